@@ -1,0 +1,35 @@
+# The README's commands. `make test` installs what the build needs, configures, builds and runs
+# every test.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+
+.PHONY: deps configure build test test-asan test-tsan bench fuzz clean
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR)) $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-asan:
+	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_ARGS="-DQUENTA_SANITIZE=address -DQUENTA_BUILD_BENCH=OFF"
+
+test-tsan:
+	@$(MAKE) --no-print-directory test BUILD=build-tsan CMAKE_ARGS="-DQUENTA_SANITIZE=thread -DQUENTA_BUILD_BENCH=OFF"
+
+bench: build
+	@for program in $(BUILD)/bench/bench_*; do echo "== $$program"; $$program; done
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DQUENTA_BUILD_FUZZ=ON -DQUENTA_BUILD_TESTS=OFF -DQUENTA_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+
+clean:
+	@rm -rf build build-asan build-tsan build-fuzz

@@ -1,0 +1,220 @@
+#include "Platform/Foundation/DispatchQueue.h"
+
+#include <algorithm>
+#include <future>
+
+#include "Platform/Foundation/RunLoop.h"
+
+namespace quenta {
+
+namespace {
+thread_local std::vector<const DispatchQueue*> currentQueues;
+
+struct MarkCurrent {
+    explicit MarkCurrent(const DispatchQueue* queue) { currentQueues.push_back(queue); }
+    ~MarkCurrent() { currentQueues.pop_back(); }
+};
+
+struct DeterministicWork {
+    std::mutex mutex;
+    std::deque<std::pair<DispatchQueue*, std::function<void()>>> tasks;
+    std::atomic<bool> enabled{false};
+};
+DeterministicWork& deterministic() {
+    static DeterministicWork work;
+    return work;
+}
+
+void runReportingErrors(const std::function<void()>& task) {
+    try {
+        task();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "dispatch queue: a task threw: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "dispatch queue: a task threw a non-standard exception\n");
+    }
+}
+}  // namespace
+
+void DispatchQueue::runMarked(const Task& task) {
+    MarkCurrent mark(this);
+    runReportingErrors(task);
+}
+
+bool DispatchQueue::isCurrent() const {
+    return std::find(currentQueues.begin(), currentQueues.end(), this) != currentQueues.end();
+}
+
+void DispatchQueue::sync(const Task& task) {
+    if (isCurrent() || Dispatch::isDeterministic()) {
+        MarkCurrent mark(this);
+        task();
+        return;
+    }
+    std::promise<void> done;
+    async([&] {
+        try {
+            task();
+            done.set_value();
+        } catch (...) {
+            done.set_exception(std::current_exception());
+        }
+    });
+    done.get_future().get();
+}
+
+SerialQueue::SerialQueue(std::string label) : DispatchQueue(std::move(label)), thread_([this] { work(); }) {}
+
+SerialQueue::~SerialQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void SerialQueue::async(Task task) {
+    if (Dispatch::isDeterministic()) {
+        Dispatch::enqueueDeterministic(this, std::move(task));
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+void SerialQueue::work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;
+        Task task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        runMarked(task);
+        lock.lock();
+    }
+}
+
+ConcurrentQueue::ConcurrentQueue(std::string label, unsigned threads) : DispatchQueue(std::move(label)) {
+    for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { work(); });
+}
+
+ConcurrentQueue::~ConcurrentQueue() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (auto& thread : threads_) thread.join();
+}
+
+void ConcurrentQueue::async(Task task) {
+    if (Dispatch::isDeterministic()) {
+        Dispatch::enqueueDeterministic(this, std::move(task));
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_one();
+}
+
+void ConcurrentQueue::work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
+        if (tasks_.empty()) return;
+        Task task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        runMarked(task);
+        lock.lock();
+    }
+}
+
+OperationQueue::OperationQueue(size_t maxConcurrent) : maxConcurrent_(std::max<size_t>(1, maxConcurrent)) {}
+
+OperationQueue::~OperationQueue() {
+    cancelAll();
+    if (!Dispatch::isDeterministic()) waitUntilAllOperationsAreFinished();
+}
+
+void OperationQueue::addOperation(Body body) {
+    std::unique_lock lock(mutex_);
+    pending_.push_back({std::move(body), std::make_shared<Operation>()});
+    startMore(lock);
+}
+
+void OperationQueue::startMore(std::unique_lock<std::mutex>&) {
+    while (running_.size() < maxConcurrent_ && !pending_.empty()) {
+        Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        running_.push_back(next.operation);
+        Dispatch::globalQueue().async([this, next = std::move(next)] {
+            if (!next.operation->isCancelled()) runReportingErrors([&] { next.body(*next.operation); });
+            std::unique_lock lock(mutex_);
+            running_.erase(std::find(running_.begin(), running_.end(), next.operation));
+            startMore(lock);
+            if (running_.empty() && pending_.empty()) idle_.notify_all();
+        });
+    }
+}
+
+void OperationQueue::cancelAll() {
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+    for (auto& operation : running_) operation->cancelled_ = true;
+    if (running_.empty()) idle_.notify_all();
+}
+
+void OperationQueue::waitUntilAllOperationsAreFinished() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return running_.empty() && pending_.empty(); });
+}
+
+namespace Dispatch {
+
+DispatchQueue& globalQueue() {
+    static ConcurrentQueue queue("global.high", std::max(4u, std::thread::hardware_concurrency()));
+    return queue;
+}
+
+void async_main(std::function<void()> task) { RunLoop::main().post(std::move(task)); }
+
+void setDeterministic(bool on) { deterministic().enabled = on; }
+
+bool isDeterministic() { return deterministic().enabled.load(); }
+
+void enqueueDeterministic(DispatchQueue* queue, std::function<void()> task) {
+    auto& work = deterministic();
+    std::lock_guard lock(work.mutex);
+    work.tasks.emplace_back(queue, std::move(task));
+}
+
+size_t drain() {
+    auto& work = deterministic();
+    size_t count = 0;
+    while (true) {
+        count += RunLoop::main().runPending();
+        std::pair<DispatchQueue*, std::function<void()>> next;
+        {
+            std::lock_guard lock(work.mutex);
+            if (work.tasks.empty()) break;
+            next = std::move(work.tasks.front());
+            work.tasks.pop_front();
+        }
+        MarkCurrent mark(next.first);
+        runReportingErrors(next.second);
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace Dispatch
+
+}  // namespace quenta

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quenta {
+
+// Where background work runs. Three kinds, as the program needs them:
+//  - SerialQueue: one task at a time, in order, on a worker thread of its own;
+//  - Dispatch::globalQueue(): the high-priority concurrent queue (a thread pool);
+//  - OperationQueue: operations on the pool with a maximum running at once.
+// In deterministic mode (tests) no thread runs queued work: Dispatch::drain() runs it on the
+// calling thread in the order it was queued, together with the main loop's tasks.
+class DispatchQueue {
+public:
+    using Task = std::function<void()>;
+    virtual ~DispatchQueue() = default;
+
+    virtual void async(Task task) = 0;
+    // Runs the task on this queue and waits for it (inline when already on this queue, or in
+    // deterministic mode); an exception of the task reaches the caller.
+    void sync(const Task& task);
+    // True while the calling thread runs a task of this queue.
+    bool isCurrent() const;
+    const std::string& label() const { return label_; }
+
+protected:
+    explicit DispatchQueue(std::string label) : label_(std::move(label)) {}
+    // Runs a task with this queue marked current on the calling thread.
+    void runMarked(const Task& task);
+
+private:
+    std::string label_;
+};
+
+class SerialQueue final : public DispatchQueue {
+public:
+    explicit SerialQueue(std::string label);
+    // Runs what was queued before, then stops its thread.
+    ~SerialQueue() override;
+    void async(Task task) override;
+
+private:
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Task> tasks_;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+class ConcurrentQueue final : public DispatchQueue {
+public:
+    ConcurrentQueue(std::string label, unsigned threads);
+    ~ConcurrentQueue() override;
+    void async(Task task) override;
+
+private:
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Task> tasks_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// Operations on the global queue, never more than maxConcurrent at once. cancelAll() drops the
+// operations that have not started and raises the cancel flag of those running.
+class OperationQueue {
+public:
+    class Operation {
+    public:
+        bool isCancelled() const { return cancelled_.load(); }
+
+    private:
+        friend class OperationQueue;
+        std::atomic<bool> cancelled_{false};
+    };
+    using Body = std::function<void(const Operation&)>;
+
+    explicit OperationQueue(size_t maxConcurrent);
+    ~OperationQueue();
+    void addOperation(Body body);
+    void cancelAll();
+    // Blocks until nothing is queued or running (not in deterministic mode: use Dispatch::drain).
+    void waitUntilAllOperationsAreFinished();
+    size_t maxConcurrent() const { return maxConcurrent_; }
+
+private:
+    struct Pending {
+        Body body;
+        std::shared_ptr<Operation> operation;
+    };
+    void startMore(std::unique_lock<std::mutex>& lock);
+    void finished();
+
+    const size_t maxConcurrent_;
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::deque<Pending> pending_;
+    std::vector<std::shared_ptr<Operation>> running_;
+};
+
+namespace Dispatch {
+DispatchQueue& globalQueue();
+// Queues the task on the main run loop (from any thread).
+void async_main(std::function<void()> task);
+
+// Deterministic mode: queued background work waits for drain() instead of running on threads.
+void setDeterministic(bool on);
+bool isDeterministic();
+// Runs queued background tasks and the main loop's ready tasks, in order, until none is left.
+size_t drain();
+// Used by the queues in deterministic mode.
+void enqueueDeterministic(DispatchQueue* queue, std::function<void()> task);
+}  // namespace Dispatch
+
+}  // namespace quenta

@@ -1,0 +1,224 @@
+#include "Platform/Foundation/RunLoop.h"
+
+#include <cstdio>
+
+namespace quenta {
+
+namespace {
+std::mutex mainMutex;
+std::unique_ptr<RunLoop>& mainLoop() {
+    static std::unique_ptr<RunLoop> loop;
+    return loop;
+}
+
+void reportUncaught(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "run loop: a task threw: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "run loop: a task threw a non-standard exception\n");
+    }
+}
+}  // namespace
+
+RunLoop::RunLoop(std::shared_ptr<Clock> clock)
+    : clock_(std::move(clock)),
+      manualClock_(dynamic_cast<ManualClock*>(clock_.get())),
+      thread_(std::this_thread::get_id()),
+      exceptionHandler_(reportUncaught) {
+    if (manualClock_) manualClock_->setDriver([this](TimePoint target) { advanceTo(target); });
+}
+
+RunLoop::~RunLoop() {
+    if (manualClock_) manualClock_->setDriver(nullptr);
+}
+
+RunLoop& RunLoop::main() {
+    std::lock_guard lock(mainMutex);
+    auto& loop = mainLoop();
+    if (!loop) loop = std::make_unique<RunLoop>(Clock::current());
+    return *loop;
+}
+
+void RunLoop::resetMain(std::shared_ptr<Clock> clock) {
+    Clock::setCurrent(clock);
+    std::unique_ptr<RunLoop> previous;
+    std::lock_guard lock(mainMutex);
+    previous = std::move(mainLoop());
+    mainLoop() = std::make_unique<RunLoop>(Clock::current());
+}
+
+void RunLoop::post(Task task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    wake_.notify_all();
+}
+
+TimerId RunLoop::postAfter(Duration delay, Task task) {
+    TimerId id;
+    {
+        std::lock_guard lock(mutex_);
+        id = timers_.schedule(clock_->now() + delay, Duration::zero(), std::move(task));
+    }
+    wake_.notify_all();
+    return id;
+}
+
+TimerId RunLoop::scheduleRepeating(Duration interval, Task task) {
+    if (interval <= Duration::zero()) interval = std::chrono::milliseconds(1);
+    TimerId id;
+    {
+        std::lock_guard lock(mutex_);
+        id = timers_.schedule(clock_->now() + interval, interval, std::move(task));
+    }
+    wake_.notify_all();
+    return id;
+}
+
+bool RunLoop::cancel(TimerId id) {
+    std::lock_guard lock(mutex_);
+    return timers_.cancel(id);
+}
+
+bool RunLoop::isScheduled(TimerId id) const {
+    std::lock_guard lock(mutex_);
+    return timers_.contains(id);
+}
+
+bool RunLoop::isLoopThread() const {
+    std::lock_guard lock(mutex_);
+    return thread_ == std::this_thread::get_id();
+}
+
+void RunLoop::bindToCurrentThread() {
+    std::lock_guard lock(mutex_);
+    thread_ = std::this_thread::get_id();
+}
+
+void RunLoop::setExceptionHandler(std::function<void(std::exception_ptr)> handler) {
+    std::lock_guard lock(mutex_);
+    exceptionHandler_ = handler ? std::move(handler) : reportUncaught;
+}
+
+void RunLoop::runGuarded(const Task& task) {
+    try {
+        task();
+    } catch (...) {
+        std::function<void(std::exception_ptr)> handler;
+        {
+            std::lock_guard lock(mutex_);
+            handler = exceptionHandler_;
+        }
+        handler(std::current_exception());
+    }
+}
+
+// One unit of work: the oldest posted task, else the earliest due timer.
+bool RunLoop::runOneStep() {
+    std::unique_lock lock(mutex_);
+    if (!tasks_.empty()) {
+        Task task = std::move(tasks_.front());
+        tasks_.pop_front();
+        lock.unlock();
+        runGuarded(task);
+        return true;
+    }
+    auto due = timers_.popDue(clock_->now());
+    if (!due) return false;
+    const TimerId outer = currentTimer_;
+    currentTimer_ = due->id;
+    lock.unlock();
+    runGuarded(due->task);
+    lock.lock();
+    currentTimer_ = outer;
+    timers_.finishFiring(std::move(*due));
+    return true;
+}
+
+size_t RunLoop::runPending() {
+    size_t count = 0;
+    while (runOneStep()) ++count;
+    return count;
+}
+
+// Called with nothing ready. On a manual clock, moves time to the next timer within the current
+// advance; otherwise waits. Returns false when the wait gave up (deadline reached or idle guard).
+bool RunLoop::waitForWork(std::optional<TimePoint> deadline) {
+    std::unique_lock lock(mutex_);
+    if (!tasks_.empty()) return true;
+    const TimePoint now = clock_->now();
+    if (deadline && now >= *deadline) return false;
+    const auto next = timers_.nextDeadline();
+    if (manualClock_) {
+        const TimePoint limit = advanceTarget_ ? *advanceTarget_ : now;
+        if (next && *next <= limit && (!deadline || *next <= *deadline)) {
+            manualClock_->moveTo(*next);
+            return true;
+        }
+        if (deadline && *deadline <= limit) {
+            manualClock_->moveTo(*deadline);
+            return false;
+        }
+        // Time cannot move from here: wait for work posted by another thread.
+        return wake_.wait_for(lock, idleGuard_, [&] { return !tasks_.empty() || stopRequested_; });
+    }
+    std::optional<TimePoint> until = next;
+    if (deadline && (!until || *deadline < *until)) until = deadline;
+    if (until) {
+        wake_.wait_until(lock, *until, [&] { return !tasks_.empty() || stopRequested_; });
+    } else {
+        wake_.wait(lock, [&] { return !tasks_.empty() || stopRequested_; });
+    }
+    return true;
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& predicate, std::optional<TimePoint> deadline) {
+    while (true) {
+        if (predicate()) return true;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopRequested_) return false;
+        }
+        if (runOneStep()) continue;
+        if (!waitForWork(deadline)) return predicate();
+    }
+}
+
+void RunLoop::run() {
+    runUntil([] { return false; });
+    std::lock_guard lock(mutex_);
+    stopRequested_ = false;
+}
+
+void RunLoop::stop() {
+    {
+        std::lock_guard lock(mutex_);
+        stopRequested_ = true;
+    }
+    wake_.notify_all();
+}
+
+void RunLoop::advanceTo(TimePoint target) {
+    std::optional<TimePoint> outer;
+    {
+        std::lock_guard lock(mutex_);
+        outer = advanceTarget_;
+        if (!advanceTarget_ || target > *advanceTarget_) advanceTarget_ = target;
+    }
+    while (true) {
+        if (runOneStep()) continue;
+        std::lock_guard lock(mutex_);
+        const auto next = timers_.nextDeadline();
+        if (!next || *next > target) break;
+        manualClock_->moveTo(*next);
+    }
+    manualClock_->moveTo(target);
+    runPending();
+    std::lock_guard lock(mutex_);
+    advanceTarget_ = outer;
+}
+
+}  // namespace quenta

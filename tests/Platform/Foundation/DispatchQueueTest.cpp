@@ -1,0 +1,92 @@
+#include "Platform/Foundation/DispatchQueue.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TestEnvironment.h"
+
+using namespace std::chrono_literals;
+
+namespace quenta {
+namespace {
+
+class DispatchQueueTest : public test::ManualClockTest {
+protected:
+    ~DispatchQueueTest() override { Dispatch::setDeterministic(false); }
+};
+
+TEST_F(DispatchQueueTest, SerialQueueRunsInOrderAndSyncIsInlineOnItself) {
+    SerialQueue queue("test.serial");
+    std::vector<int> order;
+    for (int i = 0; i < 100; ++i) queue.async([&order, i] { order.push_back(i); });
+    bool nestedInline = false;
+    queue.sync([&] {
+        EXPECT_TRUE(queue.isCurrent());
+        queue.sync([&] { nestedInline = true; });  // would deadlock if not inline
+    });
+    EXPECT_TRUE(nestedInline);
+    ASSERT_EQ(order.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
+    EXPECT_FALSE(queue.isCurrent());
+}
+
+TEST_F(DispatchQueueTest, SyncPassesTheTasksExceptionToTheCaller) {
+    SerialQueue queue("test.serial");
+    EXPECT_THROW(queue.sync([] { throw std::runtime_error("failed"); }), std::runtime_error);
+    int after = 0;
+    queue.sync([&] { after = 1; });
+    EXPECT_EQ(after, 1);
+}
+
+TEST_F(DispatchQueueTest, OperationQueueNeverRunsMoreThanItsMaximum) {
+    OperationQueue queue(5);
+    std::atomic<int> running{0}, peak{0}, done{0};
+    for (int i = 0; i < 200; ++i) {
+        queue.addOperation([&](const OperationQueue::Operation&) {
+            const int now = ++running;
+            int seen = peak.load();
+            while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+            }
+            std::this_thread::yield();
+            --running;
+            ++done;
+        });
+    }
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(done.load(), 200);
+    EXPECT_LE(peak.load(), 5);
+    EXPECT_GE(peak.load(), 1);
+}
+
+TEST_F(DispatchQueueTest, CancelAllDropsWaitingOperationsAndFlagsRunningOnes) {
+    Dispatch::setDeterministic(true);
+    OperationQueue queue(1);
+    std::vector<std::string> ran;
+    queue.addOperation([&](const OperationQueue::Operation& operation) {
+        queue.cancelAll();
+        ran.push_back(operation.isCancelled() ? "first:cancelled" : "first");
+    });
+    queue.addOperation([&](const OperationQueue::Operation&) { ran.push_back("second"); });
+    Dispatch::drain();
+    EXPECT_EQ(ran, std::vector<std::string>{"first:cancelled"});
+}
+
+TEST_F(DispatchQueueTest, DeterministicModeRunsQueuesAndMainLoopInOrder) {
+    Dispatch::setDeterministic(true);
+    SerialQueue serial("test.serial");
+    std::vector<std::string> order;
+    serial.async([&] {
+        order.push_back("serial1");
+        Dispatch::async_main([&] { order.push_back("main"); });
+        EXPECT_TRUE(serial.isCurrent());
+    });
+    Dispatch::globalQueue().async([&] { order.push_back("global"); });
+    serial.async([&] { order.push_back("serial2"); });
+    EXPECT_TRUE(order.empty());
+    Dispatch::drain();
+    EXPECT_EQ(order, (std::vector<std::string>{"serial1", "main", "global", "serial2"}));
+}
+
+}  // namespace
+}  // namespace quenta

@@ -1,0 +1,62 @@
+#include "Platform/Foundation/UserDefaults.h"
+
+#include <fstream>
+
+#include "tests/support/TestEnvironment.h"
+
+namespace quenta {
+namespace {
+
+class UserDefaultsTest : public test::ManualClockTest {
+protected:
+    std::filesystem::path file = home() / "defaults.json";
+    void writeFile(const std::string& content) { std::ofstream(file, std::ios::trunc) << content; }
+};
+
+TEST_F(UserDefaultsTest, ValuesSurviveAReload) {
+    {
+        UserDefaults defaults(file);
+        EXPECT_EQ(defaults.getString("missing", "fallback"), "fallback");
+        EXPECT_TRUE(defaults.setString("name", "张三"));
+        EXPECT_TRUE(defaults.setInt("count", 1LL << 40));
+        EXPECT_TRUE(defaults.setBool("sound_enable", true));
+        EXPECT_TRUE(defaults.setDouble("ratio", 0.5));
+        EXPECT_TRUE(defaults.setStringList("list", {"a", "b"}));
+        EXPECT_TRUE(defaults.setString("gone", "x"));
+        EXPECT_TRUE(defaults.remove("gone"));
+    }
+    UserDefaults reloaded(file);
+    EXPECT_EQ(reloaded.getString("name"), "张三");
+    EXPECT_EQ(reloaded.getInt("count"), 1LL << 40);
+    EXPECT_TRUE(reloaded.getBool("sound_enable"));
+    EXPECT_DOUBLE_EQ(reloaded.getDouble("ratio"), 0.5);
+    EXPECT_EQ(reloaded.getStringList("list"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(reloaded.contains("gone"));
+}
+
+TEST_F(UserDefaultsTest, AStrayTemporaryFileFromACrashLeavesThePreviousValues) {
+    { UserDefaults(file).setString("kept", "yes"); }
+    // A crash after writing the temporary file and before the rename.
+    std::ofstream(file.string() + ".tmp") << "{\"kept\": \"half";
+    UserDefaults reloaded(file);
+    EXPECT_EQ(reloaded.getString("kept"), "yes");
+    EXPECT_TRUE(reloaded.setString("next", "1"));
+    EXPECT_EQ(UserDefaults(file).getString("kept"), "yes");
+}
+
+TEST_F(UserDefaultsTest, CorruptFilesAndWrongTypesReadAsDefaults) {
+    for (const std::string content : {"not json", "[1,2]", "", "{\"a\": "}) {
+        writeFile(content);
+        UserDefaults defaults(file);
+        EXPECT_EQ(defaults.getInt("a", 7), 7) << content;
+    }
+    writeFile(R"({"number": "12", "text": 5, "flag": "yes", "list": "x"})");
+    UserDefaults defaults(file);
+    EXPECT_EQ(defaults.getInt("number", -1), -1);
+    EXPECT_EQ(defaults.getString("text", "d"), "d");
+    EXPECT_FALSE(defaults.getBool("flag", false));
+    EXPECT_TRUE(defaults.getStringList("list").empty());
+}
+
+}  // namespace
+}  // namespace quenta

@@ -1,0 +1,37 @@
+#include "tests/support/TestEnvironment.h"
+
+#include <random>
+
+#include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+
+namespace quenta::test {
+
+TemporaryFolder::TemporaryFolder() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("quenta-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+ManualClockTest::ManualClockTest() : clock_(std::make_shared<ManualClock>()) {
+    RunLoop::resetMain(clock_);
+    DataLocations::setHome(home_.path());
+    UserDefaults::resetStandard();
+    NotificationCenter::defaultCenter().removeAllObservers();
+}
+
+ManualClockTest::~ManualClockTest() {
+    NotificationCenter::defaultCenter().removeAllObservers();
+    UserDefaults::resetStandard();
+    DataLocations::setHome({});
+    RunLoop::resetMain(std::make_shared<SteadyClock>());
+}
+
+}  // namespace quenta::test
