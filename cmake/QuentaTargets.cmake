@@ -1,5 +1,18 @@
-# One library per source folder: every .cpp of the folder, public include root at the repository top,
-# so code includes "Platform/Foundation/RunLoop.h".
+# Adds every folder below the given roots that holds a CMakeLists.txt.
+function(quenta_add_folders)
+  foreach(root ${ARGN})
+    file(GLOB_RECURSE lists CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${root}/CMakeLists.txt
+         ${PROJECT_SOURCE_DIR}/${root}/*/CMakeLists.txt)
+    list(SORT lists)
+    foreach(list ${lists})
+      get_filename_component(folder ${list} DIRECTORY)
+      add_subdirectory(${folder})
+    endforeach()
+  endforeach()
+endfunction()
+
+# One library per source folder: every .cpp of the folder (not of its subfolders), public include
+# root at the repository top, so code includes "Platform/Foundation/RunLoop.h".
 function(quenta_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -8,11 +21,28 @@ function(quenta_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-# One test program per tested library folder; each test case is its own ctest entry.
+# One test program per tested source folder (tests/Core/Network -> test_core_network); each test
+# case is its own ctest entry.
 function(quenta_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} quenta_test_support GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# One benchmark program per file: <Name>Bench.cpp -> bench_<Name>.
+function(quenta_bench name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(bench_${name} ${name}Bench.cpp)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# libFuzzer targets: <Name>Fuzzer.cpp -> fuzz_<Name>. Built with clang and -DQUENTA_BUILD_FUZZ=ON
+# (make fuzz does both).
+function(quenta_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  add_executable(fuzz_${name} ${name}Fuzzer.cpp)
+  target_link_libraries(fuzz_${name} PRIVATE ${ARG_LIBS})
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
