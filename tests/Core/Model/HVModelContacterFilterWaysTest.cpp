@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Foundation/UserDefaults.h"
+#include "tests/support/TestEnvironment.h"
+
 namespace quenta {
 namespace {
 
@@ -180,15 +183,20 @@ TEST(HVModelContacterFilterWaysTest, OwnCardSections) {
     EXPECT_EQ(filter.filterDisMarkArray(), (Strings{"#01", "#03", "", "", "", "#07"}));
 }
 
-TEST(HVModelContacterFilterWaysTest, TelephoneQuestions) {
+// Fresh user defaults, where the settings keep the login mobile number.
+class HVModelContacterFilterWaysLoginTest : public test::ManualClockTest {};
+
+TEST_F(HVModelContacterFilterWaysLoginTest, TelephoneQuestions) {
     const auto person = contact(card("", 5, {way(4, "办公电话", "office"), way(1, "手机", "13800000000", 1)}),
                                 card("", {}, {way(99, "其它", "other"), way(199, "邮箱", "e")}));
     EXPECT_EQ(values(Filter::filterContactMobiles(person)), (Strings{"13800000000", "other"}));
     EXPECT_EQ(Filter::filterContactMobilesNumber(person), (Strings{"office", "13800000000", "other"}));
     EXPECT_EQ(Filter::filterMobileNumber(person), "office");
-    EXPECT_TRUE(Filter::hasMobileNumberWithContacter(person, std::nullopt));
-    EXPECT_TRUE(Filter::hasMobileNumberWithContacter(person, "13900000000"));
-    EXPECT_FALSE(Filter::hasMobileNumberWithContacter(person, "13800000000"));
+    EXPECT_TRUE(Filter::hasMobileNumberWithContacter(person));
+    UserDefaults::standard().setString("phoneNumber", "13900000000");
+    EXPECT_TRUE(Filter::hasMobileNumberWithContacter(person));
+    UserDefaults::standard().setString("phoneNumber", "13800000000");
+    EXPECT_FALSE(Filter::hasMobileNumberWithContacter(person));  // only the user's own number
     EXPECT_TRUE(Filter::isEqualToMobileNumberWithContacter(person, "3800"));
     EXPECT_FALSE(Filter::isEqualToMobileNumberWithContacter(person, "offi"));  // not a mobile way
     EXPECT_EQ(Filter::getContactAliasWithContact(person), "13800000000");  // the way's value
