@@ -242,7 +242,7 @@ void MyURLCache::makeRoomLocked(uintmax_t incoming) {
     }
 }
 
-void MyURLCache::removeBodyLocked(const std::string& name) {
+void MyURLCache::removeBodyLocked(std::string name) {
     const auto file = bodyFiles_.find(name);
     if (file != bodyFiles_.end()) {
         diskUsage_ -= file->second.size;

@@ -74,7 +74,7 @@ private:
     bool keepBodyLocked(const std::string& name, const Bytes& body);
     // Removes the least recently used body files until `incoming` more bytes fit under the cap.
     void makeRoomLocked(uintmax_t incoming);
-    void removeBodyLocked(const std::string& name);
+    void removeBodyLocked(std::string name);  // by value: callers pass names held by the maps it changes
     void removeUnreferencedLocked(const std::string& name);
     void touchLocked(const std::string& name);
 
