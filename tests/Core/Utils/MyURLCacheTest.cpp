@@ -3,6 +3,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +190,25 @@ TEST_F(MyURLCacheTest, ANewBodyReplacesTheOldFileUnlessAnotherUrlStillUsesIt) {
     EXPECT_EQ(bodyFileCount(), 1u);
     cache->removeAllCachedResponses();
     EXPECT_EQ(bodyOf(*cache, "http://t/b"), "v2");
+}
+
+TEST_F(MyURLCacheTest, ThreadsMayStoreAndLookUpAtOnce) {
+    auto cache = open(2000);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                const std::string url = "http://t/" + std::to_string((t * 7 + i) % 25);
+                cache->storeCachedResponse(response(std::string(100 + i, char('a' + t))), request(url));
+                cache->cachedResponseForRequest(request(url));
+                if (i % 10 == 0) cache->removeAllCachedResponses();
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_LE(cache->diskUsage(), 2000u);
+    for (const auto& [url, entry] : cache->responsesInfo()) EXPECT_TRUE(fs::exists(folder / entry.filename)) << url;
+    EXPECT_EQ(open(2000)->responsesInfo(), cache->responsesInfo());
 }
 
 TEST_F(MyURLCacheTest, InstallsItselfAsTheSharedCacheAndPutsTheOldOneBack) {
