@@ -17,7 +17,6 @@ struct UIColor {
     static UIColor rgba(double red, double green, double blue, double alpha = 1) { return {red, green, blue, alpha}; }
     // A grey of the given lightness (0 black, 1 white).
     static UIColor white(double level, double alpha = 1) { return {level, level, level, alpha}; }
-    static UIColor clear() { return {0, 0, 0, 0}; }
     static UIColor gray() { return white(0.5); }
 
     // The colour as 8-bit red, green, blue and alpha with alpha multiplied in, as bitmaps keep it.
