@@ -5,6 +5,8 @@
 #include <charconv>
 #include <optional>
 
+#include "Core/Utils/UnicodeText.h"
+
 namespace quenta {
 
 namespace {
@@ -25,24 +27,6 @@ std::string escaped(std::string_view text) {
         }
     }
     return out;
-}
-
-void appendUtf8(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // Replaces the XML entities of character data; nothing for a malformed one.
@@ -69,7 +53,7 @@ std::optional<std::string> unescaped(std::string_view text) {
                 code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
                 return std::nullopt;
             }
-            appendUtf8(out, code);
+            UnicodeText::appendUtf8(out, code);
         } else {
             return std::nullopt;
         }
