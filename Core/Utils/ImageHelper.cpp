@@ -1,0 +1,176 @@
+#include "Core/Utils/ImageHelper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Core/Utils/ImageHelperCategories.h"
+#include "Platform/UIKit/GraphicsContext.h"
+#include "Platform/UIKit/UIScreen.h"
+
+namespace quenta {
+
+namespace {
+
+constexpr double kRoundCornerRadius = 3;
+constexpr double kRoundBorderWidth = 0.5;
+// Each further step of the budget loop lowers the quality by at least this factor.
+constexpr double kFurtherQualityStep = 0.9;
+
+Rect centred(Size inner, Size outer) {
+    return {{(outer.width - inner.width) / 2, (outer.height - inner.height) / 2}, inner};
+}
+
+bool hasPixels(const std::shared_ptr<UIImage>& image) { return image && !image->size().isEmpty(); }
+
+}  // namespace
+
+std::shared_ptr<UIImage> ImageHelper::colorImage(const UIColor& color, Rect frame) {
+    GraphicsContext context(frame.size, 0);
+    context.fillRect({{0, 0}, frame.size}, color);
+    return context.makeImage();
+}
+
+std::shared_ptr<UIImage> ImageHelper::imageFromView(const UIView& view) {
+    GraphicsContext context(view.frame().size, 1);
+    view.renderInContext(context);
+    return context.makeImage();
+}
+
+Size ImageHelper::fitSize(Size size, Size box) {
+    if (size.height > box.height && size.height > 0) {
+        size.width = size.width * box.height / size.height;
+        size.height = box.height;
+    }
+    if (size.width >= box.width && size.width > 0) {
+        size.height = size.height * box.width / size.width;
+        size.width = box.width;
+    }
+    return size;
+}
+
+std::shared_ptr<UIImage> ImageHelper::unrotateImage(const std::shared_ptr<UIImage>& image) {
+    if (image && image->imageOrientation() == ImageOrientation::up) return image;
+    return doUnrotateImage(image);
+}
+
+std::shared_ptr<UIImage> ImageHelper::doUnrotateImage(const std::shared_ptr<UIImage>& image) {
+    if (!image) return nullptr;
+    return UIImage::imageWithBitmap(image->uprightBitmap(), image->scale());
+}
+
+std::shared_ptr<UIImage> ImageHelper::drawnOnCanvas(const UIImage& image, Size size, Rect rect) {
+    GraphicsContext context(size, 1);
+    context.drawImage(image, rect);
+    return context.makeImage();
+}
+
+std::shared_ptr<UIImage> ImageHelper::imageFitInSize(const std::shared_ptr<UIImage>& image, Size size) {
+    if (!hasPixels(image)) return nullptr;
+    return drawnOnCanvas(*image, size, centred(fitSize(image->size(), size), size));
+}
+
+std::shared_ptr<UIImage> ImageHelper::imageFitInView(const std::shared_ptr<UIImage>& image, const UIView& view) {
+    return imageFitInSize(image, view.frame().size);
+}
+
+std::shared_ptr<UIImage> ImageHelper::imageCenterInSize(const std::shared_ptr<UIImage>& image, Size size) {
+    if (!hasPixels(image)) return nullptr;
+    return drawnOnCanvas(*image, size, centred(image->size(), size));
+}
+
+std::shared_ptr<UIImage> ImageHelper::imageCenterInView(const std::shared_ptr<UIImage>& image, const UIView& view) {
+    return imageCenterInSize(image, view.frame().size);
+}
+
+std::shared_ptr<UIImage> ImageHelper::imageFillSize(const std::shared_ptr<UIImage>& image, Size size) {
+    if (!hasPixels(image)) return nullptr;
+    const Size own = image->size();
+    const double ratio = std::max(size.width / own.width, size.height / own.height);
+    return drawnOnCanvas(*image, size, centred({own.width * ratio, own.height * ratio}, size));
+}
+
+std::shared_ptr<UIImage> ImageHelper::imageFillView(const std::shared_ptr<UIImage>& image, const UIView& view) {
+    return imageFillSize(image, view.frame().size);
+}
+
+std::shared_ptr<UIImage> ImageHelper::convertImgae(const std::shared_ptr<UIImage>& image) {
+    if (!hasPixels(image)) return nullptr;
+    const auto redrawn = drawnOnCanvas(*image, image->size(), {{0, 0}, image->size()});
+    return redrawn ? UIImage::imageWithData(redrawn->pngData()) : nullptr;
+}
+
+std::shared_ptr<UIImage> ImageHelper::changeImage(const std::shared_ptr<UIImage>& image, double width, double height) {
+    if (!hasPixels(image)) return nullptr;
+    const Size size = image->size();
+    const double longer = std::max(size.width, size.height);
+    const double factor = size.width / size.height <= width / height ? width / longer : height / longer;
+    return VXProportionalFill::imageByScalingAndCroppingForSizeEx(image, {size.width * factor, size.height * factor});
+}
+
+std::shared_ptr<UIImage> ImageHelper::changeImageEx(const std::shared_ptr<UIImage>& image, double width, double height) {
+    if (!hasPixels(image)) return nullptr;
+    const Size size = image->size();
+    const double factor = std::min(1.0, std::sqrt(width * height / (size.width * size.height)));
+    return VXProportionalFill::imageByScalingAndCroppingForSizeEx(image, {size.width * factor, size.height * factor});
+}
+
+Bytes ImageHelper::jpegUnderBudget(const std::shared_ptr<UIImage>& image) {
+    if (!image) return {};
+    Bytes data = image->jpegData(1);
+    double quality = 1;
+    for (bool first = true; data.size() > kJPEGByteBudget && quality > kLowestJPEGQuality; first = false) {
+        const double ratio = std::sqrt(static_cast<double>(kJPEGByteBudget) / static_cast<double>(data.size()));
+        quality = std::max(kLowestJPEGQuality, quality * (first ? ratio : std::min(ratio, kFurtherQualityStep)));
+        data = image->jpegData(quality);
+    }
+    return data;
+}
+
+Bytes ImageHelper::imageData(const std::shared_ptr<UIImage>& image, double width, double height) {
+    return jpegUnderBudget(changeImage(image, width, height));
+}
+
+Bytes ImageHelper::imageDataEx(const std::shared_ptr<UIImage>& image, double width, double height) {
+    return jpegUnderBudget(changeImageEx(image, width, height));
+}
+
+std::shared_ptr<UIImageView> ImageHelper::getImageByRoundWithImageView(const std::shared_ptr<UIImageView>& imageView) {
+    if (!imageView) return nullptr;
+    UIView::Layer& layer = imageView->layer();
+    layer.shouldRasterize = true;
+    layer.rasterizationScale = UIScreen::mainScreen().scale();
+    layer.cornerRadius = kRoundCornerRadius;
+    layer.masksToBounds = true;
+    layer.borderWidth = kRoundBorderWidth;
+    layer.borderColor = UIColor::gray();
+    return imageView;
+}
+
+std::shared_ptr<UIImageView> ImageHelper::getImageByRoundWithFileName(const std::filesystem::path& file) {
+    return getImageRoundWithFileName(file, makeRect(0, 0, kAvatarSide, kAvatarSide));
+}
+
+std::shared_ptr<UIImageView> ImageHelper::getImageRoundWithFileName(const std::filesystem::path& file, Rect frame) {
+    auto image = UIImage::imageWithContentsOfFile(file);
+    if (!image) return nullptr;
+    auto view = std::make_shared<UIImageView>(frame);
+    view->setImage(std::move(image));
+    return getImageByRoundWithImageView(view);
+}
+
+std::shared_ptr<UIImage> ImageHelper::getImageByRoundWithImage(const std::shared_ptr<UIImage>& image, Size displaySize) {
+    if (!hasPixels(image)) return nullptr;
+    const Size size = image->size();
+    // The radius in pixels of the copy: 3 × how many image points one shown point covers.
+    const double radiusInPixels = displaySize.isEmpty()
+                                      ? 0
+                                      : kRoundCornerRadius * std::max(size.width / displaySize.width,
+                                                                      size.height / displaySize.height);
+    GraphicsContext context(size, image->scale());
+    const Rect bounds{{0, 0}, size};
+    if (radiusInPixels > 0) context.clipToRoundedRect(bounds, radiusInPixels / image->scale());
+    context.drawImage(*image, bounds);
+    return context.makeImage();
+}
+
+}  // namespace quenta

@@ -1,0 +1,86 @@
+#include "Platform/UIKit/UIAlertView.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "Platform/UIKit/UIScreen.h"
+
+namespace quenta {
+
+namespace {
+
+std::mutex visibleMutex;
+std::vector<std::shared_ptr<UIAlertView>>& visible() {
+    static std::vector<std::shared_ptr<UIAlertView>> alerts;
+    return alerts;
+}
+
+int lineCount(const std::string& text) {
+    return text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace
+
+UIAlertView::UIAlertView(std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
+                         std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+    : title_(std::move(title)),
+      message_(std::move(message)),
+      delegate_(std::move(delegate)),
+      hasCancelButton_(cancelButtonTitle.has_value()) {
+    if (cancelButtonTitle) buttonTitles_.push_back(std::move(*cancelButtonTitle));
+    for (auto& title : otherButtonTitles) buttonTitles_.push_back(std::move(title));
+}
+
+std::shared_ptr<UITextField> UIAlertView::textField() const {
+    for (const auto& subview : subviews()) {
+        if (auto field = std::dynamic_pointer_cast<UITextField>(subview)) return field;
+    }
+    return nullptr;
+}
+
+void UIAlertView::show() {
+    // Two buttons share a row; otherwise each has its own.
+    const int buttonRows = numberOfButtons() == 2 ? 1 : numberOfButtons();
+    const double height = 2 * kMargin + lineCount(title_) * kTitleLineHeight +
+                          lineCount(message_) * kMessageLineHeight + buttonRows * kButtonRowHeight;
+    setFrame({{0, 0}, {kWidth, height}});
+    setCenter(UIScreen::mainScreen().bounds().center());
+    std::lock_guard lock(visibleMutex);
+    auto self = std::static_pointer_cast<UIAlertView>(shared_from_this());
+    if (std::find(visible().begin(), visible().end(), self) == visible().end()) visible().push_back(self);
+}
+
+bool UIAlertView::isVisible() const {
+    std::lock_guard lock(visibleMutex);
+    return std::any_of(visible().begin(), visible().end(), [this](const auto& alert) { return alert.get() == this; });
+}
+
+void UIAlertView::pressButton(int32_t index) {
+    if (index < 0 || index >= numberOfButtons() || !isVisible()) return;
+    auto self = shared_from_this();  // the list may hold the last reference
+    dismiss();
+    if (auto listener = delegate()) listener->alertView(*this, index);
+}
+
+void UIAlertView::dismiss() {
+    std::shared_ptr<UIAlertView> removed;  // released after the lock, in case it is the last reference
+    std::lock_guard lock(visibleMutex);
+    auto& alerts = visible();
+    const auto found = std::find_if(alerts.begin(), alerts.end(), [this](const auto& alert) { return alert.get() == this; });
+    if (found == alerts.end()) return;
+    removed = std::move(*found);
+    alerts.erase(found);
+}
+
+void UIAlertView::dismissAll() {
+    std::vector<std::shared_ptr<UIAlertView>> removed;
+    std::lock_guard lock(visibleMutex);
+    removed.swap(visible());
+}
+
+std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts() {
+    std::lock_guard lock(visibleMutex);
+    return visible();
+}
+
+}  // namespace quenta

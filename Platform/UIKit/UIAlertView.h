@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/UIAlertViewDelegate.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UIView.h"
+
+namespace quenta {
+
+// A message box with a title, a message and buttons. Headless: show() puts it on the list of
+// visible alerts, where tests and the screens' driver read its title, message, buttons and text
+// field (any UITextField added as a subview) and press a button as a person would. The list keeps
+// the alert alive until it is dismissed. Button indexes: the cancel button, when there is one, is
+// 0, and the other buttons follow in the order given. Alerts belong to the main thread.
+class UIAlertView : public UIView {
+public:
+    // Fixed metrics of the laid-out box, in points.
+    static constexpr double kWidth = 284;
+    static constexpr double kMargin = 16;
+    static constexpr double kTitleLineHeight = 22;
+    static constexpr double kMessageLineHeight = 20;
+    static constexpr double kButtonRowHeight = 44;
+
+    UIAlertView(std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
+                std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles);
+
+    const std::string& title() const { return title_; }
+    const std::string& message() const { return message_; }
+    // The titles in index order.
+    const std::vector<std::string>& buttonTitles() const { return buttonTitles_; }
+    int32_t numberOfButtons() const { return static_cast<int32_t>(buttonTitles_.size()); }
+    // -1 when there is no cancel button.
+    int32_t cancelButtonIndex() const { return hasCancelButton_ ? 0 : -1; }
+    std::shared_ptr<UIAlertViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<UIAlertViewDelegate> delegate) { delegate_ = std::move(delegate); }
+    // The first text field among the subviews; nullptr when there is none.
+    std::shared_ptr<UITextField> textField() const;
+
+    // Lays the box out (its height follows the title, message and buttons; centred on the screen)
+    // and adds it to the visible alerts.
+    void show();
+    bool isVisible() const;
+    // A person's tap on a button: takes the alert off the screen, then tells the delegate. Nothing
+    // happens when the alert is not visible or the index is not a button, so a second tap is lost.
+    void pressButton(int32_t index);
+    // Takes the alert off the screen without telling the delegate.
+    void dismiss();
+
+    // The visible alerts, the oldest first (the last one is on top).
+    static std::vector<std::shared_ptr<UIAlertView>> visibleAlerts();
+    // Takes every alert off the screen without telling delegates (tests start from none).
+    static void dismissAll();
+
+private:
+    std::string title_;
+    std::string message_;
+    std::weak_ptr<UIAlertViewDelegate> delegate_;
+    bool hasCancelButton_;
+    std::vector<std::string> buttonTitles_;
+};
+
+}  // namespace quenta

@@ -1,0 +1,36 @@
+#include "Platform/UIKit/UIScreen.h"
+
+namespace quenta {
+
+UIScreen& UIScreen::mainScreen() {
+    static UIScreen screen;
+    return screen;
+}
+
+double UIScreen::scale() const {
+    std::lock_guard lock(mutex_);
+    return scale_;
+}
+
+Rect UIScreen::bounds() const {
+    std::lock_guard lock(mutex_);
+    return bounds_;
+}
+
+void UIScreen::setScale(double scale) {
+    std::lock_guard lock(mutex_);
+    if (scale > 0) scale_ = scale;
+}
+
+void UIScreen::setBounds(Rect bounds) {
+    std::lock_guard lock(mutex_);
+    bounds_ = bounds;
+}
+
+void UIScreen::reset() {
+    std::lock_guard lock(mutex_);
+    scale_ = kDefaultScale;
+    bounds_ = kDefaultBounds;
+}
+
+}  // namespace quenta

@@ -1,0 +1,81 @@
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIScreen.h"
+
+namespace quenta {
+namespace {
+
+struct RecordingDelegate : UIAlertViewDelegate {
+    std::vector<int32_t> pressed;
+    std::vector<bool> visibleWhenTold;
+    void alertView(UIAlertView& alert, int32_t index) override {
+        pressed.push_back(index);
+        visibleWhenTold.push_back(alert.isVisible());
+    }
+};
+
+class UIAlertViewTest : public ::testing::Test {
+protected:
+    void SetUp() override { UIAlertView::dismissAll(); }
+    void TearDown() override { UIAlertView::dismissAll(); }
+};
+
+TEST_F(UIAlertViewTest, ButtonIndexesPutTheCancelButtonFirst) {
+    UIAlertView withCancel("t", "m", {}, "取消", {"a", "b"});
+    EXPECT_EQ(withCancel.buttonTitles(), (std::vector<std::string>{"取消", "a", "b"}));
+    EXPECT_EQ(withCancel.cancelButtonIndex(), 0);
+    UIAlertView without("t", "m", {}, std::nullopt, {"是", "否"});
+    EXPECT_EQ(without.buttonTitles(), (std::vector<std::string>{"是", "否"}));
+    EXPECT_EQ(without.cancelButtonIndex(), -1);
+}
+
+TEST_F(UIAlertViewTest, ShowingListsTheAlertAndAPressReachesTheDelegateOnce) {
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto alert = std::make_shared<UIAlertView>("title", "message", delegate, "cancel", std::vector<std::string>{"ok"});
+    alert->show();
+    ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(UIAlertView::visibleAlerts()[0], alert);
+    EXPECT_GT(alert->frame().size.height, 0);
+    EXPECT_EQ(alert->center(), UIScreen::mainScreen().bounds().center());
+
+    alert->pressButton(5);  // not a button
+    EXPECT_TRUE(delegate->pressed.empty());
+    alert->pressButton(1);
+    alert->pressButton(0);  // already gone: lost
+    EXPECT_EQ(delegate->pressed, std::vector<int32_t>{1});
+    EXPECT_EQ(delegate->visibleWhenTold, std::vector<bool>{false});
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+}
+
+TEST_F(UIAlertViewTest, TheVisibleListKeepsAnAlertAliveUntilItIsPressed) {
+    auto delegate = std::make_shared<RecordingDelegate>();
+    std::weak_ptr<UIAlertView> shown;
+    {
+        auto alert = std::make_shared<UIAlertView>("", "x", delegate, "知道了", std::vector<std::string>{});
+        alert->show();
+        shown = alert;
+    }
+    ASSERT_FALSE(shown.expired());
+    UIAlertView::visibleAlerts().back()->pressButton(0);
+    EXPECT_TRUE(shown.expired());
+    EXPECT_EQ(delegate->pressed, std::vector<int32_t>{0});
+}
+
+TEST_F(UIAlertViewTest, FindsItsTextField) {
+    auto alert = std::make_shared<UIAlertView>("t", "\n", std::weak_ptr<UIAlertViewDelegate>(), "a", std::vector<std::string>{"b"});
+    EXPECT_EQ(alert->textField(), nullptr);
+    auto field = std::make_shared<UITextField>();
+    field->setTag(9999);
+    alert->addSubview(std::make_shared<UIView>());
+    alert->addSubview(field);
+    EXPECT_EQ(alert->textField(), field);
+    EXPECT_EQ(alert->viewWithTag(9999), field);
+    EXPECT_EQ(field->superview(), alert);
+}
+
+}  // namespace
+}  // namespace quenta
