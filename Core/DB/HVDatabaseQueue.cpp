@@ -78,7 +78,11 @@ void HVDatabaseQueue::queryInDatabase(const ConnectionCallback& callback) {
 }
 
 void HVDatabaseQueue::updateDatabase(const ConnectionCallback& callback) {
-    update_.sync([&] { callback(databaseForWrite()); });
+    if (update_.isCurrent()) {
+        callback(databaseForWrite());
+    } else {
+        update_.sync([&] { callback(databaseForWrite()); });
+    }
 }
 
 bool HVDatabaseQueue::beginTransaction(bool deferred, const TransactionCallback& callback) {
