@@ -126,6 +126,11 @@ private:
 };
 
 TEST(HVDbHelperCrashTest, AWriterKilledAtRandomMomentsLeavesEveryReportedTransactionWholeAndNoneInPart) {
+#if defined(__SANITIZE_THREAD__)
+    // Its concurrency is between processes, which ThreadSanitizer does not see, while forked
+    // children under it run many times slower.
+    GTEST_SKIP() << "not run under ThreadSanitizer";
+#endif
     MemoryFolder folder;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
