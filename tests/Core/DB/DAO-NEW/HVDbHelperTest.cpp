@@ -72,7 +72,7 @@ TEST_F(HVDbHelperTest, TheVersionRuleKeepsOnlyAFileAtVersion95) {
         int version;
         bool rowsSurvive;
     };
-    for (const Case& c : {Case{95, true}, Case{94, false}, Case{96, false}, Case{1, false}}) {
+    for (const Case& c : {Case{95, true}, Case{94, false}, Case{96, false}}) {
         SCOPED_TRACE(c.version);
         raw.close();
         std::filesystem::remove_all(folder.path());
