@@ -25,7 +25,7 @@ test-tsan:
 	@$(MAKE) --no-print-directory test BUILD=build-tsan CMAKE_ARGS="-DQUENTA_SANITIZE=thread -DQUENTA_BUILD_BENCH=OFF"
 
 bench: build
-	@for program in $(BUILD)/bench/bench_*; do echo "== $$program"; $$program; done
+	@for program in $$(find $(BUILD)/bench -type f -name "bench_*" -perm -u+x | sort); do echo "== $$program"; $$program; done
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DQUENTA_BUILD_FUZZ=ON -DQUENTA_BUILD_TESTS=OFF -DQUENTA_BUILD_BENCH=OFF >/dev/null
