@@ -1,0 +1,104 @@
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+
+#include "Core/DB/DAO-NEW/HVDbSchema.h"
+#include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/NamedException.h"
+
+namespace quenta {
+
+namespace {
+std::mutex& sharedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::unique_ptr<HVDatabaseManager>& sharedInstance() {
+    static std::unique_ptr<HVDatabaseManager> instance;
+    return instance;
+}
+std::mutex& sourceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+HVDatabaseManager::LoginMobileSource& loginMobileSource() {
+    static HVDatabaseManager::LoginMobileSource source;
+    return source;
+}
+}  // namespace
+
+HVDatabaseManager& HVDatabaseManager::getInstance() {
+    std::lock_guard lock(sharedMutex());
+    if (!sharedInstance()) sharedInstance() = std::make_unique<HVDatabaseManager>();
+    return *sharedInstance();
+}
+
+void HVDatabaseManager::resetInstance() {
+    std::lock_guard lock(sharedMutex());
+    sharedInstance().reset();
+}
+
+void HVDatabaseManager::setLoginMobileSource(LoginMobileSource source) {
+    std::lock_guard lock(sourceMutex());
+    loginMobileSource() = std::move(source);
+}
+
+bool HVDatabaseManager::isValidFolderName(const std::string& mobile) {
+    return !mobile.empty() && mobile != "." && mobile.find("..") == std::string::npos &&
+           mobile.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+std::optional<std::filesystem::path> HVDatabaseManager::currentUserFolder() {
+    LoginMobileSource source;
+    {
+        std::lock_guard lock(sourceMutex());
+        source = loginMobileSource();
+    }
+    const std::string mobile = source ? source() : std::string();
+    if (!isValidFolderName(mobile)) return std::nullopt;
+    std::filesystem::path folder = DataLocations::documents() / mobile;
+    std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be opened
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+std::shared_ptr<HVDatabaseQueue> HVDatabaseManager::openCurrentUserFile() {
+    const std::optional<std::filesystem::path> folder = currentUserFolder();
+    if (!folder) return nullptr;
+    HVDbHelper helper(kMainFileName, HVDbSchema::kVersion, *folder);
+    return helper.getDataBase();
+}
+
+HVDatabaseManager::HVDatabaseManager() : innerDatabase_(openCurrentUserFile()) {}
+
+HVDatabaseManager::HVDatabaseManager(HVDbHelper& helper) : innerDatabase_(helper.getDataBase()) {}
+
+void HVDatabaseManager::resetDatabase() {
+    std::shared_ptr<HVDatabaseQueue> queue = openCurrentUserFile();
+    std::lock_guard lock(mutex_);
+    innerDatabase_ = std::move(queue);
+}
+
+std::shared_ptr<HVDatabaseQueue> HVDatabaseManager::innerDatabase() const {
+    std::lock_guard lock(mutex_);
+    return innerDatabase_;
+}
+
+bool HVDatabaseManager::inTransactionCatchException(const std::function<void()>& work) {
+    const std::shared_ptr<HVDatabaseQueue> queue = innerDatabase();
+    if (!queue) return false;
+    const bool rolledBack = queue->inTransaction([&](SQLiteDatabase&, bool& rollback) {
+        try {
+            work();
+        } catch (const NamedException&) {
+            rollback = true;
+        }
+    });
+    return !rolledBack;
+}
+
+void HVDatabaseManager::inTransaction(const std::function<void()>& work) {
+    if (!inTransactionCatchException(work)) {
+        throw NamedException("HVDatabaseManager exception", "inTransaction reraise shouuldRollback");
+    }
+}
+
+}  // namespace quenta

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Core/DB/DAO-NEW/HVDbHelper.h"
+#include "Core/DB/DAO-NEW/HVSettingsDatabase.h"
+#include "Core/DB/HVDatabaseQueue.h"
+
+namespace quenta {
+
+// The process-wide owner of the signed-in user's main file, "Halvo18.db" in the user's folder (the
+// documents folder joined with the login mobile number). It hands out a new data-access object
+// per call, all on its current queue, and runs the transactions of the business services: data
+// access called inside the callback joins the transaction (a write that fails throws, which rolls
+// it back). Without a usable file (nobody signed in, a mobile number that cannot name a folder, a
+// file that cannot be opened) it keeps no queue: reads find nothing, writes fail.
+class HVDatabaseManager {
+public:
+    static constexpr const char* kMainFileName = "Halvo18.db";
+    static constexpr const char* kOrganizationFileName = "HalvoOrg.db";
+    // Answers the login mobile number of the signed-in user, empty when nobody is signed in.
+    using LoginMobileSource = std::function<std::string()>;
+
+    // The shared manager, opened on the current user's file at first use.
+    static HVDatabaseManager& getInstance();
+    // Drops the shared manager, so the next getInstance() opens the current user's file again
+    // (tests; the program switches users with resetDatabase()).
+    static void resetInstance();
+    // Where the login mobile number comes from (the settings store); none by default.
+    static void setLoginMobileSource(LoginMobileSource source);
+    // The signed-in user's folder, created when missing; none when nobody is signed in or the
+    // mobile number cannot name one folder (empty, ".", "..", a path separator, a NUL).
+    static std::optional<std::filesystem::path> currentUserFolder();
+    static bool isValidFolderName(const std::string& mobile);
+
+    // Opens the main file of the current user's folder.
+    HVDatabaseManager();
+    // Uses the file of the helper.
+    explicit HVDatabaseManager(HVDbHelper& helper);
+
+    // Opens the current user's main file again, after a change of signed-in user. Data-access
+    // objects taken before keep working on the previous file.
+    void resetDatabase();
+    std::shared_ptr<HVDatabaseQueue> innerDatabase() const;
+
+    HVSettingsDatabase getSettingsDatabase() const { return HVSettingsDatabase(innerDatabase()); }
+
+    // Runs the work in one transaction. A NamedException thrown by the work rolls it back and
+    // goes no further; any other exception rolls it back and is thrown on. Answers true when the
+    // transaction committed; false when it was rolled back or there is no database.
+    bool inTransactionCatchException(const std::function<void()>& work);
+    // The same, but a transaction that did not commit throws
+    // NamedException("HVDatabaseManager exception").
+    void inTransaction(const std::function<void()>& work);
+
+private:
+    static std::shared_ptr<HVDatabaseQueue> openCurrentUserFile();
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<HVDatabaseQueue> innerDatabase_;
+};
+
+}  // namespace quenta

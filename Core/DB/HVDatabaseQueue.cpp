@@ -1,0 +1,169 @@
+#include "Core/DB/HVDatabaseQueue.h"
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+namespace quenta {
+
+namespace {
+std::string labelFor(const HVDatabaseQueue* queue, const char* role) {
+    char label[64];
+    std::snprintf(label, sizeof label, "HVDatabaseQueue %p %s", static_cast<const void*>(queue), role);
+    return label;
+}
+
+Error errorOf(const SQLiteDatabase& db) { return Error{"SQLite", db.lastErrorCode(), db.lastErrorMessage()}; }
+
+// Ends the open transaction without its changes. Should even the rollback fail, the connection is
+// closed (which rolls back) so that no later call finds a stale transaction to join.
+void rollbackOpenTransaction(SQLiteDatabase& db) {
+    if (db.isInTransaction() && !db.rollback() && db.isInTransaction()) db.close();
+}
+
+// Undoes a savepoint's changes and removes it; answers the error of those statements.
+std::optional<Error> undoSavePoint(SQLiteDatabase& db, const std::string& name) {
+    if (db.rollbackToSavePoint(name) && db.releaseSavePoint(name)) return std::nullopt;
+    return errorOf(db);
+}
+}  // namespace
+
+HVDatabaseQueue::HVDatabaseQueue(std::filesystem::path path)
+    : path_(std::move(path)),
+      writeConnection_(path_),
+      readConnection_(path_),
+      update_(labelFor(this, "write")),
+      query_(labelFor(this, "read")) {}
+
+HVDatabaseQueue::~HVDatabaseQueue() = default;
+
+std::shared_ptr<HVDatabaseQueue> HVDatabaseQueue::databaseQueueWithPath(const std::filesystem::path& path) {
+    std::shared_ptr<HVDatabaseQueue> queue(new HVDatabaseQueue(path));
+    if (!queue->openConnections()) return nullptr;
+    return queue;
+}
+
+bool HVDatabaseQueue::openConnections() {
+    writeConnection_.setBusyTimeout(kDefaultBusyTimeout);
+    readConnection_.setBusyTimeout(kDefaultBusyTimeout);
+    if (!writeConnection_.open(SQLiteDatabase::OpenMode::ReadWriteCreate)) return false;
+    // The mode is kept in the file; a file that cannot switch still works, only without
+    // concurrent reads.
+    writeConnection_.executeUpdate("PRAGMA journal_mode = WAL");
+    if (!readConnection_.open(SQLiteDatabase::OpenMode::ReadOnly)) {
+        writeConnection_.close();
+        return false;
+    }
+    return true;
+}
+
+SQLiteDatabase& HVDatabaseQueue::databaseForRead() {
+    if (!readConnection_.isOpen()) readConnection_.open(SQLiteDatabase::OpenMode::ReadOnly);
+    return readConnection_;
+}
+
+SQLiteDatabase& HVDatabaseQueue::databaseForWrite() {
+    if (!writeConnection_.isOpen()) writeConnection_.open(SQLiteDatabase::OpenMode::ReadWriteCreate);
+    return writeConnection_;
+}
+
+void HVDatabaseQueue::queryInDatabase(const ConnectionCallback& callback) {
+    if (update_.isCurrent()) {
+        callback(databaseForWrite());
+    } else if (query_.isCurrent()) {
+        callback(databaseForRead());
+    } else {
+        query_.sync([&] { callback(databaseForRead()); });
+    }
+}
+
+void HVDatabaseQueue::updateDatabase(const ConnectionCallback& callback) {
+    if (update_.isCurrent()) {
+        callback(databaseForWrite());
+    } else {
+        update_.sync([&] { callback(databaseForWrite()); });
+    }
+}
+
+bool HVDatabaseQueue::beginTransaction(bool deferred, const TransactionCallback& callback) {
+    bool rolledBack = true;
+    update_.sync([&] {
+        SQLiteDatabase& db = databaseForWrite();
+        rolledBack = db.isInTransaction() ? runSavePoint(db, callback).rolledBack : runTransaction(db, deferred, callback);
+    });
+    return rolledBack;
+}
+
+bool HVDatabaseQueue::runTransaction(SQLiteDatabase& db, bool deferred, const TransactionCallback& callback) {
+    if (!(deferred ? db.beginDeferredTransaction() : db.beginTransaction())) return true;
+    bool rollback = false;
+    try {
+        callback(db, rollback);
+    } catch (...) {
+        rollbackOpenTransaction(db);
+        throw;
+    }
+    // A statement error may already have ended the transaction; then there is nothing to commit.
+    if (!rollback && db.isInTransaction() && db.commit()) return false;
+    rollbackOpenTransaction(db);
+    return true;
+}
+
+std::optional<Error> HVDatabaseQueue::inSavePoint(const TransactionCallback& callback) {
+    std::optional<Error> error;
+    update_.sync([&] { error = runSavePoint(databaseForWrite(), callback).error; });
+    return error;
+}
+
+HVDatabaseQueue::SavePointResult HVDatabaseQueue::runSavePoint(SQLiteDatabase& db, const TransactionCallback& callback) {
+    static std::atomic<long> counter{0};
+    const std::string name = "savePoint" + std::to_string(counter++);
+    SavePointResult result;
+    if (!db.startSavePoint(name)) {
+        result.error = errorOf(db);
+        return result;
+    }
+    bool rollback = false;
+    try {
+        callback(db, rollback);
+    } catch (...) {
+        undoSavePoint(db, name);
+        throw;
+    }
+    if (rollback) {
+        result.error = undoSavePoint(db, name);
+    } else if (db.releaseSavePoint(name)) {
+        result.rolledBack = false;
+    } else {
+        result.error = errorOf(db);
+        undoSavePoint(db, name);
+    }
+    return result;
+}
+
+int32_t HVDatabaseQueue::dbVersion() {
+    int32_t version = 0;
+    queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery("PRAGMA user_version");
+        if (rows.next()) version = rows.intForColumn(0);
+    });
+    return version;
+}
+
+int64_t HVDatabaseQueue::lastInsertRowId() {
+    int64_t rowId = 0;
+    update_.sync([&] { rowId = writeConnection_.lastInsertRowId(); });
+    return rowId;
+}
+
+void HVDatabaseQueue::close() {
+    query_.sync([&] { readConnection_.close(); });
+    update_.sync([&] { writeConnection_.close(); });
+}
+
+void HVDatabaseQueue::setBusyTimeout(std::chrono::milliseconds timeout) {
+    query_.sync([&] { readConnection_.setBusyTimeout(timeout); });
+    update_.sync([&] { writeConnection_.setBusyTimeout(timeout); });
+}
+
+}  // namespace quenta

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/Error.h"
+#include "Platform/SQLite/SQLiteDatabase.h"
+
+namespace quenta {
+
+// Serialises all access to one SQLite file through two connections: a read-write connection used
+// only on the write queue and a read-only connection used only on the read queue, so that reads
+// run while a write transaction is open (the file is in write-ahead-log mode). Callers hand it a
+// callback that receives the connection; every call waits until its callback has run.
+//
+// - queryInDatabase runs on the read connection; called on the write queue (inside a write or a
+//   transaction) it runs at once on the write connection and so sees uncommitted changes.
+// - updateDatabase runs on the write connection, at once when already on the write queue.
+// - inTransaction runs the callback inside one exclusive transaction. Called inside another
+//   transaction of this queue it joins it as a savepoint: no second begin or commit; when the
+//   inner callback asks for a rollback or throws, only its own changes are undone.
+// - A transaction commits only when begin and commit succeed; a failed begin skips the callback,
+//   a failed commit is rolled back, and both are reported as a rollback. An exception leaving a
+//   callback rolls its transaction (or savepoint) back before it reaches the caller.
+// - After close() each connection reopens on its next use.
+class HVDatabaseQueue {
+public:
+    using ConnectionCallback = std::function<void(SQLiteDatabase& db)>;
+    // Sets `rollback` to true to undo the transaction's changes.
+    using TransactionCallback = std::function<void(SQLiteDatabase& db, bool& rollback)>;
+
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
+
+    // Opens both connections to the file (creating it when missing) and puts it in
+    // write-ahead-log mode; nullptr when the file cannot be opened or is not a database.
+    static std::shared_ptr<HVDatabaseQueue> databaseQueueWithPath(const std::filesystem::path& path);
+    ~HVDatabaseQueue();
+    HVDatabaseQueue(const HVDatabaseQueue&) = delete;
+    HVDatabaseQueue& operator=(const HVDatabaseQueue&) = delete;
+
+    void queryInDatabase(const ConnectionCallback& callback);
+    void updateDatabase(const ConnectionCallback& callback);
+
+    // Answers true when the transaction was rolled back (asked for, thrown out of, or failed to
+    // begin or commit), false when it committed.
+    bool beginTransaction(bool deferred, const TransactionCallback& callback);
+    bool inTransaction(const TransactionCallback& callback) { return beginTransaction(false, callback); }
+    bool inDeferredTransaction(const TransactionCallback& callback) { return beginTransaction(true, callback); }
+    // Runs the callback inside a savepoint of the write connection; answers the error of the
+    // savepoint statements, none on success (a rollback asked for is not an error).
+    std::optional<Error> inSavePoint(const TransactionCallback& callback);
+
+    // PRAGMA user_version, 0 when it cannot be read.
+    int32_t dbVersion();
+    // The row id of the last insert on the write connection; read it inside the write callback
+    // that inserted.
+    int64_t lastInsertRowId();
+    // Closes both connections; each reopens on its next use.
+    void close();
+    const std::filesystem::path& path() const { return path_; }
+    // How long a statement waits for a lock held by another connection (now and after reopening).
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+
+private:
+    struct SavePointResult {
+        bool rolledBack = true;
+        std::optional<Error> error;
+    };
+
+    explicit HVDatabaseQueue(std::filesystem::path path);
+    bool openConnections();
+    // The connections, reopened when closed; an unopenable one is handed out closed, so its
+    // statements fail and report why.
+    SQLiteDatabase& databaseForRead();
+    SQLiteDatabase& databaseForWrite();
+    static bool runTransaction(SQLiteDatabase& db, bool deferred, const TransactionCallback& callback);
+    static SavePointResult runSavePoint(SQLiteDatabase& db, const TransactionCallback& callback);
+
+    const std::filesystem::path path_;
+    SQLiteDatabase writeConnection_;
+    SQLiteDatabase readConnection_;
+    SerialQueue update_;
+    SerialQueue query_;
+};
+
+}  // namespace quenta

@@ -1,0 +1,194 @@
+#include "Platform/SQLite/SQLiteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+
+namespace quenta {
+
+namespace {
+// A savepoint's name as a quoted SQL identifier text.
+std::string quoted(std::string_view name) {
+    std::string result = "'";
+    for (char c : name) {
+        result += c;
+        if (c == '\'') result += '\'';
+    }
+    return result + "'";
+}
+
+bool onlySeparatorsIn(std::string_view rest) {
+    for (char c : rest) {
+        if (!std::isspace(static_cast<unsigned char>(c)) && c != ';') return false;
+    }
+    return true;
+}
+}  // namespace
+
+SQLiteDatabase::SQLiteDatabase(std::filesystem::path path) : path_(std::move(path)) {}
+
+SQLiteDatabase::~SQLiteDatabase() { close(); }
+
+bool SQLiteDatabase::open(OpenMode mode) {
+    close();
+    const int access = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    sqlite3* handle = nullptr;
+    const int result = sqlite3_open_v2(path_.c_str(), &handle, access | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (result != SQLITE_OK) {
+        recordError(result, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result));
+        sqlite3_close(handle);
+        return false;
+    }
+    handle_ = handle;
+    sqlite3_extended_result_codes(handle_, 1);
+    sqlite3_busy_timeout(handle_, static_cast<int>(busyTimeout_.count()));
+    if (!executeUpdate("SELECT count(*) FROM sqlite_master")) {
+        const int code = lastErrorCode_;
+        std::string message = lastErrorMessage_;
+        close();
+        recordError(code, std::move(message));
+        return false;
+    }
+    return true;
+}
+
+void SQLiteDatabase::close() {
+    statements_.clear();
+    if (handle_) sqlite3_close(handle_);
+    handle_ = nullptr;
+}
+
+void SQLiteDatabase::setBusyTimeout(std::chrono::milliseconds timeout) {
+    busyTimeout_ = timeout;
+    if (handle_) sqlite3_busy_timeout(handle_, static_cast<int>(timeout.count()));
+}
+
+SQLiteStatement* SQLiteDatabase::statementFor(std::string_view sql, size_t valueCount) {
+    if (!handle_) {
+        recordError(SQLITE_MISUSE, "database is not open");
+        return nullptr;
+    }
+    SQLiteStatement* statement = nullptr;
+    auto cached = statements_.find(sql);
+    if (cached != statements_.end()) {
+        for (auto& copy : cached->second) {
+            if (!copy->inUse()) {
+                statement = copy.get();
+                break;
+            }
+        }
+    }
+    if (!statement) {
+        statement = prepare(sql);
+        if (!statement) return nullptr;
+    }
+    // Checked at every use: a value left out would otherwise keep the one bound the time before.
+    if (statement->parameterCount() != static_cast<int>(valueCount)) {
+        recordError(SQLITE_RANGE, std::to_string(valueCount) + " values for " +
+                                      std::to_string(statement->parameterCount()) + " placeholders in: " + std::string(sql));
+        return nullptr;
+    }
+    statement->setInUse(true);
+    return statement;
+}
+
+SQLiteStatement* SQLiteDatabase::prepare(std::string_view sql) {
+    sqlite3_stmt* handle = nullptr;
+    const char* tail = nullptr;
+    const int result = sqlite3_prepare_v3(handle_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &handle, &tail);
+    if (result != SQLITE_OK) {
+        recordError(result);
+        return nullptr;
+    }
+    if (!handle || (tail && !onlySeparatorsIn(std::string_view(tail, sql.data() + sql.size() - tail)))) {
+        sqlite3_finalize(handle);
+        recordError(SQLITE_MISUSE, "not one statement: " + std::string(sql));
+        return nullptr;
+    }
+    auto& copies = statements_[std::string(sql)];
+    copies.push_back(std::make_unique<SQLiteStatement>(handle, std::string(sql)));
+    return copies.back().get();
+}
+
+bool SQLiteDatabase::finishUpdate(SQLiteStatement& statement, int bindResult) {
+    int result = bindResult;
+    if (result == SQLITE_OK) {
+        do {
+            result = sqlite3_step(statement.handle());
+        } while (result == SQLITE_ROW);
+    }
+    if (result == SQLITE_DONE) {
+        recordSuccess();
+    } else {
+        recordError(result);
+    }
+    statement.reset();
+    statement.setInUse(false);
+    return result == SQLITE_DONE;
+}
+
+SQLiteResultSet SQLiteDatabase::startQuery(SQLiteStatement& statement, int bindResult) {
+    if (bindResult != SQLITE_OK) {
+        recordError(bindResult);
+        statement.reset();
+        statement.setInUse(false);
+        return {};
+    }
+    recordSuccess();
+    return SQLiteResultSet(*this, statement);
+}
+
+bool SQLiteDatabase::executeUncached(const std::string& sql) {
+    if (!handle_) {
+        recordError(SQLITE_MISUSE, "database is not open");
+        return false;
+    }
+    const int result = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) {
+        recordError(result);
+        return false;
+    }
+    recordSuccess();
+    return true;
+}
+
+bool SQLiteDatabase::beginTransaction() { return executeUpdate("begin exclusive transaction"); }
+
+bool SQLiteDatabase::beginDeferredTransaction() { return executeUpdate("begin deferred transaction"); }
+
+bool SQLiteDatabase::commit() { return executeUpdate("commit transaction"); }
+
+bool SQLiteDatabase::rollback() { return executeUpdate("rollback transaction"); }
+
+bool SQLiteDatabase::isInTransaction() const { return handle_ && !sqlite3_get_autocommit(handle_); }
+
+bool SQLiteDatabase::startSavePoint(std::string_view name) { return executeUncached("savepoint " + quoted(name) + ";"); }
+
+bool SQLiteDatabase::releaseSavePoint(std::string_view name) {
+    return executeUncached("release savepoint " + quoted(name) + ";");
+}
+
+bool SQLiteDatabase::rollbackToSavePoint(std::string_view name) {
+    return executeUncached("rollback transaction to savepoint " + quoted(name) + ";");
+}
+
+int64_t SQLiteDatabase::lastInsertRowId() const { return handle_ ? sqlite3_last_insert_rowid(handle_) : 0; }
+
+int SQLiteDatabase::changes() const { return handle_ ? sqlite3_changes(handle_) : 0; }
+
+void SQLiteDatabase::recordSuccess() {
+    lastErrorCode_ = SQLITE_OK;
+    lastErrorMessage_.clear();
+}
+
+void SQLiteDatabase::recordError(int code) {
+    recordError(code, handle_ ? sqlite3_errmsg(handle_) : sqlite3_errstr(code));
+}
+
+void SQLiteDatabase::recordError(int code, std::string message) {
+    lastErrorCode_ = code;
+    lastErrorMessage_ = std::move(message);
+}
+
+}  // namespace quenta

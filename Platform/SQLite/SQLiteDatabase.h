@@ -1,0 +1,121 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "Platform/SQLite/SQLiteResultSet.h"
+#include "Platform/SQLite/SQLiteStatement.h"
+
+struct sqlite3;
+
+namespace quenta {
+
+// One connection to an SQLite file. Every statement is prepared once per connection and kept in a
+// cache keyed by its SQL text, and values are only ever bound to "?" placeholders. Every operation
+// reports failure in its result and keeps the error: hadError(), lastErrorCode() (SQLite's
+// extended result code) and lastErrorMessage() describe the last operation. A connection is used
+// by one thread at a time (it is opened without SQLite's own locking); the database queue gives it
+// a serial queue of its own.
+class SQLiteDatabase {
+public:
+    enum class OpenMode { ReadWriteCreate, ReadOnly };
+
+    // A connection object for the file, not yet open.
+    explicit SQLiteDatabase(std::filesystem::path path);
+    ~SQLiteDatabase();
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+    // Opens the file (ReadWriteCreate creates it when missing) and reads its schema, so a file
+    // that is not a database fails here. False, with the error kept, when it cannot be opened.
+    bool open(OpenMode mode);
+    // Closes the connection; an open transaction is rolled back. Result sets must be closed first.
+    void close();
+    bool isOpen() const { return handle_ != nullptr; }
+    const std::filesystem::path& path() const { return path_; }
+    // How long a statement waits for a lock held by another connection before failing with
+    // SQLITE_BUSY; applies now and at every later open.
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+
+    // Runs one statement to its end with the values bound to its placeholders, in order; the
+    // number of values must match the number of placeholders.
+    template <class... Values>
+    bool executeUpdate(std::string_view sql, const Values&... values) {
+        SQLiteStatement* statement = statementFor(sql, sizeof...(Values));
+        if (!statement) return false;
+        const int bound = statement->bindAll(SQLiteStatement::Storage::Borrowed, values...);
+        return finishUpdate(*statement, bound);
+    }
+
+    // Runs a query with the values bound; its rows are read from the result set. A query that
+    // cannot run gives a result set without rows, and hadError() tells why.
+    template <class... Values>
+    SQLiteResultSet executeQuery(std::string_view sql, const Values&... values) {
+        SQLiteStatement* statement = statementFor(sql, sizeof...(Values));
+        if (!statement) return {};
+        const int bound = statement->bindAll(SQLiteStatement::Storage::Copied, values...);
+        return startQuery(*statement, bound);
+    }
+
+    // "begin exclusive transaction"
+    bool beginTransaction();
+    // "begin deferred transaction"
+    bool beginDeferredTransaction();
+    // "commit transaction"; a commit that fails (a deferred constraint, a busy file) leaves the
+    // transaction open for the caller to roll back.
+    bool commit();
+    // "rollback transaction"
+    bool rollback();
+    // True while a transaction begun on this connection is open.
+    bool isInTransaction() const;
+
+    bool startSavePoint(std::string_view name);
+    bool releaseSavePoint(std::string_view name);
+    bool rollbackToSavePoint(std::string_view name);
+
+    bool hadError() const { return lastErrorCode_ != 0; }
+    int lastErrorCode() const { return lastErrorCode_; }
+    const std::string& lastErrorMessage() const { return lastErrorMessage_; }
+
+    // The row id of the last successful insert on this connection, 0 when there is none.
+    int64_t lastInsertRowId() const;
+    // Rows changed by the last insert, update or delete.
+    int changes() const;
+
+private:
+    friend class SQLiteResultSet;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    // A free cached statement for the SQL, prepared on first use and marked in use; nullptr with
+    // the error kept when it cannot be prepared or takes another number of values.
+    SQLiteStatement* statementFor(std::string_view sql, size_t valueCount);
+    // Prepares the SQL and adds it to the cache (not in use).
+    SQLiteStatement* prepare(std::string_view sql);
+    bool finishUpdate(SQLiteStatement& statement, int bindResult);
+    SQLiteResultSet startQuery(SQLiteStatement& statement, int bindResult);
+    // Runs a statement that is not worth caching (savepoints carry a new name each time).
+    bool executeUncached(const std::string& sql);
+    void recordSuccess();
+    void recordError(int code);
+    void recordError(int code, std::string message);
+
+    std::filesystem::path path_;
+    sqlite3* handle_ = nullptr;
+    std::chrono::milliseconds busyTimeout_{0};
+    int lastErrorCode_ = 0;
+    std::string lastErrorMessage_;
+    std::unordered_map<std::string, std::vector<std::unique_ptr<SQLiteStatement>>, TextHash, std::equal_to<>>
+        statements_;
+};
+
+}  // namespace quenta
