@@ -43,17 +43,14 @@ bool SQLiteDatabase::open(OpenMode mode) {
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, static_cast<int>(busyTimeout_.count()));
     if (!executeUpdate("SELECT count(*) FROM sqlite_master")) {
-        const int code = lastErrorCode_;
-        std::string message = lastErrorMessage_;
-        close();
-        recordError(code, std::move(message));
+        close();  // keeps the error
         return false;
     }
     return true;
 }
 
 void SQLiteDatabase::close() {
-    statements_.clear();
+    statements_.clear();  // finalized before the connection closes
     if (handle_) sqlite3_close(handle_);
     handle_ = nullptr;
 }

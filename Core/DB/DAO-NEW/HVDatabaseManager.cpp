@@ -1,5 +1,6 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 
+#include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDbSchema.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
@@ -68,8 +69,6 @@ std::shared_ptr<HVDatabaseQueue> HVDatabaseManager::openCurrentUserFile() {
 }
 
 HVDatabaseManager::HVDatabaseManager() : innerDatabase_(openCurrentUserFile()) {}
-
-HVDatabaseManager::HVDatabaseManager(HVDbHelper& helper) : innerDatabase_(helper.getDataBase()) {}
 
 void HVDatabaseManager::resetDatabase() {
     std::shared_ptr<HVDatabaseQueue> queue = openCurrentUserFile();

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabase.h"
 #include "Core/DB/HVDatabaseQueue.h"
 
@@ -40,8 +39,6 @@ public:
 
     // Opens the main file of the current user's folder.
     HVDatabaseManager();
-    // Uses the file of the helper.
-    explicit HVDatabaseManager(HVDbHelper& helper);
 
     // Opens the current user's main file again, after a change of signed-in user. Data-access
     // objects taken before keep working on the previous file.

@@ -29,15 +29,12 @@ public:
     std::shared_ptr<HVDatabaseQueue> getDataBase();
     void close();
 
-    const std::filesystem::path& writableDBPath() const { return writableDBPath_; }
-
+private:
     // Run inside the version transaction. onCreate runs the creation statements and throws
     // NamedException("HVDbHelper exception") at the first that fails; onUpgrade drops the tables
     // (passing over missing ones) and then creates the schema, whatever the versions.
     static void onCreate(SQLiteDatabase& db);
     static void onUpgrade(SQLiteDatabase& db, int32_t oldVersion, int32_t newVersion);
-
-private:
     static void dropAllTables(SQLiteDatabase& db);
     bool applyVersionRule(HVDatabaseQueue& queue);
 

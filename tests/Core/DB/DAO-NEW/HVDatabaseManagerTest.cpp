@@ -1,5 +1,6 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 
+#include <fstream>
 #include <stdexcept>
 
 #include "Platform/Foundation/DataLocations.h"
@@ -58,6 +59,17 @@ TEST_F(HVDatabaseManagerTest, AMobileNumberThatCannotNameOneFolderOpensNothing) 
         if (entry.path().extension() == ".db") made.push_back(entry.path());
     }
     EXPECT_TRUE(made.empty());
+}
+
+TEST_F(HVDatabaseManagerTest, AMainFileThatIsNoDatabaseIsLeftAloneAndOpensNothing) {
+    const auto folder = DataLocations::documents() / mobile;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Halvo18.db") << "a note that was saved under the database's name, long enough to be read\n";
+    const auto size = std::filesystem::file_size(folder / "Halvo18.db");
+    EXPECT_FALSE(manager().innerDatabase());
+    EXPECT_EQ(stored("k"), std::nullopt);
+    EXPECT_THROW(store("k", "v"), NamedException);
+    EXPECT_EQ(std::filesystem::file_size(folder / "Halvo18.db"), size);
 }
 
 TEST_F(HVDatabaseManagerTest, ATransactionCommitsAllOrNothing) {

@@ -126,6 +126,12 @@ private:
 };
 
 TEST(HVDbHelperCrashTest, AWriterKilledAtRandomMomentsLeavesEveryReportedTransactionWholeAndNoneInPart) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // What it checks happens between processes, where the sanitizers see nothing, while forked
+    // children of a sanitizer build run many times slower; the writer's code runs under them in
+    // the other tests.
+    GTEST_SKIP() << "not run in sanitizer builds";
+#endif
     MemoryFolder folder;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));

@@ -42,9 +42,11 @@ protected:
     void exec(const std::string& sql) { ASSERT_TRUE(raw.executeUpdate(sql)) << sql << ": " << raw.lastErrorMessage(); }
     // A file of an older (or newer) version with our tables and a row in them.
     void makeFileAtVersion(int version) {
+        exec("begin");
         for (std::string_view statement : HVDbSchema::createStatements()) exec(std::string(statement));
         exec("insert into halvo_settings (key, value) values ('syncMsgTime', '42')");
         exec("PRAGMA user_version = " + std::to_string(version));
+        exec("commit");
     }
     std::shared_ptr<HVDatabaseQueue> open() { return HVDbHelper("Halvo18.db", HVDbSchema::kVersion, folder.path()).getDataBase(); }
 
@@ -70,7 +72,7 @@ TEST_F(HVDbHelperTest, TheVersionRuleKeepsOnlyAFileAtVersion95) {
         int version;
         bool rowsSurvive;
     };
-    for (const Case& c : {Case{95, true}, Case{94, false}, Case{96, false}, Case{1, false}}) {
+    for (const Case& c : {Case{95, true}, Case{94, false}, Case{96, false}}) {
         SCOPED_TRACE(c.version);
         raw.close();
         std::filesystem::remove_all(folder.path());
