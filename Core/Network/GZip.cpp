@@ -61,11 +61,11 @@ Inflated inflate(ByteView input, size_t maxSize) {
     }
     const size_t produced = stream.total_out;
     inflateEnd(&stream);
+    if (produced > maxSize) return {InflateStatus::tooLarge, {}};
     if (result == Z_STREAM_END) {
         output.resize(produced);
         return {InflateStatus::ok, std::move(output)};
     }
-    if (produced > maxSize) return {InflateStatus::tooLarge, {}};
     return {InflateStatus::corrupt, {}};
 }
 
