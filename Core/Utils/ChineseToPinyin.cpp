@@ -26,10 +26,7 @@ std::string ChineseToPinyin::pinyinFromChiniseString(std::string_view text) {
 char ChineseToPinyin::sortSectionTitle(std::string_view text) {
     if (text.empty()) return '#';
     std::size_t offset = 0;
-    const char32_t first = UnicodeText::nextCodePoint(text, offset);
-    // A code point past the BMP starts with a high surrogate, which has no letter.
-    const char16_t unit = first > 0xFFFF ? char16_t{0xD800} : static_cast<char16_t>(first);
-    return upper(PinyinTables::hanziFirstLetter(unit));
+    return upper(PinyinTables::hanziFirstLetter(UnicodeText::nextCodePoint(text, offset)));
 }
 
 }  // namespace quenta

@@ -77,9 +77,9 @@ std::string_view syllableOf(char32_t codePoint) {
     return index == kNoSyllable ? std::string_view() : kSyllables[index];
 }
 
-char hanziFirstLetter(char16_t unit) {
-    if (isTableHanzi(unit)) return kHanziFirstLetters[unit - kFirstHanzi];
-    return unit < 0x80 ? static_cast<char>(unit) : '#';
+char hanziFirstLetter(char32_t codePoint) {
+    if (isTableHanzi(codePoint)) return kHanziFirstLetters[codePoint - kFirstHanzi];
+    return codePoint < 0x80 ? static_cast<char>(codePoint) : '#';
 }
 
 }  // namespace quenta::PinyinTables

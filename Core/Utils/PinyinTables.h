@@ -16,8 +16,8 @@ int gb2312Code(char32_t codePoint);
 // gb2312PinyinSyllable(gb2312Code(codePoint)), by a direct table.
 std::string_view syllableOf(char32_t codePoint);
 // The lower-case first letter of an ideograph of U+4E00..U+9FA5; an ASCII character itself; '#'
-// for any other code unit.
-char hanziFirstLetter(char16_t unit);
+// for any other character.
+char hanziFirstLetter(char32_t codePoint);
 
 }  // namespace PinyinTables
 

@@ -51,18 +51,18 @@ TEST(PinyinTablesTest, UnicodeToGB2312Codes) {
 
 TEST(PinyinTablesTest, FirstLetterTable) {
     std::string start;
-    for (char16_t unit = 0x4E00; unit <= 0x4E0F; ++unit) start += PinyinTables::hanziFirstLetter(unit);
+    for (char32_t unit = 0x4E00; unit <= 0x4E0F; ++unit) start += PinyinTables::hanziFirstLetter(unit);
     EXPECT_EQ(start, "ydkqsxnwzssxjbym");
-    for (char16_t unit = 0x4E00; unit <= 0x9FA5; ++unit) {
+    for (char32_t unit = 0x4E00; unit <= 0x9FA5; ++unit) {
         const char letter = PinyinTables::hanziFirstLetter(unit);
         ASSERT_TRUE(letter >= 'a' && letter <= 'z' && letter != 'i' && letter != 'u' && letter != 'v') << int(unit);
     }
-    EXPECT_EQ(PinyinTables::hanziFirstLetter(u'曾'), 'c');  // the character's usual reading
-    EXPECT_EQ(PinyinTables::hanziFirstLetter(u'单'), 'd');
-    EXPECT_EQ(PinyinTables::hanziFirstLetter(u'张'), 'z');
-    EXPECT_EQ(PinyinTables::hanziFirstLetter(u'7'), '7');
-    EXPECT_EQ(PinyinTables::hanziFirstLetter(u'ş'), '#');  // not whatever its low byte spells
-    EXPECT_EQ(PinyinTables::hanziFirstLetter(u'\uFF21'), '#');
+    EXPECT_EQ(PinyinTables::hanziFirstLetter(U'曾'), 'c');  // the character's usual reading
+    EXPECT_EQ(PinyinTables::hanziFirstLetter(U'单'), 'd');
+    EXPECT_EQ(PinyinTables::hanziFirstLetter(U'张'), 'z');
+    EXPECT_EQ(PinyinTables::hanziFirstLetter(U'7'), '7');
+    EXPECT_EQ(PinyinTables::hanziFirstLetter(U'ş'), '#');  // not whatever its low byte spells
+    EXPECT_EQ(PinyinTables::hanziFirstLetter(U'\uFF21'), '#');
 }
 
 TEST(ChineseToPinyinTest, PinyinForm) {
