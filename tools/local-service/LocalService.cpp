@@ -33,6 +33,8 @@ struct LocalService::State : std::enable_shared_from_this<State> {
     void sendTo(uint64_t connection, std::shared_ptr<const Bytes> bytes);
     void sendToAll(std::shared_ptr<const Bytes> bytes);
     void accept();
+    // Wakes the run loop, so a wait on connectionCount() sees the change.
+    void connectionsChanged() { loop.post([] {}); }
     template <class Operation>
     void forEachConnection(Operation operation);
 
@@ -84,8 +86,11 @@ public:
         asio::error_code ignored;
         socket_.close(ignored);
         if (auto state = state_.lock()) {
-            std::lock_guard lock(state->mutex);
-            state->connections.erase(id_);
+            {
+                std::lock_guard lock(state->mutex);
+                state->connections.erase(id_);
+            }
+            state->connectionsChanged();
         }
     }
 
@@ -160,6 +165,7 @@ void LocalService::State::accept() {
                 connection = std::make_shared<Connection>(id, std::move(socket), weak);
                 self->connections[id] = connection;
             }
+            self->connectionsChanged();
             connection->read();
         }
         self->accept();
