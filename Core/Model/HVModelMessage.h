@@ -49,7 +49,8 @@ public:
     Text dialogId;        // "Qun-" and the group id, or the peer's mobile
     std::shared_ptr<HVChatData> chatData;  // the conversation screen's display model
 
-    // Display time ("HH:mm") and day of `date`, in local time; an absent date reads as 0.
+    // Display time ("HH:mm") and day ("MM月dd日", with the year before it outside the current
+    // year) of `date` in the device's time zone, made when read; an absent date reads as 0.
     std::string timeStr() const;
     std::string dateStr() const;
 

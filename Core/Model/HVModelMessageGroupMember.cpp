@@ -2,8 +2,9 @@
 
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/PinyinKeywordMatch.h"
-#include "Core/Model/SearchTokens.h"
+#include "Core/Utils/FilterUtils.h"
 #include "Core/Utils/UnicodeText.h"
+#include "Core/Utils/Utils.h"
 
 namespace quenta {
 
@@ -28,16 +29,17 @@ std::shared_ptr<HVModelMessageGroupMember> HVModelMessageGroupMember::initWithUn
 
 void HVModelMessageGroupMember::setName(Text name) {
     if (!name || name->empty() || name == name_) return;
-    nameWordsArray_ = SearchTokens::fromName(*name);
+    nameWordsArray_ = Utils::makePinYinArrayForString(*name);
     name_ = std::move(name);
 }
 
 bool HVModelMessageGroupMember::keywordHasInCapital(std::string_view keyword) const {
     if (keyword.empty()) return false;
-    if (loginName_ && loginName_->find(keyword) != std::string::npos) return true;
-    size_t afterFirst = 0;
-    if (SearchTokens::isChineseCharacter(UnicodeText::nextCodePoint(keyword, afterFirst))) {
-        return name_ && name_->find(keyword) != std::string::npos;
+    if (loginName_ && Utils::rangeOfToString(*loginName_, keyword)) return true;
+    size_t firstLength = 0;
+    UnicodeText::nextCodePoint(keyword, firstLength);
+    if (FilterUtils::isChineseString(keyword.substr(0, firstLength))) {
+        return name_ && Utils::rangeOfToString(*name_, keyword);
     }
     return nameWordsArray_ && PinyinKeywordMatch::matches(*nameWordsArray_, UnicodeText::lowercased(keyword));
 }
