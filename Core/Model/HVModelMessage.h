@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Core/Model/RecordTypes.h"
+
 namespace quenta {
 
 class HVChatData;
@@ -17,9 +19,6 @@ class HVChatData;
 // the display model `chatData`.
 class HVModelMessage {
 public:
-    using Number = std::optional<int64_t>;
-    using Text = std::optional<std::string>;
-
     // `messageType` 2 (group) and `category` 0; every other field absent.
     HVModelMessage();
 

@@ -1,7 +1,7 @@
 #include "Core/Model/HVModelMessageGroupMember.h"
 
 #include "Core/Model/JsonFields.h"
-#include "Core/Model/PinyinKeywordMatch.h"
+#include "Core/Model/PinyinMatch.h"
 #include "Core/Utils/FilterUtils.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Core/Utils/Utils.h"
@@ -10,21 +10,18 @@ namespace quenta {
 
 using JsonFields::Json;
 
-std::shared_ptr<HVModelMessageGroupMember> HVModelMessageGroupMember::initWithUniversalContacter(
-    const HVModelUniversalContacterBase& source) {
-    auto member = std::make_shared<HVModelMessageGroupMember>();
-    member->setName(source.name());
-    member->loginName_ = source.value();
-    member->sign_ = source.sign();
-    member->headerResID_ = source.photoResId();
-    member->regType_ = source.regType();
-    member->company_ = source.company();
-    member->position_ = source.position();
-    member->email_ = source.email();
-    member->fax_ = source.fax();
-    member->address_ = source.address();
-    member->telephone_ = source.telephone();
-    return member;
+HVModelMessageGroupMember::HVModelMessageGroupMember(const HVModelUniversalContacterBase& source)
+    : loginName_(source.value()),
+      sign_(source.sign()),
+      headerResID_(source.photoResId()),
+      regType_(source.regType()),
+      company_(source.company()),
+      position_(source.position()),
+      email_(source.email()),
+      fax_(source.fax()),
+      address_(source.address()),
+      telephone_(source.telephone()) {
+    setName(source.name());
 }
 
 void HVModelMessageGroupMember::setName(Text name) {
@@ -41,7 +38,7 @@ bool HVModelMessageGroupMember::keywordHasInCapital(std::string_view keyword) co
     if (FilterUtils::isChineseString(keyword.substr(0, firstLength))) {
         return name_ && Utils::rangeOfToString(*name_, keyword);
     }
-    return nameWordsArray_ && PinyinKeywordMatch::matches(*nameWordsArray_, UnicodeText::lowercased(keyword));
+    return nameWordsArray_ && PinyinMatch::matches(*nameWordsArray_, UnicodeText::lowercased(keyword));
 }
 
 Json HVModelMessageGroupMember::packJsonData() const {
