@@ -1,10 +1,10 @@
 # The README's commands. `make test` installs what the build needs, configures, builds and runs
-# every test.
+# every test. `make demo` builds the local service and quenta-cli and signs in against it.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps configure build test test-asan test-tsan bench fuzz clean
+.PHONY: deps configure build demo test test-asan test-tsan bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -14,6 +14,10 @@ configure: deps
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+demo: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target local-service quenta-cli
+	@scripts/demo.sh $(BUILD)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -208,7 +208,7 @@ void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
         ServicePacket packet;
         packet.msgAction = kActionReply;
         packet.seq = frame.packet.seq;
-        packet.command = frame.packet.command;
+        packet.command = reply.command.value_or(frame.packet.command);
         packet.time = static_cast<uint64_t>(Clock::current()->wallMillis());
         packet.statusCode = reply.statusCode;
         packet.body = reply.body;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +30,7 @@ struct ServiceReply {
     std::optional<Bytes> attachment;
     uint16_t statusCode = 0;  // 10 retires the client
     Duration delay{};         // from the request's arrival, on the service's run loop
+    std::optional<uint32_t> command;  // another command code than the request's (a faulty service)
 };
 
 // What the service does with a request of one command: the answers it sends (none: it stays

@@ -1,0 +1,268 @@
+#include "Core/Network/Session/SessionManager.h"
+
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/ResendTable.h"
+#include "Core/Network/Sequencer.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionServices.h"
+#include "Core/Protocol/ProtocolLoginWithToken.h"
+#include "Core/Protocol/ProtocolLogout.h"
+#include "Core/Protocol/ProtocolQueryUpdatePackage.h"
+#include "Core/Protocol/ProtocolUpdateDeviceToken.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/CryptoFun.h"
+#include "Core/Utils/EncryptUtils.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NamedException.h"
+#include "Platform/Foundation/NotificationCenter.h"
+
+namespace quenta {
+
+namespace {
+std::mutex instanceMutex;
+std::shared_ptr<SessionManager>& sharedInstance() {
+    static std::shared_ptr<SessionManager> instance;
+    return instance;
+}
+std::shared_ptr<SessionServices>& sharedServices() {
+    static std::shared_ptr<SessionServices> services;
+    return services;
+}
+
+// With a stored token the client has registered for remote notifications.
+constexpr uint32_t kNotificationsEnabled = 1;
+}  // namespace
+
+std::shared_ptr<SessionManager> SessionManager::getInstance() {
+    std::lock_guard lock(instanceMutex);
+    auto& instance = sharedInstance();
+    if (!instance) instance.reset(new SessionManager());
+    return instance;
+}
+
+void SessionManager::resetInstance() {
+    std::lock_guard lock(instanceMutex);
+    sharedInstance().reset();
+}
+
+void SessionManager::setServices(std::shared_ptr<SessionServices> services) {
+    std::lock_guard lock(instanceMutex);
+    sharedServices() = std::move(services);
+}
+
+std::shared_ptr<SessionServices> SessionManager::services() {
+    std::lock_guard lock(instanceMutex);
+    return sharedServices();
+}
+
+std::shared_ptr<MessageManager> SessionManager::manager() const {
+    return SessionMaintainer::getInstance()->messageManager();
+}
+
+bool SessionManager::getAllowAutoLogin() const {
+    std::lock_guard lock(mutex_);
+    return allowAutoLogin_;
+}
+
+std::optional<std::string> SessionManager::currentSessionId() const {
+    std::lock_guard lock(mutex_);
+    return currentSessionId_;
+}
+
+Bytes SessionManager::base64SessionKey() const {
+    std::lock_guard lock(mutex_);
+    return base64SessionKey_;
+}
+
+void SessionManager::login() {
+    {
+        std::lock_guard lock(mutex_);
+        allowAutoLogin_ = true;
+    }
+    HVSettings::getInstance()->updateStatusWithLogining();
+    loginWithToken();
+}
+
+void SessionManager::loginWithToken() {
+    const auto settings = HVSettings::getInstance();
+    const std::string mobile = settings->loginMobileNumber();
+    const auto digest = settings->pwdMD5();
+    const auto maintainer = SessionMaintainer::getInstance();
+    const auto identifier = maintainer->currindentifier();
+    if (mobile.empty() || !digest) {
+        maintainer->onConnectOrLoginError(identifier);
+        return;
+    }
+    const std::string random = CoreUtils::getUUID();
+    const int64_t time = Clock::current()->wallMillis();
+    const auto token = EncryptUtils::getEncryptAuthToken(random + ";" + std::to_string(static_cast<uint64_t>(time)) +
+                                                         ";" + CryptoFun::base64EncodeData(*digest));
+    const auto sessionKey = EncryptUtils::getSessionKeyForPassWord(*digest, random);
+    if (!token || !sessionKey) {
+        maintainer->onConnectOrLoginError(identifier);
+        return;
+    }
+
+    auto message = std::make_shared<ProtocolLoginWithToken>();
+    message->setHeaderSeq(Sequencer::getInstance().getSeq());
+    message->setLoginName(mobile);
+    message->setRandom(random);
+    message->setTimestamp(time);
+    message->setAuthToken(*token);
+    message->pack();
+    auto delegate = std::make_shared<MessageManagerDelegate>(
+        shared_from_this(),
+        [self = shared_from_this()](const Error& error, const std::any& context) { self->onError(error, context); },
+        [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
+            self->loginCallback(packet, context);
+        },
+        LoginAttempt{identifier, *sessionKey});
+    manager()->sendMessage(std::move(message), ResendTables::kTokenLogin, std::move(delegate));
+}
+
+void SessionManager::onError(const Error&, const std::any& context) {
+    const auto* attempt = std::any_cast<LoginAttempt>(&context);
+    const auto identifier = attempt ? attempt->identifier : nullptr;
+    HVNotificationCenter::performBlockOnMainThead([identifier] {
+        const auto maintainer = SessionMaintainer::getInstance();
+        if (!maintainer->isOnline()) maintainer->onConnectOrLoginError(identifier);
+    });
+}
+
+void SessionManager::loginCallback(const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
+    const auto* attempt = std::any_cast<LoginAttempt>(&context);
+    const auto maintainer = SessionMaintainer::getInstance();
+    // A reply to an attempt made before the last disconnect, or of another command, is no outcome
+    // of a sign-in: it only ends the guard.
+    if (!attempt || attempt->identifier != maintainer->currindentifier() ||
+        packet->getProtocolType() != static_cast<int32_t>(ProtocolLoginWithToken::kCode)) {
+        onError(Error{MessageManager::kErrorDomain, 0, "reply of another sign-in"}, context);
+        return;
+    }
+    ProtocolLoginWithToken reply;
+    reply.parseBody(packet->body());
+    if (reply.stateCode() != 0) {
+        {
+            std::lock_guard lock(mutex_);
+            allowAutoLogin_ = false;
+        }
+        onError(Error{MessageManager::kErrorDomain, static_cast<int>(reply.stateCode()), "refused"}, context);
+    } else if (std::lock_guard apply(applyMutex_); !maintainer->isOnline()) {
+        // Applied under one lock: "login" sets the maintainer online before the next reply looks.
+        const std::string sessionId = reply.sessionID().value_or("");
+        {
+            std::lock_guard lock(mutex_);
+            currentSessionId_ = sessionId;
+            base64SessionKey_ = attempt->sessionKey;
+        }
+        const auto settings = HVSettings::getInstance();
+        settings->setSessionKey(attempt->sessionKey);
+        updateDeviceToken(sessionId);
+        if (reply.contactSynchFlag() == 1) {
+            try {
+                settings->setPrivateSettings(kSyncIsAllKey, 1);
+            } catch (const NamedException&) {
+                // No private storage yet: the business services ask for the full synchronisation.
+            }
+        }
+        loginResponse();
+    }
+
+    const auto settings = HVSettings::getInstance();
+    settings->setLastErrorDesc(reply.stateDesc().value_or(""));
+    settings->setLastErrorCode(static_cast<int32_t>(reply.stateCode()));
+    Dictionary userInfo{{"stateCode", static_cast<int64_t>(reply.stateCode())}};
+    if (reply.stateDesc()) userInfo["stateDesc"] = *reply.stateDesc();
+    HVNotificationCenter::postNotificationName(kLoginAnnouncement, {}, std::move(userInfo));
+    queryUpdatePackageInfo();
+}
+
+void SessionManager::updateDeviceToken(const std::string& sessionId) {
+    const Bytes token = HVSettings::getInstance()->deviceToken();
+    if (token.empty() || sessionId.empty()) return;
+    auto message = std::make_shared<ProtocolUpdateDeviceToken>();
+    message->setHeaderSeq(Sequencer::getInstance().getSeq());
+    message->setSessionID(sessionId);
+    message->setDeviceToken(deviceTokenText(token));
+    message->setStatus(kNotificationsEnabled);
+    message->pack();
+    manager()->sendMessage(std::move(message), ResendTables::kDefault, nullptr);
+}
+
+std::string SessionManager::deviceTokenText(const Bytes& token) {
+    std::string text;
+    char digits[3];
+    for (size_t i = 0; i < token.size(); ++i) {
+        if (i > 0 && i % 4 == 0) text += ' ';
+        std::snprintf(digits, sizeof digits, "%02x", token[i]);
+        text += digits;
+    }
+    return text;
+}
+
+void SessionManager::loginResponse() {
+    {
+        std::lock_guard lock(mutex_);
+        allowAutoLogin_ = true;
+    }
+    if (const auto services = SessionManager::services()) services->afterLogin();
+    NotificationCenter::defaultCenter().post(Notification(kLoginNotification, this, {}));
+}
+
+void SessionManager::logout() {
+    NotificationCenter::defaultCenter().post(Notification(kLogoutNotification, this, {}));
+    const auto sessionId = currentSessionId();
+    if (!sessionId) return;
+    auto message = std::make_shared<ProtocolLogout>();
+    message->setHeaderSeq(Sequencer::getInstance().getSeq());
+    message->setSessionID(sessionId);
+    message->pack();
+    manager()->sendMessage(std::move(message), ResendTables::kDefault, nullptr);
+}
+
+void SessionManager::queryUpdatePackageInfo() {
+    auto message = std::make_shared<ProtocolQueryUpdatePackage>();
+    message->setHeaderSeq(Sequencer::getInstance().getSeq());
+    message->setLoginName(HVSettings::getInstance()->loginMobileNumber());
+    message->pack();
+    auto delegate = std::make_shared<MessageManagerDelegate>(
+        shared_from_this(), [self = shared_from_this()](const Error&, const std::any&) { self->queryUpdatePackageInfoOnError(); },
+        [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
+            self->queryUpdatePackageInfoCallback(packet);
+        },
+        std::any());
+    manager()->sendMessage(std::move(message), ResendTables::kDefault, std::move(delegate));
+}
+
+void SessionManager::queryUpdatePackageInfoCallback(const std::shared_ptr<ProtocolBase>& packet) {
+    const auto settings = HVSettings::getInstance();
+    settings->setIsForce(false);
+    ProtocolQueryUpdatePackage reply;
+    reply.parseBody(packet->body());
+    if (packet->getProtocolType() != static_cast<int32_t>(ProtocolQueryUpdatePackage::kCode) ||
+        reply.stateCode() != 0 || reply.needUpdate() != 1) {
+        settings->setNeedUpdate(false);
+        return;
+    }
+    const auto& package = reply.updatePackageInfo();
+    if (package && package->packageUrl) {
+        settings->setUpdatePackageUrl(*package->packageUrl);
+        settings->setIsForce(package->updateType == 1);
+        settings->setPackageDesc("版本号V" + package->versionMajor.value_or("(null)") + "\n\n" +
+                                 package->packageDesc.value_or("(null)") + "\n\n\n");
+        settings->setVersionMin(package->versionMin.value_or(""));
+    }
+    settings->setNeedUpdate(true);
+    HVNotificationCenter::postNotificationName(kVersionUpdateAnnouncement);
+}
+
+void SessionManager::queryUpdatePackageInfoOnError() { HVSettings::getInstance()->setNeedUpdate(false); }
+
+}  // namespace quenta

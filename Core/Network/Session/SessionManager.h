@@ -1,0 +1,82 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Platform/Foundation/Bytes.h"
+#include "Platform/Foundation/Error.h"
+
+namespace quenta {
+
+class MessageManager;
+class ProtocolBase;
+class SessionServices;
+
+// Signs in on the main connection by token (3106), keeps the session identifier and key of the
+// good reply, reports the device token (1106), announces the result ("HVNOTIFY_LOGIN"), queries
+// the update package (7102) and signs out (3103).
+//
+// Each sign-in attempt carries its own session key: the key is stored only when that attempt's
+// success reply is applied, so overlapping attempts never leave the key of another one.
+// Every operation may be called from any thread; replies arrive on the high-priority global queue.
+class SessionManager : public std::enable_shared_from_this<SessionManager> {
+public:
+    static constexpr const char* kLoginNotification = "login";
+    static constexpr const char* kLogoutNotification = "logout";
+    static constexpr const char* kLoginAnnouncement = "HVNOTIFY_LOGIN";
+    static constexpr const char* kVersionUpdateAnnouncement = "HVNOTIFY_VERSION_UPDATE";
+    static constexpr const char* kSyncIsAllKey = "syncIsAll";
+
+    // What one sign-in attempt keeps until its outcome: the maintainer's identifier at its start
+    // and the session key derived from its random value.
+    struct LoginAttempt {
+        std::shared_ptr<const void> identifier;
+        Bytes sessionKey;
+    };
+
+    static std::shared_ptr<SessionManager> getInstance();
+    // Forgets the shared object (tests).
+    static void resetInstance();
+    // The start-up object of the business services; without one, sign-ins are applied without
+    // after-sign-in work.
+    static void setServices(std::shared_ptr<SessionServices> services);
+    static std::shared_ptr<SessionServices> services();
+
+    // Allows retries, publishes the status 1 and sends the token login.
+    void login();
+    void loginWithToken();
+    void loginCallback(const std::shared_ptr<ProtocolBase>& packet, const std::any& context);
+    void onError(const Error& error, const std::any& context);
+    void loginResponse();
+    // Posts "logout"; sends the sign-out when a session identifier is held (the identifier is kept).
+    void logout();
+    void queryUpdatePackageInfo();
+    void queryUpdatePackageInfoCallback(const std::shared_ptr<ProtocolBase>& packet);
+    void queryUpdatePackageInfoOnError();
+
+    bool getAllowAutoLogin() const;
+    std::optional<std::string> currentSessionId() const;
+    Bytes base64SessionKey() const;
+
+    // The text form of device token bytes less its angle brackets: groups of eight hexadecimal
+    // digits separated by blanks.
+    static std::string deviceTokenText(const Bytes& token);
+
+private:
+    SessionManager() = default;
+    std::shared_ptr<MessageManager> manager() const;
+    // Sends the device token when one is stored and a session identifier is held.
+    void updateDeviceToken(const std::string& sessionId);
+
+    std::mutex applyMutex_;  // one good reply applied at a time
+    mutable std::mutex mutex_;
+    bool allowAutoLogin_ = true;
+    std::optional<std::string> currentSessionId_;
+    Bytes base64SessionKey_;
+};
+
+}  // namespace quenta

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/ProtocolBase.h"
+#include "Core/Network/Sequencer.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "tests/Core/Network/Session/SessionFixture.h"
+
+using namespace std::chrono_literals;
+
+namespace quenta {
+namespace {
+
+class SessionMaintainerTest : public test::SessionFixture {
+protected:
+    std::shared_ptr<SessionMaintainer> maintainer() { return SessionMaintainer::getInstance(); }
+    void waitForSessions(size_t count) {
+        waitFor([&] { return desk.sessions().size() == count && maintainer()->isOnline(); }, "a sign-in");
+    }
+};
+
+TEST_F(SessionMaintainerTest, HeartBeatsKeepTheLinkAndASilentLinkIsDroppedThenReconnected) {
+    struct Case {
+        bool echo;
+        std::vector<int64_t> heartBeats;  // until 185 s
+    };
+    for (const Case& c : {Case{true, {60, 120, 180}}, Case{false, {60, 120, 125, 130}}}) {
+        SCOPED_TRACE(c.echo);
+        start = clock().now();
+        const size_t heartBeatsBefore = heartBeatSeconds().size();
+        const size_t sessionsBefore = desk.sessions().size();
+        service.setHeartbeatEcho(c.echo);
+        signIn();
+        for (int64_t second : {60, 120, 125, 130}) {
+            advanceTo(second);
+            loop().runUntil([] { return false; }, loop().clock().now() + 0ms);
+        }
+        if (!c.echo) {
+            waitFor([&] { return heartBeatSeconds().size() == heartBeatsBefore + 4; }, "four heart-beats");
+            advanceTo(135);
+            waitFor([&] { return !maintainer()->isOnline(); }, "the drop");
+            EXPECT_FALSE(maintainer()->isConnected());
+            // The check loop connects again and signs in.
+            service.setHeartbeatEcho(true);
+            waitForSessions(sessionsBefore + 2);
+        } else {
+            advanceTo(180);
+            waitFor([&] { return heartBeatSeconds().size() == heartBeatsBefore + 3; }, "three heart-beats");
+            advanceTo(185);
+            loop().runPending();
+            EXPECT_TRUE(maintainer()->isOnline());
+        }
+        auto times = heartBeatSeconds();
+        times.erase(times.begin(), times.begin() + static_cast<long>(heartBeatsBefore));
+        EXPECT_EQ(times, c.heartBeats);
+        maintainer()->disConnect();
+    }
+}
+
+TEST_F(SessionMaintainerTest, LosingTheNetworkDropsAtOnceAndItsReturnSignsInAgain) {
+    signIn();
+    reach->set(false);
+    EXPECT_FALSE(maintainer()->isConnected());
+    waitFor([&] { return service.connectionCount() == 0; }, "the drop");
+    EXPECT_EQ(HVSettings::getInstance()->sysStatus(), HVSettings::kStatusNetworkError);
+    EXPECT_FALSE(maintainer()->isOnline());
+    EXPECT_FALSE(services->afterLoginDone);
+    advanceTo(30);
+    loop().runPending();
+    EXPECT_EQ(desk.sessions().size(), 1u);
+
+    reach->set(true);
+    waitForSessions(2);
+    EXPECT_EQ(HVSettings::getInstance()->sysStatus(), HVSettings::kStatusOnline);
+}
+
+TEST_F(SessionMaintainerTest, SignOutFailsPendingRequestsStopsReconnectingAndIgnoresLateCallbacks) {
+    signIn();
+    service.on(5101, service::Script::silent());
+    service.on(3106, service::Script::silent());
+    // A request awaiting its reply, and a sign-in attempt in flight.
+    std::vector<std::string> outcomes;
+    auto request = std::make_shared<ProtocolBase>();
+    request->packageHeader().msgAction = 1;
+    request->packageHeader().ptclModelType = 5101;
+    request->setHeaderSeq(Sequencer::getInstance().getSeq());
+    request->setBody(nlohmann::json{{"n", 1}});
+    request->pack();
+    auto delegate = std::make_shared<MessageManagerDelegate>(
+        nullptr,
+        [&](const Error& error, const std::any&) {
+            Dispatch::async_main([&outcomes, text = error.description] { outcomes.push_back(text); });
+        },
+        [&](const std::shared_ptr<ProtocolBase>&, const std::any&) {
+            Dispatch::async_main([&outcomes] { outcomes.push_back("reply"); });
+        },
+        std::any());
+    maintainer()->messageManager()->sendMessage(request, delegate);
+    SessionManager::getInstance()->login();
+    waitFor([&] { return framesOf(5101) == 1 && signInAttempts().size() == 2; }, "both requests");
+
+    SessionManager::getInstance()->logout();
+    waitFor([&] { return framesOf(3103) == 1; }, "the sign-out");
+    maintainer()->disConnect();
+    waitFor([&] { return outcomes.size() == 1; }, "the outcome");
+    EXPECT_EQ(outcomes, (std::vector<std::string>{MessageManager::kErrorClosed}));
+    EXPECT_TRUE(desk.sessions()[0].signedOut);
+
+    for (int second : {5, 10, 20, 30, 60}) advanceTo(second);
+    loop().runPending();
+    EXPECT_EQ(HVSettings::getInstance()->sysStatus(), HVSettings::kStatusOffline);
+    EXPECT_FALSE(maintainer()->isConnected());
+    EXPECT_EQ(service.connectionCount(), 0u);
+    EXPECT_EQ(signInAttempts().size(), 2u);
+    EXPECT_EQ(outcomes.size(), 1u);
+}
+
+TEST_F(SessionMaintainerTest, CheckIsConnectAnswersAtOnceOrAfterTheWait) {
+    std::vector<std::string> answers;
+    auto delegate = std::make_shared<MessageManagerDelegate>(
+        nullptr, [&](const Error& error, const std::any&) { answers.push_back(error.description); },
+        [&](const std::shared_ptr<ProtocolBase>&, const std::any&) { answers.push_back("connected"); }, std::any());
+    maintainer()->checkIsConnect(delegate, 3);
+    advanceTo(3);
+    EXPECT_EQ(answers, (std::vector<std::string>{"timeout"}));
+    signIn();
+    maintainer()->checkIsConnect(delegate, 3);
+    EXPECT_EQ(answers, (std::vector<std::string>{"timeout", "connected"}));
+}
+
+// A faulty service: whatever it sends, nothing crashes; a frame the client must refuse costs the
+// connection, and the client reconnects on its schedule and signs in again.
+TEST_F(SessionMaintainerTest, AServiceThatSendsBadInputIsSurvivedOrLeftAndSignedInToAgain) {
+    struct Case {
+        const char* what;
+        bool drops;
+        std::function<void(service::LocalService&)> fault;
+    };
+    const Bytes oversized = {0x7f, 0xff, 0xff, 0xff, 'H', 'A', 'L', 'V'};
+    Bytes garbage = {0, 0, 0, 40, 'X', 'Y', 'Z', 'W'};
+    for (uint8_t i = 1; i <= 36; ++i) garbage.push_back(i * 7);
+    const Case cases[] = {
+        {"garbage", false, [&](service::LocalService& s) { s.sendRaw(garbage); }},
+        {"oversized frame", true, [&](service::LocalService& s) { s.sendRaw(oversized); }},
+        {"closed inside a frame", true,
+         [&](service::LocalService& s) {
+             s.sendRaw({0, 0, 0, 60, 'H', 'A', 'L', 'V', 0, 2});
+             s.dropConnections();
+         }},
+    };
+    signIn();
+    size_t sessions = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t received = service.receivedCount();
+        c.fault(service);
+        if (!c.drops) {
+            // The connection still carries requests: the next heart-beat reaches the service.
+            advance(60s);
+            waitFor([&] { return service.receivedCount() > received; }, "the next frame");
+            EXPECT_TRUE(maintainer()->isOnline());
+            continue;
+        }
+        waitFor([&] { return !maintainer()->isOnline(); }, "the drop");
+        for (int i = 0; i < 3 && desk.sessions().size() == sessions; ++i) {
+            advance(5s);
+            loop().runUntil([&] { return desk.sessions().size() > sessions; }, loop().clock().now());
+        }
+        waitForSessions(++sessions);
+    }
+}
+
+TEST_F(SessionMaintainerTest, AReplyOfAnotherCommandIsNoSignIn) {
+    bool first = true;
+    service.on(3106, [&](const service::ReceivedFrame& request) {
+        auto replies = desk.signIn(request);
+        if (std::exchange(first, false)) replies[0].command = 3101;
+        return replies;
+    });
+    maintainer()->connect();
+    waitFor([&] { return desk.sessions().size() == 1; }, "the first reply");
+    loop().runPending();
+    EXPECT_FALSE(maintainer()->isOnline());
+    EXPECT_TRUE(announcements.empty());
+    advanceTo(3);
+    waitForSessions(2);
+    EXPECT_EQ(SessionManager::getInstance()->currentSessionId(), desk.sessions()[1].sessionId);
+}
+
+}  // namespace
+}  // namespace quenta

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/CryptoFun.h"
+#include "Core/Utils/EncryptUtils.h"
+#include "Core/Utils/HVSettings.h"
+#include "tests/Core/Network/Session/SessionFixture.h"
+
+using namespace std::chrono_literals;
+
+namespace quenta {
+namespace {
+
+using test::SessionFixture;
+using service::SessionDesk;
+
+class SignInTest : public SessionFixture {};
+
+TEST_F(SignInTest, SignsInAfterConnectWithATokenTheServiceVerifies) {
+    HVSettings::getInstance()->setDeviceToken({1, 2, 3, 4, 0xab, 0xcd, 0xef, 0x10, 9});
+    signIn();
+    EXPECT_EQ(statuses, (std::vector<int>{HVSettings::kStatusLogining, HVSettings::kStatusOnline}));
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0], (nlohmann::json{{"stateCode", 0}, {"stateDesc", SessionDesk::kSignedInText}}));
+    EXPECT_EQ(services->afterLogins, 1);
+
+    // The token and key as the client's crypto computes them agree with the service's own.
+    const auto attempts = signInAttempts();
+    ASSERT_EQ(attempts.size(), 1u);
+    const auto& body = attempts[0].body;
+    const std::string random = body["random"];
+    const uint64_t time = body["timestamp"];
+    const Bytes digest = *HVSettings::getInstance()->pwdMD5();
+    EXPECT_EQ(digest, SessionDesk::passwordDigest(kPassword));
+    const auto clientToken = EncryptUtils::getEncryptAuthToken(random + ";" + std::to_string(time) + ";" +
+                                                               CryptoFun::base64EncodeData(digest));
+    EXPECT_EQ(body["authToken"], *clientToken);
+    EXPECT_EQ(*clientToken, SessionDesk::authToken(random, time, digest));
+    EXPECT_EQ(body["loginName"], kMobile);
+
+    const auto sessions = desk.sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(SessionManager::getInstance()->currentSessionId(), sessions[0].sessionId);
+    EXPECT_EQ(HVSettings::getInstance()->sessionKey(), sessions[0].sessionKey);
+    EXPECT_EQ(SessionManager::getInstance()->base64SessionKey(), sessions[0].sessionKey);
+    EXPECT_EQ(*EncryptUtils::getSessionKeyForPassWord(digest, random), sessions[0].sessionKey);
+
+    // The device token report and the update query follow.
+    waitFor([&] { return !desk.deviceTokenReports().empty() && framesOf(7102) == 1; }, "1106 and 7102");
+    EXPECT_EQ(desk.deviceTokenReports()[0],
+              (nlohmann::json{{"sessionId", sessions[0].sessionId}, {"token", "01020304 abcdef10 09"}, {"status", 1}, {"cert", 1}}));
+    EXPECT_FALSE(HVSettings::getInstance()->needUpdate());
+}
+
+TEST_F(SignInTest, NoDeviceTokenReportWithoutAStoredToken) {
+    signIn();
+    waitFor([&] { return framesOf(7102) == 1; }, "the update query");
+    EXPECT_EQ(framesOf(1106), 0u);
+}
+
+TEST_F(SignInTest, AnOfferedUpdateIsStoredAndAnnounced) {
+    desk.setUpdatePackage(nlohmann::json{{"updateType", 1}, {"versionMajor", "2.0"}, {"versionMin", "1.5"},
+                                         {"packageUrl", "https://example.com/p"}, {"packageDesc", "新功能"}});
+    signIn();
+    const auto settings = HVSettings::getInstance();
+    waitFor([&] { return settings->needUpdate(); }, "the update");
+    EXPECT_TRUE(settings->isForce());
+    EXPECT_EQ(settings->updatePackageUrl(), "https://example.com/p");
+    EXPECT_EQ(settings->packageDesc(), "版本号V2.0\n\n新功能\n\n\n");
+    EXPECT_EQ(settings->versionMin(), "1.5");
+}
+
+TEST_F(SignInTest, ARefusedSignInStopsTheRetriesUntilAForcedCheck) {
+    ASSERT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, "wrong"));
+    SessionMaintainer::getInstance()->connect();
+    waitFor([&] { return !announcements.empty(); }, "the refusal");
+    EXPECT_EQ(announcements[0],
+              (nlohmann::json{{"stateCode", SessionDesk::kStateBadToken}, {"stateDesc", SessionDesk::kBadTokenText}}));
+    waitFor([] { return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusNetworkError; }, "status -1");
+    EXPECT_EQ(HVSettings::getInstance()->lastErrorDesc(), SessionDesk::kBadTokenText);
+    EXPECT_FALSE(SessionManager::getInstance()->getAllowAutoLogin());
+    for (int second : {3, 6, 9, 12}) advanceTo(second);
+    loop().runPending();
+    EXPECT_EQ(signInAttempts().size(), 1u);
+
+    SessionMaintainer::getInstance()->checkLogin(true);
+    waitFor([&] { return announcements.size() == 2; }, "the forced attempt");
+    EXPECT_EQ(signInAttempts().size(), 2u);
+}
+
+TEST_F(SignInTest, AnUnansweredSignInIsRetriedEveryThreeSecondsThenOnANewConnection) {
+    service.on(3106, service::Script::silent());
+    SessionMaintainer::getInstance()->connect();
+    waitFor([&] { return signInAttempts().size() == 1; }, "the first attempt");
+    for (int second : {3, 6, 9, 12}) {
+        advanceTo(second);
+        waitFor([&] { return signInAttempts().size() == static_cast<size_t>(second / 3 + 1); }, "an attempt");
+    }
+    const auto attempts = signInAttempts();
+    ASSERT_EQ(attempts.size(), 5u);
+    std::vector<int64_t> times;
+    for (const auto& attempt : attempts) times.push_back(attempt.second);
+    EXPECT_EQ(times, (std::vector<int64_t>{0, 3, 6, 9, 12}));
+    for (size_t i = 1; i < attempts.size(); ++i) EXPECT_NE(attempts[i].body["random"], attempts[i - 1].body["random"]);
+    for (size_t i = 1; i < 4; ++i) EXPECT_EQ(attempts[i].connection, attempts[0].connection);
+    EXPECT_NE(attempts[4].connection, attempts[0].connection);
+}
+
+TEST_F(SignInTest, OverlappingAttemptsKeepTheKeyOfTheAttemptWhoseReplyWon) {
+    // The first attempt is answered at 4 s, after the second went out at 3 s; the second at 5 s.
+    std::map<uint16_t, bool> answered;
+    service.on(3106, [&](const service::ReceivedFrame& request) {
+        if (answered[request.packet.seq]) return std::vector<service::ServiceReply>{};
+        answered[request.packet.seq] = true;
+        auto replies = desk.signIn(request);
+        replies[0].delay = answered.size() == 1 ? 4s : 2s;
+        return replies;
+    });
+    SessionMaintainer::getInstance()->connect();
+    waitFor([&] { return signInAttempts().size() == 1; }, "the first attempt");
+    advanceTo(3);
+    waitFor([&] { return signInAttempts().size() == 2; }, "the second attempt");
+    advanceTo(4);
+    waitFor([&] { return announcements.size() == 1; }, "the first reply");
+    advanceTo(5);
+    waitFor([&] { return announcements.size() == 2; }, "the second reply");
+
+    const auto sessions = desk.sessions();
+    ASSERT_EQ(sessions.size(), 2u);
+    const std::string firstRandom = signInAttempts()[0].body["random"];
+    EXPECT_EQ(sessions[0].sessionKey, SessionDesk::sessionKey(firstRandom, SessionDesk::passwordDigest(kPassword)));
+    EXPECT_EQ(HVSettings::getInstance()->sessionKey(), sessions[0].sessionKey);
+    EXPECT_EQ(SessionManager::getInstance()->base64SessionKey(), sessions[0].sessionKey);
+    EXPECT_EQ(SessionManager::getInstance()->currentSessionId(), sessions[0].sessionId);
+    EXPECT_EQ(services->afterLogins, 1);
+}
+
+}  // namespace
+}  // namespace quenta

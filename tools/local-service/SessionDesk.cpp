@@ -1,0 +1,126 @@
+#include "tools/local-service/SessionDesk.h"
+
+#include <openssl/evp.h>
+
+namespace quenta::service {
+
+namespace {
+Bytes md5(const uint8_t* data, size_t length) {
+    Bytes digest(EVP_MAX_MD_SIZE);
+    unsigned size = 0;
+    EVP_Digest(data, length, digest.data(), &size, EVP_md5(), nullptr);
+    digest.resize(size);
+    return digest;
+}
+Bytes md5(const std::string& text) { return md5(reinterpret_cast<const uint8_t*>(text.data()), text.size()); }
+Bytes md5(const Bytes& bytes) { return md5(bytes.data(), bytes.size()); }
+
+std::string base64(const Bytes& bytes) {
+    std::string text(4 * ((bytes.size() + 2) / 3), '\0');
+    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()), bytes.data(),
+                                        static_cast<int>(bytes.size()));
+    text.resize(written < 0 ? 0 : static_cast<size_t>(written));
+    return text;
+}
+
+std::string textField(const nlohmann::json& body, const char* key) {
+    if (!body.is_object()) return {};
+    const auto found = body.find(key);
+    return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::vector<ServiceReply> answer(nlohmann::json body) {
+    ServiceReply reply;
+    reply.body = std::move(body);
+    return {reply};
+}
+
+std::vector<ServiceReply> state(int64_t code, const std::string& text) {
+    return answer({{"stateCode", code}, {"stateDesc", text}});
+}
+}  // namespace
+
+SessionDesk::SessionDesk(LocalService& service) {
+    service.on(3106, [this](const ReceivedFrame& request) { return signIn(request); });
+    service.on(3103, [this](const ReceivedFrame& request) { return signOut(request); });
+    service.on(1106, [this](const ReceivedFrame& request) { return reportDeviceToken(request); });
+    service.on(7102, [this](const ReceivedFrame& request) { return queryUpdate(request); });
+}
+
+Bytes SessionDesk::passwordDigest(const std::string& password) { return md5(md5(md5(password))); }
+
+std::string SessionDesk::authToken(const std::string& random, uint64_t timestamp, const Bytes& secret) {
+    return base64(md5(random + ";" + std::to_string(timestamp) + ";" + base64(secret)));
+}
+
+Bytes SessionDesk::sessionKey(const std::string& random, const Bytes& digest) {
+    Bytes joined = md5(random);
+    joined.insert(joined.end(), digest.begin(), digest.end());
+    return md5(joined);
+}
+
+void SessionDesk::addAccount(const std::string& mobile, const std::string& password) {
+    std::lock_guard lock(mutex_);
+    accounts_[mobile] = passwordDigest(password);
+}
+
+void SessionDesk::setUpdatePackage(std::optional<nlohmann::json> package) {
+    std::lock_guard lock(mutex_);
+    updatePackage_ = std::move(package);
+}
+
+std::vector<SessionDesk::Session> SessionDesk::sessions() const {
+    std::lock_guard lock(mutex_);
+    return sessions_;
+}
+
+std::vector<nlohmann::json> SessionDesk::deviceTokenReports() const {
+    std::lock_guard lock(mutex_);
+    return deviceTokenReports_;
+}
+
+std::vector<ServiceReply> SessionDesk::signIn(const ReceivedFrame& request) {
+    const auto& body = request.packet.body;
+    const std::string mobile = textField(body, "loginName");
+    const std::string random = textField(body, "random");
+    const std::string token = textField(body, "authToken");
+    const auto timestamp = body.is_object() ? body.find("timestamp") : body.end();
+    std::lock_guard lock(mutex_);
+    const auto account = accounts_.find(mobile);
+    if (account == accounts_.end()) return state(kStateUnknownUser, kUnknownUserText);
+    if (random.empty() || timestamp == body.end() || !timestamp->is_number_unsigned() ||
+        token != authToken(random, timestamp->get<uint64_t>(), account->second)) {
+        return state(kStateBadToken, kBadTokenText);
+    }
+    Session session{"S" + std::to_string(sessions_.size() + 1) + "-" + mobile, mobile,
+                    sessionKey(random, account->second), request.connection};
+    sessions_.push_back(session);
+    return answer({{"stateCode", 0},
+                   {"stateDesc", kSignedInText},
+                   {"userId", static_cast<int64_t>(sessions_.size())},
+                   {"sessionId", session.sessionId},
+                   {"contactSynchFlag", 0}});
+}
+
+std::vector<ServiceReply> SessionDesk::signOut(const ReceivedFrame& request) {
+    const std::string sessionId = textField(request.packet.body, "sessionId");
+    std::lock_guard lock(mutex_);
+    for (auto& session : sessions_) {
+        if (session.sessionId == sessionId) session.signedOut = true;
+    }
+    return state(0, "");
+}
+
+std::vector<ServiceReply> SessionDesk::reportDeviceToken(const ReceivedFrame& request) {
+    std::lock_guard lock(mutex_);
+    deviceTokenReports_.push_back(request.packet.body);
+    return state(0, "");
+}
+
+std::vector<ServiceReply> SessionDesk::queryUpdate(const ReceivedFrame&) {
+    std::lock_guard lock(mutex_);
+    if (!updatePackage_) return answer({{"stateCode", 0}, {"needUpdate", 0}});
+    return answer({{"stateCode", 0}, {"needUpdate", 1}, {"updatePackageInfo", *updatePackage_}});
+}
+
+}  // namespace quenta::service

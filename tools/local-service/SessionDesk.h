@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/Bytes.h"
+#include "tools/local-service/LocalService.h"
+
+namespace quenta::service {
+
+// The service's accounts and sessions: the token sign-in (3106) verified against the stored
+// password digest, sessions with their keys, the device token report (1106), the update query
+// (7102) and the sign-out (3103). It installs its handlers on a LocalService; its state is read
+// and changed on the service's run loop (and guarded for readers elsewhere).
+class SessionDesk {
+public:
+    static constexpr int64_t kStateUnknownUser = 1;
+    static constexpr int64_t kStateBadToken = 2;
+    static constexpr const char* kUnknownUserText = "用户不存在";
+    static constexpr const char* kBadTokenText = "用户名或密码错误";
+    static constexpr const char* kSignedInText = "登录成功";
+
+    struct Session {
+        std::string sessionId;
+        std::string mobile;
+        Bytes sessionKey;
+        uint64_t connection = 0;
+        bool signedOut = false;
+    };
+
+    explicit SessionDesk(LocalService& service);
+
+    void addAccount(const std::string& mobile, const std::string& password);
+    // The answer to the update query: a package description, or none (no update).
+    void setUpdatePackage(std::optional<nlohmann::json> package);
+
+    std::vector<Session> sessions() const;
+    // The bodies of the device token reports received.
+    std::vector<nlohmann::json> deviceTokenReports() const;
+
+    // The digest the client keeps: MD5 applied three times to the password.
+    static Bytes passwordDigest(const std::string& password);
+    // Base64 of MD5("<random>;<timestamp>;<Base64 of the secret>").
+    static std::string authToken(const std::string& random, uint64_t timestamp, const Bytes& secret);
+    // MD5 of MD5(random) followed by the password digest.
+    static Bytes sessionKey(const std::string& random, const Bytes& digest);
+
+    // The handler of 3106, for scripts that wrap it.
+    std::vector<ServiceReply> signIn(const ReceivedFrame& request);
+
+private:
+    std::vector<ServiceReply> signOut(const ReceivedFrame& request);
+    std::vector<ServiceReply> reportDeviceToken(const ReceivedFrame& request);
+    std::vector<ServiceReply> queryUpdate(const ReceivedFrame& request);
+
+    mutable std::mutex mutex_;
+    std::map<std::string, Bytes> accounts_;  // mobile -> password digest
+    std::vector<Session> sessions_;
+    std::vector<nlohmann::json> deviceTokenReports_;
+    std::optional<nlohmann::json> updatePackage_;
+};
+
+}  // namespace quenta::service
