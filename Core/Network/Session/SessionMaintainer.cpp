@@ -222,8 +222,12 @@ void SessionMaintainer::tryLogin() {
 }
 
 void SessionMaintainer::checkConnect() {
-    if (!isNetworkReachable()) onConnectOrLoginError(currindentifier());
-    if (!isConnected()) tryConnect();
+    // Without a network no connection is opened; the check goes on and connects once it is back.
+    if (!isNetworkReachable()) {
+        onConnectOrLoginError(currindentifier());
+    } else if (!isConnected()) {
+        tryConnect();
+    }
     if (!isConnected()) {
         onMain([weak = weak_from_this()] {
             const auto self = weak.lock();

@@ -123,25 +123,26 @@ void SessionManager::loginWithToken() {
         [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
             self->loginCallback(packet, context);
         },
-        LoginAttempt{identifier, *sessionKey});
+        LoginAttempt{maintainer, identifier, *sessionKey});
     manager()->sendMessage(std::move(message), ResendTables::kTokenLogin, std::move(delegate));
 }
 
 void SessionManager::onError(const Error&, const std::any& context) {
     const auto* attempt = std::any_cast<LoginAttempt>(&context);
-    const auto identifier = attempt ? attempt->identifier : nullptr;
-    HVNotificationCenter::performBlockOnMainThead([identifier] {
-        const auto maintainer = SessionMaintainer::getInstance();
-        if (!maintainer->isOnline()) maintainer->onConnectOrLoginError(identifier);
+    if (!attempt) return;
+    HVNotificationCenter::performBlockOnMainThead([maintainer = attempt->maintainer, identifier = attempt->identifier] {
+        const auto current = maintainer.lock();
+        if (current && !current->isOnline()) current->onConnectOrLoginError(identifier);
     });
 }
 
 void SessionManager::loginCallback(const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
     const auto* attempt = std::any_cast<LoginAttempt>(&context);
-    const auto maintainer = SessionMaintainer::getInstance();
+    const auto maintainer = attempt ? attempt->maintainer.lock() : nullptr;
+    if (!maintainer) return;
     // A reply to an attempt made before the last disconnect, or of another command, is no outcome
     // of a sign-in: it only ends the guard.
-    if (!attempt || attempt->identifier != maintainer->currindentifier() ||
+    if (attempt->identifier != maintainer->currindentifier() ||
         packet->getProtocolType() != static_cast<int32_t>(ProtocolLoginWithToken::kCode)) {
         onError(Error{MessageManager::kErrorDomain, 0, "reply of another sign-in"}, context);
         return;

@@ -14,6 +14,7 @@ namespace quenta {
 
 class MessageManager;
 class ProtocolBase;
+class SessionMaintainer;
 class SessionServices;
 
 // Signs in on the main connection by token (3106), keeps the session identifier and key of the
@@ -31,9 +32,10 @@ public:
     static constexpr const char* kVersionUpdateAnnouncement = "HVNOTIFY_VERSION_UPDATE";
     static constexpr const char* kSyncIsAllKey = "syncIsAll";
 
-    // What one sign-in attempt keeps until its outcome: the maintainer's identifier at its start
-    // and the session key derived from its random value.
+    // What one sign-in attempt keeps until its outcome: the maintainer and its identifier at the
+    // attempt's start, and the session key derived from the attempt's random value.
     struct LoginAttempt {
+        std::weak_ptr<SessionMaintainer> maintainer;
         std::shared_ptr<const void> identifier;
         Bytes sessionKey;
     };

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <mutex>
 
 #include <gtest/gtest.h>
@@ -57,10 +58,25 @@ private:
     std::vector<std::string> calls_;
 };
 
+// The dispatcher, counting the pushes it has finished with (handled or dropped).
+class CountingPushHandler : public PushHandler {
+public:
+    explicit CountingPushHandler(std::shared_ptr<PushHandler> inner) : inner_(std::move(inner)) {}
+    void dispatchMessage(const std::shared_ptr<ProtocolBase>& packet) override {
+        inner_->dispatchMessage(packet);
+        ++finished;
+        RunLoop::main().post([] {});
+    }
+    std::atomic<size_t> finished{0};
+
+private:
+    std::shared_ptr<PushHandler> inner_;
+};
+
 class MessageDispatcherTest : public test::SessionFixture {
 protected:
     MessageDispatcherTest() {
-        MessageManager::getInstance()->setDispatcher(std::make_shared<MessageDispatcher>(services, pushServices));
+        MessageManager::getInstance()->setDispatcher(counter);
         HVNotificationCenter::addObserver(
             &refreshes, [this](const Notification& n) { refreshes.push_back(n.name()); },
             MessageDispatcher::kSystemMessageRefresh);
@@ -70,20 +86,20 @@ protected:
     }
     ~MessageDispatcherTest() override { HVNotificationCenter::removeObserver(&refreshes); }
 
-    // Pushes each, then a marker push, and returns the calls up to the marker's.
+    // Pushes each and returns the operations called once the dispatcher has finished with them.
     std::vector<std::string> deliver(const std::vector<std::pair<uint32_t, nlohmann::json>>& pushes) {
-        const size_t before = pushServices->calls().size();
+        const size_t callsBefore = pushServices->calls().size();
+        const size_t finishedBefore = counter->finished;
         for (const auto& [code, body] : pushes) service.push(code, body);
-        service.push(4201, {{"synchType", 5}});
-        waitFor([&] { const auto c = pushServices->calls(); return c.size() > before && c.back() == "syncCardHeader"; },
-                "the marker push");
+        waitFor([&] { return counter->finished == finishedBefore + pushes.size(); }, "the pushes");
         auto calls = pushServices->calls();
-        calls.erase(calls.begin(), calls.begin() + static_cast<long>(before));
-        calls.pop_back();
+        calls.erase(calls.begin(), calls.begin() + static_cast<long>(callsBefore));
         return calls;
     }
 
     std::shared_ptr<RecordingPushServices> pushServices = std::make_shared<RecordingPushServices>();
+    std::shared_ptr<CountingPushHandler> counter =
+        std::make_shared<CountingPushHandler>(std::make_shared<MessageDispatcher>(services, pushServices));
     std::vector<std::string> refreshes;
 };
 
@@ -91,12 +107,10 @@ TEST_F(MessageDispatcherTest, PushesBeforeTheAfterSignInWorkAreDropped) {
     service.on(3106, service::Script::silent());
     SessionMaintainer::getInstance()->connect();
     waitFor([&] { return signInAttempts().size() == 1; }, "the sign-in attempt");
-    service.push(2205, nlohmann::json::object());
-    service.push(4201, {{"synchType", 1}});
-    waitFor([&] { return service.connectionCount() == 1; }, "the connection");
-    // Any later push is handled once the after-sign-in work has run: the two above stay dropped.
+    EXPECT_TRUE(deliver({{2205, nlohmann::json::object()}, {4201, {{"synchType", 1}}}}).empty());
+    // Once the after-sign-in work has run, the same pushes are handled; the dropped ones stay lost.
     services->afterLoginDone = true;
-    EXPECT_TRUE(deliver({}).empty());
+    EXPECT_EQ(deliver({{4201, {{"synchType", 1}}}}), (std::vector<std::string>{"syncContact"}));
 }
 
 TEST_F(MessageDispatcherTest, EachCodeReachesItsOperationWithItsArguments) {

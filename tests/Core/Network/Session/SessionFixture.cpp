@@ -15,6 +15,7 @@ SessionFixture::SessionFixture() {
     service.start();
     desk.addAccount(kMobile, kPassword);
     HVSettings::reset();
+    HVSettings::getInstance()->setDeviceToken({});  // kept by reset()
     Sequencer::resetInstance();
     MessageManager::resetInstance();
     SessionManager::resetInstance();
@@ -42,6 +43,8 @@ SessionFixture::SessionFixture() {
             announcements.push_back(info);
         },
         SessionManager::kLoginAnnouncement);
+    NotificationCenter::defaultCenter().addObserver(this, MessageManager::kHeartbeatNotification,
+                                                    [this](const Notification&) { ++bytesReceived; });
 }
 
 SessionFixture::~SessionFixture() {

@@ -84,6 +84,7 @@ protected:
     std::shared_ptr<RecordingSessionServices> services = std::make_shared<RecordingSessionServices>();
     std::vector<int> statuses;  // each announced status that differs from the one before
     std::vector<nlohmann::json> announcements;  // "HVNOTIFY_LOGIN" user info
+    size_t bytesReceived = 0;                    // chunks the client received ("heartbeat" posts)
 };
 
 }  // namespace quenta::test

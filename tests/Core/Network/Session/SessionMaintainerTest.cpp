@@ -19,14 +19,15 @@ class SessionMaintainerTest : public test::SessionFixture {
 protected:
     std::shared_ptr<SessionMaintainer> maintainer() { return SessionMaintainer::getInstance(); }
     void waitForSessions(size_t count) {
-        waitFor([&] { return desk.sessions().size() == count && maintainer()->isOnline(); }, "a sign-in");
+        waitFor([&] { return desk.sessions().size() >= count && maintainer()->isOnline(); }, "a sign-in");
+        EXPECT_EQ(desk.sessions().size(), count);
     }
 };
 
 TEST_F(SessionMaintainerTest, HeartBeatsKeepTheLinkAndASilentLinkIsDroppedThenReconnected) {
     struct Case {
         bool echo;
-        std::vector<int64_t> heartBeats;  // until 185 s
+        std::vector<int64_t> heartBeats;
     };
     for (const Case& c : {Case{true, {60, 120, 180}}, Case{false, {60, 120, 125, 130}}}) {
         SCOPED_TRACE(c.echo);
@@ -35,24 +36,24 @@ TEST_F(SessionMaintainerTest, HeartBeatsKeepTheLinkAndASilentLinkIsDroppedThenRe
         const size_t sessionsBefore = desk.sessions().size();
         service.setHeartbeatEcho(c.echo);
         signIn();
-        for (int64_t second : {60, 120, 125, 130}) {
-            advanceTo(second);
-            loop().runUntil([] { return false; }, loop().clock().now() + 0ms);
+        for (size_t i = 0; i < c.heartBeats.size(); ++i) {
+            const size_t received = bytesReceived;
+            advanceTo(c.heartBeats[i]);
+            waitFor([&] { return heartBeatSeconds().size() == heartBeatsBefore + i + 1; }, "a heart-beat");
+            if (c.echo) waitFor([&] { return bytesReceived > received; }, "the echo");
         }
-        if (!c.echo) {
-            waitFor([&] { return heartBeatSeconds().size() == heartBeatsBefore + 4; }, "four heart-beats");
-            advanceTo(135);
-            waitFor([&] { return !maintainer()->isOnline(); }, "the drop");
-            EXPECT_FALSE(maintainer()->isConnected());
-            // The check loop connects again and signs in.
-            service.setHeartbeatEcho(true);
-            waitForSessions(sessionsBefore + 2);
-        } else {
-            advanceTo(180);
-            waitFor([&] { return heartBeatSeconds().size() == heartBeatsBefore + 3; }, "three heart-beats");
+        if (c.echo) {
             advanceTo(185);
             loop().runPending();
             EXPECT_TRUE(maintainer()->isOnline());
+        } else {
+            // Dropped at 135 s, and at once connected again and signed in on the new connection.
+            service.setHeartbeatEcho(true);
+            advanceTo(135);
+            waitForSessions(sessionsBefore + 2);
+            const auto sessions = desk.sessions();
+            EXPECT_NE(sessions.back().connection, sessions[sessions.size() - 2].connection);
+            EXPECT_EQ(signInAttempts().back().second, 135);
         }
         auto times = heartBeatSeconds();
         times.erase(times.begin(), times.begin() + static_cast<long>(heartBeatsBefore));
@@ -75,7 +76,7 @@ TEST_F(SessionMaintainerTest, LosingTheNetworkDropsAtOnceAndItsReturnSignsInAgai
 
     reach->set(true);
     waitForSessions(2);
-    EXPECT_EQ(HVSettings::getInstance()->sysStatus(), HVSettings::kStatusOnline);
+    waitFor([] { return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusOnline; }, "status 2");
 }
 
 TEST_F(SessionMaintainerTest, SignOutFailsPendingRequestsStopsReconnectingAndIgnoresLateCallbacks) {
@@ -142,7 +143,7 @@ TEST_F(SessionMaintainerTest, AServiceThatSendsBadInputIsSurvivedOrLeftAndSigned
     };
     const Bytes oversized = {0x7f, 0xff, 0xff, 0xff, 'H', 'A', 'L', 'V'};
     Bytes garbage = {0, 0, 0, 40, 'X', 'Y', 'Z', 'W'};
-    for (uint8_t i = 1; i <= 36; ++i) garbage.push_back(i * 7);
+    garbage.resize(44, 0xee);
     const Case cases[] = {
         {"garbage", false, [&](service::LocalService& s) { s.sendRaw(garbage); }},
         {"oversized frame", true, [&](service::LocalService& s) { s.sendRaw(oversized); }},
@@ -165,10 +166,10 @@ TEST_F(SessionMaintainerTest, AServiceThatSendsBadInputIsSurvivedOrLeftAndSigned
             EXPECT_TRUE(maintainer()->isOnline());
             continue;
         }
-        waitFor([&] { return !maintainer()->isOnline(); }, "the drop");
+        // The drop is followed at once by a new connection, or by the next 5-second check.
         for (int i = 0; i < 3 && desk.sessions().size() == sessions; ++i) {
-            advance(5s);
             loop().runUntil([&] { return desk.sessions().size() > sessions; }, loop().clock().now());
+            advance(5s);
         }
         waitForSessions(++sessions);
     }

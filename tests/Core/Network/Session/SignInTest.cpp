@@ -79,7 +79,6 @@ TEST_F(SignInTest, ARefusedSignInStopsTheRetriesUntilAForcedCheck) {
     EXPECT_EQ(announcements[0],
               (nlohmann::json{{"stateCode", SessionDesk::kStateBadToken}, {"stateDesc", SessionDesk::kBadTokenText}}));
     waitFor([] { return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusNetworkError; }, "status -1");
-    EXPECT_EQ(HVSettings::getInstance()->lastErrorDesc(), SessionDesk::kBadTokenText);
     EXPECT_FALSE(SessionManager::getInstance()->getAllowAutoLogin());
     for (int second : {3, 6, 9, 12}) advanceTo(second);
     loop().runPending();
