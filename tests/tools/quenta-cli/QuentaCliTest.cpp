@@ -28,7 +28,9 @@ protected:
     }
 
     CliRun signIn(const std::string& password) {
-        const std::string command = std::string(QUENTA_CLI_PATH) + " signin --server 127.0.0.1:" +
+        // A data folder of its own: the program keeps the password digest there.
+        const std::string command = "QUENTA_HOME='" + (home() / ("cli-" + password)).string() + "' " +
+                                    std::string(QUENTA_CLI_PATH) + " signin --server 127.0.0.1:" +
                                     std::to_string(service.port()) + " --mobile 13700000001 --password " + password +
                                     " --seconds 1 2>&1";
         CliRun run;

@@ -111,7 +111,7 @@ TEST_F(SessionMaintainerTest, SignOutFailsPendingRequestsStopsReconnectingAndIgn
     loop().runPending();
     EXPECT_EQ(HVSettings::getInstance()->sysStatus(), HVSettings::kStatusOffline);
     EXPECT_FALSE(maintainer()->isConnected());
-    EXPECT_EQ(service.connectionCount(), 0u);
+    waitFor([&] { return service.connectionCount() == 0; }, "the closed connection");
     EXPECT_EQ(signInAttempts().size(), 2u);
     EXPECT_EQ(outcomes.size(), 1u);
 }
