@@ -3,9 +3,10 @@
 //   the database manager, and in one batch (goal: the batch at least 0.5 times the rate of raw
 //   prepared inserts into the same table, with the same indexes). One by one takes minutes: every
 //   commit waits for the disk.
-// - a page of 25 of a conversation of 1,000,000 messages, at the newest end and in the middle,
-//   and the unread count of that conversation (goal: within 3 times the same statements on the
-//   raw API, none of them a full scan: the plans are printed and checked).
+// - a page of 25 of a conversation of 1,000,000 messages, at the newest end and in the middle
+//   (goal: within 3 times the same statements on the raw API), and the unread count of that
+//   conversation; none of these statements may scan the table (their plans are printed and
+//   checked).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -129,9 +130,12 @@ void emptyMessages(const std::shared_ptr<HVDatabaseQueue>& queue) {
     queue->updateDatabase([](SQLiteDatabase& db) { db.executeUpdate("delete from message"); });
 }
 
+// With an argument of 0 the file has only the schema's indexes, to show what the stores' indexes
+// cost; the goal compares with 1, the same table as the store writes.
 void BM_InsertRawPrepared(benchmark::State& state) {
     Folder folder("quenta-bench-raw-insert");
-    const auto queue = openMainFile(folder.path());
+    const auto queue = state.range(0) ? openMainFile(folder.path())
+                                      : HVDbHelper("Halvo18.db", HVDbSchema::kVersion, folder.path()).getDataBase();
     insertedMessages();
     sqlite3* db = openRaw(folder.path() / "Halvo18.db");
     sqlite3_stmt* insert = nullptr;
@@ -150,7 +154,7 @@ void BM_InsertRawPrepared(benchmark::State& state) {
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kInserts);
 }
-BENCHMARK(BM_InsertRawPrepared)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InsertRawPrepared)->ArgName("storeIndexes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Through the database manager on the signed-in user's file, as the business services store.
 class SignedIn {
