@@ -6,9 +6,10 @@ namespace quenta::HVMessageStoreIndexes {
 
 namespace {
 constexpr std::array<std::string_view, 7> kStatements{
-        // group messages: pages newest first, unread counts, one row per server id
+        // group messages: pages newest first, unread counts (of the few unread rows only), one row
+        // per server id
         "CREATE INDEX IF NOT EXISTS message_group_date_index ON message(group_id, date, server_id)",
-        "CREATE INDEX IF NOT EXISTS message_group_readed_index ON message(group_id, readed)",
+        "CREATE INDEX IF NOT EXISTS message_unread_index ON message(group_id) WHERE readed=0",
         "CREATE INDEX IF NOT EXISTS message_server_id_index ON message(server_id)",
         // one-to-one messages: pages by server id, one row per server id
         "CREATE INDEX IF NOT EXISTS message_personal_address_server_index ON message_personal(address, server_id)",
