@@ -2,6 +2,7 @@
 
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDbSchema.h"
+#include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
 
@@ -23,6 +24,14 @@ std::mutex& sourceMutex() {
 HVDatabaseManager::LoginMobileSource& loginMobileSource() {
     static HVDatabaseManager::LoginMobileSource source;
     return source;
+}
+std::string currentLoginMobile() {
+    HVDatabaseManager::LoginMobileSource source;
+    {
+        std::lock_guard lock(sourceMutex());
+        source = loginMobileSource();
+    }
+    return source ? source() : std::string();
 }
 }  // namespace
 
@@ -48,12 +57,7 @@ bool HVDatabaseManager::isValidFolderName(const std::string& mobile) {
 }
 
 std::optional<std::filesystem::path> HVDatabaseManager::currentUserFolder() {
-    LoginMobileSource source;
-    {
-        std::lock_guard lock(sourceMutex());
-        source = loginMobileSource();
-    }
-    const std::string mobile = source ? source() : std::string();
+    const std::string mobile = currentLoginMobile();
     if (!isValidFolderName(mobile)) return std::nullopt;
     std::filesystem::path folder = DataLocations::documents() / mobile;
     std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be opened
@@ -65,7 +69,9 @@ std::shared_ptr<HVDatabaseQueue> HVDatabaseManager::openCurrentUserFile() {
     const std::optional<std::filesystem::path> folder = currentUserFolder();
     if (!folder) return nullptr;
     HVDbHelper helper(kMainFileName, HVDbSchema::kVersion, *folder);
-    return helper.getDataBase();
+    std::shared_ptr<HVDatabaseQueue> queue = helper.getDataBase();
+    if (queue) HVMessageStoreIndexes::createIndexes(*queue);
+    return queue;
 }
 
 HVDatabaseManager::HVDatabaseManager() : innerDatabase_(openCurrentUserFile()) {}
@@ -92,6 +98,11 @@ bool HVDatabaseManager::inTransactionCatchException(const std::function<void()>&
         }
     });
     return !rolledBack;
+}
+
+// Stores of groups, members, group and personal messages, media libraries and conferences.
+HVAudioConferenceDatabase HVDatabaseManager::getAudioConferenceDatabase() const {
+    return HVAudioConferenceDatabase(innerDatabase(), currentLoginMobile);
 }
 
 void HVDatabaseManager::inTransaction(const std::function<void()>& work) {

@@ -7,6 +7,12 @@
 #include <optional>
 #include <string>
 
+#include "Core/DB/DAO-NEW/HVAudioConferenceDatabase.h"
+#include "Core/DB/DAO-NEW/HVMediaLibraryDatabase.h"
+#include "Core/DB/DAO-NEW/HVMessageGroupDatabase.h"
+#include "Core/DB/DAO-NEW/HVMsgGroupMemberDatabase.h"
+#include "Core/DB/DAO-NEW/HVMsgGroupMessageDatabase.h"
+#include "Core/DB/DAO-NEW/HVPersonalMessageDatabase.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabase.h"
 #include "Core/DB/HVDatabaseQueue.h"
 
@@ -46,6 +52,15 @@ public:
     std::shared_ptr<HVDatabaseQueue> innerDatabase() const;
 
     HVSettingsDatabase getSettingsDatabase() const { return HVSettingsDatabase(innerDatabase()); }
+
+    // Stores of groups, members, group and personal messages, media libraries and conferences.
+    HVMessageGroupDatabase getMessageGroupDatabase() const { return HVMessageGroupDatabase(innerDatabase()); }
+    HVMsgGroupMemberDatabase getMsgGroupMemberDatabase() const { return HVMsgGroupMemberDatabase(innerDatabase()); }
+    HVMsgGroupMessageDatabase getMsgGroupMessageDatabase() const { return HVMsgGroupMessageDatabase(innerDatabase()); }
+    HVPersonalMessageDatabase getPersonalMessageDatabase() const { return HVPersonalMessageDatabase(innerDatabase()); }
+    HVMediaLibraryDatabase getMediaLibraryDatabase() const { return HVMediaLibraryDatabase(innerDatabase()); }
+    // Its own conferences are those created by the login mobile of the login-mobile source.
+    HVAudioConferenceDatabase getAudioConferenceDatabase() const;
 
     // Runs the work in one transaction. A NamedException thrown by the work rolls it back and
     // goes no further; any other exception rolls it back and is thrown on. Answers true when the

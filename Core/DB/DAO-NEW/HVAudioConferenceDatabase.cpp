@@ -1,0 +1,240 @@
+#include "Core/DB/DAO-NEW/HVAudioConferenceDatabase.h"
+
+#include "Platform/Foundation/NamedException.h"
+
+namespace quenta {
+
+namespace {
+constexpr const char* kException = "HVAudioConferenceDatabase exception";
+
+constexpr std::string_view kReplaceConference =
+        "REPLACE into audioConference(id, conNo, title, status,type, qunId, payAccount, createTime, duration, elapse, "
+        "memberCount, moderatorCount, startTime , volume, locked, recording, waitingMusic, autoInvite, "
+        "creatorLoginName, memberPassword, moderatorPassword, accessNumber,memberDTMF,moderatorDTMF) values (?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,?,?)";
+constexpr std::string_view kEndAll = "UPDATE audioConference SET status = ?";
+constexpr std::string_view kEndGroup = "UPDATE audioConference SET status = ? WHERE qunId = ?";
+
+void throwUnless(bool written, const std::string& reason) {
+    if (!written) throw NamedException(kException, reason);
+}
+
+std::string describeConference(const HVModelAudioConference& c) {
+    return "HVModelAudioConference{conId=" + HVRecordDatabase::describe(c.conId) +
+           ", qunId=" + HVRecordDatabase::describe(c.qunId) + "}";
+}
+
+bool replaceConference(SQLiteDatabase& db, const HVModelAudioConference& c) {
+    return db.executeUpdate(kReplaceConference, c.conId, c.conNo, c.title, c.status, c.type, c.qunId, c.payAccount,
+                            c.createTime, c.duration, c.elapse, c.memberCount, c.moderatorCount, c.startTime, c.volume,
+                            c.locked, c.recording, c.waitingMusic, c.autoInvite, c.creatorLoginName, c.memberPassword,
+                            c.moderatorPassword, c.accessNumber, c.memberDTMF, c.moderatorDTMF);
+}
+
+bool endConferences(SQLiteDatabase& db, const Number& groupId) {
+    return groupId ? db.executeUpdate(kEndGroup, HVAudioConferenceDatabase::kStatusEnded, *groupId)
+                   : db.executeUpdate(kEndAll, HVAudioConferenceDatabase::kStatusEnded);
+}
+}  // namespace
+
+HVAudioConferenceDatabase::HVAudioConferenceDatabase(std::shared_ptr<HVDatabaseQueue> dbQueue,
+                                                     LoginMobileSource loginMobile)
+    : HVRecordDatabase(std::move(dbQueue)), loginMobile_(std::move(loginMobile)) {}
+
+std::shared_ptr<HVModelAudioConference> HVAudioConferenceDatabase::getConferenceWithResultSet(
+        const SQLiteResultSet& row) {
+    auto c = std::make_shared<HVModelAudioConference>();
+    c->conId = numberColumn(row, "id");
+    c->conNo = textColumn(row, "conNo");
+    c->title = textColumn(row, "title");
+    c->status = numberColumn(row, "status");
+    c->type = numberColumn(row, "type");
+    c->qunId = numberColumn(row, "qunId");
+    c->payAccount = textColumn(row, "payAccount");
+    c->createTime = numberColumn(row, "createTime");
+    c->duration = numberColumn(row, "duration");
+    c->elapse = numberColumn(row, "elapse");
+    c->memberCount = numberColumn(row, "memberCount");
+    c->moderatorCount = numberColumn(row, "moderatorCount");
+    c->startTime = numberColumn(row, "startTime");
+    c->volume = numberColumn(row, "volume");
+    c->locked = numberColumn(row, "locked");
+    c->recording = numberColumn(row, "recording");
+    c->waitingMusic = numberColumn(row, "waitingMusic");
+    c->autoInvite = numberColumn(row, "autoInvite");
+    c->creatorLoginName = textColumn(row, "creatorLoginName");
+    c->memberPassword = textColumn(row, "memberPassword");
+    c->moderatorPassword = textColumn(row, "moderatorPassword");
+    c->accessNumber = textColumn(row, "accessNumber");
+    c->memberDTMF = textColumn(row, "memberDTMF");
+    c->moderatorDTMF = textColumn(row, "moderatorDTMF");
+    return c;
+}
+
+std::shared_ptr<HVModelAudioConferenceMember> HVAudioConferenceDatabase::getConferenceMemberWithResultSet(
+        const SQLiteResultSet& row) {
+    auto m = std::make_shared<HVModelAudioConferenceMember>();
+    m->setMemberId(numberColumn(row, "id"));
+    m->setConId(numberColumn(row, "conId"));
+    m->setConfNo(textColumn(row, "confNO"));
+    m->setName(textColumn(row, "name"));
+    m->setPhoneNumber(textColumn(row, "phoneNumber"));
+    m->setOnlineDuration(numberColumn(row, "onlineDuration"));
+    m->setMuteStatus(numberColumn(row, "muteStatus"));
+    m->setSpeakDuration(numberColumn(row, "speakDuration"));
+    m->setModerator(numberColumn(row, "moderator"));
+    m->setInvite(numberColumn(row, "invite"));
+    m->setHangs(numberColumn(row, "hangs"));
+    m->setSound(numberColumn(row, "sound"));
+    m->setWaitingMusic(numberColumn(row, "waitingMusic"));
+    m->setStatus(numberColumn(row, "status"));
+    m->setCreateTime(numberColumn(row, "createTime"));
+    return m;
+}
+
+std::shared_ptr<HVModelAudioConferenceRecord> HVAudioConferenceDatabase::getConferenceRecordWithResultSet(
+        const SQLiteResultSet& row) {
+    auto r = std::make_shared<HVModelAudioConferenceRecord>();
+    r->recId = numberColumn(row, "id");
+    r->conId = numberColumn(row, "conId");
+    r->conNo = textColumn(row, "conNO");
+    r->memberId = numberColumn(row, "memberId");
+    r->name = textColumn(row, "name");
+    r->phoneNumber = textColumn(row, "phoneNumber");
+    r->startTime = numberColumn(row, "startTime");
+    r->endTime = numberColumn(row, "endTime");
+    r->duration = numberColumn(row, "duration");
+    r->durationMinute = numberColumn(row, "durationMinute");
+    r->amount = numberColumn(row, "amount");
+    return r;
+}
+
+std::shared_ptr<HVModelAudioConference> HVAudioConferenceDatabase::getConferenceById(const Number& conId) const {
+    return queryFirst(getConferenceWithResultSet, "select * from audioConference where id=?", conId);
+}
+
+HVAudioConferenceDatabase::Conferences HVAudioConferenceDatabase::getConferenceList() const {
+    return queryList(getConferenceWithResultSet, "select * from audioConference");
+}
+
+HVAudioConferenceDatabase::Conferences HVAudioConferenceDatabase::getConferenceListByGroupId(
+        const Number& groupId) const {
+    if (!groupId) return getConferenceList();
+    return queryList(getConferenceWithResultSet, "select * from audioConference where qunId = ?", *groupId);
+}
+
+HVAudioConferenceDatabase::Conferences HVAudioConferenceDatabase::getConferenceListInProgress() const {
+    return queryList(getConferenceWithResultSet, "select * from audioConference where status = ?", kStatusRunning);
+}
+
+HVAudioConferenceDatabase::Conferences HVAudioConferenceDatabase::getConferenceListInProgressByGroupId(
+        const Number& groupId) const {
+    if (!groupId) return getConferenceListInProgress();
+    return queryList(getConferenceWithResultSet, "select * from audioConference where qunId = ? and status = ?",
+                     *groupId, kStatusRunning);
+}
+
+HVAudioConferenceDatabase::Conferences HVAudioConferenceDatabase::getSelfConferenceListByLastConId(
+        const Number& lastConId, uint32_t count) const {
+    const std::string mobile = loginMobile_ ? loginMobile_() : std::string();
+    if (mobile.empty()) return {};
+    if (lastConId) {
+        return queryList(getConferenceWithResultSet,
+                         "select * from audioConference where creatorLoginName = ? and id < ? order by id DESC limit ?",
+                         mobile, *lastConId, count);
+    }
+    return queryList(getConferenceWithResultSet,
+                     "select * from audioConference where creatorLoginName = ? order by id DESC limit ?", mobile,
+                     count);
+}
+
+std::shared_ptr<HVModelAudioConferenceMember> HVAudioConferenceDatabase::getConferenceMemberById(
+        const Number& memberId) const {
+    return queryFirst(getConferenceMemberWithResultSet, "select * from audioConferenceMember where id=?", memberId);
+}
+
+std::shared_ptr<HVModelAudioConferenceMember> HVAudioConferenceDatabase::getSelfConferenceMemberByConId(
+        const Number& conId) const {
+    const std::string mobile = loginMobile_ ? loginMobile_() : std::string();
+    if (mobile.empty()) return nullptr;
+    return queryFirst(getConferenceMemberWithResultSet,
+                      "select * from audioConferenceMember where conId=? and phoneNumber=?", conId, mobile);
+}
+
+HVAudioConferenceDatabase::Members HVAudioConferenceDatabase::getConferenceMembersbyConId(const Number& conId) const {
+    return queryList(getConferenceMemberWithResultSet, "select * from audioConferenceMember where conId=?", conId);
+}
+
+std::shared_ptr<HVModelAudioConferenceRecord> HVAudioConferenceDatabase::getConferenceRecordById(
+        const Number& recId) const {
+    return queryFirst(getConferenceRecordWithResultSet, "select * from audioConferenceRecord where id=?", recId);
+}
+
+HVAudioConferenceDatabase::Records HVAudioConferenceDatabase::getConferenceRecordListByConId(
+        const Number& conId) const {
+    return queryList(getConferenceRecordWithResultSet, "select * from audioConferenceRecord where conId = ?", conId);
+}
+
+void HVAudioConferenceDatabase::updateConference(const HVModelAudioConference& conference) const {
+    throwUnless(updateDatabase([&](SQLiteDatabase& db) { return replaceConference(db, conference); }),
+                "updateConference:" + describeConference(conference));
+}
+
+void HVAudioConferenceDatabase::removeConference(const Number& conId) const {
+    throwUnless(executeUpdate("DELETE FROM audioConference WHERE id = ?", conId), "removeConference:" + describe(conId));
+}
+
+void HVAudioConferenceDatabase::destroyAllConference(const Number& groupId) const {
+    throwUnless(updateDatabase([&](SQLiteDatabase& db) { return endConferences(db, groupId); }),
+                "destroyAllConference");
+}
+
+void HVAudioConferenceDatabase::updateConferenceList(const Conferences& conferences, const Number& groupId) const {
+    destroyAllConference(groupId);
+    for (const auto& conference : conferences) {
+        if (conference) updateConference(*conference);
+    }
+}
+
+void HVAudioConferenceDatabase::updateConferenceMember(const HVModelAudioConferenceMember& m) const {
+    throwUnless(executeUpdate("REPLACE into audioConferenceMember(id, conId, confNo, name, phoneNumber, "
+                              "onlineDuration, muteStatus, speakDuration, moderator, invite, hangs, sound,  "
+                              "waitingMusic, status, createTime) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                              m.memberId(), m.conId(), m.confNo(), m.name(), m.phoneNumber(), m.onlineDuration(),
+                              m.muteStatus(), m.speakDuration(), m.moderator(), m.invite(), m.hangs(), m.sound(),
+                              m.waitingMusic(), m.status(), m.createTime()),
+                "updateConferenceMember:HVModelAudioConferenceMember{memberId=" + describe(m.memberId()) +
+                        ", conId=" + describe(m.conId()) + "}");
+}
+
+void HVAudioConferenceDatabase::removeConferenceMember(const Number& memberId) const {
+    throwUnless(executeUpdate("DELETE FROM audioConferenceMember WHERE id = ?", memberId),
+                "removeConferenceMember:" + describe(memberId));
+}
+
+void HVAudioConferenceDatabase::removeConferenceMembersByConId(const Number& conId) const {
+    throwUnless(executeUpdate("DELETE FROM audioConferenceMember WHERE conId = ?", conId),
+                "removeConferenceMember:" + describe(conId));
+}
+
+void HVAudioConferenceDatabase::updateConferenceRecord(const HVModelAudioConferenceRecord& r) const {
+    throwUnless(executeUpdate("REPLACE into audioConferenceRecord(id, conId, conNo, name, memberId, phoneNumber, "
+                              "startTime, endTime, duration, durationMinute, amount) values (?, ?, ?, ?, ?, ?, ?, ?, "
+                              "? ,? ,?)",
+                              r.recId, r.conId, r.conNo, r.name, r.memberId, r.phoneNumber, r.startTime, r.endTime,
+                              r.duration, r.durationMinute, r.amount),
+                "updateConferenceRecord:HVModelAudioConferenceRecord{recId=" + describe(r.recId) +
+                        ", conId=" + describe(r.conId) + "}");
+}
+
+void HVAudioConferenceDatabase::removeConferenceRecord(const Number& recId) const {
+    throwUnless(executeUpdate("DELETE FROM audioConferenceRecord WHERE id = ?", recId),
+                "removeConferenceRecord:" + describe(recId));
+}
+
+void HVAudioConferenceDatabase::removeConferenceRecordByConId(const Number& conId) const {
+    throwUnless(executeUpdate("DELETE FROM audioConferenceRecord WHERE conId = ?", conId),
+                "removeConferenceRecordByConId:" + describe(conId));
+}
+
+}  // namespace quenta

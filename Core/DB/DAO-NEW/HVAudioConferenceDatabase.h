@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/DB/DAO-NEW/HVRecordDatabase.h"
+#include "Core/Model/HVModelAudioConference.h"
+#include "Core/Model/HVModelAudioConferenceMember.h"
+#include "Core/Model/HVModelAudioConferenceRecord.h"
+
+namespace quenta {
+
+// The telephone conferences the user can see, with their participants and call records: tables
+// `audioConference`, `audioConferenceMember` and `audioConferenceRecord` of the main file, each
+// row keyed by the service's id. A write replaces the whole row (an absent field is stored as
+// NULL); a failed write throws NamedException("HVAudioConferenceDatabase exception").
+class HVAudioConferenceDatabase : public HVRecordDatabase {
+public:
+    static constexpr int64_t kStatusRunning = 1;
+    static constexpr int64_t kStatusEnded = 2;
+    using Conferences = std::vector<std::shared_ptr<HVModelAudioConference>>;
+    using Members = std::vector<std::shared_ptr<HVModelAudioConferenceMember>>;
+    using Records = std::vector<std::shared_ptr<HVModelAudioConferenceRecord>>;
+    // Answers the signed-in user's login mobile number, empty when nobody is signed in.
+    using LoginMobileSource = std::function<std::string()>;
+
+    HVAudioConferenceDatabase(std::shared_ptr<HVDatabaseQueue> dbQueue, LoginMobileSource loginMobile);
+
+    static std::shared_ptr<HVModelAudioConference> getConferenceWithResultSet(const SQLiteResultSet& row);
+    static std::shared_ptr<HVModelAudioConferenceMember> getConferenceMemberWithResultSet(const SQLiteResultSet& row);
+    static std::shared_ptr<HVModelAudioConferenceRecord> getConferenceRecordWithResultSet(const SQLiteResultSet& row);
+
+    std::shared_ptr<HVModelAudioConference> getConferenceById(const Number& conId) const;
+    Conferences getConferenceList() const;
+    // The group's conferences; every conference without a group id.
+    Conferences getConferenceListByGroupId(const Number& groupId) const;
+    // Conferences running (status 1); of one group when a group id is given.
+    Conferences getConferenceListInProgress() const;
+    Conferences getConferenceListInProgressByGroupId(const Number& groupId) const;
+    // Up to `count` of the conferences the user created, highest id first, all below `lastConId`
+    // when it is given. Empty when nobody is signed in.
+    Conferences getSelfConferenceListByLastConId(const Number& lastConId, uint32_t count) const;
+
+    std::shared_ptr<HVModelAudioConferenceMember> getConferenceMemberById(const Number& memberId) const;
+    // The user's own participant row of the conference; none when nobody is signed in.
+    std::shared_ptr<HVModelAudioConferenceMember> getSelfConferenceMemberByConId(const Number& conId) const;
+    Members getConferenceMembersbyConId(const Number& conId) const;
+
+    std::shared_ptr<HVModelAudioConferenceRecord> getConferenceRecordById(const Number& recId) const;
+    Records getConferenceRecordListByConId(const Number& conId) const;
+
+    void updateConference(const HVModelAudioConference& conference) const;
+    void removeConference(const Number& conId) const;
+    // Marks the stored conferences ended (status 2): those of the group, or every one without a
+    // group id.
+    void destroyAllConference(const Number& groupId) const;
+    // Stores a fresh conference list of the service: the stored conferences of the group it is
+    // for (of every group when `groupId` is absent) are marked ended, then each conference of the
+    // list is written whole. Conferences of other groups keep their status.
+    void updateConferenceList(const Conferences& conferences, const Number& groupId) const;
+
+    void updateConferenceMember(const HVModelAudioConferenceMember& member) const;
+    void removeConferenceMember(const Number& memberId) const;
+    void removeConferenceMembersByConId(const Number& conId) const;
+
+    void updateConferenceRecord(const HVModelAudioConferenceRecord& record) const;
+    void removeConferenceRecord(const Number& recId) const;
+    void removeConferenceRecordByConId(const Number& conId) const;
+
+private:
+    LoginMobileSource loginMobile_;
+};
+
+}  // namespace quenta

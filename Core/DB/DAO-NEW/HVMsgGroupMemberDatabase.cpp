@@ -1,0 +1,138 @@
+#include "Core/DB/DAO-NEW/HVMsgGroupMemberDatabase.h"
+
+#include "Platform/Foundation/NamedException.h"
+
+namespace quenta {
+
+namespace {
+constexpr const char* kException = "HVMsgGroupMemberDatabase exception";
+
+constexpr std::string_view kMemberOfGroup = "select * from message_group_member where group_id=? and loginname=?";
+constexpr std::string_view kUpdate =
+        "update message_group_member set name = ?,header_res_id=?, status=?,sign=?,reg_type=?,invited_url=?,"
+        "forbid_sms_down=?,title=?,sequence=?,company=?,position=?,fax=?,email=?,telephone=?,address=?,role_code=? "
+        "where group_id = ? and loginname = ?";
+constexpr std::string_view kInsert =
+        "insert into message_group_member (group_id ,address,name,sign,header_res_id,reg_type,status,invited_url,"
+        "forbid_sms_down,title,sequence,loginname,company,position,fax,telephone,email,role_code) values "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+std::string describeMember(const HVModelMessageGroupMember& member) {
+    return "HVModelMessageGroupMember{groupID=" + HVRecordDatabase::describe(member.groupID()) +
+           ", loginName=" + HVRecordDatabase::describe(member.loginName()) + "}";
+}
+
+bool updateRow(SQLiteDatabase& db, const HVModelMessageGroupMember& m) {
+    return db.executeUpdate(kUpdate, m.name(), m.headerResID(), m.status(), m.sign(), m.regType(), m.invitedUrl(),
+                            m.forbidSmsDown(), m.title(), m.sequence(), m.company(), m.position(), m.fax(), m.email(),
+                            m.telephone(), m.address(), m.roleCode(), m.groupID(), m.loginName());
+}
+
+bool insertRow(SQLiteDatabase& db, const HVModelMessageGroupMember& m) {
+    return db.executeUpdate(kInsert, m.groupID(), m.address(), m.name(), m.sign(), m.headerResID(), m.regType(),
+                            m.status(), m.invitedUrl(), m.forbidSmsDown(), m.title(), m.sequence(), m.loginName(),
+                            m.company(), m.position(), m.fax(), m.telephone(), m.email(), m.roleCode());
+}
+}  // namespace
+
+std::shared_ptr<HVModelMessageGroupMember> HVMsgGroupMemberDatabase::getMsgGroupMemberWithResultSet(
+        const SQLiteResultSet& row) {
+    auto member = std::make_shared<HVModelMessageGroupMember>();
+    member->setGroupID(numberColumn(row, "group_id"));
+    member->setAddress(textColumn(row, "address"));
+    member->setName(textColumn(row, "name"));
+    member->setSign(textColumn(row, "sign"));
+    member->setHeaderResID(textColumn(row, "header_res_id"));
+    member->setRegType(numberColumn(row, "reg_type"));
+    member->setStatus(numberColumn(row, "status"));
+    member->setInvitedUrl(textColumn(row, "invited_url"));
+    member->setForbidSmsDown(numberColumn(row, "forbid_sms_down"));
+    member->setTitle(textColumn(row, "title"));
+    member->setSequence(numberColumn(row, "sequence"));
+    member->setCompany(textColumn(row, "company"));
+    member->setPosition(textColumn(row, "position"));
+    member->setFax(textColumn(row, "fax"));
+    member->setEmail(textColumn(row, "email"));
+    member->setLoginName(textColumn(row, "loginname"));
+    member->setTelephone(textColumn(row, "telephone"));
+    member->setRoleCode(textColumn(row, "role_code"));
+    return member;
+}
+
+int64_t HVMsgGroupMemberDatabase::getMemberCount(const Number& groupId) const {
+    if (!groupId) return 0;
+    return queryInteger(
+            "select count(*) from message_group_member where group_id = ? and (status is null or status!=1)", *groupId);
+}
+
+HVMsgGroupMemberDatabase::Members HVMsgGroupMemberDatabase::getMembersByGroupIDIncludeDelete(
+        const Number& groupId) const {
+    return queryList(getMsgGroupMemberWithResultSet, "select * from message_group_member where group_id=?", groupId);
+}
+
+HVMsgGroupMemberDatabase::Members HVMsgGroupMemberDatabase::getMembersByGroupID(const Number& groupId) const {
+    if (!groupId) return {};
+    // A NULL status is a present member here as in the count.
+    return queryList(getMsgGroupMemberWithResultSet,
+                     "select * from message_group_member where group_id=? and (status is null or status!=1)",
+                     *groupId);
+}
+
+bool HVMsgGroupMemberDatabase::memberIsExist(const HVModelMessageGroupMember& member) const {
+    bool exists = false;
+    updateDatabase([&](SQLiteDatabase& db) {
+        exists = db.executeQuery(kMemberOfGroup, member.groupID(), member.loginName()).next();
+        return true;
+    });
+    return exists;
+}
+
+std::shared_ptr<HVModelMessageGroupMember> HVMsgGroupMemberDatabase::getMemberByMobile(const Text& loginName,
+                                                                                     const Number& groupId) const {
+    if (!loginName) return nullptr;
+    std::shared_ptr<HVModelMessageGroupMember> member;
+    updateDatabase([&](SQLiteDatabase& db) {
+        member = groupId ? readFirst(db.executeQuery(kMemberOfGroup, *groupId, *loginName),
+                                     getMsgGroupMemberWithResultSet)
+                         : readFirst(db.executeQuery("select * from message_group_member where loginname=?", *loginName),
+                                     getMsgGroupMemberWithResultSet);
+        return true;
+    });
+    return member;
+}
+
+void HVMsgGroupMemberDatabase::addMember(const HVModelMessageGroupMember& member) const {
+    if (!member.groupID()) return;
+    const bool written = updateDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet stored = db.executeQuery(kMemberOfGroup, member.groupID(), member.loginName());
+        const bool exists = stored.next();
+        if (!exists && db.hadError()) return false;
+        stored.close();
+        return exists ? updateRow(db, member) : insertRow(db, member);
+    });
+    if (!written) throw NamedException(kException, "addMember: " + describeMember(member) + ":");
+}
+
+void HVMsgGroupMemberDatabase::updateMember(const HVModelMessageGroupMember& member) const {
+    if (!member.groupID()) return;
+    const bool written = updateDatabase([&](SQLiteDatabase& db) { return updateRow(db, member); });
+    if (!written) throw NamedException(kException, "updateMember: " + describeMember(member) + ":");
+}
+
+void HVMsgGroupMemberDatabase::removeMemberByMobile(const Number& groupId, const Text& loginName) const {
+    if (!groupId || !loginName || loginName->empty()) return;
+    if (!executeUpdate("update message_group_member set status=1 where group_id = ? and loginname=? ", *groupId,
+                       *loginName)) {
+        throw NamedException(kException,
+                             "removeMemberByMobile: " + *loginName + ", groupId:" + describe(groupId));
+    }
+}
+
+void HVMsgGroupMemberDatabase::removeMemberByGroupID(const Number& groupId) const {
+    if (!groupId) return;
+    if (!executeUpdate("delete from message_group_member where group_id=?", *groupId)) {
+        throw NamedException(kException, "removeMemberByGroupID: " + describe(groupId));
+    }
+}
+
+}  // namespace quenta

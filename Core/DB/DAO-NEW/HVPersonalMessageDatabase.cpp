@@ -1,0 +1,128 @@
+#include "Core/DB/DAO-NEW/HVPersonalMessageDatabase.h"
+
+#include "Core/DB/DAO-NEW/HVMessageRows.h"
+#include "Platform/Foundation/NamedException.h"
+
+namespace quenta {
+
+namespace {
+constexpr const char* kException = "HVPersonalMessageDatabase exception";
+
+constexpr std::string_view kMessageById = "select * from message_personal where id = ?";
+constexpr std::string_view kUnreadCount = "select count(*) from message_personal where address = ? and readed=0";
+constexpr std::string_view kLookupByServerId = "select id from message_personal where server_id=? limit 1";
+constexpr std::string_view kInsert =
+        "insert into message_personal (address ,group_id ,date ,text,content_type,message_type,message_category,"
+        "attach_res_id,attach_name,flags ,send_state ,readed,server_id,refId,mimetype) values "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+void throwUnless(bool written, const std::string& reason) {
+    if (!written) throw NamedException(kException, reason);
+}
+}  // namespace
+
+std::shared_ptr<HVModelMessage> HVPersonalMessageDatabase::getMsgWithResultSet(const SQLiteResultSet& row) {
+    std::shared_ptr<HVModelMessage> message = HVMessageRows::readSharedColumns(row);
+    message->refId = numberColumn(row, "refId");
+    message->dialogId = message->address;
+    return message;
+}
+
+HVPersonalMessageDatabase::Messages HVPersonalMessageDatabase::getHistory(const Number& cursor,
+                                                                         const Text& mobile) const {
+    if (!mobile) return {};
+    if (!cursor || *cursor == 0) {
+        return queryList(getMsgWithResultSet,
+                         "select * from message_personal where address=? order by server_id desc limit 0,?", *mobile,
+                         kPageSize);
+    }
+    return queryList(getMsgWithResultSet,
+                     "select * from message_personal where address=? and server_id < ? order by server_id desc "
+                     "limit 0,?",
+                     *mobile, *cursor, kPageSize);
+}
+
+std::shared_ptr<HVModelMessage> HVPersonalMessageDatabase::getLastMessageByMobile(const Text& mobile) const {
+    if (!mobile) return nullptr;
+    return queryFirst(getMsgWithResultSet,
+                      "select * from message_personal where address = ? order by date desc limit 1", *mobile);
+}
+
+int64_t HVPersonalMessageDatabase::getUnreadCountByMobile(const Text& mobile) const {
+    if (!mobile) return 0;
+    return queryInteger(kUnreadCount, *mobile);
+}
+
+std::shared_ptr<HVModelMessage> HVPersonalMessageDatabase::getMessageByID(const Number& id) const {
+    if (!id) return nullptr;
+    return queryFirst(getMsgWithResultSet, kMessageById, *id);
+}
+
+std::shared_ptr<HVModelMessage> HVPersonalMessageDatabase::getMessageByServerID(const Number& serverId) const {
+    if (!serverId) return nullptr;
+    return queryFirst(getMsgWithResultSet, "select * from message_personal where server_id = ?", *serverId);
+}
+
+HVPersonalMessageDatabase::Conversations HVPersonalMessageDatabase::loadPersonalMsgDict() const {
+    Conversations conversations;
+    queryInDatabase([&](SQLiteDatabase& db) {
+        struct Peer {
+            std::string address;
+            int64_t lastId;
+        };
+        std::vector<Peer> peers;
+        SQLiteResultSet rows = db.executeQuery(
+                "select address, max(id) as lastid from message_personal group by address order by max(date) asc");
+        while (rows.next()) {
+            // A message without a peer belongs to no conversation.
+            if (rows.columnIsNull("address")) continue;
+            peers.push_back({rows.stringForColumn("address"), rows.longForColumn("lastid")});
+        }
+        for (const Peer& peer : peers) {
+            auto entry = std::make_shared<HVModelPersonalMsgGroup>();
+            entry->currMobile = peer.address;
+            entry->lastMessage = readFirst(db.executeQuery(kMessageById, peer.lastId), getMsgWithResultSet);
+            SQLiteResultSet unread = db.executeQuery(kUnreadCount, peer.address);
+            entry->unReadCount = unread.next() ? unread.longForColumn(0) : 0;
+            conversations[peer.address] = std::move(entry);
+        }
+    });
+    return conversations;
+}
+
+void HVPersonalMessageDatabase::clearAllUnreadFlag(const Text& mobile) const {
+    throwUnless(executeUpdate("update message_personal set readed=1  where readed=0 and address = ?", mobile),
+                "clearAllUnreadFlag,mobile: " + describe(mobile));
+}
+
+void HVPersonalMessageDatabase::resetAllMessageState(const Text& mobile) const {
+    throwUnless(executeUpdate("update message_personal set send_state=?  where send_state=? and address = ?", -2, 1,
+                              mobile),
+                "resetAllMessageState,mobile: " + describe(mobile));
+}
+
+Number HVPersonalMessageDatabase::insertMessage(HVModelMessage& message) const {
+    return HVMessageRows::insertUnlessStored(dbQueue().get(), {kLookupByServerId, kInsert}, message, kException,
+                                             "insertMessage,msg: ");
+}
+
+void HVPersonalMessageDatabase::updateMessage(const HVModelMessage& message) const {
+    const HVModelMessage& m = message;
+    throwUnless(executeUpdate("update message_personal set server_id=?,date=?,readed=?,send_state=?,"
+                              "message_category=? where id = ?",
+                              m.serverID, m.date, m.readed, m.state, m.category, m.msgID),
+                "updateMessage,msg: " + HVMessageRows::describe(message));
+}
+
+void HVPersonalMessageDatabase::removeMessage(const HVModelMessage& message) const {
+    throwUnless(executeUpdate("delete from message_personal where id=?", message.msgID),
+                "removeMessage,msg: " + HVMessageRows::describe(message));
+}
+
+void HVPersonalMessageDatabase::removeAllMsgByMobile(const Text& mobile) const {
+    if (!mobile || mobile->empty()) return;
+    throwUnless(executeUpdate("delete from message_personal where address = ?", *mobile),
+                "removePersonListByMobile,mobile: " + describe(mobile));
+}
+
+}  // namespace quenta
