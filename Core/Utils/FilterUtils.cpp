@@ -5,15 +5,12 @@
 
 #include <algorithm>
 
+#include "Core/Utils/HVSettings.h"
 #include "Core/Utils/UnicodeText.h"
-#include "Platform/Foundation/UserDefaults.h"
 
 namespace quenta {
 
 namespace {
-
-// The user-defaults key of the login mobile number kept by the settings store.
-constexpr const char* kLoginMobileNumberKey = "phoneNumber";
 
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 bool isAsciiLetterOrDigit(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -118,7 +115,7 @@ bool FilterUtils::isMobileNumber(std::string_view text) {
 }
 
 bool FilterUtils::isMyMobileNumber(std::string_view text) {
-    const std::string mine = UserDefaults::standard().getString(kLoginMobileNumberKey);
+    const std::string mine = HVSettings::getInstance()->loginMobileNumber();
     return !mine.empty() && mine == text;
 }
 

@@ -90,6 +90,17 @@ std::vector<std::string> UserDefaults::getStringList(const std::string& key) con
     return list;
 }
 
+std::map<std::string, bool> UserDefaults::getBoolMap(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    std::map<std::string, bool> map;
+    auto it = store_->values.find(key);
+    if (it == store_->values.end() || !it->is_object()) return map;
+    for (const auto& [name, item] : it->items()) {
+        if (item.is_boolean()) map.emplace(name, item.get<bool>());
+    }
+    return map;
+}
+
 bool UserDefaults::contains(const std::string& key) const {
     std::lock_guard lock(mutex_);
     return store_->values.contains(key);
@@ -107,6 +118,10 @@ bool UserDefaults::setInt(const std::string& key, int64_t value) { return set(ke
 bool UserDefaults::setDouble(const std::string& key, double value) { return set(key, value); }
 bool UserDefaults::setBool(const std::string& key, bool value) { return set(key, value); }
 bool UserDefaults::setStringList(const std::string& key, const std::vector<std::string>& value) {
+    return set(key, value);
+}
+
+bool UserDefaults::setBoolMap(const std::string& key, const std::map<std::string, bool>& value) {
     return set(key, value);
 }
 

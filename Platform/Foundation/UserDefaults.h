@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -27,6 +28,8 @@ public:
     double getDouble(const std::string& key, double defaultValue = 0) const;
     bool getBool(const std::string& key, bool defaultValue = false) const;
     std::vector<std::string> getStringList(const std::string& key) const;
+    // The boolean entries of a dictionary value; entries of other types are left out.
+    std::map<std::string, bool> getBoolMap(const std::string& key) const;
     bool contains(const std::string& key) const;
 
     // Each returns false when the file could not be written (the value is kept in memory).
@@ -35,6 +38,7 @@ public:
     bool setDouble(const std::string& key, double value);
     bool setBool(const std::string& key, bool value);
     bool setStringList(const std::string& key, const std::vector<std::string>& value);
+    bool setBoolMap(const std::string& key, const std::map<std::string, bool>& value);
     bool remove(const std::string& key);
 
     // Reads the file again, dropping what is in memory.

@@ -22,6 +22,7 @@ TEST_F(UserDefaultsTest, ValuesSurviveAReload) {
         EXPECT_TRUE(defaults.setBool("sound_enable", true));
         EXPECT_TRUE(defaults.setDouble("ratio", 0.5));
         EXPECT_TRUE(defaults.setStringList("list", {"a", "b"}));
+        EXPECT_TRUE(defaults.setBoolMap("switches", {{"a", true}, {"b", false}}));
         EXPECT_TRUE(defaults.setString("gone", "x"));
         EXPECT_TRUE(defaults.remove("gone"));
     }
@@ -31,6 +32,7 @@ TEST_F(UserDefaultsTest, ValuesSurviveAReload) {
     EXPECT_TRUE(reloaded.getBool("sound_enable"));
     EXPECT_DOUBLE_EQ(reloaded.getDouble("ratio"), 0.5);
     EXPECT_EQ(reloaded.getStringList("list"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(reloaded.getBoolMap("switches"), (std::map<std::string, bool>{{"a", true}, {"b", false}}));
     EXPECT_FALSE(reloaded.contains("gone"));
 }
 
@@ -50,12 +52,15 @@ TEST_F(UserDefaultsTest, CorruptFilesAndWrongTypesReadAsDefaults) {
         UserDefaults defaults(file);
         EXPECT_EQ(defaults.getInt("a", 7), 7) << content;
     }
-    writeFile(R"({"number": "12", "text": 5, "flag": "yes", "list": "x"})");
+    writeFile(R"({"number": "12", "text": 5, "flag": "yes", "list": "x", "map": [true],
+                   "mixed": {"on": true, "off": false, "text": "yes", "number": 1}})");
     UserDefaults defaults(file);
     EXPECT_EQ(defaults.getInt("number", -1), -1);
     EXPECT_EQ(defaults.getString("text", "d"), "d");
     EXPECT_FALSE(defaults.getBool("flag", false));
     EXPECT_TRUE(defaults.getStringList("list").empty());
+    EXPECT_TRUE(defaults.getBoolMap("map").empty());
+    EXPECT_EQ(defaults.getBoolMap("mixed"), (std::map<std::string, bool>{{"off", false}, {"on", true}}));
 }
 
 }  // namespace

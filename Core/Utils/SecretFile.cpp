@@ -1,0 +1,87 @@
+#include "Core/Utils/SecretFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace quenta {
+
+namespace {
+constexpr const char* kDomain = "SecretFile";
+
+bool fail(Error* error, const std::string& what, int code) {
+    if (error) *error = Error{kDomain, code, what + ": " + std::strerror(code)};
+    return false;
+}
+
+bool writeAll(int descriptor, const Bytes& bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        written += static_cast<size_t>(count);
+    }
+    return true;
+}
+}  // namespace
+
+std::optional<Bytes> SecretFile::read(Error* error) const {
+    const int descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != ENOENT) fail(error, "cannot open " + path_.string(), errno);
+        return std::nullopt;
+    }
+    Bytes bytes(kMaxSize + 1);
+    size_t size = 0;
+    int readError = 0;
+    while (size < bytes.size()) {
+        const ssize_t count = ::read(descriptor, bytes.data() + size, bytes.size() - size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) readError = errno;
+        if (count <= 0) break;
+        size += static_cast<size_t>(count);
+    }
+    ::close(descriptor);
+    if (readError != 0) {
+        fail(error, "cannot read " + path_.string(), readError);
+        return std::nullopt;
+    }
+    if (size > kMaxSize) {
+        if (error) *error = Error{kDomain, EFBIG, path_.string() + " is larger than a secret"};
+        return std::nullopt;
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+bool SecretFile::write(const Bytes& secret, Error* error) const {
+    std::error_code ignored;  // a folder that cannot be made shows when the file is created
+    std::filesystem::create_directories(path_.parent_path(), ignored);
+    std::string temporary = path_.string() + ".XXXXXX";
+    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);  // mode 0600
+    if (descriptor < 0) return fail(error, "cannot create a file beside " + path_.string(), errno);
+    const bool written = ::fchmod(descriptor, S_IRUSR | S_IWUSR) == 0 && writeAll(descriptor, secret) &&
+                         ::fsync(descriptor) == 0;
+    const int writeError = errno;
+    if (::close(descriptor) != 0 || !written) {
+        ::unlink(temporary.c_str());
+        return fail(error, "cannot write " + path_.string(), written ? errno : writeError);
+    }
+    if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+        const int renameError = errno;
+        ::unlink(temporary.c_str());
+        return fail(error, "cannot replace " + path_.string(), renameError);
+    }
+    return true;
+}
+
+bool SecretFile::remove(Error* error) const {
+    if (::unlink(path_.c_str()) == 0 || errno == ENOENT) return true;
+    return fail(error, "cannot remove " + path_.string(), errno);
+}
+
+}  // namespace quenta
