@@ -57,4 +57,14 @@ std::vector<std::shared_ptr<Model>> models(const Json& object, std::string_view 
     return RecordLists::parse<Model>(object, key);
 }
 
+// The packed form of every model of the list, in order; empty places are skipped.
+template <class Model>
+Json packed(const std::vector<std::shared_ptr<Model>>& list) {
+    Json array = Json::array();
+    for (const auto& model : list) {
+        if (model) array.push_back(model->packJsonData());
+    }
+    return array;
+}
+
 }  // namespace quenta::WireFields

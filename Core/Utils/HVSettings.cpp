@@ -290,7 +290,10 @@ std::string HVSettings::getCurrDataPath() const { return DataLocations::document
 
 std::optional<std::string> HVSettings::getCurrDBPath() const {
     const std::string mobile = loginMobileNumber();
-    if (mobile.empty() || SafeFileName::from(mobile) != mobile) return std::nullopt;
+    // The same names the database manager accepts for the user's folder.
+    if (mobile.empty() || SafeFileName::from(mobile) != mobile || mobile.find("..") != std::string::npos) {
+        return std::nullopt;
+    }
     const std::filesystem::path folder = DataLocations::documents() / mobile;
     std::error_code ignored;  // a folder that cannot be made shows when a file in it is opened
     std::filesystem::create_directories(folder, ignored);

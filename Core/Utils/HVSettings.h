@@ -35,7 +35,7 @@ public:
     // The software version whose first start shows the newcomer guide.
     static constexpr int64_t kSoftVersion = 120;
     // A closed connection within this time of the start of a sign-in is not reported.
-    static constexpr double kLoginGraceSeconds = 3.0;
+    static constexpr int64_t kLoginGraceMillis = 3000;
     static constexpr const char* kFunctionAudioConference = "functionAudioConference";
     // The password digest file in the documents folder.
     static constexpr const char* kPasswordDigestFileName = "PasswordDigest";
@@ -145,7 +145,8 @@ public:
     std::string sysDesc() const { return read(sysDesc_); }
     std::string lastErrorDesc() const { return read(lastErrorDesc_); }
     void setLastErrorDesc(std::string text) { write(lastErrorDesc_, std::move(text)); }
-    double lastLoginTime() const { return read(lastLoginTime_); }
+    // Seconds since 1970 when the last sign-in attempt started.
+    double lastLoginTime() const { return static_cast<double>(read(lastLoginMillis_)) / 1000.0; }
 
     // Session fields ---------------------------------------------------------------------------
     bool needShowNewcomerGuide() const { return read(needShowNewcomerGuide_); }
@@ -206,7 +207,7 @@ private:
     std::string loginRandom_;
     Bytes deviceToken_;
     Bytes sessionKey_;
-    double lastLoginTime_ = 0;
+    int64_t lastLoginMillis_ = 0;  // wall time, kept whole so the grace period compares exactly
     int32_t sysStatus_ = kStatusOffline;
     std::string sysDesc_;
     int32_t lastErrorCode_ = 0;

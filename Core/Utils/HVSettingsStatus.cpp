@@ -10,8 +10,6 @@ namespace {
 constexpr auto kErrorAnnouncementDelay = std::chrono::milliseconds(500);
 constexpr const char* kNetworkErrorDesc = "当前网络不可用";
 constexpr const char* kNetworkErrorHint = "请检查手机的3G网络或Wifi网络设置";
-
-double nowSecondsSince1970() { return static_cast<double>(Clock::current()->wallMillis()) / 1000.0; }
 }  // namespace
 
 void HVSettings::setStatusLocked(int32_t status, const char* desc, const char* errorDesc) {
@@ -41,7 +39,7 @@ void HVSettings::updateSysStatusLogout() {
 void HVSettings::updateStatusWithLogining() {
     {
         std::lock_guard lock(fieldsMutex_);
-        lastLoginTime_ = nowSecondsSince1970();
+        lastLoginMillis_ = Clock::current()->wallMillis();
         setStatusLocked(kStatusLogining, "登录中", "正在连接微服务器,请耐心等待...");
     }
     postStatus();
@@ -59,7 +57,8 @@ void HVSettings::updateStatusWithClosedSocket() {
     {
         std::lock_guard lock(fieldsMutex_);
         if (sysStatus_ == kStatusOffline) return;
-        if (sysStatus_ == kStatusLogining && nowSecondsSince1970() - lastLoginTime_ < kLoginGraceSeconds) return;
+        const int64_t sinceLogin = Clock::current()->wallMillis() - lastLoginMillis_;
+        if (sysStatus_ == kStatusLogining && sinceLogin < kLoginGraceMillis) return;
         setStatusLocked(kStatusNetworkError, kNetworkErrorDesc, kNetworkErrorHint);
     }
     announceErrorLater();

@@ -193,11 +193,11 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
          },
          1110,
          {{"sessionId", "S-1"}, {"newPassword", "AES"}}},
-        {"update user data, in list order",
+        {"update user data, in list order, empty places skipped",
          [] {
              ProtocolUpdateUserData update;
              update.setSessionID("S-1");
-             update.setDataItemList({item("smsSwitchSetting", "1"), item("mute", "0")});
+             update.setDataItemList({item("smsSwitchSetting", "1"), nullptr, item("mute", "0")});
              return test::sent(update);
          },
          1111,

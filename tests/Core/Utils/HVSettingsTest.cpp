@@ -448,7 +448,7 @@ TEST_F(HVSettingsTest, AUserDefaultsFileWithWrongTypesReadsAsDefaultsAndIsRewrit
 
 TEST_F(HVSettingsTest, TheUserFolderNeedsAStoredMobileNumberThatNamesOneFolder) {
     EXPECT_EQ(settings()->getCurrDataPath(), DataLocations::documents().string());
-    for (const std::string mobile : {"", ".", "..", "../13800138000", "138/00"}) {
+    for (const std::string mobile : {"", ".", "..", "../13800138000", "138/00", "1..2", "a\\b"}) {
         settings()->setLoginMobileNumber(mobile);
         EXPECT_EQ(settings()->getCurrDBPath(), std::nullopt) << mobile;
         EXPECT_EQ(settings()->getDocumentFullName("Halvo18.db"), std::nullopt) << mobile;
@@ -545,6 +545,15 @@ TEST_F(HVSettingsTest, ConcurrentReadersAndWritersSeeTheLastWrite) {
         EXPECT_EQ(settings()->getPrivateSettings(key), std::to_string(kWrites)) << key;
     }
     EXPECT_EQ(settings()->sysStatus(), 2);
+
+    // Readers that miss the same key at once fetch it once.
+    settings()->loadPrivateSettings();
+    threads.clear();
+    for (int reader = 0; reader < 6; ++reader) {
+        threads.emplace_back([] { EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncIsAll"), ""); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(storage->reads("syncIsAll"), 1);
 }
 
 }  // namespace
