@@ -74,10 +74,10 @@ std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
     if (!isBound(request)) return state(kStateNotBound, kNotBoundText);
     const nlohmann::json& body = request.packet.body;
     const std::string resID = text(body, "resourceId");
-    if (resID.empty() || !request.packet.attachment || request.packet.attachment->empty())
+    if (resID.empty() || request.packet.attachment.empty())
         return state(kStateNoFile, kNoFileText);
     if (store_.contains(resID)) return state(kStateAlreadyStored, kAlreadyStoredText);
-    ResourceStore::Resource resource{*request.packet.attachment, text(body, "mimeType"), std::nullopt};
+    ResourceStore::Resource resource{request.packet.attachment, text(body, "mimeType"), std::nullopt};
     if (body.contains("fileName")) resource.fileName = text(body, "fileName");
     store_.upload(resID, resource);
     ServiceReply reply;
