@@ -311,12 +311,12 @@ void ResourceManager::onDownloadReply(const std::shared_ptr<ProtocolBase>& packe
     ProtocolGetResource reply;
     reply.parseBody(packet->body());
     const std::optional<ByteView> attachment = packet->attachDataRes();
-    if (reply.stateCode() != 0 || !attachment) {
-        fail(callBack, socketError(reply.stateDesc().value_or(reply.stateCode() != 0 ? "" : kErrorBadFile)));
+    if (reply.stateCode() != 0) {
+        fail(callBack, socketError(reply.stateDesc().value_or("")));
         return;
     }
     const std::optional<uint64_t> announced = announcedSize(*packet);
-    if (announced && *announced != attachment->size()) {
+    if (!attachment || (announced && *announced != attachment->size())) {
         fail(callBack, socketError(kErrorBadFile));
         return;
     }

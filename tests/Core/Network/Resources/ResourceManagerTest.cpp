@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,7 +95,7 @@ TEST_F(ResourceManagerTest, TwoDownloadsOfOneIdSendOneRequestAndAnswerBoth) {
 }
 
 TEST_F(ResourceManagerTest, NamesFromTheServiceNeverLeaveTheCache) {
-    desk.store().put("../x", {Bytes{1}, "image/png", std::nullopt});
+    desk.store().upload("../x", {Bytes{1}, "image/png", std::nullopt});
     desk.store().put("../../y", {Bytes{2}, "text/plain", std::string("../../z.txt")});
     for (auto [id, type] : {std::pair<std::string, std::string>{"../x", "1"}, {"../x", "0"}, {"../../y", ""}}) {
         auto outcome = std::make_shared<Outcome>();
@@ -102,15 +103,19 @@ TEST_F(ResourceManagerTest, NamesFromTheServiceNeverLeaveTheCache) {
         waitFor(outcome);
         EXPECT_EQ(outcome->events, std::vector<std::string>{"reply"}) << id;
     }
-    const fs::path cache = fs::relative(DataLocations::documents() / "res", home());
+    EXPECT_EQ(readFile(CoreUtils::getNormalImgWithResID("../x")), Bytes{1});
+    const std::string cache = fs::relative(DataLocations::documents() / "res", home()).string() + "/";
+    size_t cached = 0;
     for (const std::string& file : filesInHome()) {
-        if (file.find("UserDefaults") != std::string::npos || file.rfind(cache.string(), 0) != 0) continue;
-        EXPECT_EQ(file.find(".."), std::string::npos) << file;
+        if (file.find("x.png") == std::string::npos && file.find("x_96.png") == std::string::npos &&
+            file.find("z.txt") == std::string::npos) {
+            continue;
+        }
+        ++cached;
+        EXPECT_EQ(file.rfind(cache, 0), 0u) << file;
+        EXPECT_EQ(file.find("/../"), std::string::npos) << file;
     }
-    for (const std::string& file : filesInHome()) {
-        EXPECT_TRUE(file.rfind(cache.string(), 0) == 0 || file.find("x") == std::string::npos) << file;
-        EXPECT_TRUE(file.rfind(cache.string(), 0) == 0 || file.find("z.txt") == std::string::npos) << file;
-    }
+    EXPECT_EQ(cached, 3u);
 }
 
 TEST_F(ResourceManagerTest, UploadOfTheLimitArrivesWholeAndOneByteMoreIsRefused) {
