@@ -22,9 +22,11 @@ TEST_F(ShortSessionMaintainerTest, BindsOnceWithinTheWaitThenClosesWhenIdle) {
     EXPECT_EQ(service.connectionCount(), 1u);
 
     advance(119s);
+    loop().runPending();
     EXPECT_TRUE(maintainer.isBinded());
     EXPECT_TRUE(maintainer.manager()->isConnected());
     advance(1s);
+    loop().runPending();
     EXPECT_FALSE(maintainer.isBinded());
     ASSERT_TRUE(loop().runUntil([&] { return service.connectionCount() == 0; }));
 
