@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "Core/Network/ResendTable.h"
+#include "Platform/Foundation/Error.h"
+#include "Platform/Foundation/TimerQueue.h"
+
+namespace quenta {
+
+class MessageManager;
+class MessageManagerDelegate;
+class ProtocolBase;
+class ResourceSession;
+
+// The resource connection: a private message manager on the service's host and port, bound to the
+// signed-in session by a token over the session key (3105). It lives only while used: 120 s without
+// traffic close it; it sends no heart-beats. The owner hears every end of a bind attempt (reply,
+// error, or the 30-second wait) through `notifyWaiting`.
+//
+// Threads: bindSession(), timers and the connection's notifications run on the main loop; bind
+// replies arrive on the high-priority global queue. The flags may be read from any thread.
+class ShortSessionMaintainer : public std::enable_shared_from_this<ShortSessionMaintainer> {
+public:
+    static constexpr std::chrono::seconds kBindWait{30};
+    static constexpr std::chrono::seconds kIdleTimeout{120};
+    static constexpr const char* kNullSessionId = "null sessionid";
+
+    static std::shared_ptr<ShortSessionMaintainer> create(std::shared_ptr<ResourceSession> session,
+                                                          std::function<void()> notifyWaiting);
+    ~ShortSessionMaintainer();
+    ShortSessionMaintainer(const ShortSessionMaintainer&) = delete;
+    ShortSessionMaintainer& operator=(const ShortSessionMaintainer&) = delete;
+
+    // Makes sure the connection is bound: restarts the idle timer, arms a 30-second wake-up of the
+    // waiting work, and unless bound or already binding connects (when the network is reachable)
+    // or sends the bind. Main loop.
+    void bindSession();
+    bool isBinded() const { return isBinded_.load(); }
+    void setIsBinded(bool binded) { isBinded_.store(binded); }
+    const std::shared_ptr<MessageManager>& manager() const { return manager_; }
+
+    void sendMessage(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals,
+                     std::shared_ptr<MessageManagerDelegate> delegate);
+    void connect();
+    // Sends the token bind; without a session identifier wakes the waiting work at once instead.
+    void bindSessionWithToken();
+    // Traffic on the connection: restarts the 120-second idle timer.
+    void onReceiveData();
+    // Network lost: unbinds and closes at once; nothing when it returns.
+    void reachabilityChanged(bool reachable);
+    bool isNetworkReachable() const;
+
+private:
+    ShortSessionMaintainer(std::shared_ptr<ResourceSession> session, std::function<void()> notifyWaiting);
+    void observe();
+    void bindSessionCallback(const std::shared_ptr<ProtocolBase>& packet);
+    void onBindError(const Error& error);
+    void notifyWaiting();
+    void refreshTimeout();
+    void doTimeout(TimerId fired);
+    void close();
+    void onDisconnect();
+
+    const std::shared_ptr<ResourceSession> session_;
+    const std::function<void()> wakeWaiting_;
+    const std::shared_ptr<MessageManager> manager_;
+    std::atomic<bool> isBinded_{false};
+    std::mutex mutex_;
+    bool isBinding_ = false;
+    TimerId timeout_ = 0;
+};
+
+}  // namespace quenta

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Platform/Foundation/Bytes.h"
+#include "tools/local-service/LocalService.h"
+#include "tools/local-service/ResourceStore.h"
+
+namespace quenta::service {
+
+// The service's resource commands: the bind of a resource connection to a session by a token over
+// the session key (3105), uploads (8101, answered 0, or 801 when the id is already stored),
+// downloads with the file as the attachment (8102) and the description query (8103, answered 0
+// or 803). Uploads and downloads are served only on a bound connection. Installs its handlers on a
+// LocalService; they run on the service's run loop.
+class ResourceDesk {
+public:
+    // The key of a signed-in session, none for an unknown session.
+    using SessionKeys = std::function<std::optional<Bytes>(const std::string& sessionId)>;
+
+    static constexpr int64_t kStateBadToken = 2;
+    static constexpr int64_t kStateNotBound = 3;
+    static constexpr int64_t kStateNoFile = 4;
+    static constexpr int64_t kStateAlreadyStored = 801;
+    static constexpr int64_t kStateUnknownResource = 803;
+    static constexpr const char* kBadTokenText = "会话验证失败";
+    static constexpr const char* kNotBoundText = "连接未绑定会话";
+    static constexpr const char* kNoFileText = "无效资源";
+    static constexpr const char* kAlreadyStoredText = "资源已存在";
+    static constexpr const char* kUnknownResourceText = "资源不存在";
+
+    ResourceDesk(LocalService& service, SessionKeys sessionKeys);
+
+    ResourceStore& store() { return store_; }
+    // The connections bound so far (a bind may repeat on a new connection).
+    size_t bindCount() const;
+
+    // Base64 of MD5("<random>;<timestamp>;<Base64 of the key>").
+    static std::string authToken(const std::string& random, uint64_t timestamp, const Bytes& key);
+
+private:
+    std::vector<ServiceReply> bind(const ReceivedFrame& request);
+    std::vector<ServiceReply> upload(const ReceivedFrame& request);
+    std::vector<ServiceReply> download(const ReceivedFrame& request);
+    std::vector<ServiceReply> queryInfo(const ReceivedFrame& request);
+    // The session the request's connection is bound to, when it names that session.
+    bool isBound(const ReceivedFrame& request) const;
+
+    SessionKeys sessionKeys_;
+    ResourceStore store_;
+    mutable std::mutex mutex_;
+    std::map<uint64_t, std::string> boundConnections_;  // connection -> session id
+    size_t bindCount_ = 0;
+};
+
+}  // namespace quenta::service

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "Platform/Foundation/Bytes.h"
+
+namespace quenta::service {
+
+// The service's file store, in memory: files by resource id, each picture with its 200-pixel
+// ("<id>_200") and 96-pixel ("<id>_96") copies. The stand-in does not scale pictures: the copies
+// hold the uploaded bytes unless a test stores copies of its own. Guarded for any thread.
+class ResourceStore {
+public:
+    struct Resource {
+        Bytes data;
+        std::string mimeType;
+        std::optional<std::string> fileName;
+    };
+
+    static constexpr const char* kMessageImageSuffix = "_200";
+    static constexpr const char* kAvatarSuffix = "_96";
+
+    // Stores a file under its id; a picture ("image/..." type) also under its two copy ids.
+    void upload(const std::string& resID, const Resource& resource);
+    // Stores one entry exactly as given.
+    void put(const std::string& resID, Resource resource);
+    std::optional<Resource> find(const std::string& resID) const;
+    bool contains(const std::string& resID) const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, Resource> resources_;
+};
+
+}  // namespace quenta::service
