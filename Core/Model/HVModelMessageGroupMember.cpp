@@ -1,0 +1,86 @@
+#include "Core/Model/HVModelMessageGroupMember.h"
+
+#include "Core/Model/JsonFields.h"
+#include "Core/Model/PinyinMatch.h"
+#include "Core/Utils/FilterUtils.h"
+#include "Core/Utils/UnicodeText.h"
+#include "Core/Utils/Utils.h"
+
+namespace quenta {
+
+using JsonFields::Json;
+
+HVModelMessageGroupMember::HVModelMessageGroupMember(const HVModelUniversalContacterBase& source)
+    : loginName_(source.value()),
+      sign_(source.sign()),
+      headerResID_(source.photoResId()),
+      regType_(source.regType()),
+      company_(source.company()),
+      position_(source.position()),
+      email_(source.email()),
+      fax_(source.fax()),
+      address_(source.address()),
+      telephone_(source.telephone()) {
+    setName(source.name());
+}
+
+void HVModelMessageGroupMember::setName(Text name) {
+    if (!name || name->empty() || name == name_) return;
+    nameWordsArray_ = Utils::makePinYinArrayForString(*name);
+    name_ = std::move(name);
+}
+
+bool HVModelMessageGroupMember::keywordHasInCapital(std::string_view keyword) const {
+    if (keyword.empty()) return false;
+    if (loginName_ && Utils::rangeOfToString(*loginName_, keyword)) return true;
+    size_t firstLength = 0;
+    UnicodeText::nextCodePoint(keyword, firstLength);
+    if (FilterUtils::isChineseString(keyword.substr(0, firstLength))) {
+        return name_ && Utils::rangeOfToString(*name_, keyword);
+    }
+    return nameWordsArray_ && PinyinMatch::matches(*nameWordsArray_, UnicodeText::lowercased(keyword));
+}
+
+Json HVModelMessageGroupMember::packJsonData() const {
+    using JsonFields::putIfPresent;
+    Json body = Json::object();
+    putIfPresent(body, "loginName", loginName_);
+    putIfPresent(body, "name", name_);
+    putIfPresent(body, "sign", sign_);
+    putIfPresent(body, "photoResId", headerResID_);
+    putIfPresent(body, "registered", regType_);
+    putIfPresent(body, "status", status_);
+    putIfPresent(body, "forbidSmsDown", forbidSmsDown_);
+    putIfPresent(body, "title", title_);
+    putIfPresent(body, "sequence", sequence_);
+    putIfPresent(body, "company", company_);
+    putIfPresent(body, "position", position_);
+    putIfPresent(body, "address", address_);
+    putIfPresent(body, "fax", fax_);
+    putIfPresent(body, "email", email_);
+    putIfPresent(body, "telephone", telephone_);
+    putIfPresent(body, "roleCode", roleCode_);
+    return body;
+}
+
+void HVModelMessageGroupMember::parseJsonData(const Json& body) {
+    if (!body.is_object()) return;
+    loginName_ = JsonFields::text(body, "loginName");
+    setName(JsonFields::text(body, "name"));
+    sign_ = JsonFields::text(body, "sign");
+    headerResID_ = JsonFields::text(body, "photoResId");
+    regType_ = JsonFields::int64(body, "registered");
+    status_ = JsonFields::int64(body, "status");
+    forbidSmsDown_ = JsonFields::int64(body, "forbidSmsDown");
+    title_ = JsonFields::text(body, "title");
+    sequence_ = JsonFields::int64(body, "sequence");
+    company_ = JsonFields::text(body, "company");
+    position_ = JsonFields::text(body, "position");
+    telephone_ = JsonFields::text(body, "telephone");
+    fax_ = JsonFields::text(body, "fax");
+    email_ = JsonFields::text(body, "email");
+    address_ = JsonFields::text(body, "address");
+    roleCode_ = JsonFields::text(body, "roleCode");
+}
+
+}  // namespace quenta
