@@ -65,7 +65,9 @@ std::shared_ptr<HVDatabaseQueue> HVDatabaseManager::openCurrentUserFile() {
     const std::optional<std::filesystem::path> folder = currentUserFolder();
     if (!folder) return nullptr;
     HVDbHelper helper(kMainFileName, HVDbSchema::kVersion, *folder);
-    return helper.getDataBase();
+    std::shared_ptr<HVDatabaseQueue> queue = helper.getDataBase();
+    if (queue) HVContacterDatabase::createIndexes(*queue);
+    return queue;
 }
 
 HVDatabaseManager::HVDatabaseManager() : innerDatabase_(openCurrentUserFile()) {}

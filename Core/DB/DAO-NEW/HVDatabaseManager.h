@@ -8,6 +8,12 @@
 #include <string>
 
 #include "Core/DB/DAO-NEW/HVSettingsDatabase.h"
+// Contact, own card, activity, advertisement and system message stores.
+#include "Core/DB/DAO-NEW/HVActivityDatabase.h"
+#include "Core/DB/DAO-NEW/HVAdInfoDatabase.h"
+#include "Core/DB/DAO-NEW/HVContacterDatabase.h"
+#include "Core/DB/DAO-NEW/HVMyselfCardDatabase.h"
+#include "Core/DB/DAO-NEW/HVSysMessageDatabase.h"
 #include "Core/DB/HVDatabaseQueue.h"
 
 namespace quenta {
@@ -46,6 +52,13 @@ public:
     std::shared_ptr<HVDatabaseQueue> innerDatabase() const;
 
     HVSettingsDatabase getSettingsDatabase() const { return HVSettingsDatabase(innerDatabase()); }
+
+    // Contact, own card, activity, advertisement and system message stores.
+    HVContacterDatabase getContacterDatabase() const { return HVContacterDatabase(innerDatabase()); }
+    HVMyselfCardDatabase getMyselfCardDatabase() const { return HVMyselfCardDatabase(innerDatabase()); }
+    HVActivityDatabase getActivityDatabase() const { return HVActivityDatabase(innerDatabase()); }
+    HVAdInfoDatabase getAdInfoDatabase() const { return HVAdInfoDatabase(innerDatabase()); }
+    HVSysMessageDatabase getSysMessageDatabase() const { return HVSysMessageDatabase(innerDatabase()); }
 
     // Runs the work in one transaction. A NamedException thrown by the work rolls it back and
     // goes no further; any other exception rolls it back and is thrown on. Answers true when the
