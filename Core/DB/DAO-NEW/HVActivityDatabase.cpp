@@ -1,7 +1,7 @@
 #include "Core/DB/DAO-NEW/HVActivityDatabase.h"
 
 #include "Core/DB/DAO-NEW/HVRowValues.h"
-#include "Core/DB/DAO-NEW/HVWriteUnit.h"
+#include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -109,7 +109,7 @@ bool HVActivityDatabase::deleteActivity(SQLiteDatabase& db, int64_t activityID) 
 void HVActivityDatabase::addActivity(const std::shared_ptr<HVModelActivity>& activity) const {
     if (!activity || !activity->activityID) return;
     const int64_t id = *activity->activityID;
-    const bool written = HVWriteUnit::run(dbQueue(), [&](SQLiteDatabase& db) {
+    const bool written = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
         if (!deleteActivity(db, id)) return false;
         if (!db.executeUpdate("insert into activity(id,creatorLoginName,title,content, resourceId,category, qunId, "
                               "overt,resultType,voteLimit,status,createTime,startTime,endTime) values "
@@ -143,7 +143,7 @@ void HVActivityDatabase::addActivity(const std::shared_ptr<HVModelActivity>& act
 
 void HVActivityDatabase::removeActivity(Number activityID) const {
     if (!activityID) return;
-    const bool written = HVWriteUnit::run(dbQueue(), [&](SQLiteDatabase& db) { return deleteActivity(db, *activityID); });
+    const bool written = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) { return deleteActivity(db, *activityID); });
     if (!written) throw NamedException(kExceptionName, "removeActivity: " + std::to_string(*activityID) + ":");
 }
 

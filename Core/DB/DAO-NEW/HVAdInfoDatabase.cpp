@@ -1,7 +1,7 @@
 #include "Core/DB/DAO-NEW/HVAdInfoDatabase.h"
 
 #include "Core/DB/DAO-NEW/HVRowValues.h"
-#include "Core/DB/DAO-NEW/HVWriteUnit.h"
+#include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -43,7 +43,7 @@ HVAdInfoDatabase::AdList HVAdInfoDatabase::getAllAds() const {
 
 void HVAdInfoDatabase::insertAds(const AdList& ads) const {
     if (ads.empty()) return;
-    const bool written = HVWriteUnit::run(dbQueue(), [&](SQLiteDatabase& db) {
+    const bool written = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
         if (!db.executeUpdate("delete from ad_info")) return false;
         for (const auto& ad : ads) {
             if (!ad) continue;

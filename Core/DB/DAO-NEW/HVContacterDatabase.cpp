@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "Core/DB/DAO-NEW/HVRowValues.h"
-#include "Core/DB/DAO-NEW/HVWriteUnit.h"
+#include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/NamedException.h"
 
@@ -57,21 +57,13 @@ std::string describe(const std::vector<std::string>& mobiles) {
 }  // namespace
 
 template <class... Values>
-void HVContacterDatabase::write(const std::string& reason, const char* sql, const Values&... values) const {
-    const bool written = updateDatabase([&](SQLiteDatabase& db) { return db.executeUpdate(sql, values...); });
-    if (!written) throw NamedException(kExceptionName, reason);
+void HVContacterDatabase::write(const std::string& reason, std::string_view sql, const Values&... values) const {
+    HVStoreWrite::statement(dbQueue(), kExceptionName, reason, sql, values...);
 }
 
 template <class... Values>
-Number HVContacterDatabase::insert(const std::string& reason, const char* sql, const Values&... values) const {
-    Number id;
-    updateDatabase([&](SQLiteDatabase& db) {
-        // Read on the connection that inserted, before another write can take its place.
-        if (db.executeUpdate(sql, values...)) id = db.lastInsertRowId();
-        return id.has_value();
-    });
-    if (!id) throw NamedException(kExceptionName, reason);
-    return id;
+Number HVContacterDatabase::insert(const std::string& reason, std::string_view sql, const Values&... values) const {
+    return HVStoreWrite::insert(dbQueue(), kExceptionName, reason, sql, values...);
 }
 
 void HVContacterDatabase::createIndexes(HVDatabaseQueue& queue) {
@@ -276,7 +268,7 @@ bool HVContacterDatabase::deleteContactWithID(int64_t contactID, SQLiteDatabase&
 Number HVContacterDatabase::deleteContactWIthServerId(Number serverID) const {
     if (!serverID) return std::nullopt;
     Number found;
-    const bool deleted = HVWriteUnit::run(dbQueue(), [&](SQLiteDatabase& db) {
+    const bool deleted = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
         {
             SQLiteResultSet rows = db.executeQuery("select id from contact where server_id =?", serverID);
             if (rows.next()) found = rows.longForColumn(0);
@@ -297,12 +289,12 @@ void HVContacterDatabase::deleteContactWithID(Number contactID, bool isOnlyMark)
         return;
     }
     const bool deleted =
-        HVWriteUnit::run(dbQueue(), [&](SQLiteDatabase& db) { return !deleteContactWithID(*contactID, db); });
+        HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) { return !deleteContactWithID(*contactID, db); });
     if (!deleted) throw NamedException(kExceptionName, reason);
 }
 
 void HVContacterDatabase::clearContactByDelMarkAndServerNil() const {
-    const bool cleared = HVWriteUnit::run(dbQueue(), [&](SQLiteDatabase& db) {
+    const bool cleared = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
         std::vector<int64_t> ids;
         {
             SQLiteResultSet rows = db.executeQuery("select id from contact where server_id is null  and mark=?",
@@ -439,7 +431,7 @@ void HVContacterDatabase::updateContactWay(const HVModelContactWay& way) const {
 }
 
 void HVContacterDatabase::updateContactWayRegTagWithMobileArray(const std::vector<std::string>& mobiles) const {
-    const bool written = HVWriteUnit::run(dbQueue(), [&](SQLiteDatabase& db) {
+    const bool written = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
         for (const std::string& mobile : mobiles) {
             if (!db.executeUpdate("update contact_way set reg_type=? where value=?", kRegistered, mobile)) return false;
         }

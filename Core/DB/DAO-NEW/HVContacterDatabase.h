@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Core/DB/DAO-NEW/HVDataBase.h"
@@ -100,11 +101,11 @@ private:
     static WayList waysOfCard(SQLiteDatabase& db, int64_t cardID);
     // Runs one statement on the write connection; throws with the reason when it fails.
     template <class... Values>
-    void write(const std::string& reason, const char* sql, const Values&... values) const;
+    void write(const std::string& reason, std::string_view sql, const Values&... values) const;
     // Runs an insert on the write connection and answers the new row's id; throws with the reason
     // when it fails.
     template <class... Values>
-    Number insert(const std::string& reason, const char* sql, const Values&... values) const;
+    Number insert(const std::string& reason, std::string_view sql, const Values&... values) const;
 };
 
 }  // namespace quenta

@@ -1,7 +1,7 @@
 #include "Core/DB/DAO-NEW/HVMyselfCardDatabase.h"
 
 #include "Core/DB/DAO-NEW/HVRowValues.h"
-#include "Core/DB/DAO-NEW/HVWriteUnit.h"
+#include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -84,58 +84,43 @@ std::shared_ptr<HVModelMySelfCard> HVMyselfCardDatabase::findMySelfCardWillSync(
 }
 
 void HVMyselfCardDatabase::deleteAllCardWays() const {
-    const bool written = updateDatabase([](SQLiteDatabase& db) {
-        return db.executeUpdate("delete from myself_card_way where binding_type!=?", kBindingKept);
-    });
-    if (!written) throw NamedException(kExceptionName, "deleteAllCardWays");
+    HVStoreWrite::statement(dbQueue(), kExceptionName, "deleteAllCardWays",
+                            "delete from myself_card_way where binding_type!=?", kBindingKept);
 }
 
 Number HVMyselfCardDatabase::insertMySelfCard(const HVModelMySelfCard& card) const {
-    Number id;
-    updateDatabase([&](SQLiteDatabase& db) {
-        // The mark is stored too, so that a card changed before any was stored is still sent.
-        if (db.executeUpdate("insert into myself_card ( alias ,firstname ,head_photo_type  ,server_id ,sex ,sign "
-                             ",surname ,birthday ,user_id,company,position,district,remark,school,grade,mark) values "
-                             "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                             card.alias, card.firstName, card.headerPhotoType, card.serverID, card.sex, card.sign,
-                             card.lastName, card.birthday, card.userID, card.company, card.position, card.district,
-                             card.remark, card.school, card.grade, card.mark)) {
-            id = db.lastInsertRowId();
-        }
-        return id.has_value();
-    });
-    if (!id) throw NamedException(kExceptionName, "insertMySelfCard:" + describe(card));
-    return id;
+    // The mark is stored too, so that a card changed before any was stored is still sent.
+    return HVStoreWrite::insert(
+        dbQueue(), kExceptionName, "insertMySelfCard:" + describe(card),
+        "insert into myself_card ( alias ,firstname ,head_photo_type  ,server_id ,sex ,sign ,surname ,birthday "
+        ",user_id,company,position,district,remark,school,grade,mark) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        card.alias, card.firstName, card.headerPhotoType, card.serverID, card.sex, card.sign, card.lastName,
+        card.birthday, card.userID, card.company, card.position, card.district, card.remark, card.school, card.grade,
+        card.mark);
 }
 
 void HVMyselfCardDatabase::updateMySelfCardInner(const HVModelMySelfCard& card) const {
-    const bool written = updateDatabase([&](SQLiteDatabase& db) {
-        return db.executeUpdate(
-            "update myself_card set alias =?,firstname =?,head_photo_type=? ,server_id =?,sex =?,surname=? "
-            ",birthday=?,company=?,position=?,district=?,remark=?,sign = ?, mark=?,school=?,grade=? where id=?",
-            card.alias, card.firstName, card.headerPhotoType, card.serverID, card.sex, card.lastName, card.birthday,
-            card.company, card.position, card.district, card.remark, card.sign, card.mark, card.school, card.grade,
-            card.cardID);
-    });
-    if (!written) throw NamedException(kExceptionName, "updateMySelfCardInner:" + describe(card));
+    HVStoreWrite::statement(
+        dbQueue(), kExceptionName, "updateMySelfCardInner:" + describe(card),
+        "update myself_card set alias =?,firstname =?,head_photo_type=? ,server_id =?,sex =?,surname=? "
+        ",birthday=?,company=?,position=?,district=?,remark=?,sign = ?, mark=?,school=?,grade=? where id=?",
+        card.alias, card.firstName, card.headerPhotoType, card.serverID, card.sex, card.lastName, card.birthday,
+        card.company, card.position, card.district, card.remark, card.sign, card.mark, card.school, card.grade,
+        card.cardID);
 }
 
 void HVMyselfCardDatabase::insertCardWay(HVModelContactWay& way, Number cardID) const {
     if (!way.regType()) way.setRegType(0);
     if (!way.bindingType()) way.setBindingType(0);
-    const bool written = updateDatabase([&](SQLiteDatabase& db) {
-        return db.executeUpdate(
-            "insert into myself_card_way (card_id,contact_type,binding_type,reg_type,name,value) values (?,?,?,?,?,?)",
-            cardID, way.type(), way.bindingType(), way.regType(), way.name(), way.value());
-    });
-    if (!written) {
-        throw NamedException(kExceptionName, "insertCardWay:" + describe(way) + ", cardid:" + HVRowValues::describe(cardID));
-    }
+    HVStoreWrite::statement(
+        dbQueue(), kExceptionName, "insertCardWay:" + describe(way) + ", cardid:" + HVRowValues::describe(cardID),
+        "insert into myself_card_way (card_id,contact_type,binding_type,reg_type,name,value) values (?,?,?,?,?,?)",
+        cardID, way.type(), way.bindingType(), way.regType(), way.name(), way.value());
 }
 
 void HVMyselfCardDatabase::saveMySelfCard(HVModelMySelfCard& card) const {
     // Each step throws its own exception, which undoes the unit and reaches the caller.
-    const bool saved = HVWriteUnit::run(dbQueue(), [&](SQLiteDatabase&) {
+    const bool saved = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase&) {
         const std::shared_ptr<HVModelMySelfCard> stored = findMySelfCard();
         if (!stored) {
             card.cardID = insertMySelfCard(card);
@@ -163,23 +148,16 @@ void HVMyselfCardDatabase::updateMySelfCard(HVModelMySelfCard& card) const {
 }
 
 void HVMyselfCardDatabase::updateMySelfCardPhoto(const Text& headerPhotoResID, Number cardID) const {
-    const bool written = updateDatabase([&](SQLiteDatabase& db) {
-        return db.executeUpdate("update myself_card set head_photo_res=? where id=?", headerPhotoResID, cardID);
-    });
-    if (!written) {
-        throw NamedException(kExceptionName, "updateMySelfCardPhoto:" + HVRowValues::describe(headerPhotoResID) +
-                                                 ", cardid:" + HVRowValues::describe(cardID));
-    }
+    HVStoreWrite::statement(dbQueue(), kExceptionName,
+                            "updateMySelfCardPhoto:" + HVRowValues::describe(headerPhotoResID) +
+                                ", cardid:" + HVRowValues::describe(cardID),
+                            "update myself_card set head_photo_res=? where id=?", headerPhotoResID, cardID);
 }
 
 void HVMyselfCardDatabase::updateSign(const Text& sign, Number cardID) const {
-    const bool written = updateDatabase([&](SQLiteDatabase& db) {
-        return db.executeUpdate("update myself_card set sign=?,mark = ? where id=?", sign, kMarkChanged, cardID);
-    });
-    if (!written) {
-        throw NamedException(kExceptionName,
-                             "updateSign:" + HVRowValues::describe(sign) + ", cardid:" + HVRowValues::describe(cardID));
-    }
+    HVStoreWrite::statement(dbQueue(), kExceptionName,
+                            "updateSign:" + HVRowValues::describe(sign) + ", cardid:" + HVRowValues::describe(cardID),
+                            "update myself_card set sign=?,mark = ? where id=?", sign, kMarkChanged, cardID);
 }
 
 }  // namespace quenta

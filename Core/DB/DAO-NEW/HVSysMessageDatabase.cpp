@@ -1,8 +1,8 @@
 #include "Core/DB/DAO-NEW/HVSysMessageDatabase.h"
 
 #include "Core/DB/DAO-NEW/HVRowValues.h"
+#include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/Utils/CoreUtils.h"
-#include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
 
@@ -15,9 +15,8 @@ std::string describe(const HVModelSysMessage& message) {
 }  // namespace
 
 template <class... Values>
-void HVSysMessageDatabase::write(const std::string& reason, const char* sql, const Values&... values) const {
-    const bool written = updateDatabase([&](SQLiteDatabase& db) { return db.executeUpdate(sql, values...); });
-    if (!written) throw NamedException(kExceptionName, reason);
+void HVSysMessageDatabase::write(const std::string& reason, std::string_view sql, const Values&... values) const {
+    HVStoreWrite::statement(dbQueue(), kExceptionName, reason, sql, values...);
 }
 
 std::shared_ptr<HVModelSysMessage> HVSysMessageDatabase::getSysMsgByResultSet(const SQLiteResultSet& rows) {

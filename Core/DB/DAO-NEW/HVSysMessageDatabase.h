@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "Core/DB/DAO-NEW/HVDataBase.h"
@@ -40,7 +42,7 @@ public:
 private:
     // Runs one statement on the write connection; throws with the reason when it fails.
     template <class... Values>
-    void write(const std::string& reason, const char* sql, const Values&... values) const;
+    void write(const std::string& reason, std::string_view sql, const Values&... values) const;
 };
 
 }  // namespace quenta
