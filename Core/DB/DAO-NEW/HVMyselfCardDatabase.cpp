@@ -1,5 +1,7 @@
 #include "Core/DB/DAO-NEW/HVMyselfCardDatabase.h"
 
+#include <optional>
+
 #include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Platform/Foundation/NamedException.h"
@@ -119,27 +121,39 @@ void HVMyselfCardDatabase::insertCardWay(HVModelContactWay& way, Number cardID) 
 }
 
 void HVMyselfCardDatabase::saveMySelfCard(HVModelMySelfCard& card) const {
-    // Each step throws its own exception, which undoes the unit and reaches the caller.
+    // The failing step's exception is kept and thrown again once the queue has returned, so that
+    // no exception object is shared between the queue's thread and the caller's.
+    std::optional<NamedException> failure;
     const bool saved = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase&) {
-        const std::shared_ptr<HVModelMySelfCard> stored = findMySelfCard();
-        if (!stored) {
-            card.cardID = insertMySelfCard(card);
-            for (const auto& way : card.contactWayList) {
-                if (way) insertCardWay(*way, card.cardID);
-            }
+        try {
+            saveSteps(card);
             return true;
+        } catch (const NamedException& exception) {
+            failure.emplace(exception.name(), exception.reason());
+            return false;
         }
-        card.cardID = stored->cardID;
-        card.serverID = stored->serverID;
-        card.userID = stored->userID;
-        updateMySelfCardInner(card);
-        deleteAllCardWays();
-        for (const auto& way : card.contactWayList) {
-            if (way && way->bindingType().value_or(0) == 0) insertCardWay(*way, card.cardID);
-        }
-        return true;
     });
+    if (failure) throw NamedException(*failure);
     if (!saved) throw NamedException(kExceptionName, "saveMySelfCard:" + describe(card));
+}
+
+void HVMyselfCardDatabase::saveSteps(HVModelMySelfCard& card) const {
+    const std::shared_ptr<HVModelMySelfCard> stored = findMySelfCard();
+    if (!stored) {
+        card.cardID = insertMySelfCard(card);
+        for (const auto& way : card.contactWayList) {
+            if (way) insertCardWay(*way, card.cardID);
+        }
+        return;
+    }
+    card.cardID = stored->cardID;
+    card.serverID = stored->serverID;
+    card.userID = stored->userID;
+    updateMySelfCardInner(card);
+    deleteAllCardWays();
+    for (const auto& way : card.contactWayList) {
+        if (way && way->bindingType().value_or(0) == 0) insertCardWay(*way, card.cardID);
+    }
 }
 
 void HVMyselfCardDatabase::updateMySelfCard(HVModelMySelfCard& card) const {

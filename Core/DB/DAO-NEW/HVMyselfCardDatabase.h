@@ -53,6 +53,8 @@ public:
 
 private:
     std::shared_ptr<HVModelMySelfCard> findFirstCard(const char* sql) const;
+    // The steps of a save, on the write connection; each throws its own exception.
+    void saveSteps(HVModelMySelfCard& card) const;
 };
 
 }  // namespace quenta
