@@ -17,7 +17,7 @@ namespace quenta {
 namespace {
 constexpr size_t kReadChunk = 64 * 1024;
 // One gathered write takes at most this many queued buffers.
-constexpr size_t kMaxGather = 64;
+constexpr size_t kMaxGather = 256;
 
 Error errorFrom(const asio::error_code& code) {
     if (code == asio::error::eof) return {AsyncSocket::kErrorDomain, AsyncSocket::kClosedByPeer, "closed by the peer"};
@@ -37,7 +37,7 @@ struct AsyncSocket::Io {
     asio::ip::tcp::resolver resolver{IoThread::context()};
     bool connected = false;
     bool closed = false;
-    bool reading = false;
+    bool reading = false;  // asked for; starts with the connection
     bool writing = false;
     std::array<uint8_t, kReadChunk> readBuffer{};
     std::deque<PendingWrite> writes;
@@ -52,11 +52,22 @@ AsyncSocket::AsyncSocket(std::weak_ptr<AsyncSocketDelegate> delegate)
 
 AsyncSocket::~AsyncSocket() {
     std::lock_guard lock(mutex_);
-    if (connectTimer_) RunLoop::main().cancel(connectTimer_);
+    cancelConnectTimer();
+}
+
+// The main loop is touched only while a connect timer is armed.
+void AsyncSocket::cancelConnectTimer() {
+    if (!connectTimer_) return;
+    RunLoop::main().cancel(connectTimer_);
+    connectTimer_ = 0;
 }
 
 template <class Event>
 void AsyncSocket::deliver(Event event) {
+    // A detached socket posts nothing, so it never reaches a loop its owner has left; the lock
+    // makes detach() wait for a post under way.
+    std::lock_guard lock(mutex_);
+    if (delegate_.expired()) return;
     RunLoop::main().post([self = shared_from_this(), event = std::move(event)]() mutable {
         std::shared_ptr<AsyncSocketDelegate> delegate;
         {
@@ -125,10 +136,10 @@ void AsyncSocket::onConnected(const asio::error_code& code, const asio::ip::tcp:
     {
         std::lock_guard lock(mutex_);
         remote_ = remote;
-        RunLoop::main().cancel(connectTimer_);
-        connectTimer_ = 0;
+        cancelConnectTimer();
     }
     connected_ = true;
+    if (io.reading) readNext();
     deliver([remote](AsyncSocketDelegate& delegate, const std::shared_ptr<AsyncSocket>& self) {
         delegate.socketDidConnect(self, remote);
     });
@@ -147,12 +158,24 @@ std::optional<SocketAddress> AsyncSocket::connectedAddress() const {
 
 void AsyncSocket::writeData(std::shared_ptr<const Bytes> data, long tag) {
     if (!data || data->empty()) return;
-    asio::post(IoThread::context(), [self = shared_from_this(), data = std::move(data), tag]() mutable {
-        Io& io = *self->io_;
-        if (!io.connected || io.closed) return;
-        io.writes.push_back({std::move(data), 0, tag});
-        if (!io.writing) self->writeQueued();
-    });
+    std::lock_guard lock(outgoingMutex_);
+    outgoing_.push_back({std::move(data), tag});
+    if (takePosted_) return;
+    takePosted_ = true;
+    asio::post(IoThread::context(), [self = shared_from_this()] { self->takeOutgoing(); });
+}
+
+void AsyncSocket::takeOutgoing() {
+    std::vector<Outgoing> taken;
+    {
+        std::lock_guard lock(outgoingMutex_);
+        taken.swap(outgoing_);
+        takePosted_ = false;
+    }
+    Io& io = *io_;
+    if (!io.connected || io.closed) return;
+    for (auto& write : taken) io.writes.push_back({std::move(write.data), 0, write.tag});
+    if (!io.writing && !io.writes.empty()) writeQueued();
 }
 
 // Writes as much of the queue as one gathered write takes, then reports what went out per tag.
@@ -192,9 +215,9 @@ void AsyncSocket::writeQueued() {
 void AsyncSocket::startReading() {
     asio::post(IoThread::context(), [self = shared_from_this()] {
         Io& io = *self->io_;
-        if (!io.connected || io.closed || io.reading) return;
+        if (io.closed || io.reading) return;
         io.reading = true;
-        self->readNext();
+        if (io.connected) self->readNext();
     });
 }
 
@@ -220,6 +243,10 @@ void AsyncSocket::readNext() {
 void AsyncSocket::disconnect() {
     // A socket that never started connecting has nothing to close.
     if (!used_.exchange(true)) return;
+    {
+        std::lock_guard lock(mutex_);
+        cancelConnectTimer();
+    }
     asio::post(IoThread::context(), [self = shared_from_this()] { self->finish(std::nullopt); });
 }
 
@@ -241,8 +268,7 @@ void AsyncSocket::finish(const std::optional<Error>& error) {
     io.socket.close(ignored);
     {
         std::lock_guard lock(mutex_);
-        RunLoop::main().cancel(connectTimer_);
-        connectTimer_ = 0;
+        cancelConnectTimer();
     }
     deliver([error](AsyncSocketDelegate& delegate, const std::shared_ptr<AsyncSocket>& self) {
         delegate.socketDidDisconnect(self, error);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "Platform/Foundation/Bytes.h"
@@ -52,7 +53,7 @@ public:
     // Queues bytes to write after those queued before (no time-out). The buffer is kept, not
     // copied, until written. Writes on a socket that is not connected are dropped.
     void writeData(std::shared_ptr<const Bytes> data, long tag);
-    // Delivers every chunk that arrives from now on (call once, after connecting).
+    // Delivers every chunk that arrives from now on, or from the connection on when called before.
     void startReading();
     // Closes the connection; queued writes are dropped. The delegate hears socketDidDisconnect
     // without an error unless detached first.
@@ -65,6 +66,7 @@ private:
     explicit AsyncSocket(std::weak_ptr<AsyncSocketDelegate> delegate);
     bool beginConnect(Duration timeout);
     void onConnectTimeout();
+    void cancelConnectTimer();  // under mutex_
     // I/O thread only.
     void onConnected(const std::error_code& code, const asio::ip::basic_endpoint<asio::ip::tcp>& endpoint);
     void writeQueued();
@@ -74,7 +76,17 @@ private:
     template <class Event>
     void deliver(Event event);
 
+    struct Outgoing {
+        std::shared_ptr<const Bytes> data;
+        long tag;
+    };
+    // Writes queued by any thread and not yet taken by the I/O thread; one post takes them all.
+    void takeOutgoing();
+
     std::unique_ptr<Io> io_;
+    std::mutex outgoingMutex_;
+    std::vector<Outgoing> outgoing_;
+    bool takePosted_ = false;
     std::atomic<bool> used_{false};
     std::atomic<bool> connected_{false};
     mutable std::mutex mutex_;
