@@ -71,6 +71,7 @@ std::shared_ptr<HVDatabaseQueue> HVDatabaseManager::openCurrentUserFile() {
     HVDbHelper helper(kMainFileName, HVDbSchema::kVersion, *folder);
     std::shared_ptr<HVDatabaseQueue> queue = helper.getDataBase();
     if (queue) HVMessageStoreIndexes::createIndexes(*queue);
+    if (queue) HVContacterDatabase::createIndexes(*queue);
     return queue;
 }
 

@@ -14,6 +14,12 @@
 #include "Core/DB/DAO-NEW/HVMsgGroupMessageDatabase.h"
 #include "Core/DB/DAO-NEW/HVPersonalMessageDatabase.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabase.h"
+// Contact, own card, activity, advertisement and system message stores.
+#include "Core/DB/DAO-NEW/HVActivityDatabase.h"
+#include "Core/DB/DAO-NEW/HVAdInfoDatabase.h"
+#include "Core/DB/DAO-NEW/HVContacterDatabase.h"
+#include "Core/DB/DAO-NEW/HVMyselfCardDatabase.h"
+#include "Core/DB/DAO-NEW/HVSysMessageDatabase.h"
 #include "Core/DB/HVDatabaseQueue.h"
 
 namespace quenta {
@@ -61,6 +67,12 @@ public:
     HVMediaLibraryDatabase getMediaLibraryDatabase() const { return HVMediaLibraryDatabase(innerDatabase()); }
     // Its own conferences are those created by the login mobile of the login-mobile source.
     HVAudioConferenceDatabase getAudioConferenceDatabase() const;
+    // Contact, own card, activity, advertisement and system message stores.
+    HVContacterDatabase getContacterDatabase() const { return HVContacterDatabase(innerDatabase()); }
+    HVMyselfCardDatabase getMyselfCardDatabase() const { return HVMyselfCardDatabase(innerDatabase()); }
+    HVActivityDatabase getActivityDatabase() const { return HVActivityDatabase(innerDatabase()); }
+    HVAdInfoDatabase getAdInfoDatabase() const { return HVAdInfoDatabase(innerDatabase()); }
+    HVSysMessageDatabase getSysMessageDatabase() const { return HVSysMessageDatabase(innerDatabase()); }
 
     // Runs the work in one transaction. A NamedException thrown by the work rolls it back and
     // goes no further; any other exception rolls it back and is thrown on. Answers true when the
