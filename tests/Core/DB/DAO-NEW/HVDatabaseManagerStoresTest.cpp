@@ -27,7 +27,8 @@ TEST_F(HVDatabaseManagerStoresTest, TheMainFileOpensWithTheStoresIndexes) {
         SQLiteResultSet rows = db.executeQuery("select count(*) from sqlite_master where type='index' and sql is not null");
         if (rows.next()) indexes = rows.longForColumn(0);
     });
-    EXPECT_EQ(indexes, 17 + static_cast<int64_t>(HVMessageStoreIndexes::statements().size()));
+    // The schema's 17, the message stores' and the contact store's own.
+    EXPECT_EQ(indexes, 17 + static_cast<int64_t>(HVMessageStoreIndexes::statements().size()) + 5);
 }
 
 TEST_F(HVDatabaseManagerStoresTest, AStoreWriteThatFailsRollsBackTheWholeBusinessTransaction) {
