@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,8 @@
 namespace quenta {
 
 using Bytes = std::vector<uint8_t>;
+// A read-only view of bytes held elsewhere.
+using ByteView = std::span<const uint8_t>;
 
 inline Bytes toBytes(std::string_view text) { return Bytes(text.begin(), text.end()); }
 inline std::string toString(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }

@@ -1,0 +1,76 @@
+#include "Core/Network/ClientMessageInfo.h"
+
+#include <chrono>
+
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/ProtocolBase.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/RunLoop.h"
+
+namespace quenta {
+
+ClientMessageInfo::ClientMessageInfo(std::shared_ptr<ProtocolBase> data, const ResendTable& intervals, uint16_t seq,
+                                     std::shared_ptr<MessageManagerDelegate> delegate,
+                                     std::weak_ptr<MessageManager> manager)
+    : data_(std::move(data)),
+      intervals_{0, intervals[0], intervals[1], intervals[2]},
+      seq_(seq),
+      delegate_(std::move(delegate)),
+      manager_(std::move(manager)) {}
+
+TimerId ClientMessageInfo::arm(int32_t seconds) {
+    return RunLoop::main().postAfter(std::chrono::seconds(seconds), [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->doTimeout(RunLoop::main().currentTimer());
+    });
+}
+
+void ClientMessageInfo::startTimer() {
+    if (finished_) return;
+    task_ = arm(intervals_[0]);
+}
+
+void ClientMessageInfo::doTimeout(TimerId timer) {
+    if (finished_ || timer == 0 || timer != task_.load()) return;
+    const auto manager = manager_.lock();
+    if (!manager) return;
+    if (sendTimes_ <= 2 && intervals_[sendTimes_ + 1] > 0) {
+        ++sendTimes_;
+        task_ = arm(intervals_[sendTimes_]);
+        manager->sendMessageInner(shared_from_this());
+    } else if (const auto removed = manager->takeMessage(seq_, this)) {
+        removed->onError(MessageManager::kErrorTimeout);
+    }
+}
+
+TimerId ClientMessageInfo::invalidTimer() { return task_.exchange(0); }
+
+bool ClientMessageInfo::finish() {
+    if (finished_.exchange(true)) return false;
+    RunLoop::main().cancel(invalidTimer());
+    return true;
+}
+
+void ClientMessageInfo::onResponse(const std::shared_ptr<ProtocolBase>& packet) {
+    if (!finish() || !delegate_) return;
+    Dispatch::globalQueue().async([delegate = delegate_, packet] { delegate->onResponse(packet); });
+}
+
+void ClientMessageInfo::onError(const std::string& text) {
+    if (!finish() || !delegate_) return;
+    Dispatch::globalQueue().async([delegate = delegate_, text] {
+        delegate->onError(Error{MessageManager::kErrorDomain, 0, text});
+    });
+}
+
+void ClientMessageInfo::onSendPart(size_t bytes) {
+    hasSend_ += bytes;
+    if (!delegate_ || !delegate_->hasPartHandler() || data_->packingData().empty()) return;
+    delegate_->onPart(static_cast<float>(hasSend_) * 100.0f / static_cast<float>(data_->packingData().size()));
+}
+
+void ClientMessageInfo::onReceivePart(float percentage) {
+    if (delegate_) delegate_->onPart(percentage);
+}
+
+}  // namespace quenta

@@ -1,0 +1,373 @@
+#include "Core/Network/MessageManager.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "Core/Network/ClientMessageInfo.h"
+#include "Core/Network/ProtocolBase.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Net/AsyncSocket.h"
+
+namespace quenta {
+
+namespace {
+// Write tag of bytes that belong to no pending request (the heart-beat).
+constexpr long kUntrackedWriteTag = -1;
+
+std::mutex instanceMutex;
+std::shared_ptr<MessageManager>& sharedInstance() {
+    static std::shared_ptr<MessageManager> instance;
+    return instance;
+}
+
+std::string configuredServiceHost() {
+    const char* host = std::getenv("QUENTA_SERVICE_HOST");
+    return host && *host ? host : MessageManager::kDefaultServiceHost;
+}
+}  // namespace
+
+std::shared_ptr<MessageManager> MessageManager::getInstance() {
+    std::lock_guard lock(instanceMutex);
+    auto& instance = sharedInstance();
+    if (!instance) instance = create();
+    return instance;
+}
+
+void MessageManager::resetInstance() {
+    std::shared_ptr<MessageManager> previous;
+    std::lock_guard lock(instanceMutex);
+    previous = std::move(sharedInstance());
+}
+
+std::shared_ptr<MessageManager> MessageManager::create() {
+    std::shared_ptr<MessageManager> manager(new MessageManager());
+    manager->init();
+    return manager;
+}
+
+MessageManager::MessageManager() : serviceHost_(configuredServiceHost()), dq_(std::make_unique<SerialQueue>("ttttt")) {}
+
+void MessageManager::init() {
+    socket_ = newSocket();
+    readAddress();
+}
+
+MessageManager::~MessageManager() {
+    dq_.reset();
+    std::lock_guard lock(stateMutex_);
+    for (auto& socket : preConnectSockets_) {
+        socket->detach();
+        socket->disconnect();
+    }
+    if (socket_) {
+        socket_->detach();
+        socket_->disconnect();
+    }
+}
+
+std::shared_ptr<AsyncSocket> MessageManager::newSocket() {
+    // The delegate base is private: the pointer to it is made here, where it is accessible.
+    std::shared_ptr<AsyncSocketDelegate> self(shared_from_this(), static_cast<AsyncSocketDelegate*>(this));
+    return AsyncSocket::create(self);
+}
+
+bool MessageManager::openConnection(const std::string& /*host*/, uint16_t port) {
+    if (isConnected()) return true;
+    auto socket = newSocket();
+    std::optional<SocketAddress> address;
+    std::string host;
+    {
+        std::lock_guard lock(stateMutex_);
+        preConnectSockets_.push_back(socket);
+        address = lastLoginAddress_;
+        host = serviceHost_;
+    }
+    bool started;
+    if (address) {
+        started = socket->connectToAddress(*address, kConnectTimeout);
+    } else {
+        started = socket->connectToHost(host, port, kConnectTimeout);
+        readAddress();
+    }
+    if (!started) removeSocket(socket);
+    return started;
+}
+
+bool MessageManager::isConnected() const {
+    std::lock_guard lock(stateMutex_);
+    return socket_ && socket_->isConnected();
+}
+
+void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message,
+                                 std::shared_ptr<MessageManagerDelegate> delegate) {
+    sendMessage(std::move(message), ResendTables::kDefault, std::move(delegate));
+}
+
+void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals,
+                                 std::shared_ptr<MessageManagerDelegate> delegate) {
+    const uint16_t seq = message->getHeaderSeq();
+    sendMessage(std::move(message), seq, intervals, std::move(delegate));
+}
+
+void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message, uint16_t seq, const ResendTable& intervals,
+                                 std::shared_ptr<MessageManagerDelegate> delegate) {
+    auto info = std::make_shared<ClientMessageInfo>(std::move(message), intervals, seq, std::move(delegate),
+                                                    weak_from_this());
+    std::shared_ptr<ClientMessageInfo> displaced;
+    {
+        std::lock_guard lock(tableMutex_);
+        auto& slot = messages_[seq];
+        displaced = std::move(slot);
+        slot = info;
+    }
+    if (displaced) displaced->onError(kErrorTimeout);
+    RunLoop::main().post([info] { info->startTimer(); });
+}
+
+void MessageManager::sendMessageInner(const std::shared_ptr<ClientMessageInfo>& info) {
+    std::shared_ptr<AsyncSocket> socket = getInnerSocket();
+    if (socket && socket->isConnected()) {
+        // The socket keeps the message alive until its bytes are written; they are not copied.
+        const auto& message = info->data();
+        socket->writeData(std::shared_ptr<const Bytes>(message, &message->packingData()), info->expectedReplyId());
+        return;
+    }
+    if (const auto removed = takeMessage(info->expectedReplyId(), info.get())) removed->onError(kErrorNotConnected);
+}
+
+std::shared_ptr<ClientMessageInfo> MessageManager::removeMessage(uint16_t seq) {
+    std::lock_guard lock(tableMutex_);
+    const auto found = messages_.find(seq);
+    if (found == messages_.end()) return nullptr;
+    auto info = std::move(found->second);
+    messages_.erase(found);
+    return info;
+}
+
+std::shared_ptr<ClientMessageInfo> MessageManager::takeMessage(uint16_t seq, const ClientMessageInfo* expected) {
+    std::lock_guard lock(tableMutex_);
+    const auto found = messages_.find(seq);
+    if (found == messages_.end() || found->second.get() != expected) return nullptr;
+    auto info = std::move(found->second);
+    messages_.erase(found);
+    return info;
+}
+
+size_t MessageManager::pendingCount() const {
+    std::lock_guard lock(tableMutex_);
+    return messages_.size();
+}
+
+void MessageManager::inValidAllTask() {
+    std::unordered_map<uint16_t, std::shared_ptr<ClientMessageInfo>> failed;
+    {
+        std::lock_guard lock(tableMutex_);
+        failed.swap(messages_);
+    }
+    for (auto& [seq, info] : failed) info->onError(kErrorClosed);
+}
+
+void MessageManager::writeData(Bytes data) {
+    std::shared_ptr<AsyncSocket> socket = getInnerSocket();
+    if (socket && socket->isConnected()) {
+        socket->writeData(std::make_shared<const Bytes>(std::move(data)), kUntrackedWriteTag);
+    }
+}
+
+void MessageManager::disconnectSocket() {
+    std::shared_ptr<AsyncSocket> socket;
+    {
+        std::lock_guard lock(stateMutex_);
+        socket = std::move(socket_);
+    }
+    if (socket) {
+        socket->detach();
+        socket->disconnect();
+    }
+    post(kDisconnectNotification);
+}
+
+std::shared_ptr<AsyncSocket> MessageManager::getInnerSocket() const {
+    std::lock_guard lock(stateMutex_);
+    return socket_;
+}
+
+std::optional<SocketAddress> MessageManager::lastLoginAddress() const {
+    std::lock_guard lock(stateMutex_);
+    return lastLoginAddress_;
+}
+
+void MessageManager::setLastLoginAddress(std::optional<SocketAddress> address) {
+    std::lock_guard lock(stateMutex_);
+    lastLoginAddress_ = std::move(address);
+}
+
+std::shared_ptr<PushHandler> MessageManager::dispatcher() const {
+    std::lock_guard lock(stateMutex_);
+    return dispatcher_;
+}
+
+void MessageManager::setDispatcher(std::shared_ptr<PushHandler> dispatcher) {
+    std::lock_guard lock(stateMutex_);
+    dispatcher_ = std::move(dispatcher);
+}
+
+void MessageManager::setResourceDownloadHandler(std::weak_ptr<ResourceDownloadHandler> handler) {
+    std::lock_guard lock(stateMutex_);
+    downloadHandler_ = std::move(handler);
+}
+
+void MessageManager::readAddress() {
+    auto address = SocketAddress::fromString(UserDefaults::standard().getString(kLastLoginAddressKey));
+    std::lock_guard lock(stateMutex_);
+    lastLoginAddress_ = std::move(address);
+}
+
+void MessageManager::writeAddress(const SocketAddress& address) {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (lastLoginAddress_ == address) return;
+        lastLoginAddress_ = address;
+    }
+    UserDefaults::standard().setString(kLastLoginAddressKey, address.toString());
+}
+
+void MessageManager::removeSocket(const std::shared_ptr<AsyncSocket>& socket) {
+    std::lock_guard lock(stateMutex_);
+    std::erase(preConnectSockets_, socket);
+}
+
+void MessageManager::clearAllExistSock(const std::shared_ptr<AsyncSocket>& keep) {
+    std::vector<std::shared_ptr<AsyncSocket>> others;
+    {
+        std::lock_guard lock(stateMutex_);
+        others.swap(preConnectSockets_);
+    }
+    for (auto& socket : others) {
+        if (socket == keep) continue;
+        socket->detach();
+        socket->disconnect();
+    }
+}
+
+void MessageManager::post(const char* name, std::optional<Error> error) {
+    Dictionary userInfo;
+    if (error) userInfo["err"] = *error;
+    Notification notification(name, static_cast<MessageManager*>(this), std::move(userInfo));
+    RunLoop& main = RunLoop::main();
+    if (main.isLoopThread()) {
+        NotificationCenter::defaultCenter().post(notification);
+    } else {
+        main.post([notification] { NotificationCenter::defaultCenter().post(notification); });
+    }
+}
+
+void MessageManager::socketDidConnect(const std::shared_ptr<AsyncSocket>& socket, const SocketAddress& remote) {
+    std::shared_ptr<AsyncSocket> replaced;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (socket_ && socket_->isConnected()) {
+            // Another attempt won: this one is closed.
+            std::erase(preConnectSockets_, socket);
+            socket->detach();
+            socket->disconnect();
+            return;
+        }
+        replaced = std::exchange(socket_, socket);
+    }
+    if (replaced) replaced->detach();
+    clearAllExistSock(socket);
+    writeAddress(remote);
+    dq_->async([weak = weak_from_this(), socket] {
+        if (const auto self = weak.lock()) {
+            self->decodingSocket_ = socket;
+            self->decoder_.reInitBuffer();
+        }
+    });
+    post(kConnectNotification);
+    socket->startReading();
+}
+
+void MessageManager::socketDidReadData(const std::shared_ptr<AsyncSocket>& socket, Bytes data) {
+    if (socket != getInnerSocket()) return;
+    dq_->async([weak = weak_from_this(), data = std::move(data)] {
+        if (const auto self = weak.lock()) self->decoder_.onReceiveData(data);
+    });
+    post(kHeartbeatNotification);
+}
+
+void MessageManager::socketDidWriteData(const std::shared_ptr<AsyncSocket>&, size_t length, long tag) {
+    if (tag < 0 || tag > UINT16_MAX) return;
+    std::shared_ptr<ClientMessageInfo> info;
+    {
+        std::lock_guard lock(tableMutex_);
+        const auto found = messages_.find(static_cast<uint16_t>(tag));
+        if (found == messages_.end()) return;
+        info = found->second;
+    }
+    info->onSendPart(length);
+}
+
+void MessageManager::socketDidDisconnect(const std::shared_ptr<AsyncSocket>& socket,
+                                         const std::optional<Error>& error) {
+    std::optional<Error> reported;
+    bool ended;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (error && error->code > 0) {
+            // Connect by host next time; the stored address is read again then.
+            lastLoginAddress_.reset();
+            reported = error;
+        }
+        ended = socket_ == socket || !socket_;
+        if (ended && socket_) {
+            socket_->detach();
+            socket_.reset();
+        }
+        std::erase(preConnectSockets_, socket);
+    }
+    if (ended) post(kDisconnectNotification, reported);
+}
+
+void MessageManager::onMessage(const std::shared_ptr<ProtocolBase>& packet) {
+    if (packet->getHeaderAction() == PackageHeader::kActionPush) {
+        if (auto handler = dispatcher()) {
+            Dispatch::globalQueue().async([handler, packet] { handler->dispatchMessage(packet); });
+        }
+        return;
+    }
+    if (const auto info = removeMessage(packet->getHeaderSeq())) {
+        info->onResponse(packet);
+        return;
+    }
+    if (packet->getProtocolType() != kResourceDownloadCommand) return;
+    std::shared_ptr<ResourceDownloadHandler> handler;
+    {
+        std::lock_guard lock(stateMutex_);
+        handler = downloadHandler_.lock();
+    }
+    if (handler) Dispatch::globalQueue().async([handler, packet] { handler->downloadResCallBack(packet); });
+}
+
+void MessageManager::onHeartBeat() {}
+
+void MessageManager::onReceivePart(float percentage, uint16_t seq) {
+    std::shared_ptr<ClientMessageInfo> info;
+    {
+        std::lock_guard lock(tableMutex_);
+        const auto found = messages_.find(seq);
+        if (found == messages_.end()) return;
+        info = found->second;
+    }
+    info->onReceivePart(percentage);
+}
+
+void MessageManager::onOversizedFrame() {
+    // Drop the connection these bytes came from, unless another has replaced it meanwhile.
+    if (decodingSocket_ && decodingSocket_ == getInnerSocket()) disconnectSocket();
+}
+
+}  // namespace quenta

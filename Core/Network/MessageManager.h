@@ -1,0 +1,152 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Core/Network/PackageDecoder.h"
+#include "Core/Network/PushHandler.h"
+#include "Core/Network/ResendTable.h"
+#include "Platform/Foundation/Bytes.h"
+#include "Platform/Net/AsyncSocketDelegate.h"
+#include "Platform/Net/SocketAddress.h"
+
+namespace quenta {
+
+class AsyncSocket;
+class ClientMessageInfo;
+class MessageManagerDelegate;
+class ProtocolBase;
+class SerialQueue;
+
+// One TCP connection to the service: connecting (to the address that worked last, when there is
+// one), writing requests, keeping every request that awaits its reply in a table by sequence
+// number and resending it by its ResendTable, cutting the received stream into packets, and
+// handing replies to their request's delegate and pushes to the push handler.
+//
+// Threads: socket events, request timers and notifications run on the main loop; received bytes
+// are decoded on this connection's serial decode queue; outcomes and pushes are delivered on the
+// high-priority global queue. Requests may be sent from any thread. Every request gets exactly one
+// outcome: its reply, or an error named "socket" with kErrorTimeout, kErrorNotConnected or
+// kErrorClosed as its reason.
+//
+// Notifications on the platform's default centre, object: this manager (MessageManager*):
+// kConnectNotification when a socket became the connection, kDisconnectNotification when the
+// connection ended (user info {"err": Error} when a socket error ended it), and
+// kHeartbeatNotification for every chunk of bytes received.
+class MessageManager : public std::enable_shared_from_this<MessageManager>,
+                       private AsyncSocketDelegate,
+                       private PackageDecoderListener {
+public:
+    static constexpr const char* kConnectNotification = "connect";
+    static constexpr const char* kDisconnectNotification = "disconnect";
+    static constexpr const char* kHeartbeatNotification = "heartbeat";
+    static constexpr const char* kErrorDomain = "socket";
+    static constexpr const char* kErrorTimeout = "timeout";
+    static constexpr const char* kErrorNotConnected = "没有连接服务器.";
+    static constexpr const char* kErrorClosed = "连接已关闭.";
+    // User-defaults key of the address of the last successful connection.
+    static constexpr const char* kLastLoginAddressKey = "lastLoginAddress";
+    static constexpr std::chrono::seconds kConnectTimeout{30};
+    // The service host when $QUENTA_SERVICE_HOST does not name another.
+    static constexpr const char* kDefaultServiceHost = "127.0.0.1";
+    // Command whose unmatched replies go to the resource download handler.
+    static constexpr int32_t kResourceDownloadCommand = 8102;
+
+    // The main connection, created on first use.
+    static std::shared_ptr<MessageManager> getInstance();
+    // Closes and forgets the main connection (tests).
+    static void resetInstance();
+    // A private connection of its own (the resource connection).
+    static std::shared_ptr<MessageManager> create();
+    ~MessageManager() override;
+
+    // Starts connecting to the service host on `port` (the host argument is not used: the service
+    // host is always taken), or to the last address that worked. True when already connected or
+    // when the connect could be started. Several attempts may race; the first to connect wins.
+    bool openConnection(const std::string& host, uint16_t port);
+    bool isConnected() const;
+
+    // Registers a packed request and starts writing it by the default table, by `intervals`, or
+    // under an explicit sequence number. A request registered under a number that is still pending
+    // displaces the earlier one, which fails with kErrorTimeout (its reply could no longer be
+    // matched). Without a delegate the request gets no callback.
+    void sendMessage(std::shared_ptr<ProtocolBase> message, std::shared_ptr<MessageManagerDelegate> delegate);
+    void sendMessage(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals,
+                     std::shared_ptr<MessageManagerDelegate> delegate);
+    void sendMessage(std::shared_ptr<ProtocolBase> message, uint16_t seq, const ResendTable& intervals,
+                     std::shared_ptr<MessageManagerDelegate> delegate);
+
+    // Takes the pending request of `seq` out of the table (it is then not reported by the manager).
+    std::shared_ptr<ClientMessageInfo> removeMessage(uint16_t seq);
+    size_t pendingCount() const;
+    // Fails every pending request with kErrorClosed (the explicit disconnect of the session).
+    void inValidAllTask();
+
+    // Writes bytes that await no reply (the heart-beat) when connected.
+    void writeData(Bytes data);
+    // Closes the connection and posts kDisconnectNotification without an error. Pending requests
+    // keep waiting.
+    void disconnectSocket();
+    std::shared_ptr<AsyncSocket> getInnerSocket() const;
+
+    std::optional<SocketAddress> lastLoginAddress() const;
+    void setLastLoginAddress(std::optional<SocketAddress> address);
+
+    std::shared_ptr<PushHandler> dispatcher() const;
+    void setDispatcher(std::shared_ptr<PushHandler> dispatcher);
+    void setResourceDownloadHandler(std::weak_ptr<ResourceDownloadHandler> handler);
+
+private:
+    friend class ClientMessageInfo;
+    MessageManager();
+    void init();
+
+    // One write of a pending request; without a connection the request fails with
+    // kErrorNotConnected.
+    void sendMessageInner(const std::shared_ptr<ClientMessageInfo>& info);
+    // Removes the record of `seq` when it is `expected`.
+    std::shared_ptr<ClientMessageInfo> takeMessage(uint16_t seq, const ClientMessageInfo* expected);
+
+    void readAddress();
+    void writeAddress(const SocketAddress& address);
+    void removeSocket(const std::shared_ptr<AsyncSocket>& socket);
+    void clearAllExistSock(const std::shared_ptr<AsyncSocket>& keep);
+    std::shared_ptr<AsyncSocket> newSocket();
+    void post(const char* name, std::optional<Error> error = std::nullopt);
+
+    // AsyncSocketDelegate (main loop).
+    void socketDidConnect(const std::shared_ptr<AsyncSocket>& socket, const SocketAddress& remote) override;
+    void socketDidReadData(const std::shared_ptr<AsyncSocket>& socket, Bytes data) override;
+    void socketDidWriteData(const std::shared_ptr<AsyncSocket>& socket, size_t length, long tag) override;
+    void socketDidDisconnect(const std::shared_ptr<AsyncSocket>& socket, const std::optional<Error>& error) override;
+
+    // PackageDecoderListener (decode queue).
+    void onMessage(const std::shared_ptr<ProtocolBase>& packet) override;
+    void onHeartBeat() override;
+    void onReceivePart(float percentage, uint16_t seq) override;
+    void onOversizedFrame() override;
+
+    mutable std::mutex tableMutex_;
+    std::unordered_map<uint16_t, std::shared_ptr<ClientMessageInfo>> messages_;
+
+    mutable std::mutex stateMutex_;
+    std::shared_ptr<AsyncSocket> socket_;
+    std::vector<std::shared_ptr<AsyncSocket>> preConnectSockets_;
+    std::optional<SocketAddress> lastLoginAddress_;
+    std::shared_ptr<PushHandler> dispatcher_;
+    std::weak_ptr<ResourceDownloadHandler> downloadHandler_;
+    std::string serviceHost_;
+
+    PackageDecoder decoder_{*this};
+    std::shared_ptr<AsyncSocket> decodingSocket_;  // decode queue: the socket whose bytes are decoded
+    // Stopped first by the destructor, finishing its queued decoding while the rest still exists.
+    std::unique_ptr<SerialQueue> dq_;
+};
+
+}  // namespace quenta

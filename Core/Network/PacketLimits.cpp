@@ -1,0 +1,19 @@
+#include "Core/Network/PacketLimits.h"
+
+#include <atomic>
+
+namespace quenta {
+
+namespace {
+std::atomic<size_t> maxFrame{PacketLimits{}.maxFrameSize};
+std::atomic<size_t> maxInflated{PacketLimits{}.maxInflatedBodySize};
+}  // namespace
+
+PacketLimits PacketLimits::current() { return {maxFrame.load(), maxInflated.load()}; }
+
+void PacketLimits::setCurrent(const PacketLimits& limits) {
+    maxFrame = limits.maxFrameSize;
+    maxInflated = limits.maxInflatedBodySize;
+}
+
+}  // namespace quenta

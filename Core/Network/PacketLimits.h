@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+namespace quenta {
+
+// Upper bounds on what the network may make the client allocate. A frame whose size field, or a
+// body whose inflated size, is above its bound is refused and its connection dropped.
+struct PacketLimits {
+    size_t maxFrameSize = 64 * 1024 * 1024;
+    size_t maxInflatedBodySize = 16 * 1024 * 1024;
+
+    // The limits in force for every connection (the defaults above until set).
+    static PacketLimits current();
+    static void setCurrent(const PacketLimits& limits);
+};
+
+}  // namespace quenta

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Core/Network/PackageHeader.h"
+#include "Platform/Foundation/Bytes.h"
+
+namespace quenta {
+
+// One packet of the socket protocol: the base of every protocol message.
+//
+// Wire format: the 32-byte header (PackageHeader), then the body block (4-byte big-endian length L,
+// then L bytes of UTF-8 JSON, gzip-compressed when ptclZip is 3), then, only when there is one,
+// the attachment block (4-byte length, then the bytes). packageSize counts every byte after itself.
+// The heart-beat frame is four zero bytes and nothing else.
+//
+// A request: set ptclModelType and msgAction (the message class), setHeaderSeq(), the body and
+// attachment, then pack(); packingData() is the frame, written unchanged on every resend.
+// A received frame: parse() fills packageHeaderRes(), body() and attachDataRes(). Malformed input
+// never throws: short reads give 0 or nothing, a body that is not a JSON object is absent.
+//
+// One object is used by one thread at a time; distinct objects are independent.
+class ProtocolBase {
+public:
+    // Bodies whose JSON text is longer than this many UTF-16 code units go out gzip-compressed.
+    static constexpr size_t kPlainBodyMaxLength = 256;
+
+    ProtocolBase();
+    virtual ~ProtocolBase();
+    ProtocolBase(const ProtocolBase&) = delete;
+    ProtocolBase& operator=(const ProtocolBase&) = delete;
+
+    // Headers: packageHeader() is the packet to send, packageHeaderRes() the packet parsed.
+    PackageHeader& packageHeader() { return packageHeader_; }
+    const PackageHeader& packageHeader() const { return packageHeader_; }
+    PackageHeader& packageHeaderRes() { return packageHeaderRes_; }
+    const PackageHeader& packageHeaderRes() const { return packageHeaderRes_; }
+
+    // Writes the sequence number into both headers.
+    void setHeaderSeq(uint16_t seq);
+    // Of packageHeaderRes(): the request's number after setHeaderSeq(), the packet's after parse().
+    uint16_t getHeaderSeq() const { return packageHeaderRes_.seq; }
+    uint8_t getHeaderAction() const { return packageHeaderRes_.msgAction; }
+    int32_t getProtocolType() const { return static_cast<int32_t>(packageHeaderRes_.ptclModelType); }
+    // Whether the parsed packet's command code is the request's.
+    bool isValidPtcl() const { return packageHeaderRes_.ptclModelType == packageHeader_.ptclModelType; }
+
+    // The request body before pack(), the received body after parse(); nullptr when there is none.
+    const nlohmann::json* body() const { return body_.get(); }
+    nlohmann::json* body() { return body_.get(); }
+    void setBody(nlohmann::json body);
+    void clearBody();
+
+    const std::optional<Bytes>& attachData() const { return attachData_; }
+    void setAttachData(std::optional<Bytes> data) { attachData_ = std::move(data); }
+    // The attachment of the parsed packet: a view into the frame, valid while this object lives
+    // and is not parsed again.
+    std::optional<ByteView> attachDataRes() const;
+
+    // Packing.
+    virtual void pack();
+    // The fixed header fields and the time; msgAction, seq and ptclModelType keep their values.
+    void initPackageHeader();
+    void packHeader();
+    const Bytes& packingData() const { return packingData_; }
+
+    void packUInt8(uint8_t value);
+    void packUInt16(uint16_t value);
+    void packUInt32(uint32_t value);
+    void packUInt64(uint64_t value);
+    // Length then UTF-8 bytes; an empty text writes only the length 0.
+    void packString(std::string_view text);
+    // Nothing for no data; else length then bytes.
+    void packData(std::optional<ByteView> data);
+    // A length-prefixed block; four zero bytes for no data or empty data.
+    static Bytes packDataWithData(std::optional<ByteView> data);
+    static Bytes packDataWithString(std::optional<std::string_view> text);
+
+    // Parsing.
+    virtual void parse(Bytes frame);
+    // Takes the frame and reads its header into packageHeaderRes(); stops the client when the
+    // service retires this version (RetiredClient).
+    void parsePackageHeader(Bytes frame);
+    void parsePtclTypeID(Bytes frame) { parsePackageHeader(std::move(frame)); }
+    // True when the last parse() refused a body that inflates past PacketLimits.
+    bool bodyExceededLimit() const { return bodyExceededLimit_; }
+
+    // Reads at indexTag() in the parsed frame. An integer that would pass the end reads 0 and does
+    // not move; a block whose length passes the end reads nothing and moves past the end.
+    uint8_t popInt8();
+    uint16_t popInt16();
+    uint32_t popInt32();
+    uint64_t popInt64();
+    // Nothing for an empty block, a block past the end or bytes that are not UTF-8.
+    std::optional<std::string> popString();
+    std::optional<Bytes> popData();
+
+    // While packing, the bytes appended; while parsing, the read position; 0 after pack and parse.
+    size_t indexTag() const { return indexTag_; }
+
+    // Asks the application frame to show the forced-upgrade alert.
+    void exitMainApp();
+
+protected:
+    // gzip of a long body text (nothing when compression fails: the body then goes out plain).
+    virtual std::optional<Bytes> compressBody(ByteView text) const;
+
+private:
+    struct Block {
+        size_t offset;
+        size_t length;
+    };
+    template <class Integer>
+    Integer popInteger();
+    template <class Integer>
+    void packInteger(Integer value);
+    void append(ByteView bytes);
+    // The next length-prefixed block, when it lies inside the frame and is not empty.
+    std::optional<Block> popBlock();
+    ByteView view(const Block& block) const;
+
+    PackageHeader packageHeader_{};
+    PackageHeader packageHeaderRes_{};
+    std::unique_ptr<nlohmann::json> body_;
+    std::optional<Bytes> attachData_;
+    std::optional<Block> attachDataRes_;
+    Bytes packingData_;
+    Bytes parseData_;
+    size_t indexTag_ = 0;
+    bool bodyExceededLimit_ = false;
+};
+
+}  // namespace quenta

@@ -1,0 +1,21 @@
+#include "Core/Network/Sequencer.h"
+
+namespace quenta {
+
+Sequencer& Sequencer::getInstance() {
+    static Sequencer instance;
+    return instance;
+}
+
+void Sequencer::resetInstance() {
+    Sequencer& instance = getInstance();
+    std::lock_guard lock(instance.mutex_);
+    instance.seq_ = 0;
+}
+
+uint16_t Sequencer::getSeq() {
+    std::lock_guard lock(mutex_);
+    return seq_++;
+}
+
+}  // namespace quenta

@@ -1,0 +1,252 @@
+#include "Platform/Net/AsyncSocket.h"
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <vector>
+
+#include <asio/connect.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Net/IoThread.h"
+
+namespace quenta {
+
+namespace {
+constexpr size_t kReadChunk = 64 * 1024;
+// One gathered write takes at most this many queued buffers.
+constexpr size_t kMaxGather = 64;
+
+Error errorFrom(const asio::error_code& code) {
+    if (code == asio::error::eof) return {AsyncSocket::kErrorDomain, AsyncSocket::kClosedByPeer, "closed by the peer"};
+    return {AsyncSocket::kErrorDomain, std::max(code.value(), 1), code.message()};
+}
+}  // namespace
+
+// State touched only on the I/O thread.
+struct AsyncSocket::Io {
+    struct PendingWrite {
+        std::shared_ptr<const Bytes> data;
+        size_t offset;
+        long tag;
+    };
+
+    asio::ip::tcp::socket socket{IoThread::context()};
+    asio::ip::tcp::resolver resolver{IoThread::context()};
+    bool connected = false;
+    bool closed = false;
+    bool reading = false;
+    bool writing = false;
+    std::array<uint8_t, kReadChunk> readBuffer{};
+    std::deque<PendingWrite> writes;
+};
+
+std::shared_ptr<AsyncSocket> AsyncSocket::create(std::weak_ptr<AsyncSocketDelegate> delegate) {
+    return std::shared_ptr<AsyncSocket>(new AsyncSocket(std::move(delegate)));
+}
+
+AsyncSocket::AsyncSocket(std::weak_ptr<AsyncSocketDelegate> delegate)
+    : io_(std::make_unique<Io>()), delegate_(std::move(delegate)) {}
+
+AsyncSocket::~AsyncSocket() {
+    std::lock_guard lock(mutex_);
+    if (connectTimer_) RunLoop::main().cancel(connectTimer_);
+}
+
+template <class Event>
+void AsyncSocket::deliver(Event event) {
+    RunLoop::main().post([self = shared_from_this(), event = std::move(event)]() mutable {
+        std::shared_ptr<AsyncSocketDelegate> delegate;
+        {
+            std::lock_guard lock(self->mutex_);
+            delegate = self->delegate_.lock();
+        }
+        if (delegate) event(*delegate, self);
+    });
+}
+
+bool AsyncSocket::beginConnect(Duration timeout) {
+    if (used_.exchange(true)) return false;
+    std::lock_guard lock(mutex_);
+    connectTimer_ = RunLoop::main().postAfter(timeout, [weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->onConnectTimeout();
+    });
+    return true;
+}
+
+bool AsyncSocket::connectToHost(const std::string& host, uint16_t port, Duration timeout) {
+    if (host.empty() || !beginConnect(timeout)) return false;
+    asio::post(IoThread::context(), [self = shared_from_this(), host, port] {
+        Io& io = *self->io_;
+        if (io.closed) return;
+        io.resolver.async_resolve(host, std::to_string(port), [self](const asio::error_code& code, auto results) {
+            Io& io = *self->io_;
+            if (io.closed) return;
+            if (code) {
+                self->finish(Error{kErrorDomain, kHostNotFound, code.message()});
+                return;
+            }
+            asio::async_connect(io.socket, results,
+                                [self](const asio::error_code& code, const asio::ip::tcp::endpoint& endpoint) {
+                                    self->onConnected(code, endpoint);
+                                });
+        });
+    });
+    return true;
+}
+
+bool AsyncSocket::connectToAddress(const SocketAddress& address, Duration timeout) {
+    asio::error_code invalid;
+    const auto ip = asio::ip::make_address(address.ip, invalid);
+    if (invalid || !beginConnect(timeout)) return false;
+    asio::post(IoThread::context(), [self = shared_from_this(), endpoint = asio::ip::tcp::endpoint(ip, address.port)] {
+        Io& io = *self->io_;
+        if (io.closed) return;
+        io.socket.async_connect(endpoint, [self, endpoint](const asio::error_code& code) {
+            self->onConnected(code, endpoint);
+        });
+    });
+    return true;
+}
+
+void AsyncSocket::onConnected(const asio::error_code& code, const asio::ip::tcp::endpoint& endpoint) {
+    Io& io = *io_;
+    if (io.closed) return;
+    if (code) {
+        finish(errorFrom(code));
+        return;
+    }
+    io.connected = true;
+    asio::error_code ignored;
+    io.socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    const SocketAddress remote{endpoint.address().to_string(), endpoint.port()};
+    {
+        std::lock_guard lock(mutex_);
+        remote_ = remote;
+        RunLoop::main().cancel(connectTimer_);
+        connectTimer_ = 0;
+    }
+    connected_ = true;
+    deliver([remote](AsyncSocketDelegate& delegate, const std::shared_ptr<AsyncSocket>& self) {
+        delegate.socketDidConnect(self, remote);
+    });
+}
+
+void AsyncSocket::onConnectTimeout() {
+    asio::post(IoThread::context(), [self = shared_from_this()] {
+        if (!self->io_->connected) self->finish(Error{kErrorDomain, kConnectTimedOut, "connect timed out"});
+    });
+}
+
+std::optional<SocketAddress> AsyncSocket::connectedAddress() const {
+    std::lock_guard lock(mutex_);
+    return remote_;
+}
+
+void AsyncSocket::writeData(std::shared_ptr<const Bytes> data, long tag) {
+    if (!data || data->empty()) return;
+    asio::post(IoThread::context(), [self = shared_from_this(), data = std::move(data), tag]() mutable {
+        Io& io = *self->io_;
+        if (!io.connected || io.closed) return;
+        io.writes.push_back({std::move(data), 0, tag});
+        if (!io.writing) self->writeQueued();
+    });
+}
+
+// Writes as much of the queue as one gathered write takes, then reports what went out per tag.
+void AsyncSocket::writeQueued() {
+    Io& io = *io_;
+    std::vector<asio::const_buffer> buffers;
+    for (size_t i = 0; i < io.writes.size() && buffers.size() < kMaxGather; ++i) {
+        const auto& pending = io.writes[i];
+        buffers.emplace_back(pending.data->data() + pending.offset, pending.data->size() - pending.offset);
+    }
+    io.writing = true;
+    io.socket.async_write_some(buffers, [self = shared_from_this()](const asio::error_code& code, size_t written) {
+        Io& io = *self->io_;
+        io.writing = false;
+        if (io.closed) return;
+        if (code) {
+            self->finish(errorFrom(code));
+            return;
+        }
+        std::vector<std::pair<long, size_t>> progress;
+        while (written > 0) {
+            auto& front = io.writes.front();
+            const size_t taken = std::min(written, front.data->size() - front.offset);
+            front.offset += taken;
+            written -= taken;
+            progress.emplace_back(front.tag, taken);
+            if (front.offset == front.data->size()) io.writes.pop_front();
+        }
+        if (!io.writes.empty()) self->writeQueued();
+        self->deliver([progress = std::move(progress)](AsyncSocketDelegate& delegate,
+                                                       const std::shared_ptr<AsyncSocket>& socket) {
+            for (const auto& [tag, length] : progress) delegate.socketDidWriteData(socket, length, tag);
+        });
+    });
+}
+
+void AsyncSocket::startReading() {
+    asio::post(IoThread::context(), [self = shared_from_this()] {
+        Io& io = *self->io_;
+        if (!io.connected || io.closed || io.reading) return;
+        io.reading = true;
+        self->readNext();
+    });
+}
+
+void AsyncSocket::readNext() {
+    Io& io = *io_;
+    io.socket.async_read_some(asio::buffer(io.readBuffer), [self = shared_from_this()](const asio::error_code& code,
+                                                                                        size_t length) {
+        Io& io = *self->io_;
+        if (io.closed) return;
+        if (code) {
+            self->finish(errorFrom(code));
+            return;
+        }
+        Bytes chunk(io.readBuffer.begin(), io.readBuffer.begin() + static_cast<std::ptrdiff_t>(length));
+        self->deliver([chunk = std::move(chunk)](AsyncSocketDelegate& delegate,
+                                                 const std::shared_ptr<AsyncSocket>& socket) mutable {
+            delegate.socketDidReadData(socket, std::move(chunk));
+        });
+        self->readNext();
+    });
+}
+
+void AsyncSocket::disconnect() {
+    // A socket that never started connecting has nothing to close.
+    if (!used_.exchange(true)) return;
+    asio::post(IoThread::context(), [self = shared_from_this()] { self->finish(std::nullopt); });
+}
+
+void AsyncSocket::detach() {
+    std::lock_guard lock(mutex_);
+    delegate_.reset();
+}
+
+void AsyncSocket::finish(const std::optional<Error>& error) {
+    Io& io = *io_;
+    if (io.closed) return;
+    io.closed = true;
+    io.connected = false;
+    connected_ = false;
+    io.writes.clear();
+    asio::error_code ignored;
+    io.resolver.cancel();
+    io.socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    io.socket.close(ignored);
+    {
+        std::lock_guard lock(mutex_);
+        RunLoop::main().cancel(connectTimer_);
+        connectTimer_ = 0;
+    }
+    deliver([error](AsyncSocketDelegate& delegate, const std::shared_ptr<AsyncSocket>& self) {
+        delegate.socketDidDisconnect(self, error);
+    });
+}
+
+}  // namespace quenta

@@ -1,0 +1,148 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Core/Network/GZip.h"
+#include "Core/Network/PackageDecoder.h"
+#include "Core/Network/PacketLimits.h"
+#include "Core/Network/ProtocolBase.h"
+#include "tests/Core/Network/Hex.h"
+
+namespace quenta {
+namespace {
+
+// Records what the decoder reports as "packet 7", "heartbeat", "progress 7 40%", "refused".
+class Recorder : public PackageDecoderListener {
+public:
+    std::vector<std::string> events;
+    uint16_t throwOnSeq = 0xFFFF;
+
+    void onMessage(const std::shared_ptr<ProtocolBase>& packet) override {
+        events.push_back("packet " + std::to_string(packet->getHeaderSeq()));
+        if (packet->getHeaderSeq() == throwOnSeq) throw std::runtime_error("handler failed");
+    }
+    void onHeartBeat() override { events.push_back("heartbeat"); }
+    void onReceivePart(float percentage, uint16_t seq) override {
+        events.push_back("progress " + std::to_string(seq) + " " + std::to_string(static_cast<int>(percentage)) + "%");
+    }
+    void onOversizedFrame() override { events.push_back("refused"); }
+};
+
+Bytes frame(uint16_t seq, size_t bodyLength = 20) {
+    ProtocolBase message;
+    message.setHeaderSeq(seq);
+    message.setBody({{"k", std::string(bodyLength, 'x')}});
+    message.pack();
+    return message.packingData();
+}
+
+Bytes concat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+const Bytes kHeartBeat = {0, 0, 0, 0};
+
+class PackageDecoderTest : public ::testing::Test {
+protected:
+    void feed(const Bytes& bytes, size_t from, size_t to) { decoder.onReceiveData(ByteView(bytes).subspan(from, to - from)); }
+    Recorder recorder;
+    PackageDecoder decoder{recorder};
+};
+
+TEST_F(PackageDecoderTest, TwoFramesAndHalfOfAThirdInOneRead) {
+    const Bytes third = frame(3);
+    const Bytes stream = concat({frame(1), frame(2), third});
+    const size_t split = stream.size() - third.size() / 2;
+    feed(stream, 0, split);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 1", "packet 2"}));
+    feed(stream, split, stream.size());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 1", "packet 2", "packet 3"}));
+}
+
+TEST_F(PackageDecoderTest, HeartBeatsBetweenFramesKeepTheirPlace) {
+    const Bytes stream = concat({kHeartBeat, frame(1), kHeartBeat, kHeartBeat, frame(2)});
+    feed(stream, 0, stream.size());
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"heartbeat", "packet 1", "heartbeat", "heartbeat", "packet 2"}));
+}
+
+TEST_F(PackageDecoderTest, EveryFrameOnceInOrderWhateverTheSplit) {
+    const Bytes stream = concat({frame(1), kHeartBeat, frame(2, 300), frame(3, 0)});
+    const std::vector<std::string> expected{"packet 1", "heartbeat", "packet 2", "packet 3"};
+    auto withoutProgress = [](std::vector<std::string> events) {
+        std::erase_if(events, [](const std::string& event) { return event.starts_with("progress"); });
+        return events;
+    };
+    for (size_t split = 0; split <= stream.size(); ++split) {
+        Recorder each;
+        PackageDecoder splitDecoder(each);
+        splitDecoder.onReceiveData(ByteView(stream).first(split));
+        splitDecoder.onReceiveData(ByteView(stream).subspan(split));
+        ASSERT_EQ(withoutProgress(each.events), expected) << "split at " << split;
+    }
+    for (size_t i = 0; i < stream.size(); ++i) feed(stream, i, i + 1);
+    EXPECT_EQ(withoutProgress(recorder.events), expected);
+}
+
+TEST_F(PackageDecoderTest, ProgressNeedsTheSequenceNumberAndAnIncompleteFirstFrame) {
+    const Bytes big = frame(0x0203, 200);
+    feed(big, 0, 14);
+    EXPECT_TRUE(recorder.events.empty());
+    feed(big, 14, 15);
+    ASSERT_EQ(recorder.events.size(), 1u);
+    EXPECT_EQ(recorder.events[0], "progress 515 " + std::to_string(15 * 100 / big.size()) + "%");
+    recorder.events.clear();
+    // A call that completes a frame and leaves a partial one reports no progress.
+    const Bytes next = frame(4);
+    const Bytes rest = concat({Bytes(big.begin() + 15, big.end()), Bytes(next.begin(), next.begin() + 20)});
+    feed(rest, 0, rest.size());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 515"}));
+}
+
+TEST_F(PackageDecoderTest, FramesAreConsumedBeforeAFailingHandlerRuns) {
+    recorder.throwOnSeq = 2;
+    const Bytes stream = concat({frame(1), frame(2), frame(3)});
+    feed(stream, 0, stream.size() - 5);
+    feed(stream, stream.size() - 5, stream.size());
+    feed(kHeartBeat, 0, 4);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 1", "packet 2", "packet 3", "heartbeat"}));
+}
+
+TEST_F(PackageDecoderTest, OversizedFramesAreRefusedUntilANewConnection) {
+    const size_t cap = PacketLimits::current().maxFrameSize;
+    const uint32_t tooBig = static_cast<uint32_t>(cap - 4 + 1);
+    const Bytes header = {static_cast<uint8_t>(tooBig >> 24), static_cast<uint8_t>(tooBig >> 16),
+                          static_cast<uint8_t>(tooBig >> 8), static_cast<uint8_t>(tooBig)};
+    const Bytes stream = concat({frame(1), header, Bytes(100, 0)});
+    feed(stream, 0, stream.size());
+    feed(frame(2), 0, frame(2).size());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 1", "refused"}));
+
+    decoder.reInitBuffer();
+    const Bytes maximal = test::fromHex("ffffffff");
+    feed(maximal, 0, 4);
+    decoder.reInitBuffer();
+    feed(frame(3), 0, frame(3).size());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 1", "refused", "refused", "packet 3"}));
+}
+
+TEST_F(PackageDecoderTest, BodyInflatingPastTheLimitRefusesTheStream) {
+    ProtocolBase bomb;
+    bomb.packHeader();
+    bomb.packData(*GZip::compress(Bytes(PacketLimits::current().maxInflatedBodySize + 1, 'a')));
+    Bytes bytes = bomb.packingData();
+    const uint32_t size = static_cast<uint32_t>(bytes.size() - 4);
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(size >> (24 - 8 * i));
+    bytes[11] = 3;
+    const Bytes stream = concat({bytes, frame(2)});
+    feed(stream, 0, stream.size());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"refused"}));
+}
+
+}  // namespace
+}  // namespace quenta

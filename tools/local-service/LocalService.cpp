@@ -1,0 +1,380 @@
+#include "tools/local-service/LocalService.h"
+
+#include <array>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+#include <asio/write.hpp>
+
+#include "tools/local-service/ServiceCodec.h"
+
+namespace quenta::service {
+
+namespace {
+const Bytes kHeartBeat = {0, 0, 0, 0};
+}  // namespace
+
+class Connection;
+
+struct LocalService::State : std::enable_shared_from_this<State> {
+    explicit State(RunLoop& loop) : loop(loop) {}
+
+    // I/O thread: a frame (or heart-beat) arrived; the rest happens on the run loop.
+    void received(ReceivedFrame frame);
+    // Run loop.
+    void handle(const ReceivedFrame& frame);
+    void sendTo(uint64_t connection, std::shared_ptr<const Bytes> bytes);
+    void sendToAll(std::shared_ptr<const Bytes> bytes);
+    void accept();
+    template <class Operation>
+    void forEachConnection(Operation operation);
+
+    RunLoop& loop;
+    asio::io_context io{1};
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    std::optional<asio::ip::tcp::acceptor> acceptor;
+    std::thread thread;
+
+    mutable std::mutex mutex;
+    std::map<uint64_t, std::shared_ptr<Connection>> connections;
+    std::vector<ReceivedFrame> log;
+    std::map<uint32_t, CommandHandler> handlers;
+    bool heartbeatEcho = true;
+    uint16_t port = 0;
+    uint64_t nextConnection = 1;
+    uint16_t pushSeq = 0;
+};
+
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection(uint64_t id, asio::ip::tcp::socket socket, std::weak_ptr<LocalService::State> state)
+        : id_(id), socket_(std::move(socket)), state_(std::move(state)) {}
+
+    uint64_t id() const { return id_; }
+
+    void read() {
+        socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const asio::error_code& code,
+                                                                                   size_t length) {
+            if (code) {
+                self->close();
+                return;
+            }
+            self->splitter_.append(ByteView(self->buffer_).first(length));
+            if (!self->deliverFrames()) return;
+            self->read();
+        });
+    }
+
+    void write(std::shared_ptr<const Bytes> bytes) {
+        if (closed_) return;
+        queued_.push_back(std::move(bytes));
+        if (inFlight_.empty()) writeQueued();
+    }
+
+    void close() {
+        if (closed_) return;
+        closed_ = true;
+        asio::error_code ignored;
+        socket_.close(ignored);
+        if (auto state = state_.lock()) {
+            std::lock_guard lock(state->mutex);
+            state->connections.erase(id_);
+        }
+    }
+
+    void halfClose() {
+        asio::error_code ignored;
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    }
+
+private:
+    // False when the stream was refused and the connection closed.
+    bool deliverFrames() {
+        auto state = state_.lock();
+        if (!state) return false;
+        while (true) {
+            Bytes frame;
+            const auto result = splitter_.next(frame);
+            if (result == FrameSplitter::Result::needMore) return true;
+            if (result == FrameSplitter::Result::tooLarge) {
+                close();
+                return false;
+            }
+            ReceivedFrame received;
+            received.connection = id_;
+            received.time = Clock::current()->now();
+            received.heartBeat = result == FrameSplitter::Result::heartBeat;
+            if (received.heartBeat) {
+                received.bytes = kHeartBeat;
+            } else {
+                received.packet = ServiceCodec::decode(frame).value_or(ServicePacket{});
+                received.bytes = std::move(frame);
+            }
+            state->received(std::move(received));
+        }
+    }
+
+    void writeQueued() {
+        inFlight_.assign(queued_.begin(), queued_.end());
+        queued_.clear();
+        std::vector<asio::const_buffer> buffers;
+        for (const auto& bytes : inFlight_) buffers.emplace_back(bytes->data(), bytes->size());
+        asio::async_write(socket_, buffers, [self = shared_from_this()](const asio::error_code& code, size_t) {
+            self->inFlight_.clear();
+            if (code) {
+                self->close();
+                return;
+            }
+            if (!self->queued_.empty()) self->writeQueued();
+        });
+    }
+
+    uint64_t id_;
+    asio::ip::tcp::socket socket_;
+    std::weak_ptr<LocalService::State> state_;
+    std::array<uint8_t, 64 * 1024> buffer_{};
+    FrameSplitter splitter_;
+    std::deque<std::shared_ptr<const Bytes>> queued_;
+    std::vector<std::shared_ptr<const Bytes>> inFlight_;
+    bool closed_ = false;
+};
+
+void LocalService::State::accept() {
+    acceptor->async_accept([weak = weak_from_this()](const asio::error_code& code, asio::ip::tcp::socket socket) {
+        auto self = weak.lock();
+        if (!self || code == asio::error::operation_aborted) return;
+        if (!code) {
+            asio::error_code ignored;
+            socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+            std::shared_ptr<Connection> connection;
+            {
+                std::lock_guard lock(self->mutex);
+                const uint64_t id = self->nextConnection++;
+                connection = std::make_shared<Connection>(id, std::move(socket), weak);
+                self->connections[id] = connection;
+            }
+            connection->read();
+        }
+        self->accept();
+    });
+}
+
+void LocalService::State::received(ReceivedFrame frame) {
+    loop.post([weak = weak_from_this(), frame = std::move(frame)] {
+        if (auto self = weak.lock()) self->handle(frame);
+    });
+}
+
+void LocalService::State::handle(const ReceivedFrame& frame) {
+    CommandHandler handler;
+    bool echo;
+    {
+        std::lock_guard lock(mutex);
+        log.push_back(frame);
+        echo = heartbeatEcho;
+        if (const auto found = handlers.find(frame.packet.command); found != handlers.end()) handler = found->second;
+    }
+    if (frame.heartBeat) {
+        if (echo) sendTo(frame.connection, std::make_shared<const Bytes>(kHeartBeat));
+        return;
+    }
+    const auto replies = handler ? handler(frame) : Script::answerState(0, "")(frame);
+    for (const ServiceReply& reply : replies) {
+        ServicePacket packet;
+        packet.msgAction = kActionReply;
+        packet.seq = frame.packet.seq;
+        packet.command = frame.packet.command;
+        packet.time = static_cast<uint64_t>(Clock::current()->wallMillis());
+        packet.statusCode = reply.statusCode;
+        packet.body = reply.body;
+        packet.attachment = reply.attachment;
+        auto bytes = std::make_shared<const Bytes>(ServiceCodec::encode(packet));
+        if (reply.delay <= Duration::zero()) {
+            sendTo(frame.connection, std::move(bytes));
+        } else {
+            loop.postAfter(reply.delay, [weak = weak_from_this(), connection = frame.connection, bytes] {
+                if (auto self = weak.lock()) self->sendTo(connection, bytes);
+            });
+        }
+    }
+}
+
+template <class Operation>
+void LocalService::State::forEachConnection(Operation operation) {
+    asio::post(io, [weak = weak_from_this(), operation] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::vector<std::shared_ptr<Connection>> open;
+        {
+            std::lock_guard lock(self->mutex);
+            for (auto& [id, connection] : self->connections) open.push_back(connection);
+        }
+        for (auto& connection : open) operation(*connection);
+    });
+}
+
+void LocalService::State::sendTo(uint64_t id, std::shared_ptr<const Bytes> bytes) {
+    asio::post(io, [weak = weak_from_this(), id, bytes = std::move(bytes)] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::shared_ptr<Connection> connection;
+        {
+            std::lock_guard lock(self->mutex);
+            if (const auto found = self->connections.find(id); found != self->connections.end()) {
+                connection = found->second;
+            }
+        }
+        if (connection) connection->write(bytes);
+    });
+}
+
+void LocalService::State::sendToAll(std::shared_ptr<const Bytes> bytes) {
+    forEachConnection([bytes](Connection& connection) { connection.write(bytes); });
+}
+
+LocalService::LocalService(RunLoop& loop) : state_(std::make_shared<State>(loop)) {}
+
+LocalService::~LocalService() { stop(); }
+
+uint16_t LocalService::start(uint16_t port) {
+    State& state = *state_;
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), port);
+    state.acceptor.emplace(state.io);
+    state.acceptor->open(endpoint.protocol());
+    state.acceptor->set_option(asio::ip::tcp::acceptor::reuse_address(true));
+    state.acceptor->bind(endpoint);
+    state.acceptor->listen();
+    {
+        std::lock_guard lock(state.mutex);
+        state.port = state.acceptor->local_endpoint().port();
+    }
+    state.work.emplace(asio::make_work_guard(state.io));
+    state.accept();
+    state.thread = std::thread([&state] { state.io.run(); });
+    return this->port();
+}
+
+void LocalService::stop() {
+    State& state = *state_;
+    if (!state.thread.joinable()) return;
+    asio::post(state.io, [&state] {
+        asio::error_code ignored;
+        state.acceptor->close(ignored);
+        std::map<uint64_t, std::shared_ptr<Connection>> open;
+        {
+            std::lock_guard lock(state.mutex);
+            open = state.connections;
+        }
+        for (auto& [id, connection] : open) connection->close();
+        state.work.reset();
+    });
+    state.thread.join();
+}
+
+uint16_t LocalService::port() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->port;
+}
+
+void LocalService::on(uint32_t command, CommandHandler handler) {
+    std::lock_guard lock(state_->mutex);
+    state_->handlers[command] = std::move(handler);
+}
+
+void LocalService::setHeartbeatEcho(bool on) {
+    std::lock_guard lock(state_->mutex);
+    state_->heartbeatEcho = on;
+}
+
+void LocalService::push(uint32_t command, nlohmann::json body) {
+    ServicePacket packet;
+    packet.msgAction = kActionPush;
+    packet.command = command;
+    packet.body = std::move(body);
+    packet.time = static_cast<uint64_t>(Clock::current()->wallMillis());
+    {
+        std::lock_guard lock(state_->mutex);
+        packet.seq = state_->pushSeq++;
+    }
+    state_->sendToAll(std::make_shared<const Bytes>(ServiceCodec::encode(packet)));
+}
+
+void LocalService::sendRaw(Bytes bytes) { state_->sendToAll(std::make_shared<const Bytes>(std::move(bytes))); }
+
+void LocalService::dropConnections() {
+    state_->forEachConnection([](Connection& connection) { connection.close(); });
+}
+
+void LocalService::halfCloseConnections() {
+    state_->forEachConnection([](Connection& connection) { connection.halfClose(); });
+}
+
+size_t LocalService::connectionCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->connections.size();
+}
+
+std::vector<ReceivedFrame> LocalService::receivedFrames() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->log;
+}
+
+size_t LocalService::receivedCount() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->log.size();
+}
+
+namespace Script {
+
+CommandHandler answer(ServiceReply reply) {
+    return [reply](const ReceivedFrame&) { return std::vector<ServiceReply>{reply}; };
+}
+
+CommandHandler answer(nlohmann::json body) {
+    ServiceReply reply;
+    reply.body = std::move(body);
+    return answer(std::move(reply));
+}
+
+CommandHandler answerState(int64_t code, std::string text) {
+    return answer(nlohmann::json{{"stateCode", code}, {"stateDesc", std::move(text)}});
+}
+
+CommandHandler silent() {
+    return [](const ReceivedFrame&) { return std::vector<ServiceReply>{}; };
+}
+
+CommandHandler delayed(Duration delay, CommandHandler handler) {
+    return [delay, handler](const ReceivedFrame& request) {
+        auto replies = handler(request);
+        for (auto& reply : replies) reply.delay += delay;
+        return replies;
+    };
+}
+
+CommandHandler twice(CommandHandler handler) {
+    return [handler](const ReceivedFrame& request) {
+        auto replies = handler(request);
+        const auto again = replies;
+        replies.insert(replies.end(), again.begin(), again.end());
+        return replies;
+    };
+}
+
+CommandHandler retire(nlohmann::json body) {
+    ServiceReply reply;
+    reply.body = std::move(body);
+    reply.statusCode = 10;
+    return answer(std::move(reply));
+}
+
+}  // namespace Script
+
+}  // namespace quenta::service

@@ -1,0 +1,157 @@
+#include "tools/local-service/ServiceCodec.h"
+
+#include <algorithm>
+
+#include <zlib.h>
+
+namespace quenta::service {
+
+namespace {
+constexpr size_t kHeaderSize = 32;
+
+void put(Bytes& out, uint64_t value, int bytes) {
+    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+uint64_t get(ByteView in, size_t at, int bytes) {
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) value = value << 8 | in[at + i];
+    return value;
+}
+
+std::optional<Bytes> gzip(const std::string& text) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
+    Bytes out(deflateBound(&stream, text.size()));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (!done) return std::nullopt;
+    return out;
+}
+
+std::optional<std::string> gunzip(ByteView in) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 47) != Z_OK) return std::nullopt;
+    std::string out;
+    char chunk[16384];
+    stream.next_in = const_cast<Bytef*>(in.data());
+    stream.avail_in = static_cast<uInt>(in.size());
+    int result = Z_OK;
+    while (result == Z_OK && out.size() <= ServiceCodec::kMaxSize) {
+        stream.next_out = reinterpret_cast<Bytef*>(chunk);
+        stream.avail_out = sizeof chunk;
+        result = inflate(&stream, Z_NO_FLUSH);
+        out.append(chunk, sizeof chunk - stream.avail_out);
+        if (result == Z_BUF_ERROR && stream.avail_in == 0) break;
+        if (result == Z_BUF_ERROR) result = Z_OK;
+    }
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END) return std::nullopt;
+    return out;
+}
+}  // namespace
+
+Bytes ServiceCodec::encode(const ServicePacket& packet) {
+    Bytes body;
+    uint8_t zip = 0;
+    if (!packet.body.is_null()) {
+        const std::string text = packet.body.dump();
+        std::optional<Bytes> compressed;
+        if (text.size() > kCompressAbove) compressed = gzip(text);
+        if (compressed) {
+            zip = 3;
+            body = std::move(*compressed);
+        } else {
+            body.assign(text.begin(), text.end());
+        }
+    }
+    const bool attached = packet.attachment && !packet.attachment->empty();
+    const size_t size = kHeaderSize - 4 + 4 + body.size() + (attached ? 4 + packet.attachment->size() : 0);
+    Bytes out;
+    out.reserve(size + 4);
+    put(out, size, 4);
+    out.insert(out.end(), {'H', 'A', 'L', 'V'});
+    put(out, packet.ptclVersion, 2);
+    put(out, 0, 1);
+    put(out, zip, 1);
+    put(out, packet.msgAction, 1);
+    put(out, packet.seq, 2);
+    put(out, 1, 1);
+    put(out, 2, 2);
+    put(out, packet.time, 8);
+    put(out, packet.statusCode, 2);
+    put(out, packet.command, 4);
+    put(out, body.size(), 4);
+    out.insert(out.end(), body.begin(), body.end());
+    if (attached) {
+        put(out, packet.attachment->size(), 4);
+        out.insert(out.end(), packet.attachment->begin(), packet.attachment->end());
+    }
+    return out;
+}
+
+std::optional<ServicePacket> ServiceCodec::decode(ByteView frame) {
+    if (frame.size() < kHeaderSize) return std::nullopt;
+    ServicePacket packet;
+    packet.ptclVersion = static_cast<uint16_t>(get(frame, 8, 2));
+    packet.ptclZip = static_cast<uint8_t>(frame[11]);
+    packet.msgAction = frame[12];
+    packet.seq = static_cast<uint16_t>(get(frame, 13, 2));
+    packet.time = get(frame, 18, 8);
+    packet.statusCode = static_cast<uint16_t>(get(frame, 26, 2));
+    packet.command = static_cast<uint32_t>(get(frame, 28, 4));
+    size_t at = kHeaderSize;
+    if (frame.size() - at < 4) return packet;
+    const size_t bodyLength = get(frame, at, 4);
+    at += 4;
+    if (bodyLength > frame.size() - at) return packet;
+    const ByteView bodyBytes = frame.subspan(at, bodyLength);
+    at += bodyLength;
+    std::optional<std::string> text;
+    if (packet.ptclZip == 3) {
+        text = gunzip(bodyBytes);
+    } else {
+        text.emplace(bodyBytes.begin(), bodyBytes.end());
+    }
+    if (text && !text->empty()) {
+        packet.body = nlohmann::json::parse(*text, nullptr, false);
+        if (packet.body.is_discarded()) packet.body = nullptr;
+    }
+    if (frame.size() - at > 4) {
+        const size_t length = get(frame, at, 4);
+        at += 4;
+        if (length <= frame.size() - at) packet.attachment = Bytes(frame.begin() + at, frame.begin() + at + length);
+    }
+    return packet;
+}
+
+void FrameSplitter::append(ByteView bytes) {
+    if (start_ == buffer_.size()) {
+        buffer_.clear();
+        start_ = 0;
+    } else if (start_ > buffer_.size() / 2) {
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+        start_ = 0;
+    }
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+}
+
+FrameSplitter::Result FrameSplitter::next(Bytes& frame) {
+    const size_t held = buffer_.size() - start_;
+    if (held < 4) return Result::needMore;
+    const size_t size = get(buffer_, start_, 4);
+    if (size + 4 > ServiceCodec::kMaxSize) return Result::tooLarge;
+    if (held < size + 4) return Result::needMore;
+    const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(start_);
+    start_ += size + 4;
+    if (size == 0) return Result::heartBeat;
+    frame.assign(begin, begin + static_cast<std::ptrdiff_t>(size + 4));
+    return Result::frame;
+}
+
+}  // namespace quenta::service

@@ -1,0 +1,35 @@
+// The local service as a program: listens on 127.0.0.1 (port 62715 unless --port says otherwise)
+// until it is ended.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Platform/Foundation/RunLoop.h"
+#include "tools/local-service/LocalService.h"
+
+int main(int argc, char** argv) {
+    unsigned port = 62715;
+    bool heartbeatEcho = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--port" && i + 1 < argc) {
+            port = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (argument == "--no-heartbeat-echo") {
+            heartbeatEcho = false;
+        } else {
+            std::fprintf(stderr, "usage: %s [--port N] [--no-heartbeat-echo]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (port > 65535) {
+        std::fprintf(stderr, "port out of range\n");
+        return 2;
+    }
+    quenta::service::LocalService service(quenta::RunLoop::main());
+    service.setHeartbeatEcho(heartbeatEcho);
+    const uint16_t listening = service.start(static_cast<uint16_t>(port));
+    std::printf("local-service listening on 127.0.0.1:%u\n", listening);
+    std::fflush(stdout);
+    quenta::RunLoop::main().run();
+    return 0;
+}
