@@ -1,0 +1,54 @@
+#include "Core/Model/HVModelAudioConferenceRecord.h"
+
+#include "Core/Model/JsonFields.h"
+#include "Core/Model/LeadingInteger.h"
+
+namespace quenta {
+
+using JsonFields::Json;
+
+namespace {
+
+// The number written as the conference id followed by the participant id: 12 and 345 give
+// 12345; without a conference id 0, without a participant id the conference id.
+int64_t joinedRecordId(std::optional<int64_t> conId, std::optional<int64_t> memberId) {
+    if (!conId) return 0;
+    return LeadingInteger::parse(std::to_string(*conId) + (memberId ? std::to_string(*memberId) : std::string()));
+}
+
+}  // namespace
+
+Json HVModelAudioConferenceRecord::packJsonData() const {
+    using JsonFields::putIfPresent;
+    Json body = Json::object();
+    putIfPresent(body, "id", recId);
+    putIfPresent(body, "conId", conId);
+    putIfPresent(body, "conNo", conNo);
+    putIfPresent(body, "memberId", memberId);
+    putIfPresent(body, "phoneNumber", phoneNumber);
+    putIfPresent(body, "startTime", startTime);
+    putIfPresent(body, "endTime", endTime);
+    putIfPresent(body, "duration", duration);
+    putIfPresent(body, "name", name);
+    putIfPresent(body, "durationMinute", durationMinute);
+    putIfPresent(body, "amount", amount);
+    return body;
+}
+
+void HVModelAudioConferenceRecord::parseJsonData(const Json& body) {
+    if (!body.is_object()) return;
+    recId = JsonFields::int64(body, "id");
+    conId = JsonFields::int64(body, "conId");
+    conNo = JsonFields::text(body, "conNo");
+    memberId = JsonFields::int64(body, "memberId");
+    phoneNumber = JsonFields::text(body, "phoneNumber");
+    startTime = JsonFields::int64(body, "startTime");
+    endTime = JsonFields::int64(body, "endTime");
+    duration = JsonFields::int64(body, "duration");
+    name = JsonFields::text(body, "name");
+    durationMinute = JsonFields::int64(body, "durationMinute");
+    amount = JsonFields::int64(body, "amount");
+    if (recId.value_or(0) == 0) recId = joinedRecordId(conId, memberId);
+}
+
+}  // namespace quenta

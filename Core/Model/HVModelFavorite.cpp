@@ -1,0 +1,24 @@
+#include "Core/Model/HVModelFavorite.h"
+
+#include "Core/Model/JsonFields.h"
+
+namespace quenta {
+
+void HVModelFavorite::parseJsonData(const JsonFields::Json& body) {
+    if (!body.is_object()) return;
+    favID = JsonFields::int64(body, "id");
+    qunId = JsonFields::int64(body, "qunId");
+    title = JsonFields::text(body, "title");
+    content = JsonFields::text(body, "content");
+    sourceId = JsonFields::int64(body, "sourceId");
+    sourceCategory = JsonFields::int64(body, "sourceCategory");
+    createTime = JsonFields::int64(body, "createTime");
+    sourceCreateTime = JsonFields::int64(body, "sourceCreateTime");
+    authorName = JsonFields::text(body, "authorName");
+    authorResId = JsonFields::text(body, "authorResId");
+    resId = JsonFields::text(body, "resId");
+    mimeType = JsonFields::text(body, "mimeType");
+    attachmentName = JsonFields::text(body, "attachmentName");
+}
+
+}  // namespace quenta

@@ -1,0 +1,33 @@
+#include "Core/Model/HVModelLookups.h"
+
+#include <mutex>
+
+namespace quenta {
+
+namespace {
+
+std::mutex installedMutex;
+std::shared_ptr<HVModelLookups> installed;
+
+}  // namespace
+
+std::vector<std::shared_ptr<HVModelMessageGroupMember>> HVModelLookups::getMembersByGroupID(int64_t) { return {}; }
+
+std::shared_ptr<HVModelContact> HVModelLookups::getContactByMobile(const std::string&) { return nullptr; }
+
+std::vector<std::shared_ptr<HVModelAudioConferenceMember>> HVModelLookups::getConferenceMembersbyConId(int64_t) {
+    return {};
+}
+
+std::shared_ptr<HVModelLookups> HVModelLookups::current() {
+    std::lock_guard lock(installedMutex);
+    if (!installed) installed = std::make_shared<HVModelLookups>();
+    return installed;
+}
+
+void HVModelLookups::install(std::shared_ptr<HVModelLookups> lookups) {
+    std::lock_guard lock(installedMutex);
+    installed = std::move(lookups);
+}
+
+}  // namespace quenta

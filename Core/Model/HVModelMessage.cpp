@@ -1,0 +1,136 @@
+#include "Core/Model/HVModelMessage.h"
+
+#include <ctime>
+
+#include "Core/Model/HVModelLookups.h"
+#include "Core/Model/JsonFields.h"
+#include "Core/Model/LeadingInteger.h"
+#include "Core/Utils/UnicodeText.h"
+#include "Platform/Foundation/Base64.h"
+
+namespace quenta {
+
+using JsonFields::Json;
+
+namespace {
+
+constexpr std::string_view kGroupDialogPrefix = "Qun-";
+
+// The group id of a group dialog id; 0 for any other dialog (a one-to-one dialog is the peer's
+// mobile, which names no group).
+int64_t groupIdOfDialog(const std::optional<std::string>& dialogId) {
+    if (!dialogId || !dialogId->starts_with(kGroupDialogPrefix)) return 0;
+    return LeadingInteger::parse(std::string_view(*dialogId).substr(kGroupDialogPrefix.size()));
+}
+
+// The text of a "message" value: Base64 of UTF-8 bytes, line breaks allowed. Anything that does
+// not decode to UTF-8 reads as the empty text.
+std::string decodeMessageText(const std::optional<std::string>& encoded) {
+    if (!encoded) return {};
+    const auto bytes = Base64::decode(*encoded);
+    if (!bytes) return {};
+    std::string text(bytes->begin(), bytes->end());
+    return UnicodeText::isValidUtf8(text) ? text : std::string();
+}
+
+std::tm localTimeOf(int64_t milliseconds) {
+    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+std::string formatted(const std::tm& time, const char* format) {
+    char text[64];
+    const size_t length = std::strftime(text, sizeof text, format, &time);
+    return std::string(text, length);
+}
+
+}  // namespace
+
+HVModelMessage::HVModelMessage() : messageType(2), category(0) {}
+
+std::shared_ptr<HVModelMessage> HVModelMessage::msgWithContent(std::string_view text) {
+    if (text.empty()) return nullptr;
+    auto message = std::make_shared<HVModelMessage>();
+    message->msgText = std::string(text);
+    message->msgID = message->groupID = message->readed = message->state = message->contentType = 0;
+    message->messageType = message->category = message->serverID = message->refId = 0;
+    return message;
+}
+
+std::string HVModelMessage::timeStr() const { return formatted(localTimeOf(date.value_or(0)), "%H:%M"); }
+
+std::string HVModelMessage::dateStr() const {
+    const std::tm day = localTimeOf(date.value_or(0));
+    const std::tm now = localTimeOf(static_cast<int64_t>(std::time(nullptr)) * 1000);
+    return formatted(day, day.tm_year == now.tm_year ? "%m月%d日" : "%Y年%m月%d日");
+}
+
+Json HVModelMessage::packJsonData() const {
+    using JsonFields::putIfPresent;
+    Json body = Json::object();
+    putIfPresent(body, "id", serverID);
+    putIfPresent(body, "messageType", messageType);
+    putIfPresent(body, "category", category);
+    putIfPresent(body, "refId", refId);
+    putIfPresent(body, "contentType", contentType);
+    putIfPresent(body, "direction", flags);
+    putIfPresent(body, "status", status);
+    putIfPresent(body, "sendingState", state);
+    putIfPresent(body, "beenRead", readed);
+    putIfPresent(body, "selfInfo", selfMobile);
+    Json recipient = {{"sendResult", 0}};
+    putIfPresent(recipient, "value", dialogId);
+    body["contactInfos"] = Json::array({std::move(recipient)});
+    putIfPresent(body, "dialogId", dialogId);
+    body["message"] = Base64::encode(std::string_view(msgText.value_or(std::string())));
+    putIfPresent(body, "mimeType", mimeType);
+    putIfPresent(body, "attachmentResId", attachResID);
+    putIfPresent(body, "attachmentName", attachmentName);
+    putIfPresent(body, "commentCount", commentCount);
+    return body;
+}
+
+void HVModelMessage::parseJsonData(const Json& body) {
+    if (!body.is_object()) return;
+    serverID = JsonFields::int64(body, "id");
+    messageType = JsonFields::int64(body, "messageType");
+    category = JsonFields::int64(body, "category");
+    refId = JsonFields::int64(body, "refId");
+    contentType = JsonFields::int64(body, "contentType");
+    dialogId = JsonFields::text(body, "dialogId");
+    groupID = groupIdOfDialog(dialogId);
+    flags = JsonFields::int64(body, "direction");
+    selfMobile = JsonFields::text(body, "selfInfo");
+
+    // The last recipient decides: its value is the address unless it names this very group, where
+    // the user's own messages take the user's own number.
+    if (const Json* recipients = JsonFields::array(body, "contactInfos")) {
+        for (const Json& recipient : *recipients) {
+            const auto value = JsonFields::text(recipient, "value");
+            if (messageType == 1 || (dialogId && value != dialogId)) {
+                address = value;
+            } else if (flags == 1) {
+                address = HVModelLookups::current()->loginMobileNumber();
+            }
+        }
+    }
+
+    msgText = decodeMessageText(JsonFields::text(body, "message"));
+    mimeType = JsonFields::text(body, "mimeType");
+    attachResID = JsonFields::text(body, "attachmentResId");
+    attachmentName = JsonFields::text(body, "attachmentName");
+    status = JsonFields::int64(body, "status").value_or(0);
+    state = JsonFields::int64(body, "sendingState").value_or(0);
+    date = JsonFields::int64(body, "sendTime");
+    readed = JsonFields::int64(body, "beenRead");
+    commentCount = JsonFields::int64(body, "commentCount");
+}
+
+bool HVModelMessage::isEqual(const HVModelMessage& other) const {
+    if (this == &other) return true;
+    return (msgID && msgID == other.msgID) || (serverID && serverID == other.serverID);
+}
+
+}  // namespace quenta

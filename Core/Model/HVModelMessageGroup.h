@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Core/Model/HVModelMessage.h"
+#include "Core/Model/HVModelMessageGroupMember.h"
+#include "Platform/Foundation/Bytes.h"
+
+namespace quenta {
+
+// One conversation group ("qun") with its settings and members. Copying shares `msgNewest` and
+// the member objects (in a list of its own).
+class HVModelMessageGroup {
+public:
+    using Number = std::optional<int64_t>;
+    using Text = std::optional<std::string>;
+
+    Number type;            // 2 when a parsed body has none
+    Number mode;            // 0 offline members by SMS, 3 online only, 2 mass-send, 11 microblog
+    Number msgGroupID;      // the group's id ("id")
+    Number unReadedCount;   // local only
+    std::shared_ptr<HVModelMessage> msgNewest;  // local only
+    Text converDialogID;    // "Qun-" and the id ("dialogId")
+    Number converType;      // local only
+    Number converGroupCreateTime;
+    Text converGroupRemarkName;  // the user's own name for the group ("nameByUser")
+    Text converGroupCreatorName;
+    Number converGroupCreatorUserID;
+    Text converGroupCreatorLoginName;
+    Text converGroupHeaderResourceID;  // "photoResId"
+    Number updateTime;      // local only
+    Number converGroupVipFlag;      // 1 paid group
+    Number converGroupVipCapacity;  // 25, 50 or 100; -1 no limit
+    Number accountType;     // SMS paid by 0 the user, 2 an organisation
+    std::optional<Bytes> updateConverGroupImgData;  // a new head picture to upload; local only
+    Number maintainType;    // 0 every member manages, 1 managers only
+    Text payAccount;        // a mobile, or "Org-" and an organisation id
+    Number privacyFlag;     // 1 hides the members' numbers
+    Text sign;
+    std::vector<std::shared_ptr<HVModelMessageGroupMember>> groupMemberList;  // "members"
+    bool isForbitSMS = false;    // the user takes no SMS of the group; local only
+    bool selfIsManager = false;  // the user created or manages the group; local only
+
+    // The name; when it is absent or empty it is filled from the stored members' names (or login
+    // names), joined by ",", and stays empty while the group has no stored members.
+    const std::string& converGroupName();
+    void setConverGroupName(Text name) { converGroupName_ = std::move(name); }
+
+    nlohmann::json packJsonData();
+    // Reads a group body; an argument that is not a JSON object changes nothing. Local-only
+    // fields keep their values.
+    void parseJsonData(const nlohmann::json& body);
+
+private:
+    Text converGroupName_;
+};
+
+}  // namespace quenta

@@ -1,0 +1,21 @@
+#include "Core/Model/HVModelPersonalMsgGroup.h"
+
+#include "Core/Model/HVModelLookups.h"
+
+namespace quenta {
+
+std::shared_ptr<HVModelContact> HVModelPersonalMsgGroup::getContact() {
+    if (!contact && currMobile) contact = HVModelLookups::current()->getContactByMobile(*currMobile);
+    return contact;
+}
+
+std::shared_ptr<HVModelPersonalMsgGroup> HVModelPersonalMsgGroup::copy() {
+    auto entry = std::make_shared<HVModelPersonalMsgGroup>();
+    entry->contact = getContact();
+    entry->unReadCount = unReadCount;
+    if (lastMessage) entry->lastMessage = std::make_shared<HVModelMessage>(*lastMessage);
+    entry->currMobile = currMobile;
+    return entry;
+}
+
+}  // namespace quenta

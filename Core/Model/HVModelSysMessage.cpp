@@ -1,0 +1,39 @@
+#include "Core/Model/HVModelSysMessage.h"
+
+#include "Core/Model/JsonFields.h"
+
+namespace quenta {
+
+using JsonFields::Json;
+
+namespace {
+
+// The compact JSON text of an object or list under `key`; nothing for any other value.
+std::optional<std::string> jsonTextOf(const Json& body, std::string_view key) {
+    const Json* value = JsonFields::member(body, key);
+    if (!value || !(value->is_object() || value->is_array())) return std::nullopt;
+    return value->dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool carriesParamId(std::optional<int64_t> type) {
+    return type == 1 || type == 2 || type == 4 || type == 5;
+}
+
+}  // namespace
+
+void HVModelSysMessage::parseJsonData(const Json& body) {
+    if (!body.is_object()) return;
+    sysMsgID = JsonFields::int64(body, "id");
+    createTime = JsonFields::int64(body, "createTime");
+    type = JsonFields::int64(body, "type");
+    fromCardJsonData = jsonTextOf(body, "fromCard");
+    msg = JsonFields::text(body, "message");
+    fromAlias = JsonFields::text(body, "fromName");
+    fromCode = JsonFields::text(body, "from");
+    toCode = JsonFields::text(body, "to");
+    paramJsonData = jsonTextOf(body, "param");
+    mark = 2;
+    paramID = carriesParamId(type) ? JsonFields::int64(body, "param") : std::nullopt;
+}
+
+}  // namespace quenta

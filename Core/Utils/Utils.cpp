@@ -1,0 +1,170 @@
+#include "Core/Utils/Utils.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include <unicode/uchar.h>
+
+#include "Core/Utils/ChineseToPinyin.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/DateFormatter.h"
+#include "Core/Utils/FilterUtils.h"
+#include "Core/Utils/PinyinTables.h"
+#include "Core/Utils/UnicodeText.h"
+
+namespace quenta {
+
+namespace {
+
+constexpr const char* kChinaTimeZone = "Asia/Shanghai";
+constexpr std::string_view kUnnamed = "未命名";
+
+constexpr std::pair<char32_t, char> kSurnames[] = {
+    {U'曾', 'z'}, {U'解', 'x'}, {U'仇', 'q'}, {U'朴', 'p'}, {U'查', 'z'}, {U'能', 'n'}, {U'乐', 'y'}, {U'单', 's'},
+};
+
+DateFormatter& chinaFormatter() {
+    thread_local DateFormatter formatter(kChinaTimeZone);
+    return formatter;
+}
+
+std::string inChina(Date date, std::string_view pattern) {
+    DateFormatter& formatter = chinaFormatter();
+    formatter.setDateFormat(pattern);
+    return formatter.stringFromDate(date);
+}
+
+std::string utf8Of(char32_t c) {
+    std::string text;
+    UnicodeText::appendUtf8(text, c);
+    return text;
+}
+
+bool isSeparator(char32_t c) { return UnicodeText::isWhitespaceOrNewline(c) || u_ispunct(static_cast<UChar32>(c)); }
+
+// A character of three UTF-8 bytes or more (FilterUtils::isChineseString of the one character).
+bool isChinese(char32_t c) { return c >= 0x800; }
+
+// Splits the text into lower-case tokens: runs of characters ended by separators and Chinese
+// characters, and the pinyin of each Chinese character.
+template <class IsSeparator>
+std::vector<std::string> tokensOf(std::string_view text, IsSeparator isSeparator) {
+    std::vector<std::string> tokens;
+    std::string run;
+    const auto endRun = [&] {
+        if (!run.empty()) tokens.push_back(UnicodeText::lowercased(run));
+        run.clear();
+    };
+    for (std::size_t offset = 0; offset < text.size();) {
+        const char32_t c = UnicodeText::nextCodePoint(text, offset);
+        if (isSeparator(c)) {
+            endRun();
+        } else if (isChinese(c)) {
+            endRun();
+            const std::string_view pinyin = PinyinTables::syllableOf(c);
+            if (!pinyin.empty()) tokens.push_back(UnicodeText::lowercased(pinyin));
+        } else {
+            UnicodeText::appendUtf8(run, c);
+        }
+    }
+    endRun();
+    return tokens;
+}
+
+// The key's characters, in order, found in the tokens: a growing part of the key must appear
+// within one token; when it does not, the search goes on with the key's current character in
+// the next token.
+bool keyRunsThroughTokens(const std::vector<std::string>& tokens, std::string_view key) {
+    const std::u32string characters = UnicodeText::toCodePoints(UnicodeText::lowercased(key));
+    std::size_t j = 0, i = 0;
+    std::string part = utf8Of(characters[0]);
+    while (i < tokens.size()) {
+        if (tokens[i].find(part) != std::string::npos) {
+            if (j + 1 == characters.size()) return true;
+            UnicodeText::appendUtf8(part, characters[++j]);
+        } else {
+            part = utf8Of(characters[j]);
+            ++i;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int Utils::surnameSection(char32_t firstCharacter) {
+    for (const auto& [surname, letter] : kSurnames) {
+        if (surname == firstCharacter) return letter - 'a';
+    }
+    return -1;
+}
+
+int Utils::sequeueOfFirstLetter(std::string_view name) {
+    if (name.empty()) return kOtherSection;
+    std::size_t offset = 0;
+    const char32_t first = UnicodeText::nextCodePoint(name, offset);
+    if (const int section = surnameSection(first); section >= 0) return section;
+    if (name.starts_with(kUnnamed)) return kOtherSection;
+    const char letter = PinyinTables::hanziFirstLetter(first);
+    if (letter >= 'a' && letter <= 'z') return letter - 'a';
+    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+    return kOtherSection;
+}
+
+std::vector<std::string> Utils::makePinYinArrayForString(std::string_view text) { return tokensOf(text, isSeparator); }
+
+bool Utils::isHasInCapital(std::string_view name, std::string_view key) {
+    if (name.empty() || key.empty()) return false;
+    if (!FilterUtils::filterNumberString(name) && keyRunsThroughTokens(tokensOf(name, UnicodeText::isWhitespaceOrNewline), key)) {
+        return true;
+    }
+    return UnicodeText::containsIgnoringCase(name, key);
+}
+
+bool Utils::compareCaseInsense(std::string_view a, std::string_view b) { return CoreUtils::compareCaseInsense(a, b); }
+
+bool Utils::rangeOfToString(std::string_view a, std::string_view b) { return CoreUtils::rangeOfToString(a, b); }
+
+bool Utils::rangeOfToStringFromBegin(std::string_view a, std::string_view b) { return !b.empty() && a.starts_with(b); }
+
+bool Utils::rangeOfToStringArray(const std::vector<std::string>& texts, std::string_view b) {
+    return CoreUtils::rangeOfToStringArray(texts, b);
+}
+
+std::string Utils::filterMobileNumber(std::string_view text) { return CoreUtils::filterMobileNumber(text); }
+
+bool Utils::isWhitespaceAndNewlines(std::string_view text) { return CoreUtils::isWhitespaceAndNewlines(text); }
+
+bool Utils::IsStringWithAnyText(const std::optional<std::string>& object) { return CoreUtils::IsStringWithAnyText(object); }
+
+bool Utils::isWhitespace(std::string_view text) {
+    const std::u32string characters = UnicodeText::toCodePoints(text);
+    return std::all_of(characters.begin(), characters.end(), [](char32_t c) { return u_isblank(static_cast<UChar32>(c)); });
+}
+
+bool Utils::IsSeparatedCharacter(std::string_view text) {
+    const std::u32string characters = UnicodeText::toCodePoints(text);
+    return std::all_of(characters.begin(), characters.end(), isSeparator);
+}
+
+double Utils::timeIntervalWithZeroTodayDate(Date date) {
+    return std::chrono::duration<double>(chinaFormatter().startOfDay(dateNow()) - date).count();
+}
+
+std::string Utils::getStringWithDate(Date date) {
+    const double beforeToday = timeIntervalWithZeroTodayDate(date);
+    if (beforeToday <= 0) return "今天";
+    if (beforeToday <= 86400) return "昨天";
+    return inChina(date, "yyyy年 MM月dd日");
+}
+
+std::string Utils::getStringWithNormalDate(Date date) {
+    DateFormatter& formatter = CoreUtils::threadDateFormatter();
+    formatter.setDateFormat("yyyy年 MM月dd日");
+    return formatter.stringFromDate(date);
+}
+
+std::string Utils::getTimeStringWithDate(Date date) { return inChina(date, "HH:mm:ss"); }
+
+}  // namespace quenta

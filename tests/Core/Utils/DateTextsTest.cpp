@@ -1,0 +1,95 @@
+#include <chrono>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/DeviceFacts.h"
+#include "Core/Utils/Utils.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+// A wall time in China (UTC+8, no daylight saving).
+Date china(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int ss = 0) {
+    return Date(sys_days(year(y) / month(m) / day(d)) + hours(hh) + minutes(mm) + seconds(ss) - 8h);
+}
+
+class DateTextsTest : public test::ManualClockTest {
+protected:
+    DateTextsTest() { setDeviceZone("Asia/Shanghai"); }
+    ~DateTextsTest() override { DeviceFacts::resetCurrent(); }
+
+    void setDeviceZone(const std::string& zone) {
+        DeviceFacts facts = DeviceFacts::thisMachine();
+        facts.timeZone = zone;
+        DeviceFacts::setCurrent(facts);
+    }
+    void setNow(Date now) { clock().setWallMillis(CoreUtils::getLongFormatWithDate(now)); }
+};
+
+TEST_F(DateTextsTest, MonthDayTextsAroundTodayAndYesterday) {
+    setNow(china(2026, 3, 15, 10, 30));
+    const Date today = china(2026, 3, 15), yesterday = china(2026, 3, 14);
+    const std::pair<Date, std::string> cases[] = {
+        {today, "今天"},
+        {today - 1s, "昨天"},
+        {yesterday, "昨天"},
+        {yesterday - 1s, "03月13日"},
+        {today + 24h, "今天"},  // up to 24 hours after today's start
+        {today + 24h + 1s, "03月16日"},
+    };
+    for (const auto& [date, text] : cases) EXPECT_EQ(CoreUtils::getMonthDayStringWithDate(date), text) << text;
+    EXPECT_DOUBLE_EQ(CoreUtils::timeIntervalWithZeroTodayDate(yesterday), 86400);
+}
+
+TEST_F(DateTextsTest, DaysAgoCountsWholeDaysNotCalendarDays) {
+    const Date now = china(2026, 3, 15, 10, 30);
+    setNow(now);
+    EXPECT_EQ(CoreUtils::getStringWithDate(now - 23h), "今天");  // fell on the previous calendar day
+    EXPECT_EQ(CoreUtils::getStringWithDate(now - 25h), "昨天");
+    EXPECT_EQ(CoreUtils::getStringWithDate(now - 49h), "2026年03月13日");
+    EXPECT_EQ(CoreUtils::daysAgoWithDate(now + 49h), -2);
+}
+
+TEST_F(DateTextsTest, FormatsInTheDeviceZone) {
+    const Date now = china(2026, 3, 15, 7, 5, 9);
+    setNow(now);
+    EXPECT_EQ(CoreUtils::getMonthDayStringWithDateEx(china(2026, 1, 2)), "01月02日");
+    EXPECT_EQ(CoreUtils::getMonthDayStringWithDateEx(china(2025, 12, 31, 23)), "2025年12月31日");
+    EXPECT_EQ(CoreUtils::getMonthDayStringWithDateEx2(now), "03-15 07:05");
+    EXPECT_EQ(CoreUtils::getStringWithNormalDate(now), "2026年03月15日");
+    EXPECT_EQ(CoreUtils::getTimeStringWithDate(now), "07:05");
+
+    setDeviceZone("UTC");  // the thread's formatter follows the device
+    EXPECT_EQ(CoreUtils::getMonthDayStringWithDateEx2(now), "03-14 23:05");
+    EXPECT_EQ(Utils::getStringWithNormalDate(now), "2026年 03月14日");
+    EXPECT_EQ(Utils::getTimeStringWithDate(now), "07:05:09");  // always China's time
+}
+
+TEST_F(DateTextsTest, ChinaDayTextsWhateverTheDeviceZone) {
+    setDeviceZone("America/New_York");
+    setNow(china(2026, 3, 15, 0, 30));  // still the 14th in New York
+    const Date today = china(2026, 3, 15), yesterday = china(2026, 3, 14);
+    const std::pair<Date, std::string> cases[] = {
+        {today, "今天"}, {today + 72h, "今天"}, {today - 1s, "昨天"}, {yesterday, "昨天"}, {yesterday - 1s, "2026年 03月13日"},
+    };
+    for (const auto& [date, text] : cases) EXPECT_EQ(Utils::getStringWithDate(date), text) << text;
+    EXPECT_DOUBLE_EQ(Utils::timeIntervalWithZeroTodayDate(today - 90s), 90);
+}
+
+TEST_F(DateTextsTest, MillisecondsSince1970) {
+    EXPECT_EQ(CoreUtils::getDateFormatWithLong(1999), Date(1s));
+    EXPECT_EQ(CoreUtils::getDateFormatWithLong(-1999), Date(-1s));
+    EXPECT_EQ(CoreUtils::getLongFormatWithDate(Date(1234567us)), 1234);
+    EXPECT_EQ(CoreUtils::getLongFormatWithDate(Date(-1234567us)), -1234);  // toward zero
+    setNow(china(2026, 3, 15));
+    EXPECT_EQ(CoreUtils::getLongFormatWithNowDate(), 1773504000000);
+}
+
+}  // namespace
+}  // namespace quenta

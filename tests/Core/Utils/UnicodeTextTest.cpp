@@ -1,0 +1,59 @@
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "Core/Utils/UnicodeText.h"
+
+namespace quenta {
+namespace {
+
+using namespace UnicodeText;
+
+TEST(UnicodeTextTest, Utf16LengthAndCutsKeepCharactersWhole) {
+    EXPECT_EQ(utf16Length(""), 0u);
+    EXPECT_EQ(utf16Length("abc"), 3u);
+    EXPECT_EQ(utf16Length("张三"), 2u);
+    EXPECT_EQ(utf16Length("a😀"), 3u);  // a surrogate pair counts two units
+
+    EXPECT_EQ(utf16Prefix("a😀b", 1), "a");    // not half of the pair
+    EXPECT_EQ(utf16Prefix("a😀b", 2), "a");
+    EXPECT_EQ(utf16Prefix("a😀b", 3), "a😀");
+    EXPECT_EQ(utf16Prefix("张三李", 2), "张三");  // never inside a UTF-8 sequence
+    EXPECT_EQ(utf16Prefix("张三", 10), "张三");
+    EXPECT_EQ(utf16Prefix("张三", 0), "");
+}
+
+TEST(UnicodeTextTest, MalformedInputReadsAsReplacementCharacters) {
+    const std::string_view malformed[] = {
+        "\xFF",              // never a UTF-8 byte
+        "\xE5\xBC",          // truncated sequence
+        "\xC0\xAF",          // overlong '/'
+        "\xED\xA0\x80",      // encoded lone surrogate
+        "\xF4\x90\x80\x80",  // past U+10FFFF
+    };
+    for (std::string_view text : malformed) {
+        EXPECT_FALSE(isValidUtf8(text)) << testing::PrintToString(text);
+        const std::u32string decoded = toCodePoints(text);
+        ASSERT_FALSE(decoded.empty());
+        for (char32_t c : decoded) EXPECT_EQ(c, kReplacement);
+    }
+    EXPECT_EQ(toCodePoints("a\xE5\xBC" "b"), (std::u32string{U'a', kReplacement, U'b'}));
+    EXPECT_TRUE(isValidUtf8("张三😀"));
+    EXPECT_EQ(fromUtf16(u"a\xD800" "b"), "a\uFFFD" "b");  // lone high surrogate
+    EXPECT_EQ(fromUtf16(u"\xDC00"), "\uFFFD");             // lone low surrogate
+    EXPECT_EQ(fromUtf16(toUtf16("张😀")), "张😀");
+}
+
+TEST(UnicodeTextTest, TrimmingAndLetterCase) {
+    EXPECT_EQ(trimmed(" \t\n 张 三\u3000\r\n"), "张 三");  // the ideographic space is white space
+    EXPECT_EQ(trimmed(" \n "), "");
+    EXPECT_EQ(lowercased("ÀBC张"), "àbc张");
+    EXPECT_EQ(uppercased("àbc"), "ÀBC");
+    EXPECT_TRUE(containsIgnoringCase("Zhang San", "NG S"));
+    EXPECT_TRUE(startsWithIgnoringCase("Émile", "éM"));
+    EXPECT_FALSE(startsWithIgnoringCase("Em", "Emi"));
+}
+
+}  // namespace
+}  // namespace quenta
