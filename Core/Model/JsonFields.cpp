@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Core/Utils/UnicodeText.h"
+
 namespace quenta::JsonFields {
 
 const Json* member(const Json& object, std::string_view key) {
@@ -45,7 +47,10 @@ std::optional<bool> boolean(const Json& object, std::string_view key) {
 std::optional<std::string> text(const Json& object, std::string_view key) {
     const Json* value = member(object, key);
     if (!value || !value->is_string()) return std::nullopt;
-    return value->get<std::string>();
+    // A text that is not UTF-8 could never be written back into a body: it reads as absent.
+    const auto& string = value->get_ref<const std::string&>();
+    if (!UnicodeText::isValidUtf8(string)) return std::nullopt;
+    return string;
 }
 
 const Json* array(const Json& object, std::string_view key) {

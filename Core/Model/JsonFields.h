@@ -22,6 +22,7 @@ const Json* member(const Json& object, std::string_view key);
 std::optional<int64_t> int64(const Json& object, std::string_view key);
 std::optional<double> real(const Json& object, std::string_view key);
 std::optional<bool> boolean(const Json& object, std::string_view key);
+// A string that is not UTF-8 is absent too.
 std::optional<std::string> text(const Json& object, std::string_view key);
 // The member when it is an array (or an object), else null.
 const Json* array(const Json& object, std::string_view key);

@@ -1,0 +1,64 @@
+#include "Core/Model/HVModelActivity.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "Core/Model/JsonFields.h"
+#include "Core/Model/RecordLists.h"
+
+namespace quenta {
+
+nlohmann::json HVModelActivity::packJsonData() const {
+    using JsonFields::putIfPresent;
+    JsonFields::Json body = JsonFields::Json::object();
+    putIfPresent(body, "title", title);
+    putIfPresent(body, "content", content);
+    putIfPresent(body, "creatorLoginName", creatorLoginName);
+    putIfPresent(body, "category", category);
+    putIfPresent(body, "qunId", qunId);
+    putIfPresent(body, "overt", overt);
+    putIfPresent(body, "resultType", resultType);
+    body[isSurvey ? "activityOptions" : "options"] = RecordLists::pack(options);
+    putIfPresent(body, "voteLimit", voteLimit);
+    putIfPresent(body, "status", status);
+    putIfPresent(body, "createTime", createTime);
+    putIfPresent(body, "startTime", startTime);
+    putIfPresent(body, "endTime", endTime);
+    putIfPresent(body, "resourceId", resourceId);
+    return body;
+}
+
+void HVModelActivity::parseJsonData(const nlohmann::json& body) {
+    if (!body.is_object()) return;
+    activityID = JsonFields::int64(body, "id");
+    creatorLoginName = JsonFields::text(body, "creatorLoginName");
+    title = JsonFields::text(body, "title");
+    content = JsonFields::text(body, "content");
+    resourceId = JsonFields::text(body, "resourceId");
+    category = JsonFields::int64(body, "category");
+    qunId = JsonFields::int64(body, "qunId");
+    overt = JsonFields::int64(body, "overt");
+    resultType = JsonFields::int64(body, "resultType");
+    voteLimit = JsonFields::int64(body, "voteLimit");
+    status = JsonFields::int64(body, "status");
+    createTime = JsonFields::int64(body, "createTime");
+    startTime = JsonFields::int64(body, "startTime");
+    endTime = JsonFields::int64(body, "endTime");
+    options = RecordLists::parse<HVModelActivityOption>(body, "activityOptions");
+    records = RecordLists::parse<HVModelActivityRecord>(body, "activityRecords");
+}
+
+bool HVModelActivity::isAlreadyJoin(const std::string& loginName) const {
+    return std::any_of(records.begin(), records.end(),
+                       [&](const auto& record) { return record->loginName == loginName; });
+}
+
+int32_t HVModelActivity::getRecordPersonCount() const {
+    std::unordered_set<std::string> people(records.size());
+    for (const auto& record : records) {
+        if (record->loginName) people.insert(*record->loginName);
+    }
+    return static_cast<int32_t>(people.size());
+}
+
+}  // namespace quenta

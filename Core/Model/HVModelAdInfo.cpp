@@ -1,0 +1,17 @@
+#include "Core/Model/HVModelAdInfo.h"
+
+#include "Core/Model/JsonFields.h"
+
+namespace quenta {
+
+void HVModelAdInfo::parseJsonData(const nlohmann::json& body) {
+    if (!body.is_object()) return;
+    adID = JsonFields::int64(body, "id");
+    title = JsonFields::text(body, "title");
+    content = JsonFields::text(body, "content");
+    photoResId = JsonFields::text(body, "photoResId");
+    createTime = JsonFields::int64(body, "createTime");
+    modifyTime = JsonFields::int64(body, "modifyTime");
+}
+
+}  // namespace quenta

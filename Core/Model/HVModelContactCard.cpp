@@ -1,0 +1,111 @@
+#include "Core/Model/HVModelContactCard.h"
+
+#include <algorithm>
+
+#include "Core/Model/JsonFields.h"
+#include "Core/Model/RecordLists.h"
+
+namespace quenta {
+
+std::shared_ptr<HVModelContactCard> HVModelContactCard::cardWithMobile(const Text& mobile, const Text& name) {
+    if (!mobile) return nullptr;
+    auto card = std::make_shared<HVModelContactCard>();
+    card->alias_ = name;
+    auto way = HVModelContactWay::initWithType(0);
+    way->setValue(mobile);
+    card->contactWayList_.push_back(std::move(way));
+    return card;
+}
+
+std::shared_ptr<HVModelContactCard> HVModelContactCard::cardWithMobile(const Text& mobile) {
+    return cardWithMobile(mobile, mobile);
+}
+
+std::shared_ptr<HVModelContactCard> HVModelContactCard::initWithUniversalContacter(
+    const HVModelUniversalContacterBase& source) {
+    auto card = std::make_shared<HVModelContactCard>();
+    auto way = HVModelContactWay::initWithType(0);
+    way->setValue(source.value());
+    way->setRegType(source.regType());
+    card->contactWayList_.push_back(std::move(way));
+    card->alias_ = source.name();
+    card->photoResId_ = source.photoResId();
+    card->sign_ = source.sign();
+    card->company_ = source.company();
+    card->position_ = source.position();
+    card->district_ = source.address();
+    return card;
+}
+
+std::shared_ptr<HVModelContactCard> HVModelContactCard::copy() const {
+    return std::make_shared<HVModelContactCard>(*this);
+}
+
+void HVModelContactCard::setMobileRegType(const Text& mobile, int64_t regType) {
+    if (!mobile || mobile->empty()) return;
+    for (const auto& way : contactWayList_) {
+        if (way->value() == mobile) way->setRegType(regType);
+    }
+}
+
+Text HVModelContactCard::value() const {
+    if (contactWayList_.empty()) return {};
+    return contactWayList_.front()->value();
+}
+
+Number HVModelContactCard::regType() const {
+    const bool registered = std::any_of(contactWayList_.begin(), contactWayList_.end(),
+                                        [](const auto& way) { return way->isMobile() && way->regType() == 1; });
+    return registered ? 1 : 0;
+}
+
+nlohmann::json HVModelContactCard::packJsonData() const {
+    using JsonFields::putIfPresent;
+    JsonFields::Json body = JsonFields::Json::object();
+    putIfPresent(body, "id", serverID_);
+    putIfPresent(body, "userId", userID_);
+    putIfPresent(body, "cardType", type_);
+    putIfPresent(body, "sex", sex_);
+    putIfPresent(body, "status", status_);
+    putIfPresent(body, "birthday", birthday_);
+    putIfPresent(body, "name", alias_);
+    // The photo reference always names the holder's own head photo (type -1).
+    JsonFields::Json photoInfo = {{"cardId", 0}, {"photoType", -1}};
+    putIfPresent(photoInfo, "resourceId", photoResId_);
+    body["photoInfo"] = std::move(photoInfo);
+    putIfPresent(body, "sign", sign_);
+    putIfPresent(body, "district", district_);
+    body["contactWays"] = RecordLists::pack(contactWayList_);
+    putIfPresent(body, "company", company_);
+    putIfPresent(body, "position", position_);
+    putIfPresent(body, "remark", remark_);
+    putIfPresent(body, "school", school_);
+    putIfPresent(body, "grade", grade_);
+    return body;
+}
+
+void HVModelContactCard::parseJsonData(const nlohmann::json& body) {
+    if (!body.is_object()) return;
+    serverID_ = JsonFields::int64(body, "id");
+    userID_ = JsonFields::int64(body, "userId");
+    type_ = JsonFields::int64(body, "cardType");
+    alias_ = JsonFields::text(body, "name");
+    birthday_ = JsonFields::int64(body, "birthday");
+    const JsonFields::Json* photoInfo = JsonFields::object(body, "photoInfo");
+    headerPhotoType_ = photoInfo ? JsonFields::int64(*photoInfo, "photoType").value_or(0) : 0;
+    photoResId_ = photoInfo ? JsonFields::text(*photoInfo, "resourceId") : std::nullopt;
+    sign_ = JsonFields::text(body, "sign");
+    district_ = JsonFields::text(body, "district");
+    contactWayList_ = RecordLists::parse<HVModelContactWay>(body, "contactWays");
+    company_ = JsonFields::text(body, "company");
+    position_ = JsonFields::text(body, "position");
+    status_ = JsonFields::int64(body, "status").value_or(0);
+    firstSyncTime_ = JsonFields::int64(body, "firstSynchTime");
+    syncTime_ = JsonFields::int64(body, "synchTime");
+    remark_ = JsonFields::text(body, "remark");
+    sex_ = JsonFields::int64(body, "sex");
+    school_ = JsonFields::text(body, "school");
+    grade_ = JsonFields::text(body, "grade");
+}
+
+}  // namespace quenta

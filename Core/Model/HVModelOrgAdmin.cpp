@@ -1,0 +1,16 @@
+#include "Core/Model/HVModelOrgAdmin.h"
+
+#include "Core/Model/JsonFields.h"
+
+namespace quenta {
+
+void HVModelOrgAdmin::parseJsonData(const nlohmann::json& body) {
+    if (!body.is_object()) return;
+    loginName = JsonFields::text(body, "loginName");
+    name = JsonFields::text(body, "name");
+    photoResId = JsonFields::text(body, "photoResId");
+    orgEntity = std::make_shared<HVModelOrganizaion>();
+    if (const JsonFields::Json* entity = JsonFields::member(body, "orgEntity")) orgEntity->parseJsonData(*entity);
+}
+
+}  // namespace quenta

@@ -1,0 +1,50 @@
+#include "Core/Model/HVModelOrganizationStruct.h"
+
+#include "Core/Model/JsonFields.h"
+
+namespace quenta {
+
+std::shared_ptr<HVModelOrganizationStruct> HVModelOrganizationStruct::copy() const {
+    return std::make_shared<HVModelOrganizationStruct>(*this);
+}
+
+nlohmann::json HVModelOrganizationStruct::packJsonData() const {
+    using JsonFields::putIfPresent;
+    JsonFields::Json body = JsonFields::Json::object();
+    putIfPresent(body, "id", structID);
+    putIfPresent(body, "orgId", orgID);
+    putIfPresent(body, "name", name);
+    putIfPresent(body, "parentId", parentID);
+    putIfPresent(body, "status", status);
+    putIfPresent(body, "type", type);
+    putIfPresent(body, "orgMemberId", orgMemberID);
+    putIfPresent(body, "createTime", createTime);
+    putIfPresent(body, "modifyTime", modifyTime);
+    putIfPresent(body, "seq", seq);
+    return body;
+}
+
+void HVModelOrganizationStruct::parseJsonData(const nlohmann::json& body) {
+    if (!body.is_object()) return;
+    structID = JsonFields::int64(body, "id");
+    orgID = JsonFields::int64(body, "orgId");
+    name = JsonFields::text(body, "name");
+    parentID = JsonFields::int64(body, "parentId");
+    code = JsonFields::text(body, "code");
+    status = JsonFields::int64(body, "status");
+    type = JsonFields::int64(body, "type");
+    orgMemberID = JsonFields::int64(body, "orgMemberId");
+    createTime = JsonFields::int64(body, "createTime");
+    modifyTime = JsonFields::int64(body, "modifyTime");
+    seq = JsonFields::int64(body, "seq");
+}
+
+Text HVModelOrganizationStruct::iconResId() const {
+    return orgMember ? orgMember->photoResId() : Text{};
+}
+
+Text HVModelOrganizationStruct::iconTag() const {
+    return orgMember ? orgMember->position() : Text{};
+}
+
+}  // namespace quenta
