@@ -1,0 +1,22 @@
+#include "Core/Protocol/ProtocolExchangeCardInvite.h"
+
+#include "Core/Network/BodyFields.h"
+
+namespace quenta {
+
+ProtocolExchangeCardInvite::ProtocolExchangeCardInvite() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
+
+void ProtocolExchangeCardInvite::pack() {
+    nlohmann::json body = nlohmann::json::object();
+    BodyFields::put(body, "sessionId", sessionID());
+    body["cardId"] = cardID_;
+    body["userId"] = userID_;
+    if (contactID_ != 0) body["contactId"] = contactID_;
+    BodyFields::put(body, "dest", dest_);
+    BodyFields::put(body, "message", message_);
+    invitedByMobile_ = 1;
+    body["invitedByMobile"] = invitedByMobile_;
+    packBody(std::move(body));
+}
+
+}  // namespace quenta

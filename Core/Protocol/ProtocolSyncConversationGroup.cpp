@@ -1,0 +1,16 @@
+#include "Core/Protocol/ProtocolSyncConversationGroup.h"
+
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolSyncConversationGroup::ProtocolSyncConversationGroup() : ProtocolSyncBase(kCode, "synchQunCmds") {}
+
+nlohmann::json ProtocolSyncConversationGroup::packCommands() const {
+    return RecordLists::pack(syncConverGroupCmdArray_);
+}
+
+void ProtocolSyncConversationGroup::readCommands(const nlohmann::json& reply) {
+    syncConverGroupCmdResArray_ = WireFields::models<HVPTModelSyncConversationGroupCmd>(reply, listKey());
+}
+}  // namespace quenta

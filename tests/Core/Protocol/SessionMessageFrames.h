@@ -1,0 +1,96 @@
+#pragma once
+
+// Test support of the session, account, contact, service, resource, system-message and
+// synchronisation messages: frames built through the class under test and read back by the codec,
+// and a device whose facts are known, so that "clientInfo" can be written by hand.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "Core/Network/ProtocolBase.h"
+#include "Core/Network/Sequencer.h"
+#include "Core/Utils/DeviceFacts.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace quenta::test {
+
+// What the codec reads back from a packed message's frame.
+struct ReadFrame {
+    PackageHeader header;
+    nlohmann::json body;  // null when the frame has no body
+    std::optional<Bytes> attachment;
+};
+
+inline ReadFrame readFrame(const ProtocolBase& message) {
+    ProtocolBase packet;
+    packet.parse(message.packingData());
+    ReadFrame frame{packet.packageHeaderRes(), packet.body() ? *packet.body() : nlohmann::json(), std::nullopt};
+    if (const auto attachment = packet.attachDataRes())
+        frame.attachment = Bytes(attachment->begin(), attachment->end());
+    return frame;
+}
+
+// Numbers the message as a sender does, from the shared sequencer, and packs it with `pack`.
+template <class Message, class Pack>
+ReadFrame sendAs(Message& message, Pack pack) {
+    const uint16_t seq = Sequencer::getInstance().getSeq();
+    message.setHeaderSeq(seq);
+    pack(message);
+    ReadFrame frame = readFrame(message);
+    EXPECT_EQ(frame.header.seq, seq);
+    return frame;
+}
+
+template <class Message>
+ReadFrame sent(Message& message) {
+    return sendAs(message, [](Message& m) { m.pack(); });
+}
+
+// For the requests that cannot go without some values: packRequest() must succeed.
+template <class Message>
+ReadFrame sentChecked(Message& message) {
+    return sendAs(message, [](Message& m) {
+        const auto error = m.packRequest();
+        EXPECT_FALSE(error) << error->description;
+    });
+}
+
+// The packed "clientInfo" of the device that DeviceFixture installs, with the shipped client's
+// identity.
+inline nlohmann::json defaultClientInfo() {
+    return nlohmann::json::parse(R"({
+        "clientNativeId": "5A0C1E2D-DEVICE", "clientType": 1, "osName": "iPhone", "osVersion": "6.1.3",
+        "platformVendor": "Apple", "platformModel": "iPhone", "screenWidth": 320, "screenHeight": 480,
+        "versionMajor": "2.0.1", "versionMin": "120", "compressType": 3})");
+}
+
+// A fresh main loop, defaults and sequencer, and a device with known facts.
+class DeviceFixture : public ManualClockTest {
+protected:
+    DeviceFixture() {
+        Sequencer::resetInstance();
+        DeviceFacts device;
+        device.model = "iPhone";
+        device.machine = "iPhone5,2";
+        device.systemVersion = "6.1.3";
+        device.identifier = "5A0C1E2D-DEVICE";
+        device.timeZone = "Asia/Shanghai";
+        DeviceFacts::setCurrent(device);
+    }
+    ~DeviceFixture() override {
+        DeviceFacts::resetCurrent();
+        Sequencer::resetInstance();
+    }
+
+    // Parses `json` and hands it to the message's parseBody.
+    template <class Message>
+    static void read(Message& message, const char* json) {
+        const nlohmann::json body = nlohmann::json::parse(json);
+        message.parseBody(&body);
+    }
+};
+
+}  // namespace quenta::test
