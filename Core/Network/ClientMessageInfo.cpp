@@ -2,10 +2,10 @@
 
 #include <chrono>
 
+#include "Core/Network/DeliveryBatch.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ProtocolBase.h"
-#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace quenta {
@@ -53,12 +53,12 @@ bool ClientMessageInfo::finish() {
 
 void ClientMessageInfo::onResponse(const std::shared_ptr<ProtocolBase>& packet) {
     if (!finish() || !delegate_) return;
-    Dispatch::globalQueue().async([delegate = delegate_, packet] { delegate->onResponse(packet); });
+    DeliveryBatch::deliver([delegate = delegate_, packet] { delegate->onResponse(packet); });
 }
 
 void ClientMessageInfo::onError(const std::string& text) {
     if (!finish() || !delegate_) return;
-    Dispatch::globalQueue().async([delegate = delegate_, text] {
+    DeliveryBatch::deliver([delegate = delegate_, text] {
         delegate->onError(Error{MessageManager::kErrorDomain, 0, text});
     });
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "Core/Network/ClientMessageInfo.h"
+#include "Core/Network/DeliveryBatch.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -48,7 +49,7 @@ std::shared_ptr<MessageManager> MessageManager::create() {
     return manager;
 }
 
-MessageManager::MessageManager() : serviceHost_(configuredServiceHost()), dq_(std::make_unique<SerialQueue>("ttttt")) {}
+MessageManager::MessageManager() : serviceHost_(configuredServiceHost()), dq_(std::make_shared<SerialQueue>("ttttt")) {}
 
 void MessageManager::init() {
     socket_ = newSocket();
@@ -56,6 +57,11 @@ void MessageManager::init() {
 }
 
 MessageManager::~MessageManager() {
+    if (dq_->isCurrent()) {
+        // The last owner let go during a decoding step: the queue cannot stop its own thread, so
+        // another thread stops it once this step is over.
+        Dispatch::globalQueue().async([queue = std::move(dq_)] {});
+    }
     dq_.reset();
     std::lock_guard lock(stateMutex_);
     for (auto& socket : preConnectSockets_) {
@@ -294,7 +300,10 @@ void MessageManager::socketDidConnect(const std::shared_ptr<AsyncSocket>& socket
 void MessageManager::socketDidReadData(const std::shared_ptr<AsyncSocket>& socket, Bytes data) {
     if (socket != getInnerSocket()) return;
     dq_->async([weak = weak_from_this(), data = std::move(data)] {
-        if (const auto self = weak.lock()) self->decoder_.onReceiveData(data);
+        if (const auto self = weak.lock()) {
+            DeliveryBatch batch;
+            self->decoder_.onReceiveData(data);
+        }
     });
     post(kHeartbeatNotification);
 }
@@ -335,7 +344,7 @@ void MessageManager::socketDidDisconnect(const std::shared_ptr<AsyncSocket>& soc
 void MessageManager::onMessage(const std::shared_ptr<ProtocolBase>& packet) {
     if (packet->getHeaderAction() == PackageHeader::kActionPush) {
         if (auto handler = dispatcher()) {
-            Dispatch::globalQueue().async([handler, packet] { handler->dispatchMessage(packet); });
+            DeliveryBatch::deliver([handler, packet] { handler->dispatchMessage(packet); });
         }
         return;
     }
@@ -349,7 +358,7 @@ void MessageManager::onMessage(const std::shared_ptr<ProtocolBase>& packet) {
         std::lock_guard lock(stateMutex_);
         handler = downloadHandler_.lock();
     }
-    if (handler) Dispatch::globalQueue().async([handler, packet] { handler->downloadResCallBack(packet); });
+    if (handler) DeliveryBatch::deliver([handler, packet] { handler->downloadResCallBack(packet); });
 }
 
 void MessageManager::onHeartBeat() {}

@@ -146,7 +146,7 @@ private:
     PackageDecoder decoder_{*this};
     std::shared_ptr<AsyncSocket> decodingSocket_;  // decode queue: the socket whose bytes are decoded
     // Stopped first by the destructor, finishing its queued decoding while the rest still exists.
-    std::unique_ptr<SerialQueue> dq_;
+    std::shared_ptr<SerialQueue> dq_;
 };
 
 }  // namespace quenta

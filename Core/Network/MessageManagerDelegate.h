@@ -21,9 +21,9 @@ public:
     using PartHandler = std::function<void(float percentage, const std::any& arg)>;
 
     MessageManagerDelegate(std::shared_ptr<void> source, ErrorHandler onError, ResponseHandler onResponse,
-                           std::any arg = {});
+                           std::any arg);
     MessageManagerDelegate(std::shared_ptr<void> source, ErrorHandler onError, ResponseHandler onResponse,
-                           PartHandler onPart, std::any arg = {});
+                           PartHandler onPart, std::any arg);
 
     void onError(const Error& error) const;
     void onResponse(const std::shared_ptr<ProtocolBase>& packet) const;

@@ -17,7 +17,7 @@ namespace quenta {
 namespace {
 constexpr size_t kReadChunk = 64 * 1024;
 // One gathered write takes at most this many queued buffers.
-constexpr size_t kMaxGather = 64;
+constexpr size_t kMaxGather = 256;
 
 Error errorFrom(const asio::error_code& code) {
     if (code == asio::error::eof) return {AsyncSocket::kErrorDomain, AsyncSocket::kClosedByPeer, "closed by the peer"};
@@ -147,12 +147,24 @@ std::optional<SocketAddress> AsyncSocket::connectedAddress() const {
 
 void AsyncSocket::writeData(std::shared_ptr<const Bytes> data, long tag) {
     if (!data || data->empty()) return;
-    asio::post(IoThread::context(), [self = shared_from_this(), data = std::move(data), tag]() mutable {
-        Io& io = *self->io_;
-        if (!io.connected || io.closed) return;
-        io.writes.push_back({std::move(data), 0, tag});
-        if (!io.writing) self->writeQueued();
-    });
+    std::lock_guard lock(outgoingMutex_);
+    outgoing_.push_back({std::move(data), tag});
+    if (takePosted_) return;
+    takePosted_ = true;
+    asio::post(IoThread::context(), [self = shared_from_this()] { self->takeOutgoing(); });
+}
+
+void AsyncSocket::takeOutgoing() {
+    std::vector<Outgoing> taken;
+    {
+        std::lock_guard lock(outgoingMutex_);
+        taken.swap(outgoing_);
+        takePosted_ = false;
+    }
+    Io& io = *io_;
+    if (!io.connected || io.closed) return;
+    for (auto& write : taken) io.writes.push_back({std::move(write.data), 0, write.tag});
+    if (!io.writing && !io.writes.empty()) writeQueued();
 }
 
 // Writes as much of the queue as one gathered write takes, then reports what went out per tag.

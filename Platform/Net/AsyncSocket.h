@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 #include <system_error>
 
 #include "Platform/Foundation/Bytes.h"
@@ -74,7 +75,17 @@ private:
     template <class Event>
     void deliver(Event event);
 
+    struct Outgoing {
+        std::shared_ptr<const Bytes> data;
+        long tag;
+    };
+    // Writes queued by any thread and not yet taken by the I/O thread; one post takes them all.
+    void takeOutgoing();
+
     std::unique_ptr<Io> io_;
+    std::mutex outgoingMutex_;
+    std::vector<Outgoing> outgoing_;
+    bool takePosted_ = false;
     std::atomic<bool> used_{false};
     std::atomic<bool> connected_{false};
     mutable std::mutex mutex_;

@@ -26,13 +26,18 @@ class Connection;
 struct LocalService::State : std::enable_shared_from_this<State> {
     explicit State(RunLoop& loop) : loop(loop) {}
 
-    // I/O thread: a frame (or heart-beat) arrived; the rest happens on the run loop.
-    void received(ReceivedFrame frame);
-    // Run loop.
-    void handle(const ReceivedFrame& frame);
-    void sendTo(uint64_t connection, std::shared_ptr<const Bytes> bytes);
+    using Outgoing = std::vector<std::pair<uint64_t, std::shared_ptr<const Bytes>>>;
+
+    // I/O thread: frames (and heart-beats) arrived; the rest happens on the run loop.
+    void received(std::vector<ReceivedFrame> frames);
+    // Run loop: logs and answers a frame; answers due now are added to `now`.
+    void handle(ReceivedFrame frame, Outgoing& now);
+    // Writes each buffer on its connection, in order, with one hand-over to the I/O thread.
+    void send(Outgoing outgoing);
     void sendToAll(std::shared_ptr<const Bytes> bytes);
     void accept();
+    // Wakes the run loop, so a wait on connectionCount() sees the change.
+    void connectionsChanged() { loop.post([] {}); }
     template <class Operation>
     void forEachConnection(Operation operation);
 
@@ -84,8 +89,11 @@ public:
         asio::error_code ignored;
         socket_.close(ignored);
         if (auto state = state_.lock()) {
-            std::lock_guard lock(state->mutex);
-            state->connections.erase(id_);
+            {
+                std::lock_guard lock(state->mutex);
+                state->connections.erase(id_);
+            }
+            state->connectionsChanged();
         }
     }
 
@@ -99,10 +107,14 @@ private:
     bool deliverFrames() {
         auto state = state_.lock();
         if (!state) return false;
+        std::vector<ReceivedFrame> frames;
         while (true) {
             Bytes frame;
             const auto result = splitter_.next(frame);
-            if (result == FrameSplitter::Result::needMore) return true;
+            if (result == FrameSplitter::Result::needMore) {
+                if (!frames.empty()) state->received(std::move(frames));
+                return true;
+            }
             if (result == FrameSplitter::Result::tooLarge) {
                 close();
                 return false;
@@ -117,7 +129,7 @@ private:
                 received.packet = ServiceCodec::decode(frame).value_or(ServicePacket{});
                 received.bytes = std::move(frame);
             }
-            state->received(std::move(received));
+            frames.push_back(std::move(received));
         }
     }
 
@@ -160,29 +172,35 @@ void LocalService::State::accept() {
                 connection = std::make_shared<Connection>(id, std::move(socket), weak);
                 self->connections[id] = connection;
             }
+            self->connectionsChanged();
             connection->read();
         }
         self->accept();
     });
 }
 
-void LocalService::State::received(ReceivedFrame frame) {
-    loop.post([weak = weak_from_this(), frame = std::move(frame)] {
-        if (auto self = weak.lock()) self->handle(frame);
+void LocalService::State::received(std::vector<ReceivedFrame> frames) {
+    loop.post([weak = weak_from_this(), frames = std::move(frames)]() mutable {
+        auto self = weak.lock();
+        if (!self) return;
+        Outgoing now;
+        for (auto& frame : frames) self->handle(std::move(frame), now);
+        if (!now.empty()) self->send(std::move(now));
     });
 }
 
-void LocalService::State::handle(const ReceivedFrame& frame) {
+void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
     CommandHandler handler;
     bool echo;
     {
         std::lock_guard lock(mutex);
-        log.push_back(frame);
         echo = heartbeatEcho;
         if (const auto found = handlers.find(frame.packet.command); found != handlers.end()) handler = found->second;
     }
     if (frame.heartBeat) {
-        if (echo) sendTo(frame.connection, std::make_shared<const Bytes>(kHeartBeat));
+        if (echo) now.emplace_back(frame.connection, std::make_shared<const Bytes>(kHeartBeat));
+        std::lock_guard lock(mutex);
+        log.push_back(std::move(frame));
         return;
     }
     const auto replies = handler ? handler(frame) : Script::answerState(0, "")(frame);
@@ -197,13 +215,15 @@ void LocalService::State::handle(const ReceivedFrame& frame) {
         packet.attachment = reply.attachment;
         auto bytes = std::make_shared<const Bytes>(ServiceCodec::encode(packet));
         if (reply.delay <= Duration::zero()) {
-            sendTo(frame.connection, std::move(bytes));
+            now.emplace_back(frame.connection, std::move(bytes));
         } else {
             loop.postAfter(reply.delay, [weak = weak_from_this(), connection = frame.connection, bytes] {
-                if (auto self = weak.lock()) self->sendTo(connection, bytes);
+                if (auto self = weak.lock()) self->send({{connection, bytes}});
             });
         }
     }
+    std::lock_guard lock(mutex);
+    log.push_back(std::move(frame));
 }
 
 template <class Operation>
@@ -220,18 +240,20 @@ void LocalService::State::forEachConnection(Operation operation) {
     });
 }
 
-void LocalService::State::sendTo(uint64_t id, std::shared_ptr<const Bytes> bytes) {
-    asio::post(io, [weak = weak_from_this(), id, bytes = std::move(bytes)] {
+void LocalService::State::send(Outgoing outgoing) {
+    asio::post(io, [weak = weak_from_this(), outgoing = std::move(outgoing)] {
         auto self = weak.lock();
         if (!self) return;
-        std::shared_ptr<Connection> connection;
-        {
-            std::lock_guard lock(self->mutex);
-            if (const auto found = self->connections.find(id); found != self->connections.end()) {
-                connection = found->second;
+        for (const auto& [id, bytes] : outgoing) {
+            std::shared_ptr<Connection> connection;
+            {
+                std::lock_guard lock(self->mutex);
+                if (const auto found = self->connections.find(id); found != self->connections.end()) {
+                    connection = found->second;
+                }
             }
+            if (connection) connection->write(bytes);
         }
-        if (connection) connection->write(bytes);
     });
 }
 

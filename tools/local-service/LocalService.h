@@ -62,6 +62,7 @@ public:
     // end of the stream, the service still reads).
     void dropConnections();
     void halfCloseConnections();
+    // Open connections; a change wakes the run loop.
     size_t connectionCount() const;
 
     // Every frame received so far, in order of arrival.

@@ -59,7 +59,7 @@ TEST(CallbackRecordsTest, HandlersGetTheArgumentAndCancelSilencesThem) {
     EXPECT_EQ(calls, (std::vector<std::string>{"error timeout ctx", "response"}));
     EXPECT_EQ(target.use_count(), 1);  // the target is released by cancel
 
-    MessageManagerDelegate withoutHandlers(target, nullptr, nullptr);
+    MessageManagerDelegate withoutHandlers(target, nullptr, nullptr, std::any());
     withoutHandlers.onError(Error{"socket", 0, "timeout"});
     withoutHandlers.onPart(50);
     EXPECT_FALSE(withoutHandlers.hasPartHandler());

@@ -1,0 +1,293 @@
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/ProtocolBase.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "tests/support/TestEnvironment.h"
+#include "tools/local-service/LocalService.h"
+#include "tools/local-service/ServiceCodec.h"
+
+using namespace std::chrono_literals;
+
+namespace quenta {
+namespace {
+
+using service::LocalService;
+namespace Script = service::Script;
+
+constexpr uint32_t kSilent = 5101;
+constexpr uint32_t kAnswered = 5102;
+
+// What reached the delegates, collected on the main loop. Shared with the callbacks, so a callback
+// that comes late never touches a finished test.
+struct Outcomes {
+    struct Outcome {
+        uint16_t seq;
+        std::string what;  // "reply" or the error text
+        int64_t atSeconds;
+    };
+    std::vector<Outcome> list;
+    std::vector<float> progress;
+
+    size_t count(uint16_t seq) const {
+        return std::count_if(list.begin(), list.end(), [&](const Outcome& outcome) { return outcome.seq == seq; });
+    }
+};
+
+class MessageManagerTest : public test::ManualClockTest, public PushHandler, public ResourceDownloadHandler {
+protected:
+    MessageManagerTest() {
+        service.start();
+        service.on(kSilent, Script::silent());
+        NotificationCenter::defaultCenter().addObserver(this, "", [this](const Notification& notification) {
+            const auto* object = std::any_cast<MessageManager*>(&notification.object());
+            if (!object || *object != manager.get() || notification.name() == MessageManager::kHeartbeatNotification) return;
+            events.push_back(notification.name() + (notification.userInfo().count("err") ? " err" : ""));
+        });
+    }
+
+    void connect() {
+        ASSERT_TRUE(manager->openConnection("not used", service.port()));
+        ASSERT_TRUE(loop().runUntil([&] { return manager->isConnected(); }));
+    }
+    int64_t seconds() const { return toMillis(RunLoop::main().clock().now() - start) / 1000; }
+    void advanceTo(int64_t second) { advance(std::chrono::seconds(second - seconds())); }
+    void waitForFrames(size_t count) {
+        ASSERT_TRUE(loop().runUntil([&] { return service.receivedCount() >= count; })) << "frames " << count;
+    }
+    void waitForOutcomes(size_t count) {
+        ASSERT_TRUE(loop().runUntil([&] { return outcomes->list.size() >= count; })) << "outcomes " << count;
+    }
+
+    static std::shared_ptr<ProtocolBase> request(uint16_t seq, uint32_t command, nlohmann::json body = {{"n", 1}}) {
+        auto message = std::make_shared<ProtocolBase>();
+        message->packageHeader().msgAction = 1;
+        message->packageHeader().ptclModelType = command;
+        message->setHeaderSeq(seq);
+        message->setBody(std::move(body));
+        message->pack();
+        return message;
+    }
+    std::shared_ptr<MessageManagerDelegate> delegate(uint16_t seq) {
+        auto collected = outcomes;
+        auto clockNow = [clock = loop().sharedClock(), begin = start] { return toMillis(clock->now() - begin) / 1000; };
+        return std::make_shared<MessageManagerDelegate>(
+            collected,
+            [collected, seq, clockNow](const Error& error, const std::any&) {
+                EXPECT_EQ(error.domain, "socket");
+                Dispatch::async_main([collected, seq, text = error.description, at = clockNow()] {
+                    collected->list.push_back({seq, text, at});
+                });
+            },
+            [collected, seq, clockNow](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
+                EXPECT_EQ(packet->getHeaderSeq(), seq);
+                Dispatch::async_main([collected, seq, at = clockNow()] { collected->list.push_back({seq, "reply", at}); });
+            },
+            [collected](float percentage, const std::any&) { collected->progress.push_back(percentage); }, std::any());
+    }
+    void send(uint16_t seq, uint32_t command, const ResendTable& table = ResendTables::kDefault) {
+        manager->sendMessage(request(seq, command), table, delegate(seq));
+    }
+    std::vector<service::ReceivedFrame> framesOf(uint16_t seq) const {
+        std::vector<service::ReceivedFrame> frames;
+        for (auto& frame : service.receivedFrames()) {
+            if (!frame.heartBeat && frame.packet.seq == seq) frames.push_back(frame);
+        }
+        return frames;
+    }
+    int64_t secondsAt(const service::ReceivedFrame& frame) const { return toMillis(frame.time - start) / 1000; }
+
+    void dispatchMessage(const std::shared_ptr<ProtocolBase>& packet) override {
+        Dispatch::async_main([collected = outcomes, seq = packet->getHeaderSeq(), code = packet->getProtocolType()] {
+            collected->list.push_back({seq, "push " + std::to_string(code), 0});
+        });
+    }
+    void downloadResCallBack(const std::shared_ptr<ProtocolBase>& packet) override {
+        Dispatch::async_main([collected = outcomes, seq = packet->getHeaderSeq()] {
+            collected->list.push_back({seq, "stray download", 0});
+        });
+    }
+
+    TimePoint start = clock().now();
+    LocalService service;
+    std::shared_ptr<Outcomes> outcomes = std::make_shared<Outcomes>();
+    std::vector<std::string> events;
+    std::shared_ptr<MessageManager> manager = MessageManager::create();
+};
+
+TEST_F(MessageManagerTest, ResendsTheSameBytesByTableThenTimesOut) {
+    struct Timeline {
+        ResendTable table;
+        std::vector<int64_t> writes;
+        int64_t timeoutAt;
+    };
+    const Timeline timelines[] = {{ResendTables::kDefault, {0, 25, 40}, 60}, {ResendTables::kTokenLogin, {0, 3, 6}, 20}};
+    connect();
+    uint16_t seq = 300;
+    for (const Timeline& timeline : timelines) {
+        start = clock().now();
+        const size_t framesBefore = service.receivedCount();
+        const size_t outcomesBefore = outcomes->list.size();
+        send(++seq, kSilent, timeline.table);
+        for (size_t i = 0; i < timeline.writes.size(); ++i) {
+            advanceTo(timeline.writes[i]);
+            waitForFrames(framesBefore + i + 1);
+        }
+        advanceTo(timeline.timeoutAt);
+        waitForOutcomes(outcomesBefore + 1);
+        advanceTo(timeline.timeoutAt + 100);
+        loop().runPending();
+
+        const auto frames = framesOf(seq);
+        ASSERT_EQ(frames.size(), timeline.writes.size());
+        for (size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(secondsAt(frames[i]), timeline.writes[i]);
+            EXPECT_EQ(frames[i].bytes, frames[0].bytes);
+        }
+        ASSERT_EQ(outcomes->list.size(), outcomesBefore + 1);
+        EXPECT_EQ(outcomes->list.back().what, "timeout");
+        EXPECT_EQ(outcomes->list.back().atSeconds, timeline.timeoutAt);
+    }
+    EXPECT_EQ(manager->pendingCount(), 0u);
+}
+
+TEST_F(MessageManagerTest, WithoutAConnectionARequestFailsWhenItsWriteIsDue) {
+    send(1, kAnswered);
+    waitForOutcomes(1);
+    EXPECT_EQ(outcomes->list[0].what, "没有连接服务器.");
+    EXPECT_EQ(outcomes->list[0].atSeconds, 0);
+    EXPECT_EQ(service.receivedCount(), 0u);
+
+    // Written once, then the connection drops and stays down: the resend at 25 s fails.
+    connect();
+    send(2, kSilent);
+    waitForFrames(1);
+    service.dropConnections();
+    ASSERT_TRUE(loop().runUntil([&] { return !manager->isConnected(); }));
+    advanceTo(25);
+    waitForOutcomes(2);
+    EXPECT_EQ(outcomes->list[1].what, "没有连接服务器.");
+    EXPECT_EQ(outcomes->list[1].atSeconds, 25);
+    EXPECT_EQ(events, (std::vector<std::string>{"connect", "disconnect err"}));
+}
+
+TEST_F(MessageManagerTest, AfterADropTheNextResendGoesOutOnTheNewConnection) {
+    connect();
+    EXPECT_EQ(UserDefaults::standard().getString(MessageManager::kLastLoginAddressKey),
+              "127.0.0.1:" + std::to_string(service.port()));
+    send(7, kSilent);
+    waitForFrames(1);
+    advanceTo(10);
+    service.dropConnections();
+    ASSERT_TRUE(loop().runUntil([&] { return !manager->isConnected(); }));
+    advanceTo(20);
+    connect();
+    service.on(kSilent, Script::answerState(0, "ok"));
+    advanceTo(25);
+    waitForOutcomes(1);
+    const auto frames = framesOf(7);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_NE(frames[0].connection, frames[1].connection);
+    EXPECT_EQ(secondsAt(frames[1]), 25);
+    EXPECT_EQ(outcomes->list[0].what, "reply");
+    EXPECT_EQ(outcomes->list[0].atSeconds, 25);
+    EXPECT_EQ(events, (std::vector<std::string>{"connect", "disconnect err", "connect"}));
+}
+
+TEST_F(MessageManagerTest, ExplicitDisconnectFailsEveryPendingRequestOnce) {
+    connect();
+    for (uint16_t seq = 1; seq <= 3; ++seq) send(seq, kSilent);
+    waitForFrames(3);
+    manager->disconnectSocket();
+    manager->inValidAllTask();
+    waitForOutcomes(3);
+    advanceTo(200);
+    loop().runPending();
+    ASSERT_EQ(outcomes->list.size(), 3u);
+    for (const auto& outcome : outcomes->list) EXPECT_EQ(outcome.what, "连接已关闭.");
+    EXPECT_EQ(service.receivedCount(), 3u);
+    EXPECT_EQ(events, (std::vector<std::string>{"connect", "disconnect"}));
+}
+
+TEST_F(MessageManagerTest, AReplyRacingItsTimeoutGivesExactlyOneOutcome) {
+    constexpr uint16_t kRequests = 200;
+    service.on(kSilent, Script::delayed(60s, Script::answerState(0, "late")));
+    connect();
+    for (uint16_t seq = 0; seq < kRequests; ++seq) send(seq, kSilent);
+    waitForFrames(kRequests);
+    advanceTo(25);
+    waitForFrames(2 * kRequests);
+    advanceTo(40);
+    waitForFrames(3 * kRequests);
+    advanceTo(60);  // replies to the first writes leave the service as the time-outs fire
+    waitForOutcomes(kRequests);
+    advanceTo(130);  // every later reply has been sent
+    send(9999, kAnswered);
+    waitForOutcomes(kRequests + 1);  // behind the later replies on the connection
+    loop().runPending();
+    ASSERT_EQ(outcomes->list.size(), kRequests + 1u);
+    for (uint16_t seq = 0; seq < kRequests; ++seq) EXPECT_EQ(outcomes->count(seq), 1u) << seq;
+    EXPECT_EQ(manager->pendingCount(), 0u);
+}
+
+TEST_F(MessageManagerTest, UnmatchedRepliesAreDroppedAndPushesGoToTheDispatcher) {
+    manager->setDispatcher(std::shared_ptr<PushHandler>(std::shared_ptr<void>(), this));
+    manager->setResourceDownloadHandler(std::shared_ptr<ResourceDownloadHandler>(outcomes, this));
+    service.on(kAnswered, Script::twice(Script::answerState(0, "ok")));
+    connect();
+    send(0, kSilent);  // pending under the same number as the push below
+    send(5, kAnswered);
+    waitForOutcomes(1);
+
+    service.push(5201, {{"msg", "hello"}});
+    service::ServicePacket stray;
+    stray.msgAction = service::kActionReply;
+    stray.seq = 77;
+    stray.command = 5102;
+    service.sendRaw(service::ServiceCodec::encode(stray));
+    stray.command = 8102;
+    stray.seq = 78;
+    service.sendRaw(service::ServiceCodec::encode(stray));
+    send(6, kAnswered);
+    waitForOutcomes(4);
+    loop().runPending();
+
+    std::vector<std::string> seen;
+    for (const auto& outcome : outcomes->list) seen.push_back(std::to_string(outcome.seq) + " " + outcome.what);
+    std::sort(seen.begin() + 1, seen.end() - 1);  // push and stray download travel on the global queue
+    EXPECT_EQ(seen, (std::vector<std::string>{"5 reply", "0 push 5201", "78 stray download", "6 reply"}));
+    EXPECT_EQ(manager->pendingCount(), 1u);  // seq 0 still waits
+}
+
+TEST_F(MessageManagerTest, OversizedFrameDropsTheConnectionAndRequestsKeepWaiting) {
+    connect();
+    send(3, kSilent);
+    waitForFrames(1);
+    service.sendRaw({0xff, 0xff, 0xff, 0xff, 0x48, 0x41, 0x4c, 0x56});
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 2; }));
+    EXPECT_FALSE(manager->isConnected());
+    EXPECT_EQ(events, (std::vector<std::string>{"connect", "disconnect"}));
+    EXPECT_EQ(manager->pendingCount(), 1u);
+    EXPECT_TRUE(outcomes->list.empty());
+}
+
+TEST_F(MessageManagerTest, WriteProgressReachesTheWholeRequest) {
+    connect();
+    manager->sendMessage(request(4, kSilent, {{"blob", std::string(300000, 'x')}}), delegate(4));
+    waitForFrames(1);
+    ASSERT_TRUE(loop().runUntil([&] { return !outcomes->progress.empty() && outcomes->progress.back() >= 100.0f; }));
+    EXPECT_TRUE(std::is_sorted(outcomes->progress.begin(), outcomes->progress.end()));
+}
+
+}  // namespace
+}  // namespace quenta
