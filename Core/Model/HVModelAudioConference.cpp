@@ -4,6 +4,7 @@
 
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/RecordLists.h"
 
 namespace quenta {
 
@@ -51,11 +52,7 @@ Json HVModelAudioConference::packJsonData() const {
     putIfPresent(body, "memberPassword", memberPassword);
     putIfPresent(body, "moderatorPassword", moderatorPassword);
     putIfPresent(body, "accessNumber", accessNumber);
-    Json members = Json::array();
-    for (const auto& member : conMemberList.value_or(std::vector<std::shared_ptr<HVModelAudioConferenceMember>>())) {
-        if (member) members.push_back(member->packJsonData());
-    }
-    body["conMemberList"] = std::move(members);
+    body["conMemberList"] = conMemberList ? RecordLists::pack(*conMemberList) : Json::array();
     putIfPresent(body, "memberDTMF", memberDTMF);
     putIfPresent(body, "moderatorDTMF", moderatorDTMF);
     return body;
@@ -85,15 +82,7 @@ void HVModelAudioConference::parseJsonData(const Json& body) {
     memberPassword = JsonFields::text(body, "memberPassword");
     moderatorPassword = JsonFields::text(body, "moderatorPassword");
     accessNumber = JsonFields::text(body, "accessNumber");
-    conMemberList.emplace();
-    if (const Json* members = JsonFields::array(body, "conMemberList")) {
-        for (const Json& element : *members) {
-            if (!element.is_object()) continue;
-            auto member = std::make_shared<HVModelAudioConferenceMember>();
-            member->parseJsonData(element);
-            conMemberList->push_back(std::move(member));
-        }
-    }
+    conMemberList = RecordLists::parse<HVModelAudioConferenceMember>(body, "conMemberList");
     memberDTMF = JsonFields::text(body, "memberDTMF");
     moderatorDTMF = JsonFields::text(body, "moderatorDTMF");
 }

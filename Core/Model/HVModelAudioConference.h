@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Core/Model/HVModelAudioConferenceMember.h"
+#include "Core/Model/RecordTypes.h"
 
 namespace quenta {
 
@@ -16,9 +17,6 @@ namespace quenta {
 // shares the participant objects (in a list of its own).
 class HVModelAudioConference {
 public:
-    using Number = std::optional<int64_t>;
-    using Text = std::optional<std::string>;
-
     Number conId;          // "id"
     Text conNo;            // number on the telephone bridge
     Text title;

@@ -6,13 +6,8 @@ namespace quenta {
 
 using JsonFields::Json;
 
-std::shared_ptr<HVModelAudioConferenceMember> HVModelAudioConferenceMember::initWithUniversalContacter(
-    const HVModelUniversalContacterBase& source) {
-    auto participant = std::make_shared<HVModelAudioConferenceMember>();
-    participant->name_ = source.name();
-    participant->phoneNumber_ = source.value();
-    return participant;
-}
+HVModelAudioConferenceMember::HVModelAudioConferenceMember(const HVModelUniversalContacterBase& source)
+    : name_(source.name()), phoneNumber_(source.value()) {}
 
 Json HVModelAudioConferenceMember::packJsonData() const {
     using JsonFields::putIfPresent;

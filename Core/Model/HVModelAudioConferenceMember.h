@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,10 +13,11 @@ namespace quenta {
 // One participant of a telephone conference.
 class HVModelAudioConferenceMember : public HVModelUniversalContacterBase {
 public:
+    HVModelAudioConferenceMember() = default;
     // A participant with the name and, as the number to dial, the `value` of any contact-like
-    // record (a named operation, so that converting another participant is not a plain copy).
-    static std::shared_ptr<HVModelAudioConferenceMember> initWithUniversalContacter(
-        const HVModelUniversalContacterBase& source);
+    // record. To convert another participant, pass it as the base class: a participant argument
+    // picks the copy constructor.
+    explicit HVModelAudioConferenceMember(const HVModelUniversalContacterBase& source);
 
     const Number& memberId() const { return memberId_; }
     void setMemberId(Number memberId) { memberId_ = memberId; }

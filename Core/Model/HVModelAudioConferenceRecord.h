@@ -6,14 +6,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Core/Model/RecordTypes.h"
+
 namespace quenta {
 
 // One participant's billed time in one conference.
 class HVModelAudioConferenceRecord {
 public:
-    using Number = std::optional<int64_t>;
-    using Text = std::optional<std::string>;
-
     Number recId;  // "id"; see parseJsonData
     Number conId;
     Text conNo;

@@ -4,8 +4,9 @@
 
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/PinyinMatch.h"
+#include "Core/Utils/FilterUtils.h"
 #include "Core/Utils/UnicodeText.h"
-#include "Core/Model/PendingUtilsShim.h"
+#include "Core/Utils/Utils.h"
 
 namespace quenta {
 

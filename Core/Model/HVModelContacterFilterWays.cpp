@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "Core/Model/PendingUtilsShim.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/FilterUtils.h"
+#include "Core/Utils/Utils.h"
 
 namespace quenta {
 
@@ -52,7 +54,9 @@ Text detailText(const CardDetails& card, Detail detail) {
     case Detail::school: return shown(card.school);
     case Detail::grade: return shown(card.grade);
     case Detail::remark: return shown(card.remark);
-    case Detail::birthday: return card.birthday ? Text(normalDateText(*card.birthday)) : Text{};
+    case Detail::birthday:
+        return card.birthday ? Text(Utils::getStringWithNormalDate(CoreUtils::getDateFormatWithLong(*card.birthday)))
+                             : Text{};
     }
     return {};
 }
@@ -317,12 +321,11 @@ Text HVModelContacterFilterWays::filterMobileNumber(const std::shared_ptr<HVMode
     return {};
 }
 
-bool HVModelContacterFilterWays::hasMobileNumberWithContacter(const std::shared_ptr<HVModelContact>& contact,
-                                                              const Text& ownLoginNumber) {
+bool HVModelContacterFilterWays::hasMobileNumberWithContacter(const std::shared_ptr<HVModelContact>& contact) {
     if (!contact) return false;
     const WayList ways = contact->getContactWays();
-    return std::any_of(ways.begin(), ways.end(), [&](const auto& way) {
-        return isMobileNumber(way) && way->value() && !(ownLoginNumber && way->value() == ownLoginNumber);
+    return std::any_of(ways.begin(), ways.end(), [](const auto& way) {
+        return isMobileNumber(way) && way->value() && !FilterUtils::isMyMobileNumber(*way->value());
     });
 }
 

@@ -90,7 +90,7 @@ public:
     // The value of the contact's first telephone way.
     static Text filterMobileNumber(const std::shared_ptr<HVModelContact>& contact);
     // The contact has a mobile way (type 1) whose value is not the user's own login number.
-    static bool hasMobileNumberWithContacter(const std::shared_ptr<HVModelContact>& contact, const Text& ownLoginNumber);
+    static bool hasMobileNumberWithContacter(const std::shared_ptr<HVModelContact>& contact);
     // The contact has a mobile way (type 1) whose value contains the text.
     static bool isEqualToMobileNumberWithContacter(const std::shared_ptr<HVModelContact>& contact, const std::string& text);
     // The card's alias, else the value of its first telephone way in display order, else the alias.

@@ -6,19 +6,21 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Core/Model/RecordTypes.h"
+
 namespace quenta {
 
 // One file among the user's own documents on the service or shared in a conversation.
 class HVModelDocument {
 public:
-    std::optional<int64_t> documentID = 0;  // "id"
-    std::optional<std::string> creatorLoginName = std::string();
-    std::optional<std::string> documentName = std::string();
-    std::optional<std::string> showSize = std::string();  // size as display text
-    std::optional<std::string> mimeType = std::string();
-    std::optional<std::string> resourceId = std::string();  // the file's content
-    std::optional<int64_t> modifyTime = 0;
-    std::optional<int64_t> createTime = 0;
+    Number documentID = 0;  // "id"
+    Text creatorLoginName = std::string();
+    Text documentName = std::string();
+    Text showSize = std::string();  // size as display text
+    Text mimeType = std::string();
+    Text resourceId = std::string();  // the file's content
+    Number modifyTime = 0;
+    Number createTime = 0;
 
     // Every key whose field is set.
     nlohmann::json packJsonData() const;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/Model/RecordTypes.h"
+
 namespace quenta {
 
 class HVModelAudioConferenceMember;
@@ -20,7 +22,7 @@ public:
     virtual ~HVModelLookups() = default;
 
     // The signed-in user's login mobile number.
-    virtual std::optional<std::string> loginMobileNumber() { return std::nullopt; }
+    virtual Text loginMobileNumber() { return std::nullopt; }
     // The stored members of a group, removed ones included, in stored order.
     virtual std::vector<std::shared_ptr<HVModelMessageGroupMember>> getMembersByGroupID(int64_t groupId);
     // The contact of a mobile number or login name.

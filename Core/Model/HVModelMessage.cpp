@@ -1,10 +1,9 @@
 #include "Core/Model/HVModelMessage.h"
 
-#include <ctime>
-
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/LeadingInteger.h"
+#include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Platform/Foundation/Base64.h"
 
@@ -33,19 +32,6 @@ std::string decodeMessageText(const std::optional<std::string>& encoded) {
     return UnicodeText::isValidUtf8(text) ? text : std::string();
 }
 
-std::tm localTimeOf(int64_t milliseconds) {
-    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    return local;
-}
-
-std::string formatted(const std::tm& time, const char* format) {
-    char text[64];
-    const size_t length = std::strftime(text, sizeof text, format, &time);
-    return std::string(text, length);
-}
-
 }  // namespace
 
 HVModelMessage::HVModelMessage() : messageType(2), category(0) {}
@@ -59,12 +45,12 @@ std::shared_ptr<HVModelMessage> HVModelMessage::msgWithContent(std::string_view 
     return message;
 }
 
-std::string HVModelMessage::timeStr() const { return formatted(localTimeOf(date.value_or(0)), "%H:%M"); }
+std::string HVModelMessage::timeStr() const {
+    return CoreUtils::getTimeStringWithDate(CoreUtils::getDateFormatWithLong(date.value_or(0)));
+}
 
 std::string HVModelMessage::dateStr() const {
-    const std::tm day = localTimeOf(date.value_or(0));
-    const std::tm now = localTimeOf(static_cast<int64_t>(std::time(nullptr)) * 1000);
-    return formatted(day, day.tm_year == now.tm_year ? "%m月%d日" : "%Y年%m月%d日");
+    return CoreUtils::getMonthDayStringWithDateEx(CoreUtils::getDateFormatWithLong(date.value_or(0)));
 }
 
 Json HVModelMessage::packJsonData() const {

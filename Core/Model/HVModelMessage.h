@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Core/Model/RecordTypes.h"
+
 namespace quenta {
 
 class HVChatData;
@@ -17,9 +19,6 @@ class HVChatData;
 // the display model `chatData`.
 class HVModelMessage {
 public:
-    using Number = std::optional<int64_t>;
-    using Text = std::optional<std::string>;
-
     // `messageType` 2 (group) and `category` 0; every other field absent.
     HVModelMessage();
 
@@ -49,7 +48,8 @@ public:
     Text dialogId;        // "Qun-" and the group id, or the peer's mobile
     std::shared_ptr<HVChatData> chatData;  // the conversation screen's display model
 
-    // Display time ("HH:mm") and day of `date`, in local time; an absent date reads as 0.
+    // Display time ("HH:mm") and day ("MM月dd日", with the year before it outside the current
+    // year) of `date` in the device's time zone, made when read; an absent date reads as 0.
     std::string timeStr() const;
     std::string dateStr() const;
 

@@ -2,6 +2,7 @@
 
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/RecordLists.h"
 
 namespace quenta {
 
@@ -29,11 +30,7 @@ Json HVModelMessageGroup::packJsonData() {
     body["name"] = converGroupName();
     putIfPresent(body, "type", type);
     putIfPresent(body, "nameByUser", converGroupRemarkName);
-    Json members = Json::array();
-    for (const auto& member : groupMemberList) {
-        if (member) members.push_back(member->packJsonData());
-    }
-    body["members"] = std::move(members);
+    body["members"] = RecordLists::pack(groupMemberList);
     putIfPresent(body, "photoResId", converGroupHeaderResourceID);
     putIfPresent(body, "createTime", converGroupCreateTime);
     putIfPresent(body, "creatorUserId", converGroupCreatorUserID);
@@ -58,16 +55,8 @@ void HVModelMessageGroup::parseJsonData(const Json& body) {
     type = JsonFields::int64(body, "type").value_or(2);
     converGroupHeaderResourceID = JsonFields::text(body, "photoResId");
     converGroupRemarkName = JsonFields::text(body, "nameByUser");
-    groupMemberList.clear();
-    if (const Json* members = JsonFields::array(body, "members")) {
-        for (const Json& element : *members) {
-            if (!element.is_object()) continue;
-            auto member = std::make_shared<HVModelMessageGroupMember>();
-            member->parseJsonData(element);
-            member->setGroupID(msgGroupID);
-            groupMemberList.push_back(std::move(member));
-        }
-    }
+    groupMemberList = RecordLists::parse<HVModelMessageGroupMember>(body, "members");
+    for (const auto& member : groupMemberList) member->setGroupID(msgGroupID);
     converGroupCreateTime = JsonFields::int64(body, "createTime");
     converGroupCreatorUserID = JsonFields::int64(body, "creatorUserId");
     converGroupCreatorLoginName = JsonFields::text(body, "creatorLoginName");

@@ -10,6 +10,7 @@
 
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
+#include "Core/Model/RecordTypes.h"
 #include "Platform/Foundation/Bytes.h"
 
 namespace quenta {
@@ -18,9 +19,6 @@ namespace quenta {
 // the member objects (in a list of its own).
 class HVModelMessageGroup {
 public:
-    using Number = std::optional<int64_t>;
-    using Text = std::optional<std::string>;
-
     Number type;            // 2 when a parsed body has none
     Number mode;            // 0 offline members by SMS, 3 online only, 2 mass-send, 11 microblog
     Number msgGroupID;      // the group's id ("id")

@@ -1,45 +1,44 @@
 #include "Core/Model/HVModelMessageGroupMember.h"
 
 #include "Core/Model/JsonFields.h"
-#include "Core/Model/PinyinKeywordMatch.h"
-#include "Core/Model/SearchTokens.h"
+#include "Core/Model/PinyinMatch.h"
+#include "Core/Utils/FilterUtils.h"
 #include "Core/Utils/UnicodeText.h"
+#include "Core/Utils/Utils.h"
 
 namespace quenta {
 
 using JsonFields::Json;
 
-std::shared_ptr<HVModelMessageGroupMember> HVModelMessageGroupMember::initWithUniversalContacter(
-    const HVModelUniversalContacterBase& source) {
-    auto member = std::make_shared<HVModelMessageGroupMember>();
-    member->setName(source.name());
-    member->loginName_ = source.value();
-    member->sign_ = source.sign();
-    member->headerResID_ = source.photoResId();
-    member->regType_ = source.regType();
-    member->company_ = source.company();
-    member->position_ = source.position();
-    member->email_ = source.email();
-    member->fax_ = source.fax();
-    member->address_ = source.address();
-    member->telephone_ = source.telephone();
-    return member;
+HVModelMessageGroupMember::HVModelMessageGroupMember(const HVModelUniversalContacterBase& source)
+    : loginName_(source.value()),
+      sign_(source.sign()),
+      headerResID_(source.photoResId()),
+      regType_(source.regType()),
+      company_(source.company()),
+      position_(source.position()),
+      email_(source.email()),
+      fax_(source.fax()),
+      address_(source.address()),
+      telephone_(source.telephone()) {
+    setName(source.name());
 }
 
 void HVModelMessageGroupMember::setName(Text name) {
     if (!name || name->empty() || name == name_) return;
-    nameWordsArray_ = SearchTokens::fromName(*name);
+    nameWordsArray_ = Utils::makePinYinArrayForString(*name);
     name_ = std::move(name);
 }
 
 bool HVModelMessageGroupMember::keywordHasInCapital(std::string_view keyword) const {
     if (keyword.empty()) return false;
-    if (loginName_ && loginName_->find(keyword) != std::string::npos) return true;
-    size_t afterFirst = 0;
-    if (SearchTokens::isChineseCharacter(UnicodeText::nextCodePoint(keyword, afterFirst))) {
-        return name_ && name_->find(keyword) != std::string::npos;
+    if (loginName_ && Utils::rangeOfToString(*loginName_, keyword)) return true;
+    size_t firstLength = 0;
+    UnicodeText::nextCodePoint(keyword, firstLength);
+    if (FilterUtils::isChineseString(keyword.substr(0, firstLength))) {
+        return name_ && Utils::rangeOfToString(*name_, keyword);
     }
-    return nameWordsArray_ && PinyinKeywordMatch::matches(*nameWordsArray_, UnicodeText::lowercased(keyword));
+    return nameWordsArray_ && PinyinMatch::matches(*nameWordsArray_, UnicodeText::lowercased(keyword));
 }
 
 Json HVModelMessageGroupMember::packJsonData() const {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,10 +15,10 @@ namespace quenta {
 // One member of a conversation group. A member who leaves stays stored with `status` 1.
 class HVModelMessageGroupMember : public HVModelUniversalContacterBase, public HVSearchMethods {
 public:
-    // A member with the common fields of any contact-like record (a named operation, not a
-    // constructor, so that converting another member does not turn into a plain copy).
-    static std::shared_ptr<HVModelMessageGroupMember> initWithUniversalContacter(
-        const HVModelUniversalContacterBase& source);
+    HVModelMessageGroupMember() = default;
+    // A member with the common fields of any contact-like record. To convert another member, pass
+    // it as the base class: a member argument picks the copy constructor.
+    explicit HVModelMessageGroupMember(const HVModelUniversalContacterBase& source);
 
     const Text& loginName() const { return loginName_; }  // the member's mobile; its common `value`
     void setLoginName(Text loginName) { loginName_ = std::move(loginName); }

@@ -1,5 +1,6 @@
 #include "Core/Model/HVModelPersonalMsgGroup.h"
 
+#include "Core/Model/HVModelContact.h"
 #include "Core/Model/HVModelLookups.h"
 
 namespace quenta {
@@ -11,7 +12,7 @@ std::shared_ptr<HVModelContact> HVModelPersonalMsgGroup::getContact() {
 
 std::shared_ptr<HVModelPersonalMsgGroup> HVModelPersonalMsgGroup::copy() {
     auto entry = std::make_shared<HVModelPersonalMsgGroup>();
-    entry->contact = getContact();
+    if (const auto peer = getContact()) entry->contact = peer->copy();
     entry->unReadCount = unReadCount;
     if (lastMessage) entry->lastMessage = std::make_shared<HVModelMessage>(*lastMessage);
     entry->currMobile = currMobile;

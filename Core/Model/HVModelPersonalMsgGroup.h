@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Core/Model/HVModelMessage.h"
+#include "Core/Model/RecordTypes.h"
 
 namespace quenta {
 
@@ -15,14 +16,14 @@ class HVModelContact;
 class HVModelPersonalMsgGroup {
 public:
     std::shared_ptr<HVModelContact> contact;  // the peer; see getContact
-    std::optional<int64_t> unReadCount;
+    Number unReadCount;
     std::shared_ptr<HVModelMessage> lastMessage;
-    std::optional<std::string> currMobile;
+    Text currMobile;
 
     // The peer's contact, looked up by `currMobile` on first use and kept.
     std::shared_ptr<HVModelContact> getContact();
 
-    // A new entry with the same contact (looked up first), a copy of the last message and the
+    // A new entry with copies of the contact (looked up first) and of the last message, and the
     // same count and mobile.
     std::shared_ptr<HVModelPersonalMsgGroup> copy();
 };

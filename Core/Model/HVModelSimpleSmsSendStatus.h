@@ -6,6 +6,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Core/Model/RecordTypes.h"
+
 namespace quenta {
 
 // The delivery state of one SMS copy of a group message.
@@ -13,8 +15,8 @@ class HVModelSimpleSmsSendStatus {
 public:
     virtual ~HVModelSimpleSmsSendStatus() = default;
 
-    std::optional<std::string> receiver;  // the receiver's mobile
-    std::optional<int64_t> status;        // 0 sending, 1 delivered, 2 failed
+    Text receiver;  // the receiver's mobile
+    Number status;        // 0 sending, 1 delivered, 2 failed
 
     // "receiver" and "status", each when set.
     nlohmann::json packJsonData() const;

@@ -1,5 +1,6 @@
 #include "Core/Model/HVModelSysMessage.h"
 
+#include "Core/Model/HVModelContactCard.h"
 #include "Core/Model/JsonFields.h"
 
 namespace quenta {
@@ -34,6 +35,12 @@ void HVModelSysMessage::parseJsonData(const Json& body) {
     paramJsonData = jsonTextOf(body, "param");
     mark = 2;
     paramID = carriesParamId(type) ? JsonFields::int64(body, "param") : std::nullopt;
+}
+
+std::shared_ptr<HVModelContactCard> HVModelSysMessage::getContactCard() const {
+    auto card = std::make_shared<HVModelContactCard>();
+    if (paramJsonData) card->parseJsonData(Json::parse(*paramJsonData, nullptr, false));
+    return card;
 }
 
 }  // namespace quenta

@@ -6,16 +6,18 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Core/Model/RecordTypes.h"
+
 namespace quenta {
 
 // One item of the preview of a link.
 class HVModelURLContentItem {
 public:
-    std::optional<std::string> imageUrl;  // "img"
-    std::optional<std::string> text;      // "summary"
-    std::optional<std::string> url;       // "link"
+    Text imageUrl;  // "img"
+    Text text;      // "summary"
+    Text url;       // "link"
     uint8_t type = 0;                     // 1 audio, 2 video
-    std::optional<std::string> title;
+    Text title;
     uint8_t flag = 0;                     // display flag
 
     // Every field from its key; `type` and `flag` keep the low 8 bits of their number, 0 when

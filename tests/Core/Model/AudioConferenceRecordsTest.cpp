@@ -3,7 +3,8 @@
 
 #include "Core/Model/HVModelAudioConference.h"
 #include "Core/Model/HVModelAudioConferenceRecord.h"
-#include "Core/Model/HVModelMessageGroupMember.h"
+#include "Core/Model/HVModelOrganizationMember.h"
+#include "Core/Model/HVModelUniversalContacter.h"
 #include "InMemoryModelLookups.h"
 
 namespace quenta {
@@ -107,15 +108,20 @@ TEST_F(AudioConferenceRecordsTest, OnlineCountUsesTheListOrElseTheStoredParticip
 }
 
 TEST_F(AudioConferenceRecordsTest, AParticipantTakesNameAndNumberOfAnotherContactRecord) {
-    HVModelMessageGroupMember member;
-    member.setName("李四");
-    member.setLoginName("13911112222");
-    member.setStatus(1);
-    const auto converted = HVModelAudioConferenceMember::initWithUniversalContacter(member);
-    EXPECT_EQ(converted->name(), "李四");
-    EXPECT_EQ(converted->value(), "13911112222");
-    EXPECT_EQ(converted->status(), std::nullopt);
-    EXPECT_EQ(converted->packJsonData(), Json::parse(R"({"name": "李四", "phoneNumber": "13911112222"})"));
+    auto member = std::make_shared<HVModelOrganizationMember>();
+    member->setName("李四");
+    member->setMobile("13911112222");
+    member->setStatus(1);
+    member->setCreateTime(5);
+    const HVModelAudioConferenceMember converted(*member);
+    EXPECT_EQ(converted.name(), "李四");
+    EXPECT_EQ(converted.value(), "13911112222");
+    EXPECT_EQ(converted.packJsonData(), Json::parse(R"({"name": "李四", "phoneNumber": "13911112222"})"));
+
+    const auto fromWrapper = HVModelUniversalContacter::initWithOrganizationMember(member)
+                                 ->confMember<HVModelAudioConferenceMember>();
+    ASSERT_NE(fromWrapper, nullptr);
+    EXPECT_EQ(fromWrapper->packJsonData(), converted.packJsonData());
 }
 
 TEST_F(AudioConferenceRecordsTest, ARecordWithoutIdIsKeyedByConferenceAndParticipant) {

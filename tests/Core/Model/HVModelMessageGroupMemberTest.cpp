@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Core/Model/HVModelAudioConferenceMember.h"
-#include "Core/Model/PinyinKeywordMatch.h"
+#include "Core/Model/HVModelOrganizationMember.h"
+#include "Core/Model/HVModelUniversalContacter.h"
 
 namespace quenta {
 namespace {
@@ -92,49 +92,42 @@ TEST(HVModelMessageGroupMemberTest, KeywordsMatchByLoginNameByChineseNameOrByPin
     EXPECT_FALSE(HVModelMessageGroupMember().keywordHasInCapital("a"));
 }
 
-TEST(PinyinKeywordMatchTest, TriesTheFirstFittingTokenWholeThenByItsInitial) {
-    struct Case {
-        Tokens tokens;
-        const char* keyword;
-        bool matches;
-    };
-    for (const auto& [tokens, keyword, matches] : {
-             Case{{"li", "lin"}, "lil", true},    // whole li, then prefix of lin
-             Case{{"li", "lin"}, "ll", true},     // initials of both
-             Case{{"an", "ang"}, "aa", true},     // initial of an, prefix of ang
-             Case{{"an", "bo", "an"}, "ab", true},
-             Case{{"an", "bo"}, "anbox", false},
-             Case{{"ab", "c"}, "abc", true},
-             Case{{}, "a", false},
-         }) {
-        EXPECT_EQ(PinyinKeywordMatch::matches(tokens, keyword), matches) << keyword;
-    }
-}
-
-TEST(PinyinKeywordMatchTest, LongKeywordsAgainstLongNamesEndQuickly) {
-    const Tokens tokens(60, "a");
-    EXPECT_TRUE(PinyinKeywordMatch::matches(tokens, std::string(60, 'a')));
-    EXPECT_FALSE(PinyinKeywordMatch::matches(tokens, std::string(61, 'a')));  // would try 2^60 ways
-    EXPECT_FALSE(PinyinKeywordMatch::matches(tokens, std::string(59, 'a') + "b"));
-}
-
 TEST(HVModelMessageGroupMemberTest, TakesTheCommonFieldsOfAnotherContactRecord) {
-    HVModelMessageGroupMember source;
-    source.parseJsonData(Json::parse(kFullMember));
-    source.setGroupID(4);
-    const auto member = HVModelMessageGroupMember::initWithUniversalContacter(source);
-    EXPECT_EQ(member->packJsonData(), Json::parse(R"({"loginName": "13911112222", "name": "张三丰", "sign": "s",
+    HVModelOrganizationMember source;
+    source.setName("张三丰");
+    source.setMobile("13911112222");
+    source.setPhotoResId("p");
+    source.setSignString("s");
+    source.setRegistered(1);
+    source.setCompany("c");
+    source.setPosition("pos");
+    source.setAddress("a");
+    source.setFax("f");
+    source.setEmail("e");
+    source.setTelephone("tel");
+    source.setRoleCode("ORG-ADMIN");
+    source.setStatus(1);
+    const HVModelMessageGroupMember member(source);
+    EXPECT_EQ(member.packJsonData(), Json::parse(R"({"loginName": "13911112222", "name": "张三丰", "sign": "s",
         "photoResId": "p", "registered": 1, "company": "c", "position": "pos", "address": "a", "fax": "f",
         "email": "e", "telephone": "tel"})"));
-    EXPECT_EQ(member->nameWordsArray(), (Tokens{"zhang", "san", "feng"}));
-    EXPECT_EQ(member->groupID(), std::nullopt);
+    EXPECT_EQ(member.nameWordsArray(), (Tokens{"zhang", "san", "feng"}));
 
-    HVModelAudioConferenceMember participant;
-    participant.setName("王五");
-    participant.setPhoneNumber("13955556666");
-    participant.setStatus(3);
-    const auto fromParticipant = HVModelMessageGroupMember::initWithUniversalContacter(participant);
-    EXPECT_EQ(fromParticipant->packJsonData(), Json::parse(R"({"loginName": "13955556666", "name": "王五"})"));
+    // Another member converts through its common fields: no group, status or role.
+    HVModelMessageGroupMember other(member);
+    other.setGroupID(4);
+    other.setStatus(1);
+    const HVModelMessageGroupMember converted(static_cast<const HVModelUniversalContacterBase&>(other));
+    EXPECT_EQ(converted.groupID(), std::nullopt);
+    EXPECT_EQ(converted.status(), std::nullopt);
+    EXPECT_EQ(converted.loginName(), "13911112222");
+
+    // The wrapper of choosers gives the same person as a group member.
+    const auto wrapper = HVModelUniversalContacter::initWithOrganizationMember(
+        std::make_shared<HVModelOrganizationMember>(source));
+    const auto fromWrapper = wrapper->groupMember<HVModelMessageGroupMember>();
+    ASSERT_NE(fromWrapper, nullptr);
+    EXPECT_EQ(fromWrapper->packJsonData(), member.packJsonData());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Core/Model/HVModelContact.h"
 #include "Core/Model/HVModelPersonalMsgGroup.h"
 #include "InMemoryModelLookups.h"
 
@@ -134,9 +135,8 @@ TEST_F(HVModelMessageGroupTest, AGroupWithoutIdAsksNothing) {
 }
 
 TEST_F(HVModelMessageGroupTest, APersonalConversationLooksItsContactUpOnce) {
-    // The contact record is opaque here: only its identity is compared.
-    auto owner = std::make_shared<int>(0);
-    const std::shared_ptr<HVModelContact> contact(owner, reinterpret_cast<HVModelContact*>(owner.get()));
+    const auto contact = std::make_shared<HVModelContact>();
+    contact->setServerID(9);
     lookups->contacts["13911112222"] = contact;
 
     HVModelPersonalMsgGroup conversation;
@@ -149,7 +149,9 @@ TEST_F(HVModelMessageGroupTest, APersonalConversationLooksItsContactUpOnce) {
     EXPECT_EQ(lookups->questions, 1);
 
     const auto copy = conversation.copy();
-    EXPECT_EQ(copy->contact, contact);
+    ASSERT_NE(copy->contact, nullptr);
+    EXPECT_NE(copy->contact, contact);  // a copy of its own
+    EXPECT_EQ(copy->contact->serverID(), 9);
     EXPECT_EQ(copy->currMobile, "13911112222");
     EXPECT_EQ(copy->unReadCount, 2);
     ASSERT_NE(copy->lastMessage, conversation.lastMessage);  // a copy of its own

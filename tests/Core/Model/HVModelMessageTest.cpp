@@ -1,12 +1,12 @@
 #include "Core/Model/HVModelMessage.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Core/Utils/DeviceFacts.h"
 #include "InMemoryModelLookups.h"
 #include "Platform/Foundation/Base64.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace quenta {
 namespace {
@@ -251,21 +251,29 @@ TEST_F(HVModelMessageTest, ADisplayMessageHoldsItsTextWithZeroIds) {
     EXPECT_EQ(message->dialogId, std::nullopt);
 }
 
-TEST_F(HVModelMessageTest, DisplayTimeAndDayFollowTheDateInLocalTime) {
-    const char* previous = std::getenv("TZ");
-    const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
+class HVModelMessageDateTest : public test::ManualClockTest {
+protected:
+    HVModelMessageDateTest() {
+        DeviceFacts facts = DeviceFacts::thisMachine();
+        facts.timeZone = "Asia/Shanghai";
+        DeviceFacts::setCurrent(facts);
+        clock().setWallMillis(1700000000000);  // 2023-11-15 06:13:20 in Shanghai
+    }
+    ~HVModelMessageDateTest() override { DeviceFacts::resetCurrent(); }
+};
+
+TEST_F(HVModelMessageDateTest, DisplayTimeAndDayFollowTheDateInTheDeviceZone) {
     HVModelMessage message;
     EXPECT_EQ(message.timeStr(), "08:00");  // an absent date reads as the first moment of 1970
     EXPECT_EQ(message.dateStr(), "1970年01月01日");
-    message.date = 1700000000123;  // 2023-11-15 06:13:20 in Shanghai
+    message.date = 1700000000999;
     EXPECT_EQ(message.timeStr(), "06:13");
-    EXPECT_EQ(message.dateStr(), "2023年11月15日");
-    message.date = static_cast<int64_t>(std::time(nullptr)) * 1000;
-    EXPECT_EQ(message.dateStr().size(), std::string("11月15日").size());  // this year: no year
-    if (saved) setenv("TZ", saved->c_str(), 1); else unsetenv("TZ");
-    tzset();
+    EXPECT_EQ(message.dateStr(), "11月15日");  // the current year goes without its number
+    message.date = 1600000000000;
+    EXPECT_EQ(message.dateStr(), "2020年09月13日");
+
+    const HVModelMessage copy = message;
+    EXPECT_EQ(copy.dateStr(), "2020年09月13日");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Core/Model/HVModelContactCard.h"
 #include "Core/Model/HVModelSmsSendStatus.h"
 #include "Core/Model/HVModelSysMessage.h"
 #include "Core/Model/HVModelURLContent.h"
@@ -29,6 +30,12 @@ TEST(HVModelSysMessageTest, ReadsTheBodyAndMarksTheMessageUnread) {
               Json::parse(R"({"name": "张三", "contactWays": [{"type": 1, "value": "13800000000"}]})"));
     EXPECT_EQ(message.paramJsonData, R"({"name":"x"})");
     EXPECT_EQ(message.paramID, std::nullopt);
+    EXPECT_EQ(message.getContactCard()->alias(), "x");
+
+    message.paramJsonData = std::nullopt;  // no card: an empty one
+    EXPECT_EQ(message.getContactCard()->alias(), std::nullopt);
+    message.paramJsonData = "[1,2";  // not JSON (a row written elsewhere): an empty one, no exception
+    EXPECT_EQ(message.getContactCard()->alias(), std::nullopt);
 }
 
 TEST(HVModelSysMessageTest, ParamIsJsonTextForObjectsAndListsAndAnIdForKinds1245) {
