@@ -6,63 +6,53 @@ HVModelUniversalContacter::HVModelUniversalContacter(SourceType sourceType,
                                                      std::shared_ptr<HVModelUniversalContacterBase> base)
     : sourceType_(sourceType), baseContacter_(std::move(base)) {}
 
+template <class Record>
+std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::wrap(SourceType sourceType,
+                                                                        std::shared_ptr<Record> record,
+                                                                        std::shared_ptr<Record> HVModelUniversalContacter::*view) {
+    if (!record) return nullptr;
+    std::shared_ptr<HVModelUniversalContacter> wrapper(new HVModelUniversalContacter(sourceType, record));
+    wrapper.get()->*view = std::move(record);
+    return wrapper;
+}
+
 std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithName(Text name, Text mobile) {
     auto way = HVModelContactWay::initWithType(0);
     way->setName(std::move(name));
     way->setValue(std::move(mobile));
-    std::shared_ptr<HVModelUniversalContacter> wrapper(new HVModelUniversalContacter(kNameAndMobile, way));
-    wrapper->contactWay_ = std::move(way);
-    return wrapper;
+    return wrap(kNameAndMobile, std::move(way), &HVModelUniversalContacter::contactWay_);
 }
 
 std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithContact(
     std::shared_ptr<HVModelContact> contact, std::shared_ptr<HVModelContactWay> way) {
-    if (!contact) return nullptr;
-    std::shared_ptr<HVModelUniversalContacter> wrapper(new HVModelUniversalContacter(kContactWithWay, contact));
-    wrapper->contacter_ = std::move(contact);
-    wrapper->contactWay_ = std::move(way);
+    auto wrapper = wrap(kContactWithWay, std::move(contact), &HVModelUniversalContacter::contacter_);
+    if (wrapper) wrapper->contactWay_ = std::move(way);
     return wrapper;
 }
 
 std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithContact(
     std::shared_ptr<HVModelContact> contact) {
-    if (!contact) return nullptr;
-    std::shared_ptr<HVModelUniversalContacter> wrapper(new HVModelUniversalContacter(kContact, contact));
-    wrapper->contacter_ = std::move(contact);
-    return wrapper;
+    return wrap(kContact, std::move(contact), &HVModelUniversalContacter::contacter_);
 }
 
 std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithContactCard(
     std::shared_ptr<HVModelContactCard> card) {
-    if (!card) return nullptr;
-    std::shared_ptr<HVModelUniversalContacter> wrapper(new HVModelUniversalContacter(kContactCard, card));
-    wrapper->contactCard_ = std::move(card);
-    return wrapper;
+    return wrap(kContactCard, std::move(card), &HVModelUniversalContacter::contactCard_);
 }
 
 std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithGroupMember(
     std::shared_ptr<HVModelUniversalContacterBase> member) {
-    if (!member) return nullptr;
-    std::shared_ptr<HVModelUniversalContacter> wrapper(new HVModelUniversalContacter(kGroupMember, member));
-    wrapper->groupMember_ = std::move(member);
-    return wrapper;
+    return wrap(kGroupMember, std::move(member), &HVModelUniversalContacter::groupMember_);
 }
 
 std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithOrganizationMember(
     std::shared_ptr<HVModelOrganizationMember> member) {
-    if (!member) return nullptr;
-    std::shared_ptr<HVModelUniversalContacter> wrapper(new HVModelUniversalContacter(kOrganizationMember, member));
-    wrapper->orgMember_ = std::move(member);
-    return wrapper;
+    return wrap(kOrganizationMember, std::move(member), &HVModelUniversalContacter::orgMember_);
 }
 
 std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithAudioConferenceMember(
     std::shared_ptr<HVModelUniversalContacterBase> participant) {
-    if (!participant) return nullptr;
-    std::shared_ptr<HVModelUniversalContacter> wrapper(
-        new HVModelUniversalContacter(kAudioConferenceMember, participant));
-    wrapper->confMember_ = std::move(participant);
-    return wrapper;
+    return wrap(kAudioConferenceMember, std::move(participant), &HVModelUniversalContacter::confMember_);
 }
 
 Text HVModelUniversalContacter::value() {

@@ -72,6 +72,10 @@ public:
 
 private:
     HVModelUniversalContacter(SourceType sourceType, std::shared_ptr<HVModelUniversalContacterBase> base);
+    // A wrapper of `record`, which is also its view of the record's kind; nothing for no record.
+    template <class Record>
+    static std::shared_ptr<HVModelUniversalContacter> wrap(SourceType sourceType, std::shared_ptr<Record> record,
+                                                           std::shared_ptr<Record> HVModelUniversalContacter::*view);
 
     template <class Record>
     std::shared_ptr<Record> view(std::shared_ptr<HVModelUniversalContacterBase>& field) {

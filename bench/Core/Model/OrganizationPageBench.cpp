@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,33 +57,56 @@ const std::string& page() {
     return text;
 }
 
-void BM_ParseDocumentOnly(benchmark::State& state) {
-    for (auto _ : state) {
-        Json body = Json::parse(page());
-        benchmark::DoNotOptimize(body);
+void parseDocument() {
+    Json body = Json::parse(page());
+    benchmark::DoNotOptimize(body);
+}
+
+void parseIntoMemberRecords() {
+    const Json body = Json::parse(page());
+    std::vector<std::shared_ptr<quenta::HVModelOrganizationMember>> members;
+    const Json& list = body.at("orgMembers");
+    members.reserve(list.size());
+    for (const Json& element : list) {
+        auto member = std::make_shared<quenta::HVModelOrganizationMember>();
+        member->parseJsonData(element);
+        members.push_back(std::move(member));
     }
+    benchmark::DoNotOptimize(members);
+}
+
+void BM_ParseDocumentOnly(benchmark::State& state) {
+    for (auto _ : state) parseDocument();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page().size()));
 }
 
 void BM_ParseIntoMemberRecords(benchmark::State& state) {
-    for (auto _ : state) {
-        const Json body = Json::parse(page());
-        std::vector<std::shared_ptr<quenta::HVModelOrganizationMember>> members;
-        const Json& list = body.at("orgMembers");
-        members.reserve(list.size());
-        for (const Json& element : list) {
-            auto member = std::make_shared<quenta::HVModelOrganizationMember>();
-            member->parseJsonData(element);
-            members.push_back(std::move(member));
-        }
-        benchmark::DoNotOptimize(members);
-    }
+    for (auto _ : state) parseIntoMemberRecords();
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * page().size()));
     state.counters["members"] = kMembers;
     state.counters["heapKept"] = kHeapKept;
 }
 
+// Both in turn, so that a busy machine slows both alike: "ratio" is the time into records over
+// the time into the document alone (goal: at most 2).
+void BM_RecordsOverDocumentRatio(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration document{}, records{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        parseDocument();
+        const auto middle = Clock::now();
+        parseIntoMemberRecords();
+        const auto end = Clock::now();
+        document += middle - start;
+        records += end - middle;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["ratio"] = static_cast<double>(records.count()) / static_cast<double>(document.count());
+}
+
 BENCHMARK(BM_ParseDocumentOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseIntoMemberRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordsOverDocumentRatio)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
