@@ -100,24 +100,27 @@ std::string sortKey(std::string_view name) {
 }
 
 void sortNames(std::vector<std::string>& names) {
-    // Each entry keeps the first 8 key bytes as a number, so most comparisons never touch the keys.
+    // The keys share one buffer; each entry keeps the first 8 key bytes as a number, so most
+    // comparisons never touch the buffer, and the sort moves small plain entries.
     struct Entry {
         uint64_t head;
-        std::string key;
-        std::size_t index;
+        std::size_t offset, length, index;
     };
+    std::string keys;
     std::vector<Entry> entries;
     entries.reserve(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        std::string key = sortKey(names[i]);
+        const std::string key = sortKey(names[i]);
         unsigned char bytes[8] = {};
         std::memcpy(bytes, key.data(), std::min<std::size_t>(key.size(), 8));
         uint64_t head = 0;
         for (unsigned char byte : bytes) head = head << 8 | byte;
-        entries.push_back({head, std::move(key), i});
+        entries.push_back({head, keys.size(), key.size(), i});
+        keys += key;
     }
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        return a.head != b.head ? a.head < b.head : a.key < b.key;
+    const std::string_view all(keys);
+    std::sort(entries.begin(), entries.end(), [all](const Entry& a, const Entry& b) {
+        return a.head != b.head ? a.head < b.head : all.substr(a.offset, a.length) < all.substr(b.offset, b.length);
     });
     std::vector<std::string> sorted;
     sorted.reserve(names.size());

@@ -1,12 +1,10 @@
 #include "Core/Utils/Utils.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include <unicode/uchar.h>
 
-#include "Core/Utils/ChineseToPinyin.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/DateFormatter.h"
 #include "Core/Utils/FilterUtils.h"

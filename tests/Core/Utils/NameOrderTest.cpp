@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,22 @@ TEST(NameOrderTest, GroupsThenLettersThenNumbersByValue) {
     EXPECT_EQ(HalvoCompare::localizedHalvoCompare("未命名", "#"), 1);
     EXPECT_EQ(HalvoCompare::localizedHalvoCompare("1", "张"), 1);
     EXPECT_EQ(HalvoCompare::localizedHalvoCompare("张", "1"), -1);
+}
+
+TEST(NameOrderTest, SeveralThreadsSortAtOnce) {
+    const std::vector<std::string> expected = {"Bob", "陈2号", "陈10号", "张三", "2号", "#乐队", "未命名"};
+    std::vector<std::vector<std::string>> results(4);
+    std::vector<std::thread> threads;
+    for (auto& result : results) {
+        threads.emplace_back([&expected, &result] {
+            for (int round = 0; round < 50; ++round) {
+                result.assign(expected.rbegin(), expected.rend());
+                HalvoCompare::sortNames(result);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const auto& result : results) EXPECT_EQ(result, expected);
 }
 
 TEST(NameOrderTest, FiveNamesOfEveryGroup) {
