@@ -16,7 +16,7 @@ nlohmann::json HVPTModelCard::packJsonData() const {
     BodyFields::put(body, "photoInfo", photoInfo);
     BodyFields::put(body, "sign", sign);
     BodyFields::put(body, "district", district);
-    body["contactWays"] = RecordLists::pack(contactWays);
+    body["contactWays"] = WireFields::packed(contactWays);
     BodyFields::put(body, "company", company);
     BodyFields::put(body, "position", position);
     body["status"] = status;

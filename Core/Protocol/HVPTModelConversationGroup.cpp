@@ -12,7 +12,7 @@ nlohmann::json HVPTModelConversationGroup::packJsonData() const {
     body["name"] = conversationName.value_or(std::string());
     body["type"] = type;
     BodyFields::put(body, "nameByUser", groupRemarkName);
-    body["members"] = RecordLists::pack(groupMemberList);
+    body["members"] = WireFields::packed(groupMemberList);
     BodyFields::put(body, "photoResId", groupHeaderResourceID);
     body["createTime"] = createTime;
     body["creatorUserId"] = creatorUserID;

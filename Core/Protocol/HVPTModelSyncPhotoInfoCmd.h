@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "Core/Protocol/HVPTModelPhotoInfo.h"

@@ -28,7 +28,7 @@ nlohmann::json HVPTModelUserMessage::packJsonData() const {
     body["refId"] = refId;
     body["direction"] = direction;
     BodyFields::put(body, "selfInfo", selfInfo);
-    if (contacts) body["contactInfos"] = RecordLists::pack(*contacts);
+    if (contacts) body["contactInfos"] = WireFields::packed(*contacts);
     if (msg) body["message"] = Base64::encode(std::string_view(*msg));
     BodyFields::put(body, "mimeType", mimeType);
     BodyFields::put(body, "attachmentResId", attachmentResId);

@@ -4,7 +4,7 @@
 
 namespace quenta {
 
-ProtocolExchangeCardInvite::ProtocolExchangeCardInvite() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
+ProtocolExchangeCardInvite::ProtocolExchangeCardInvite() : ProtocolCardMessageBase(kCode) {}
 
 void ProtocolExchangeCardInvite::pack() {
     nlohmann::json body = nlohmann::json::object();
@@ -12,8 +12,7 @@ void ProtocolExchangeCardInvite::pack() {
     body["cardId"] = cardID_;
     body["userId"] = userID_;
     if (contactID_ != 0) body["contactId"] = contactID_;
-    BodyFields::put(body, "dest", dest_);
-    BodyFields::put(body, "message", message_);
+    addDestAndMessage(body);
     invitedByMobile_ = 1;
     body["invitedByMobile"] = invitedByMobile_;
     packBody(std::move(body));

@@ -1,17 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
-#include <optional>
-#include <string>
 
-#include "Core/Model/RecordTypes.h"
-#include "Core/Protocol/ProtocolSessionBase.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "Core/Protocol/ProtocolCardMessageBase.h"
 
 namespace quenta {
 
 // Invites a user to exchange business cards. The invitation always goes out as one by mobile.
-class ProtocolExchangeCardInvite : public ProtocolSessionBase {
+class ProtocolExchangeCardInvite : public ProtocolCardMessageBase {
 public:
     static constexpr uint32_t kCode = 2101;
 
@@ -23,10 +21,6 @@ public:
     void setUserID(int64_t value) { userID_ = value; }
     int64_t contactID() const { return contactID_; }
     void setContactID(int64_t value) { contactID_ = value; }
-    const Text& dest() const { return dest_; }
-    void setDest(Text value) { dest_ = std::move(value); }
-    const Text& message() const { return message_; }
-    void setMessage(Text value) { message_ = std::move(value); }
     uint32_t invitedByMobile() const { return invitedByMobile_; }  // 1 once packed
     void setInvitedByMobile(uint32_t value) { invitedByMobile_ = value; }
 
@@ -38,8 +32,6 @@ private:
     int64_t cardID_ = 0;
     int64_t userID_ = 0;
     int64_t contactID_ = 0;
-    Text dest_;
-    Text message_;
     uint32_t invitedByMobile_ = 0;
 };
 

@@ -4,7 +4,7 @@
 
 namespace quenta {
 
-ProtocolExchangeCardReply::ProtocolExchangeCardReply() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
+ProtocolExchangeCardReply::ProtocolExchangeCardReply() : ProtocolCardMessageBase(kCode) {}
 
 void ProtocolExchangeCardReply::pack() {
     nlohmann::json body = nlohmann::json::object();
@@ -13,8 +13,7 @@ void ProtocolExchangeCardReply::pack() {
     body["contactId"] = contactID_;
     body["exchageInviteId"] = exchangeInvitedID_;
     body["replyCode"] = replyCode_;
-    BodyFields::put(body, "dest", dest_);
-    BodyFields::put(body, "message", message_);
+    addDestAndMessage(body);
     packBody(std::move(body));
 }
 

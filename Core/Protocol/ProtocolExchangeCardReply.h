@@ -1,17 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
-#include <optional>
-#include <string>
 
-#include "Core/Model/RecordTypes.h"
-#include "Core/Protocol/ProtocolSessionBase.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "Core/Protocol/ProtocolCardMessageBase.h"
 
 namespace quenta {
 
 // Answers an invitation to exchange business cards.
-class ProtocolExchangeCardReply : public ProtocolSessionBase {
+class ProtocolExchangeCardReply : public ProtocolCardMessageBase {
 public:
     static constexpr uint32_t kCode = 2102;
 
@@ -21,10 +19,6 @@ public:
     void setCardID(int64_t value) { cardID_ = value; }
     int64_t contactID() const { return contactID_; }
     void setContactID(int64_t value) { contactID_ = value; }
-    const Text& dest() const { return dest_; }
-    void setDest(Text value) { dest_ = std::move(value); }
-    const Text& message() const { return message_; }
-    void setMessage(Text value) { message_ = std::move(value); }
     int64_t exchangeInvitedID() const { return exchangeInvitedID_; }  // "exchageInviteId"
     void setExchangeInvitedID(int64_t value) { exchangeInvitedID_ = value; }
     uint32_t replyCode() const { return replyCode_; }
@@ -37,8 +31,6 @@ public:
 private:
     int64_t cardID_ = 0;
     int64_t contactID_ = 0;
-    Text dest_;
-    Text message_;
     int64_t exchangeInvitedID_ = 0;
     uint32_t replyCode_ = 0;
 };

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "Core/Protocol/HVPTModelClientInfo.h"
 #include "Core/Protocol/ProtocolSessionBase.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "Core/Protocol/ProtocolSessionBase.h"

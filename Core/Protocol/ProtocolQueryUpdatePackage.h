@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "Core/Model/RecordTypes.h"
 #include "Core/Protocol/HVPTModelClientInfo.h"

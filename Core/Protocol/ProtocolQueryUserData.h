@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "Core/Protocol/HVPTModelDataItem.h"
 #include "Core/Protocol/ProtocolSessionBase.h"

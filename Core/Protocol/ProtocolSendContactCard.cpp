@@ -4,14 +4,13 @@
 
 namespace quenta {
 
-ProtocolSendContactCard::ProtocolSendContactCard() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
+ProtocolSendContactCard::ProtocolSendContactCard() : ProtocolCardMessageBase(kCode) {}
 
 void ProtocolSendContactCard::pack() {
     nlohmann::json body = nlohmann::json::object();
     BodyFields::put(body, "sessionId", sessionID());
     body["contactId"] = contactID_;
-    BodyFields::put(body, "dest", dest_);
-    BodyFields::put(body, "message", message_);
+    addDestAndMessage(body);
     packBody(std::move(body));
 }
 

@@ -4,14 +4,13 @@
 
 namespace quenta {
 
-ProtocolSendSelfCard::ProtocolSendSelfCard() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
+ProtocolSendSelfCard::ProtocolSendSelfCard() : ProtocolCardMessageBase(kCode) {}
 
 void ProtocolSendSelfCard::pack() {
     nlohmann::json body = nlohmann::json::object();
     BodyFields::put(body, "sessionId", sessionID());
     body["cardId"] = cardID_;
-    BodyFields::put(body, "dest", dest_);
-    BodyFields::put(body, "message", message_);
+    addDestAndMessage(body);
     packBody(std::move(body));
 }
 

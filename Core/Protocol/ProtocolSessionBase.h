@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "Core/Network/ProtocolBase.h"
 #include "Platform/Foundation/Error.h"

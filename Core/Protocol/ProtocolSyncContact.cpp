@@ -6,7 +6,7 @@ namespace quenta {
 
 ProtocolSyncContact::ProtocolSyncContact() : ProtocolSyncBase(kCode, "synchContactCmds") {}
 
-nlohmann::json ProtocolSyncContact::packCommands() const { return RecordLists::pack(syncContactCmdArray_); }
+nlohmann::json ProtocolSyncContact::packCommands() const { return WireFields::packed(syncContactCmdArray_); }
 
 void ProtocolSyncContact::readCommands(const nlohmann::json& reply) {
     syncContactCmdResArray_ = WireFields::models<HVPTModelSyncContactCmd>(reply, listKey());

@@ -7,7 +7,7 @@ namespace quenta {
 ProtocolSyncConversationGroup::ProtocolSyncConversationGroup() : ProtocolSyncBase(kCode, "synchQunCmds") {}
 
 nlohmann::json ProtocolSyncConversationGroup::packCommands() const {
-    return RecordLists::pack(syncConverGroupCmdArray_);
+    return WireFields::packed(syncConverGroupCmdArray_);
 }
 
 void ProtocolSyncConversationGroup::readCommands(const nlohmann::json& reply) {

@@ -6,7 +6,7 @@ namespace quenta {
 
 ProtocolSyncGroup::ProtocolSyncGroup() : ProtocolSyncBase(kCode, "synchGroupCmds") {}
 
-nlohmann::json ProtocolSyncGroup::packCommands() const { return RecordLists::pack(syncGroupCmdArray_); }
+nlohmann::json ProtocolSyncGroup::packCommands() const { return WireFields::packed(syncGroupCmdArray_); }
 
 void ProtocolSyncGroup::readCommands(const nlohmann::json& reply) {
     syncGroupCmdResArray_ = WireFields::models<HVPTModelSyncGroupCmd>(reply, listKey());

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "Core/Protocol/HVPTModelSyncGroupCmd.h"
 #include "Core/Protocol/ProtocolSyncBase.h"

@@ -6,7 +6,7 @@ namespace quenta {
 
 ProtocolSyncPhotoInfo::ProtocolSyncPhotoInfo() : ProtocolSyncBase(kCode, "synchPhotoInfoCmds") {}
 
-nlohmann::json ProtocolSyncPhotoInfo::packCommands() const { return RecordLists::pack(syncPhotoInfoCmdArray_); }
+nlohmann::json ProtocolSyncPhotoInfo::packCommands() const { return WireFields::packed(syncPhotoInfoCmdArray_); }
 
 void ProtocolSyncPhotoInfo::readCommands(const nlohmann::json& reply) {
     syncPhotoInfoCmdResArray_ = WireFields::models<HVPTModelSyncPhotoInfoCmd>(reply, listKey());

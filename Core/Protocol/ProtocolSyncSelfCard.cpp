@@ -6,7 +6,7 @@ namespace quenta {
 
 ProtocolSyncSelfCard::ProtocolSyncSelfCard() : ProtocolSyncBase(kCode, "synchSelfCardCmds") {}
 
-nlohmann::json ProtocolSyncSelfCard::packCommands() const { return RecordLists::pack(syncMyCardCmdArray_); }
+nlohmann::json ProtocolSyncSelfCard::packCommands() const { return WireFields::packed(syncMyCardCmdArray_); }
 
 void ProtocolSyncSelfCard::readCommands(const nlohmann::json& reply) {
     syncMyCardCmdResArray_ = WireFields::models<HVPTModelSyncMyCardCmd>(reply, listKey());

@@ -6,7 +6,7 @@ namespace quenta {
 
 ProtocolSyncUserMessage::ProtocolSyncUserMessage() : ProtocolSyncBase(kCode, "synchUserMessageCmds") {}
 
-nlohmann::json ProtocolSyncUserMessage::packCommands() const { return RecordLists::pack(syncUserMsgCmdArray_); }
+nlohmann::json ProtocolSyncUserMessage::packCommands() const { return WireFields::packed(syncUserMsgCmdArray_); }
 
 void ProtocolSyncUserMessage::readCommands(const nlohmann::json& reply) {
     syncUserMsgCmdResArray_ = WireFields::models<HVPTModelSyncUserMsgCmd>(reply, listKey());

@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "Core/Model/HVModelSysMessage.h"
 #include "Core/Network/ProtocolBaseEx.h"

@@ -1,7 +1,7 @@
 #include "Core/Protocol/ProtocolUpdateUserData.h"
 
-#include "Core/Model/RecordLists.h"
 #include "Core/Network/BodyFields.h"
+#include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
@@ -10,7 +10,7 @@ ProtocolUpdateUserData::ProtocolUpdateUserData() : ProtocolSessionBase(kCode, Pa
 void ProtocolUpdateUserData::pack() {
     nlohmann::json body = nlohmann::json::object();
     BodyFields::put(body, "sessionId", sessionID());
-    body["dataItemList"] = RecordLists::pack(dataItemList_);
+    body["dataItemList"] = WireFields::packed(dataItemList_);
     packBody(std::move(body));
 }
 

@@ -6,11 +6,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Core/Model/RecordLists.h"
 
@@ -54,6 +55,16 @@ std::vector<int64_t> integers(const Json& object, std::string_view key);
 template <class Model>
 std::vector<std::shared_ptr<Model>> models(const Json& object, std::string_view key) {
     return RecordLists::parse<Model>(object, key);
+}
+
+// The packed form of every model of the list, in order; empty places are skipped.
+template <class Model>
+Json packed(const std::vector<std::shared_ptr<Model>>& list) {
+    Json array = Json::array();
+    for (const auto& model : list) {
+        if (model) array.push_back(model->packJsonData());
+    }
+    return array;
 }
 
 }  // namespace quenta::WireFields

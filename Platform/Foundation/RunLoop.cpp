@@ -50,19 +50,16 @@ void RunLoop::resetMain(std::shared_ptr<Clock> clock) {
 }
 
 void RunLoop::post(Task task) {
-    {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
+    // Notified under the lock: once the task is visible the loop may run it and be destroyed (a
+    // test's main loop), so the poster must not touch the loop after unlocking.
+    std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
     wake_.notify_all();
 }
 
 TimerId RunLoop::postAfter(Duration delay, Task task) {
-    TimerId id;
-    {
-        std::lock_guard lock(mutex_);
-        id = timers_.schedule(clock_->now() + delay, Duration::zero(), std::move(task));
-    }
+    std::lock_guard lock(mutex_);
+    const TimerId id = timers_.schedule(clock_->now() + delay, Duration::zero(), std::move(task));
     wake_.notify_all();
     return id;
 }

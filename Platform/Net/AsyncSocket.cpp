@@ -37,7 +37,7 @@ struct AsyncSocket::Io {
     asio::ip::tcp::resolver resolver{IoThread::context()};
     bool connected = false;
     bool closed = false;
-    bool reading = false;
+    bool reading = false;  // asked for; starts with the connection
     bool writing = false;
     std::array<uint8_t, kReadChunk> readBuffer{};
     std::deque<PendingWrite> writes;
@@ -52,11 +52,22 @@ AsyncSocket::AsyncSocket(std::weak_ptr<AsyncSocketDelegate> delegate)
 
 AsyncSocket::~AsyncSocket() {
     std::lock_guard lock(mutex_);
-    if (connectTimer_) RunLoop::main().cancel(connectTimer_);
+    cancelConnectTimer();
+}
+
+// The main loop is touched only while a connect timer is armed.
+void AsyncSocket::cancelConnectTimer() {
+    if (!connectTimer_) return;
+    RunLoop::main().cancel(connectTimer_);
+    connectTimer_ = 0;
 }
 
 template <class Event>
 void AsyncSocket::deliver(Event event) {
+    // A detached socket posts nothing, so it never reaches a loop its owner has left; the lock
+    // makes detach() wait for a post under way.
+    std::lock_guard lock(mutex_);
+    if (delegate_.expired()) return;
     RunLoop::main().post([self = shared_from_this(), event = std::move(event)]() mutable {
         std::shared_ptr<AsyncSocketDelegate> delegate;
         {
@@ -125,10 +136,10 @@ void AsyncSocket::onConnected(const asio::error_code& code, const asio::ip::tcp:
     {
         std::lock_guard lock(mutex_);
         remote_ = remote;
-        RunLoop::main().cancel(connectTimer_);
-        connectTimer_ = 0;
+        cancelConnectTimer();
     }
     connected_ = true;
+    if (io.reading) readNext();
     deliver([remote](AsyncSocketDelegate& delegate, const std::shared_ptr<AsyncSocket>& self) {
         delegate.socketDidConnect(self, remote);
     });
@@ -204,9 +215,9 @@ void AsyncSocket::writeQueued() {
 void AsyncSocket::startReading() {
     asio::post(IoThread::context(), [self = shared_from_this()] {
         Io& io = *self->io_;
-        if (!io.connected || io.closed || io.reading) return;
+        if (io.closed || io.reading) return;
         io.reading = true;
-        self->readNext();
+        if (io.connected) self->readNext();
     });
 }
 
@@ -232,6 +243,10 @@ void AsyncSocket::readNext() {
 void AsyncSocket::disconnect() {
     // A socket that never started connecting has nothing to close.
     if (!used_.exchange(true)) return;
+    {
+        std::lock_guard lock(mutex_);
+        cancelConnectTimer();
+    }
     asio::post(IoThread::context(), [self = shared_from_this()] { self->finish(std::nullopt); });
 }
 
@@ -253,8 +268,7 @@ void AsyncSocket::finish(const std::optional<Error>& error) {
     io.socket.close(ignored);
     {
         std::lock_guard lock(mutex_);
-        RunLoop::main().cancel(connectTimer_);
-        connectTimer_ = 0;
+        cancelConnectTimer();
     }
     deliver([error](AsyncSocketDelegate& delegate, const std::shared_ptr<AsyncSocket>& self) {
         delegate.socketDidDisconnect(self, error);

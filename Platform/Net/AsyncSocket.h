@@ -53,7 +53,7 @@ public:
     // Queues bytes to write after those queued before (no time-out). The buffer is kept, not
     // copied, until written. Writes on a socket that is not connected are dropped.
     void writeData(std::shared_ptr<const Bytes> data, long tag);
-    // Delivers every chunk that arrives from now on (call once, after connecting).
+    // Delivers every chunk that arrives from now on, or from the connection on when called before.
     void startReading();
     // Closes the connection; queued writes are dropped. The delegate hears socketDidDisconnect
     // without an error unless detached first.
@@ -66,6 +66,7 @@ private:
     explicit AsyncSocket(std::weak_ptr<AsyncSocketDelegate> delegate);
     bool beginConnect(Duration timeout);
     void onConnectTimeout();
+    void cancelConnectTimer();  // under mutex_
     // I/O thread only.
     void onConnected(const std::error_code& code, const asio::ip::basic_endpoint<asio::ip::tcp>& endpoint);
     void writeQueued();

@@ -2,6 +2,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,16 @@ protected:
             if (!object || *object != manager.get() || notification.name() == MessageManager::kHeartbeatNotification) return;
             events.push_back(notification.name() + (notification.userInfo().count("err") ? " err" : ""));
         });
+    }
+
+    ~MessageManagerTest() override {
+        // No socket event may outlive the test's main loop: detach, then wait for any decoding step
+        // or delivery that still holds the manager to let go of it.
+        manager->disconnectSocket();
+        std::weak_ptr<MessageManager> last = manager;
+        manager.reset();
+        while (!last.expired()) std::this_thread::yield();
+        service.stop();
     }
 
     void connect() {
@@ -264,8 +275,8 @@ TEST_F(MessageManagerTest, UnmatchedRepliesAreDroppedAndPushesGoToTheDispatcher)
 
     std::vector<std::string> seen;
     for (const auto& outcome : outcomes->list) seen.push_back(std::to_string(outcome.seq) + " " + outcome.what);
-    std::sort(seen.begin() + 1, seen.end() - 1);  // push and stray download travel on the global queue
-    EXPECT_EQ(seen, (std::vector<std::string>{"5 reply", "0 push 5201", "78 stray download", "6 reply"}));
+    std::sort(seen.begin(), seen.end());  // outcomes of different chunks may overtake each other
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 push 5201", "5 reply", "6 reply", "78 stray download"}));
     EXPECT_EQ(manager->pendingCount(), 1u);  // seq 0 still waits
 }
 

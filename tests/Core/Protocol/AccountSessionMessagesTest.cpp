@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <cctype>
-#include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/Protocol/ProtocolBindSession.h"
@@ -30,11 +29,6 @@ using nlohmann::json;
 
 class AccountSessionMessagesTest : public test::DeviceFixture {};
 
-json withClientInfo(json body) {
-    body["clientInfo"] = test::defaultClientInfo();
-    return body;
-}
-
 std::shared_ptr<HVPTModelDataItem> item(const char* name, const char* value) {
     auto data = std::make_shared<HVPTModelDataItem>();
     data->name = name;
@@ -42,15 +36,8 @@ std::shared_ptr<HVPTModelDataItem> item(const char* name, const char* value) {
     return data;
 }
 
-struct RequestCase {
-    const char* name;
-    std::function<test::ReadFrame()> send;
-    uint32_t code;
-    json body;
-};
-
 TEST_F(AccountSessionMessagesTest, RequestBodies) {
-    const RequestCase cases[] = {
+    const test::RequestCase cases[] = {
         {"password login forces allowPush 1 and the default client info",
          [] {
              ProtocolLogin login;
@@ -62,7 +49,7 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
              login.setClientInfo(own);
              return test::sent(login);
          },
-         3101, withClientInfo({{"loginName", "13800000001"}, {"password", "c2VjcmV0"}, {"allowPush", 1}})},
+         3101, test::withClientInfo({{"loginName", "13800000001"}, {"password", "c2VjcmV0"}, {"allowPush", 1}})},
         {"token login",
          [] {
              ProtocolLoginWithToken login;
@@ -73,11 +60,11 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
              return test::sent(login);
          },
          3106,
-         withClientInfo({{"loginName", "13800000001"},
-                         {"random", "0B6E5C7A-1111-4222-8333-944455556666"},
-                         {"allowPush", 1},
-                         {"timestamp", 1362000000123},
-                         {"authToken", "q83vEjRWeJCrze8SNFZ4kA=="}})},
+         test::withClientInfo({{"loginName", "13800000001"},
+                               {"random", "0B6E5C7A-1111-4222-8333-944455556666"},
+                               {"allowPush", 1},
+                               {"timestamp", 1362000000123},
+                               {"authToken", "q83vEjRWeJCrze8SNFZ4kA=="}})},
         {"token login without a login name still writes the keys after it",
          [] {
              ProtocolLoginWithToken login;
@@ -86,7 +73,7 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
              login.setAuthToken("T");
              return test::sent(login);
          },
-         3106, withClientInfo({{"random", "R"}, {"allowPush", 1}, {"timestamp", 5}, {"authToken", "T"}})},
+         3106, test::withClientInfo({{"random", "R"}, {"allowPush", 1}, {"timestamp", 5}, {"authToken", "T"}})},
         {"reconnect",
          [] {
              ProtocolReconnect reconnect;
@@ -94,14 +81,14 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
              reconnect.setRandom("R-2");
              return test::sent(reconnect);
          },
-         3102, withClientInfo({{"sessionId", "S-1"}, {"random", "R-2"}})},
+         3102, test::withClientInfo({{"sessionId", "S-1"}, {"random", "R-2"}})},
         {"logout",
          [] {
              ProtocolLogout logout;
              logout.setSessionID("S-1");
              return test::sent(logout);
          },
-         3103, withClientInfo({{"sessionId", "S-1"}})},
+         3103, test::withClientInfo({{"sessionId", "S-1"}})},
         {"bind by token",
          [] {
              ProtocolBindSession bind;
@@ -112,7 +99,7 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
              return test::sent(bind);
          },
          3105,
-         withClientInfo(
+         test::withClientInfo(
              {{"sessionId", "S-1"}, {"random", "R-3"}, {"timestamp", 1362000000999}, {"authToken", "TOKEN"}})},
         {"bind by random number: timestamp 0, no token",
          [] {
@@ -121,7 +108,7 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
              bind.setRandom("ENCRYPTED");
              return test::sent(bind);
          },
-         3105, withClientInfo({{"sessionId", "S-1"}, {"random", "ENCRYPTED"}, {"timestamp", 0}})},
+         3105, test::withClientInfo({{"sessionId", "S-1"}, {"random", "ENCRYPTED"}, {"timestamp", 0}})},
         {"check code SMS carries no client info",
          [] {
              ProtocolSendCheckCodeSMS sms;
@@ -140,7 +127,7 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
              return test::sent(registration);
          },
          1103,
-         withClientInfo(
+         test::withClientInfo(
              {{"loginName", "13800000003"}, {"password", "RSA"}, {"checkCode", "4711"}, {"name", "王小明"}})},
         {"registration without a name",
          [] {
@@ -152,7 +139,7 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
              return test::sent(registration);
          },
          1103,
-         withClientInfo(
+         test::withClientInfo(
              {{"loginName", "13800000003"}, {"password", "RSA"}, {"checkCode", "4711"}, {"imsi", "460001234567890"}})},
         {"is mobile registered",
          [] {
@@ -160,7 +147,7 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
              query.setMobile("13800000004");
              return test::sent(query);
          },
-         1104, withClientInfo({{"mobile", "13800000004"}})},
+         1104, test::withClientInfo({{"mobile", "13800000004"}})},
         {"device token always carries cert 1",
          [] {
              ProtocolUpdateDeviceToken token;
@@ -196,7 +183,7 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
              reset.setReNewPass("NEW");
              return test::sent(reset);
          },
-         1109, withClientInfo({{"loginName", "13800000007"}, {"checkCode", "1234"}, {"newPassword", "NEW"}})},
+         1109, test::withClientInfo({{"loginName", "13800000007"}, {"checkCode", "1234"}, {"newPassword", "NEW"}})},
         {"modify password",
          [] {
              ProtocolModifyPassword modify;
@@ -206,11 +193,11 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
          },
          1110,
          {{"sessionId", "S-1"}, {"newPassword", "AES"}}},
-        {"update user data, in list order",
+        {"update user data, in list order, empty places skipped",
          [] {
              ProtocolUpdateUserData update;
              update.setSessionID("S-1");
-             update.setDataItemList({item("smsSwitchSetting", "1"), item("mute", "0")});
+             update.setDataItemList({item("smsSwitchSetting", "1"), nullptr, item("mute", "0")});
              return test::sent(update);
          },
          1111,
@@ -235,13 +222,7 @@ TEST_F(AccountSessionMessagesTest, RequestBodies) {
          1112,
          {{"sessionId", "S-1"}, {"dataItemNames", {"smsSwitchSetting"}}}},
     };
-    for (const RequestCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::ReadFrame frame = c.send();
-        EXPECT_EQ(frame.header.ptclModelType, c.code);
-        EXPECT_EQ(frame.header.msgAction, 1);
-        EXPECT_EQ(frame.body, c.body);
-    }
+    test::expectRequests(cases);
 }
 
 TEST_F(AccountSessionMessagesTest, TokenLoginCarriesElevenKeyClientInfoAndUpperCaseUuid) {

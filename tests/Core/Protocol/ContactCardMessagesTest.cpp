@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "Core/Protocol/ProtocolExchangeByLocation.h"
@@ -25,15 +23,8 @@ using nlohmann::json;
 
 class ContactCardMessagesTest : public test::DeviceFixture {};
 
-struct RequestCase {
-    const char* name;
-    std::function<test::ReadFrame()> send;
-    uint32_t code;
-    json body;
-};
-
 TEST_F(ContactCardMessagesTest, RequestBodies) {
-    const RequestCase cases[] = {
+    const test::RequestCase cases[] = {
         {"card invitation without a contact id, always by mobile",
          [] {
              ProtocolExchangeCardInvite invite;
@@ -145,13 +136,7 @@ TEST_F(ContactCardMessagesTest, RequestBodies) {
          2109,
          {{"mobile", "13800000009"}}},
     };
-    for (const RequestCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::ReadFrame frame = c.send();
-        EXPECT_EQ(frame.header.ptclModelType, c.code);
-        EXPECT_EQ(frame.header.msgAction, 1);
-        EXPECT_EQ(frame.body, c.body);
-    }
+    test::expectRequests(cases);
 }
 
 TEST_F(ContactCardMessagesTest, MaintainMobilesReply) {

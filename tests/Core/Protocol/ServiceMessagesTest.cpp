@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-
-#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "Core/Protocol/ProtocolGetRandom.h"
@@ -17,20 +15,8 @@ using nlohmann::json;
 
 class ServiceMessagesTest : public test::DeviceFixture {};
 
-json withClientInfo(json body) {
-    body["clientInfo"] = test::defaultClientInfo();
-    return body;
-}
-
-struct RequestCase {
-    const char* name;
-    std::function<test::ReadFrame()> send;
-    uint32_t code;
-    json body;
-};
-
 TEST_F(ServiceMessagesTest, RequestBodies) {
-    const RequestCase cases[] = {
+    const test::RequestCase cases[] = {
         {"random number always with the default client info",
          [] {
              ProtocolGetRandom random;
@@ -40,7 +26,7 @@ TEST_F(ServiceMessagesTest, RequestBodies) {
              random.setClientInfo(own);
              return test::sent(random);
          },
-         7101, withClientInfo({{"loginName", "13800000001"}})},
+         7101, test::withClientInfo({{"loginName", "13800000001"}})},
         {"transfer servers under the random number's code",
          [] {
              ProtocolGetTransServers servers;
@@ -56,13 +42,13 @@ TEST_F(ServiceMessagesTest, RequestBodies) {
              update.setLoginName("13800000001");
              return test::sent(update);
          },
-         7102, withClientInfo({{"loginName", "13800000001"}, {"edition", 1}})},
+         7102, test::withClientInfo({{"loginName", "13800000001"}, {"edition", 1}})},
         {"update query without a login name",
          [] {
              ProtocolQueryUpdatePackage update;
              return test::sent(update);
          },
-         7102, withClientInfo({{"edition", 1}})},
+         7102, test::withClientInfo({{"edition", 1}})},
         {"feedback",
          [] {
              ProtocolSubmitFeedback feedback;
@@ -70,22 +56,16 @@ TEST_F(ServiceMessagesTest, RequestBodies) {
              feedback.setContent("很好用");
              return test::sent(feedback);
          },
-         7103, withClientInfo({{"loginName", "13800000001"}, {"content", "很好用"}})},
+         7103, test::withClientInfo({{"loginName", "13800000001"}, {"content", "很好用"}})},
         {"advertisements",
          [] {
              ProtocolQueryAdInfos ads;
              ads.setLoginName("13800000001");
              return test::sent(ads);
          },
-         7106, withClientInfo({{"loginName", "13800000001"}})},
+         7106, test::withClientInfo({{"loginName", "13800000001"}})},
     };
-    for (const RequestCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::ReadFrame frame = c.send();
-        EXPECT_EQ(frame.header.ptclModelType, c.code);
-        EXPECT_EQ(frame.header.msgAction, 1);
-        EXPECT_EQ(frame.body, c.body);
-    }
+    test::expectRequests(cases);
 }
 
 TEST_F(ServiceMessagesTest, TransferServersCannotBePackedWithoutItsValues) {

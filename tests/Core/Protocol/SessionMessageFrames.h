@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/Sequencer.h"
@@ -65,6 +67,31 @@ inline nlohmann::json defaultClientInfo() {
         "clientNativeId": "5A0C1E2D-DEVICE", "clientType": 1, "osName": "iPhone", "osVersion": "6.1.3",
         "platformVendor": "Apple", "platformModel": "iPhone", "screenWidth": 320, "screenHeight": 480,
         "versionMajor": "2.0.1", "versionMin": "120", "compressType": 3})");
+}
+
+inline nlohmann::json withClientInfo(nlohmann::json body) {
+    body["clientInfo"] = defaultClientInfo();
+    return body;
+}
+
+// One request of a table: how it is built and sent, and the frame it must give.
+struct RequestCase {
+    const char* name;
+    std::function<ReadFrame()> send;
+    uint32_t code;
+    nlohmann::json body;
+};
+
+// Every request goes out as a request of its command with exactly its body.
+template <size_t N>
+void expectRequests(const RequestCase (&cases)[N]) {
+    for (const RequestCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadFrame frame = c.send();
+        EXPECT_EQ(frame.header.ptclModelType, c.code);
+        EXPECT_EQ(frame.header.msgAction, PackageHeader::kActionRequest);
+        EXPECT_EQ(frame.body, c.body);
+    }
 }
 
 // A fresh main loop, defaults and sequencer, and a device with known facts.

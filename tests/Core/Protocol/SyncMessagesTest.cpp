@@ -1,7 +1,6 @@
-#include <gtest/gtest.h>
-
-#include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "Core/Model/HVModelContact.h"
@@ -39,15 +38,8 @@ protected:
     }
 };
 
-struct RequestCase {
-    const char* name;
-    std::function<test::ReadFrame()> send;
-    uint32_t code;
-    json body;
-};
-
 TEST_F(SyncMessagesTest, RequestBodies) {
-    const RequestCase cases[] = {
+    const test::RequestCase cases[] = {
         {"messages, first synchronisation, no commands",
          [] {
              ProtocolSyncUserMessage sync;
@@ -154,13 +146,7 @@ TEST_F(SyncMessagesTest, RequestBodies) {
          4106, json::parse(R"({"sessionId": "S-1", "lastSynchTime": 7, "synchQunCmds": [{"action": 0, "serverRecId": 0,
              "qun": {"dialogId": "", "name": "", "members": []}}]})")},
     };
-    for (const RequestCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        const test::ReadFrame frame = c.send();
-        EXPECT_EQ(frame.header.ptclModelType, c.code);
-        EXPECT_EQ(frame.header.msgAction, 1);
-        EXPECT_EQ(frame.body, c.body);
-    }
+    test::expectRequests(cases);
 }
 
 TEST_F(SyncMessagesTest, RequestWithoutSessionPacksNothing) {
