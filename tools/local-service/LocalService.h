@@ -26,7 +26,7 @@ struct ReceivedFrame {
 // One answer to a request: a reply packet with the request's sequence number and command code.
 struct ServiceReply {
     nlohmann::json body;
-    std::optional<Bytes> attachment;
+    Bytes attachment;  // empty: none
     uint16_t statusCode = 0;  // 10 retires the client
     Duration delay{};         // from the request's arrival, on the service's run loop
 };

@@ -70,8 +70,8 @@ Bytes ServiceCodec::encode(const ServicePacket& packet) {
             body.assign(text.begin(), text.end());
         }
     }
-    const bool attached = packet.attachment && !packet.attachment->empty();
-    const size_t size = kHeaderSize - 4 + 4 + body.size() + (attached ? 4 + packet.attachment->size() : 0);
+    const bool attached = !packet.attachment.empty();
+    const size_t size = kHeaderSize - 4 + 4 + body.size() + (attached ? 4 + packet.attachment.size() : 0);
     Bytes out;
     out.reserve(size + 4);
     put(out, size, 4);
@@ -89,8 +89,8 @@ Bytes ServiceCodec::encode(const ServicePacket& packet) {
     put(out, body.size(), 4);
     out.insert(out.end(), body.begin(), body.end());
     if (attached) {
-        put(out, packet.attachment->size(), 4);
-        out.insert(out.end(), packet.attachment->begin(), packet.attachment->end());
+        put(out, packet.attachment.size(), 4);
+        out.insert(out.end(), packet.attachment.begin(), packet.attachment.end());
     }
     return out;
 }
@@ -125,7 +125,7 @@ std::optional<ServicePacket> ServiceCodec::decode(ByteView frame) {
     if (frame.size() - at > 4) {
         const size_t length = get(frame, at, 4);
         at += 4;
-        if (length <= frame.size() - at) packet.attachment = Bytes(frame.begin() + at, frame.begin() + at + length);
+        if (length <= frame.size() - at) packet.attachment.assign(frame.begin() + at, frame.begin() + at + length);
     }
     return packet;
 }

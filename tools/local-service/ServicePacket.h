@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +18,7 @@ struct ServicePacket {
     uint16_t statusCode = 0;
     uint32_t command = 0;
     nlohmann::json body;  // null: no body, or one that is not JSON
-    std::optional<Bytes> attachment;
+    Bytes attachment;  // empty: none
 };
 
 // msgAction of a client request and of a push; replies carry kActionReply.
