@@ -10,7 +10,7 @@ ProtocolBatchCreateOrgMember::ProtocolBatchCreateOrgMember() { CommandHeader::in
 
 void ProtocolBatchCreateOrgMember::pack() {
     nlohmann::json& body = genBody();
-    if (orgMemberList) body["orgMemberList"] = RecordLists::pack(*orgMemberList);
+    if (orgMemberList) body["orgMemberList"] = WireFields::packed(*orgMemberList);
     BodyFields::put(body, "parentIdList", parentIdList);
     ProtocolBaseEx::pack();
 }

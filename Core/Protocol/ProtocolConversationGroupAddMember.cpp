@@ -13,7 +13,7 @@ ProtocolConversationGroupAddMember::ProtocolConversationGroupAddMember()
 }
 
 void ProtocolConversationGroupAddMember::pack() {
-    nlohmann::json body = {{"qunId", converGroupID}, {"qunMembers", RecordLists::pack(qunMembers)}};
+    nlohmann::json body = {{"qunId", converGroupID}, {"qunMembers", WireFields::packed(qunMembers)}};
     BodyFields::put(body, "sessionId", sessionID());
     packBody(std::move(body));
 }

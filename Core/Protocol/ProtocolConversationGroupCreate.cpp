@@ -15,7 +15,7 @@ ProtocolConversationGroupCreate::ProtocolConversationGroupCreate()
 std::optional<Error> ProtocolConversationGroupCreate::packRequest() {
     if (auto error = missingValue({{"sessionId", &sessionID()}, {"payAccount", &payAccount}})) return error;
     nlohmann::json body = {
-        {"sessionId", *sessionID()},  {"qunMembers", RecordLists::pack(qunMembers)},
+        {"sessionId", *sessionID()},  {"qunMembers", WireFields::packed(qunMembers)},
         {"accountType", accountType}, {"payAccount", *payAccount},
         {"vipFlag", vipFlag},         {"mode", mode},
         {"creatorRole", creatorRole},

@@ -1,8 +1,8 @@
 #include "Core/Protocol/ProtocolConversationGroupUpdateData.h"
 
-#include "Core/Model/RecordLists.h"
 #include "Core/Network/BodyFields.h"
 #include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
@@ -12,7 +12,7 @@ ProtocolConversationGroupUpdateData::ProtocolConversationGroupUpdateData()
 }
 
 void ProtocolConversationGroupUpdateData::pack() {
-    nlohmann::json body = {{"qunId", converGroupID}, {"dataItemList", RecordLists::pack(dataItemList)}};
+    nlohmann::json body = {{"qunId", converGroupID}, {"dataItemList", WireFields::packed(dataItemList)}};
     BodyFields::put(body, "sessionId", sessionID());
     packBody(std::move(body));
 }

@@ -11,7 +11,7 @@ ProtocolInviteAudioConMember::ProtocolInviteAudioConMember() { CommandHeader::in
 void ProtocolInviteAudioConMember::pack() {
     nlohmann::json& body = genBody();
     BodyFields::put(body, "conId", conId);
-    body["conMemberList"] = RecordLists::pack(conMemberList);
+    body["conMemberList"] = WireFields::packed(conMemberList);
     ProtocolBaseEx::pack();
 }
 

@@ -1,8 +1,8 @@
 #include "Core/Protocol/ProtocolJoinSurvey.h"
 
-#include "Core/Model/RecordLists.h"
 #include "Core/Network/BodyFields.h"
 #include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
@@ -11,7 +11,7 @@ ProtocolJoinSurvey::ProtocolJoinSurvey() { CommandHeader::initRequest(*this, kCo
 void ProtocolJoinSurvey::pack() {
     nlohmann::json& body = genBody();
     BodyFields::put(body, "surveyId", surveyId);
-    if (activityRecords) body["activityRecords"] = RecordLists::pack(*activityRecords);
+    if (activityRecords) body["activityRecords"] = WireFields::packed(*activityRecords);
     ProtocolBaseEx::pack();
 }
 

@@ -1,8 +1,8 @@
 #include "Core/Protocol/ProtocolModifyOrgData.h"
 
-#include "Core/Model/RecordLists.h"
 #include "Core/Network/BodyFields.h"
 #include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
@@ -11,7 +11,7 @@ ProtocolModifyOrgData::ProtocolModifyOrgData() { CommandHeader::initRequest(*thi
 void ProtocolModifyOrgData::pack() {
     nlohmann::json& body = genBody();
     BodyFields::put(body, "orgId", orgId);
-    if (dataItemList) body["dataItemList"] = RecordLists::pack(*dataItemList);
+    if (dataItemList) body["dataItemList"] = WireFields::packed(*dataItemList);
     ProtocolBaseEx::pack();
 }
 

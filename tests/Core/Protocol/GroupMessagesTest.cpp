@@ -93,12 +93,12 @@ TEST_F(GroupMessagesTest, RequestBodies) {
              return m;
          },
          9102, R"({"qunId": 3000000007, "qunMembers": []})"_json},
-        {"9102",
+        {"9102 skips an empty place in the list",
          [] {
              auto m = std::make_unique<ProtocolConversationGroupAddMember>();
              m->setSessionID("s-1");
              m->converGroupID = kGroupId;
-             m->qunMembers = {member("13900000002", "张三"), member("13900000003", "李四")};
+             m->qunMembers = {member("13900000002", "张三"), nullptr, member("13900000003", "李四")};
              return m;
          },
          9102,
