@@ -1,0 +1,18 @@
+#include "Core/Protocol/ProtocolAudioConMemberControl.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+
+namespace quenta {
+
+ProtocolAudioConMemberControl::ProtocolAudioConMemberControl() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolAudioConMemberControl::pack() {
+    nlohmann::json& body = genBody();
+    BodyFields::put(body, "conId", conId);
+    BodyFields::put(body, "memberId", memberId);
+    BodyFields::put(body, "opcode", opcode);
+    ProtocolBaseEx::pack();
+}
+
+}  // namespace quenta

@@ -1,0 +1,25 @@
+#include "Core/Protocol/ProtocolConversationDismiss.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolConversationDismiss::ProtocolConversationDismiss() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
+    CommandHeader::takeSequenceNumber(*this);
+}
+
+void ProtocolConversationDismiss::pack() {
+    nlohmann::json body = {{"qunId", converGroupID}};
+    BodyFields::put(body, "sessionId", sessionID());
+    packBody(std::move(body));
+}
+
+void ProtocolConversationDismiss::parseBody(const nlohmann::json* body) {
+    ProtocolSessionBase::parseBody(body);
+    const auto& reply = WireFields::objectOrEmpty(body);
+    converGroupID = WireFields::integer(reply, "qunId").value_or(0);
+}
+
+}  // namespace quenta

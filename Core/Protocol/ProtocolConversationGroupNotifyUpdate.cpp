@@ -1,0 +1,13 @@
+#include "Core/Protocol/ProtocolConversationGroupNotifyUpdate.h"
+
+#include "Core/Protocol/BodyReading.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+void ProtocolConversationGroupNotifyUpdate::parseBody(const nlohmann::json* body) {
+    const auto& push = WireFields::objectOrEmpty(body);
+    BodyReading::fill(converGroup, push, "qun");
+}
+
+}  // namespace quenta

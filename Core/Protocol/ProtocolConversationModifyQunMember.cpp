@@ -1,0 +1,20 @@
+#include "Core/Protocol/ProtocolConversationModifyQunMember.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+
+namespace quenta {
+
+ProtocolConversationModifyQunMember::ProtocolConversationModifyQunMember()
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
+    CommandHeader::takeSequenceNumber(*this);
+}
+
+void ProtocolConversationModifyQunMember::pack() {
+    nlohmann::json body = {{"qunId", converGroupID}};
+    BodyFields::put(body, "sessionId", sessionID());
+    BodyFields::put(body, "qunMember", converGroupMember);
+    packBody(std::move(body));
+}
+
+}  // namespace quenta

@@ -1,0 +1,20 @@
+#include "Core/Protocol/ProtocolConversationSetQunManager.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+
+namespace quenta {
+
+ProtocolConversationSetQunManager::ProtocolConversationSetQunManager()
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
+    CommandHeader::takeSequenceNumber(*this);
+}
+
+void ProtocolConversationSetQunManager::pack() {
+    nlohmann::json body = {{"qunId", qunId}};
+    BodyFields::put(body, "sessionId", sessionID());
+    BodyFields::put(body, "qunMemberLoginNameList", qunMemberLoginNameList);
+    packBody(std::move(body));
+}
+
+}  // namespace quenta

@@ -1,0 +1,15 @@
+#include "Core/Protocol/ProtocolDeleteMessageSession.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+
+namespace quenta {
+
+ProtocolDeleteMessageSession::ProtocolDeleteMessageSession() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolDeleteMessageSession::pack() {
+    BodyFields::put(genBody(), "dialogId", dialogId);
+    ProtocolBaseEx::pack();
+}
+
+}  // namespace quenta

@@ -1,0 +1,15 @@
+#include "Core/Protocol/ProtocolDismissOrg.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+
+namespace quenta {
+
+ProtocolDismissOrg::ProtocolDismissOrg() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolDismissOrg::pack() {
+    BodyFields::put(genBody(), "orgId", orgId);
+    ProtocolBaseEx::pack();
+}
+
+}  // namespace quenta

@@ -1,0 +1,18 @@
+#include "Core/Protocol/ProtocolJoinSurvey.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolJoinSurvey::ProtocolJoinSurvey() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolJoinSurvey::pack() {
+    nlohmann::json& body = genBody();
+    BodyFields::put(body, "surveyId", surveyId);
+    if (activityRecords) body["activityRecords"] = WireFields::packed(*activityRecords);
+    ProtocolBaseEx::pack();
+}
+
+}  // namespace quenta

@@ -1,0 +1,25 @@
+#include "Core/Protocol/ProtocolModifyOrg.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/BodyReading.h"
+#include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolModifyOrg::ProtocolModifyOrg() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolModifyOrg::pack() {
+    BodyFields::put(genBody(), "orgEntity", orgEntity);
+    ProtocolBaseEx::pack();
+}
+
+void ProtocolModifyOrg::parseBody(const nlohmann::json* body) {
+    ProtocolOrgBase::parseBody(body);
+    if (stateCode() != 0) return;
+    const auto& reply = WireFields::objectOrEmpty(body);
+    orgEntity = BodyReading::record<HVModelOrganizaion>(reply, "orgEntity");
+    keepRecordResult(reply, "orgEntity", "orgEntity");
+}
+
+}  // namespace quenta

@@ -1,0 +1,25 @@
+#include "Core/Protocol/ProtocolModifyStruct.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/BodyReading.h"
+#include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolModifyStruct::ProtocolModifyStruct() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolModifyStruct::pack() {
+    BodyFields::put(genBody(), "orgStruct", orgStruct);
+    ProtocolBaseEx::pack();
+}
+
+void ProtocolModifyStruct::parseBody(const nlohmann::json* body) {
+    ProtocolOrgBase::parseBody(body);
+    if (stateCode() != 0) return;
+    const auto& reply = WireFields::objectOrEmpty(body);
+    orgStruct = BodyReading::record<HVModelOrganizationStruct>(reply, "orgStruct");
+    keepRecordResult(reply, "orgStruct", "orgStruct");
+}
+
+}  // namespace quenta

@@ -1,0 +1,26 @@
+#include "Core/Protocol/ProtocolQueryOrgData.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolQueryOrgData::ProtocolQueryOrgData() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolQueryOrgData::pack() {
+    nlohmann::json& body = genBody();
+    BodyFields::put(body, "orgId", orgId);
+    BodyFields::put(body, "dataItemNames", dataItemNames);
+    ProtocolBaseEx::pack();
+}
+
+void ProtocolQueryOrgData::parseBody(const nlohmann::json* body) {
+    ProtocolOrgBase::parseBody(body);
+    if (stateCode() != 0) return;
+    const auto& reply = WireFields::objectOrEmpty(body);
+    dataItemList = WireFields::models<HVPTModelDataItem>(reply, "dataItemList");
+    keepListResult(reply, "dataItemList", "dataItemList");
+}
+
+}  // namespace quenta

@@ -1,0 +1,26 @@
+#include "Core/Protocol/ProtocolQueryOrgEntity.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolQueryOrgEntity::ProtocolQueryOrgEntity() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolQueryOrgEntity::pack() {
+    nlohmann::json& body = genBody();
+    BodyFields::put(body, "orgIds", orgIds);
+    BodyFields::put(body, "lastQueryTime", lastQueryTime);
+    ProtocolBaseEx::pack();
+}
+
+void ProtocolQueryOrgEntity::parseBody(const nlohmann::json* body) {
+    ProtocolOrgBase::parseBody(body);
+    if (stateCode() != 0) return;
+    const auto& reply = WireFields::objectOrEmpty(body);
+    orgEntitys = WireFields::models<HVModelOrganizaion>(reply, "orgEntitys");
+    keepListResult(reply, "orgEntitys", "orgEntitys");
+}
+
+}  // namespace quenta

@@ -1,0 +1,26 @@
+#include "Core/Protocol/ProtocolQueryOrgEntityByOrgLoginName.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolQueryOrgEntityByOrgLoginName::ProtocolQueryOrgEntityByOrgLoginName() {
+    CommandHeader::initRequest(*this, kCode);
+}
+
+void ProtocolQueryOrgEntityByOrgLoginName::pack() {
+    BodyFields::put(genBody(), "loginNames", loginNames);
+    ProtocolBaseEx::pack();
+}
+
+void ProtocolQueryOrgEntityByOrgLoginName::parseBody(const nlohmann::json* body) {
+    ProtocolOrgBase::parseBody(body);
+    if (stateCode() != 0) return;
+    const auto& reply = WireFields::objectOrEmpty(body);
+    orgEntitys = WireFields::models<HVModelOrgAdmin>(reply, "orgAdmins");
+    keepListResult(reply, "orgAdmins", "orgEntitys");
+}
+
+}  // namespace quenta

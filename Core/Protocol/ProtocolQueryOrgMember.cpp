@@ -1,0 +1,27 @@
+#include "Core/Protocol/ProtocolQueryOrgMember.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolQueryOrgMember::ProtocolQueryOrgMember() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolQueryOrgMember::pack() {
+    nlohmann::json& body = genBody();
+    BodyFields::put(body, "orgIds", orgIds);
+    BodyFields::put(body, "count", count);
+    BodyFields::put(body, "maxOrgMemberId", maxOrgMemberId);
+    ProtocolBaseEx::pack();
+}
+
+void ProtocolQueryOrgMember::parseBody(const nlohmann::json* body) {
+    ProtocolOrgBase::parseBody(body);
+    if (stateCode() != 0) return;
+    const auto& reply = WireFields::objectOrEmpty(body);
+    orgMembers = WireFields::models<HVModelOrganizationMember>(reply, "orgMembers");
+    keepListResult(reply, "orgMembers", "orgMembers");
+}
+
+}  // namespace quenta

@@ -1,0 +1,28 @@
+#include "Core/Protocol/ProtocolQueryOrgModifiedStatus.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolQueryOrgModifiedStatus::ProtocolQueryOrgModifiedStatus() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolQueryOrgModifiedStatus::pack() {
+    nlohmann::json& body = genBody();
+    BodyFields::put(body, "orgIds", orgIds);
+    BodyFields::put(body, "lastQueryTime", lastQueryTime);
+    ProtocolBaseEx::pack();
+}
+
+void ProtocolQueryOrgModifiedStatus::parseBody(const nlohmann::json* body) {
+    ProtocolOrgBase::parseBody(body);
+    if (stateCode() != 0) return;
+    const auto& reply = WireFields::objectOrEmpty(body);
+    serverTime = WireFields::integer(reply, "serverTime");
+    orgModifyStatusList = WireFields::models<HVModelOrgModifyStatus>(reply, "orgModifyStatusList");
+    keepListResult(reply, "orgModifyStatusList", "orgModifyStatusList");
+    keepNumberResult(reply, "serverTime", "serverTime");
+}
+
+}  // namespace quenta

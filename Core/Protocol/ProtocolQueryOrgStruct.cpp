@@ -1,0 +1,27 @@
+#include "Core/Protocol/ProtocolQueryOrgStruct.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+#include "Core/Protocol/WireFields.h"
+
+namespace quenta {
+
+ProtocolQueryOrgStruct::ProtocolQueryOrgStruct() { CommandHeader::initRequest(*this, kCode); }
+
+void ProtocolQueryOrgStruct::pack() {
+    nlohmann::json& body = genBody();
+    BodyFields::put(body, "orgIds", orgIds);
+    BodyFields::put(body, "count", count);
+    BodyFields::put(body, "maxOrgStructId", maxOrgStructId);
+    ProtocolBaseEx::pack();
+}
+
+void ProtocolQueryOrgStruct::parseBody(const nlohmann::json* body) {
+    ProtocolOrgBase::parseBody(body);
+    if (stateCode() != 0) return;
+    const auto& reply = WireFields::objectOrEmpty(body);
+    orgStructs = WireFields::models<HVModelOrganizationStruct>(reply, "orgStructs");
+    keepListResult(reply, "orgStructs", "orgStructs");
+}
+
+}  // namespace quenta

@@ -1,0 +1,19 @@
+#include "Core/Protocol/ProtocolRemindActivity.h"
+
+#include "Core/Network/BodyFields.h"
+#include "Core/Protocol/CommandHeader.h"
+
+namespace quenta {
+
+ProtocolRemindActivity::ProtocolRemindActivity() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
+    CommandHeader::takeSequenceNumber(*this);
+}
+
+void ProtocolRemindActivity::pack() {
+    nlohmann::json body = nlohmann::json::object();
+    BodyFields::put(body, "sessionId", sessionID());
+    BodyFields::put(body, "activityId", activityId);
+    packBody(std::move(body));
+}
+
+}  // namespace quenta
