@@ -25,7 +25,10 @@ protected:
     }
 };
 
+// Any bytes received reset the heart-beat count, so in the heart-beat timelines the update query that
+// follows the sign-in goes unanswered: only heart-beats and their echoes cross the link.
 TEST_F(SessionMaintainerTest, AnsweredHeartBeatsGoOutEveryMinute) {
+    service.on(7102, service::Script::silent());
     signIn();
     for (int64_t second : {60, 120, 180}) {
         const size_t received = bytesReceived;
@@ -35,15 +38,13 @@ TEST_F(SessionMaintainerTest, AnsweredHeartBeatsGoOutEveryMinute) {
     }
     advanceTo(185);
     loop().runPending();
-    // Every minute; a retry armed before an echo arrived may add one more (known, under investigation).
-    const auto times = heartBeatSeconds();
-    for (int64_t second : {60, 120, 180}) EXPECT_NE(std::find(times.begin(), times.end(), second), times.end());
+    EXPECT_EQ(heartBeatSeconds(), (std::vector<int64_t>{60, 120, 180}));
     EXPECT_TRUE(maintainer()->isOnline());
 }
 
-// Disabled: the fourth heart-beat (130 s) is sometimes missing; under investigation.
-TEST_F(SessionMaintainerTest, DISABLED_ASilentLinkIsDroppedAfterFourHeartBeats) {
+TEST_F(SessionMaintainerTest, ASilentLinkIsDroppedAfterFourHeartBeats) {
     service.setHeartbeatEcho(false);
+    service.on(7102, service::Script::silent());
     signIn();
     const std::vector<int64_t> expected = {60, 120, 125, 130};
     for (size_t i = 0; i < expected.size(); ++i) {
