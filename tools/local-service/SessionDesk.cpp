@@ -42,6 +42,8 @@ std::vector<ServiceReply> state(int64_t code, const std::string& text) {
 
 SessionDesk::SessionDesk(LocalService& service) {
     service.on(3106, [this](const ReceivedFrame& request) { return signIn(request); });
+    service.on(7101, [this](const ReceivedFrame& request) { return giveRandom(request); });
+    service.on(3101, [this](const ReceivedFrame& request) { return signInWithPassword(request); });
     service.on(3103, [this](const ReceivedFrame& request) { return signOut(request); });
     service.on(1106, [this](const ReceivedFrame& request) { return reportDeviceToken(request); });
     service.on(7102, [this](const ReceivedFrame& request) { return queryUpdate(request); });
@@ -57,6 +59,26 @@ Bytes SessionDesk::sessionKey(const std::string& random, const Bytes& digest) {
     Bytes joined = md5(random);
     joined.insert(joined.end(), digest.begin(), digest.end());
     return md5(joined);
+}
+
+std::string SessionDesk::aesBase64(const Bytes& data, const Bytes& key) {
+    Bytes out(data.size() + 16);
+    int written = 0;
+    int last = 0;
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(context, EVP_aes_128_ecb(), nullptr, key.data(), nullptr);
+    EVP_EncryptUpdate(context, out.data(), &written, data.data(), static_cast<int>(data.size()));
+    EVP_EncryptFinal_ex(context, out.data() + written, &last);
+    EVP_CIPHER_CTX_free(context);
+    out.resize(static_cast<size_t>(written + last));
+    return base64(out);
+}
+
+std::optional<std::string> SessionDesk::issuedRandom(const std::string& mobile) const {
+    std::lock_guard lock(mutex_);
+    const auto found = randoms_.find(mobile);
+    if (found == randoms_.end()) return std::nullopt;
+    return found->second;
 }
 
 void SessionDesk::addAccount(const std::string& mobile, const std::string& password) {
@@ -92,8 +114,34 @@ std::vector<ServiceReply> SessionDesk::signIn(const ReceivedFrame& request) {
         token != authToken(random, timestamp->get<uint64_t>(), account->second)) {
         return state(kStateBadToken, kBadTokenText);
     }
-    Session session{"S" + std::to_string(sessions_.size() + 1) + "-" + mobile, mobile,
-                    sessionKey(random, account->second), request.connection};
+    return openSession(mobile, sessionKey(random, account->second), request.connection);
+}
+
+std::vector<ServiceReply> SessionDesk::giveRandom(const ReceivedFrame& request) {
+    const std::string mobile = textField(request.packet.body, "loginName");
+    std::lock_guard lock(mutex_);
+    if (!accounts_.count(mobile)) return state(kStateUnknownUser, kUnknownUserText);
+    const std::string random = "R" + std::to_string(++randomsGiven_) + "-" + base64(md5(mobile + std::to_string(randomsGiven_)));
+    randoms_[mobile] = random;
+    return answer({{"stateCode", 0}, {"random", random}});
+}
+
+std::vector<ServiceReply> SessionDesk::signInWithPassword(const ReceivedFrame& request) {
+    const auto& body = request.packet.body;
+    const std::string mobile = textField(body, "loginName");
+    const std::string password = textField(body, "password");
+    std::lock_guard lock(mutex_);
+    const auto account = accounts_.find(mobile);
+    if (account == accounts_.end()) return state(kStateUnknownUser, kUnknownUserText);
+    const auto random = randoms_.find(mobile);
+    if (random == randoms_.end()) return state(kStateBadToken, kBadTokenText);
+    const Bytes key = sessionKey(random->second, account->second);
+    if (password != aesBase64(account->second, key)) return state(kStateBadToken, kBadTokenText);
+    return openSession(mobile, key, request.connection);
+}
+
+std::vector<ServiceReply> SessionDesk::openSession(const std::string& mobile, Bytes key, uint64_t connection) {
+    Session session{"S" + std::to_string(sessions_.size() + 1) + "-" + mobile, mobile, std::move(key), connection};
     sessions_.push_back(session);
     return answer({{"stateCode", 0},
                    {"stateDesc", kSignedInText},

@@ -10,6 +10,8 @@
 #include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionServices.h"
+#include "Core/Protocol/ProtocolGetRandom.h"
+#include "Core/Protocol/ProtocolLogin.h"
 #include "Core/Protocol/ProtocolLoginWithToken.h"
 #include "Core/Protocol/ProtocolLogout.h"
 #include "Core/Protocol/ProtocolQueryUpdatePackage.h"
@@ -117,20 +119,90 @@ void SessionManager::loginWithToken() {
     message->setTimestamp(time);
     message->setAuthToken(*token);
     message->pack();
+    sendLogin(std::move(message), ResendTables::kTokenLogin,
+              LoginAttempt{maintainer, identifier, *sessionKey, ProtocolLoginWithToken::kCode});
+}
+
+void SessionManager::sendLogin(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals,
+                               LoginAttempt attempt) {
     auto delegate = std::make_shared<MessageManagerDelegate>(
         shared_from_this(),
         [self = shared_from_this()](const Error& error, const std::any& context) { self->onError(error, context); },
         [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
             self->loginCallback(packet, context);
         },
-        LoginAttempt{maintainer, identifier, *sessionKey});
-    manager()->sendMessage(std::move(message), ResendTables::kTokenLogin, std::move(delegate));
+        std::move(attempt));
+    manager()->sendMessage(std::move(message), intervals, std::move(delegate));
+}
+
+void SessionManager::getRandom(const std::string& loginName) {
+    const auto maintainer = SessionMaintainer::getInstance();
+    auto message = std::make_shared<ProtocolGetRandom>();
+    message->setHeaderSeq(Sequencer::getInstance().getSeq());
+    message->setLoginName(loginName);
+    message->pack();
+    auto delegate = std::make_shared<MessageManagerDelegate>(
+        shared_from_this(),
+        [self = shared_from_this()](const Error& error, const std::any& context) { self->onError(error, context); },
+        [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
+            self->getRandomCallback(packet, context);
+        },
+        LoginAttempt{maintainer, maintainer->currindentifier(), {}, ProtocolGetRandom::kCode});
+    manager()->sendMessage(std::move(message), ResendTables::kDefault, std::move(delegate));
+}
+
+void SessionManager::getRandomCallback(const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
+    // A random number asked for before the last disconnect signs nothing in.
+    const auto* attempt = std::any_cast<LoginAttempt>(&context);
+    const auto maintainer = attempt ? attempt->maintainer.lock() : nullptr;
+    if (!maintainer || attempt->identifier != maintainer->currindentifier()) {
+        onError(Error{MessageManager::kErrorDomain, 0, "reply of another sign-in"}, context);
+        return;
+    }
+    ProtocolGetRandom reply;
+    reply.parseBody(packet->body());
+    const auto settings = HVSettings::getInstance();
+    const auto digest = settings->pwdMD5();
+    if (packet->getProtocolType() != static_cast<int32_t>(ProtocolGetRandom::kCode) || reply.stateCode() != 0 ||
+        !reply.randomNumString() || !digest) {
+        onError(Error{MessageManager::kErrorDomain, static_cast<int>(reply.stateCode()), "no random number"}, {});
+        return;
+    }
+    const auto pass = EncryptUtils::getPasswordAES(*digest, *reply.randomNumString());
+    if (!pass) {
+        onError(Error{MessageManager::kErrorDomain, 0, "no random number"}, {});
+        return;
+    }
+    settings->setLoginRandom(*reply.randomNumString());
+    login(settings->loginMobileNumber(), *pass);
+}
+
+void SessionManager::login(const std::string& loginName, const std::string& pass) {
+    const auto settings = HVSettings::getInstance();
+    const auto digest = settings->pwdMD5();
+    const auto sessionKey = digest ? EncryptUtils::getSessionKeyForPassWord(*digest, settings->loginRandom())
+                                   : std::nullopt;
+    const auto maintainer = SessionMaintainer::getInstance();
+    if (!sessionKey) {
+        maintainer->onConnectOrLoginError(maintainer->currindentifier());
+        return;
+    }
+    auto message = std::make_shared<ProtocolLogin>();
+    message->setHeaderSeq(Sequencer::getInstance().getSeq());
+    message->setLoginName(loginName);
+    message->setPwd(pass);
+    message->pack();
+    sendLogin(std::move(message), ResendTables::kDefault,
+              LoginAttempt{maintainer, maintainer->currindentifier(), *sessionKey, ProtocolLogin::kCode});
 }
 
 void SessionManager::onError(const Error&, const std::any& context) {
+    // Without an attempt (a refused random number) the maintainer only ends its guard.
     const auto* attempt = std::any_cast<LoginAttempt>(&context);
-    if (!attempt) return;
-    HVNotificationCenter::performBlockOnMainThead([maintainer = attempt->maintainer, identifier = attempt->identifier] {
+    std::weak_ptr<SessionMaintainer> maintainer =
+        attempt ? attempt->maintainer : std::weak_ptr<SessionMaintainer>(SessionMaintainer::getInstance());
+    std::shared_ptr<const void> identifier = attempt ? attempt->identifier : nullptr;
+    HVNotificationCenter::performBlockOnMainThead([maintainer = std::move(maintainer), identifier = std::move(identifier)] {
         const auto current = maintainer.lock();
         if (current && !current->isOnline()) current->onConnectOrLoginError(identifier);
     });
@@ -143,7 +215,7 @@ void SessionManager::loginCallback(const std::shared_ptr<ProtocolBase>& packet, 
     // A reply to an attempt made before the last disconnect, or of another command, is no outcome
     // of a sign-in: it only ends the guard.
     if (attempt->identifier != maintainer->currindentifier() ||
-        packet->getProtocolType() != static_cast<int32_t>(ProtocolLoginWithToken::kCode)) {
+        packet->getProtocolType() != static_cast<int32_t>(attempt->command)) {
         onError(Error{MessageManager::kErrorDomain, 0, "reply of another sign-in"}, context);
         return;
     }

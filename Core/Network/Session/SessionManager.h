@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "Core/Network/ResendTable.h"
 #include "Platform/Foundation/Bytes.h"
 #include "Platform/Foundation/Error.h"
 
@@ -17,7 +18,7 @@ class ProtocolBase;
 class SessionMaintainer;
 class SessionServices;
 
-// Signs in on the main connection by token (3106), keeps the session identifier and key of the
+// Signs in on the main connection by token (3106) or, when asked, by password (7101 then 3101), keeps the session identifier and key of the
 // good reply, reports the device token (1106), announces the result ("HVNOTIFY_LOGIN"), queries
 // the update package (7102) and signs out (3103).
 //
@@ -33,11 +34,13 @@ public:
     static constexpr const char* kSyncIsAllKey = "syncIsAll";
 
     // What one sign-in attempt keeps until its outcome: the maintainer and its identifier at the
-    // attempt's start, and the session key derived from the attempt's random value.
+    // attempt's start, the session key derived from the attempt's random value and the command
+    // whose reply is the attempt's outcome.
     struct LoginAttempt {
         std::weak_ptr<SessionMaintainer> maintainer;
         std::shared_ptr<const void> identifier;
         Bytes sessionKey;
+        uint32_t command = 0;
     };
 
     static std::shared_ptr<SessionManager> getInstance();
@@ -51,6 +54,14 @@ public:
     // Allows retries, publishes the status 1 and sends the token login.
     void login();
     void loginWithToken();
+    // Password sign-in, which the automatic sign-in never uses: asks the service for a random number
+    // for `loginName`; its reply stores it ("loginRandom") and sends login(name, pass) with the
+    // stored digest encrypted under it.
+    void getRandom(const std::string& loginName);
+    void getRandomCallback(const std::shared_ptr<ProtocolBase>& packet, const std::any& context);
+    // Sends the password login (3101); its session key is derived from the stored digest and the
+    // stored "loginRandom", and is stored only when this attempt's good reply is applied.
+    void login(const std::string& loginName, const std::string& pass);
     void loginCallback(const std::shared_ptr<ProtocolBase>& packet, const std::any& context);
     void onError(const Error& error, const std::any& context);
     void loginResponse();
@@ -71,6 +82,8 @@ public:
 private:
     SessionManager() = default;
     std::shared_ptr<MessageManager> manager() const;
+    // Sends a sign-in request whose outcome goes to loginCallback / onError with `attempt`.
+    void sendLogin(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals, LoginAttempt attempt);
     // Sends the device token when one is stored and a session identifier is held.
     void updateDeviceToken(const std::string& sessionId);
 

@@ -136,5 +136,43 @@ TEST_F(SignInTest, OverlappingAttemptsKeepTheKeyOfTheAttemptWhoseReplyWon) {
     EXPECT_EQ(services->afterLogins, 1);
 }
 
+// The password sign-in, offered beside the automatic token sign-in (which is kept unanswered here).
+TEST_F(SignInTest, APasswordSignInEncryptsTheDigestUnderTheServicesRandomNumber) {
+    service.on(3106, service::Script::silent());
+    SessionMaintainer::getInstance()->connect();
+    waitFor([&] { return signInAttempts().size() == 1; }, "the token attempt");
+    SessionManager::getInstance()->getRandom(kMobile);
+    waitFor([&] { return !announcements.empty() && SessionMaintainer::getInstance()->isOnline(); },
+            "the password sign-in");
+
+    const auto random = desk.issuedRandom(kMobile);
+    ASSERT_TRUE(random);
+    EXPECT_EQ(HVSettings::getInstance()->loginRandom(), *random);
+    const auto sessions = desk.sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].sessionKey, SessionDesk::sessionKey(*random, SessionDesk::passwordDigest(kPassword)));
+    EXPECT_EQ(HVSettings::getInstance()->sessionKey(), sessions[0].sessionKey);
+    EXPECT_EQ(SessionManager::getInstance()->currentSessionId(), sessions[0].sessionId);
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0]["stateCode"], 0);
+}
+
+TEST_F(SignInTest, ARefusedPasswordSignInStoresNoKeyAndStopsTheRetries) {
+    service.on(3106, service::Script::silent());
+    ASSERT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, "wrong"));
+    const Bytes keyBefore = HVSettings::getInstance()->sessionKey();
+    SessionMaintainer::getInstance()->connect();
+    waitFor([&] { return signInAttempts().size() == 1; }, "the token attempt");
+    SessionManager::getInstance()->getRandom(kMobile);
+    waitFor([&] { return !announcements.empty(); }, "the refusal");
+    EXPECT_EQ(announcements[0],
+              (nlohmann::json{{"stateCode", SessionDesk::kStateBadToken}, {"stateDesc", SessionDesk::kBadTokenText}}));
+    waitFor([] { return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusNetworkError; }, "status -1");
+    EXPECT_FALSE(SessionManager::getInstance()->getAllowAutoLogin());
+    EXPECT_FALSE(SessionMaintainer::getInstance()->isOnline());
+    EXPECT_EQ(HVSettings::getInstance()->sessionKey(), keyBefore);
+    EXPECT_TRUE(desk.sessions().empty());
+}
+
 }  // namespace
 }  // namespace quenta
