@@ -131,10 +131,18 @@ void ConcurrentQueue::work() {
         if (tasks_.empty()) return;
         Task task = std::move(tasks_.front());
         tasks_.pop_front();
+        ++running_;
         lock.unlock();
         runMarked(task);
+        task = nullptr;  // what the task holds is released before the queue counts as idle
         lock.lock();
+        if (--running_ == 0 && tasks_.empty()) idle_.notify_all();
     }
+}
+
+bool ConcurrentQueue::waitUntilIdle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [&] { return running_ == 0 && tasks_.empty(); });
 }
 
 OperationQueue::OperationQueue(size_t maxConcurrent) : maxConcurrent_(std::max<size_t>(1, maxConcurrent)) {}
@@ -179,10 +187,16 @@ void OperationQueue::waitUntilAllOperationsAreFinished() {
 
 namespace Dispatch {
 
-DispatchQueue& globalQueue() {
+namespace {
+ConcurrentQueue& concurrentGlobalQueue() {
     static ConcurrentQueue queue("global.high", std::max(4u, std::thread::hardware_concurrency()));
     return queue;
 }
+}  // namespace
+
+DispatchQueue& globalQueue() { return concurrentGlobalQueue(); }
+
+bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit) { return concurrentGlobalQueue().waitUntilIdle(limit); }
 
 void async_main(std::function<void()> task) { RunLoop::main().post(std::move(task)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -62,13 +63,17 @@ public:
     ConcurrentQueue(std::string label, unsigned threads);
     ~ConcurrentQueue() override;
     void async(Task task) override;
+    // Waits at most `limit` until no task is queued or running; answers whether that happened.
+    bool waitUntilIdle(std::chrono::milliseconds limit);
 
 private:
     void work();
 
     std::mutex mutex_;
     std::condition_variable wake_;
+    std::condition_variable idle_;
     std::deque<Task> tasks_;
+    size_t running_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
@@ -112,6 +117,8 @@ private:
 
 namespace Dispatch {
 DispatchQueue& globalQueue();
+// Waits at most `limit` until the global queue has no task queued or running.
+bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit);
 // Queues the task on the main run loop (from any thread).
 void async_main(std::function<void()> task);
 

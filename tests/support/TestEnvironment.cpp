@@ -3,6 +3,7 @@
 #include <random>
 
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 
@@ -27,7 +28,16 @@ ManualClockTest::ManualClockTest() : clock_(std::make_shared<ManualClock>()) {
     NotificationCenter::defaultCenter().removeAllObservers();
 }
 
+void ManualClockTest::settleBackgroundWork() {
+    // Bounded, so a task that never ends costs a few seconds instead of a hang.
+    for (int round = 0; round < 500; ++round) {
+        RunLoop::main().runPending();
+        if (Dispatch::waitUntilGlobalQueueIdle(std::chrono::milliseconds(10)) && RunLoop::main().runPending() == 0) return;
+    }
+}
+
 ManualClockTest::~ManualClockTest() {
+    settleBackgroundWork();
     NotificationCenter::defaultCenter().removeAllObservers();
     UserDefaults::resetStandard();
     DataLocations::setHome({});

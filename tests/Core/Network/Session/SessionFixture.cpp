@@ -50,6 +50,7 @@ SessionFixture::SessionFixture() {
 SessionFixture::~SessionFixture() {
     HVNotificationCenter::removeObserver(this);
     SessionMaintainer::getInstance()->disConnect();
+    settleBackgroundWork();
     SessionMaintainer::resetInstance();
     MessageManager::resetInstance();
     SessionManager::setServices(nullptr);
