@@ -147,6 +147,7 @@ protected:
         return calls;
     }
 
+    // Delivers each push alone and compares the operations it started.
     void expectCalls(std::span<const Case> cases) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.body.dump());
