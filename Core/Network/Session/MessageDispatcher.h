@@ -23,6 +23,8 @@ public:
     static constexpr const char* kSyncIsAllKey = "syncIsAll";
     static constexpr const char* kSyncMsgTimeKey = "syncMsgTime";
     static constexpr int kSysMessagePage = 100;
+    // The deletion type of a group that was dismissed.
+    static constexpr int kGroupDismissed = 1;
 
     MessageDispatcher(std::shared_ptr<SessionServices> session, std::shared_ptr<PushServices> services);
 
@@ -31,7 +33,18 @@ public:
     void notifyRegisterStatus(const std::shared_ptr<ProtocolBase>& packet);
     void notifySetContactSyncFlag(const std::shared_ptr<ProtocolBase>& packet);
     void notifyBatchSynch(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyInstantMessage(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyInstantMessages(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyUserMsgBeenReaded(const std::shared_ptr<ProtocolBase>& packet);
     void notifySysMessages(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyCreateConverGroup(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyAddMemberConverGroup(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyExitConverGroup(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyRemoveMemberByConverGroup(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyUpdateConverGroup(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyDismissConverGroup(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyUpdateConverGroupMember(const std::shared_ptr<ProtocolBase>& packet);
+    void notifyUpdateConverGroupMembers(const std::shared_ptr<ProtocolBase>& packet);
     void notifyAudioConEvent(const std::shared_ptr<ProtocolBase>& packet);
     void notifyAudioConMemberEvent(const std::shared_ptr<ProtocolBase>& packet);
     // Once a system-message query has stored what it fetched.
