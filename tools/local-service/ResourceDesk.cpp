@@ -132,21 +132,22 @@ std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
     if (store_.contains(resID)) return state(kStateAlreadyStored, kAlreadyStoredText);
     ResourceStore::Resource resource{request.packet.attachment, text(body, "mimeType"), std::nullopt};
     if (body.contains("fileName")) resource.fileName = text(body, "fileName");
-    store_.upload(resID, resource);
     ServiceReply reply;
     reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, resource)}};
+    store_.upload(resID, std::move(resource));
     return {reply};
 }
 
 std::vector<ServiceReply> ResourceDesk::download(const ReceivedFrame& request) {
     if (!isBound(request)) return state(kStateNotBound, kNotBoundText);
     const std::string resID = text(request.packet.body, "resourceId");
-    const std::optional<ResourceStore::Resource> resource = store_.find(resID);
+    std::optional<ResourceStore::Resource> resource = store_.find(resID);
     if (!resource) return state(kStateUnknownResource, kUnknownResourceText);
-    ServiceReply reply;
-    reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
-    reply.attachment = resource->data;
-    return {reply};
+    // The file is moved, not copied: at 20 MiB each copy counts.
+    std::vector<ServiceReply> replies(1);
+    replies[0].body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
+    replies[0].attachment = std::move(resource->data);
+    return replies;
 }
 
 std::vector<ServiceReply> ResourceDesk::queryInfo(const ReceivedFrame& request) {
