@@ -19,9 +19,9 @@ class ResourceSession;
 
 // The resource connection: a private message manager on the service's host and port, bound to the
 // signed-in session (3105) by a token over the session key, or by the random number of the service
-// (7101) encrypted under the key of the password digest and the sign-in random. It lives only while used: 120 s without
-// traffic close it; it sends no heart-beats. The owner hears every end of a bind attempt (reply,
-// error, or the 30-second wait) through `notifyWaiting`.
+// (7101) encrypted under the key of the password digest and the sign-in random. It lives only
+// while used: 120 s without traffic close it; it sends no heart-beats. The owner hears every end of
+// a bind attempt (reply, error, or the 30-second wait) through `notifyWaiting`.
 //
 // Threads: bindSession(), timers and the connection's notifications run on the main loop; bind
 // replies arrive on the high-priority global queue. The flags may be read from any thread.
@@ -63,7 +63,7 @@ private:
     ShortSessionMaintainer(std::shared_ptr<ResourceSession> session, std::function<void()> notifyWaiting);
     void observe();
     void getInstantRandomCallback(const std::shared_ptr<ProtocolBase>& packet);
-    // Sends a packed bind request on the connection, answered by bindSessionCallback.
+    // Packs and sends a bind request on the connection, answered by bindSessionCallback.
     void sendBind(std::shared_ptr<ProtocolBase> bind);
     // A request whose error is a bind error and whose reply goes to `onReply`.
     std::shared_ptr<MessageManagerDelegate> bindDelegate(
