@@ -1,8 +1,13 @@
 #include "tools/local-service/ResourceDesk.h"
 
+#include <memory>
+#include <stdexcept>
+
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include "Platform/Foundation/Base64.h"
+#include "tools/local-service/SessionDesk.h"
 
 namespace quenta::service {
 
@@ -20,6 +25,36 @@ std::vector<ServiceReply> state(int64_t code, const char* desc) {
     return {reply};
 }
 
+// Base64 of AES-128-ECB with PKCS#7 padding of the text under the first 16 bytes of the key; none
+// when the key is shorter or the cipher fails.
+std::optional<std::string> encryptedText(const std::string& text, const Bytes& key) {
+    if (key.size() < 16) return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    Bytes out(text.size() + 16);
+    int written = 0;
+    int finished = 0;
+    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr) != 1 ||
+        EVP_EncryptUpdate(context.get(), out.data(), &written, reinterpret_cast<const unsigned char*>(text.data()),
+                          static_cast<int>(text.size())) != 1 ||
+        EVP_EncryptFinal_ex(context.get(), out.data() + written, &finished) != 1) {
+        return std::nullopt;
+    }
+    out.resize(static_cast<size_t>(written + finished));
+    return Base64::encode(out);
+}
+
+std::string freshRandom() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned char byte : bytes) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 15];
+    }
+    return text;
+}
+
 nlohmann::json describe(const std::string& resID, const ResourceStore::Resource& resource) {
     nlohmann::json info = {{"resourceId", resID}, {"mimeType", resource.mimeType}, {"size", resource.data.size()}};
     if (resource.fileName) info["fileName"] = *resource.fileName;
@@ -29,18 +64,11 @@ nlohmann::json describe(const std::string& resID, const ResourceStore::Resource&
 }  // namespace
 
 ResourceDesk::ResourceDesk(LocalService& service, SessionKeys sessionKeys) : sessionKeys_(std::move(sessionKeys)) {
+    service.on(7101, [this](const ReceivedFrame& request) { return issueRandom(request); });
     service.on(3105, [this](const ReceivedFrame& request) { return bind(request); });
     service.on(8101, [this](const ReceivedFrame& request) { return upload(request); });
     service.on(8102, [this](const ReceivedFrame& request) { return download(request); });
     service.on(8103, [this](const ReceivedFrame& request) { return queryInfo(request); });
-}
-
-std::string ResourceDesk::authToken(const std::string& random, uint64_t timestamp, const Bytes& key) {
-    const std::string source = random + ";" + std::to_string(timestamp) + ";" + Base64::encode(key);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(source.data(), source.size(), digest, &size, EVP_md5(), nullptr);
-    return Base64::encode(digest, size);
 }
 
 size_t ResourceDesk::bindCount() const {
@@ -48,20 +76,45 @@ size_t ResourceDesk::bindCount() const {
     return bindCount_;
 }
 
-std::vector<ServiceReply> ResourceDesk::bind(const ReceivedFrame& request) {
-    const nlohmann::json& body = request.packet.body;
-    const std::string sessionId = text(body, "sessionId");
-    const std::string token = text(body, "authToken");
-    const auto timestamp = body.is_object() ? body.find("timestamp") : body.end();
-    const std::optional<Bytes> key = sessionId.empty() ? std::nullopt : sessionKeys_(sessionId);
-    if (!key || token.empty() || timestamp == body.end() || !timestamp->is_number_integer() || timestamp->get<int64_t>() < 0 ||
-        token != authToken(text(body, "random"), timestamp->get<uint64_t>(), *key)) {
-        return state(kStateBadToken, kBadTokenText);
+std::vector<ServiceReply> ResourceDesk::issueRandom(const ReceivedFrame& request) {
+    const std::string random = freshRandom();
+    {
+        std::lock_guard lock(mutex_);
+        issuedRandoms_[request.connection] = random;
     }
+    ServiceReply reply;
+    reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"random", random}};
+    return {reply};
+}
+
+std::vector<ServiceReply> ResourceDesk::bind(const ReceivedFrame& request) {
+    const std::string sessionId = text(request.packet.body, "sessionId");
+    const std::optional<Bytes> key = sessionId.empty() ? std::nullopt : sessionKeys_(sessionId);
+    if (!key || !provesKey(request, *key)) return state(kStateBadToken, kBadTokenText);
     std::lock_guard lock(mutex_);
     boundConnections_[request.connection] = sessionId;
     ++bindCount_;
     return state(0, "");
+}
+
+bool ResourceDesk::provesKey(const ReceivedFrame& request, const Bytes& key) {
+    const nlohmann::json& body = request.packet.body;
+    const std::string random = text(body, "random");
+    const std::string token = text(body, "authToken");
+    if (!token.empty()) {
+        const auto timestamp = body.find("timestamp");
+        return timestamp != body.end() && timestamp->is_number_unsigned() &&
+               token == SessionDesk::authToken(random, timestamp->get<uint64_t>(), key);
+    }
+    std::string issued;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = issuedRandoms_.find(request.connection);
+        if (found == issuedRandoms_.end()) return false;
+        issued = std::move(found->second);
+        issuedRandoms_.erase(found);
+    }
+    return !random.empty() && encryptedText(issued, key) == random;
 }
 
 bool ResourceDesk::isBound(const ReceivedFrame& request) const {
@@ -79,21 +132,22 @@ std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
     if (store_.contains(resID)) return state(kStateAlreadyStored, kAlreadyStoredText);
     ResourceStore::Resource resource{request.packet.attachment, text(body, "mimeType"), std::nullopt};
     if (body.contains("fileName")) resource.fileName = text(body, "fileName");
-    store_.upload(resID, resource);
     ServiceReply reply;
     reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, resource)}};
+    store_.upload(resID, std::move(resource));
     return {reply};
 }
 
 std::vector<ServiceReply> ResourceDesk::download(const ReceivedFrame& request) {
     if (!isBound(request)) return state(kStateNotBound, kNotBoundText);
     const std::string resID = text(request.packet.body, "resourceId");
-    const std::optional<ResourceStore::Resource> resource = store_.find(resID);
+    std::optional<ResourceStore::Resource> resource = store_.find(resID);
     if (!resource) return state(kStateUnknownResource, kUnknownResourceText);
-    ServiceReply reply;
-    reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
-    reply.attachment = resource->data;
-    return {reply};
+    // The file is moved, not copied: at 20 MiB each copy counts.
+    std::vector<ServiceReply> replies(1);
+    replies[0].body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
+    replies[0].attachment = std::move(resource->data);
+    return replies;
 }
 
 std::vector<ServiceReply> ResourceDesk::queryInfo(const ReceivedFrame& request) {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,10 +14,11 @@
 
 namespace quenta::service {
 
-// The service's resource commands: the bind of a resource connection to a session by a token over
-// the session key (3105), uploads (8101, answered 0, or 801 when the id is already stored),
-// downloads with the file as the attachment (8102) and the description query (8103, answered 0
-// or 803). Uploads and downloads are served only on a bound connection. Installs its handlers on a
+// The service's resource commands: the bind of a resource connection to a session (3105), either by
+// a token over the session key or by the random number (7101) issued on that connection encrypted
+// under the session key; uploads (8101, answered 0, or 801 when the id is already stored), downloads
+// with the file as the attachment (8102) and the description query (8103, answered 0 or 803).
+// Uploads and downloads are served only on a bound connection. Installs its handlers on a
 // LocalService; they run on the service's run loop.
 class ResourceDesk {
 public:
@@ -41,11 +42,12 @@ public:
     // The connections bound so far (a bind may repeat on a new connection).
     size_t bindCount() const;
 
-    // Base64 of MD5("<random>;<timestamp>;<Base64 of the key>").
-    static std::string authToken(const std::string& random, uint64_t timestamp, const Bytes& key);
-
 private:
+    std::vector<ServiceReply> issueRandom(const ReceivedFrame& request);
     std::vector<ServiceReply> bind(const ReceivedFrame& request);
+    // Whether the bind request proves the session key: a token over it, or the random number issued
+    // on the request's connection encrypted under it (usable once).
+    bool provesKey(const ReceivedFrame& request, const Bytes& key);
     std::vector<ServiceReply> upload(const ReceivedFrame& request);
     std::vector<ServiceReply> download(const ReceivedFrame& request);
     std::vector<ServiceReply> queryInfo(const ReceivedFrame& request);
@@ -56,6 +58,7 @@ private:
     ResourceStore store_;
     mutable std::mutex mutex_;
     std::map<uint64_t, std::string> boundConnections_;  // connection -> session id
+    std::map<uint64_t, std::string> issuedRandoms_;     // connection -> random number not yet used
     size_t bindCount_ = 0;
 };
 

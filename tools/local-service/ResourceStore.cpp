@@ -2,12 +2,12 @@
 
 namespace quenta::service {
 
-void ResourceStore::upload(const std::string& resID, const Resource& resource) {
+void ResourceStore::upload(const std::string& resID, Resource resource) {
     if (resource.mimeType.rfind("image/", 0) == 0) {
         put(resID + kMessageImageSuffix, resource);
         put(resID + kAvatarSuffix, resource);
     }
-    put(resID, resource);
+    put(resID, std::move(resource));
 }
 
 void ResourceStore::put(const std::string& resID, Resource resource) {

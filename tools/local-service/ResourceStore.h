@@ -24,7 +24,7 @@ public:
     static constexpr const char* kAvatarSuffix = "_96";
 
     // Stores a file under its id; a picture ("image/..." type) also under its two copy ids.
-    void upload(const std::string& resID, const Resource& resource);
+    void upload(const std::string& resID, Resource resource);
     // Stores one entry exactly as given.
     void put(const std::string& resID, Resource resource);
     std::optional<Resource> find(const std::string& resID) const;

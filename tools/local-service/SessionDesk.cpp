@@ -96,6 +96,14 @@ std::vector<SessionDesk::Session> SessionDesk::sessions() const {
     return sessions_;
 }
 
+std::optional<Bytes> SessionDesk::sessionKeyOf(const std::string& sessionId) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& session : sessions_) {
+        if (session.sessionId == sessionId && !session.signedOut) return session.sessionKey;
+    }
+    return std::nullopt;
+}
+
 std::vector<nlohmann::json> SessionDesk::deviceTokenReports() const {
     std::lock_guard lock(mutex_);
     return deviceTokenReports_;

@@ -42,6 +42,8 @@ public:
     void setUpdatePackage(std::optional<nlohmann::json> package);
 
     std::vector<Session> sessions() const;
+    // The key of a session that is signed in and not signed out.
+    std::optional<Bytes> sessionKeyOf(const std::string& sessionId) const;
     // The bodies of the device token reports received.
     std::vector<nlohmann::json> deviceTokenReports() const;
 

@@ -116,19 +116,23 @@ void ResourceManager::runOnMainAndWait(const std::function<void()>& task) {
 }
 
 void ResourceManager::whenBound(std::function<void()> work, std::function<void(const Error&)> failWith) {
-    if (maintainer_->isBinded()) {
-        work();
-        return;
-    }
     if (session_->isOnline()) {
-        std::lock_guard lock(waitingMutex_);
-        waitingQueue_.push_back([maintainer = maintainer_, work = std::move(work), failWith = std::move(failWith)] {
-            if (maintainer->isBinded()) {
-                work();
-            } else {
-                failWith(socketError(kErrorTimeout));
+        {
+            // Checked again under the lock that a wake-up takes: a bind that ends after this check
+            // wakes the work queued here.
+            std::lock_guard lock(waitingMutex_);
+            if (!maintainer_->isBinded()) {
+                waitingQueue_.push_back([maintainer = maintainer_, work = std::move(work), failWith = std::move(failWith)] {
+                    if (maintainer->isBinded()) {
+                        work();
+                    } else {
+                        failWith(socketError(kErrorTimeout));
+                    }
+                });
+                return;
             }
-        });
+        }
+        work();
         return;
     }
     if (maintainer_->isBinded()) {
@@ -139,16 +143,16 @@ void ResourceManager::whenBound(std::function<void()> work, std::function<void(c
 }
 
 void ResourceManager::notifyWaiting() {
-    Dispatch::globalQueue().async([weak = weak_from_this()] {
-        auto self = weak.lock();
-        if (!self) return;
-        std::vector<std::function<void()>> work;
-        {
-            std::lock_guard lock(self->waitingMutex_);
-            work.swap(self->waitingQueue_);
-        }
-        // Run outside the lock: a callback may queue new work.
-        for (auto& item : work) item();
+    // A wake-up belongs to the work waiting when it comes: work queued later waits for the end of
+    // its own bind attempt, even when this wake-up's work runs after it was queued.
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(waitingMutex_);
+        work.swap(waitingQueue_);
+    }
+    if (work.empty()) return;
+    Dispatch::globalQueue().async([work = std::move(work)] {
+        for (const auto& item : work) item();
     });
 }
 

@@ -67,7 +67,7 @@ public:
     void registerUploadingListener(const std::string& resID, std::shared_ptr<NSUploadResourceListener> listener);
     void unregisterUploadingListener(const std::string& resID, const std::shared_ptr<NSUploadResourceListener>& listener);
 
-    // Runs the work waiting for the bind, on the high-priority global queue.
+    // Runs the work waiting for the bind at this moment, on the high-priority global queue.
     void notifyWaiting();
     // A download reply that matched no pending request: stored as the full picture of its id.
     void downloadResCallBack(const std::shared_ptr<ProtocolBase>& packet) override;

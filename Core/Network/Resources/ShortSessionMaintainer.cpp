@@ -7,6 +7,7 @@
 #include "Core/Network/Resources/ResourceSession.h"
 #include "Core/Network/Sequencer.h"
 #include "Core/Protocol/ProtocolBindSession.h"
+#include "Core/Protocol/ProtocolGetRandom.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/EncryptUtils.h"
 #include "Core/Utils/HVSettings.h"
@@ -107,18 +108,66 @@ void ShortSessionMaintainer::bindSessionWithToken() {
     bind->setTimestamp(static_cast<int64_t>(timestamp));
     bind->setAuthToken(*token);
     bind->setSessionID(sessionId);
+    sendBind(std::move(bind));
+}
+
+void ShortSessionMaintainer::getInstantRandom() {
+    if (!session_->currentSessionId()) {
+        wakeWaiting_();
+        return;
+    }
+    auto request = std::make_shared<ProtocolGetRandom>();
+    request->setHeaderSeq(Sequencer::getInstance().getSeq());
+    request->setLoginName(HVSettings::getInstance()->loginMobileNumber());
+    request->pack();
+    manager_->sendMessage(std::move(request), ResendTables::kDefault,
+                          bindDelegate(&ShortSessionMaintainer::getInstantRandomCallback));
+}
+
+void ShortSessionMaintainer::getInstantRandomCallback(const std::shared_ptr<ProtocolBase>& packet) {
+    const std::optional<std::string> sessionId = session_->currentSessionId();
+    if (!sessionId) {
+        wakeWaiting_();
+        return;
+    }
+    ProtocolGetRandom reply;
+    reply.parseBody(packet->body());
+    const std::optional<Bytes> digest = HVSettings::getInstance()->pwdMD5();
+    std::optional<std::string> encrypted;
+    if (reply.stateCode() == 0 && reply.randomNumString() && digest) {
+        encrypted = EncryptUtils::encryptStrToBase64StrByAES(*digest, HVSettings::getInstance()->loginRandom(),
+                                                             *reply.randomNumString());
+    }
+    if (!encrypted) {
+        // Refused, or nothing to bind with: no bind is sent, the waiting work is woken.
+        wakeWaiting_();
+        return;
+    }
+    auto bind = std::make_shared<ProtocolBindSession>();
+    bind->setHeaderSeq(Sequencer::getInstance().getSeq());
+    bind->setSessionID(sessionId);
+    bind->setRandom(std::move(encrypted));
+    sendBind(std::move(bind));
+}
+
+void ShortSessionMaintainer::sendBind(std::shared_ptr<ProtocolBase> bind) {
     bind->pack();
+    manager_->sendMessage(std::move(bind), ResendTables::kDefault,
+                          bindDelegate(&ShortSessionMaintainer::bindSessionCallback));
+}
+
+std::shared_ptr<MessageManagerDelegate> ShortSessionMaintainer::bindDelegate(
+    void (ShortSessionMaintainer::*onReply)(const std::shared_ptr<ProtocolBase>&)) {
     std::weak_ptr<ShortSessionMaintainer> weak = weak_from_this();
-    auto delegate = std::make_shared<MessageManagerDelegate>(
+    return std::make_shared<MessageManagerDelegate>(
         nullptr,
         [weak](const Error& error, const std::any&) {
             if (auto self = weak.lock()) self->onBindError(error);
         },
-        [weak](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
-            if (auto self = weak.lock()) self->bindSessionCallback(packet);
+        [weak, onReply](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
+            if (auto self = weak.lock()) ((*self).*onReply)(packet);
         },
         std::any());
-    manager_->sendMessage(std::move(bind), ResendTables::kDefault, std::move(delegate));
 }
 
 void ShortSessionMaintainer::bindSessionCallback(const std::shared_ptr<ProtocolBase>& packet) {

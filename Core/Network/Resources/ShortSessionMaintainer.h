@@ -18,9 +18,10 @@ class ProtocolBase;
 class ResourceSession;
 
 // The resource connection: a private message manager on the service's host and port, bound to the
-// signed-in session by a token over the session key (3105). It lives only while used: 120 s without
-// traffic close it; it sends no heart-beats. The owner hears every end of a bind attempt (reply,
-// error, or the 30-second wait) through `notifyWaiting`.
+// signed-in session (3105) by a token over the session key, or by the random number of the service
+// (7101) encrypted under the key of the password digest and the sign-in random. It lives only
+// while used: 120 s without traffic close it; it sends no heart-beats. The owner hears every end of
+// a bind attempt (reply, error, or the 30-second wait) through `notifyWaiting`.
 //
 // Threads: bindSession(), timers and the connection's notifications run on the main loop; bind
 // replies arrive on the high-priority global queue. The flags may be read from any thread.
@@ -49,6 +50,9 @@ public:
     void connect();
     // Sends the token bind; without a session identifier wakes the waiting work at once instead.
     void bindSessionWithToken();
+    // Binds by random number: asks the service for one on the connection, then sends the bind
+    // with it encrypted. Without a session identifier wakes the waiting work at once instead.
+    void getInstantRandom();
     // Traffic on the connection: restarts the 120-second idle timer.
     void onReceiveData();
     // Network lost: unbinds and closes at once; nothing when it returns.
@@ -58,6 +62,12 @@ public:
 private:
     ShortSessionMaintainer(std::shared_ptr<ResourceSession> session, std::function<void()> notifyWaiting);
     void observe();
+    void getInstantRandomCallback(const std::shared_ptr<ProtocolBase>& packet);
+    // Packs and sends a bind request on the connection, answered by bindSessionCallback.
+    void sendBind(std::shared_ptr<ProtocolBase> bind);
+    // A request whose error is a bind error and whose reply goes to `onReply`.
+    std::shared_ptr<MessageManagerDelegate> bindDelegate(
+        void (ShortSessionMaintainer::*onReply)(const std::shared_ptr<ProtocolBase>&));
     void bindSessionCallback(const std::shared_ptr<ProtocolBase>& packet);
     void onBindError(const Error& error);
     void notifyWaiting();

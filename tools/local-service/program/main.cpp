@@ -1,11 +1,13 @@
 // The local service as a program: listens on 127.0.0.1 (port 62715 unless --port says otherwise)
-// until it is ended. With --demo it knows the demo account (kDemoMobile, kDemoPassword).
+// until it is ended, answering the sign-in and the resource commands (files are kept in memory).
+// With --demo it knows the demo account (kDemoMobile, kDemoPassword).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/local-service/LocalService.h"
+#include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/SessionDesk.h"
 
 namespace {
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
     service.setHeartbeatEcho(heartbeatEcho);
     quenta::service::SessionDesk desk(service);
     if (demo) desk.addAccount(kDemoMobile, kDemoPassword);
+    quenta::service::ResourceDesk resources(
+        service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); });
     const uint16_t listening = service.start(static_cast<uint16_t>(port));
     std::printf("local-service listening on 127.0.0.1:%u\n", listening);
     if (demo) std::printf("demo account: mobile %s, password %s\n", kDemoMobile, kDemoPassword);

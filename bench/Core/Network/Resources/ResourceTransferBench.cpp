@@ -1,7 +1,8 @@
 // A 20 MiB file uploaded and downloaded through the resource connection to the local service (run
 // in a child process, so its memory is not counted), against a raw Asio transfer of the same bytes
-// both ways. Goals: at least half the raw throughput; peak memory of the client during the upload
-// at most 3x the file size (counter peak_upload_x_file).
+// both ways. Goals: at least half the raw throughput (upload_MiB_s and download_MiB_s give each
+// direction alone); peak memory of the client during the upload at most 3x the file size (counter
+// peak_upload_x_file).
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -106,6 +108,8 @@ void BM_ResourceUploadDownload(benchmark::State& state) {
     Bytes file(kFileSize);
     for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 131 + (i >> 12));
     double worstPeak = 0;
+    double uploadSeconds = 0;
+    double downloadSeconds = 0;
     int round = 0;
     for (auto _ : state) {
         const std::string id = "bench-" + std::to_string(round++);
@@ -115,10 +119,14 @@ void BM_ResourceUploadDownload(benchmark::State& state) {
         Bytes copy = file;
         { std::ofstream("/proc/self/clear_refs") << "5"; }  // restarts the peak of resident memory
         const size_t before = statusKiB("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
         const bool uploaded = await([&](auto delegate) { manager->uploadImgWithData(std::move(copy), info, delegate); });
+        const auto uploadEnd = std::chrono::steady_clock::now();
         const size_t peak = statusKiB("VmHWM");
         worstPeak = std::max(worstPeak, static_cast<double>(peak - std::min(peak, before)) * 1024.0 / kFileSize + 1.0);
         const bool downloaded = await([&](auto delegate) { manager->getImgWithResID(id, "", delegate); });
+        uploadSeconds += std::chrono::duration<double>(uploadEnd - start).count();
+        downloadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - uploadEnd).count();
         if (!uploaded || !downloaded) {
             state.SkipWithError("transfer failed");
             break;
@@ -126,6 +134,10 @@ void BM_ResourceUploadDownload(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * kFileSize));
     state.counters["peak_upload_x_file"] = worstPeak;
+    // Each direction alone, in MiB/s (the raw transfer's one-way figure is half its round trip's time).
+    const double mebibytes = static_cast<double>(state.iterations()) * kFileSize / (1024.0 * 1024.0);
+    state.counters["upload_MiB_s"] = uploadSeconds > 0 ? mebibytes / uploadSeconds : 0;
+    state.counters["download_MiB_s"] = downloadSeconds > 0 ? mebibytes / downloadSeconds : 0;
     manager.reset();
     ::kill(child, SIGTERM);
     ::waitpid(child, nullptr, 0);

@@ -50,7 +50,7 @@ ResourceTest::~ResourceTest() {
     Dispatch::drain();
 }
 
-std::shared_ptr<MessageManagerDelegate> ResourceTest::callback(const std::shared_ptr<Outcome>& outcome) {
+std::shared_ptr<MessageManagerDelegate> recordingCallback(const std::shared_ptr<Outcome>& outcome) {
     return std::make_shared<MessageManagerDelegate>(
         outcome,
         [outcome](const Error& error, const std::any&) {
@@ -76,10 +76,6 @@ size_t ResourceTest::framesOf(uint32_t command) const {
     size_t count = 0;
     for (const auto& frame : service.receivedFrames()) count += !frame.heartBeat && frame.packet.command == command;
     return count;
-}
-
-void ResourceTest::waitForBind() {
-    ASSERT_TRUE(loop().runUntil([&] { return manager->maintainer()->isBinded(); })) << "no bind";
 }
 
 std::vector<std::string> ResourceTest::filesInHome() const {

@@ -46,6 +46,9 @@ struct Outcome {
     std::shared_ptr<ProtocolBase> packet;
 };
 
+// A callback that records its outcome on the main loop (so a wait for it wakes).
+std::shared_ptr<MessageManagerDelegate> recordingCallback(const std::shared_ptr<Outcome>& outcome);
+
 // The local service with its resource desk, a signed-in session whose key the service knows, and a
 // resource manager over it.
 class ResourceTest : public ManualClockTest {
@@ -53,11 +56,9 @@ protected:
     ResourceTest();
     ~ResourceTest() override;
 
-    std::shared_ptr<MessageManagerDelegate> callback(const std::shared_ptr<Outcome>& outcome);
     // Waits until the outcome holds `count` events.
     void waitFor(const std::shared_ptr<Outcome>& outcome, size_t count = 1);
     size_t framesOf(uint32_t command) const;
-    void waitForBind();
     // Every regular file below the data folder, relative to it.
     std::vector<std::string> filesInHome() const;
 

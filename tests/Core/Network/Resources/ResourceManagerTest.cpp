@@ -69,7 +69,7 @@ TEST_F(ResourceManagerTest, DownloadBindsThenStoresEachTypeUnderItsName) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id + " " + c.type.value_or("none"));
         auto outcome = std::make_shared<Outcome>();
-        manager->getImgWithResID(c.id, c.type, callback(outcome));
+        manager->getImgWithResID(c.id, c.type, recordingCallback(outcome));
         waitFor(outcome);
         EXPECT_EQ(outcome->events, std::vector<std::string>{"reply"});
         EXPECT_EQ(readFile(c.expectedFile), c.expected);
@@ -82,8 +82,8 @@ TEST_F(ResourceManagerTest, TwoDownloadsOfOneIdSendOneRequestAndAnswerBoth) {
     desk.store().put("shared", {Bytes{4, 2}, "image/png", std::nullopt});
     auto first = std::make_shared<Outcome>();
     auto second = std::make_shared<Outcome>();
-    manager->getImgWithResID("shared", "1", callback(first));
-    manager->getImgWithResID("shared", "1", callback(second));
+    manager->getImgWithResID("shared", "1", recordingCallback(first));
+    manager->getImgWithResID("shared", "1", recordingCallback(second));
     EXPECT_TRUE(manager->isInDownloading("shared"));
     waitFor(first);
     waitFor(second);
@@ -99,7 +99,7 @@ TEST_F(ResourceManagerTest, NamesFromTheServiceNeverLeaveTheCache) {
     desk.store().put("../../y", {Bytes{2}, "text/plain", std::string("../../z.txt")});
     for (auto [id, type] : {std::pair<std::string, std::string>{"../x", "1"}, {"../x", "0"}, {"../../y", ""}}) {
         auto outcome = std::make_shared<Outcome>();
-        manager->getImgWithResID(id, type, callback(outcome));
+        manager->getImgWithResID(id, type, recordingCallback(outcome));
         waitFor(outcome);
         EXPECT_EQ(outcome->events, std::vector<std::string>{"reply"}) << id;
     }
@@ -125,7 +125,7 @@ TEST_F(ResourceManagerTest, UploadOfTheLimitArrivesWholeAndOneByteMoreIsRefused)
     manager->registerUploadingListener("big", holder);
     const Bytes file = patterned(ResourceManager::kMaxUploadSize);
     auto outcome = std::make_shared<Outcome>();
-    manager->uploadImgWithData(file, resource("big", std::nullopt, "big.bin"), callback(outcome));
+    manager->uploadImgWithData(file, resource("big", std::nullopt, "big.bin"), recordingCallback(outcome));
     waitFor(outcome);
     EXPECT_EQ(outcome->events, std::vector<std::string>{"reply"});
     const auto stored = desk.store().find("big");
@@ -137,11 +137,11 @@ TEST_F(ResourceManagerTest, UploadOfTheLimitArrivesWholeAndOneByteMoreIsRefused)
 
     const size_t framesBefore = service.receivedCount();
     auto refused = std::make_shared<Outcome>();
-    manager->uploadImgWithData(patterned(ResourceManager::kMaxUploadSize + 1), resource("bigger"), callback(refused));
+    manager->uploadImgWithData(patterned(ResourceManager::kMaxUploadSize + 1), resource("bigger"), recordingCallback(refused));
     waitFor(refused);
     EXPECT_EQ(refused->events, std::vector<std::string>{"上传文件/文件大小超过限制(20M)"});
     auto empty = std::make_shared<Outcome>();
-    manager->uploadImgWithData(Bytes{}, resource("none"), callback(empty));
+    manager->uploadImgWithData(Bytes{}, resource("none"), recordingCallback(empty));
     waitFor(empty);
     EXPECT_EQ(empty->events, std::vector<std::string>{"upLoadImg/无效资源"});
     loop().runPending();
@@ -149,7 +149,7 @@ TEST_F(ResourceManagerTest, UploadOfTheLimitArrivesWholeAndOneByteMoreIsRefused)
 
     // The same id again: the service already holds it (801), still a success.
     auto again = std::make_shared<Outcome>();
-    manager->uploadImgWithData(Bytes{1, 2, 3}, resource("big"), callback(again));
+    manager->uploadImgWithData(Bytes{1, 2, 3}, resource("big"), recordingCallback(again));
     waitFor(again);
     EXPECT_EQ(again->events, std::vector<std::string>{"reply"});
     manager->unregisterUploadingListener("big", holder);
@@ -165,8 +165,6 @@ TEST_F(ResourceManagerTest, UploadTimeOutGrowsWithThePackedSize) {
     probe.setResData(Bytes{0});
     ASSERT_FALSE(probe.packRequest());
     const size_t overhead = probe.packingData().size() - 1;
-    manager->maintainer()->bindSession();
-    waitForBind();
     struct Case {
         size_t packed;
         std::chrono::seconds timeout;
@@ -175,7 +173,7 @@ TEST_F(ResourceManagerTest, UploadTimeOutGrowsWithThePackedSize) {
     for (const Case c : {Case{409599, 120s}, Case{409600, 240s}, Case{614400, 360s}}) {
         SCOPED_TRACE(c.packed);
         auto outcome = std::make_shared<Outcome>();
-        manager->uploadImgWithData(patterned(c.packed - overhead), resource("T" + std::to_string(n++)), callback(outcome));
+        manager->uploadImgWithData(patterned(c.packed - overhead), resource("T" + std::to_string(n++)), recordingCallback(outcome));
         const size_t frames = framesOf(8101);
         ASSERT_TRUE(loop().runUntil([&] { return framesOf(8101) > frames; }));
         advance(c.timeout - 1s);
@@ -192,7 +190,7 @@ TEST_F(ResourceManagerTest, WorkWithoutBindOrSessionFails) {
     // Queued while unbound: fails when the 30-second wait ends.
     service.on(3105, Script::silent());
     auto queued = std::make_shared<Outcome>();
-    manager->uploadImgWithData(Bytes{1}, resource("q"), callback(queued));
+    manager->uploadImgWithData(Bytes{1}, resource("q"), recordingCallback(queued));
     ASSERT_TRUE(loop().runUntil([&] { return framesOf(3105) == 1; }));
     advance(29s);
     loop().runPending();
@@ -204,33 +202,58 @@ TEST_F(ResourceManagerTest, WorkWithoutBindOrSessionFails) {
     // Offline and unbound: fails at once.
     session->setOnline(false);
     auto offline = std::make_shared<Outcome>();
-    manager->uploadImgWithData(Bytes{1}, resource("o"), callback(offline));
+    manager->uploadImgWithData(Bytes{1}, resource("o"), recordingCallback(offline));
     waitFor(offline);
     EXPECT_EQ(offline->events, std::vector<std::string>{"socket/timeout"});
 
     // No session: the description query and requests built on a bound connection fail at once.
     session->setSessionId(std::nullopt);
     auto info = std::make_shared<Outcome>();
-    manager->getResouceInfo("q", callback(info));
+    manager->getResouceInfo("q", recordingCallback(info));
     waitFor(info);
     EXPECT_EQ(info->events, std::vector<std::string>{"socket/null sessionid"});
     auto direct = std::make_shared<Outcome>();
-    manager->getRessourceWithResID("q", "1", callback(direct));
+    manager->getRessourceWithResID("q", "1", recordingCallback(direct));
     waitFor(direct);
     EXPECT_EQ(direct->events, std::vector<std::string>{"socket/null sessionid"});
+}
+
+TEST_F(ResourceManagerTest, WorkQueuedAfterAWakeUpWaitsForItsOwnBindAttempt) {
+    // Background work runs only when drained, so the first wake-up's work runs after the second
+    // download was queued.
+    struct Deterministic {
+        Deterministic() { Dispatch::setDeterministic(true); }
+        ~Deterministic() {
+            Dispatch::drain();
+            Dispatch::setDeterministic(false);
+        }
+    } deterministic;
+    session->setReachable(false);
+    auto first = std::make_shared<Outcome>();
+    manager->getImgWithResID("first", "1", recordingCallback(first));
+    advance(30s);
+    auto second = std::make_shared<Outcome>();
+    manager->getImgWithResID("second", "1", recordingCallback(second));
+    Dispatch::drain();
+    EXPECT_EQ(first->events, std::vector<std::string>{"socket/timeout"});
+    EXPECT_TRUE(second->events.empty());
+    advance(30s);
+    Dispatch::drain();
+    EXPECT_EQ(second->events, std::vector<std::string>{"socket/timeout"});
 }
 
 TEST_F(ResourceManagerTest, BindWithoutSessionSendsNothingAndWakesTheWorkAtOnce) {
     session->setSessionId(std::nullopt);
     auto outcome = std::make_shared<Outcome>();
-    manager->getImgWithResID("r", "1", callback(outcome));
+    manager->getImgWithResID("r", "1", recordingCallback(outcome));
     waitFor(outcome);
     EXPECT_EQ(outcome->events, std::vector<std::string>{"socket/timeout"});
     EXPECT_EQ(framesOf(3105), 0u);
 }
 
-// Disabled: the refused and incomplete replies end as "timeout" here; under investigation.
-TEST_F(ResourceManagerTest, DISABLED_BadDownloadRepliesFailOnceAndLeaveNoFile) {
+// Each case binds anew after the idle close; the earlier case's 30-second wake-up, whose work may
+// run late on the global queue, must not fail the work of the next one.
+TEST_F(ResourceManagerTest, BadDownloadRepliesFailOnceAndLeaveNoFile) {
     struct Case {
         const char* name;
         service::ServiceReply reply;
@@ -249,7 +272,7 @@ TEST_F(ResourceManagerTest, DISABLED_BadDownloadRepliesFailOnceAndLeaveNoFile) {
         SCOPED_TRACE(c.name);
         service.on(8102, Script::answer(c.reply));
         auto outcome = std::make_shared<Outcome>();
-        manager->getImgWithResID("bad", "1", callback(outcome));
+        manager->getImgWithResID("bad", "1", recordingCallback(outcome));
         waitFor(outcome);
         advance(200s);
         loop().runPending();
@@ -261,14 +284,14 @@ TEST_F(ResourceManagerTest, DISABLED_BadDownloadRepliesFailOnceAndLeaveNoFile) {
 TEST_F(ResourceManagerTest, FailedUploadsReachTheCallerOnce) {
     service.on(8101, Script::answerState(7, "空间已满"));
     auto refused = std::make_shared<Outcome>();
-    manager->uploadImgWithData(Bytes{1, 2}, resource("u"), callback(refused));
+    manager->uploadImgWithData(Bytes{1, 2}, resource("u"), recordingCallback(refused));
     waitFor(refused);
     EXPECT_EQ(refused->events, std::vector<std::string>{"socket/空间已满"});
 
     // The connection closed while the upload awaits its reply.
     service.on(8101, Script::silent());
     auto dropped = std::make_shared<Outcome>();
-    manager->uploadImgWithData(patterned(4 * 1024 * 1024), resource("v"), callback(dropped));
+    manager->uploadImgWithData(patterned(4 * 1024 * 1024), resource("v"), recordingCallback(dropped));
     ASSERT_TRUE(loop().runUntil([&] { return framesOf(8101) == 2; }));
     service.dropConnections();
     waitFor(dropped);
@@ -284,7 +307,7 @@ TEST_F(ResourceManagerTest, DescriptionQueryTravelsOnTheMainConnection) {
     ASSERT_TRUE(loop().runUntil([&] { return main->isConnected(); }));
     for (auto [id, code] : {std::pair<std::string, uint32_t>{"known", 0}, {"unknown", 803}}) {
         auto outcome = std::make_shared<Outcome>();
-        manager->getResouceInfo(id, callback(outcome));
+        manager->getResouceInfo(id, recordingCallback(outcome));
         waitFor(outcome);
         ASSERT_EQ(outcome->events, std::vector<std::string>{"reply"});
         auto reply = std::dynamic_pointer_cast<QueryResourceInfo>(outcome->packet);

@@ -1,0 +1,92 @@
+#include <atomic>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/Resources/ResourceManager.h"
+#include "Core/Network/Resources/ShortSessionMaintainer.h"
+#include "Core/Network/Resources/SignedInSession.h"
+#include "Core/Network/Sequencer.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Net/NetworkReachability.h"
+#include "tests/Core/Network/Resources/ResourceFixture.h"
+#include "tools/local-service/SessionDesk.h"
+
+namespace quenta::test {
+namespace {
+
+class SwitchedReachability : public NetworkReachability {
+public:
+    explicit SwitchedReachability(std::shared_ptr<std::atomic<bool>> reachable) : reachable_(std::move(reachable)) {}
+    bool startNotifier(Observer) override { return true; }
+    void stopNotifier() override {}
+    bool isReachable() const override { return reachable_->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> reachable_;
+};
+
+// The local service with its sign-in and resource desks joined as in the service program, and the
+// shared session objects of the main connection on it.
+class SignedInSessionTest : public ManualClockTest {
+protected:
+    static constexpr const char* kMobile = "13912345678";
+
+    SignedInSessionTest() {
+        service.start();
+        accounts.addAccount(kMobile, "s3cret");
+        HVSettings::reset();
+        Sequencer::resetInstance();
+        MessageManager::resetInstance();
+        SessionManager::resetInstance();
+        EXPECT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, "s3cret"));
+        SessionMaintainer::setInstance(SessionMaintainer::create(
+            MessageManager::getInstance(), service.port(), std::make_unique<SwitchedReachability>(reachable)));
+    }
+    ~SignedInSessionTest() override {
+        SessionMaintainer::getInstance()->disConnect();
+        SessionMaintainer::resetInstance();
+        MessageManager::resetInstance();
+        SessionManager::resetInstance();
+        service.stop();
+        Dispatch::drain();
+    }
+
+    service::LocalService service;
+    service::SessionDesk accounts{service};
+    service::ResourceDesk resources{service, [this](const std::string& id) { return accounts.sessionKeyOf(id); }};
+    std::shared_ptr<std::atomic<bool>> reachable = std::make_shared<std::atomic<bool>>(true);
+};
+
+TEST_F(SignedInSessionTest, ResourceManagerOverTheSignedInSessionBindsAndDownloads) {
+    auto session = std::make_shared<SignedInSession>(service.port());
+    EXPECT_FALSE(session->currentSessionId());
+    EXPECT_FALSE(session->isOnline());
+    SessionMaintainer::getInstance()->connect();
+    ASSERT_TRUE(loop().runUntil([&] { return session->isOnline(); }));
+    ASSERT_EQ(accounts.sessions().size(), 1u);
+    EXPECT_EQ(session->currentSessionId(), accounts.sessions()[0].sessionId);
+
+    resources.store().put("pic", {Bytes{3, 1, 4}, "image/png", std::nullopt});
+    auto manager = ResourceManager::create(session);
+    auto outcome = std::make_shared<Outcome>();
+    manager->getImgWithResID("pic", "1", recordingCallback(outcome));
+    ASSERT_TRUE(loop().runUntil([&] { return !outcome->events.empty(); }));
+    EXPECT_EQ(outcome->events, std::vector<std::string>{"reply"});
+    std::ifstream file(CoreUtils::getNormalImgWithResID("pic"), std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(file), {}), (Bytes{3, 1, 4}));
+    EXPECT_EQ(resources.bindCount(), 1u);
+    EXPECT_EQ(service.connectionCount(), 2u);
+
+    reachable->store(false);
+    EXPECT_FALSE(session->isNetworkReachable());
+}
+
+}  // namespace
+}  // namespace quenta::test
