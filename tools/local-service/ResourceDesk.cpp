@@ -1,12 +1,5 @@
 #include "tools/local-service/ResourceDesk.h"
 
-#include <memory>
-#include <stdexcept>
-
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
-#include "Platform/Foundation/Base64.h"
 #include "tools/local-service/SessionDesk.h"
 
 namespace quenta::service {
@@ -25,36 +18,6 @@ std::vector<ServiceReply> state(int64_t code, const char* desc) {
     return {reply};
 }
 
-// Base64 of AES-128-ECB with PKCS#7 padding of the text under the first 16 bytes of the key; none
-// when the key is shorter or the cipher fails.
-std::optional<std::string> encryptedText(const std::string& text, const Bytes& key) {
-    if (key.size() < 16) return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    Bytes out(text.size() + 16);
-    int written = 0;
-    int finished = 0;
-    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr) != 1 ||
-        EVP_EncryptUpdate(context.get(), out.data(), &written, reinterpret_cast<const unsigned char*>(text.data()),
-                          static_cast<int>(text.size())) != 1 ||
-        EVP_EncryptFinal_ex(context.get(), out.data() + written, &finished) != 1) {
-        return std::nullopt;
-    }
-    out.resize(static_cast<size_t>(written + finished));
-    return Base64::encode(out);
-}
-
-std::string freshRandom() {
-    unsigned char bytes[16];
-    if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char byte : bytes) {
-        text += kHex[byte >> 4];
-        text += kHex[byte & 15];
-    }
-    return text;
-}
-
 nlohmann::json describe(const std::string& resID, const ResourceStore::Resource& resource) {
     nlohmann::json info = {{"resourceId", resID}, {"mimeType", resource.mimeType}, {"size", resource.data.size()}};
     if (resource.fileName) info["fileName"] = *resource.fileName;
@@ -63,8 +26,8 @@ nlohmann::json describe(const std::string& resID, const ResourceStore::Resource&
 
 }  // namespace
 
-ResourceDesk::ResourceDesk(LocalService& service, SessionKeys sessionKeys) : sessionKeys_(std::move(sessionKeys)) {
-    service.on(7101, [this](const ReceivedFrame& request) { return issueRandom(request); });
+ResourceDesk::ResourceDesk(LocalService& service, SessionKeys sessionKeys, RandomDesk& randoms)
+    : sessionKeys_(std::move(sessionKeys)), randoms_(randoms) {
     service.on(3105, [this](const ReceivedFrame& request) { return bind(request); });
     service.on(8101, [this](const ReceivedFrame& request) { return upload(request); });
     service.on(8102, [this](const ReceivedFrame& request) { return download(request); });
@@ -74,17 +37,6 @@ ResourceDesk::ResourceDesk(LocalService& service, SessionKeys sessionKeys) : ses
 size_t ResourceDesk::bindCount() const {
     std::lock_guard lock(mutex_);
     return bindCount_;
-}
-
-std::vector<ServiceReply> ResourceDesk::issueRandom(const ReceivedFrame& request) {
-    const std::string random = freshRandom();
-    {
-        std::lock_guard lock(mutex_);
-        issuedRandoms_[request.connection] = random;
-    }
-    ServiceReply reply;
-    reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"random", random}};
-    return {reply};
 }
 
 std::vector<ServiceReply> ResourceDesk::bind(const ReceivedFrame& request) {
@@ -106,15 +58,9 @@ bool ResourceDesk::provesKey(const ReceivedFrame& request, const Bytes& key) {
         return timestamp != body.end() && timestamp->is_number_unsigned() &&
                token == SessionDesk::authToken(random, timestamp->get<uint64_t>(), key);
     }
-    std::string issued;
-    {
-        std::lock_guard lock(mutex_);
-        auto found = issuedRandoms_.find(request.connection);
-        if (found == issuedRandoms_.end()) return false;
-        issued = std::move(found->second);
-        issuedRandoms_.erase(found);
-    }
-    return !random.empty() && encryptedText(issued, key) == random;
+    const auto issued = randoms_.take(request.connection);
+    if (!issued) return false;
+    return !random.empty() && SessionDesk::aesBase64(Bytes(issued->begin(), issued->end()), key) == random;
 }
 
 bool ResourceDesk::isBound(const ReceivedFrame& request) const {

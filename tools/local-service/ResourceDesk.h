@@ -10,13 +10,14 @@
 
 #include "Platform/Foundation/Bytes.h"
 #include "tools/local-service/LocalService.h"
+#include "tools/local-service/RandomDesk.h"
 #include "tools/local-service/ResourceStore.h"
 
 namespace quenta::service {
 
 // The service's resource commands: the bind of a resource connection to a session (3105), either by
-// a token over the session key or by the random number (7101) issued on that connection encrypted
-// under the session key; uploads (8101, answered 0, or 801 when the id is already stored), downloads
+// a token over the session key or by the random number (7101, RandomDesk) given on that connection
+// encrypted under the session key; uploads (8101, answered 0, or 801 when the id is already stored), downloads
 // with the file as the attachment (8102) and the description query (8103, answered 0 or 803).
 // Uploads and downloads are served only on a bound connection. Installs its handlers on a
 // LocalService; they run on the service's run loop.
@@ -36,14 +37,13 @@ public:
     static constexpr const char* kAlreadyStoredText = "资源已存在";
     static constexpr const char* kUnknownResourceText = "资源不存在";
 
-    ResourceDesk(LocalService& service, SessionKeys sessionKeys);
+    ResourceDesk(LocalService& service, SessionKeys sessionKeys, RandomDesk& randoms);
 
     ResourceStore& store() { return store_; }
     // The connections bound so far (a bind may repeat on a new connection).
     size_t bindCount() const;
 
 private:
-    std::vector<ServiceReply> issueRandom(const ReceivedFrame& request);
     std::vector<ServiceReply> bind(const ReceivedFrame& request);
     // Whether the bind request proves the session key: a token over it, or the random number issued
     // on the request's connection encrypted under it (usable once).
@@ -55,10 +55,10 @@ private:
     bool isBound(const ReceivedFrame& request) const;
 
     SessionKeys sessionKeys_;
+    RandomDesk& randoms_;
     ResourceStore store_;
     mutable std::mutex mutex_;
     std::map<uint64_t, std::string> boundConnections_;  // connection -> session id
-    std::map<uint64_t, std::string> issuedRandoms_;     // connection -> random number not yet used
     size_t bindCount_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "tools/local-service/SessionDesk.h"
 
+#include <memory>
+
 #include <openssl/evp.h>
 
 namespace quenta::service {
@@ -40,9 +42,8 @@ std::vector<ServiceReply> state(int64_t code, const std::string& text) {
 }
 }  // namespace
 
-SessionDesk::SessionDesk(LocalService& service) {
+SessionDesk::SessionDesk(LocalService& service) : randoms_(service) {
     service.on(3106, [this](const ReceivedFrame& request) { return signIn(request); });
-    service.on(7101, [this](const ReceivedFrame& request) { return giveRandom(request); });
     service.on(3101, [this](const ReceivedFrame& request) { return signInWithPassword(request); });
     service.on(3103, [this](const ReceivedFrame& request) { return signOut(request); });
     service.on(1106, [this](const ReceivedFrame& request) { return reportDeviceToken(request); });
@@ -61,24 +62,19 @@ Bytes SessionDesk::sessionKey(const std::string& random, const Bytes& digest) {
     return md5(joined);
 }
 
-std::string SessionDesk::aesBase64(const Bytes& data, const Bytes& key) {
+std::optional<std::string> SessionDesk::aesBase64(const Bytes& data, const Bytes& key) {
+    if (key.size() < 16) return std::nullopt;
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     Bytes out(data.size() + 16);
     int written = 0;
-    int last = 0;
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
-    EVP_EncryptInit_ex(context, EVP_aes_128_ecb(), nullptr, key.data(), nullptr);
-    EVP_EncryptUpdate(context, out.data(), &written, data.data(), static_cast<int>(data.size()));
-    EVP_EncryptFinal_ex(context, out.data() + written, &last);
-    EVP_CIPHER_CTX_free(context);
-    out.resize(static_cast<size_t>(written + last));
+    int finished = 0;
+    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr) != 1 ||
+        EVP_EncryptUpdate(context.get(), out.data(), &written, data.data(), static_cast<int>(data.size())) != 1 ||
+        EVP_EncryptFinal_ex(context.get(), out.data() + written, &finished) != 1) {
+        return std::nullopt;
+    }
+    out.resize(static_cast<size_t>(written + finished));
     return base64(out);
-}
-
-std::optional<std::string> SessionDesk::issuedRandom(const std::string& mobile) const {
-    std::lock_guard lock(mutex_);
-    const auto found = randoms_.find(mobile);
-    if (found == randoms_.end()) return std::nullopt;
-    return found->second;
 }
 
 void SessionDesk::addAccount(const std::string& mobile, const std::string& password) {
@@ -125,15 +121,6 @@ std::vector<ServiceReply> SessionDesk::signIn(const ReceivedFrame& request) {
     return openSession(mobile, sessionKey(random, account->second), request.connection);
 }
 
-std::vector<ServiceReply> SessionDesk::giveRandom(const ReceivedFrame& request) {
-    const std::string mobile = textField(request.packet.body, "loginName");
-    std::lock_guard lock(mutex_);
-    if (!accounts_.count(mobile)) return state(kStateUnknownUser, kUnknownUserText);
-    const std::string random = "R" + std::to_string(++randomsGiven_) + "-" + base64(md5(mobile + std::to_string(randomsGiven_)));
-    randoms_[mobile] = random;
-    return answer({{"stateCode", 0}, {"random", random}});
-}
-
 std::vector<ServiceReply> SessionDesk::signInWithPassword(const ReceivedFrame& request) {
     const auto& body = request.packet.body;
     const std::string mobile = textField(body, "loginName");
@@ -141,10 +128,10 @@ std::vector<ServiceReply> SessionDesk::signInWithPassword(const ReceivedFrame& r
     std::lock_guard lock(mutex_);
     const auto account = accounts_.find(mobile);
     if (account == accounts_.end()) return state(kStateUnknownUser, kUnknownUserText);
-    const auto random = randoms_.find(mobile);
-    if (random == randoms_.end()) return state(kStateBadToken, kBadTokenText);
-    const Bytes key = sessionKey(random->second, account->second);
-    if (password != aesBase64(account->second, key)) return state(kStateBadToken, kBadTokenText);
+    const auto random = randoms_.take(request.connection);
+    if (!random) return state(kStateBadToken, kBadTokenText);
+    const Bytes key = sessionKey(*random, account->second);
+    if (password.empty() || password != aesBase64(account->second, key)) return state(kStateBadToken, kBadTokenText);
     return openSession(mobile, key, request.connection);
 }
 

@@ -11,12 +11,13 @@
 
 #include "Platform/Foundation/Bytes.h"
 #include "tools/local-service/LocalService.h"
+#include "tools/local-service/RandomDesk.h"
 
 namespace quenta::service {
 
 // The service's accounts and sessions: the token sign-in (3106) verified against the stored
-// password digest, random numbers (7101) and the password sign-in (3101) that uses them, sessions
-// with their keys, the device token report (1106), the update query
+// password digest, the password sign-in (3101) with the random number given on its connection
+// (7101, its RandomDesk), sessions with their keys, the device token report (1106), the update query
 // (7102) and the sign-out (3103). It installs its handlers on a LocalService; its state is read
 // and changed on the service's run loop (and guarded for readers elsewhere).
 class SessionDesk {
@@ -53,17 +54,17 @@ public:
     static std::string authToken(const std::string& random, uint64_t timestamp, const Bytes& secret);
     // MD5 of MD5(random) followed by the password digest.
     static Bytes sessionKey(const std::string& random, const Bytes& digest);
-    // Base64 of AES-128-ECB (PKCS#7) of `data` under `key`.
-    static std::string aesBase64(const Bytes& data, const Bytes& key);
+    // Base64 of AES-128-ECB (PKCS#7) of `data` under the first 16 bytes of `key`; none when the key
+    // is shorter or the cipher fails.
+    static std::optional<std::string> aesBase64(const Bytes& data, const Bytes& key);
 
-    // The random number last given to `mobile`, if any.
-    std::optional<std::string> issuedRandom(const std::string& mobile) const;
+    // The random numbers of this service, which a resource bind may use too.
+    RandomDesk& randoms() { return randoms_; }
 
     // The handler of 3106, for scripts that wrap it.
     std::vector<ServiceReply> signIn(const ReceivedFrame& request);
 
 private:
-    std::vector<ServiceReply> giveRandom(const ReceivedFrame& request);
     std::vector<ServiceReply> signInWithPassword(const ReceivedFrame& request);
     // Opens a session (under the lock) and answers the sign-in.
     std::vector<ServiceReply> openSession(const std::string& mobile, Bytes key, uint64_t connection);
@@ -71,10 +72,9 @@ private:
     std::vector<ServiceReply> reportDeviceToken(const ReceivedFrame& request);
     std::vector<ServiceReply> queryUpdate(const ReceivedFrame& request);
 
+    RandomDesk randoms_;
     mutable std::mutex mutex_;
     std::map<std::string, Bytes> accounts_;  // mobile -> password digest
-    std::map<std::string, std::string> randoms_;  // mobile -> random number last given
-    uint64_t randomsGiven_ = 0;
     std::vector<Session> sessions_;
     std::vector<nlohmann::json> deviceTokenReports_;
     std::optional<nlohmann::json> updatePackage_;

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     quenta::service::SessionDesk desk(service);
     if (demo) desk.addAccount(kDemoMobile, kDemoPassword);
     quenta::service::ResourceDesk resources(
-        service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); });
+        service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
     const uint16_t listening = service.start(static_cast<uint16_t>(port));
     std::printf("local-service listening on 127.0.0.1:%u\n", listening);
     if (demo) std::printf("demo account: mobile %s, password %s\n", kDemoMobile, kDemoPassword);

@@ -38,7 +38,7 @@ ResourceTest::ResourceTest()
     : desk(service, [this](const std::string& id) -> std::optional<Bytes> {
           if (id == "session-1") return sessionKey;
           return std::nullopt;
-      }) {
+      }, randoms) {
     session->port = service.start();
     HVSettings::getInstance()->setSessionKey(sessionKey);
     manager = ResourceManager::create(session);

@@ -64,6 +64,7 @@ protected:
 
     Bytes sessionKey = Bytes(16, 0x5a);
     service::LocalService service;
+    service::RandomDesk randoms{service};
     service::ResourceDesk desk;
     std::shared_ptr<TestSession> session = std::make_shared<TestSession>();
     std::shared_ptr<ResourceManager> manager;

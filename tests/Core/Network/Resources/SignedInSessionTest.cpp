@@ -60,7 +60,8 @@ protected:
 
     service::LocalService service;
     service::SessionDesk accounts{service};
-    service::ResourceDesk resources{service, [this](const std::string& id) { return accounts.sessionKeyOf(id); }};
+    service::ResourceDesk resources{service, [this](const std::string& id) { return accounts.sessionKeyOf(id); },
+                                    accounts.randoms()};
     std::shared_ptr<std::atomic<bool>> reachable = std::make_shared<std::atomic<bool>>(true);
 };
 

@@ -145,12 +145,13 @@ TEST_F(SignInTest, APasswordSignInEncryptsTheDigestUnderTheServicesRandomNumber)
     waitFor([&] { return !announcements.empty() && SessionMaintainer::getInstance()->isOnline(); },
             "the password sign-in");
 
-    const auto random = desk.issuedRandom(kMobile);
-    ASSERT_TRUE(random);
-    EXPECT_EQ(HVSettings::getInstance()->loginRandom(), *random);
+    // The service accepted the digest encrypted under the random number it gave; both sides derived
+    // the session key from that number.
+    ASSERT_EQ(framesOf(7101), 1u);
+    const std::string random = HVSettings::getInstance()->loginRandom();
     const auto sessions = desk.sessions();
     ASSERT_EQ(sessions.size(), 1u);
-    EXPECT_EQ(sessions[0].sessionKey, SessionDesk::sessionKey(*random, SessionDesk::passwordDigest(kPassword)));
+    EXPECT_EQ(sessions[0].sessionKey, SessionDesk::sessionKey(random, SessionDesk::passwordDigest(kPassword)));
     EXPECT_EQ(HVSettings::getInstance()->sessionKey(), sessions[0].sessionKey);
     EXPECT_EQ(SessionManager::getInstance()->currentSessionId(), sessions[0].sessionId);
     ASSERT_EQ(announcements.size(), 1u);
