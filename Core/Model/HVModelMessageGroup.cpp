@@ -9,25 +9,29 @@ namespace quenta {
 using JsonFields::Json;
 
 const std::string& HVModelMessageGroup::converGroupName() {
-    if (converGroupName_ && !converGroupName_->empty()) return *converGroupName_;
-    converGroupName_ = std::string();
-    if (!msgGroupID) return *converGroupName_;
-    const auto members = HVModelLookups::current()->getMembersByGroupID(*msgGroupID);
-    for (size_t index = 0; index < members.size(); ++index) {
-        if (index > 0) *converGroupName_ += ',';
-        if (!members[index]) continue;
-        const auto& member = *members[index];
-        *converGroupName_ += member.name().value_or(member.loginName().value_or(std::string()));
-    }
+    if (!converGroupName_ || converGroupName_->empty()) converGroupName_ = nameOfStoredMembers();
     return *converGroupName_;
 }
 
-Json HVModelMessageGroup::packJsonData() {
+std::string HVModelMessageGroup::nameOfStoredMembers() const {
+    std::string name;
+    if (!msgGroupID) return name;
+    const auto members = HVModelLookups::current()->getMembersByGroupID(*msgGroupID);
+    for (size_t index = 0; index < members.size(); ++index) {
+        if (index > 0) name += ',';
+        if (!members[index]) continue;
+        const auto& member = *members[index];
+        name += member.name().value_or(member.loginName().value_or(std::string()));
+    }
+    return name;
+}
+
+Json HVModelMessageGroup::packJsonData() const {
     using JsonFields::putIfPresent;
     Json body = Json::object();
     putIfPresent(body, "id", msgGroupID);
     body["dialogId"] = converDialogID.value_or(std::string());
-    body["name"] = converGroupName();
+    body["name"] = converGroupName_ && !converGroupName_->empty() ? *converGroupName_ : nameOfStoredMembers();
     putIfPresent(body, "type", type);
     putIfPresent(body, "nameByUser", converGroupRemarkName);
     body["members"] = RecordLists::pack(groupMemberList);

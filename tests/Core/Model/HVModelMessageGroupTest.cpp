@@ -110,8 +110,10 @@ TEST_F(HVModelMessageGroupTest, ANamelessGroupTakesItsNameFromTheStoredMembers) 
         HVModelMessageGroup group;
         group.msgGroupID = 7;
         group.setConverGroupName("");
+        const HVModelMessageGroup& packed = group;  // packing reads, it does not fill the name
+        EXPECT_EQ(packed.packJsonData()["name"], name);
         EXPECT_EQ(group.converGroupName(), name);
-        EXPECT_EQ(group.packJsonData()["name"], name);
+        EXPECT_EQ(packed.packJsonData()["name"], name);
     }
 
     // Without stored members the look-up runs again on the next read; with a name it stops.
