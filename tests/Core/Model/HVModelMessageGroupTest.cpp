@@ -96,6 +96,13 @@ TEST_F(HVModelMessageGroupTest, PacksSetKeysAndAlwaysDialogIdNameAndMembers) {
         "payAccount": "13800000000", "sign": "s"})"));
 }
 
+TEST_F(HVModelMessageGroupTest, EmptyPlacesInTheMemberListAreLeftOutOfThePackedBody) {
+    HVModelMessageGroup group;
+    group.setConverGroupName("g");
+    group.groupMemberList = {nullptr, member("P", "13911112222"), nullptr};
+    EXPECT_EQ(group.packJsonData()["members"], Json::parse(R"([{"name": "P", "loginName": "13911112222"}])"));
+}
+
 TEST_F(HVModelMessageGroupTest, ANamelessGroupTakesItsNameFromTheStoredMembers) {
     struct Case {
         std::vector<std::shared_ptr<HVModelMessageGroupMember>> stored;
