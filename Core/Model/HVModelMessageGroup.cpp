@@ -3,6 +3,7 @@
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/RecordLists.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
@@ -27,26 +28,25 @@ std::string HVModelMessageGroup::nameOfStoredMembers() const {
 }
 
 Json HVModelMessageGroup::packJsonData() const {
-    using JsonFields::putIfPresent;
     Json body = Json::object();
-    putIfPresent(body, "id", msgGroupID);
+    BodyFields::put(body, "id", msgGroupID);
     body["dialogId"] = converDialogID.value_or(std::string());
     body["name"] = converGroupName_ && !converGroupName_->empty() ? *converGroupName_ : nameOfStoredMembers();
-    putIfPresent(body, "type", type);
-    putIfPresent(body, "nameByUser", converGroupRemarkName);
+    BodyFields::put(body, "type", type);
+    BodyFields::put(body, "nameByUser", converGroupRemarkName);
     body["members"] = RecordLists::pack(groupMemberList);
-    putIfPresent(body, "photoResId", converGroupHeaderResourceID);
-    putIfPresent(body, "createTime", converGroupCreateTime);
-    putIfPresent(body, "creatorUserId", converGroupCreatorUserID);
-    putIfPresent(body, "creatorLoginName", converGroupCreatorLoginName);
-    putIfPresent(body, "creatorName", converGroupCreatorName);
-    putIfPresent(body, "vipFlag", converGroupVipFlag);
-    putIfPresent(body, "vipCapacity", converGroupVipCapacity);
-    putIfPresent(body, "accountType", accountType);
-    putIfPresent(body, "mode", mode);
-    putIfPresent(body, "maintainType", maintainType);
-    putIfPresent(body, "privacyFlag", privacyFlag);
-    putIfPresent(body, "payAccount", payAccount);
+    BodyFields::put(body, "photoResId", converGroupHeaderResourceID);
+    BodyFields::put(body, "createTime", converGroupCreateTime);
+    BodyFields::put(body, "creatorUserId", converGroupCreatorUserID);
+    BodyFields::put(body, "creatorLoginName", converGroupCreatorLoginName);
+    BodyFields::put(body, "creatorName", converGroupCreatorName);
+    BodyFields::put(body, "vipFlag", converGroupVipFlag);
+    BodyFields::put(body, "vipCapacity", converGroupVipCapacity);
+    BodyFields::put(body, "accountType", accountType);
+    BodyFields::put(body, "mode", mode);
+    BodyFields::put(body, "maintainType", maintainType);
+    BodyFields::put(body, "privacyFlag", privacyFlag);
+    BodyFields::put(body, "payAccount", payAccount);
     if (sign && !sign->empty()) body["sign"] = *sign;
     return body;
 }
