@@ -98,7 +98,7 @@ void HVModelMessage::parseJsonData(const Json& body) {
             if (messageType == 1 || (dialogId && value != dialogId)) {
                 address = value;
             } else if (flags == 1) {
-                address = HVModelLookups::current()->loginMobileNumber();
+                address = HVModelLookups::loginMobileNumber();
             }
         }
     }
