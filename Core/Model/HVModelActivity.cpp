@@ -5,26 +5,26 @@
 
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/RecordLists.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
 nlohmann::json HVModelActivity::packJsonData() const {
-    using JsonFields::putIfPresent;
     JsonFields::Json body = JsonFields::Json::object();
-    putIfPresent(body, "title", title);
-    putIfPresent(body, "content", content);
-    putIfPresent(body, "creatorLoginName", creatorLoginName);
-    putIfPresent(body, "category", category);
-    putIfPresent(body, "qunId", qunId);
-    putIfPresent(body, "overt", overt);
-    putIfPresent(body, "resultType", resultType);
+    BodyFields::put(body, "title", title);
+    BodyFields::put(body, "content", content);
+    BodyFields::put(body, "creatorLoginName", creatorLoginName);
+    BodyFields::put(body, "category", category);
+    BodyFields::put(body, "qunId", qunId);
+    BodyFields::put(body, "overt", overt);
+    BodyFields::put(body, "resultType", resultType);
     body[isSurvey ? "activityOptions" : "options"] = RecordLists::pack(options);
-    putIfPresent(body, "voteLimit", voteLimit);
-    putIfPresent(body, "status", status);
-    putIfPresent(body, "createTime", createTime);
-    putIfPresent(body, "startTime", startTime);
-    putIfPresent(body, "endTime", endTime);
-    putIfPresent(body, "resourceId", resourceId);
+    BodyFields::put(body, "voteLimit", voteLimit);
+    BodyFields::put(body, "status", status);
+    BodyFields::put(body, "createTime", createTime);
+    BodyFields::put(body, "startTime", startTime);
+    BodyFields::put(body, "endTime", endTime);
+    BodyFields::put(body, "resourceId", resourceId);
     return body;
 }
 

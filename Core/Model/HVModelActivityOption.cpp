@@ -1,16 +1,16 @@
 #include "Core/Model/HVModelActivityOption.h"
 
 #include "Core/Model/JsonFields.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
 nlohmann::json HVModelActivityOption::packJsonData() const {
-    using JsonFields::putIfPresent;
     JsonFields::Json body = JsonFields::Json::object();
-    putIfPresent(body, "id", optionID);
-    putIfPresent(body, "content", content);
-    putIfPresent(body, "number", number);
-    putIfPresent(body, "resourceId", resourceId);
+    BodyFields::put(body, "id", optionID);
+    BodyFields::put(body, "content", content);
+    BodyFields::put(body, "number", number);
+    BodyFields::put(body, "resourceId", resourceId);
     return body;
 }
 

@@ -1,16 +1,16 @@
 #include "Core/Model/HVModelActivityRecord.h"
 
 #include "Core/Model/JsonFields.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
 nlohmann::json HVModelActivityRecord::packJsonData() const {
-    using JsonFields::putIfPresent;
     JsonFields::Json body = JsonFields::Json::object();
-    putIfPresent(body, "id", recordID);
-    putIfPresent(body, "createTime", createTime);
-    putIfPresent(body, "loginName", loginName);
-    putIfPresent(body, "optionId", optionID);
+    BodyFields::put(body, "id", recordID);
+    BodyFields::put(body, "createTime", createTime);
+    BodyFields::put(body, "loginName", loginName);
+    BodyFields::put(body, "optionId", optionID);
     return body;
 }
 

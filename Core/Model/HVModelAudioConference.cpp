@@ -5,6 +5,7 @@
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/RecordLists.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
@@ -28,33 +29,32 @@ int HVModelAudioConference::numOfOnlineMember() const {
 }
 
 Json HVModelAudioConference::packJsonData() const {
-    using JsonFields::putIfPresent;
     Json body = Json::object();
-    putIfPresent(body, "id", conId);
-    putIfPresent(body, "conNo", conNo);
-    putIfPresent(body, "title", title);
-    putIfPresent(body, "status", status);
-    putIfPresent(body, "type", type);
-    putIfPresent(body, "qunId", qunId);
-    putIfPresent(body, "payAccount", payAccount);
-    putIfPresent(body, "createTime", createTime);
-    putIfPresent(body, "duration", duration);
-    putIfPresent(body, "elapse", elapse);
-    putIfPresent(body, "memberCount", memberCount);
-    putIfPresent(body, "moderatorCount", moderatorCount);
-    putIfPresent(body, "startTime", startTime);
-    putIfPresent(body, "volume", volume);
-    putIfPresent(body, "locked", locked);
-    putIfPresent(body, "recording", recording);
-    putIfPresent(body, "waitingMusic", waitingMusic);
-    putIfPresent(body, "autoInvite", autoInvite);
-    putIfPresent(body, "creatorLoginName", creatorLoginName);
-    putIfPresent(body, "memberPassword", memberPassword);
-    putIfPresent(body, "moderatorPassword", moderatorPassword);
-    putIfPresent(body, "accessNumber", accessNumber);
+    BodyFields::put(body, "id", conId);
+    BodyFields::put(body, "conNo", conNo);
+    BodyFields::put(body, "title", title);
+    BodyFields::put(body, "status", status);
+    BodyFields::put(body, "type", type);
+    BodyFields::put(body, "qunId", qunId);
+    BodyFields::put(body, "payAccount", payAccount);
+    BodyFields::put(body, "createTime", createTime);
+    BodyFields::put(body, "duration", duration);
+    BodyFields::put(body, "elapse", elapse);
+    BodyFields::put(body, "memberCount", memberCount);
+    BodyFields::put(body, "moderatorCount", moderatorCount);
+    BodyFields::put(body, "startTime", startTime);
+    BodyFields::put(body, "volume", volume);
+    BodyFields::put(body, "locked", locked);
+    BodyFields::put(body, "recording", recording);
+    BodyFields::put(body, "waitingMusic", waitingMusic);
+    BodyFields::put(body, "autoInvite", autoInvite);
+    BodyFields::put(body, "creatorLoginName", creatorLoginName);
+    BodyFields::put(body, "memberPassword", memberPassword);
+    BodyFields::put(body, "moderatorPassword", moderatorPassword);
+    BodyFields::put(body, "accessNumber", accessNumber);
     body["conMemberList"] = conMemberList ? RecordLists::pack(*conMemberList) : Json::array();
-    putIfPresent(body, "memberDTMF", memberDTMF);
-    putIfPresent(body, "moderatorDTMF", moderatorDTMF);
+    BodyFields::put(body, "memberDTMF", memberDTMF);
+    BodyFields::put(body, "moderatorDTMF", moderatorDTMF);
     return body;
 }
 

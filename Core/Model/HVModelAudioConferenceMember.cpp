@@ -1,6 +1,7 @@
 #include "Core/Model/HVModelAudioConferenceMember.h"
 
 #include "Core/Model/JsonFields.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
@@ -10,23 +11,22 @@ HVModelAudioConferenceMember::HVModelAudioConferenceMember(const HVModelUniversa
     : name_(source.name()), phoneNumber_(source.value()) {}
 
 Json HVModelAudioConferenceMember::packJsonData() const {
-    using JsonFields::putIfPresent;
     Json body = Json::object();
-    putIfPresent(body, "id", memberId_);
-    putIfPresent(body, "conId", conId_);
-    putIfPresent(body, "confNo", confNo_);
-    putIfPresent(body, "name", name_);
-    putIfPresent(body, "phoneNumber", phoneNumber_);
-    putIfPresent(body, "onlineDuration", onlineDuration_);
-    putIfPresent(body, "muteStatus", muteStatus_);
-    putIfPresent(body, "speakDuration", speakDuration_);
-    putIfPresent(body, "moderator", moderator_);
-    putIfPresent(body, "invite", invite_);
-    putIfPresent(body, "hangs", hangs_);
-    putIfPresent(body, "sound", sound_);
-    putIfPresent(body, "waitingMusic", waitingMusic_);
-    putIfPresent(body, "status", status_);
-    putIfPresent(body, "createTime", createTime_);
+    BodyFields::put(body, "id", memberId_);
+    BodyFields::put(body, "conId", conId_);
+    BodyFields::put(body, "confNo", confNo_);
+    BodyFields::put(body, "name", name_);
+    BodyFields::put(body, "phoneNumber", phoneNumber_);
+    BodyFields::put(body, "onlineDuration", onlineDuration_);
+    BodyFields::put(body, "muteStatus", muteStatus_);
+    BodyFields::put(body, "speakDuration", speakDuration_);
+    BodyFields::put(body, "moderator", moderator_);
+    BodyFields::put(body, "invite", invite_);
+    BodyFields::put(body, "hangs", hangs_);
+    BodyFields::put(body, "sound", sound_);
+    BodyFields::put(body, "waitingMusic", waitingMusic_);
+    BodyFields::put(body, "status", status_);
+    BodyFields::put(body, "createTime", createTime_);
     return body;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/LeadingInteger.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
@@ -19,19 +20,18 @@ int64_t joinedRecordId(std::optional<int64_t> conId, std::optional<int64_t> memb
 }  // namespace
 
 Json HVModelAudioConferenceRecord::packJsonData() const {
-    using JsonFields::putIfPresent;
     Json body = Json::object();
-    putIfPresent(body, "id", recId);
-    putIfPresent(body, "conId", conId);
-    putIfPresent(body, "conNo", conNo);
-    putIfPresent(body, "memberId", memberId);
-    putIfPresent(body, "phoneNumber", phoneNumber);
-    putIfPresent(body, "startTime", startTime);
-    putIfPresent(body, "endTime", endTime);
-    putIfPresent(body, "duration", duration);
-    putIfPresent(body, "name", name);
-    putIfPresent(body, "durationMinute", durationMinute);
-    putIfPresent(body, "amount", amount);
+    BodyFields::put(body, "id", recId);
+    BodyFields::put(body, "conId", conId);
+    BodyFields::put(body, "conNo", conNo);
+    BodyFields::put(body, "memberId", memberId);
+    BodyFields::put(body, "phoneNumber", phoneNumber);
+    BodyFields::put(body, "startTime", startTime);
+    BodyFields::put(body, "endTime", endTime);
+    BodyFields::put(body, "duration", duration);
+    BodyFields::put(body, "name", name);
+    BodyFields::put(body, "durationMinute", durationMinute);
+    BodyFields::put(body, "amount", amount);
     return body;
 }
 

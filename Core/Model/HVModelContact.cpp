@@ -4,6 +4,7 @@
 
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/PinyinMatch.h"
+#include "Core/Network/BodyFields.h"
 #include "Core/Utils/FilterUtils.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Core/Utils/Utils.h"
@@ -172,12 +173,11 @@ Text HVModelContact::sign() const { return inActivedCard_ ? inActivedCard_->sign
 void HVModelContact::setSign(Text value) { localCardCreatingIt().setSign(std::move(value)); }
 
 nlohmann::json HVModelContact::packJsonData() const {
-    using JsonFields::putIfPresent;
     JsonFields::Json body = JsonFields::Json::object();
-    putIfPresent(body, "id", serverID_);
-    putIfPresent(body, "userId", userID_);
-    putIfPresent(body, "selfCardId", selfCardID_);
-    putIfPresent(body, "status", status_);
+    BodyFields::put(body, "id", serverID_);
+    BodyFields::put(body, "userId", userID_);
+    BodyFields::put(body, "selfCardId", selfCardID_);
+    BodyFields::put(body, "status", status_);
     if (activedCard_) body["activeCard"] = activedCard_->packJsonData();
     if (inActivedCard_) body["inactiveCard"] = inActivedCard_->packJsonData();
     return body;

@@ -4,6 +4,7 @@
 
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/RecordLists.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
@@ -60,27 +61,26 @@ Number HVModelContactCard::regType() const {
 }
 
 nlohmann::json HVModelContactCard::packJsonData() const {
-    using JsonFields::putIfPresent;
     JsonFields::Json body = JsonFields::Json::object();
-    putIfPresent(body, "id", serverID_);
-    putIfPresent(body, "userId", userID_);
-    putIfPresent(body, "cardType", type_);
-    putIfPresent(body, "sex", sex_);
-    putIfPresent(body, "status", status_);
-    putIfPresent(body, "birthday", birthday_);
-    putIfPresent(body, "name", alias_);
+    BodyFields::put(body, "id", serverID_);
+    BodyFields::put(body, "userId", userID_);
+    BodyFields::put(body, "cardType", type_);
+    BodyFields::put(body, "sex", sex_);
+    BodyFields::put(body, "status", status_);
+    BodyFields::put(body, "birthday", birthday_);
+    BodyFields::put(body, "name", alias_);
     // The photo reference always names the holder's own head photo (type -1).
     JsonFields::Json photoInfo = {{"cardId", 0}, {"photoType", -1}};
-    putIfPresent(photoInfo, "resourceId", photoResId_);
+    BodyFields::put(photoInfo, "resourceId", photoResId_);
     body["photoInfo"] = std::move(photoInfo);
-    putIfPresent(body, "sign", sign_);
-    putIfPresent(body, "district", district_);
+    BodyFields::put(body, "sign", sign_);
+    BodyFields::put(body, "district", district_);
     body["contactWays"] = RecordLists::pack(contactWayList_);
-    putIfPresent(body, "company", company_);
-    putIfPresent(body, "position", position_);
-    putIfPresent(body, "remark", remark_);
-    putIfPresent(body, "school", school_);
-    putIfPresent(body, "grade", grade_);
+    BodyFields::put(body, "company", company_);
+    BodyFields::put(body, "position", position_);
+    BodyFields::put(body, "remark", remark_);
+    BodyFields::put(body, "school", school_);
+    BodyFields::put(body, "grade", grade_);
     return body;
 }
 

@@ -1,6 +1,7 @@
 #include "Core/Model/HVModelContactWay.h"
 
 #include "Core/Model/JsonFields.h"
+#include "Core/Network/BodyFields.h"
 #include "Core/Utils/UnicodeText.h"
 
 namespace quenta {
@@ -51,12 +52,12 @@ std::function<bool(const HVModelContactWay&, const HVModelContactWay&)> HVModelC
 
 nlohmann::json HVModelContactWay::packJsonData() const {
     JsonFields::Json body = JsonFields::Json::object();
-    JsonFields::putIfPresent(body, "id", serverID_);
-    JsonFields::putIfPresent(body, "type", type_);
-    JsonFields::putIfPresent(body, "name", name_);
-    JsonFields::putIfPresent(body, "value", value_);
-    JsonFields::putIfPresent(body, "bound", bindingType_);
-    JsonFields::putIfPresent(body, "registered", regType_);
+    BodyFields::put(body, "id", serverID_);
+    BodyFields::put(body, "type", type_);
+    BodyFields::put(body, "name", name_);
+    BodyFields::put(body, "value", value_);
+    BodyFields::put(body, "bound", bindingType_);
+    BodyFields::put(body, "registered", regType_);
     return body;
 }
 

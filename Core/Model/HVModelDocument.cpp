@@ -1,22 +1,22 @@
 #include "Core/Model/HVModelDocument.h"
 
 #include "Core/Model/JsonFields.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
 using JsonFields::Json;
 
 Json HVModelDocument::packJsonData() const {
-    using JsonFields::putIfPresent;
     Json body = Json::object();
-    putIfPresent(body, "id", documentID);
-    putIfPresent(body, "createTime", createTime);
-    putIfPresent(body, "modifyTime", modifyTime);
-    putIfPresent(body, "creatorLoginName", creatorLoginName);
-    putIfPresent(body, "documentName", documentName);
-    putIfPresent(body, "mimeType", mimeType);
-    putIfPresent(body, "resourceId", resourceId);
-    putIfPresent(body, "showSize", showSize);
+    BodyFields::put(body, "id", documentID);
+    BodyFields::put(body, "createTime", createTime);
+    BodyFields::put(body, "modifyTime", modifyTime);
+    BodyFields::put(body, "creatorLoginName", creatorLoginName);
+    BodyFields::put(body, "documentName", documentName);
+    BodyFields::put(body, "mimeType", mimeType);
+    BodyFields::put(body, "resourceId", resourceId);
+    BodyFields::put(body, "showSize", showSize);
     return body;
 }
 

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "Core/Utils/HVSettings.h"
+
 namespace quenta {
 
 namespace {
@@ -10,6 +12,12 @@ std::mutex installedMutex;
 std::shared_ptr<HVModelLookups> installed;
 
 }  // namespace
+
+Text HVModelLookups::loginMobileNumber() {
+    std::string mobile = HVSettings::getInstance()->loginMobileNumber();
+    if (mobile.empty()) return std::nullopt;
+    return mobile;
+}
 
 std::vector<std::shared_ptr<HVModelMessageGroupMember>> HVModelLookups::getMembersByGroupID(int64_t) { return {}; }
 

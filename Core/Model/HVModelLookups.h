@@ -14,15 +14,16 @@ class HVModelAudioConferenceMember;
 class HVModelContact;
 class HVModelMessageGroupMember;
 
-// The look-ups that records make into the signed-in user's settings, database and caches. The
-// business services install the real answers once they run; until then, and in tests that install
-// nothing, every look-up answers nothing. Tests install in-memory answers.
+// The look-ups that records make into the signed-in user's database and caches. The business
+// services install the real answers once they run; until then, and in tests that install nothing,
+// every look-up answers nothing. Tests install in-memory answers. The login mobile number is the
+// settings store's (HVSettings).
 class HVModelLookups {
 public:
     virtual ~HVModelLookups() = default;
 
-    // The signed-in user's login mobile number.
-    virtual Text loginMobileNumber() { return std::nullopt; }
+    // The signed-in user's login mobile number; none when nobody is signed in.
+    static Text loginMobileNumber();
     // The stored members of a group, removed ones included, in stored order.
     virtual std::vector<std::shared_ptr<HVModelMessageGroupMember>> getMembersByGroupID(int64_t groupId);
     // The contact of a mobile number or login name.

@@ -3,6 +3,7 @@
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/LeadingInteger.h"
+#include "Core/Network/BodyFields.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Platform/Foundation/Base64.h"
@@ -54,27 +55,26 @@ std::string HVModelMessage::dateStr() const {
 }
 
 Json HVModelMessage::packJsonData() const {
-    using JsonFields::putIfPresent;
     Json body = Json::object();
-    putIfPresent(body, "id", serverID);
-    putIfPresent(body, "messageType", messageType);
-    putIfPresent(body, "category", category);
-    putIfPresent(body, "refId", refId);
-    putIfPresent(body, "contentType", contentType);
-    putIfPresent(body, "direction", flags);
-    putIfPresent(body, "status", status);
-    putIfPresent(body, "sendingState", state);
-    putIfPresent(body, "beenRead", readed);
-    putIfPresent(body, "selfInfo", selfMobile);
+    BodyFields::put(body, "id", serverID);
+    BodyFields::put(body, "messageType", messageType);
+    BodyFields::put(body, "category", category);
+    BodyFields::put(body, "refId", refId);
+    BodyFields::put(body, "contentType", contentType);
+    BodyFields::put(body, "direction", flags);
+    BodyFields::put(body, "status", status);
+    BodyFields::put(body, "sendingState", state);
+    BodyFields::put(body, "beenRead", readed);
+    BodyFields::put(body, "selfInfo", selfMobile);
     Json recipient = {{"sendResult", 0}};
-    putIfPresent(recipient, "value", dialogId);
+    BodyFields::put(recipient, "value", dialogId);
     body["contactInfos"] = Json::array({std::move(recipient)});
-    putIfPresent(body, "dialogId", dialogId);
+    BodyFields::put(body, "dialogId", dialogId);
     body["message"] = Base64::encode(std::string_view(msgText.value_or(std::string())));
-    putIfPresent(body, "mimeType", mimeType);
-    putIfPresent(body, "attachmentResId", attachResID);
-    putIfPresent(body, "attachmentName", attachmentName);
-    putIfPresent(body, "commentCount", commentCount);
+    BodyFields::put(body, "mimeType", mimeType);
+    BodyFields::put(body, "attachmentResId", attachResID);
+    BodyFields::put(body, "attachmentName", attachmentName);
+    BodyFields::put(body, "commentCount", commentCount);
     return body;
 }
 
@@ -98,7 +98,7 @@ void HVModelMessage::parseJsonData(const Json& body) {
             if (messageType == 1 || (dialogId && value != dialogId)) {
                 address = value;
             } else if (flags == 1) {
-                address = HVModelLookups::current()->loginMobileNumber();
+                address = HVModelLookups::loginMobileNumber();
             }
         }
     }

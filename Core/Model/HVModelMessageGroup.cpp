@@ -3,46 +3,50 @@
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/RecordLists.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
 using JsonFields::Json;
 
 const std::string& HVModelMessageGroup::converGroupName() {
-    if (converGroupName_ && !converGroupName_->empty()) return *converGroupName_;
-    converGroupName_ = std::string();
-    if (!msgGroupID) return *converGroupName_;
-    const auto members = HVModelLookups::current()->getMembersByGroupID(*msgGroupID);
-    for (size_t index = 0; index < members.size(); ++index) {
-        if (index > 0) *converGroupName_ += ',';
-        if (!members[index]) continue;
-        const auto& member = *members[index];
-        *converGroupName_ += member.name().value_or(member.loginName().value_or(std::string()));
-    }
+    if (!converGroupName_ || converGroupName_->empty()) converGroupName_ = nameOfStoredMembers();
     return *converGroupName_;
 }
 
-Json HVModelMessageGroup::packJsonData() {
-    using JsonFields::putIfPresent;
+std::string HVModelMessageGroup::nameOfStoredMembers() const {
+    std::string name;
+    if (!msgGroupID) return name;
+    const auto members = HVModelLookups::current()->getMembersByGroupID(*msgGroupID);
+    for (size_t index = 0; index < members.size(); ++index) {
+        if (index > 0) name += ',';
+        if (!members[index]) continue;
+        const auto& member = *members[index];
+        name += member.name().value_or(member.loginName().value_or(std::string()));
+    }
+    return name;
+}
+
+Json HVModelMessageGroup::packJsonData() const {
     Json body = Json::object();
-    putIfPresent(body, "id", msgGroupID);
+    BodyFields::put(body, "id", msgGroupID);
     body["dialogId"] = converDialogID.value_or(std::string());
-    body["name"] = converGroupName();
-    putIfPresent(body, "type", type);
-    putIfPresent(body, "nameByUser", converGroupRemarkName);
+    body["name"] = converGroupName_ && !converGroupName_->empty() ? *converGroupName_ : nameOfStoredMembers();
+    BodyFields::put(body, "type", type);
+    BodyFields::put(body, "nameByUser", converGroupRemarkName);
     body["members"] = RecordLists::pack(groupMemberList);
-    putIfPresent(body, "photoResId", converGroupHeaderResourceID);
-    putIfPresent(body, "createTime", converGroupCreateTime);
-    putIfPresent(body, "creatorUserId", converGroupCreatorUserID);
-    putIfPresent(body, "creatorLoginName", converGroupCreatorLoginName);
-    putIfPresent(body, "creatorName", converGroupCreatorName);
-    putIfPresent(body, "vipFlag", converGroupVipFlag);
-    putIfPresent(body, "vipCapacity", converGroupVipCapacity);
-    putIfPresent(body, "accountType", accountType);
-    putIfPresent(body, "mode", mode);
-    putIfPresent(body, "maintainType", maintainType);
-    putIfPresent(body, "privacyFlag", privacyFlag);
-    putIfPresent(body, "payAccount", payAccount);
+    BodyFields::put(body, "photoResId", converGroupHeaderResourceID);
+    BodyFields::put(body, "createTime", converGroupCreateTime);
+    BodyFields::put(body, "creatorUserId", converGroupCreatorUserID);
+    BodyFields::put(body, "creatorLoginName", converGroupCreatorLoginName);
+    BodyFields::put(body, "creatorName", converGroupCreatorName);
+    BodyFields::put(body, "vipFlag", converGroupVipFlag);
+    BodyFields::put(body, "vipCapacity", converGroupVipCapacity);
+    BodyFields::put(body, "accountType", accountType);
+    BodyFields::put(body, "mode", mode);
+    BodyFields::put(body, "maintainType", maintainType);
+    BodyFields::put(body, "privacyFlag", privacyFlag);
+    BodyFields::put(body, "payAccount", payAccount);
     if (sign && !sign->empty()) body["sign"] = *sign;
     return body;
 }

@@ -50,12 +50,16 @@ public:
     const std::string& converGroupName();
     void setConverGroupName(Text name) { converGroupName_ = std::move(name); }
 
-    nlohmann::json packJsonData();
+    // Packs the name as converGroupName() reads it, without keeping a name made from the members.
+    nlohmann::json packJsonData() const;
     // Reads a group body; an argument that is not a JSON object changes nothing. Local-only
     // fields keep their values.
     void parseJsonData(const nlohmann::json& body);
 
 private:
+    // The stored members' names (or login names) joined by ","; empty without an id or members.
+    std::string nameOfStoredMembers() const;
+
     Text converGroupName_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/PinyinMatch.h"
+#include "Core/Network/BodyFields.h"
 #include "Core/Utils/FilterUtils.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Core/Utils/Utils.h"
@@ -42,24 +43,23 @@ bool HVModelMessageGroupMember::keywordHasInCapital(std::string_view keyword) co
 }
 
 Json HVModelMessageGroupMember::packJsonData() const {
-    using JsonFields::putIfPresent;
     Json body = Json::object();
-    putIfPresent(body, "loginName", loginName_);
-    putIfPresent(body, "name", name_);
-    putIfPresent(body, "sign", sign_);
-    putIfPresent(body, "photoResId", headerResID_);
-    putIfPresent(body, "registered", regType_);
-    putIfPresent(body, "status", status_);
-    putIfPresent(body, "forbidSmsDown", forbidSmsDown_);
-    putIfPresent(body, "title", title_);
-    putIfPresent(body, "sequence", sequence_);
-    putIfPresent(body, "company", company_);
-    putIfPresent(body, "position", position_);
-    putIfPresent(body, "address", address_);
-    putIfPresent(body, "fax", fax_);
-    putIfPresent(body, "email", email_);
-    putIfPresent(body, "telephone", telephone_);
-    putIfPresent(body, "roleCode", roleCode_);
+    BodyFields::put(body, "loginName", loginName_);
+    BodyFields::put(body, "name", name_);
+    BodyFields::put(body, "sign", sign_);
+    BodyFields::put(body, "photoResId", headerResID_);
+    BodyFields::put(body, "registered", regType_);
+    BodyFields::put(body, "status", status_);
+    BodyFields::put(body, "forbidSmsDown", forbidSmsDown_);
+    BodyFields::put(body, "title", title_);
+    BodyFields::put(body, "sequence", sequence_);
+    BodyFields::put(body, "company", company_);
+    BodyFields::put(body, "position", position_);
+    BodyFields::put(body, "address", address_);
+    BodyFields::put(body, "fax", fax_);
+    BodyFields::put(body, "email", email_);
+    BodyFields::put(body, "telephone", telephone_);
+    BodyFields::put(body, "roleCode", roleCode_);
     return body;
 }
 

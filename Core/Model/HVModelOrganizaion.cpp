@@ -1,21 +1,21 @@
 #include "Core/Model/HVModelOrganizaion.h"
 
 #include "Core/Model/JsonFields.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
 nlohmann::json HVModelOrganizaion::packJsonData() const {
-    using JsonFields::putIfPresent;
     JsonFields::Json body = JsonFields::Json::object();
-    putIfPresent(body, "id", orgID);
-    putIfPresent(body, "loginName", loginName);
-    putIfPresent(body, "name", name);
-    putIfPresent(body, "contact", contact);
-    putIfPresent(body, "contactWay", contactWay);
-    putIfPresent(body, "email", email);
-    putIfPresent(body, "homepage", homepage);
-    putIfPresent(body, "photoResId", photoResId);
-    putIfPresent(body, "description", description);
+    BodyFields::put(body, "id", orgID);
+    BodyFields::put(body, "loginName", loginName);
+    BodyFields::put(body, "name", name);
+    BodyFields::put(body, "contact", contact);
+    BodyFields::put(body, "contactWay", contactWay);
+    BodyFields::put(body, "email", email);
+    BodyFields::put(body, "homepage", homepage);
+    BodyFields::put(body, "photoResId", photoResId);
+    BodyFields::put(body, "description", description);
     return body;
 }
 

@@ -1,6 +1,7 @@
 #include "Core/Model/HVModelOrganizationMember.h"
 
 #include "Core/Model/JsonFields.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
@@ -25,25 +26,24 @@ std::shared_ptr<HVModelOrganizationMember> HVModelOrganizationMember::copy() con
 }
 
 nlohmann::json HVModelOrganizationMember::packJsonData() const {
-    using JsonFields::putIfPresent;
     JsonFields::Json body = JsonFields::Json::object();
-    putIfPresent(body, "id", memberID_);
-    putIfPresent(body, "orgId", orgID_);
-    putIfPresent(body, "name", name_);
-    putIfPresent(body, "photoResId", photoResId_);
-    putIfPresent(body, "company", company_);
-    putIfPresent(body, "position", position_);
-    putIfPresent(body, "mobile", mobile_);
-    putIfPresent(body, "telephone", telephone_);
-    putIfPresent(body, "email", email_);
-    putIfPresent(body, "fax", fax_);
-    putIfPresent(body, "address", address_);
-    putIfPresent(body, "roleCode", roleCode_);
-    putIfPresent(body, "seq", seq_);
-    putIfPresent(body, "status", status_);
-    putIfPresent(body, "registered", registered_);
-    putIfPresent(body, "createTime", createTime_);
-    putIfPresent(body, "modifyTime", modifyTime_);
+    BodyFields::put(body, "id", memberID_);
+    BodyFields::put(body, "orgId", orgID_);
+    BodyFields::put(body, "name", name_);
+    BodyFields::put(body, "photoResId", photoResId_);
+    BodyFields::put(body, "company", company_);
+    BodyFields::put(body, "position", position_);
+    BodyFields::put(body, "mobile", mobile_);
+    BodyFields::put(body, "telephone", telephone_);
+    BodyFields::put(body, "email", email_);
+    BodyFields::put(body, "fax", fax_);
+    BodyFields::put(body, "address", address_);
+    BodyFields::put(body, "roleCode", roleCode_);
+    BodyFields::put(body, "seq", seq_);
+    BodyFields::put(body, "status", status_);
+    BodyFields::put(body, "registered", registered_);
+    BodyFields::put(body, "createTime", createTime_);
+    BodyFields::put(body, "modifyTime", modifyTime_);
     return body;
 }
 

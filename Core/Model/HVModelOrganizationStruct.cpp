@@ -1,6 +1,7 @@
 #include "Core/Model/HVModelOrganizationStruct.h"
 
 #include "Core/Model/JsonFields.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
@@ -9,18 +10,17 @@ std::shared_ptr<HVModelOrganizationStruct> HVModelOrganizationStruct::copy() con
 }
 
 nlohmann::json HVModelOrganizationStruct::packJsonData() const {
-    using JsonFields::putIfPresent;
     JsonFields::Json body = JsonFields::Json::object();
-    putIfPresent(body, "id", structID);
-    putIfPresent(body, "orgId", orgID);
-    putIfPresent(body, "name", name);
-    putIfPresent(body, "parentId", parentID);
-    putIfPresent(body, "status", status);
-    putIfPresent(body, "type", type);
-    putIfPresent(body, "orgMemberId", orgMemberID);
-    putIfPresent(body, "createTime", createTime);
-    putIfPresent(body, "modifyTime", modifyTime);
-    putIfPresent(body, "seq", seq);
+    BodyFields::put(body, "id", structID);
+    BodyFields::put(body, "orgId", orgID);
+    BodyFields::put(body, "name", name);
+    BodyFields::put(body, "parentId", parentID);
+    BodyFields::put(body, "status", status);
+    BodyFields::put(body, "type", type);
+    BodyFields::put(body, "orgMemberId", orgMemberID);
+    BodyFields::put(body, "createTime", createTime);
+    BodyFields::put(body, "modifyTime", modifyTime);
+    BodyFields::put(body, "seq", seq);
     return body;
 }
 

@@ -1,6 +1,7 @@
 #include "Core/Model/HVModelSimpleSmsSendStatus.h"
 
 #include "Core/Model/JsonFields.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
@@ -8,8 +9,8 @@ using JsonFields::Json;
 
 Json HVModelSimpleSmsSendStatus::packJsonData() const {
     Json body = Json::object();
-    JsonFields::putIfPresent(body, "receiver", receiver);
-    JsonFields::putIfPresent(body, "status", status);
+    BodyFields::put(body, "receiver", receiver);
+    BodyFields::put(body, "status", status);
     return body;
 }
 

@@ -2,23 +2,23 @@
 
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/RecordLists.h"
+#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 
 nlohmann::json HVModelSurvey::packJsonData() const {
-    using JsonFields::putIfPresent;
     JsonFields::Json body = JsonFields::Json::object();
-    putIfPresent(body, "title", title);
-    putIfPresent(body, "organizer", organizer);
-    putIfPresent(body, "creatorLoginName", creatorLoginName);
-    putIfPresent(body, "rewardHVB", reward);
-    putIfPresent(body, "qunId", qunId);
-    putIfPresent(body, "overt", overt);
-    putIfPresent(body, "resultType", resultType);
-    putIfPresent(body, "status", status);
-    putIfPresent(body, "createTime", createTime);
-    putIfPresent(body, "startTime", startTime);
-    putIfPresent(body, "endTime", endTime);
+    BodyFields::put(body, "title", title);
+    BodyFields::put(body, "organizer", organizer);
+    BodyFields::put(body, "creatorLoginName", creatorLoginName);
+    BodyFields::put(body, "rewardHVB", reward);
+    BodyFields::put(body, "qunId", qunId);
+    BodyFields::put(body, "overt", overt);
+    BodyFields::put(body, "resultType", resultType);
+    BodyFields::put(body, "status", status);
+    BodyFields::put(body, "createTime", createTime);
+    BodyFields::put(body, "startTime", startTime);
+    BodyFields::put(body, "endTime", endTime);
     body["activityInfos"] = RecordLists::pack(activityInfos);
     return body;
 }

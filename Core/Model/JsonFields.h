@@ -1,7 +1,7 @@
 #pragma once
 
-// Lenient reading and exact writing of record fields in JSON bodies. A field of the wrong JSON type
-// reads as absent, never as an exception: bodies come from the network.
+// Lenient reading of record fields in JSON bodies (BodyFields writes them). A field of the wrong
+// JSON type reads as absent, never as an exception: bodies come from the network.
 // Include only from .cpp files (it pulls in the JSON library).
 
 #include <cstdint>
@@ -24,14 +24,9 @@ std::optional<double> real(const Json& object, std::string_view key);
 std::optional<bool> boolean(const Json& object, std::string_view key);
 // A string that is not UTF-8 is absent too.
 std::optional<std::string> text(const Json& object, std::string_view key);
-// The member when it is an array (or an object), else null.
+// The member when it is an array, else null (an object is not taken for a list).
 const Json* array(const Json& object, std::string_view key);
+// The member when it is an object, else null.
 const Json* object(const Json& object, std::string_view key);
-
-// Writes `value` under `key` when it has one; absent values leave the key out.
-template <class T>
-void putIfPresent(Json& body, const char* key, const std::optional<T>& value) {
-    if (value) body[key] = *value;
-}
 
 }  // namespace quenta::JsonFields

@@ -28,11 +28,13 @@ std::vector<std::shared_ptr<Record>> parse(const JsonFields::Json& body, std::st
     return records;
 }
 
-// The array of every record's `packJsonData`, in order.
+// The array of every record's `packJsonData`, in order; empty places (null records) are left out.
 template <class Record>
 JsonFields::Json pack(const std::vector<std::shared_ptr<Record>>& records) {
     JsonFields::Json array = JsonFields::Json::array();
-    for (const auto& record : records) array.push_back(record->packJsonData());
+    for (const auto& record : records) {
+        if (record) array.push_back(record->packJsonData());
+    }
     return array;
 }
 

@@ -8,7 +8,7 @@
 
 namespace quenta {
 
-// Writing request bodies, for the message classes. A body is written key by key in the order the
+// Writing request bodies and the bodies of records. A body is written key by key in the order the
 // command lists them: a key whose value is set is written, a key without a value is left out, and
 // the keys after it are still written (an absent value never hides the values set after it).
 // Values that always have one (plain integers) are simply assigned.

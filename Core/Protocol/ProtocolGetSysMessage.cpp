@@ -1,11 +1,12 @@
 #include "Core/Protocol/ProtocolGetSysMessage.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Core/Network/BodyFields.h"
-#include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolGetSysMessage::ProtocolGetSysMessage() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
+ProtocolGetSysMessage::ProtocolGetSysMessage() : ProtocolSysMessagesBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolGetSysMessage::pack() {
     nlohmann::json body = nlohmann::json::object();
@@ -15,8 +16,7 @@ void ProtocolGetSysMessage::pack() {
 
 void ProtocolGetSysMessage::parseBody(const nlohmann::json* body) {
     ProtocolSessionBase::parseBody(body);
-    const nlohmann::json& reply = WireFields::objectOrEmpty(body);
-    sysMsgArray_ = WireFields::models<HVModelSysMessage>(reply, "sysMessages");
+    readSysMessages(body);
 }
 
 }  // namespace quenta

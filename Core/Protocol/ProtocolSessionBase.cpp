@@ -34,6 +34,12 @@ void ProtocolSessionBase::packBody(nlohmann::json body) {
     ProtocolBase::pack();
 }
 
+std::optional<Error> ProtocolSessionBase::packResourceRequest(const std::optional<std::string>& resourceId) {
+    if (auto error = missingValue({{"sessionId", &sessionID_}, {"resourceId", &resourceId}})) return error;
+    packBody({{"sessionId", *sessionID_}, {"resourceId", *resourceId}});
+    return std::nullopt;
+}
+
 void ProtocolSessionBase::packAcknowledgement() {
     nlohmann::json body = nlohmann::json::object();
     BodyFields::put(body, "sessionId", sessionID_);

@@ -48,6 +48,9 @@ protected:
         std::initializer_list<std::pair<const char*, const std::optional<std::string>*>> required);
     // Makes `body` the message body and packs the packet.
     void packBody(nlohmann::json body);
+    // Packs {"sessionId", "resourceId"}, the request that names one stored file; both are
+    // required: without one nothing is packed and the error names it.
+    std::optional<Error> packResourceRequest(const std::optional<std::string>& resourceId);
     // Packs the acknowledgement of a push: {"sessionId" (when set), "stateCode", "stateDesc" (when set)}.
     void packAcknowledgement();
 

@@ -6,14 +6,7 @@ namespace quenta {
 
 QueryResourceInfo::QueryResourceInfo() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
-std::optional<Error> QueryResourceInfo::packRequest() {
-    if (auto error = missingValue({{"sessionId", &sessionID()}, {"resourceId", &resID_}})) return error;
-    nlohmann::json body = nlohmann::json::object();
-    body["sessionId"] = *sessionID();
-    body["resourceId"] = *resID_;
-    packBody(std::move(body));
-    return std::nullopt;
-}
+std::optional<Error> QueryResourceInfo::packRequest() { return packResourceRequest(resID_); }
 
 void QueryResourceInfo::pack() { (void)packRequest(); }
 

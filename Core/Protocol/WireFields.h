@@ -60,11 +60,7 @@ std::vector<std::shared_ptr<Model>> models(const Json& object, std::string_view 
 // The packed form of every model of the list, in order; empty places are skipped.
 template <class Model>
 Json packed(const std::vector<std::shared_ptr<Model>>& list) {
-    Json array = Json::array();
-    for (const auto& model : list) {
-        if (model) array.push_back(model->packJsonData());
-    }
-    return array;
+    return RecordLists::pack(list);
 }
 
 }  // namespace quenta::WireFields

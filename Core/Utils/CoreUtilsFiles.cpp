@@ -6,6 +6,7 @@
 
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/SafeFileName.h"
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/DataLocations.h"
 
 namespace quenta {
@@ -17,6 +18,8 @@ namespace {
 constexpr const char* kImageFolder = "res/image";
 constexpr const char* kDocumentFolder = "res/doc";
 constexpr const char* kAttachmentFolder = "MsgImages";
+// Images and documents come again from the service when lost: written whole, without a flush.
+constexpr AtomicFile::Options kDownloadedFile{.flushToDisk = false};
 
 // The folder below the documents folder, created with its parents (errors are ignored).
 fs::path documentsFolder(const char* relative) {
@@ -29,25 +32,6 @@ fs::path documentsFolder(const char* relative) {
 fs::path imageFile(std::string_view name, std::string_view suffix) {
     if (name.empty()) return {};
     return SafeFileName::inFolder(DataLocations::documents() / kImageFolder, std::string(name) + std::string(suffix));
-}
-
-// Writes through a temporary file renamed over the target, so a reader sees the old or the new file.
-bool writeAtomically(const fs::path& path, const Bytes& data) {
-    if (path.empty()) return false;
-    const fs::path temporary = path.parent_path() / (".tmp-" + CoreUtils::getUUID());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-        if (!out.flush()) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) fs::remove(temporary, error);
-    return !error;
 }
 
 std::optional<Bytes> readFile(const fs::path& path) {
@@ -93,7 +77,7 @@ fs::path CoreUtils::getMMSAttachFullName(std::string_view name) {
 
 bool CoreUtils::writeToFileWithMsgImgData(const Bytes& data, std::string_view name) {
     documentsFolder(kImageFolder);
-    return writeAtomically(imageFile(name, ".png"), data);
+    return AtomicFile::write(imageFile(name, ".png"), data, kDownloadedFile);
 }
 
 bool CoreUtils::writeToFileWithData(const Bytes& data, std::string_view name) {
@@ -132,7 +116,7 @@ fs::path CoreUtils::getDocFileNameWithResInfo(const HVResourceInfo& info) {
 }
 
 bool CoreUtils::writeToDocFileWithData(const Bytes& data, const HVResourceInfo& info) {
-    return writeAtomically(getDocFileNameWithResInfo(info), data);
+    return AtomicFile::write(getDocFileNameWithResInfo(info), data, kDownloadedFile);
 }
 
 std::optional<std::string> CoreUtils::importDocToLocal(const fs::path& file, std::string_view resName) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Core/Utils/DeviceFacts.h"
+#include "Platform/UIKit/UIScreen.h"
 
 namespace quenta {
 
@@ -27,8 +28,7 @@ bool DeviceDetection::isIPodTouch() {
 }
 
 bool DeviceDetection::isHDShow() {
-    const DeviceFacts device = DeviceFacts::current();
-    return majorVersion(device.systemVersion) >= 4 && device.screenScale > 1;
+    return majorVersion(DeviceFacts::current().systemVersion) >= 4 && UIScreen::mainScreen().scale() > 1;
 }
 
 bool DeviceDetection::isIos5() { return majorVersion(DeviceFacts::current().systemVersion) > 4; }

@@ -4,7 +4,7 @@
 
 namespace quenta {
 
-// The kind of device, from the platform's device facts (DeviceFacts).
+// The kind of device, from the platform's device facts (DeviceFacts) and screen (UIScreen).
 class DeviceDetection {
 public:
     enum Device { kSimulator = 0, kIPodTouch = 1, kFirstIPhone = 2, kLaterIPhone = 3, kIPad = 4 };

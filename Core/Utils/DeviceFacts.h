@@ -6,12 +6,11 @@ namespace quenta {
 
 // What the platform tells about the device: the hook behind device detection, the client's
 // native identifier and the device's time zone. The program reads this machine's values; tests
-// install others.
+// install others. The screen's scale is UIScreen's.
 struct DeviceFacts {
     std::string model;          // "iPhone", "iPod touch", "iPad", "iPhone Simulator"; here the system name
     std::string machine;        // the hardware name ("iPhone1,1"); here the processor architecture
     std::string systemVersion;  // "6.1.3"; here the kernel release
-    double screenScale = 1.0;   // pixels per point
     std::string identifier;     // a stable identifier of the device
     std::string timeZone;       // the device's time zone ("Asia/Shanghai")
 

@@ -8,6 +8,7 @@
 
 #include <openssl/evp.h>
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/DataLocations.h"
 
 namespace quenta {
@@ -15,7 +16,6 @@ namespace quenta {
 namespace {
 
 constexpr uintmax_t kMaxIndexFileBytes = 16 * 1024 * 1024;
-constexpr std::string_view kTemporarySuffix = ".tmp";
 
 std::mutex instanceMutex;
 std::shared_ptr<MyURLCache>& instance() {
@@ -44,24 +44,6 @@ std::optional<Bytes> readFile(const std::filesystem::path& path, uintmax_t limit
     Bytes data(size);
     if (!file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size))) return std::nullopt;
     return data;
-}
-
-// Writes a temporary file and renames it over `path`, so a reader sees the old or the new file.
-bool writeFileAtomically(const std::filesystem::path& path, const void* data, size_t size) {
-    const std::filesystem::path temporary = path.string() + std::string(kTemporarySuffix);
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size)) || !file.flush()) {
-            file.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) std::filesystem::remove(temporary, error);
-    return !error;
 }
 
 }  // namespace
@@ -195,17 +177,15 @@ void MyURLCache::loadLocked() {
 }
 
 // Body files that no entry names (left by a crash between a body and the index) and temporary
-// files take room that the cap would not count.
+// files take room that the cap would not count. (A cache may be lost, so its files are written
+// without a flush to the disk.)
 void MyURLCache::removeStrayFilesLocked() {
     std::error_code error;
     for (const auto& file : std::filesystem::directory_iterator(folder_, error)) {
         const std::string name = file.path().filename().string();
-        const std::string stem =
-            name.ends_with(kTemporarySuffix) ? name.substr(0, name.size() - kTemporarySuffix.size()) : name;
-        const bool temporary = stem != name && (MyURLCacheInfo::isBodyFileName(stem) || stem == MyURLCacheInfo::kFileName);
         const bool unreferenced = MyURLCacheInfo::isBodyFileName(name) && !bodyFiles_.count(name);
         std::error_code ignored;
-        if (temporary || unreferenced) std::filesystem::remove(file.path(), ignored);
+        if (AtomicFile::isTemporary(name) || unreferenced) std::filesystem::remove(file.path(), ignored);
     }
 }
 
@@ -217,7 +197,7 @@ bool MyURLCache::saveLocked() {
         return !error;
     }
     const std::string text = MyURLCacheInfo::serialize(responsesInfo_);
-    return writeFileAtomically(path, text.data(), text.size());
+    return AtomicFile::write(path, text, {.flushToDisk = false});
 }
 
 bool MyURLCache::keepBodyLocked(const std::string& name, const Bytes& body) {
@@ -227,7 +207,7 @@ bool MyURLCache::keepBodyLocked(const std::string& name, const Bytes& body) {
     }
     if (body.size() > diskCapacity_) return false;
     makeRoomLocked(body.size());
-    if (!writeFileAtomically(folder_ / name, body.data(), body.size())) return false;
+    if (!AtomicFile::write(folder_ / name, body, {.flushToDisk = false})) return false;
     bodyFiles_[name] = {body.size(), ++useCounter_};
     diskUsage_ += body.size();
     return true;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Platform/Foundation/AtomicFile.h"
+
 namespace quenta {
 
 namespace {
@@ -15,17 +17,6 @@ constexpr const char* kDomain = "SecretFile";
 bool fail(Error* error, const std::string& what, int code) {
     if (error) *error = Error{kDomain, code, what + ": " + std::strerror(code)};
     return false;
-}
-
-bool writeAll(int descriptor, const Bytes& bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(descriptor, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        written += static_cast<size_t>(count);
-    }
-    return true;
 }
 }  // namespace
 
@@ -59,24 +50,7 @@ std::optional<Bytes> SecretFile::read(Error* error) const {
 }
 
 bool SecretFile::write(const Bytes& secret, Error* error) const {
-    std::error_code ignored;  // a folder that cannot be made shows when the file is created
-    std::filesystem::create_directories(path_.parent_path(), ignored);
-    std::string temporary = path_.string() + ".XXXXXX";
-    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);  // mode 0600
-    if (descriptor < 0) return fail(error, "cannot create a file beside " + path_.string(), errno);
-    const bool written = ::fchmod(descriptor, S_IRUSR | S_IWUSR) == 0 && writeAll(descriptor, secret) &&
-                         ::fsync(descriptor) == 0;
-    const int writeError = errno;
-    if (::close(descriptor) != 0 || !written) {
-        ::unlink(temporary.c_str());
-        return fail(error, "cannot write " + path_.string(), written ? errno : writeError);
-    }
-    if (::rename(temporary.c_str(), path_.c_str()) != 0) {
-        const int renameError = errno;
-        ::unlink(temporary.c_str());
-        return fail(error, "cannot replace " + path_.string(), renameError);
-    }
-    return true;
+    return AtomicFile::write(path_, secret, {.ownerOnly = true}, error);
 }
 
 bool SecretFile::remove(Error* error) const {

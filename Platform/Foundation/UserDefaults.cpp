@@ -2,8 +2,8 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/DataLocations.h"
 
 namespace quenta {
@@ -132,21 +132,7 @@ bool UserDefaults::remove(const std::string& key) {
 }
 
 bool UserDefaults::writeLocked() const {
-    std::error_code error;
-    std::filesystem::create_directories(file_.parent_path(), error);
-    const auto temporary = file_.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << store_->values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
-        out.flush();
-        if (!out) return false;
-    }
-    if (FILE* handle = std::fopen(temporary.c_str(), "rb+")) {
-        ::fsync(fileno(handle));
-        std::fclose(handle);
-    }
-    std::filesystem::rename(temporary, file_, error);
-    return !error;
+    return AtomicFile::write(file_, store_->values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace quenta

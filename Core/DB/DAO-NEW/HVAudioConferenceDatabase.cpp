@@ -1,5 +1,6 @@
 #include "Core/DB/DAO-NEW/HVAudioConferenceDatabase.h"
 
+#include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -20,8 +21,8 @@ void throwUnless(bool written, const std::string& reason) {
 }
 
 std::string describeConference(const HVModelAudioConference& c) {
-    return "HVModelAudioConference{conId=" + HVRecordDatabase::describe(c.conId) +
-           ", qunId=" + HVRecordDatabase::describe(c.qunId) + "}";
+    return "HVModelAudioConference{conId=" + HVRowValues::describe(c.conId) +
+           ", qunId=" + HVRowValues::describe(c.qunId) + "}";
 }
 
 bool replaceConference(SQLiteDatabase& db, const HVModelAudioConference& c) {
@@ -44,68 +45,68 @@ HVAudioConferenceDatabase::HVAudioConferenceDatabase(std::shared_ptr<HVDatabaseQ
 std::shared_ptr<HVModelAudioConference> HVAudioConferenceDatabase::getConferenceWithResultSet(
         const SQLiteResultSet& row) {
     auto c = std::make_shared<HVModelAudioConference>();
-    c->conId = numberColumn(row, "id");
-    c->conNo = textColumn(row, "conNo");
-    c->title = textColumn(row, "title");
-    c->status = numberColumn(row, "status");
-    c->type = numberColumn(row, "type");
-    c->qunId = numberColumn(row, "qunId");
-    c->payAccount = textColumn(row, "payAccount");
-    c->createTime = numberColumn(row, "createTime");
-    c->duration = numberColumn(row, "duration");
-    c->elapse = numberColumn(row, "elapse");
-    c->memberCount = numberColumn(row, "memberCount");
-    c->moderatorCount = numberColumn(row, "moderatorCount");
-    c->startTime = numberColumn(row, "startTime");
-    c->volume = numberColumn(row, "volume");
-    c->locked = numberColumn(row, "locked");
-    c->recording = numberColumn(row, "recording");
-    c->waitingMusic = numberColumn(row, "waitingMusic");
-    c->autoInvite = numberColumn(row, "autoInvite");
-    c->creatorLoginName = textColumn(row, "creatorLoginName");
-    c->memberPassword = textColumn(row, "memberPassword");
-    c->moderatorPassword = textColumn(row, "moderatorPassword");
-    c->accessNumber = textColumn(row, "accessNumber");
-    c->memberDTMF = textColumn(row, "memberDTMF");
-    c->moderatorDTMF = textColumn(row, "moderatorDTMF");
+    c->conId = HVRowValues::number(row, "id");
+    c->conNo = HVRowValues::text(row, "conNo");
+    c->title = HVRowValues::text(row, "title");
+    c->status = HVRowValues::number(row, "status");
+    c->type = HVRowValues::number(row, "type");
+    c->qunId = HVRowValues::number(row, "qunId");
+    c->payAccount = HVRowValues::text(row, "payAccount");
+    c->createTime = HVRowValues::number(row, "createTime");
+    c->duration = HVRowValues::number(row, "duration");
+    c->elapse = HVRowValues::number(row, "elapse");
+    c->memberCount = HVRowValues::number(row, "memberCount");
+    c->moderatorCount = HVRowValues::number(row, "moderatorCount");
+    c->startTime = HVRowValues::number(row, "startTime");
+    c->volume = HVRowValues::number(row, "volume");
+    c->locked = HVRowValues::number(row, "locked");
+    c->recording = HVRowValues::number(row, "recording");
+    c->waitingMusic = HVRowValues::number(row, "waitingMusic");
+    c->autoInvite = HVRowValues::number(row, "autoInvite");
+    c->creatorLoginName = HVRowValues::text(row, "creatorLoginName");
+    c->memberPassword = HVRowValues::text(row, "memberPassword");
+    c->moderatorPassword = HVRowValues::text(row, "moderatorPassword");
+    c->accessNumber = HVRowValues::text(row, "accessNumber");
+    c->memberDTMF = HVRowValues::text(row, "memberDTMF");
+    c->moderatorDTMF = HVRowValues::text(row, "moderatorDTMF");
     return c;
 }
 
 std::shared_ptr<HVModelAudioConferenceMember> HVAudioConferenceDatabase::getConferenceMemberWithResultSet(
         const SQLiteResultSet& row) {
     auto m = std::make_shared<HVModelAudioConferenceMember>();
-    m->setMemberId(numberColumn(row, "id"));
-    m->setConId(numberColumn(row, "conId"));
-    m->setConfNo(textColumn(row, "confNO"));
-    m->setName(textColumn(row, "name"));
-    m->setPhoneNumber(textColumn(row, "phoneNumber"));
-    m->setOnlineDuration(numberColumn(row, "onlineDuration"));
-    m->setMuteStatus(numberColumn(row, "muteStatus"));
-    m->setSpeakDuration(numberColumn(row, "speakDuration"));
-    m->setModerator(numberColumn(row, "moderator"));
-    m->setInvite(numberColumn(row, "invite"));
-    m->setHangs(numberColumn(row, "hangs"));
-    m->setSound(numberColumn(row, "sound"));
-    m->setWaitingMusic(numberColumn(row, "waitingMusic"));
-    m->setStatus(numberColumn(row, "status"));
-    m->setCreateTime(numberColumn(row, "createTime"));
+    m->setMemberId(HVRowValues::number(row, "id"));
+    m->setConId(HVRowValues::number(row, "conId"));
+    m->setConfNo(HVRowValues::text(row, "confNO"));
+    m->setName(HVRowValues::text(row, "name"));
+    m->setPhoneNumber(HVRowValues::text(row, "phoneNumber"));
+    m->setOnlineDuration(HVRowValues::number(row, "onlineDuration"));
+    m->setMuteStatus(HVRowValues::number(row, "muteStatus"));
+    m->setSpeakDuration(HVRowValues::number(row, "speakDuration"));
+    m->setModerator(HVRowValues::number(row, "moderator"));
+    m->setInvite(HVRowValues::number(row, "invite"));
+    m->setHangs(HVRowValues::number(row, "hangs"));
+    m->setSound(HVRowValues::number(row, "sound"));
+    m->setWaitingMusic(HVRowValues::number(row, "waitingMusic"));
+    m->setStatus(HVRowValues::number(row, "status"));
+    m->setCreateTime(HVRowValues::number(row, "createTime"));
     return m;
 }
 
 std::shared_ptr<HVModelAudioConferenceRecord> HVAudioConferenceDatabase::getConferenceRecordWithResultSet(
         const SQLiteResultSet& row) {
     auto r = std::make_shared<HVModelAudioConferenceRecord>();
-    r->recId = numberColumn(row, "id");
-    r->conId = numberColumn(row, "conId");
-    r->conNo = textColumn(row, "conNO");
-    r->memberId = numberColumn(row, "memberId");
-    r->name = textColumn(row, "name");
-    r->phoneNumber = textColumn(row, "phoneNumber");
-    r->startTime = numberColumn(row, "startTime");
-    r->endTime = numberColumn(row, "endTime");
-    r->duration = numberColumn(row, "duration");
-    r->durationMinute = numberColumn(row, "durationMinute");
-    r->amount = numberColumn(row, "amount");
+    r->recId = HVRowValues::number(row, "id");
+    r->conId = HVRowValues::number(row, "conId");
+    r->conNo = HVRowValues::text(row, "conNO");
+    r->memberId = HVRowValues::number(row, "memberId");
+    r->name = HVRowValues::text(row, "name");
+    r->phoneNumber = HVRowValues::text(row, "phoneNumber");
+    r->startTime = HVRowValues::number(row, "startTime");
+    r->endTime = HVRowValues::number(row, "endTime");
+    r->duration = HVRowValues::number(row, "duration");
+    r->durationMinute = HVRowValues::number(row, "durationMinute");
+    r->amount = HVRowValues::number(row, "amount");
     return r;
 }
 
@@ -181,7 +182,8 @@ void HVAudioConferenceDatabase::updateConference(const HVModelAudioConference& c
 }
 
 void HVAudioConferenceDatabase::removeConference(const Number& conId) const {
-    throwUnless(executeUpdate("DELETE FROM audioConference WHERE id = ?", conId), "removeConference:" + describe(conId));
+    throwUnless(executeUpdate("DELETE FROM audioConference WHERE id = ?", conId),
+                "removeConference:" + HVRowValues::describe(conId));
 }
 
 void HVAudioConferenceDatabase::destroyAllConference(const Number& groupId) const {
@@ -203,18 +205,18 @@ void HVAudioConferenceDatabase::updateConferenceMember(const HVModelAudioConfere
                               m.memberId(), m.conId(), m.confNo(), m.name(), m.phoneNumber(), m.onlineDuration(),
                               m.muteStatus(), m.speakDuration(), m.moderator(), m.invite(), m.hangs(), m.sound(),
                               m.waitingMusic(), m.status(), m.createTime()),
-                "updateConferenceMember:HVModelAudioConferenceMember{memberId=" + describe(m.memberId()) +
-                        ", conId=" + describe(m.conId()) + "}");
+                "updateConferenceMember:HVModelAudioConferenceMember{memberId=" + HVRowValues::describe(m.memberId()) +
+                        ", conId=" + HVRowValues::describe(m.conId()) + "}");
 }
 
 void HVAudioConferenceDatabase::removeConferenceMember(const Number& memberId) const {
     throwUnless(executeUpdate("DELETE FROM audioConferenceMember WHERE id = ?", memberId),
-                "removeConferenceMember:" + describe(memberId));
+                "removeConferenceMember:" + HVRowValues::describe(memberId));
 }
 
 void HVAudioConferenceDatabase::removeConferenceMembersByConId(const Number& conId) const {
     throwUnless(executeUpdate("DELETE FROM audioConferenceMember WHERE conId = ?", conId),
-                "removeConferenceMember:" + describe(conId));
+                "removeConferenceMember:" + HVRowValues::describe(conId));
 }
 
 void HVAudioConferenceDatabase::updateConferenceRecord(const HVModelAudioConferenceRecord& r) const {
@@ -223,18 +225,18 @@ void HVAudioConferenceDatabase::updateConferenceRecord(const HVModelAudioConfere
                               "? ,? ,?)",
                               r.recId, r.conId, r.conNo, r.name, r.memberId, r.phoneNumber, r.startTime, r.endTime,
                               r.duration, r.durationMinute, r.amount),
-                "updateConferenceRecord:HVModelAudioConferenceRecord{recId=" + describe(r.recId) +
-                        ", conId=" + describe(r.conId) + "}");
+                "updateConferenceRecord:HVModelAudioConferenceRecord{recId=" + HVRowValues::describe(r.recId) +
+                        ", conId=" + HVRowValues::describe(r.conId) + "}");
 }
 
 void HVAudioConferenceDatabase::removeConferenceRecord(const Number& recId) const {
     throwUnless(executeUpdate("DELETE FROM audioConferenceRecord WHERE id = ?", recId),
-                "removeConferenceRecord:" + describe(recId));
+                "removeConferenceRecord:" + HVRowValues::describe(recId));
 }
 
 void HVAudioConferenceDatabase::removeConferenceRecordByConId(const Number& conId) const {
     throwUnless(executeUpdate("DELETE FROM audioConferenceRecord WHERE conId = ?", conId),
-                "removeConferenceRecordByConId:" + describe(conId));
+                "removeConferenceRecordByConId:" + HVRowValues::describe(conId));
 }
 
 }  // namespace quenta

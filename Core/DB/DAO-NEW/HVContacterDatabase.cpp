@@ -66,6 +66,11 @@ Number HVContacterDatabase::insert(const std::string& reason, std::string_view s
     return HVStoreWrite::insert(dbQueue(), kExceptionName, reason, sql, values...);
 }
 
+void HVContacterDatabase::writeUnit(const std::string& reason,
+                                    const std::function<bool(SQLiteDatabase& db)>& statements) const {
+    if (!HVStoreWrite::unit(dbQueue(), statements)) throw NamedException(kExceptionName, reason);
+}
+
 void HVContacterDatabase::createIndexes(HVDatabaseQueue& queue) {
     queue.updateDatabase([](SQLiteDatabase& db) {
         for (std::string_view statement : kIndexStatements) db.executeUpdate(statement);
@@ -268,14 +273,13 @@ bool HVContacterDatabase::deleteContactWithID(int64_t contactID, SQLiteDatabase&
 Number HVContacterDatabase::deleteContactWIthServerId(Number serverID) const {
     if (!serverID) return std::nullopt;
     Number found;
-    const bool deleted = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
+    writeUnit("deleteContactWIthServerId: " + std::to_string(*serverID), [&](SQLiteDatabase& db) {
         {
             SQLiteResultSet rows = db.executeQuery("select id from contact where server_id =?", serverID);
             if (rows.next()) found = rows.longForColumn(0);
         }
         return !db.hadError() && !(found && deleteContactWithID(*found, db));
     });
-    if (!deleted) throw NamedException(kExceptionName, "deleteContactWIthServerId: " + std::to_string(*serverID));
     return found;
 }
 
@@ -288,13 +292,11 @@ void HVContacterDatabase::deleteContactWithID(Number contactID, bool isOnlyMark)
               CoreUtils::getLongFormatWithNowDate(), contactID);
         return;
     }
-    const bool deleted =
-        HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) { return !deleteContactWithID(*contactID, db); });
-    if (!deleted) throw NamedException(kExceptionName, reason);
+    writeUnit(reason, [&](SQLiteDatabase& db) { return !deleteContactWithID(*contactID, db); });
 }
 
 void HVContacterDatabase::clearContactByDelMarkAndServerNil() const {
-    const bool cleared = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
+    writeUnit("clearContactByDelMarkAndServerNil", [&](SQLiteDatabase& db) {
         std::vector<int64_t> ids;
         {
             SQLiteResultSet rows = db.executeQuery("select id from contact where server_id is null  and mark=?",
@@ -307,7 +309,6 @@ void HVContacterDatabase::clearContactByDelMarkAndServerNil() const {
         }
         return true;
     });
-    if (!cleared) throw NamedException(kExceptionName, "clearContactByDelMarkAndServerNil");
 }
 
 void HVContacterDatabase::updateContactInfo(const HVModelContact& contact) const {
@@ -431,13 +432,12 @@ void HVContacterDatabase::updateContactWay(const HVModelContactWay& way) const {
 }
 
 void HVContacterDatabase::updateContactWayRegTagWithMobileArray(const std::vector<std::string>& mobiles) const {
-    const bool written = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
+    writeUnit("updateContactWayRegTagWithMobileArray:" + describe(mobiles), [&](SQLiteDatabase& db) {
         for (const std::string& mobile : mobiles) {
             if (!db.executeUpdate("update contact_way set reg_type=? where value=?", kRegistered, mobile)) return false;
         }
         return true;
     });
-    if (!written) throw NamedException(kExceptionName, "updateContactWayRegTagWithMobileArray:" + describe(mobiles));
 }
 
 }  // namespace quenta

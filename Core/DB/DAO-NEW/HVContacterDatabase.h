@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -106,6 +107,9 @@ private:
     // when it fails.
     template <class... Values>
     Number insert(const std::string& reason, std::string_view sql, const Values&... values) const;
+    // Runs the statements as one unit on the write connection (see HVStoreWrite::unit); throws
+    // with the reason when the unit is not kept.
+    void writeUnit(const std::string& reason, const std::function<bool(SQLiteDatabase& db)>& statements) const;
 };
 
 }  // namespace quenta

@@ -13,8 +13,8 @@ std::mutex& sharedMutex() {
     static std::mutex mutex;
     return mutex;
 }
-std::unique_ptr<HVDatabaseManager>& sharedInstance() {
-    static std::unique_ptr<HVDatabaseManager> instance;
+std::shared_ptr<HVDatabaseManager>& sharedInstance() {
+    static std::shared_ptr<HVDatabaseManager> instance;
     return instance;
 }
 std::mutex& sourceMutex() {
@@ -35,15 +35,16 @@ std::string currentLoginMobile() {
 }
 }  // namespace
 
-HVDatabaseManager& HVDatabaseManager::getInstance() {
+std::shared_ptr<HVDatabaseManager> HVDatabaseManager::getInstance() {
     std::lock_guard lock(sharedMutex());
-    if (!sharedInstance()) sharedInstance() = std::make_unique<HVDatabaseManager>();
-    return *sharedInstance();
+    if (!sharedInstance()) sharedInstance() = std::make_shared<HVDatabaseManager>();
+    return sharedInstance();
 }
 
 void HVDatabaseManager::resetInstance() {
+    std::shared_ptr<HVDatabaseManager> previous;  // closed outside the lock when nobody holds it
     std::lock_guard lock(sharedMutex());
-    sharedInstance().reset();
+    previous.swap(sharedInstance());
 }
 
 void HVDatabaseManager::setLoginMobileSource(LoginMobileSource source) {

@@ -38,9 +38,10 @@ public:
     using LoginMobileSource = std::function<std::string()>;
 
     // The shared manager, opened on the current user's file at first use.
-    static HVDatabaseManager& getInstance();
+    static std::shared_ptr<HVDatabaseManager> getInstance();
     // Drops the shared manager, so the next getInstance() opens the current user's file again
-    // (tests; the program switches users with resetDatabase()).
+    // (tests; the program switches users with resetDatabase()). A manager taken before stays
+    // usable by its holder, on the file it had.
     static void resetInstance();
     // Where the login mobile number comes from (the settings store); none by default.
     static void setLoginMobileSource(LoginMobileSource source);

@@ -1,6 +1,7 @@
 #include "Core/DB/DAO-NEW/HVMediaLibraryDatabase.h"
 
 #include "Core/DB/DAO-NEW/HVMessageRows.h"
+#include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -90,7 +91,7 @@ void HVMediaLibraryDatabase::removeMedia(const HVModelMessage& message) const {
 void HVMediaLibraryDatabase::removeMediabyServerId(const Number& serverId) const {
     if (!serverId) return;
     if (!executeUpdate("delete from media where server_id=?", *serverId)) {
-        throw NamedException(kException, "removeMediabyServerId: " + describe(serverId) + ":");
+        throw NamedException(kException, "removeMediabyServerId: " + HVRowValues::describe(serverId) + ":");
     }
 }
 

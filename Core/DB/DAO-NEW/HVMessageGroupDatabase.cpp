@@ -1,5 +1,6 @@
 #include "Core/DB/DAO-NEW/HVMessageGroupDatabase.h"
 
+#include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/NamedException.h"
 
@@ -20,7 +21,7 @@ constexpr std::string_view kInsert =
         "privacy_flag,group_sign) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
 std::string describeGroup(const HVModelMessageGroup& group) {
-    return "HVModelMessageGroup{msgGroupID=" + HVRecordDatabase::describe(group.msgGroupID) + "}";
+    return "HVModelMessageGroup{msgGroupID=" + HVRowValues::describe(group.msgGroupID) + "}";
 }
 
 // The update of every stored field of the group's row.
@@ -43,27 +44,27 @@ bool insertRow(SQLiteDatabase& db, const HVModelMessageGroup& g, const Text& nam
 
 std::shared_ptr<HVModelMessageGroup> HVMessageGroupDatabase::getMsgGroupWithResultSet(const SQLiteResultSet& row) {
     auto group = std::make_shared<HVModelMessageGroup>();
-    group->msgGroupID = numberColumn(row, "conver_group_id");
-    group->type = numberColumn(row, "type");
-    group->unReadedCount = numberColumn(row, "unreaded");
-    group->converDialogID = textColumn(row, "group_dialog_id");
-    group->converType = numberColumn(row, "group_type");
-    group->setConverGroupName(textColumn(row, "group_name"));
-    group->converGroupHeaderResourceID = textColumn(row, "group_resource_id");
-    group->converGroupRemarkName = textColumn(row, "group_remark_name");
-    group->converGroupCreateTime = numberColumn(row, "group_create_time");
-    group->converGroupCreatorUserID = numberColumn(row, "group_create_user_id");
-    group->converGroupCreatorLoginName = textColumn(row, "group_create_login_name");
-    group->converGroupCreatorName = textColumn(row, "group_create_name");
-    group->updateTime = numberColumn(row, "update_time");
-    group->converGroupVipFlag = numberColumn(row, "vip_flag");
-    group->converGroupVipCapacity = numberColumn(row, "vip_capatity");
-    group->accountType = numberColumn(row, "account_type");
-    group->payAccount = textColumn(row, "pay_account");
-    group->mode = numberColumn(row, "mode");
-    group->maintainType = numberColumn(row, "maintain_type");
-    group->privacyFlag = numberColumn(row, "privacy_flag");
-    group->sign = textColumn(row, "group_sign");
+    group->msgGroupID = HVRowValues::number(row, "conver_group_id");
+    group->type = HVRowValues::number(row, "type");
+    group->unReadedCount = HVRowValues::number(row, "unreaded");
+    group->converDialogID = HVRowValues::text(row, "group_dialog_id");
+    group->converType = HVRowValues::number(row, "group_type");
+    group->setConverGroupName(HVRowValues::text(row, "group_name"));
+    group->converGroupHeaderResourceID = HVRowValues::text(row, "group_resource_id");
+    group->converGroupRemarkName = HVRowValues::text(row, "group_remark_name");
+    group->converGroupCreateTime = HVRowValues::number(row, "group_create_time");
+    group->converGroupCreatorUserID = HVRowValues::number(row, "group_create_user_id");
+    group->converGroupCreatorLoginName = HVRowValues::text(row, "group_create_login_name");
+    group->converGroupCreatorName = HVRowValues::text(row, "group_create_name");
+    group->updateTime = HVRowValues::number(row, "update_time");
+    group->converGroupVipFlag = HVRowValues::number(row, "vip_flag");
+    group->converGroupVipCapacity = HVRowValues::number(row, "vip_capatity");
+    group->accountType = HVRowValues::number(row, "account_type");
+    group->payAccount = HVRowValues::text(row, "pay_account");
+    group->mode = HVRowValues::number(row, "mode");
+    group->maintainType = HVRowValues::number(row, "maintain_type");
+    group->privacyFlag = HVRowValues::number(row, "privacy_flag");
+    group->sign = HVRowValues::text(row, "group_sign");
     return group;
 }
 
@@ -109,7 +110,7 @@ void HVMessageGroupDatabase::deleteMessageGroupWithID(const Number& groupId) con
                db.executeUpdate("delete from message_group where conver_group_id=?", groupId) &&
                db.executeUpdate("delete from message_group_member where group_id=?", groupId);
     });
-    if (!written) throw NamedException(kException, "deleteMessageGroupWithID:" + describe(groupId));
+    if (!written) throw NamedException(kException, "deleteMessageGroupWithID:" + HVRowValues::describe(groupId));
 }
 
 }  // namespace quenta

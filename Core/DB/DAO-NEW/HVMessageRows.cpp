@@ -1,29 +1,28 @@
 #include "Core/DB/DAO-NEW/HVMessageRows.h"
 
-#include "Core/DB/DAO-NEW/HVRecordDatabase.h"
+#include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta::HVMessageRows {
 
 std::shared_ptr<HVModelMessage> readSharedColumns(const SQLiteResultSet& row) {
-    using Row = HVRecordDatabase;
     auto message = std::make_shared<HVModelMessage>();
-    message->msgID = Row::numberColumn(row, "id");
-    message->groupID = Row::numberColumn(row, "group_id");
-    message->address = Row::textColumn(row, "address");
-    message->date = Row::numberColumn(row, "date");
-    message->flags = Row::numberColumn(row, "flags");
-    message->msgText = Row::textColumn(row, "text");
-    message->readed = Row::numberColumn(row, "readed");
-    message->state = Row::numberColumn(row, "send_state");
-    message->attachResID = Row::textColumn(row, "attach_res_id");
-    message->attachmentName = Row::textColumn(row, "attach_name");
-    message->contentType = Row::numberColumn(row, "content_type");
-    message->messageType = Row::numberColumn(row, "message_type");
-    message->category = Row::numberColumn(row, "message_category");
-    message->serverID = Row::numberColumn(row, "server_id");
-    message->mimeType = Row::textColumn(row, "mimetype");
+    message->msgID = HVRowValues::number(row, "id");
+    message->groupID = HVRowValues::number(row, "group_id");
+    message->address = HVRowValues::text(row, "address");
+    message->date = HVRowValues::number(row, "date");
+    message->flags = HVRowValues::number(row, "flags");
+    message->msgText = HVRowValues::text(row, "text");
+    message->readed = HVRowValues::number(row, "readed");
+    message->state = HVRowValues::number(row, "send_state");
+    message->attachResID = HVRowValues::text(row, "attach_res_id");
+    message->attachmentName = HVRowValues::text(row, "attach_name");
+    message->contentType = HVRowValues::number(row, "content_type");
+    message->messageType = HVRowValues::number(row, "message_type");
+    message->category = HVRowValues::number(row, "message_category");
+    message->serverID = HVRowValues::number(row, "server_id");
+    message->mimeType = HVRowValues::text(row, "mimetype");
     return message;
 }
 
@@ -59,9 +58,9 @@ Number insertUnlessStored(HVDatabaseQueue* queue, const InsertStatements& statem
 }
 
 std::string describe(const HVModelMessage& message) {
-    using Row = HVRecordDatabase;
-    return "HVModelMessage{msgID=" + Row::describe(message.msgID) + ", serverID=" + Row::describe(message.serverID) +
-           ", groupID=" + Row::describe(message.groupID) + ", address=" + Row::describe(message.address) + "}";
+    using HVRowValues::describe;
+    return "HVModelMessage{msgID=" + describe(message.msgID) + ", serverID=" + describe(message.serverID) +
+           ", groupID=" + describe(message.groupID) + ", address=" + describe(message.address) + "}";
 }
 
 }  // namespace quenta::HVMessageRows

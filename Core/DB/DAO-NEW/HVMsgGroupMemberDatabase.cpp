@@ -1,5 +1,6 @@
 #include "Core/DB/DAO-NEW/HVMsgGroupMemberDatabase.h"
 
+#include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -18,8 +19,8 @@ constexpr std::string_view kInsert =
         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
 std::string describeMember(const HVModelMessageGroupMember& member) {
-    return "HVModelMessageGroupMember{groupID=" + HVRecordDatabase::describe(member.groupID()) +
-           ", loginName=" + HVRecordDatabase::describe(member.loginName()) + "}";
+    return "HVModelMessageGroupMember{groupID=" + HVRowValues::describe(member.groupID()) +
+           ", loginName=" + HVRowValues::describe(member.loginName()) + "}";
 }
 
 bool updateRow(SQLiteDatabase& db, const HVModelMessageGroupMember& m) {
@@ -38,24 +39,24 @@ bool insertRow(SQLiteDatabase& db, const HVModelMessageGroupMember& m) {
 std::shared_ptr<HVModelMessageGroupMember> HVMsgGroupMemberDatabase::getMsgGroupMemberWithResultSet(
         const SQLiteResultSet& row) {
     auto member = std::make_shared<HVModelMessageGroupMember>();
-    member->setGroupID(numberColumn(row, "group_id"));
-    member->setAddress(textColumn(row, "address"));
-    member->setName(textColumn(row, "name"));
-    member->setSign(textColumn(row, "sign"));
-    member->setHeaderResID(textColumn(row, "header_res_id"));
-    member->setRegType(numberColumn(row, "reg_type"));
-    member->setStatus(numberColumn(row, "status"));
-    member->setInvitedUrl(textColumn(row, "invited_url"));
-    member->setForbidSmsDown(numberColumn(row, "forbid_sms_down"));
-    member->setTitle(textColumn(row, "title"));
-    member->setSequence(numberColumn(row, "sequence"));
-    member->setCompany(textColumn(row, "company"));
-    member->setPosition(textColumn(row, "position"));
-    member->setFax(textColumn(row, "fax"));
-    member->setEmail(textColumn(row, "email"));
-    member->setLoginName(textColumn(row, "loginname"));
-    member->setTelephone(textColumn(row, "telephone"));
-    member->setRoleCode(textColumn(row, "role_code"));
+    member->setGroupID(HVRowValues::number(row, "group_id"));
+    member->setAddress(HVRowValues::text(row, "address"));
+    member->setName(HVRowValues::text(row, "name"));
+    member->setSign(HVRowValues::text(row, "sign"));
+    member->setHeaderResID(HVRowValues::text(row, "header_res_id"));
+    member->setRegType(HVRowValues::number(row, "reg_type"));
+    member->setStatus(HVRowValues::number(row, "status"));
+    member->setInvitedUrl(HVRowValues::text(row, "invited_url"));
+    member->setForbidSmsDown(HVRowValues::number(row, "forbid_sms_down"));
+    member->setTitle(HVRowValues::text(row, "title"));
+    member->setSequence(HVRowValues::number(row, "sequence"));
+    member->setCompany(HVRowValues::text(row, "company"));
+    member->setPosition(HVRowValues::text(row, "position"));
+    member->setFax(HVRowValues::text(row, "fax"));
+    member->setEmail(HVRowValues::text(row, "email"));
+    member->setLoginName(HVRowValues::text(row, "loginname"));
+    member->setTelephone(HVRowValues::text(row, "telephone"));
+    member->setRoleCode(HVRowValues::text(row, "role_code"));
     return member;
 }
 
@@ -124,14 +125,14 @@ void HVMsgGroupMemberDatabase::removeMemberByMobile(const Number& groupId, const
     if (!executeUpdate("update message_group_member set status=1 where group_id = ? and loginname=? ", *groupId,
                        *loginName)) {
         throw NamedException(kException,
-                             "removeMemberByMobile: " + *loginName + ", groupId:" + describe(groupId));
+                             "removeMemberByMobile: " + *loginName + ", groupId:" + HVRowValues::describe(groupId));
     }
 }
 
 void HVMsgGroupMemberDatabase::removeMemberByGroupID(const Number& groupId) const {
     if (!groupId) return;
     if (!executeUpdate("delete from message_group_member where group_id=?", *groupId)) {
-        throw NamedException(kException, "removeMemberByGroupID: " + describe(groupId));
+        throw NamedException(kException, "removeMemberByGroupID: " + HVRowValues::describe(groupId));
     }
 }
 

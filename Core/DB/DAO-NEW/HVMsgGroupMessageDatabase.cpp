@@ -1,6 +1,7 @@
 #include "Core/DB/DAO-NEW/HVMsgGroupMessageDatabase.h"
 
 #include "Core/DB/DAO-NEW/HVMessageRows.h"
+#include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -33,7 +34,7 @@ void throwUnless(bool written, const std::string& reason) {
 
 std::shared_ptr<HVModelMessage> HVMsgGroupMessageDatabase::getMsgWithResultSet(const SQLiteResultSet& row) {
     std::shared_ptr<HVModelMessage> message = HVMessageRows::readSharedColumns(row);
-    message->refId = numberColumn(row, "refId");
+    message->refId = HVRowValues::number(row, "refId");
     message->dialogId = "Qun-" + std::to_string(message->groupID.value_or(0));
     return message;
 }
@@ -82,12 +83,12 @@ std::shared_ptr<HVModelMessage> HVMsgGroupMessageDatabase::getMessageByServerID(
 
 void HVMsgGroupMessageDatabase::setAllMessageReaded(const Number& groupId) const {
     throwUnless(executeUpdate("update message set readed=1  where readed=0 and group_id = ?", groupId),
-                "setAllMessageReaded:" + describe(groupId));
+                "setAllMessageReaded:" + HVRowValues::describe(groupId));
 }
 
 void HVMsgGroupMessageDatabase::setAllSendingMesageFailed(const Number& groupId) const {
     throwUnless(executeUpdate("update message set send_state=?  where send_state=? and group_id = ?", -2, 1, groupId),
-                "setAllSendingMesageFailed:" + describe(groupId));
+                "setAllSendingMesageFailed:" + HVRowValues::describe(groupId));
 }
 
 Number HVMsgGroupMessageDatabase::insertMessage(HVModelMessage& message) const {
@@ -114,7 +115,7 @@ void HVMsgGroupMessageDatabase::removeMessage(const HVModelMessage& message) con
 void HVMsgGroupMessageDatabase::removeMessageByGroupID(const Number& groupId) const {
     if (!groupId) return;
     throwUnless(executeUpdate("delete from message where group_id=?", groupId),
-                "removeMessageByGroupID:" + describe(groupId));
+                "removeMessageByGroupID:" + HVRowValues::describe(groupId));
 }
 
 }  // namespace quenta

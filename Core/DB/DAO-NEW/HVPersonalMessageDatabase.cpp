@@ -1,6 +1,7 @@
 #include "Core/DB/DAO-NEW/HVPersonalMessageDatabase.h"
 
 #include "Core/DB/DAO-NEW/HVMessageRows.h"
+#include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -23,7 +24,7 @@ void throwUnless(bool written, const std::string& reason) {
 
 std::shared_ptr<HVModelMessage> HVPersonalMessageDatabase::getMsgWithResultSet(const SQLiteResultSet& row) {
     std::shared_ptr<HVModelMessage> message = HVMessageRows::readSharedColumns(row);
-    message->refId = numberColumn(row, "refId");
+    message->refId = HVRowValues::number(row, "refId");
     message->dialogId = message->address;
     return message;
 }
@@ -92,13 +93,13 @@ HVPersonalMessageDatabase::Conversations HVPersonalMessageDatabase::loadPersonal
 
 void HVPersonalMessageDatabase::clearAllUnreadFlag(const Text& mobile) const {
     throwUnless(executeUpdate("update message_personal set readed=1  where readed=0 and address = ?", mobile),
-                "clearAllUnreadFlag,mobile: " + describe(mobile));
+                "clearAllUnreadFlag,mobile: " + HVRowValues::describe(mobile));
 }
 
 void HVPersonalMessageDatabase::resetAllMessageState(const Text& mobile) const {
     throwUnless(executeUpdate("update message_personal set send_state=?  where send_state=? and address = ?", -2, 1,
                               mobile),
-                "resetAllMessageState,mobile: " + describe(mobile));
+                "resetAllMessageState,mobile: " + HVRowValues::describe(mobile));
 }
 
 Number HVPersonalMessageDatabase::insertMessage(HVModelMessage& message) const {
@@ -122,7 +123,7 @@ void HVPersonalMessageDatabase::removeMessage(const HVModelMessage& message) con
 void HVPersonalMessageDatabase::removeAllMsgByMobile(const Text& mobile) const {
     if (!mobile || mobile->empty()) return;
     throwUnless(executeUpdate("delete from message_personal where address = ?", *mobile),
-                "removePersonListByMobile,mobile: " + describe(mobile));
+                "removePersonListByMobile,mobile: " + HVRowValues::describe(mobile));
 }
 
 }  // namespace quenta

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -12,26 +11,12 @@
 namespace quenta {
 
 // The base of the data-access classes that read rows into records: one statement per call, every
-// value bound, rows turned into records by a reader function. Reads yield an empty list, none or
-// 0 when the statement fails; writes answer whether it succeeded (the subclass throws).
+// value bound, rows turned into records by a reader function (columns read with HVRowValues).
+// Reads yield an empty list, none or 0 when the statement fails; writes answer whether it
+// succeeded (the subclass throws).
 class HVRecordDatabase : public HVDataBase {
 public:
     using HVDataBase::HVDataBase;
-
-    // Column values as records hold them: an integer column that is NULL (or missing) reads as 0,
-    // a NULL text column as none.
-    static Number numberColumn(const SQLiteResultSet& row, std::string_view column) {
-        return row.longForColumn(column);
-    }
-    static Text textColumn(const SQLiteResultSet& row, std::string_view column) {
-        const int index = row.columnIndex(column);
-        if (row.columnIsNull(index)) return std::nullopt;
-        return row.stringForColumn(index);
-    }
-
-    // The text form of an argument in an exception text; "(null)" when absent.
-    static std::string describe(const Number& value) { return value ? std::to_string(*value) : "(null)"; }
-    static std::string describe(const Text& value) { return value ? *value : "(null)"; }
 
 protected:
     template <class Read, class... Values>

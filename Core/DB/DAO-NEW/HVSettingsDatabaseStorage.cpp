@@ -11,11 +11,11 @@ void HVSettingsDatabaseStorage::install() {
 }
 
 std::optional<std::string> HVSettingsDatabaseStorage::valueForKey(const std::string& key) const {
-    return HVDatabaseManager::getInstance().getSettingsDatabase().getValue(key);
+    return HVDatabaseManager::getInstance()->getSettingsDatabase().getValue(key);
 }
 
 void HVSettingsDatabaseStorage::setValue(const std::string& value, const std::string& key) const {
-    HVDatabaseManager::getInstance().getSettingsDatabase().setVaue(value, key);
+    HVDatabaseManager::getInstance()->getSettingsDatabase().setVaue(value, key);
 }
 
 }  // namespace quenta

@@ -96,6 +96,13 @@ TEST_F(HVModelMessageGroupTest, PacksSetKeysAndAlwaysDialogIdNameAndMembers) {
         "payAccount": "13800000000", "sign": "s"})"));
 }
 
+TEST_F(HVModelMessageGroupTest, EmptyPlacesInTheMemberListAreLeftOutOfThePackedBody) {
+    HVModelMessageGroup group;
+    group.setConverGroupName("g");
+    group.groupMemberList = {nullptr, member("P", "13911112222"), nullptr};
+    EXPECT_EQ(group.packJsonData()["members"], Json::parse(R"([{"name": "P", "loginName": "13911112222"}])"));
+}
+
 TEST_F(HVModelMessageGroupTest, ANamelessGroupTakesItsNameFromTheStoredMembers) {
     struct Case {
         std::vector<std::shared_ptr<HVModelMessageGroupMember>> stored;
@@ -110,8 +117,10 @@ TEST_F(HVModelMessageGroupTest, ANamelessGroupTakesItsNameFromTheStoredMembers) 
         HVModelMessageGroup group;
         group.msgGroupID = 7;
         group.setConverGroupName("");
+        const HVModelMessageGroup& packed = group;  // packing reads, it does not fill the name
+        EXPECT_EQ(packed.packJsonData()["name"], name);
         EXPECT_EQ(group.converGroupName(), name);
-        EXPECT_EQ(group.packJsonData()["name"], name);
+        EXPECT_EQ(packed.packJsonData()["name"], name);
     }
 
     // Without stored members the look-up runs again on the next read; with a name it stops.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Utils/DeviceFacts.h"
+#include "Core/Utils/HVSettings.h"
 #include "InMemoryModelLookups.h"
 #include "Platform/Foundation/Base64.h"
 #include "tests/support/TestEnvironment.h"
@@ -122,7 +123,9 @@ TEST_F(HVModelMessageTest, GroupIdComesOnlyFromAGroupDialogId) {
 }
 
 TEST_F(HVModelMessageTest, TheLastRecipientDecidesTheAddress) {
-    lookups->mobile = "13800000000";
+    // The user's own number is the settings store's: nobody signed in, no number.
+    EXPECT_EQ(parsed(R"({"direction": 1, "contactInfos": [{"value": "13911112222"}]})").address, std::nullopt);
+    HVSettings::getInstance()->setLoginMobileNumber("13800000000");
     struct Case {
         const char* name;
         const char* body;

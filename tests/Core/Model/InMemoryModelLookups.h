@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,22 +10,18 @@
 #include "Core/Model/HVModelAudioConferenceMember.h"
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
+#include "tests/support/TestEnvironment.h"
 
 namespace quenta::test {
 
 // In-memory answers for the look-ups of records, with a count of the questions asked.
 class InMemoryModelLookups : public HVModelLookups {
 public:
-    std::optional<std::string> mobile;
     std::map<int64_t, std::vector<std::shared_ptr<HVModelMessageGroupMember>>> groupMembers;
     std::map<int64_t, std::vector<std::shared_ptr<HVModelAudioConferenceMember>>> conferenceMembers;
     std::map<std::string, std::shared_ptr<HVModelContact>> contacts;
     int questions = 0;
 
-    std::optional<std::string> loginMobileNumber() override {
-        ++questions;
-        return mobile;
-    }
     std::vector<std::shared_ptr<HVModelMessageGroupMember>> getMembersByGroupID(int64_t groupId) override {
         ++questions;
         return groupMembers[groupId];
@@ -41,8 +36,9 @@ public:
     }
 };
 
-// Installs fresh in-memory look-ups for the test and removes them after it.
-class ModelLookupsTest : public ::testing::Test {
+// Installs fresh in-memory look-ups for the test and removes them after it; the settings (the login
+// mobile number among them) are the test's own.
+class ModelLookupsTest : public ManualClockTest {
 protected:
     ModelLookupsTest() { HVModelLookups::install(lookups); }
     ~ModelLookupsTest() override { HVModelLookups::install(nullptr); }

@@ -11,7 +11,7 @@ using JsonFields::Json;
 
 TEST(JsonFieldsTest, NumbersOfTheWrongTypeReadAsAbsent) {
     const auto body = Json::parse(R"({"id": 9007199254740993, "big": 18446744073709551615, "neg": -5,
-        "real": 12.0, "flag": true, "text": "12", "list": [1], "null": null})");
+        "real": 12.0, "flag": true, "text": "12", "list": [1], "map": {"a": 1}, "null": null})");
     EXPECT_EQ(JsonFields::int64(body, "id"), 9007199254740993LL);  // above 2^53, exact
     EXPECT_EQ(JsonFields::int64(body, "big"), std::nullopt);
     EXPECT_EQ(JsonFields::int64(body, "neg"), -5);
@@ -22,6 +22,9 @@ TEST(JsonFieldsTest, NumbersOfTheWrongTypeReadAsAbsent) {
     EXPECT_EQ(JsonFields::text(body, "id"), std::nullopt);
     EXPECT_NE(JsonFields::array(body, "list"), nullptr);
     EXPECT_EQ(JsonFields::array(body, "text"), nullptr);
+    EXPECT_EQ(JsonFields::array(body, "map"), nullptr);  // an object is no list
+    EXPECT_NE(JsonFields::object(body, "map"), nullptr);
+    EXPECT_EQ(JsonFields::object(body, "list"), nullptr);
     EXPECT_EQ(JsonFields::int64(Json::array(), "id"), std::nullopt);  // not an object at all
 }
 

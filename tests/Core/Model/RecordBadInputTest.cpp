@@ -11,6 +11,7 @@
 #include "Core/Model/HVModelSmsSendStatus.h"
 #include "Core/Model/HVModelSysMessage.h"
 #include "Core/Model/HVModelURLContent.h"
+#include "Core/Utils/HVSettings.h"
 #include "InMemoryModelLookups.h"
 
 namespace quenta {
@@ -21,7 +22,7 @@ using Json = nlohmann::json;
 class RecordBadInputTest : public test::ModelLookupsTest {};
 
 TEST_F(RecordBadInputTest, NoReaderThrowsOnBodiesOfTheWrongShape) {
-    lookups->mobile = "13800000000";
+    HVSettings::getInstance()->setLoginMobileNumber("13800000000");
     const char* const bodies[] = {
         "null", "true", "-9223372036854775808", "18446744073709551615", "1.5e300", "\"text\"", "[]",
         "[null, 1, \"x\", [], {}]", "{}",

@@ -8,6 +8,7 @@
 #include "Core/Utils/DeviceFacts.h"
 #include "Core/Utils/FilterUtils.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta {
@@ -145,11 +146,19 @@ TEST(DeviceDetectionTest, SystemVersionsAndScreens) {
     for (const Case& c : cases) {
         DeviceFacts facts;
         facts.systemVersion = c.version;
-        facts.screenScale = c.scale;
         DeviceFacts::setCurrent(facts);
+        UIScreen::mainScreen().setScale(c.scale);
         EXPECT_EQ(DeviceDetection::isHDShow(), c.hd) << c.version << " @" << c.scale;
         EXPECT_EQ(DeviceDetection::isIos5(), c.ios5) << c.version;
     }
+    UIScreen::mainScreen().reset();
+    DeviceFacts::resetCurrent();
+    // The screen's scale is the one the images are drawn for: a retina default, high resolution.
+    DeviceFacts facts;
+    facts.systemVersion = "6.1.3";
+    DeviceFacts::setCurrent(facts);
+    EXPECT_EQ(UIScreen::mainScreen().scale(), UIScreen::kDefaultScale);
+    EXPECT_TRUE(DeviceDetection::isHDShow());
     DeviceFacts::resetCurrent();
     EXPECT_FALSE(DeviceFacts::current().systemVersion.empty());  // this machine's facts again
 }

@@ -81,6 +81,11 @@ TEST_F(MyURLCacheTest, KeepsBodiesAsSha1FilesWithAnIndexThatOutlivesTheProcess) 
         EXPECT_EQ(MyURLCacheInfo::parse(readText(folder / "CacheInfo.plist")), info);
     }
     std::ofstream(folder / std::string(40, 'a')) << "left by a crash";
+    // Temporary files of writes that a crash cut short (of a body and of the index).
+    const fs::path halfBody = folder / ".tmp-77-1";
+    const fs::path halfIndex = folder / ".tmp-77-2";
+    std::ofstream(halfBody) << "half a body";
+    std::ofstream(halfIndex) << "half an index";
     auto restarted = open();
     const auto served = restarted->cachedResponseForRequest(request("https://example.test/b"));
     ASSERT_NE(served, nullptr);
@@ -90,6 +95,8 @@ TEST_F(MyURLCacheTest, KeepsBodiesAsSha1FilesWithAnIndexThatOutlivesTheProcess) 
     EXPECT_EQ(served->response.expectedContentLength, 5);
     EXPECT_FALSE(served->response.textEncodingName.has_value());
     EXPECT_FALSE(fs::exists(folder / std::string(40, 'a')));  // a body file no entry names
+    EXPECT_FALSE(fs::exists(halfBody));
+    EXPECT_FALSE(fs::exists(halfIndex));
 }
 
 TEST_F(MyURLCacheTest, OnlyWebSchemesAreKeptAndLookedUp) {

@@ -169,7 +169,7 @@ public:
         HVDatabaseManager::setLoginMobileSource({});
         DataLocations::setHome({});
     }
-    HVDatabaseManager& manager() { return HVDatabaseManager::getInstance(); }
+    HVDatabaseManager& manager() { return *HVDatabaseManager::getInstance(); }
 
 private:
     Folder home_;

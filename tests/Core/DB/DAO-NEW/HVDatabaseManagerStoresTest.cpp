@@ -16,7 +16,7 @@ protected:
         HVDatabaseManager::resetInstance();
         HVDatabaseManager::setLoginMobileSource({});
     }
-    HVDatabaseManager& manager() { return HVDatabaseManager::getInstance(); }
+    HVDatabaseManager& manager() { return *HVDatabaseManager::getInstance(); }
 
     std::string mobile = "13800000001";
 };

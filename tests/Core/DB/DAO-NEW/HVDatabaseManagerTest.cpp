@@ -20,7 +20,7 @@ protected:
         HVDatabaseManager::resetInstance();
         HVDatabaseManager::setLoginMobileSource({});
     }
-    HVDatabaseManager& manager() { return HVDatabaseManager::getInstance(); }
+    HVDatabaseManager& manager() { return *HVDatabaseManager::getInstance(); }
     std::optional<std::string> stored(const std::string& key) { return manager().getSettingsDatabase().getValue(key); }
     void store(const std::string& key, const std::string& value) { manager().getSettingsDatabase().setVaue(value, key); }
 
@@ -39,6 +39,16 @@ TEST_F(HVDatabaseManagerTest, TheSignedInUserGetsTheMainFileInAFolderOfTheirOwn)
     store("syncMsgTime", "2");
     EXPECT_EQ(previousUser.getValue("syncMsgTime"), "1");  // objects taken before keep their file
     EXPECT_EQ(stored("syncMsgTime"), "2");
+}
+
+TEST_F(HVDatabaseManagerTest, AManagerHeldAcrossAResetStaysUsable) {
+    const std::shared_ptr<HVDatabaseManager> held = HVDatabaseManager::getInstance();
+    store("syncMsgTime", "1");
+    HVDatabaseManager::resetInstance();
+    EXPECT_NE(HVDatabaseManager::getInstance(), held);  // the next caller gets a fresh manager
+    EXPECT_EQ(held->getSettingsDatabase().getValue("syncMsgTime"), "1");
+    EXPECT_TRUE(held->inTransactionCatchException([&] { held->getSettingsDatabase().setVaue("2", "syncMsgTime"); }));
+    EXPECT_EQ(stored("syncMsgTime"), "2");  // the same user's file
 }
 
 TEST_F(HVDatabaseManagerTest, AMobileNumberThatCannotNameOneFolderOpensNothing) {

@@ -58,12 +58,12 @@ TEST_F(HVSettingsDatabaseStorageTest, PrivateSettingsLiveInTheSignedInUsersFile)
     EXPECT_EQ(settings()->getEncodeObjectInPrivateSettings("payAccount"), (Bytes{1, 2, 3}));
     EXPECT_EQ(databaseFiles(),
               std::vector<std::filesystem::path>{DataLocations::documents() / "13800138000" / "Halvo18.db"});
-    EXPECT_EQ(HVDatabaseManager::getInstance().getSettingsDatabase().getValue("syncMsgTime"), "1700000000123");
+    EXPECT_EQ(HVDatabaseManager::getInstance()->getSettingsDatabase().getValue("syncMsgTime"), "1700000000123");
 
     // A change of user: the next user's file, and none of the previous user's cached values.
     HVSettings::reset();
     settings()->setLoginMobileNumber("13900139000");
-    HVDatabaseManager::getInstance().resetDatabase();
+    HVDatabaseManager::getInstance()->resetDatabase();
     settings()->loadPrivateSettings();
     EXPECT_EQ(settings()->getPrivateSettings("syncMsgTime"), "");
     settings()->setPrivateSettings("syncMsgTime", 2);

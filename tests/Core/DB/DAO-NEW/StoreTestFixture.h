@@ -28,7 +28,7 @@ protected:
         HVDatabaseManager::setLoginMobileSource({});
     }
 
-    HVDatabaseManager& manager() { return HVDatabaseManager::getInstance(); }
+    HVDatabaseManager& manager() { return *HVDatabaseManager::getInstance(); }
     std::shared_ptr<HVDatabaseQueue> queue() { return manager().innerDatabase(); }
 
     // Runs a statement of the test's own on the write connection.
