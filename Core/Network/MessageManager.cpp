@@ -23,12 +23,20 @@ std::shared_ptr<MessageManager>& sharedInstance() {
     static std::shared_ptr<MessageManager> instance;
     return instance;
 }
-
-std::string configuredServiceHost() {
-    const char* host = std::getenv("QUENTA_SERVICE_HOST");
-    return host && *host ? host : MessageManager::kDefaultServiceHost;
-}
 }  // namespace
+
+std::string MessageManager::configuredServiceHost() {
+    const char* host = std::getenv("QUENTA_SERVICE_HOST");
+    return host && *host ? host : kDefaultServiceHost;
+}
+
+uint16_t MessageManager::configuredServicePort() {
+    const char* text = std::getenv("QUENTA_SERVICE_PORT");
+    if (!text || !*text) return kDefaultServicePort;
+    char* end = nullptr;
+    const unsigned long port = std::strtoul(text, &end, 10);
+    return (*end || port == 0 || port > 65535) ? kDefaultServicePort : static_cast<uint16_t>(port);
+}
 
 std::shared_ptr<MessageManager> MessageManager::getInstance() {
     std::lock_guard lock(instanceMutex);

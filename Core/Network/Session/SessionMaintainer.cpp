@@ -1,6 +1,5 @@
 #include "Core/Network/Session/SessionMaintainer.h"
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -23,11 +22,6 @@ std::shared_ptr<SessionMaintainer>& sharedInstance() {
     return instance;
 }
 
-std::string configuredServiceHost() {
-    const char* host = std::getenv("QUENTA_SERVICE_HOST");
-    return host && *host ? host : MessageManager::kDefaultServiceHost;
-}
-
 void onMain(std::function<void()> task) {
     if (RunLoop::isMainThread()) {
         task();
@@ -41,8 +35,8 @@ std::shared_ptr<SessionMaintainer> SessionMaintainer::getInstance() {
     std::lock_guard lock(instanceMutex);
     auto& instance = sharedInstance();
     if (!instance) {
-        instance = create(MessageManager::getInstance(), configuredServicePort(),
-                          std::make_unique<LinuxNetworkReachability>(configuredServiceHost()));
+        instance = create(MessageManager::getInstance(), MessageManager::configuredServicePort(),
+                          std::make_unique<LinuxNetworkReachability>(MessageManager::configuredServiceHost()));
     }
     return instance;
 }
@@ -54,14 +48,6 @@ void SessionMaintainer::setInstance(std::shared_ptr<SessionMaintainer> maintaine
 }
 
 void SessionMaintainer::resetInstance() { setInstance(nullptr); }
-
-uint16_t SessionMaintainer::configuredServicePort() {
-    const char* text = std::getenv("QUENTA_SERVICE_PORT");
-    if (!text || !*text) return kDefaultServicePort;
-    char* end = nullptr;
-    const unsigned long port = std::strtoul(text, &end, 10);
-    return (*end || port == 0 || port > 65535) ? kDefaultServicePort : static_cast<uint16_t>(port);
-}
 
 std::shared_ptr<SessionMaintainer> SessionMaintainer::create(std::shared_ptr<MessageManager> manager, uint16_t port,
                                                              std::unique_ptr<NetworkReachability> reach) {

@@ -23,7 +23,6 @@ class NetworkReachability;
 // the sign-in replies on the global queue may read and change them too.
 class SessionMaintainer : public std::enable_shared_from_this<SessionMaintainer> {
 public:
-    static constexpr uint16_t kDefaultServicePort = 62715;
     static constexpr auto kConnectCheckInterval = std::chrono::seconds(5);
     static constexpr auto kLoginGuardInterval = std::chrono::seconds(3);
     static constexpr auto kHeartBeatInterval = std::chrono::seconds(60);
@@ -39,8 +38,6 @@ public:
     static void resetInstance();
     static std::shared_ptr<SessionMaintainer> create(std::shared_ptr<MessageManager> manager, uint16_t port,
                                                      std::unique_ptr<NetworkReachability> reach);
-    // The port of $QUENTA_SERVICE_PORT, else the default.
-    static uint16_t configuredServicePort();
     ~SessionMaintainer();
 
     bool connect();

@@ -1,0 +1,134 @@
+#include "Core/Network/Legacy/HVConnection.h"
+
+#include <string_view>
+#include <utility>
+
+#include "Platform/UIKit/UIApplication.h"
+
+namespace quenta {
+
+namespace {
+std::mutex instanceMutex;
+std::shared_ptr<HVConnection>& sharedInstance() {
+    static std::shared_ptr<HVConnection> instance;
+    return instance;
+}
+
+// Percent-escapes the UTF-8 bytes of `url`: every byte but letters, digits and -_.~:/?= (so also
+// the reserved characters !*'();@&+$,%#[] and the space).
+std::string escapeURL(std::string_view url) {
+    static constexpr std::string_view kKept = "-_.~:/?=";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(url.size());
+    for (const char c : url) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+        if (alphanumeric || kKept.find(c) != std::string_view::npos) {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0F];
+        }
+    }
+    return escaped;
+}
+}  // namespace
+
+std::shared_ptr<HVConnection> HVConnection::getInstance() {
+    std::lock_guard lock(instanceMutex);
+    auto& instance = sharedInstance();
+    if (!instance) instance.reset(new HVConnection());
+    return instance;
+}
+
+void HVConnection::resetInstance() {
+    std::shared_ptr<HVConnection> previous;
+    std::lock_guard lock(instanceMutex);
+    previous = std::move(sharedInstance());
+}
+
+void HVConnection::post(const std::string& url, const std::string& theBody) {
+    HTTPPostWorker::Request request;
+    request.url = escapeURL(url);
+    request.headers = {"Content-Type: text/xml", "Content-Length: " + std::to_string(theBody.size()),
+                       // No "100 Continue" round trip before a long body.
+                       "Expect:"};
+    request.body = toBytes(theBody);
+    request.idleTimeout = kTimeout;
+
+    const std::weak_ptr<HVConnection> weak = weak_from_this();
+    auto call = [weak](auto step) {
+        return [weak, step](auto&&... arguments) {
+            if (const auto self = weak.lock()) ((*self).*step)(arguments...);
+        };
+    };
+    HTTPPostWorker::Listener listener{call(&HVConnection::didReceiveResponse), call(&HVConnection::didReceiveData),
+                                      call(&HVConnection::didFinishLoading), call(&HVConnection::didFailWithError)};
+    {
+        std::lock_guard lock(mutex_);
+        bufData_.clear();
+        if (!worker_) worker_ = std::make_unique<HTTPPostWorker>();
+        if (connection_) worker_->cancel(*connection_);
+        connection_ = worker_->start(std::move(request), std::move(listener));
+    }
+    UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(true);
+}
+
+Bytes HVConnection::bufData() const {
+    std::lock_guard lock(mutex_);
+    return bufData_;
+}
+
+void HVConnection::setBufData(Bytes data) {
+    std::lock_guard lock(mutex_);
+    bufData_ = std::move(data);
+}
+
+std::string HVConnection::dataString() const {
+    std::lock_guard lock(mutex_);
+    return dataString_;
+}
+
+void HVConnection::setDataString(std::string text) {
+    std::lock_guard lock(mutex_);
+    dataString_ = std::move(text);
+}
+
+void HVConnection::connectionDidFailWithError(const Error&) {}
+
+void HVConnection::connectionContentDidFinishLoading(const std::string&) {}
+
+void HVConnection::didReceiveResponse() {
+    std::lock_guard lock(mutex_);
+    bufData_.clear();
+}
+
+void HVConnection::didReceiveData(const Bytes& data) {
+    std::lock_guard lock(mutex_);
+    bufData_.insert(bufData_.end(), data.begin(), data.end());
+    dataString_ = toString(bufData_);
+}
+
+void HVConnection::didFailWithError(const Error& error) {
+    {
+        std::lock_guard lock(mutex_);
+        connection_.reset();
+    }
+    UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(false);
+    connectionDidFailWithError(error);
+}
+
+void HVConnection::didFinishLoading() {
+    std::string content;
+    {
+        std::lock_guard lock(mutex_);
+        connection_.reset();
+        content = toString(bufData_);
+    }
+    UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(false);
+    connectionContentDidFinishLoading(content);
+}
+
+}  // namespace quenta
