@@ -16,6 +16,7 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Net/NetworkReachability.h"
 
 namespace quenta {
 
@@ -29,10 +30,14 @@ std::shared_ptr<ShortSessionMaintainer> ShortSessionMaintainer::create(std::shar
 
 ShortSessionMaintainer::ShortSessionMaintainer(std::shared_ptr<ResourceSession> session,
                                                std::function<void()> notifyWaiting)
-    : session_(std::move(session)), wakeWaiting_(std::move(notifyWaiting)), manager_(MessageManager::create()) {}
+    : session_(std::move(session)),
+      wakeWaiting_(std::move(notifyWaiting)),
+      manager_(MessageManager::create()),
+      reach_(session_->makeReachabilityMonitor()) {}
 
 ShortSessionMaintainer::~ShortSessionMaintainer() {
     NotificationCenter::defaultCenter().removeObserver(this);
+    if (reach_) reach_->stopNotifier();
     RunLoop::main().cancel(timeout_);
     manager_->disconnectSocket();
 }
@@ -54,6 +59,11 @@ void ShortSessionMaintainer::observe() {
     center.addObserver(this, MessageManager::kDisconnectNotification, [weak, fromOwnManager](const Notification& n) {
         if (auto self = weak.lock(); self && fromOwnManager(n)) self->onDisconnect();
     });
+    if (reach_) {
+        reach_->startNotifier([weak](bool reachable) {
+            if (auto self = weak.lock()) self->reachabilityChanged(reachable);
+        });
+    }
 }
 
 void ShortSessionMaintainer::bindSession() {
@@ -230,6 +240,6 @@ void ShortSessionMaintainer::reachabilityChanged(bool reachable) {
     if (!reachable) close();
 }
 
-bool ShortSessionMaintainer::isNetworkReachable() const { return session_->isNetworkReachable(); }
+bool ShortSessionMaintainer::isNetworkReachable() const { return !reach_ || reach_->isReachable(); }
 
 }  // namespace quenta

@@ -14,6 +14,7 @@ namespace quenta {
 
 class MessageManager;
 class MessageManagerDelegate;
+class NetworkReachability;
 class ProtocolBase;
 class ResourceSession;
 
@@ -22,6 +23,8 @@ class ResourceSession;
 // (7101) encrypted under the key of the password digest and the sign-in random. It lives only
 // while used: 120 s without traffic close it; it sends no heart-beats. The owner hears every end of
 // a bind attempt (reply, error, or the 30-second wait) through `notifyWaiting`.
+//
+// It watches the network with a monitor of its own: losing it unbinds and closes at once.
 //
 // Threads: bindSession(), timers and the connection's notifications run on the main loop; bind
 // replies arrive on the high-priority global queue. The flags may be read from any thread.
@@ -79,6 +82,7 @@ private:
     const std::shared_ptr<ResourceSession> session_;
     const std::function<void()> wakeWaiting_;
     const std::shared_ptr<MessageManager> manager_;
+    const std::unique_ptr<NetworkReachability> reach_;
     std::atomic<bool> isBinded_{false};
     std::mutex mutex_;
     bool isBinding_ = false;

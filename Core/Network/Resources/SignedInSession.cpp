@@ -1,11 +1,13 @@
 #include "Core/Network/Resources/SignedInSession.h"
 
+#include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
+#include "Platform/Net/LinuxNetworkReachability.h"
 
 namespace quenta {
 
-SignedInSession::SignedInSession() : SignedInSession(SessionMaintainer::configuredServicePort()) {}
+SignedInSession::SignedInSession() : SignedInSession(MessageManager::configuredServicePort()) {}
 
 SignedInSession::SignedInSession(uint16_t port) : port_(port) {}
 
@@ -15,6 +17,8 @@ std::optional<std::string> SignedInSession::currentSessionId() const {
 
 bool SignedInSession::isOnline() const { return SessionMaintainer::getInstance()->isOnline(); }
 
-bool SignedInSession::isNetworkReachable() const { return SessionMaintainer::getInstance()->isNetworkReachable(); }
+std::unique_ptr<NetworkReachability> SignedInSession::makeReachabilityMonitor() const {
+    return std::make_unique<LinuxNetworkReachability>(MessageManager::configuredServiceHost());
+}
 
 }  // namespace quenta

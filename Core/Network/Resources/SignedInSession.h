@@ -9,8 +9,8 @@
 namespace quenta {
 
 // The session of the main connection as the resource connection sees it: the session identifier
-// of the shared SessionManager, whether the shared SessionMaintainer is signed in, and its view of
-// the network. The shared objects are looked up on every call, so a replaced one is followed.
+// of the shared SessionManager and whether the shared SessionMaintainer is signed in. The shared
+// objects are looked up on every call, so a replaced one is followed.
 class SignedInSession : public ResourceSession {
 public:
     // On the configured service port.
@@ -20,7 +20,8 @@ public:
 
     std::optional<std::string> currentSessionId() const override;
     bool isOnline() const override;
-    bool isNetworkReachable() const override;
+    // Watches the network towards the configured service host.
+    std::unique_ptr<NetworkReachability> makeReachabilityMonitor() const override;
     uint16_t servicePort() const override { return port_; }
 
 private:

@@ -22,6 +22,7 @@
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Network/Resources/ResourceSession.h"
+#include "Platform/Net/NetworkReachability.h"
 #include "Core/Network/Resources/ShortSessionMaintainer.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DataLocations.h"
@@ -44,7 +45,7 @@ public:
     explicit BenchSession(uint16_t port) : port_(port) {}
     std::optional<std::string> currentSessionId() const override { return kSessionId; }
     bool isOnline() const override { return true; }
-    bool isNetworkReachable() const override { return true; }
+    std::unique_ptr<NetworkReachability> makeReachabilityMonitor() const override { return nullptr; }
     uint16_t servicePort() const override { return port_; }
 
 private:

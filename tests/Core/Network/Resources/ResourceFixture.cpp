@@ -6,6 +6,7 @@
 #include "Core/Network/Sequencer.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Net/NetworkReachability.h"
 
 namespace quenta::test {
 
@@ -17,9 +18,32 @@ bool TestSession::isOnline() const {
     std::lock_guard lock(mutex_);
     return online_;
 }
-bool TestSession::isNetworkReachable() const {
-    std::lock_guard lock(mutex_);
-    return reachable_;
+namespace {
+class TestReachability : public NetworkReachability {
+public:
+    explicit TestReachability(std::shared_ptr<TestSession::Network> network) : network_(std::move(network)) {}
+    ~TestReachability() override { stopNotifier(); }
+    bool startNotifier(Observer observer) override {
+        std::lock_guard lock(network_->mutex);
+        network_->observers[this] = std::move(observer);
+        return true;
+    }
+    void stopNotifier() override {
+        std::lock_guard lock(network_->mutex);
+        network_->observers.erase(this);
+    }
+    bool isReachable() const override {
+        std::lock_guard lock(network_->mutex);
+        return network_->reachable;
+    }
+
+private:
+    const std::shared_ptr<TestSession::Network> network_;
+};
+}  // namespace
+
+std::unique_ptr<NetworkReachability> TestSession::makeReachabilityMonitor() const {
+    return std::make_unique<TestReachability>(network_);
 }
 void TestSession::setSessionId(std::optional<std::string> id) {
     std::lock_guard lock(mutex_);
@@ -30,10 +54,14 @@ void TestSession::setOnline(bool on) {
     online_ = on;
 }
 void TestSession::setReachable(bool on) {
-    std::lock_guard lock(mutex_);
-    reachable_ = on;
+    std::vector<std::function<void(bool)>> observers;
+    {
+        std::lock_guard lock(network_->mutex);
+        network_->reachable = on;
+        for (const auto& [monitor, observer] : network_->observers) observers.push_back(observer);
+    }
+    for (const auto& observer : observers) observer(on);
 }
-
 ResourceTest::ResourceTest()
     : desk(service, [this](const std::string& id) -> std::optional<Bytes> {
           if (id == "session-1") return sessionKey;

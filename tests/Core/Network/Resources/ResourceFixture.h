@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,12 +18,13 @@
 
 namespace quenta::test {
 
-// A signed-in session as the sign-in leaves it, changeable by the test.
+// A signed-in session as the sign-in leaves it, changeable by the test. Its reachability monitors
+// report what setReachable() says, and hear its changes at once.
 class TestSession : public ResourceSession {
 public:
     std::optional<std::string> currentSessionId() const override;
     bool isOnline() const override;
-    bool isNetworkReachable() const override;
+    std::unique_ptr<NetworkReachability> makeReachabilityMonitor() const override;
     uint16_t servicePort() const override { return port; }
 
     void setSessionId(std::optional<std::string> id);
@@ -31,11 +33,18 @@ public:
 
     uint16_t port = 0;
 
+    // The network as the test sets it, shared with the monitors.
+    struct Network {
+        std::mutex mutex;
+        bool reachable = true;
+        std::map<const void*, std::function<void(bool)>> observers;  // by monitor
+    };
+
 private:
     mutable std::mutex mutex_;
     std::optional<std::string> sessionId_ = "session-1";
     bool online_ = true;
-    bool reachable_ = true;
+    const std::shared_ptr<Network> network_ = std::make_shared<Network>();
 };
 
 // What reached one callback, in order, collected on the main loop: "reply", "<domain>/<reason>",

@@ -59,10 +59,10 @@ TEST_F(ShortSessionMaintainerTest, BindsOnceWithinTheWaitThenClosesWhenIdle) {
 TEST_F(ShortSessionMaintainerTest, NetworkLostUnbindsAndClosesAtOnce) {
     maintainer->bindSession();
     waitForBind();
-    maintainer->reachabilityChanged(false);
+    session->setReachable(false);  // heard through the maintainer's own monitor
     EXPECT_FALSE(maintainer->isBinded());
     ASSERT_TRUE(loop().runUntil([&] { return service.connectionCount() == 0; }));
-    maintainer->reachabilityChanged(true);
+    session->setReachable(true);
     loop().runPending();
     EXPECT_EQ(service.connectionCount(), 0u);
 }

@@ -1,4 +1,3 @@
-#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -21,15 +20,12 @@
 namespace quenta::test {
 namespace {
 
-class SwitchedReachability : public NetworkReachability {
+// The main connection's network, always there.
+class AlwaysReachable : public NetworkReachability {
 public:
-    explicit SwitchedReachability(std::shared_ptr<std::atomic<bool>> reachable) : reachable_(std::move(reachable)) {}
     bool startNotifier(Observer) override { return true; }
     void stopNotifier() override {}
-    bool isReachable() const override { return reachable_->load(); }
-
-private:
-    std::shared_ptr<std::atomic<bool>> reachable_;
+    bool isReachable() const override { return true; }
 };
 
 // The local service with its sign-in and resource desks joined as in the service program, and the
@@ -47,7 +43,7 @@ protected:
         SessionManager::resetInstance();
         EXPECT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, "s3cret"));
         SessionMaintainer::setInstance(SessionMaintainer::create(
-            MessageManager::getInstance(), service.port(), std::make_unique<SwitchedReachability>(reachable)));
+            MessageManager::getInstance(), service.port(), std::make_unique<AlwaysReachable>()));
     }
     ~SignedInSessionTest() override {
         SessionMaintainer::getInstance()->disConnect();
@@ -62,7 +58,6 @@ protected:
     service::SessionDesk accounts{service};
     service::ResourceDesk resources{service, [this](const std::string& id) { return accounts.sessionKeyOf(id); },
                                     accounts.randoms()};
-    std::shared_ptr<std::atomic<bool>> reachable = std::make_shared<std::atomic<bool>>(true);
 };
 
 TEST_F(SignedInSessionTest, ResourceManagerOverTheSignedInSessionBindsAndDownloads) {
@@ -85,8 +80,8 @@ TEST_F(SignedInSessionTest, ResourceManagerOverTheSignedInSessionBindsAndDownloa
     EXPECT_EQ(resources.bindCount(), 1u);
     EXPECT_EQ(service.connectionCount(), 2u);
 
-    reachable->store(false);
-    EXPECT_FALSE(session->isNetworkReachable());
+    // The resource connection watches the network towards the service host (loopback here).
+    EXPECT_TRUE(session->makeReachabilityMonitor()->isReachable());
 }
 
 }  // namespace
