@@ -32,7 +32,7 @@ fs::path imageFile(std::string_view name, std::string_view suffix) {
 }
 
 // Writes through a temporary file renamed over the target, so a reader sees the old or the new file.
-bool writeAtomically(const fs::path& path, const Bytes& data) {
+bool writeAtomically(const fs::path& path, ByteView data) {
     if (path.empty()) return false;
     const fs::path temporary = path.parent_path() / (".tmp-" + CoreUtils::getUUID());
     {
@@ -91,12 +91,12 @@ fs::path CoreUtils::getMMSAttachFullName(std::string_view name) {
     return getDocumentFullName(file, kAttachmentFolder);
 }
 
-bool CoreUtils::writeToFileWithMsgImgData(const Bytes& data, std::string_view name) {
+bool CoreUtils::writeToFileWithMsgImgData(ByteView data, std::string_view name) {
     documentsFolder(kImageFolder);
     return writeAtomically(imageFile(name, ".png"), data);
 }
 
-bool CoreUtils::writeToFileWithData(const Bytes& data, std::string_view name) {
+bool CoreUtils::writeToFileWithData(ByteView data, std::string_view name) {
     return writeToFileWithMsgImgData(data, name);
 }
 
@@ -131,7 +131,7 @@ fs::path CoreUtils::getDocFileNameWithResInfo(const HVResourceInfo& info) {
     return SafeFileName::inFolder(documentsFolder(kDocumentFolder), name);
 }
 
-bool CoreUtils::writeToDocFileWithData(const Bytes& data, const HVResourceInfo& info) {
+bool CoreUtils::writeToDocFileWithData(ByteView data, const HVResourceInfo& info) {
     return writeAtomically(getDocFileNameWithResInfo(info), data);
 }
 

@@ -203,8 +203,8 @@ void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
         log.push_back(std::move(frame));
         return;
     }
-    const auto replies = handler ? handler(frame) : Script::answerState(0, "")(frame);
-    for (const ServiceReply& reply : replies) {
+    auto replies = handler ? handler(frame) : Script::answerState(0, "")(frame);
+    for (ServiceReply& reply : replies) {
         ServicePacket packet;
         packet.msgAction = kActionReply;
         packet.seq = frame.packet.seq;
@@ -212,7 +212,7 @@ void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
         packet.time = static_cast<uint64_t>(Clock::current()->wallMillis());
         packet.statusCode = reply.statusCode;
         packet.body = reply.body;
-        packet.attachment = reply.attachment;
+        packet.attachment = std::move(reply.attachment);
         auto bytes = std::make_shared<const Bytes>(ServiceCodec::encode(packet));
         if (reply.delay <= Duration::zero()) {
             now.emplace_back(frame.connection, std::move(bytes));

@@ -131,14 +131,16 @@ std::optional<ServicePacket> ServiceCodec::decode(ByteView frame) {
 }
 
 void FrameSplitter::append(ByteView bytes) {
-    if (start_ == buffer_.size()) {
-        buffer_.clear();
-        start_ = 0;
-    } else if (start_ > buffer_.size() / 2) {
-        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
-        start_ = 0;
-    }
+    // What was read leaves the buffer first, so a frame always starts at its beginning.
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+    start_ = 0;
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    // Room for the whole frame at once (a large one is not moved again at every chunk); a frame
+    // above the bound is refused before anything is reserved for it.
+    if (buffer_.size() >= 4) {
+        const size_t frameSize = get(buffer_, 0, 4) + 4;
+        if (frameSize <= ServiceCodec::kMaxSize) buffer_.reserve(frameSize);
+    }
 }
 
 FrameSplitter::Result FrameSplitter::next(Bytes& frame) {
@@ -148,9 +150,21 @@ FrameSplitter::Result FrameSplitter::next(Bytes& frame) {
     if (size + 4 > ServiceCodec::kMaxSize) return Result::tooLarge;
     if (held < size + 4) return Result::needMore;
     const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(start_);
-    start_ += size + 4;
-    if (size == 0) return Result::heartBeat;
-    frame.assign(begin, begin + static_cast<std::ptrdiff_t>(size + 4));
+    const auto end = begin + static_cast<std::ptrdiff_t>(size + 4);
+    if (size == 0) {
+        start_ += 4;
+        return Result::heartBeat;
+    }
+    if (start_ > 0) {
+        frame.assign(begin, end);
+        start_ += size + 4;
+        return Result::frame;
+    }
+    // The frame starts the buffer: the buffer becomes the frame, the bytes after it are kept.
+    Bytes rest(end, buffer_.end());
+    frame = std::move(buffer_);
+    frame.resize(size + 4);
+    buffer_ = std::move(rest);
     return Result::frame;
 }
 
