@@ -141,12 +141,11 @@ std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
 std::vector<ServiceReply> ResourceDesk::download(const ReceivedFrame& request) {
     if (!isBound(request)) return state(kStateNotBound, kNotBoundText);
     const std::string resID = text(request.packet.body, "resourceId");
-    std::optional<ResourceStore::Resource> resource = store_.find(resID);
+    const std::shared_ptr<const ResourceStore::Resource> resource = store_.find(resID);
     if (!resource) return state(kStateUnknownResource, kUnknownResourceText);
-    // The file is moved, not copied: at 20 MiB each copy counts.
     std::vector<ServiceReply> replies(1);
     replies[0].body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
-    replies[0].attachment = std::move(resource->data);
+    replies[0].attachment = resource->data;
     return replies;
 }
 
@@ -154,7 +153,7 @@ std::vector<ServiceReply> ResourceDesk::queryInfo(const ReceivedFrame& request) 
     const std::string sessionId = text(request.packet.body, "sessionId");
     if (sessionId.empty() || !sessionKeys_(sessionId)) return state(kStateBadToken, kBadTokenText);
     const std::string resID = text(request.packet.body, "resourceId");
-    const std::optional<ResourceStore::Resource> resource = store_.find(resID);
+    const std::shared_ptr<const ResourceStore::Resource> resource = store_.find(resID);
     if (!resource) return state(kStateUnknownResource, kUnknownResourceText);
     ServiceReply reply;
     reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};

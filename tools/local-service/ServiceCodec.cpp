@@ -57,6 +57,15 @@ std::optional<std::string> gunzip(ByteView in) {
 }  // namespace
 
 Bytes ServiceCodec::encode(const ServicePacket& packet) {
+    const Bytes head = encodeHead(packet);
+    Bytes out;
+    out.reserve(head.size() + packet.attachment.size());
+    out.insert(out.end(), head.begin(), head.end());
+    out.insert(out.end(), packet.attachment.begin(), packet.attachment.end());
+    return out;
+}
+
+Bytes ServiceCodec::encodeHead(const ServicePacket& packet) {
     Bytes body;
     uint8_t zip = 0;
     if (!packet.body.is_null()) {
@@ -73,7 +82,7 @@ Bytes ServiceCodec::encode(const ServicePacket& packet) {
     const bool attached = !packet.attachment.empty();
     const size_t size = kHeaderSize - 4 + 4 + body.size() + (attached ? 4 + packet.attachment.size() : 0);
     Bytes out;
-    out.reserve(size + 4);
+    out.reserve(size + 4 - packet.attachment.size());
     put(out, size, 4);
     out.insert(out.end(), {'H', 'A', 'L', 'V'});
     put(out, packet.ptclVersion, 2);
@@ -88,10 +97,7 @@ Bytes ServiceCodec::encode(const ServicePacket& packet) {
     put(out, packet.command, 4);
     put(out, body.size(), 4);
     out.insert(out.end(), body.begin(), body.end());
-    if (attached) {
-        put(out, packet.attachment.size(), 4);
-        out.insert(out.end(), packet.attachment.begin(), packet.attachment.end());
-    }
+    if (attached) put(out, packet.attachment.size(), 4);
     return out;
 }
 
