@@ -145,7 +145,7 @@ std::vector<ServiceReply> ResourceDesk::download(const ReceivedFrame& request) {
     if (!resource) return state(kStateUnknownResource, kUnknownResourceText);
     std::vector<ServiceReply> replies(1);
     replies[0].body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
-    replies[0].attachment = resource->data;
+    replies[0].attachment = std::shared_ptr<const Bytes>(resource, &resource->data);  // shared, not copied
     return replies;
 }
 

@@ -57,7 +57,7 @@ std::optional<std::string> gunzip(ByteView in) {
 }  // namespace
 
 Bytes ServiceCodec::encode(const ServicePacket& packet) {
-    const Bytes head = encodeHead(packet);
+    const Bytes head = encodeHead(packet, packet.attachment.size());
     Bytes out;
     out.reserve(head.size() + packet.attachment.size());
     out.insert(out.end(), head.begin(), head.end());
@@ -65,7 +65,7 @@ Bytes ServiceCodec::encode(const ServicePacket& packet) {
     return out;
 }
 
-Bytes ServiceCodec::encodeHead(const ServicePacket& packet) {
+Bytes ServiceCodec::encodeHead(const ServicePacket& packet, size_t attachmentSize) {
     Bytes body;
     uint8_t zip = 0;
     if (!packet.body.is_null()) {
@@ -79,10 +79,10 @@ Bytes ServiceCodec::encodeHead(const ServicePacket& packet) {
             body.assign(text.begin(), text.end());
         }
     }
-    const bool attached = !packet.attachment.empty();
-    const size_t size = kHeaderSize - 4 + 4 + body.size() + (attached ? 4 + packet.attachment.size() : 0);
+    const bool attached = attachmentSize > 0;
+    const size_t size = kHeaderSize - 4 + 4 + body.size() + (attached ? 4 + attachmentSize : 0);
     Bytes out;
-    out.reserve(size + 4 - packet.attachment.size());
+    out.reserve(size + 4 - attachmentSize);
     put(out, size, 4);
     out.insert(out.end(), {'H', 'A', 'L', 'V'});
     put(out, packet.ptclVersion, 2);
@@ -97,7 +97,7 @@ Bytes ServiceCodec::encodeHead(const ServicePacket& packet) {
     put(out, packet.command, 4);
     put(out, body.size(), 4);
     out.insert(out.end(), body.begin(), body.end());
-    if (attached) put(out, packet.attachment.size(), 4);
+    if (attached) put(out, attachmentSize, 4);
     return out;
 }
 

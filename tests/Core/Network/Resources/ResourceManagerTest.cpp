@@ -263,10 +263,10 @@ TEST_F(ResourceManagerTest, BadDownloadRepliesFailOnceAndLeaveNoFile) {
     missing.body = {{"stateCode", 0}, {"resourceInfo", {{"resourceId", "bad"}}}};
     service::ServiceReply shorter;
     shorter.body = {{"stateCode", 0}, {"resourceInfo", {{"resourceId", "bad"}, {"size", 100}}}};
-    shorter.attachment = Bytes(50, 1);
+    shorter.attachment = std::make_shared<const Bytes>(50, 1);
     service::ServiceReply refused;
     refused.body = {{"stateCode", 5}, {"stateDesc", "没有权限"}};
-    refused.attachment = Bytes(10, 1);
+    refused.attachment = std::make_shared<const Bytes>(10, 1);
     for (const Case& c : {Case{"missing", missing, "socket/文件不完整"}, Case{"shorter", shorter, "socket/文件不完整"},
                           Case{"refused", refused, "socket/没有权限"}}) {
         SCOPED_TRACE(c.name);
