@@ -212,12 +212,12 @@ void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
         packet.time = static_cast<uint64_t>(Clock::current()->wallMillis());
         packet.statusCode = reply.statusCode;
         packet.body = reply.body;
+        packet.attachment = reply.attachment;
         // The attachment follows the head as a buffer of its own: it is not copied into a frame.
-        const size_t attached = reply.attachment ? reply.attachment->size() : 0;
         Outgoing parts;
         parts.reserve(2);
-        parts.emplace_back(frame.connection, std::make_shared<const Bytes>(ServiceCodec::encodeHead(packet, attached)));
-        if (attached > 0) parts.emplace_back(frame.connection, reply.attachment);
+        parts.emplace_back(frame.connection, std::make_shared<const Bytes>(ServiceCodec::encodeHead(packet)));
+        if (packet.attachment && !packet.attachment->empty()) parts.emplace_back(frame.connection, packet.attachment);
         if (reply.delay <= Duration::zero()) {
             now.insert(now.end(), parts.begin(), parts.end());
         } else {

@@ -56,7 +56,7 @@ std::string freshRandom() {
 }
 
 nlohmann::json describe(const std::string& resID, const ResourceStore::Resource& resource) {
-    nlohmann::json info = {{"resourceId", resID}, {"mimeType", resource.mimeType}, {"size", resource.data.size()}};
+    nlohmann::json info = {{"resourceId", resID}, {"mimeType", resource.mimeType}, {"size", resource.data ? resource.data->size() : 0}};
     if (resource.fileName) info["fileName"] = *resource.fileName;
     return info;
 }
@@ -127,7 +127,7 @@ std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
     if (!isBound(request)) return state(kStateNotBound, kNotBoundText);
     const nlohmann::json& body = request.packet.body;
     const std::string resID = text(body, "resourceId");
-    if (resID.empty() || request.packet.attachment.empty())
+    if (resID.empty() || !request.packet.attachment || request.packet.attachment->empty())
         return state(kStateNoFile, kNoFileText);
     if (store_.contains(resID)) return state(kStateAlreadyStored, kAlreadyStoredText);
     ResourceStore::Resource resource{request.packet.attachment, text(body, "mimeType"), std::nullopt};
@@ -145,7 +145,7 @@ std::vector<ServiceReply> ResourceDesk::download(const ReceivedFrame& request) {
     if (!resource) return state(kStateUnknownResource, kUnknownResourceText);
     std::vector<ServiceReply> replies(1);
     replies[0].body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
-    replies[0].attachment = std::shared_ptr<const Bytes>(resource, &resource->data);  // shared, not copied
+    replies[0].attachment = resource->data;
     return replies;
 }
 

@@ -17,7 +17,7 @@ namespace quenta::service {
 class ResourceStore {
 public:
     struct Resource {
-        Bytes data;
+        std::shared_ptr<const Bytes> data;  // shared with the upload that brought it and the downloads
         std::string mimeType;
         std::optional<std::string> fileName;
     };

@@ -57,15 +57,16 @@ std::optional<std::string> gunzip(ByteView in) {
 }  // namespace
 
 Bytes ServiceCodec::encode(const ServicePacket& packet) {
-    const Bytes head = encodeHead(packet, packet.attachment.size());
-    Bytes out;
-    out.reserve(head.size() + packet.attachment.size());
-    out.insert(out.end(), head.begin(), head.end());
-    out.insert(out.end(), packet.attachment.begin(), packet.attachment.end());
+    Bytes out = encodeHead(packet);
+    if (packet.attachment) {
+        out.reserve(out.size() + packet.attachment->size());
+        out.insert(out.end(), packet.attachment->begin(), packet.attachment->end());
+    }
     return out;
 }
 
-Bytes ServiceCodec::encodeHead(const ServicePacket& packet, size_t attachmentSize) {
+Bytes ServiceCodec::encodeHead(const ServicePacket& packet) {
+    const size_t attachmentSize = packet.attachment ? packet.attachment->size() : 0;
     Bytes body;
     uint8_t zip = 0;
     if (!packet.body.is_null()) {
@@ -131,7 +132,7 @@ std::optional<ServicePacket> ServiceCodec::decode(ByteView frame) {
     if (frame.size() - at > 4) {
         const size_t length = get(frame, at, 4);
         at += 4;
-        if (length <= frame.size() - at) packet.attachment.assign(frame.begin() + at, frame.begin() + at + length);
+        if (length <= frame.size() - at) packet.attachment = std::make_shared<const Bytes>(frame.begin() + at, frame.begin() + at + length);
     }
     return packet;
 }

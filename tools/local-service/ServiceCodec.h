@@ -17,9 +17,9 @@ constexpr size_t kCompressAbove = 256;
 constexpr size_t kMaxSize = 64 * 1024 * 1024;
 
 Bytes encode(const ServicePacket& packet);
-// The frame up to the bytes of an attachment of `attachmentSize` bytes (0: none), which are written
-// after it; `packet.attachment` is not read. Spares the copy of a large attachment into a frame.
-Bytes encodeHead(const ServicePacket& packet, size_t attachmentSize);
+// The frame up to the attachment's bytes (the whole frame without one): the attachment written
+// after it needs no copy into a frame.
+Bytes encodeHead(const ServicePacket& packet);
 // A whole frame (size field included); nothing when it is shorter than a header.
 std::optional<ServicePacket> decode(ByteView frame);
 }  // namespace ServiceCodec
