@@ -1,5 +1,7 @@
 #include "Core/Network/PackageDecoder.h"
 
+#include <algorithm>
+
 #include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
 
@@ -25,14 +27,23 @@ void PackageDecoder::reInitBuffer() {
 
 void PackageDecoder::onReceiveData(ByteView data) {
     if (refused_ || data.empty()) return;
-    if (receivedData_.empty()) {
+    bool reportProgress = true;
+    if (!receivedData_.empty()) {
+        data = data.subspan(appendToHeldFrame(data));
+        if (heldFrameSize() && receivedData_.size() == *heldFrameSize()) {
+            deliverHeldFrame();
+            reportProgress = false;  // progress is that of the first frame of the call only
+        } else {
+            deliverFrames(receivedData_, true);  // reports the progress, or refuses the frame
+        }
+    }
+    if (!refused_ && receivedData_.empty()) {
         // Nothing held: frames are read straight from the chunk, only its tail is kept.
-        const size_t used = deliverFrames(data);
-        if (!refused_) receivedData_.assign(data.begin() + static_cast<std::ptrdiff_t>(used), data.end());
-    } else {
-        receivedData_.insert(receivedData_.end(), data.begin(), data.end());
-        const size_t used = deliverFrames(receivedData_);
-        if (!refused_) receivedData_.erase(receivedData_.begin(), receivedData_.begin() + static_cast<std::ptrdiff_t>(used));
+        const size_t used = deliverFrames(data, reportProgress);
+        if (!refused_) {
+            receivedData_.assign(data.begin() + static_cast<std::ptrdiff_t>(used), data.end());
+            appendToHeldFrame({});
+        }
     }
     if (refused_) {
         receivedData_.clear();
@@ -40,10 +51,44 @@ void PackageDecoder::onReceiveData(ByteView data) {
     }
 }
 
-size_t PackageDecoder::deliverFrames(ByteView data) {
+std::optional<uint64_t> PackageDecoder::heldFrameSize() const {
+    if (receivedData_.size() < kSizeField) return std::nullopt;
+    return readBigEndian32(receivedData_) + kSizeField;
+}
+
+size_t PackageDecoder::appendToHeldFrame(ByteView data) {
+    size_t taken = 0;
+    auto take = [&](size_t wanted) {
+        const size_t count = std::min(wanted, data.size() - taken);
+        receivedData_.insert(receivedData_.end(), data.begin() + static_cast<std::ptrdiff_t>(taken),
+                             data.begin() + static_cast<std::ptrdiff_t>(taken + count));
+        taken += count;
+    };
+    if (receivedData_.size() < kSizeField) take(kSizeField - receivedData_.size());
+    const std::optional<uint64_t> frameSize = heldFrameSize();
+    if (!frameSize || *frameSize > PacketLimits::current().maxFrameSize) return taken;
+    // Room for the whole frame at once, so a large one is not moved again at every chunk. Only the
+    // frame's own bytes join it: a frame above the cap is refused before anything is reserved.
+    receivedData_.reserve(*frameSize);
+    if (receivedData_.size() < *frameSize) take(*frameSize - receivedData_.size());
+    return taken;
+}
+
+void PackageDecoder::deliverHeldFrame() {
+    // The buffer becomes the frame: it is handed on without a copy.
+    Bytes frame = std::move(receivedData_);
+    receivedData_.clear();
+    if (frame.size() == kSizeField) {
+        heartBeat();
+    } else {
+        deliver(std::move(frame));
+    }
+}
+
+size_t PackageDecoder::deliverFrames(ByteView data, bool reportProgress) {
     const uint64_t maxFrame = PacketLimits::current().maxFrameSize;
     size_t position = 0;
-    for (bool first = true;; first = false) {
+    for (bool first = reportProgress;; first = false) {
         const ByteView rest = data.subspan(position);
         const uint64_t frameSize = (rest.size() < kSizeField ? 0 : readBigEndian32(rest)) + kSizeField;
         if (frameSize > maxFrame) {
@@ -60,10 +105,7 @@ size_t PackageDecoder::deliverFrames(ByteView data) {
         }
         position += frameSize;
         if (frameSize == kSizeField) {
-            try {
-                listener_.onHeartBeat();
-            } catch (...) {
-            }
+            heartBeat();
         } else {
             deliver(rest.first(frameSize));
             if (refused_) return position;
@@ -71,10 +113,27 @@ size_t PackageDecoder::deliverFrames(ByteView data) {
     }
 }
 
+void PackageDecoder::heartBeat() {
+    try {
+        listener_.onHeartBeat();
+    } catch (...) {
+    }
+}
+
 void PackageDecoder::deliver(ByteView frame) {
+    Bytes copy;
+    try {
+        copy.assign(frame.begin(), frame.end());
+    } catch (...) {
+        return;  // out of memory for this frame: it is skipped
+    }
+    deliver(std::move(copy));
+}
+
+void PackageDecoder::deliver(Bytes frame) {
     auto packet = std::make_shared<ProtocolBase>();
     try {
-        packet->parse(Bytes(frame.begin(), frame.end()));
+        packet->parse(std::move(frame));
     } catch (...) {
         return;  // out of memory for this frame: it is skipped
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "Platform/Foundation/Bytes.h"
 
@@ -35,9 +36,19 @@ public:
     void reInitBuffer();
 
 private:
-    // Delivers the complete frames at the start of `data`; returns how many bytes they took.
-    size_t deliverFrames(ByteView data);
+    // Delivers the complete frames at the start of `data`; returns how many bytes they took. The
+    // progress of an incomplete first frame is reported when `reportProgress`.
+    size_t deliverFrames(ByteView data, bool reportProgress);
+    // The size of the frame held, once its size field is.
+    std::optional<uint64_t> heldFrameSize() const;
+    // Adds the bytes of `data` that belong to the frame held (none past its end); returns how many.
+    size_t appendToHeldFrame(ByteView data);
+    // Hands on the complete frame held, without copying it.
+    void deliverHeldFrame();
+    void heartBeat();
+    // Parses a copy of the frame, or the frame itself, and hands it on.
     void deliver(ByteView frame);
+    void deliver(Bytes frame);
 
     PackageDecoderListener& listener_;
     Bytes receivedData_;

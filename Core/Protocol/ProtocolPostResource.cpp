@@ -1,5 +1,7 @@
 #include "Core/Protocol/ProtocolPostResource.h"
 
+#include <utility>
+
 #include "Core/Network/BodyFields.h"
 #include "Core/Protocol/WireFields.h"
 
@@ -11,7 +13,7 @@ std::optional<Error> ProtocolPostResource::packRequest() {
     if (auto error = missingValue({{"sessionId", &sessionID()}, {"mimeType", &mimeType_}, {"resourceId", &resID_}}))
         return error;
     nlohmann::json body = nlohmann::json::object();
-    setAttachData(resData_);
+    setAttachData(std::exchange(resData_, std::nullopt));
     body["sessionId"] = *sessionID();
     BodyFields::put(body, "fileName", fileName_);
     body["mimeType"] = *mimeType_;

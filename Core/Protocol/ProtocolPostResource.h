@@ -36,7 +36,8 @@ public:
     static constexpr uint32_t kStateAlreadyStored = 801;
 
     // {"sessionId", "fileName" (when set), "mimeType", "resourceId"} and the file bytes. "sessionId", "mimeType"
-    // and "resourceId" are required: without one nothing is packed and the error names it.
+    // and "resourceId" are required: without one nothing is packed and the error names it. The file bytes move
+    // into the attachment: `resData` is empty afterwards.
     [[nodiscard]] std::optional<Error> packRequest();
     // The status and "resourceInfo" (an empty description when absent).
     void parseBody(const nlohmann::json* body) override;

@@ -99,8 +99,8 @@ public:
     // MsgImages/<name>_<seconds>.png, or MsgImages/<seconds>.png without a name.
     static std::filesystem::path getMMSAttachFullName(std::string_view name);
     // Writes the data atomically to res/image/<name>.png; returns whether it succeeded.
-    static bool writeToFileWithMsgImgData(const Bytes& data, std::string_view name);
-    static bool writeToFileWithData(const Bytes& data, std::string_view name);
+    static bool writeToFileWithMsgImgData(ByteView data, std::string_view name);
+    static bool writeToFileWithData(ByteView data, std::string_view name);
     // res/image/<resID>_200.png, <resID>.png and <resID>_96.png; empty for an empty id.
     static std::filesystem::path getMsgImgWithResID(std::string_view resID);
     static std::filesystem::path getNormalImgWithResID(std::string_view resID);
@@ -111,7 +111,7 @@ public:
     // when the name has a ".", else res/doc/<resID>.<short type> (res/doc/<resID> without one).
     // Creates res/doc; empty without a resID.
     static std::filesystem::path getDocFileNameWithResInfo(const HVResourceInfo& info);
-    static bool writeToDocFileWithData(const Bytes& data, const HVResourceInfo& info);
+    static bool writeToDocFileWithData(ByteView data, const HVResourceInfo& info);
     // Copies the file in as a new document under a new resource id and returns that id; nothing
     // when the copy failed.
     static std::optional<std::string> importDocToLocal(const std::filesystem::path& file, std::string_view resName);

@@ -75,12 +75,12 @@ fs::path CoreUtils::getMMSAttachFullName(std::string_view name) {
     return getDocumentFullName(file, kAttachmentFolder);
 }
 
-bool CoreUtils::writeToFileWithMsgImgData(const Bytes& data, std::string_view name) {
+bool CoreUtils::writeToFileWithMsgImgData(ByteView data, std::string_view name) {
     documentsFolder(kImageFolder);
     return AtomicFile::write(imageFile(name, ".png"), data, kDownloadedFile);
 }
 
-bool CoreUtils::writeToFileWithData(const Bytes& data, std::string_view name) {
+bool CoreUtils::writeToFileWithData(ByteView data, std::string_view name) {
     return writeToFileWithMsgImgData(data, name);
 }
 
@@ -115,7 +115,7 @@ fs::path CoreUtils::getDocFileNameWithResInfo(const HVResourceInfo& info) {
     return SafeFileName::inFolder(documentsFolder(kDocumentFolder), name);
 }
 
-bool CoreUtils::writeToDocFileWithData(const Bytes& data, const HVResourceInfo& info) {
+bool CoreUtils::writeToDocFileWithData(ByteView data, const HVResourceInfo& info) {
     return AtomicFile::write(getDocFileNameWithResInfo(info), data, kDownloadedFile);
 }
 

@@ -213,12 +213,16 @@ void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
         packet.statusCode = reply.statusCode;
         packet.body = reply.body;
         packet.attachment = reply.attachment;
-        auto bytes = std::make_shared<const Bytes>(ServiceCodec::encode(packet));
+        // The attachment follows the head as a buffer of its own: it is not copied into a frame.
+        Outgoing parts;
+        parts.reserve(2);
+        parts.emplace_back(frame.connection, std::make_shared<const Bytes>(ServiceCodec::encodeHead(packet)));
+        if (packet.attachment && !packet.attachment->empty()) parts.emplace_back(frame.connection, packet.attachment);
         if (reply.delay <= Duration::zero()) {
-            now.emplace_back(frame.connection, std::move(bytes));
+            now.insert(now.end(), parts.begin(), parts.end());
         } else {
-            loop.postAfter(reply.delay, [weak = weak_from_this(), connection = frame.connection, bytes] {
-                if (auto self = weak.lock()) self->send({{connection, bytes}});
+            loop.postAfter(reply.delay, [weak = weak_from_this(), parts] {
+                if (auto self = weak.lock()) self->send(parts);
             });
         }
     }

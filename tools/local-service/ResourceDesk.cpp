@@ -19,7 +19,7 @@ std::vector<ServiceReply> state(int64_t code, const char* desc) {
 }
 
 nlohmann::json describe(const std::string& resID, const ResourceStore::Resource& resource) {
-    nlohmann::json info = {{"resourceId", resID}, {"mimeType", resource.mimeType}, {"size", resource.data.size()}};
+    nlohmann::json info = {{"resourceId", resID}, {"mimeType", resource.mimeType}, {"size", resource.data ? resource.data->size() : 0}};
     if (resource.fileName) info["fileName"] = *resource.fileName;
     return info;
 }
@@ -73,7 +73,7 @@ std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
     if (!isBound(request)) return state(kStateNotBound, kNotBoundText);
     const nlohmann::json& body = request.packet.body;
     const std::string resID = text(body, "resourceId");
-    if (resID.empty() || request.packet.attachment.empty())
+    if (resID.empty() || !request.packet.attachment || request.packet.attachment->empty())
         return state(kStateNoFile, kNoFileText);
     if (store_.contains(resID)) return state(kStateAlreadyStored, kAlreadyStoredText);
     ResourceStore::Resource resource{request.packet.attachment, text(body, "mimeType"), std::nullopt};
@@ -87,12 +87,11 @@ std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
 std::vector<ServiceReply> ResourceDesk::download(const ReceivedFrame& request) {
     if (!isBound(request)) return state(kStateNotBound, kNotBoundText);
     const std::string resID = text(request.packet.body, "resourceId");
-    std::optional<ResourceStore::Resource> resource = store_.find(resID);
+    const std::shared_ptr<const ResourceStore::Resource> resource = store_.find(resID);
     if (!resource) return state(kStateUnknownResource, kUnknownResourceText);
-    // The file is moved, not copied: at 20 MiB each copy counts.
     std::vector<ServiceReply> replies(1);
     replies[0].body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
-    replies[0].attachment = std::move(resource->data);
+    replies[0].attachment = resource->data;
     return replies;
 }
 
@@ -100,7 +99,7 @@ std::vector<ServiceReply> ResourceDesk::queryInfo(const ReceivedFrame& request) 
     const std::string sessionId = text(request.packet.body, "sessionId");
     if (sessionId.empty() || !sessionKeys_(sessionId)) return state(kStateBadToken, kBadTokenText);
     const std::string resID = text(request.packet.body, "resourceId");
-    const std::optional<ResourceStore::Resource> resource = store_.find(resID);
+    const std::shared_ptr<const ResourceStore::Resource> resource = store_.find(resID);
     if (!resource) return state(kStateUnknownResource, kUnknownResourceText);
     ServiceReply reply;
     reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};

@@ -57,6 +57,16 @@ std::optional<std::string> gunzip(ByteView in) {
 }  // namespace
 
 Bytes ServiceCodec::encode(const ServicePacket& packet) {
+    Bytes out = encodeHead(packet);
+    if (packet.attachment) {
+        out.reserve(out.size() + packet.attachment->size());
+        out.insert(out.end(), packet.attachment->begin(), packet.attachment->end());
+    }
+    return out;
+}
+
+Bytes ServiceCodec::encodeHead(const ServicePacket& packet) {
+    const size_t attachmentSize = packet.attachment ? packet.attachment->size() : 0;
     Bytes body;
     uint8_t zip = 0;
     if (!packet.body.is_null()) {
@@ -70,10 +80,10 @@ Bytes ServiceCodec::encode(const ServicePacket& packet) {
             body.assign(text.begin(), text.end());
         }
     }
-    const bool attached = !packet.attachment.empty();
-    const size_t size = kHeaderSize - 4 + 4 + body.size() + (attached ? 4 + packet.attachment.size() : 0);
+    const bool attached = attachmentSize > 0;
+    const size_t size = kHeaderSize - 4 + 4 + body.size() + (attached ? 4 + attachmentSize : 0);
     Bytes out;
-    out.reserve(size + 4);
+    out.reserve(size + 4 - attachmentSize);
     put(out, size, 4);
     out.insert(out.end(), {'H', 'A', 'L', 'V'});
     put(out, packet.ptclVersion, 2);
@@ -88,10 +98,7 @@ Bytes ServiceCodec::encode(const ServicePacket& packet) {
     put(out, packet.command, 4);
     put(out, body.size(), 4);
     out.insert(out.end(), body.begin(), body.end());
-    if (attached) {
-        put(out, packet.attachment.size(), 4);
-        out.insert(out.end(), packet.attachment.begin(), packet.attachment.end());
-    }
+    if (attached) put(out, attachmentSize, 4);
     return out;
 }
 
@@ -125,20 +132,22 @@ std::optional<ServicePacket> ServiceCodec::decode(ByteView frame) {
     if (frame.size() - at > 4) {
         const size_t length = get(frame, at, 4);
         at += 4;
-        if (length <= frame.size() - at) packet.attachment.assign(frame.begin() + at, frame.begin() + at + length);
+        if (length <= frame.size() - at) packet.attachment = std::make_shared<const Bytes>(frame.begin() + at, frame.begin() + at + length);
     }
     return packet;
 }
 
 void FrameSplitter::append(ByteView bytes) {
-    if (start_ == buffer_.size()) {
-        buffer_.clear();
-        start_ = 0;
-    } else if (start_ > buffer_.size() / 2) {
-        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
-        start_ = 0;
-    }
+    // What was read leaves the buffer first, so a frame always starts at its beginning.
+    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+    start_ = 0;
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    // Room for the whole frame at once (a large one is not moved again at every chunk); a frame
+    // above the bound is refused before anything is reserved for it.
+    if (buffer_.size() >= 4) {
+        const size_t frameSize = get(buffer_, 0, 4) + 4;
+        if (frameSize <= ServiceCodec::kMaxSize) buffer_.reserve(frameSize);
+    }
 }
 
 FrameSplitter::Result FrameSplitter::next(Bytes& frame) {
@@ -148,9 +157,21 @@ FrameSplitter::Result FrameSplitter::next(Bytes& frame) {
     if (size + 4 > ServiceCodec::kMaxSize) return Result::tooLarge;
     if (held < size + 4) return Result::needMore;
     const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(start_);
-    start_ += size + 4;
-    if (size == 0) return Result::heartBeat;
-    frame.assign(begin, begin + static_cast<std::ptrdiff_t>(size + 4));
+    const auto end = begin + static_cast<std::ptrdiff_t>(size + 4);
+    if (size == 0) {
+        start_ += 4;
+        return Result::heartBeat;
+    }
+    if (start_ > 0) {
+        frame.assign(begin, end);
+        start_ += size + 4;
+        return Result::frame;
+    }
+    // The frame starts the buffer: the buffer becomes the frame, the bytes after it are kept.
+    Bytes rest(end, buffer_.end());
+    frame = std::move(buffer_);
+    frame.resize(size + 4);
+    buffer_ = std::move(rest);
     return Result::frame;
 }
 

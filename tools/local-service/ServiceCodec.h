@@ -17,6 +17,9 @@ constexpr size_t kCompressAbove = 256;
 constexpr size_t kMaxSize = 64 * 1024 * 1024;
 
 Bytes encode(const ServicePacket& packet);
+// The frame up to the attachment's bytes (the whole frame without one): the attachment written
+// after it needs no copy into a frame.
+Bytes encodeHead(const ServicePacket& packet);
 // A whole frame (size field included); nothing when it is shorter than a header.
 std::optional<ServicePacket> decode(ByteView frame);
 }  // namespace ServiceCodec

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,8 @@ struct ServicePacket {
     uint16_t statusCode = 0;
     uint32_t command = 0;
     nlohmann::json body;  // null: no body, or one that is not JSON
-    Bytes attachment;  // empty: none
+    // None or empty: no attachment. Shared, as a file of 20 MiB is not copied on its way through.
+    std::shared_ptr<const Bytes> attachment;
 };
 
 // msgAction of a client request and of a push; replies carry kActionReply.

@@ -56,7 +56,7 @@ std::optional<uint64_t> announcedSize(const ProtocolBase& packet) {
 }
 
 // Writes a downloaded file into the cache by its type; false when it cannot be stored.
-bool storeDownload(const Bytes& data, const std::string& resID, const std::string& resType,
+bool storeDownload(ByteView data, const std::string& resID, const std::string& resType,
                    const ProtocolGetResource& reply) {
     if (resType == ResourceManager::kTypeImage) return CoreUtils::writeToFileWithMsgImgData(data, resID);
     if (resType == ResourceManager::kTypeAvatar) return CoreUtils::writeToFileWithData(data, resID + "_96");
@@ -194,8 +194,7 @@ void ResourceManager::postResourceWithData(Bytes data, const HVResourceInfo& inf
         fail(callBack, *error);
         return;
     }
-    // The frame holds the bytes now; the copies taken for packing are released.
-    message->setResData(std::nullopt);
+    // The frame holds the bytes now; the attachment they were packed from is released.
     message->setAttachData(std::nullopt);
     const ResendTable table = ResendTables::upload(message->packingData().size());
     std::weak_ptr<ResourceManager> weak = weak_from_this();
@@ -324,7 +323,7 @@ void ResourceManager::onDownloadReply(const std::shared_ptr<ProtocolBase>& packe
         fail(callBack, socketError(kErrorBadFile));
         return;
     }
-    if (!storeDownload(Bytes(attachment->begin(), attachment->end()), resID, resType, reply)) {
+    if (!storeDownload(*attachment, resID, resType, reply)) {
         fail(callBack, socketError(kErrorStoreFailed));
         return;
     }
@@ -355,7 +354,7 @@ void ResourceManager::downloadResCallBack(const std::shared_ptr<ProtocolBase>& p
     if (reply.stateCode() != 0 || !reply.resID() || !attachment) return;
     const std::optional<uint64_t> announced = announcedSize(*packet);
     if (announced && *announced != attachment->size()) return;
-    CoreUtils::writeToFileWithMsgImgData(Bytes(attachment->begin(), attachment->end()), *reply.resID());
+    CoreUtils::writeToFileWithMsgImgData(*attachment, *reply.resID());
 }
 
 // Description query -----------------------------------------------------------------------------

@@ -184,7 +184,8 @@ TEST_F(MessageManagerTest, WithoutAConnectionARequestFailsWhenItsWriteIsDue) {
     send(2, kSilent);
     waitForFrames(1);
     service.dropConnections();
-    ASSERT_TRUE(loop().runUntil([&] { return !manager->isConnected(); }));
+    // The drop is over once it is announced (the socket reports it before the manager hears it).
+    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 2; }));
     advanceTo(25);
     waitForOutcomes(2);
     EXPECT_EQ(outcomes->list[1].what, "没有连接服务器.");

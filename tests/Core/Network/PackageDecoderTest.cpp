@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -89,6 +90,38 @@ TEST_F(PackageDecoderTest, EveryFrameOnceInOrderWhateverTheSplit) {
     EXPECT_EQ(withoutProgress(recorder.events), expected);
 }
 
+// A frame with a large attachment, read in socket-sized chunks, arrives whole, and so does the
+// frame whose start shares its last chunk.
+TEST_F(PackageDecoderTest, ALargeFrameReadInChunksArrivesWhole) {
+    Bytes attachment(300 * 1024);
+    for (size_t i = 0; i < attachment.size(); ++i) attachment[i] = static_cast<uint8_t>(i * 7 + (i >> 10));
+    ProtocolBase message;
+    message.setHeaderSeq(5);
+    message.setBody({{"k", "v"}});
+    message.setAttachData(attachment);
+    message.pack();
+    const Bytes stream = concat({message.packingData(), frame(6)});
+    struct Kept : Recorder {
+        std::shared_ptr<ProtocolBase> first;
+        void onMessage(const std::shared_ptr<ProtocolBase>& packet) override {
+            if (!first) first = packet;
+            Recorder::onMessage(packet);
+        }
+    };
+    for (const size_t chunk : {size_t{1000}, size_t{64 * 1024}, message.packingData().size() - 3}) {
+        Kept kept;
+        PackageDecoder chunked(kept);
+        for (size_t at = 0; at < stream.size(); at += chunk) {
+            chunked.onReceiveData(ByteView(stream).subspan(at, std::min(chunk, stream.size() - at)));
+        }
+        std::erase_if(kept.events, [](const std::string& event) { return event.starts_with("progress"); });
+        ASSERT_EQ(kept.events, (std::vector<std::string>{"packet 5", "packet 6"})) << "chunk " << chunk;
+        ASSERT_TRUE(kept.first->attachDataRes());
+        EXPECT_TRUE(std::ranges::equal(*kept.first->attachDataRes(), attachment)) << "chunk " << chunk;
+        EXPECT_EQ((*kept.first->body())["k"], "v");
+    }
+}
+
 TEST_F(PackageDecoderTest, ProgressNeedsTheSequenceNumberAndAnIncompleteFirstFrame) {
     const Bytes big = frame(0x0203, 200);
     feed(big, 0, 14);
@@ -126,9 +159,13 @@ TEST_F(PackageDecoderTest, OversizedFramesAreRefusedUntilANewConnection) {
     decoder.reInitBuffer();
     const Bytes maximal = test::fromHex("ffffffff");
     feed(maximal, 0, 4);
+    // A size field split across reads is refused as well, before anything is held for it.
+    decoder.reInitBuffer();
+    feed(maximal, 0, 2);
+    feed(concat({Bytes(maximal.begin() + 2, maximal.end()), Bytes(100, 0)}), 0, 102);
     decoder.reInitBuffer();
     feed(frame(3), 0, frame(3).size());
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 1", "refused", "refused", "packet 3"}));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 1", "refused", "refused", "refused", "packet 3"}));
 }
 
 TEST_F(PackageDecoderTest, BodyInflatingPastTheLimitRefusesTheStream) {

@@ -36,7 +36,8 @@ TEST_F(ResourceMessagesTest, UploadCarriesTheFileAsAttachment) {
     EXPECT_EQ(frame.body, (json{{"sessionId", "S-1"},
                                 {"mimeType", "image/png"},
                                 {"resourceId", "6F1C2A9E-0000-4000-8000-000000000001"}}));
-    EXPECT_EQ(frame.attachment, (Bytes{0x89, 'P', 'N', 'G', 0, 1}));
+    ASSERT_TRUE(frame.attachment);
+    EXPECT_EQ(*frame.attachment, (Bytes{0x89, 'P', 'N', 'G', 0, 1}));
 
     post.setFileName("合同.pdf");
     EXPECT_EQ(test::sentChecked(post).body["fileName"], "合同.pdf");

@@ -52,6 +52,13 @@ private:
     uint16_t port_;
 };
 
+// The file both transfers move, made before any timing starts.
+Bytes patternedFile() {
+    Bytes file(kFileSize);
+    for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 131 + (i >> 12));
+    return file;
+}
+
 // Reads a /proc/self/status field in KiB.
 size_t statusKiB(const std::string& field) {
     std::ifstream status("/proc/self/status");
@@ -107,8 +114,7 @@ void BM_ResourceUploadDownload(benchmark::State& state) {
     UserDefaults::resetStandard();
     HVSettings::getInstance()->setSessionKey(kSessionKey);
     auto manager = ResourceManager::create(std::make_shared<BenchSession>(port));
-    Bytes file(kFileSize);
-    for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<uint8_t>(i * 131 + (i >> 12));
+    const Bytes file = patternedFile();
     double worstPeak = 0;
     double uploadSeconds = 0;
     double downloadSeconds = 0;
@@ -163,7 +169,8 @@ void BM_RawAsioTransfer(benchmark::State& state) {
     std::thread serverThread([&] { serverIo.run(); });
     asio::ip::tcp::socket client(clientIo);
     client.connect(acceptor.local_endpoint());
-    Bytes file(kFileSize, 7), back(kFileSize);
+    const Bytes file = patternedFile();
+    Bytes back(kFileSize);
     for (auto _ : state) {
         asio::write(client, asio::buffer(file));
         asio::read(client, asio::buffer(back));

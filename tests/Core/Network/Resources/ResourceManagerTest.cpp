@@ -49,10 +49,10 @@ struct ProgressRecorder : NSUploadResourceListener {
 using ResourceManagerTest = ResourceTest;
 
 TEST_F(ResourceManagerTest, DownloadBindsThenStoresEachTypeUnderItsName) {
-    desk.store().put("pic", {Bytes{1, 1, 1}, "image/png", std::nullopt});
-    desk.store().put("pic_96", {Bytes{9, 6}, "image/png", std::nullopt});
-    desk.store().put("pic_200", {Bytes{2, 0, 0}, "image/png", std::nullopt});
-    desk.store().put("doc", {Bytes{7, 7, 7, 7}, "application/pdf", std::string("plan.pdf")});
+    desk.store().put("pic", {std::make_shared<const Bytes>(Bytes{1, 1, 1}), "image/png", std::nullopt});
+    desk.store().put("pic_96", {std::make_shared<const Bytes>(Bytes{9, 6}), "image/png", std::nullopt});
+    desk.store().put("pic_200", {std::make_shared<const Bytes>(Bytes{2, 0, 0}), "image/png", std::nullopt});
+    desk.store().put("doc", {std::make_shared<const Bytes>(Bytes{7, 7, 7, 7}), "application/pdf", std::string("plan.pdf")});
     HVResourceInfo docInfo = resource("doc", "application/pdf", "plan.pdf");
     struct Case {
         std::string id;
@@ -79,7 +79,7 @@ TEST_F(ResourceManagerTest, DownloadBindsThenStoresEachTypeUnderItsName) {
 }
 
 TEST_F(ResourceManagerTest, TwoDownloadsOfOneIdSendOneRequestAndAnswerBoth) {
-    desk.store().put("shared", {Bytes{4, 2}, "image/png", std::nullopt});
+    desk.store().put("shared", {std::make_shared<const Bytes>(Bytes{4, 2}), "image/png", std::nullopt});
     auto first = std::make_shared<Outcome>();
     auto second = std::make_shared<Outcome>();
     manager->getImgWithResID("shared", "1", recordingCallback(first));
@@ -95,8 +95,8 @@ TEST_F(ResourceManagerTest, TwoDownloadsOfOneIdSendOneRequestAndAnswerBoth) {
 }
 
 TEST_F(ResourceManagerTest, NamesFromTheServiceNeverLeaveTheCache) {
-    desk.store().upload("../x", {Bytes{1}, "image/png", std::nullopt});
-    desk.store().put("../../y", {Bytes{2}, "text/plain", std::string("../../z.txt")});
+    desk.store().upload("../x", {std::make_shared<const Bytes>(Bytes{1}), "image/png", std::nullopt});
+    desk.store().put("../../y", {std::make_shared<const Bytes>(Bytes{2}), "text/plain", std::string("../../z.txt")});
     for (auto [id, type] : {std::pair<std::string, std::string>{"../x", "1"}, {"../x", "0"}, {"../../y", ""}}) {
         auto outcome = std::make_shared<Outcome>();
         manager->getImgWithResID(id, type, recordingCallback(outcome));
@@ -130,7 +130,7 @@ TEST_F(ResourceManagerTest, UploadOfTheLimitArrivesWholeAndOneByteMoreIsRefused)
     EXPECT_EQ(outcome->events, std::vector<std::string>{"reply"});
     const auto stored = desk.store().find("big");
     ASSERT_TRUE(stored);
-    EXPECT_TRUE(stored->data == file);
+    EXPECT_TRUE(*stored->data == file);
     EXPECT_EQ(stored->mimeType, "image/png");  // the type of an upload without one
     ASSERT_TRUE(loop().runUntil([&] { return !recorder->percentages.empty() && recorder->percentages.back() == 100; }));
     EXPECT_TRUE(std::is_sorted(recorder->percentages.begin(), recorder->percentages.end()));
@@ -263,10 +263,10 @@ TEST_F(ResourceManagerTest, BadDownloadRepliesFailOnceAndLeaveNoFile) {
     missing.body = {{"stateCode", 0}, {"resourceInfo", {{"resourceId", "bad"}}}};
     service::ServiceReply shorter;
     shorter.body = {{"stateCode", 0}, {"resourceInfo", {{"resourceId", "bad"}, {"size", 100}}}};
-    shorter.attachment = Bytes(50, 1);
+    shorter.attachment = std::make_shared<const Bytes>(50, 1);
     service::ServiceReply refused;
     refused.body = {{"stateCode", 5}, {"stateDesc", "没有权限"}};
-    refused.attachment = Bytes(10, 1);
+    refused.attachment = std::make_shared<const Bytes>(10, 1);
     for (const Case& c : {Case{"missing", missing, "socket/文件不完整"}, Case{"shorter", shorter, "socket/文件不完整"},
                           Case{"refused", refused, "socket/没有权限"}}) {
         SCOPED_TRACE(c.name);
@@ -301,7 +301,7 @@ TEST_F(ResourceManagerTest, FailedUploadsReachTheCallerOnce) {
 }
 
 TEST_F(ResourceManagerTest, DescriptionQueryTravelsOnTheMainConnection) {
-    desk.store().put("known", {Bytes(12, 3), "text/plain", std::string("a.txt")});
+    desk.store().put("known", {std::make_shared<const Bytes>(Bytes(12, 3)), "text/plain", std::string("a.txt")});
     auto main = MessageManager::getInstance();
     ASSERT_TRUE(main->openConnection("", service.port()));
     ASSERT_TRUE(loop().runUntil([&] { return main->isConnected(); }));

@@ -69,7 +69,7 @@ TEST_F(SignedInSessionTest, ResourceManagerOverTheSignedInSessionBindsAndDownloa
     ASSERT_EQ(accounts.sessions().size(), 1u);
     EXPECT_EQ(session->currentSessionId(), accounts.sessions()[0].sessionId);
 
-    resources.store().put("pic", {Bytes{3, 1, 4}, "image/png", std::nullopt});
+    resources.store().put("pic", {std::make_shared<const Bytes>(Bytes{3, 1, 4}), "image/png", std::nullopt});
     auto manager = ResourceManager::create(session);
     auto outcome = std::make_shared<Outcome>();
     manager->getImgWithResID("pic", "1", recordingCallback(outcome));
