@@ -2,7 +2,8 @@
 // in a child process, so its memory is not counted), against a raw Asio transfer of the same bytes
 // both ways. Goals: at least half the raw throughput (upload_MiB_s and download_MiB_s give each
 // direction alone); peak memory of the client during the upload at most 3x the file size (counter
-// peak_upload_x_file).
+// peak_upload_x_file). The raw transfer is run twice: into buffers reused every round, and into a
+// fresh buffer per file that the receiver keeps, as a store of the files must.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -181,5 +182,37 @@ void BM_RawAsioTransfer(benchmark::State& state) {
     serverThread.join();
 }
 BENCHMARK(BM_RawAsioTransfer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_RawAsioTransferKeepingEachFile(benchmark::State& state) {
+    asio::io_context serverIo, clientIo;
+    asio::ip::tcp::acceptor acceptor(serverIo, {asio::ip::make_address("127.0.0.1"), 0});
+    asio::ip::tcp::socket served(serverIo);
+    std::vector<std::shared_ptr<Bytes>> kept;
+    std::function<void()> serve = [&] {
+        auto received = std::make_shared<Bytes>(kFileSize);
+        asio::async_read(served, asio::buffer(*received), [&, received](const asio::error_code& code, size_t) {
+            if (code) return;
+            kept.push_back(received);
+            asio::write(served, asio::buffer(*received));
+            serve();
+        });
+    };
+    acceptor.async_accept(served, [&](const asio::error_code&) { serve(); });
+    std::thread serverThread([&] { serverIo.run(); });
+    asio::ip::tcp::socket client(clientIo);
+    client.connect(acceptor.local_endpoint());
+    const Bytes file = patternedFile();
+    std::vector<Bytes> downloaded;
+    for (auto _ : state) {
+        asio::write(client, asio::buffer(file));
+        downloaded.emplace_back(kFileSize);
+        asio::read(client, asio::buffer(downloaded.back()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * 2 * kFileSize));
+    client.close();
+    serverIo.stop();
+    serverThread.join();
+}
+BENCHMARK(BM_RawAsioTransferKeepingEachFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
