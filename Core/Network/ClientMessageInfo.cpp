@@ -65,8 +65,9 @@ void ClientMessageInfo::onError(const std::string& text) {
 
 void ClientMessageInfo::onSendPart(size_t bytes) {
     hasSend_ += bytes;
-    if (!delegate_ || !delegate_->hasPartHandler() || data_->packingData().empty()) return;
-    delegate_->onPart(static_cast<float>(hasSend_) * 100.0f / static_cast<float>(data_->packingData().size()));
+    const size_t frameLength = data_->packedLength();
+    if (!delegate_ || !delegate_->hasPartHandler() || frameLength == 0) return;
+    delegate_->onPart(static_cast<float>(hasSend_) * 100.0f / static_cast<float>(frameLength));
 }
 
 void ClientMessageInfo::onReceivePart(float percentage) {

@@ -144,9 +144,9 @@ void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message, uint16_t
 void MessageManager::sendMessageInner(const std::shared_ptr<ClientMessageInfo>& info) {
     std::shared_ptr<AsyncSocket> socket = getInnerSocket();
     if (socket && socket->isConnected()) {
-        // The socket keeps the message alive until its bytes are written; they are not copied.
+        // The socket keeps the message alive until its pieces are written; they are not copied.
         const auto& message = info->data();
-        socket->writeData(std::shared_ptr<const Bytes>(message, &message->packingData()), info->expectedReplyId());
+        socket->writePieces(message, message->packedPieces(), info->expectedReplyId());
         return;
     }
     if (const auto removed = takeMessage(info->expectedReplyId(), info.get())) removed->onError(kErrorNotConnected);

@@ -131,17 +131,50 @@ void ProtocolBase::pack() {
     if (size > std::numeric_limits<uint32_t>::max()) throw std::length_error("packet larger than 4 GiB");
     packageHeader_.packageSize = static_cast<uint32_t>(size);
 
-    packingData_.clear();
-    packingData_.reserve(size + kLengthSize);
+    clearPacked();
     indexTag_ = 0;
     packHeader();
     append(bodyBlock);
-    if (hasAttachment) packData(*attachData_);
+    // The attachment is written from its own buffer after the head rather than copied into it.
+    attachmentPacked_ = hasAttachment;
+    if (hasAttachment) packUInt32(static_cast<uint32_t>(attachData_->size()));
     indexTag_ = 0;
 }
 
+void ProtocolBase::setAttachData(std::optional<Bytes> data) {
+    clearPacked();
+    attachData_ = std::move(data);
+}
+
+void ProtocolBase::clearPacked() {
+    packedHead_.clear();
+    attachmentPacked_ = false;
+    joinedFrame_ = {};
+}
+
+std::vector<ByteView> ProtocolBase::packedPieces() const {
+    std::vector<ByteView> pieces;
+    if (!packedHead_.empty()) pieces.emplace_back(packedHead_);
+    if (attachmentPacked_) pieces.emplace_back(*attachData_);
+    return pieces;
+}
+
+size_t ProtocolBase::packedLength() const {
+    return packedHead_.size() + (attachmentPacked_ ? attachData_->size() : 0);
+}
+
+const Bytes& ProtocolBase::packingData() const {
+    if (!attachmentPacked_) return packedHead_;
+    if (joinedFrame_.empty()) {
+        joinedFrame_.reserve(packedLength());
+        joinedFrame_.insert(joinedFrame_.end(), packedHead_.begin(), packedHead_.end());
+        joinedFrame_.insert(joinedFrame_.end(), attachData_->begin(), attachData_->end());
+    }
+    return joinedFrame_;
+}
+
 void ProtocolBase::append(ByteView bytes) {
-    packingData_.insert(packingData_.end(), bytes.begin(), bytes.end());
+    packedHead_.insert(packedHead_.end(), bytes.begin(), bytes.end());
     indexTag_ += bytes.size();
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -22,7 +23,7 @@ namespace quenta {
 // The heart-beat frame is four zero bytes and nothing else.
 //
 // A request: set ptclModelType and msgAction (the message class), setHeaderSeq(), the body and
-// attachment, then pack(); packingData() is the frame, written unchanged on every resend.
+// attachment, then pack(); packedPieces() is the frame, written unchanged on every resend.
 // A received frame: parse() fills packageHeaderRes(), body() and attachDataRes(). Malformed input
 // never throws: short reads give 0 or nothing, a body that is not a JSON object is absent.
 //
@@ -59,7 +60,8 @@ public:
     void clearBody();
 
     const std::optional<Bytes>& attachData() const { return attachData_; }
-    void setAttachData(std::optional<Bytes> data) { attachData_ = std::move(data); }
+    // Drops the packed frame, which refers to the attachment: pack() again after it.
+    void setAttachData(std::optional<Bytes> data);
     // The attachment of the parsed packet: a view into the frame, valid while this object lives
     // and is not parsed again.
     std::optional<ByteView> attachDataRes() const;
@@ -69,7 +71,14 @@ public:
     // The fixed header fields and the time; msgAction, seq and ptclModelType keep their values.
     void initPackageHeader();
     void packHeader();
-    const Bytes& packingData() const { return packingData_; }
+    // The packed frame in the pieces to write in order: the head (everything up to and including
+    // the attachment's length), then the attachment, which is not copied. Valid until the next
+    // pack() or setAttachData(); nothing before pack().
+    std::vector<ByteView> packedPieces() const;
+    // The length of the packed frame: the sum of packedPieces().
+    size_t packedLength() const;
+    // The packed frame in one buffer; with an attachment it is joined on first use.
+    const Bytes& packingData() const;
 
     void packUInt8(uint8_t value);
     void packUInt16(uint16_t value);
@@ -117,6 +126,7 @@ private:
         size_t offset;
         size_t length;
     };
+    void clearPacked();
     template <class Integer>
     Integer popInteger();
     template <class Integer>
@@ -131,7 +141,9 @@ private:
     std::unique_ptr<nlohmann::json> body_;
     std::optional<Bytes> attachData_;
     std::optional<Block> attachDataRes_;
-    Bytes packingData_;
+    Bytes packedHead_;
+    bool attachmentPacked_ = false;
+    mutable Bytes joinedFrame_;
     Bytes parseData_;
     size_t indexTag_ = 0;
     bool bodyExceededLimit_ = false;

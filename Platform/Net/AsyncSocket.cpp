@@ -28,7 +28,8 @@ Error errorFrom(const asio::error_code& code) {
 // State touched only on the I/O thread.
 struct AsyncSocket::Io {
     struct PendingWrite {
-        std::shared_ptr<const Bytes> data;
+        std::shared_ptr<const void> owner;
+        ByteView bytes;
         size_t offset;
         long tag;
     };
@@ -157,10 +158,18 @@ std::optional<SocketAddress> AsyncSocket::connectedAddress() const {
 }
 
 void AsyncSocket::writeData(std::shared_ptr<const Bytes> data, long tag) {
-    if (!data || data->empty()) return;
+    if (!data) return;
+    const ByteView bytes(*data);
+    writePieces(std::move(data), {bytes}, tag);
+}
+
+void AsyncSocket::writePieces(std::shared_ptr<const void> owner, std::vector<ByteView> pieces, long tag) {
     std::lock_guard lock(outgoingMutex_);
-    outgoing_.push_back({std::move(data), tag});
-    if (takePosted_) return;
+    const size_t queuedBefore = outgoing_.size();
+    for (const ByteView piece : pieces) {
+        if (!piece.empty()) outgoing_.push_back({owner, piece, tag});
+    }
+    if (outgoing_.size() == queuedBefore || takePosted_) return;
     takePosted_ = true;
     asio::post(IoThread::context(), [self = shared_from_this()] { self->takeOutgoing(); });
 }
@@ -174,7 +183,7 @@ void AsyncSocket::takeOutgoing() {
     }
     Io& io = *io_;
     if (!io.connected || io.closed) return;
-    for (auto& write : taken) io.writes.push_back({std::move(write.data), 0, write.tag});
+    for (auto& write : taken) io.writes.push_back({std::move(write.owner), write.bytes, 0, write.tag});
     if (!io.writing && !io.writes.empty()) writeQueued();
 }
 
@@ -184,7 +193,7 @@ void AsyncSocket::writeQueued() {
     std::vector<asio::const_buffer> buffers;
     for (size_t i = 0; i < io.writes.size() && buffers.size() < kMaxGather; ++i) {
         const auto& pending = io.writes[i];
-        buffers.emplace_back(pending.data->data() + pending.offset, pending.data->size() - pending.offset);
+        buffers.emplace_back(pending.bytes.data() + pending.offset, pending.bytes.size() - pending.offset);
     }
     io.writing = true;
     io.socket.async_write_some(buffers, [self = shared_from_this()](const asio::error_code& code, size_t written) {
@@ -195,14 +204,19 @@ void AsyncSocket::writeQueued() {
             self->finish(errorFrom(code));
             return;
         }
+        // Pieces of one write that went out together are reported as one step.
         std::vector<std::pair<long, size_t>> progress;
         while (written > 0) {
             auto& front = io.writes.front();
-            const size_t taken = std::min(written, front.data->size() - front.offset);
+            const size_t taken = std::min(written, front.bytes.size() - front.offset);
             front.offset += taken;
             written -= taken;
-            progress.emplace_back(front.tag, taken);
-            if (front.offset == front.data->size()) io.writes.pop_front();
+            if (!progress.empty() && progress.back().first == front.tag) {
+                progress.back().second += taken;
+            } else {
+                progress.emplace_back(front.tag, taken);
+            }
+            if (front.offset == front.bytes.size()) io.writes.pop_front();
         }
         if (!io.writes.empty()) self->writeQueued();
         self->deliver([progress = std::move(progress)](AsyncSocketDelegate& delegate,

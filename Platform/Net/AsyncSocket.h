@@ -53,6 +53,9 @@ public:
     // Queues bytes to write after those queued before (no time-out). The buffer is kept, not
     // copied, until written. Writes on a socket that is not connected are dropped.
     void writeData(std::shared_ptr<const Bytes> data, long tag);
+    // Queues pieces to write one after another, as one write under `tag`. `owner` keeps the bytes
+    // the pieces view alive until they are written; they are not copied.
+    void writePieces(std::shared_ptr<const void> owner, std::vector<ByteView> pieces, long tag);
     // Delivers every chunk that arrives from now on, or from the connection on when called before.
     void startReading();
     // Closes the connection; queued writes are dropped. The delegate hears socketDidDisconnect
@@ -77,7 +80,8 @@ private:
     void deliver(Event event);
 
     struct Outgoing {
-        std::shared_ptr<const Bytes> data;
+        std::shared_ptr<const void> owner;
+        ByteView bytes;
         long tag;
     };
     // Writes queued by any thread and not yet taken by the I/O thread; one post takes them all.

@@ -194,9 +194,7 @@ void ResourceManager::postResourceWithData(Bytes data, const HVResourceInfo& inf
         fail(callBack, *error);
         return;
     }
-    // The frame holds the bytes now; the attachment they were packed from is released.
-    message->setAttachData(std::nullopt);
-    const ResendTable table = ResendTables::upload(message->packingData().size());
+    const ResendTable table = ResendTables::upload(message->packedLength());
     std::weak_ptr<ResourceManager> weak = weak_from_this();
     auto delegate = std::make_shared<MessageManagerDelegate>(
         nullptr, [callBack](const Error& error, const std::any&) { fail(callBack, error); },

@@ -80,12 +80,14 @@ protected:
         ASSERT_TRUE(loop().runUntil([&] { return outcomes->list.size() >= count; })) << "outcomes " << count;
     }
 
-    static std::shared_ptr<ProtocolBase> request(uint16_t seq, uint32_t command, nlohmann::json body = {{"n", 1}}) {
+    static std::shared_ptr<ProtocolBase> request(uint16_t seq, uint32_t command, nlohmann::json body = {{"n", 1}},
+                                                 std::optional<Bytes> attachment = std::nullopt) {
         auto message = std::make_shared<ProtocolBase>();
         message->packageHeader().msgAction = 1;
         message->packageHeader().ptclModelType = command;
         message->setHeaderSeq(seq);
         message->setBody(std::move(body));
+        message->setAttachData(std::move(attachment));
         message->pack();
         return message;
     }
@@ -299,6 +301,26 @@ TEST_F(MessageManagerTest, WriteProgressReachesTheWholeRequest) {
     waitForFrames(1);
     ASSERT_TRUE(loop().runUntil([&] { return !outcomes->progress.empty() && outcomes->progress.back() >= 100.0f; }));
     EXPECT_TRUE(std::is_sorted(outcomes->progress.begin(), outcomes->progress.end()));
+}
+
+// The attachment goes out from its own buffer after the head; the wire carries the frame unchanged
+// on every resend and the progress ends at the whole frame, not at the head.
+TEST_F(MessageManagerTest, RequestWithAttachmentGoesOutWholeOnEveryResend) {
+    connect();
+    Bytes attachment(3 * 1024 * 1024);
+    for (size_t i = 0; i < attachment.size(); ++i) attachment[i] = static_cast<uint8_t>(i * 7);
+    auto message = request(5, kSilent, {{"n", 1}}, std::move(attachment));
+    const Bytes frame = message->packingData();
+    manager->sendMessage(message, ResendTables::kDefault, delegate(5));
+    waitForFrames(1);
+    ASSERT_TRUE(loop().runUntil([&] { return !outcomes->progress.empty() && outcomes->progress.back() >= 100.0f; }));
+    EXPECT_FLOAT_EQ(outcomes->progress.back(), 100.0f);
+    advanceTo(25);
+    waitForFrames(2);
+    const auto frames = framesOf(5);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(frames[0].bytes == frame);
+    EXPECT_TRUE(frames[1].bytes == frame);
 }
 
 }  // namespace

@@ -67,6 +67,35 @@ TEST_F(PacketCodecTest, PacksGoldenFrames) {
     EXPECT_EQ(heartBeat.packingData(), fromHex("00000000"));
 }
 
+// The pieces to write are the frame in order, the attachment viewed where it lies; setting another
+// attachment drops the packed frame.
+TEST_F(PacketCodecTest, PackedPiecesAreTheFrameWithoutACopyOfTheAttachment) {
+    auto message = request(0x0102, 3106);
+    message->setBody(bodyOfLength(50));
+    message->setAttachData(fromHex("00010203040506070809"));
+    message->pack();
+    const auto pieces = message->packedPieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[1].data(), message->attachData()->data());
+    Bytes joined;
+    for (const ByteView piece : pieces) joined.insert(joined.end(), piece.begin(), piece.end());
+    EXPECT_EQ(joined, message->packingData());
+    EXPECT_EQ(message->packedLength(), 100u);
+
+    message->setAttachData(std::nullopt);
+    EXPECT_TRUE(message->packedPieces().empty());
+    EXPECT_EQ(message->packedLength(), 0u);
+    message->pack();
+    ASSERT_EQ(message->packedPieces().size(), 1u);
+    EXPECT_EQ(message->packedLength(), message->packingData().size());
+    EXPECT_EQ(message->packedLength(), 86u);
+
+    ProtocolBase heartBeat;
+    heartBeat.packUInt32(0);
+    ASSERT_EQ(heartBeat.packedPieces().size(), 1u);
+    EXPECT_EQ(heartBeat.packedLength(), 4u);
+}
+
 TEST_F(PacketCodecTest, ParsesGoldenFrameWithAttachment) {
     auto packet = parsed(fromHex("00000040 48414c56 0002 00 00 02 0102 01 0002 000001a229f12800 0000 00000c22"
                                  "00000010 7b2273746174654465736372223a307d"  // {"stateDescr":0}

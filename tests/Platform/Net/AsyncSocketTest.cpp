@@ -95,9 +95,13 @@ TEST_F(AsyncSocketTest, WritesInOrderReadsWhatArrivesAndReportsProgressPerTag) {
         expected.insert(expected.end(), chunk->begin(), chunk->end());
         socket->writeData(chunk, tag);
     }
+    // Pieces of one write follow each other under its tag; an empty piece adds nothing.
+    auto pieces = std::make_shared<const std::vector<Bytes>>(std::vector<Bytes>{Bytes(70000, 4), Bytes{}, Bytes(5, 5)});
+    for (const Bytes& piece : *pieces) expected.insert(expected.end(), piece.begin(), piece.end());
+    socket->writePieces(pieces, {(*pieces)[0], (*pieces)[1], (*pieces)[2]}, 4);
     ASSERT_TRUE(loop().runUntil([&] { return events->received.size() == expected.size(); }));
     EXPECT_EQ(events->received, expected);
-    EXPECT_EQ(events->written, (std::map<long, size_t>{{1, 100000}, {2, 200000}, {3, 300000}}));
+    EXPECT_EQ(events->written, (std::map<long, size_t>{{1, 100000}, {2, 200000}, {3, 300000}, {4, 70005}}));
 
     socket->disconnect();
     ASSERT_TRUE(loop().runUntil([&] { return events->list.size() == 2; }));
