@@ -73,7 +73,7 @@ public:
     void packHeader();
     // The packed frame in the pieces to write in order: the head (everything up to and including
     // the attachment's length), then the attachment, which is not copied. Valid until the next
-    // pack() or setAttachData(); nothing before pack().
+    // pack() or setAttachData(); empty while nothing is packed.
     std::vector<ByteView> packedPieces() const;
     // The length of the packed frame: the sum of packedPieces().
     size_t packedLength() const;
