@@ -119,20 +119,36 @@ void SessionManager::loginWithToken() {
     message->setTimestamp(time);
     message->setAuthToken(*token);
     message->pack();
-    sendLogin(std::move(message), ResendTables::kTokenLogin,
-              LoginAttempt{maintainer, identifier, *sessionKey, ProtocolLoginWithToken::kCode});
+    sendAttempt(std::move(message), ResendTables::kTokenLogin,
+                LoginAttempt{maintainer, identifier, *sessionKey, ProtocolLoginWithToken::kCode},
+                &SessionManager::loginCallback);
 }
 
-void SessionManager::sendLogin(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals,
-                               LoginAttempt attempt) {
+void SessionManager::sendAttempt(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals,
+                                 LoginAttempt attempt, ReplyHandler onReply) {
     auto delegate = std::make_shared<MessageManagerDelegate>(
         shared_from_this(),
         [self = shared_from_this()](const Error& error, const std::any& context) { self->onError(error, context); },
-        [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
-            self->loginCallback(packet, context);
+        [self = shared_from_this(), onReply](const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
+            ((*self).*onReply)(packet, context);
         },
         std::move(attempt));
     manager()->sendMessage(std::move(message), intervals, std::move(delegate));
+}
+
+std::shared_ptr<SessionMaintainer> SessionManager::maintainerOfCurrentAttempt(const std::shared_ptr<ProtocolBase>& packet,
+                                                                              const std::any& context) {
+    const auto* attempt = std::any_cast<LoginAttempt>(&context);
+    auto maintainer = attempt ? attempt->maintainer.lock() : nullptr;
+    if (!maintainer) return nullptr;
+    // A reply to an attempt made before the last disconnect, or of another command, is no outcome
+    // of a sign-in: it only ends the guard.
+    if (attempt->identifier != maintainer->currindentifier() ||
+        packet->getProtocolType() != static_cast<int32_t>(attempt->command)) {
+        onError(Error{MessageManager::kErrorDomain, 0, "reply of another sign-in"}, context);
+        return nullptr;
+    }
+    return maintainer;
 }
 
 void SessionManager::getRandom(const std::string& loginName) {
@@ -141,30 +157,19 @@ void SessionManager::getRandom(const std::string& loginName) {
     message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setLoginName(loginName);
     message->pack();
-    auto delegate = std::make_shared<MessageManagerDelegate>(
-        shared_from_this(),
-        [self = shared_from_this()](const Error& error, const std::any& context) { self->onError(error, context); },
-        [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
-            self->getRandomCallback(packet, context);
-        },
-        LoginAttempt{maintainer, maintainer->currindentifier(), {}, ProtocolGetRandom::kCode});
-    manager()->sendMessage(std::move(message), ResendTables::kDefault, std::move(delegate));
+    sendAttempt(std::move(message), ResendTables::kDefault,
+                LoginAttempt{maintainer, maintainer->currindentifier(), {}, ProtocolGetRandom::kCode},
+                &SessionManager::getRandomCallback);
 }
 
 void SessionManager::getRandomCallback(const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
     // A random number asked for before the last disconnect signs nothing in.
-    const auto* attempt = std::any_cast<LoginAttempt>(&context);
-    const auto maintainer = attempt ? attempt->maintainer.lock() : nullptr;
-    if (!maintainer || attempt->identifier != maintainer->currindentifier()) {
-        onError(Error{MessageManager::kErrorDomain, 0, "reply of another sign-in"}, context);
-        return;
-    }
+    if (!maintainerOfCurrentAttempt(packet, context)) return;
     ProtocolGetRandom reply;
     reply.parseBody(packet->body());
     const auto settings = HVSettings::getInstance();
     const auto digest = settings->pwdMD5();
-    if (packet->getProtocolType() != static_cast<int32_t>(ProtocolGetRandom::kCode) || reply.stateCode() != 0 ||
-        !reply.randomNumString() || !digest) {
+    if (reply.stateCode() != 0 || !reply.randomNumString() || !digest) {
         onError(Error{MessageManager::kErrorDomain, static_cast<int>(reply.stateCode()), "no random number"}, {});
         return;
     }
@@ -192,8 +197,9 @@ void SessionManager::login(const std::string& loginName, const std::string& pass
     message->setLoginName(loginName);
     message->setPwd(pass);
     message->pack();
-    sendLogin(std::move(message), ResendTables::kDefault,
-              LoginAttempt{maintainer, maintainer->currindentifier(), *sessionKey, ProtocolLogin::kCode});
+    sendAttempt(std::move(message), ResendTables::kDefault,
+                LoginAttempt{maintainer, maintainer->currindentifier(), *sessionKey, ProtocolLogin::kCode},
+                &SessionManager::loginCallback);
 }
 
 void SessionManager::onError(const Error&, const std::any& context) {
@@ -209,16 +215,9 @@ void SessionManager::onError(const Error&, const std::any& context) {
 }
 
 void SessionManager::loginCallback(const std::shared_ptr<ProtocolBase>& packet, const std::any& context) {
-    const auto* attempt = std::any_cast<LoginAttempt>(&context);
-    const auto maintainer = attempt ? attempt->maintainer.lock() : nullptr;
+    const auto maintainer = maintainerOfCurrentAttempt(packet, context);
     if (!maintainer) return;
-    // A reply to an attempt made before the last disconnect, or of another command, is no outcome
-    // of a sign-in: it only ends the guard.
-    if (attempt->identifier != maintainer->currindentifier() ||
-        packet->getProtocolType() != static_cast<int32_t>(attempt->command)) {
-        onError(Error{MessageManager::kErrorDomain, 0, "reply of another sign-in"}, context);
-        return;
-    }
+    const auto* attempt = std::any_cast<LoginAttempt>(&context);
     ProtocolLoginWithToken reply;
     reply.parseBody(packet->body());
     if (reply.stateCode() != 0) {

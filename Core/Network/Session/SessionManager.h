@@ -82,8 +82,15 @@ public:
 private:
     SessionManager() = default;
     std::shared_ptr<MessageManager> manager() const;
-    // Sends a sign-in request whose outcome goes to loginCallback / onError with `attempt`.
-    void sendLogin(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals, LoginAttempt attempt);
+    using ReplyHandler = void (SessionManager::*)(const std::shared_ptr<ProtocolBase>&, const std::any&);
+    // Sends a request of a sign-in attempt: its reply goes to `onReply`, its failure to onError, both
+    // with `attempt`.
+    void sendAttempt(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals, LoginAttempt attempt,
+                     ReplyHandler onReply);
+    // The maintainer of the attempt in `context` when `packet` is that attempt's reply and no
+    // disconnect came since; otherwise none, and the guard is ended.
+    std::shared_ptr<SessionMaintainer> maintainerOfCurrentAttempt(const std::shared_ptr<ProtocolBase>& packet,
+                                                                  const std::any& context);
     // Sends the device token when one is stored and a session identifier is held.
     void updateDeviceToken(const std::string& sessionId);
 
