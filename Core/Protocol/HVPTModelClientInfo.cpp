@@ -1,6 +1,6 @@
 #include "Core/Protocol/HVPTModelClientInfo.h"
 
-#include "Core/Network/BodyFields.h"
+#include "Core/Model/BodyFields.h"
 #include "Core/Protocol/ClientIdentity.h"
 #include "Core/Protocol/WireFields.h"
 #include "Core/Utils/CoreUtils.h"

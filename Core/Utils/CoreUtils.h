@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Core/Model/HVResourceInfo.h"
 #include "Core/Utils/Date.h"
+#include "Core/Utils/HVResourceInfo.h"
 #include "Platform/Foundation/Bytes.h"
 
 namespace quenta {
