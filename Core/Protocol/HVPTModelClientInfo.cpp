@@ -13,7 +13,7 @@ HVPTModelClientInfo::HVPTModelClientInfo() {
     const ClientIdentity identity = ClientIdentity::current();
     clientNativedID = CoreUtils::getClientNativeId();
     clientType = identity.clientType;
-    osName = device.model;
+    osName = device.systemName;
     osVertion = device.systemVersion;
     platformVendor = identity.platformVendor;
     platformModel = device.model;
