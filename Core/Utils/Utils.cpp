@@ -10,6 +10,7 @@
 #include "Core/Utils/PinyinSearch.h"
 #include "Core/Utils/PinyinTables.h"
 #include "Core/Utils/UnicodeText.h"
+#include "Platform/Net/LinuxNetworkReachability.h"
 
 namespace quenta {
 
@@ -106,5 +107,7 @@ std::string Utils::getStringWithNormalDate(Date date) {
 }
 
 std::string Utils::getTimeStringWithDate(Date date) { return inChina(date, "HH:mm:ss"); }
+
+bool Utils::connectedToNetwork() { return LinuxNetworkReachability::interfacesReachable(false); }
 
 }  // namespace quenta

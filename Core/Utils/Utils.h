@@ -52,6 +52,10 @@ public:
     static std::string getStringWithNormalDate(Date date);
     // "HH:mm:ss" in China.
     static std::string getTimeStringWithDate(Date date);
+
+    // Whether the device is on a network: an interface is up and holds an address (the loopback
+    // interface does not count).
+    static bool connectedToNetwork();
 };
 
 }  // namespace quenta
