@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/RecordLists.h"
-#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 

@@ -1,8 +1,8 @@
 #include "Core/Model/HVModelAudioConferenceRecord.h"
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/LeadingInteger.h"
-#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 

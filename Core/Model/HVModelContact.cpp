@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/PinyinMatch.h"
-#include "Core/Network/BodyFields.h"
 #include "Core/Utils/FilterUtils.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Core/Utils/Utils.h"
@@ -45,7 +45,7 @@ std::shared_ptr<HVModelContact> HVModelContact::copy() const {
     if (activedCard_) contact->activedCard_ = activedCard_->copy();
     if (inActivedCard_) contact->inActivedCard_ = inActivedCard_->copy();
     contact->setName(name());
-    contact->nameWordsArray_ = nameWordsArray();
+    contact->nameWordsArray_.set(nameWordsArray());
     return contact;
 }
 
@@ -73,20 +73,19 @@ const Text& HVModelContact::getName() {
 void HVModelContact::setName(Text value) {
     if (isEmpty(value)) {
         name_ = kUnnamed;
-        nameWordsArray_ = Tokens{kUnnamed};
+        nameWordsArray_.set(Tokens{kUnnamed});
         return;
     }
     if (value == name_) return;
     name_ = std::move(value);
-    nameWordsArray_ = Utils::makePinYinArrayForString(*name_);
+    nameWordsArray_.set(Utils::makePinYinArrayForString(*name_));
 }
 
 const HVModelContact::Tokens& HVModelContact::nameWordsArray() const {
-    if (!nameWordsArray_) {
+    return nameWordsArray_.get([this] {
         const Text shown = isEmpty(name_) ? genName() : name_;
-        nameWordsArray_ = isEmpty(shown) ? Tokens{kUnnamed} : Utils::makePinYinArrayForString(*shown);
-    }
-    return *nameWordsArray_;
+        return isEmpty(shown) ? Tokens{kUnnamed} : Utils::makePinYinArrayForString(*shown);
+    });
 }
 
 Text HVModelContact::getSign() const { return activedCard_ ? activedCard_->sign() : Text{}; }

@@ -9,6 +9,7 @@
 
 #include "Core/Model/HVModelContactCard.h"
 #include "Core/Model/HVSearchMethods.h"
+#include "Core/Utils/LazyValue.h"
 
 namespace quenta {
 
@@ -32,9 +33,10 @@ public:
     Text genName() const;
     // The stored name, generated and stored first when it is empty.
     const Text& getName();
-    // The search tokens of the stored name, built on first use.
+    // The search tokens of the stored name, built on first use (also when threads that share the
+    // contact read them at once).
     const Tokens& nameWordsArray() const;
-    void setNameWordsArray(std::optional<Tokens> tokens) { nameWordsArray_ = std::move(tokens); }
+    void setNameWordsArray(std::optional<Tokens> tokens) { nameWordsArray_.set(std::move(tokens)); }
 
     Text getSign() const;
     Text getCompany() const;
@@ -106,7 +108,7 @@ private:
     Number isReaded_;
     Number updateTime_;
     Text name_;
-    mutable std::optional<Tokens> nameWordsArray_;  // built on first use
+    LazyValue<Tokens> nameWordsArray_;
     Number status_;
 };
 

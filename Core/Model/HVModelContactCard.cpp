@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/RecordLists.h"
-#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 

@@ -1,7 +1,7 @@
 #include "Core/Model/HVModelContactWay.h"
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
-#include "Core/Network/BodyFields.h"
 #include "Core/Utils/UnicodeText.h"
 
 namespace quenta {

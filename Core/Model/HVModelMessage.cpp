@@ -1,9 +1,9 @@
 #include "Core/Model/HVModelMessage.h"
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/LeadingInteger.h"
-#include "Core/Network/BodyFields.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Platform/Foundation/Base64.h"

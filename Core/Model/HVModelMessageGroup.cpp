@@ -1,9 +1,9 @@
 #include "Core/Model/HVModelMessageGroup.h"
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/RecordLists.h"
-#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 

@@ -1,8 +1,8 @@
 #include "Core/Model/HVModelMessageGroupMember.h"
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/PinyinMatch.h"
-#include "Core/Network/BodyFields.h"
 #include "Core/Utils/FilterUtils.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Core/Utils/Utils.h"

@@ -1,7 +1,7 @@
 #include "Core/Model/HVModelOrganizaion.h"
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
-#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 

@@ -1,7 +1,7 @@
 #include "Core/Model/HVModelOrganizationMember.h"
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
-#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 

@@ -1,8 +1,8 @@
 #include "Core/Model/HVModelSurvey.h"
 
+#include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
 #include "Core/Model/RecordLists.h"
-#include "Core/Network/BodyFields.h"
 
 namespace quenta {
 

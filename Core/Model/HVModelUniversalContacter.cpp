@@ -41,7 +41,7 @@ std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithCo
 }
 
 std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithGroupMember(
-    std::shared_ptr<HVModelUniversalContacterBase> member) {
+    std::shared_ptr<HVModelMessageGroupMember> member) {
     return wrap(kGroupMember, std::move(member), &HVModelUniversalContacter::groupMember_);
 }
 
@@ -51,7 +51,7 @@ std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithOr
 }
 
 std::shared_ptr<HVModelUniversalContacter> HVModelUniversalContacter::initWithAudioConferenceMember(
-    std::shared_ptr<HVModelUniversalContacterBase> participant) {
+    std::shared_ptr<HVModelAudioConferenceMember> participant) {
     return wrap(kAudioConferenceMember, std::move(participant), &HVModelUniversalContacter::confMember_);
 }
 
@@ -88,6 +88,24 @@ std::shared_ptr<HVModelContactCard> HVModelUniversalContacter::contactCard() {
 std::shared_ptr<HVModelOrganizationMember> HVModelUniversalContacter::orgMember() {
     if (!orgMember_) orgMember_ = HVModelOrganizationMember::initWithUniversalContacter(*baseContacter_);
     return orgMember_;
+}
+
+// The members convert through their constructor from the common fields (a member argument would
+// pick the copy constructor).
+std::shared_ptr<HVModelMessageGroupMember> HVModelUniversalContacter::groupMember() {
+    if (!groupMember_) {
+        groupMember_ = std::make_shared<HVModelMessageGroupMember>(
+            static_cast<const HVModelUniversalContacterBase&>(*baseContacter_));
+    }
+    return groupMember_;
+}
+
+std::shared_ptr<HVModelAudioConferenceMember> HVModelUniversalContacter::confMember() {
+    if (!confMember_) {
+        confMember_ = std::make_shared<HVModelAudioConferenceMember>(
+            static_cast<const HVModelUniversalContacterBase&>(*baseContacter_));
+    }
+    return confMember_;
 }
 
 bool HVModelUniversalContacter::keywordHasInCapital(std::string_view keyword) const {

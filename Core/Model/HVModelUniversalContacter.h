@@ -4,9 +4,11 @@
 #include <memory>
 #include <string_view>
 
+#include "Core/Model/HVModelAudioConferenceMember.h"
 #include "Core/Model/HVModelContact.h"
 #include "Core/Model/HVModelContactCard.h"
 #include "Core/Model/HVModelContactWay.h"
+#include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Model/HVModelOrganizationMember.h"
 #include "Core/Model/HVModelUniversalContacterBase.h"
 #include "Core/Model/HVSearchMethods.h"
@@ -37,11 +39,11 @@ public:
     static std::shared_ptr<HVModelUniversalContacter> initWithContact(std::shared_ptr<HVModelContact> contact);
     static std::shared_ptr<HVModelUniversalContacter> initWithContactCard(std::shared_ptr<HVModelContactCard> card);
     static std::shared_ptr<HVModelUniversalContacter> initWithGroupMember(
-        std::shared_ptr<HVModelUniversalContacterBase> member);
+        std::shared_ptr<HVModelMessageGroupMember> member);
     static std::shared_ptr<HVModelUniversalContacter> initWithOrganizationMember(
         std::shared_ptr<HVModelOrganizationMember> member);
     static std::shared_ptr<HVModelUniversalContacter> initWithAudioConferenceMember(
-        std::shared_ptr<HVModelUniversalContacterBase> participant);
+        std::shared_ptr<HVModelAudioConferenceMember> participant);
 
     int32_t sourceType() const { return sourceType_; }
     const std::shared_ptr<HVModelUniversalContacterBase>& baseContacter() const { return baseContacter_; }
@@ -60,12 +62,8 @@ public:
     std::shared_ptr<HVModelContact> contacter();
     std::shared_ptr<HVModelContactCard> contactCard();
     std::shared_ptr<HVModelOrganizationMember> orgMember();
-    // `GroupMember` and `ConferenceMember` are the group member and conference participant classes,
-    // each constructible from any contact-like record.
-    template <class GroupMember>
-    std::shared_ptr<GroupMember> groupMember() { return view<GroupMember>(groupMember_); }
-    template <class ConferenceMember>
-    std::shared_ptr<ConferenceMember> confMember() { return view<ConferenceMember>(confMember_); }
+    std::shared_ptr<HVModelMessageGroupMember> groupMember();
+    std::shared_ptr<HVModelAudioConferenceMember> confMember();
 
     // Only a contact chosen with one of its ways is searched, by the contact's own search.
     bool keywordHasInCapital(std::string_view keyword) const override;
@@ -77,20 +75,14 @@ private:
     static std::shared_ptr<HVModelUniversalContacter> wrap(SourceType sourceType, std::shared_ptr<Record> record,
                                                            std::shared_ptr<Record> HVModelUniversalContacter::*view);
 
-    template <class Record>
-    std::shared_ptr<Record> view(std::shared_ptr<HVModelUniversalContacterBase>& field) {
-        if (!field) field = std::make_shared<Record>(static_cast<const HVModelUniversalContacterBase&>(*baseContacter_));
-        return std::dynamic_pointer_cast<Record>(field);
-    }
-
     const SourceType sourceType_;
     const std::shared_ptr<HVModelUniversalContacterBase> baseContacter_;
     std::shared_ptr<HVModelContactWay> contactWay_;
     std::shared_ptr<HVModelContact> contacter_;
     std::shared_ptr<HVModelContactCard> contactCard_;
-    std::shared_ptr<HVModelUniversalContacterBase> groupMember_;
+    std::shared_ptr<HVModelMessageGroupMember> groupMember_;
     std::shared_ptr<HVModelOrganizationMember> orgMember_;
-    std::shared_ptr<HVModelUniversalContacterBase> confMember_;
+    std::shared_ptr<HVModelAudioConferenceMember> confMember_;
 };
 
 }  // namespace quenta

@@ -1,6 +1,6 @@
 #include "Core/Protocol/HVPTModelClientInfo.h"
 
-#include "Core/Network/BodyFields.h"
+#include "Core/Model/BodyFields.h"
 #include "Core/Protocol/ClientIdentity.h"
 #include "Core/Protocol/WireFields.h"
 #include "Core/Utils/CoreUtils.h"
@@ -13,7 +13,7 @@ HVPTModelClientInfo::HVPTModelClientInfo() {
     const ClientIdentity identity = ClientIdentity::current();
     clientNativedID = CoreUtils::getClientNativeId();
     clientType = identity.clientType;
-    osName = device.model;
+    osName = device.systemName;
     osVertion = device.systemVersion;
     platformVendor = identity.platformVendor;
     platformModel = device.model;

@@ -1,6 +1,6 @@
 #include "Core/Protocol/HVPTModelSyncContactCmd.h"
 
-#include "Core/Network/BodyFields.h"
+#include "Core/Model/BodyFields.h"
 #include "Core/Protocol/SyncCommandFields.h"
 
 namespace quenta {

@@ -1,6 +1,6 @@
 #include "Core/Protocol/HVPTModelUserMessage.h"
 
-#include "Core/Network/BodyFields.h"
+#include "Core/Model/BodyFields.h"
 #include "Core/Protocol/WireFields.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Platform/Foundation/Base64.h"

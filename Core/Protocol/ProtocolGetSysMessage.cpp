@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Core/Network/BodyFields.h"
+#include "Core/Model/BodyFields.h"
 
 namespace quenta {
 

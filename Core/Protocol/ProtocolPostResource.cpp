@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Core/Network/BodyFields.h"
+#include "Core/Model/BodyFields.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {

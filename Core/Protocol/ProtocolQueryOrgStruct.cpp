@@ -1,6 +1,6 @@
 #include "Core/Protocol/ProtocolQueryOrgStruct.h"
 
-#include "Core/Network/BodyFields.h"
+#include "Core/Model/BodyFields.h"
 #include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 

@@ -1,6 +1,6 @@
 #include "Core/Protocol/ProtocolRegisterWithCheckCode.h"
 
-#include "Core/Network/BodyFields.h"
+#include "Core/Model/BodyFields.h"
 
 namespace quenta {
 

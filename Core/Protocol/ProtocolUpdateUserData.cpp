@@ -1,6 +1,6 @@
 #include "Core/Protocol/ProtocolUpdateUserData.h"
 
-#include "Core/Network/BodyFields.h"
+#include "Core/Model/BodyFields.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "Core/Utils/DeviceFacts.h"
 #include "Core/Utils/MimeTypeTable.h"
 #include "Core/Utils/UnicodeText.h"
+#include "Core/Utils/UuidText.h"
 
 namespace quenta {
 
@@ -51,11 +51,7 @@ std::string CoreUtils::getUUID() {
     }
     bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
-    char text[37];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", bytes[0],
-                  bytes[1], bytes[2], bytes[3], bytes[4], bytes[5], bytes[6], bytes[7], bytes[8], bytes[9], bytes[10],
-                  bytes[11], bytes[12], bytes[13], bytes[14], bytes[15]);
-    return text;
+    return UuidText::of(bytes);
 }
 
 std::string CoreUtils::getClientNativeId() {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Core/Model/HVResourceInfo.h"
 #include "Core/Utils/Date.h"
+#include "Core/Utils/HVResourceInfo.h"
 #include "Platform/Foundation/Bytes.h"
 
 namespace quenta {
@@ -101,6 +101,11 @@ public:
     // Writes the data atomically to res/image/<name>.png; returns whether it succeeded.
     static bool writeToFileWithMsgImgData(ByteView data, std::string_view name);
     static bool writeToFileWithData(ByteView data, std::string_view name);
+    // Stores a picture the user sends under a new resource id: the bytes unchanged as
+    // res/image/<id>.png and, scaled for 200 x 200 (ImageHelper::imageData, JPEG bytes), as
+    // res/image/<id>_200.png. Returns the id; nothing when the bytes are no picture or a write
+    // failed (then neither file is left).
+    static std::optional<std::string> writeImageToLocalWithData(const Bytes& data);
     // res/image/<resID>_200.png, <resID>.png and <resID>_96.png; empty for an empty id.
     static std::filesystem::path getMsgImgWithResID(std::string_view resID);
     static std::filesystem::path getNormalImgWithResID(std::string_view resID);

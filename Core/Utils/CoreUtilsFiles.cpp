@@ -5,9 +5,11 @@
 #include <iterator>
 
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/ImageHelper.h"
 #include "Core/Utils/SafeFileName.h"
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/UIKit/UIImage.h"
 
 namespace quenta {
 
@@ -82,6 +84,19 @@ bool CoreUtils::writeToFileWithMsgImgData(ByteView data, std::string_view name) 
 
 bool CoreUtils::writeToFileWithData(ByteView data, std::string_view name) {
     return writeToFileWithMsgImgData(data, name);
+}
+
+std::optional<std::string> CoreUtils::writeImageToLocalWithData(const Bytes& data) {
+    constexpr double kMessageImageSide = 200;
+    const auto image = UIImage::imageWithData(data);
+    if (!image) return std::nullopt;
+    const std::string resID = getUUID();
+    const Bytes messageImage = ImageHelper::imageData(image, kMessageImageSide, kMessageImageSide);
+    if (!messageImage.empty() && writeToFileWithData(messageImage, resID + "_200") && writeToFileWithData(data, resID)) {
+        return resID;
+    }
+    deleteMMSAttachFile(getMsgImgWithResID(resID));
+    return std::nullopt;
 }
 
 fs::path CoreUtils::getMsgImgWithResID(std::string_view resID) { return imageFile(resID, "_200.png"); }

@@ -3,13 +3,19 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <array>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
+
+#include "Core/Utils/UuidText.h"
 
 namespace quenta {
 
@@ -28,6 +34,18 @@ std::string machineIdentifier() {
     }
     char host[256] = {};
     return gethostname(host, sizeof host - 1) == 0 ? std::string(host) : std::string("localhost");
+}
+
+// HMAC-SHA256 of this application's name under the machine's id, its first 16 bytes written as
+// an upper-case UUID: stable on the machine, different for every application, and the id cannot
+// be read back from it.
+std::string identifierForThisApplication(const std::string& machineId) {
+    constexpr std::string_view kApplication = "quenta-client-native-id";
+    std::array<uint8_t, EVP_MAX_MD_SIZE> digest{};
+    unsigned int length = 0;
+    HMAC(EVP_sha256(), machineId.data(), static_cast<int>(machineId.size()),
+         reinterpret_cast<const unsigned char*>(kApplication.data()), kApplication.size(), digest.data(), &length);
+    return UuidText::of(std::span(digest).first<16>());
 }
 
 std::string systemTimeZone() {
@@ -52,9 +70,10 @@ DeviceFacts DeviceFacts::thisMachine() {
     if (uname(&names) == 0) {
         facts.model = names.sysname;
         facts.machine = names.machine;
+        facts.systemName = names.sysname;
         facts.systemVersion = names.release;
     }
-    facts.identifier = machineIdentifier();
+    facts.identifier = identifierForThisApplication(machineIdentifier());
     facts.timeZone = systemTimeZone();
     return facts;
 }

@@ -10,9 +10,12 @@ namespace quenta {
 struct DeviceFacts {
     std::string model;          // "iPhone", "iPod touch", "iPad", "iPhone Simulator"; here the system name
     std::string machine;        // the hardware name ("iPhone1,1"); here the processor architecture
+    std::string systemName;     // "iPhone OS"; here the kernel's name ("Linux")
     std::string systemVersion;  // "6.1.3"; here the kernel release
-    std::string identifier;     // a stable identifier of the device
-    std::string timeZone;       // the device's time zone ("Asia/Shanghai")
+    // A stable identifier of the device for this application: a keyed hash of the machine's id in
+    // the form of a UUID, so the machine's own id never leaves it.
+    std::string identifier;
+    std::string timeZone;  // the device's time zone ("Asia/Shanghai")
 
     static DeviceFacts thisMachine();
     // The facts in force (this machine's until a test installs others).

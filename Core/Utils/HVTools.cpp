@@ -1,10 +1,7 @@
 #include "Core/Utils/HVTools.h"
 
-#include <filesystem>
-#include <system_error>
-
+#include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/EncryptUtils.h"
-#include "Platform/Foundation/DataLocations.h"
 
 namespace quenta {
 
@@ -73,14 +70,11 @@ std::string HVTools::getBellNumber(std::string_view text) {
 }
 
 std::string HVTools::getDocumentFullName(const std::string& name) {
-    return (DataLocations::documents() / std::filesystem::path(name).relative_path()).string();
+    return CoreUtils::getDocumentFullName(name).string();
 }
 
 std::string HVTools::getDocumentFullName(const std::string& name, const std::string& withDir) {
-    auto folder = DataLocations::documents() / std::filesystem::path(withDir).relative_path();
-    std::error_code ignored;  // a folder that cannot be made shows when the file is written
-    std::filesystem::create_directories(folder, ignored);
-    return (folder / std::filesystem::path(name).relative_path()).string();
+    return CoreUtils::getDocumentFullName(name, withDir).string();
 }
 
 }  // namespace quenta

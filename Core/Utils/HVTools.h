@@ -34,9 +34,9 @@ public:
     // Only the digits of the text, in order.
     static std::string getBellNumber(std::string_view text);
 
-    // The name in the documents folder.
+    // The paths of CoreUtils::getDocumentFullName as text: never outside the documents folder,
+    // empty for a name or folder that would leave it.
     static std::string getDocumentFullName(const std::string& name);
-    // documents/folder/name, creating the folder (with its parents) when it does not exist.
     static std::string getDocumentFullName(const std::string& name, const std::string& withDir);
 };
 

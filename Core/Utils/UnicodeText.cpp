@@ -158,15 +158,21 @@ std::string uppercased(std::string_view text) {
     return mapCodePoints(text, [](char32_t c) { return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c))); });
 }
 
+std::string caseFolded(std::string_view text) { return mapCodePoints(text, folded); }
+
 bool containsIgnoringCase(std::string_view text, std::string_view part) {
-    return mapCodePoints(text, folded).find(mapCodePoints(part, folded)) != std::string::npos;
+    return caseFolded(text).find(caseFolded(part)) != std::string::npos;
 }
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    return mapCodePoints(text, folded).starts_with(mapCodePoints(prefix, folded));
+    return caseFolded(text).starts_with(caseFolded(prefix));
 }
 
 bool isWhitespaceOrNewline(char32_t codePoint) { return u_isUWhiteSpace(static_cast<UChar32>(codePoint)); }
+
+bool isWhitespaceOrPunctuation(char32_t codePoint) {
+    return isWhitespaceOrNewline(codePoint) || u_ispunct(static_cast<UChar32>(codePoint));
+}
 
 std::string trimmed(std::string_view text) {
     std::size_t begin = text.size(), end = 0;

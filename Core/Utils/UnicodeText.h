@@ -33,11 +33,15 @@ std::string utf16Prefix(std::string_view text, std::size_t maxUnits);
 // Letter case, one code point at a time (the simple Unicode mappings).
 std::string lowercased(std::string_view text);
 std::string uppercased(std::string_view text);
+// The text with every code point case-folded: texts equal ignoring case fold to equal texts.
+std::string caseFolded(std::string_view text);
 bool containsIgnoringCase(std::string_view text, std::string_view part);
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
 
 // White space and line breaks (the Unicode White_Space property).
 bool isWhitespaceOrNewline(char32_t codePoint);
+// Those and punctuation: what separates the words of a name.
+bool isWhitespaceOrPunctuation(char32_t codePoint);
 std::string trimmed(std::string_view text);
 
 }  // namespace UnicodeText

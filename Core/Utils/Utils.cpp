@@ -7,9 +7,10 @@
 
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/DateFormatter.h"
-#include "Core/Utils/FilterUtils.h"
+#include "Core/Utils/PinyinSearch.h"
 #include "Core/Utils/PinyinTables.h"
 #include "Core/Utils/UnicodeText.h"
+#include "Platform/Net/LinuxNetworkReachability.h"
 
 namespace quenta {
 
@@ -33,62 +34,6 @@ std::string inChina(Date date, std::string_view pattern) {
     return formatter.stringFromDate(date);
 }
 
-std::string utf8Of(char32_t c) {
-    std::string text;
-    UnicodeText::appendUtf8(text, c);
-    return text;
-}
-
-bool isSeparator(char32_t c) { return UnicodeText::isWhitespaceOrNewline(c) || u_ispunct(static_cast<UChar32>(c)); }
-
-// A character of three UTF-8 bytes or more (FilterUtils::isChineseString of the one character).
-bool isChinese(char32_t c) { return c >= 0x800; }
-
-// Splits the text into lower-case tokens: runs of characters ended by separators and Chinese
-// characters, and the pinyin of each Chinese character.
-template <class IsSeparator>
-std::vector<std::string> tokensOf(std::string_view text, IsSeparator isSeparator) {
-    std::vector<std::string> tokens;
-    std::string run;
-    const auto endRun = [&] {
-        if (!run.empty()) tokens.push_back(UnicodeText::lowercased(run));
-        run.clear();
-    };
-    for (std::size_t offset = 0; offset < text.size();) {
-        const char32_t c = UnicodeText::nextCodePoint(text, offset);
-        if (isSeparator(c)) {
-            endRun();
-        } else if (isChinese(c)) {
-            endRun();
-            const std::string_view pinyin = PinyinTables::syllableOf(c);
-            if (!pinyin.empty()) tokens.push_back(UnicodeText::lowercased(pinyin));
-        } else {
-            UnicodeText::appendUtf8(run, c);
-        }
-    }
-    endRun();
-    return tokens;
-}
-
-// The key's characters, in order, found in the tokens: a growing part of the key must appear
-// within one token; when it does not, the search goes on with the key's current character in
-// the next token.
-bool keyRunsThroughTokens(const std::vector<std::string>& tokens, std::string_view key) {
-    const std::u32string characters = UnicodeText::toCodePoints(UnicodeText::lowercased(key));
-    std::size_t j = 0, i = 0;
-    std::string part = utf8Of(characters[0]);
-    while (i < tokens.size()) {
-        if (tokens[i].find(part) != std::string::npos) {
-            if (j + 1 == characters.size()) return true;
-            UnicodeText::appendUtf8(part, characters[++j]);
-        } else {
-            part = utf8Of(characters[j]);
-            ++i;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 int Utils::surnameSection(char32_t firstCharacter) {
@@ -110,14 +55,12 @@ int Utils::sequeueOfFirstLetter(std::string_view name) {
     return kOtherSection;
 }
 
-std::vector<std::string> Utils::makePinYinArrayForString(std::string_view text) { return tokensOf(text, isSeparator); }
+std::vector<std::string> Utils::makePinYinArrayForString(std::string_view text) {
+    return PinyinSearch::tokensOf(text, true);
+}
 
 bool Utils::isHasInCapital(std::string_view name, std::string_view key) {
-    if (name.empty() || key.empty()) return false;
-    if (!FilterUtils::filterNumberString(name) && keyRunsThroughTokens(tokensOf(name, UnicodeText::isWhitespaceOrNewline), key)) {
-        return true;
-    }
-    return UnicodeText::containsIgnoringCase(name, key);
+    return PinyinSearch(key).finds(PinyinSearch::Name(name));
 }
 
 bool Utils::compareCaseInsense(std::string_view a, std::string_view b) { return CoreUtils::compareCaseInsense(a, b); }
@@ -143,7 +86,7 @@ bool Utils::isWhitespace(std::string_view text) {
 
 bool Utils::IsSeparatedCharacter(std::string_view text) {
     const std::u32string characters = UnicodeText::toCodePoints(text);
-    return std::all_of(characters.begin(), characters.end(), isSeparator);
+    return std::all_of(characters.begin(), characters.end(), UnicodeText::isWhitespaceOrPunctuation);
 }
 
 double Utils::timeIntervalWithZeroTodayDate(Date date) {
@@ -164,5 +107,7 @@ std::string Utils::getStringWithNormalDate(Date date) {
 }
 
 std::string Utils::getTimeStringWithDate(Date date) { return inChina(date, "HH:mm:ss"); }
+
+bool Utils::connectedToNetwork() { return LinuxNetworkReachability::interfacesReachable(false); }
 
 }  // namespace quenta

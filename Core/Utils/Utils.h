@@ -25,9 +25,8 @@ public:
     // punctuation and Chinese characters, and the pinyin of each Chinese character
     // ("重庆 Li-Ming" gives zhong, qing, li, ming).
     static std::vector<std::string> makePinYinArrayForString(std::string_view text);
-    // Whether the key finds the name: the key's characters, in order, run through the pinyin and
-    // text tokens of the name (张三 is found by zs, zhangs, zsa and ang, not by sz), or the name
-    // contains the key ignoring case.
+    // Whether the key finds the name (PinyinSearch::finds). A list searched on every keystroke
+    // keeps a PinyinSearch::Name per name instead, so that no name is tokenised again.
     static bool isHasInCapital(std::string_view name, std::string_view key);
 
     static bool compareCaseInsense(std::string_view a, std::string_view b);
@@ -53,6 +52,10 @@ public:
     static std::string getStringWithNormalDate(Date date);
     // "HH:mm:ss" in China.
     static std::string getTimeStringWithDate(Date date);
+
+    // Whether the device is on a network: an interface is up and holds an address (the loopback
+    // interface does not count).
+    static bool connectedToNetwork();
 };
 
 }  // namespace quenta

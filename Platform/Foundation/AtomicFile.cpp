@@ -1,11 +1,13 @@
 #include "Platform/Foundation/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 namespace quenta::AtomicFile {
@@ -51,6 +53,18 @@ bool isDecimal(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The process id in the name of a temporary file; 0 when it names no process.
+pid_t writerOf(std::string_view temporaryName) {
+    const std::string_view suffix = temporaryName.substr(kTemporaryPrefix.size());
+    pid_t writer = 0;
+    const std::from_chars_result read = std::from_chars(suffix.data(), suffix.data() + suffix.find('-'), writer);
+    return read.ec == std::errc() ? writer : 0;
+}
+
+bool isRunning(pid_t process) {
+    return process > 0 && (process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH);
+}
+
 }  // namespace
 
 bool write(const std::filesystem::path& path, ByteView contents, Options options, Error* error) {
@@ -82,6 +96,16 @@ bool isTemporary(std::string_view fileName) {
     const std::string_view suffix = fileName.substr(kTemporaryPrefix.size());
     const size_t dash = suffix.find('-');
     return dash != std::string_view::npos && isDecimal(suffix.substr(0, dash)) && isDecimal(suffix.substr(dash + 1));
+}
+
+void removeStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!isTemporary(name) || isRunning(writerOf(name))) continue;
+        std::error_code ignored;
+        std::filesystem::remove(entry.path(), ignored);
+    }
 }
 
 }  // namespace quenta::AtomicFile

@@ -36,4 +36,9 @@ inline bool write(const std::filesystem::path& path, std::string_view contents, 
 // clear what crashed writes left.
 bool isTemporary(std::string_view fileName);
 
+// Removes from the folder the temporary files whose writing process is gone: what a kill or a
+// crash left before a rename, possibly a copy of a secret. Files of this process and of any
+// running process (a write in progress) stay. The owner of a folder calls it when it opens.
+void removeStaleTemporaries(const std::filesystem::path& folder);
+
 }  // namespace quenta::AtomicFile

@@ -21,6 +21,9 @@ std::unique_ptr<UserDefaults>& standardStore() {
 }  // namespace
 
 UserDefaults::UserDefaults(std::filesystem::path file) : file_(std::move(file)), store_(std::make_unique<Store>()) {
+    // The first store opened at start: it clears what killed writes left in its folder, which
+    // also holds the password digest.
+    AtomicFile::removeStaleTemporaries(file_.parent_path());
     reload();
 }
 

@@ -10,8 +10,8 @@
 
 #include "Core/DB/DAO-NEW/HVDataBase.h"
 #include "Core/Model/HVModelContact.h"
-#include "Core/Network/HVMutiMutableDictionary.h"
 #include "Core/Protocol/HVPTModelSyncContactCmd.h"
+#include "Core/Utils/HVMutiMutableDictionary.h"
 
 namespace quenta {
 

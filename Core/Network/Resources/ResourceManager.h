@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Core/Model/HVResourceInfo.h"
 #include "Core/Network/PushHandler.h"
+#include "Core/Utils/HVResourceInfo.h"
 #include "Platform/Foundation/Bytes.h"
 #include "Platform/Foundation/Error.h"
 

@@ -119,7 +119,7 @@ TEST_F(AudioConferenceRecordsTest, AParticipantTakesNameAndNumberOfAnotherContac
     EXPECT_EQ(converted.packJsonData(), Json::parse(R"({"name": "李四", "phoneNumber": "13911112222"})"));
 
     const auto fromWrapper = HVModelUniversalContacter::initWithOrganizationMember(member)
-                                 ->confMember<HVModelAudioConferenceMember>();
+                                 ->confMember();
     ASSERT_NE(fromWrapper, nullptr);
     EXPECT_EQ(fromWrapper->packJsonData(), converted.packJsonData());
 }

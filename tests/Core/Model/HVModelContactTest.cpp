@@ -1,5 +1,8 @@
 #include "Core/Model/HVModelContact.h"
 
+#include <thread>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -96,6 +99,29 @@ TEST(HVModelContactTest, DisplayNameRules) {
     for (const Case& c : cases) {
         EXPECT_EQ(contactWith(c.active, c.local).name(), c.name) << c.what;
     }
+}
+
+// Contacts in a shared cache are searched from several threads; the first search builds the
+// tokens, and no reader may see them half built (run under ThreadSanitizer too).
+TEST(HVModelContactTest, SearchTokensBuiltOnceWhenThreadsSearchOneContact) {
+    const HVModelContact contact = contactWith(card("张三丰", 5), card(""));
+    std::vector<HVModelContact::Tokens> seen(8);
+    std::vector<int> found(seen.size());
+    {
+        std::vector<std::jthread> threads;
+        for (size_t i = 0; i < seen.size(); ++i) {
+            threads.emplace_back([&, i] {
+                found[i] = contact.keywordHasInCapital("zsf");
+                seen[i] = contact.nameWordsArray();
+            });
+        }
+    }
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i], (HVModelContact::Tokens{"zhang", "san", "feng"})) << i;
+        EXPECT_TRUE(found[i]) << i;
+    }
+    const HVModelContact copied = contact;
+    EXPECT_EQ(copied.nameWordsArray(), contact.nameWordsArray());
 }
 
 TEST(HVModelContactTest, StoredNameIsGeneratedOnceOrUnnamed) {

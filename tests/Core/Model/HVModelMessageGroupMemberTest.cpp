@@ -125,7 +125,7 @@ TEST(HVModelMessageGroupMemberTest, TakesTheCommonFieldsOfAnotherContactRecord) 
     // The wrapper of choosers gives the same person as a group member.
     const auto wrapper = HVModelUniversalContacter::initWithOrganizationMember(
         std::make_shared<HVModelOrganizationMember>(source));
-    const auto fromWrapper = wrapper->groupMember<HVModelMessageGroupMember>();
+    const auto fromWrapper = wrapper->groupMember();
     ASSERT_NE(fromWrapper, nullptr);
     EXPECT_EQ(fromWrapper->packJsonData(), member.packJsonData());
 }

@@ -1,46 +1,15 @@
 #include "Core/Model/HVModelUniversalContacter.h"
 
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace quenta {
 namespace {
 
 using Wrapper = HVModelUniversalContacter;
-
-// Stand-ins for the group member and the conference participant with the conversions of their kinds.
-class GroupMember : public HVModelUniversalContacterBase {
-public:
-    GroupMember() = default;
-    explicit GroupMember(const HVModelUniversalContacterBase& source)
-        : name_(source.name()), loginName_(source.value()), headerResID_(source.photoResId()),
-          regType_(source.regType()) {}
-    Text name() const override { return name_; }
-    void setName(Text value) override { name_ = std::move(value); }
-    Text value() const override { return loginName_; }
-    void setValue(Text value) override { loginName_ = std::move(value); }
-    Text photoResId() const override { return headerResID_; }
-    void setPhotoResId(Text value) override { headerResID_ = std::move(value); }
-    Number regType() const override { return regType_; }
-    void setRegType(Number value) override { regType_ = value; }
-
-private:
-    Text name_, loginName_, headerResID_;
-    Number regType_;
-};
-
-class ConferenceMember : public HVModelUniversalContacterBase {
-public:
-    ConferenceMember() = default;
-    explicit ConferenceMember(const HVModelUniversalContacterBase& source)
-        : name_(source.name()), phoneNumber_(source.value()) {}
-    Text name() const override { return name_; }
-    void setName(Text value) override { name_ = std::move(value); }
-    Text value() const override { return phoneNumber_; }
-    void setValue(Text value) override { phoneNumber_ = std::move(value); }
-
-private:
-    Text name_, phoneNumber_;
-};
 
 std::shared_ptr<HVModelContactWay> mobileWay(std::string number, Number regType = {}) {
     auto way = HVModelContactWay::initWithType(0);
@@ -60,12 +29,19 @@ std::shared_ptr<HVModelContact> contactWithWays(HVModelContactCard::WayList ways
     return contact;
 }
 
-std::shared_ptr<GroupMember> groupMember() {
-    auto member = std::make_shared<GroupMember>();
+std::shared_ptr<HVModelMessageGroupMember> groupMember() {
+    auto member = std::make_shared<HVModelMessageGroupMember>();
     member->setName("赵六");
     member->setValue("13700000000");
     member->setPhotoResId("head");
     member->setRegType(1);
+    return member;
+}
+
+std::shared_ptr<HVModelAudioConferenceMember> participant() {
+    auto member = std::make_shared<HVModelAudioConferenceMember>();
+    member->setName("孙八");
+    member->setValue("13500000000");
     return member;
 }
 
@@ -74,9 +50,7 @@ TEST(HVModelUniversalContacterTest, AnswersAlikeForEverySourceType) {
     orgMember->setName("钱七");
     orgMember->setMobile("13600000000");
     orgMember->setRegistered(0);
-    auto participant = std::make_shared<ConferenceMember>();
-    participant->setName("孙八");
-    participant->setValue("13500000000");
+    const auto conferenceMember = participant();
     auto card = std::make_shared<HVModelContactCard>();
     card->setAlias("周九");
     card->setPhotoResId("card photo");
@@ -97,8 +71,8 @@ TEST(HVModelUniversalContacterTest, AnswersAlikeForEverySourceType) {
         {Wrapper::initWithContactCard(card), 3, card, "周九", "13400000000", "card photo", true},
         {Wrapper::initWithGroupMember(groupMember()), 4, nullptr, "赵六", "13700000000", "head", true},
         {Wrapper::initWithOrganizationMember(orgMember), 5, orgMember, "钱七", "13600000000", std::nullopt, false},
-        {Wrapper::initWithAudioConferenceMember(participant), 6, participant, "孙八", "13500000000", std::nullopt,
-         false},
+        {Wrapper::initWithAudioConferenceMember(conferenceMember), 6, conferenceMember, "孙八", "13500000000",
+         std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sourceType);
@@ -114,16 +88,41 @@ TEST(HVModelUniversalContacterTest, AnswersAlikeForEverySourceType) {
         // Every view carries the same number.
         EXPECT_EQ(c.wrapper->contactCard()->value(), c.wrapper->baseContacter()->value());
         EXPECT_EQ(c.wrapper->orgMember()->mobile(), c.wrapper->baseContacter()->value());
-        EXPECT_EQ(c.wrapper->groupMember<GroupMember>()->value(), c.wrapper->baseContacter()->value());
-        EXPECT_EQ(c.wrapper->confMember<ConferenceMember>()->value(), c.wrapper->baseContacter()->value());
+        EXPECT_EQ(c.wrapper->groupMember()->loginName(), c.wrapper->baseContacter()->value());
+        EXPECT_EQ(c.wrapper->confMember()->phoneNumber(), c.wrapper->baseContacter()->value());
         EXPECT_EQ(c.wrapper->contacter()->value(), c.wrapper->baseContacter()->value());
     }
     // A view of the wrapped record's own kind is the record itself.
     EXPECT_EQ(cases[1].wrapper->contacter(), contact);
     EXPECT_EQ(cases[2].wrapper->contactCard(), card);
-    EXPECT_EQ(cases[3].wrapper->groupMember<GroupMember>(), cases[3].wrapper->baseContacter());
+    EXPECT_EQ(cases[3].wrapper->groupMember(), cases[3].wrapper->baseContacter());
     EXPECT_EQ(cases[4].wrapper->orgMember(), orgMember);
-    EXPECT_EQ(cases[5].wrapper->confMember<ConferenceMember>(), participant);
+    EXPECT_EQ(cases[5].wrapper->confMember(), conferenceMember);
+}
+
+TEST(HVModelUniversalContacterTest, MemberWrappersTakeOnlyTheirOwnKindAndViewItTyped) {
+    // A record of another kind does not pass for a group member or a participant.
+    using OfGroupMember = decltype(&Wrapper::initWithGroupMember);
+    using OfParticipant = decltype(&Wrapper::initWithAudioConferenceMember);
+    static_assert(!std::is_invocable_v<OfGroupMember, std::shared_ptr<HVModelOrganizationMember>>);
+    static_assert(!std::is_invocable_v<OfGroupMember, std::shared_ptr<HVModelAudioConferenceMember>>);
+    static_assert(!std::is_invocable_v<OfParticipant, std::shared_ptr<HVModelContactCard>>);
+    static_assert(!std::is_invocable_v<OfParticipant, std::shared_ptr<HVModelMessageGroupMember>>);
+
+    const auto member = groupMember();
+    const auto ofMember = Wrapper::initWithGroupMember(member);
+    EXPECT_EQ(ofMember->groupMember(), member);
+    EXPECT_EQ(ofMember->groupMember()->headerResID(), "head");
+    ASSERT_NE(ofMember->confMember(), nullptr);
+    EXPECT_EQ(ofMember->confMember()->phoneNumber(), "13700000000");
+
+    const auto conferenceMember = participant();
+    const auto ofParticipant = Wrapper::initWithAudioConferenceMember(conferenceMember);
+    EXPECT_EQ(ofParticipant->confMember(), conferenceMember);
+    ASSERT_NE(ofParticipant->groupMember(), nullptr);
+    EXPECT_EQ(ofParticipant->groupMember()->loginName(), "13500000000");
+    EXPECT_EQ(ofParticipant->groupMember()->nameWordsArray(), (std::vector<std::string>{"sun", "ba"}));
+    EXPECT_EQ(Wrapper::initWithGroupMember(nullptr), nullptr);
 }
 
 TEST(HVModelUniversalContacterTest, NameAndMobileWrapANewMobileWay) {
@@ -151,10 +150,7 @@ TEST(HVModelUniversalContacterTest, ViewsAreMadeOnceAndKeptApart) {
     orgMember->setMobile("0");
     EXPECT_EQ(member->value(), "13700000000");
 
-    auto participant = std::make_shared<ConferenceMember>();
-    participant->setName("孙八");
-    participant->setValue("13500000000");
-    const auto card = Wrapper::initWithAudioConferenceMember(participant)->contactCard();
+    const auto card = Wrapper::initWithAudioConferenceMember(participant())->contactCard();
     EXPECT_EQ(card->alias(), "孙八");
     ASSERT_EQ(card->contactWayList().size(), 1u);
     EXPECT_EQ(card->contactWayList()[0]->type(), 1);

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "Core/Network/BodyFields.h"
+#include "Core/Model/BodyFields.h"
 #include "Core/Network/ProtocolBaseEx.h"
 #include "tests/support/TestEnvironment.h"
 

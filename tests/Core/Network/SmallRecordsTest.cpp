@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "Core/Network/CallBack.h"
-#include "Core/Network/HVMutiMutableDictionary.h"
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ResendTable.h"
 #include "Core/Network/Sequencer.h"
@@ -63,17 +62,6 @@ TEST(CallbackRecordsTest, HandlersGetTheArgumentAndCancelSilencesThem) {
     withoutHandlers.onError(Error{"socket", 0, "timeout"});
     withoutHandlers.onPart(50);
     EXPECT_FALSE(withoutHandlers.hasPartHandler());
-}
-
-TEST(HVMutiMutableDictionaryTest, KeepsValuesInOrderAndIgnoresNone) {
-    HVMutiMutableDictionary<int64_t, std::shared_ptr<std::string>> dictionary;
-    dictionary.setObject(std::make_shared<std::string>("a"), 1);
-    dictionary.setObject(nullptr, 1);
-    dictionary.setObject(std::make_shared<std::string>("b"), 1);
-    ASSERT_NE(dictionary.objectForKey(1), nullptr);
-    ASSERT_EQ(dictionary.objectForKey(1)->size(), 2u);
-    EXPECT_EQ(*(*dictionary.objectForKey(1))[1], "b");
-    EXPECT_EQ(dictionary.objectForKey(2), nullptr);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ ReadFrame sentChecked(Message& message) {
 // identity.
 inline nlohmann::json defaultClientInfo() {
     return nlohmann::json::parse(R"({
-        "clientNativeId": "5A0C1E2D-DEVICE", "clientType": 1, "osName": "iPhone", "osVersion": "6.1.3",
+        "clientNativeId": "5A0C1E2D-DEVICE", "clientType": 1, "osName": "iPhone OS", "osVersion": "6.1.3",
         "platformVendor": "Apple", "platformModel": "iPhone", "screenWidth": 320, "screenHeight": 480,
         "versionMajor": "2.0.1", "versionMin": "120", "compressType": 3})");
 }
@@ -102,6 +102,7 @@ protected:
         DeviceFacts device;
         device.model = "iPhone";
         device.machine = "iPhone5,2";
+        device.systemName = "iPhone OS";
         device.systemVersion = "6.1.3";
         device.identifier = "5A0C1E2D-DEVICE";
         device.timeZone = "Asia/Shanghai";

@@ -40,6 +40,16 @@ TEST_F(WireModelsTest, ClientInfoDefaults) {
     EXPECT_EQ(noDevice.packJsonData(), expected);
 }
 
+TEST_F(WireModelsTest, ClientInfoSendsTheSystemNameAsOsNameAndTheModelAsPlatformModel) {
+    DeviceFacts device = DeviceFacts::current();
+    device.systemName = "Linux";
+    device.model = "ThinkPad";
+    DeviceFacts::setCurrent(device);
+    const json packed = HVPTModelClientInfo().packJsonData();
+    EXPECT_EQ(packed["osName"], "Linux");
+    EXPECT_EQ(packed["platformModel"], "ThinkPad");
+}
+
 TEST_F(WireModelsTest, ClientIdentityFromSettingsAndEnvironment) {
     UserDefaults::standard().setString(ClientIdentity::kVersionMajorKey, "2.1.0");
     UserDefaults::standard().setInt(ClientIdentity::kScreenHeightKey, 568);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <optional>
 #include <regex>
 #include <set>
@@ -120,6 +123,25 @@ TEST(CoreUtilsTest, IdentityAndFraming) {
         EXPECT_EQ(CoreUtils::getClientNativeId(), "012345");
     }
     DeviceFacts::resetCurrent();
+}
+
+// The service and anyone who reads the traffic see an id of this application only: the machine's
+// own id (shared by every program on it) is never sent.
+TEST(CoreUtilsTest, ClientNativeIdIsDerivedForThisApplicationNeverTheMachineId) {
+    DeviceFacts::resetCurrent();
+    const std::string sent = CoreUtils::getClientNativeId();
+    EXPECT_TRUE(std::regex_match(sent, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}"))) << sent;
+    EXPECT_EQ(DeviceFacts::thisMachine().identifier, sent);  // stable
+    std::ifstream file("/etc/machine-id");
+    std::string machineId;
+    std::getline(file, machineId);
+    if (!machineId.empty()) {
+        std::string lowered = sent;
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](char c) { return std::tolower(c); });
+        lowered.erase(std::remove(lowered.begin(), lowered.end(), '-'), lowered.end());
+        EXPECT_EQ(lowered.find(machineId.substr(0, 8)), std::string::npos);
+        EXPECT_NE(lowered, machineId);
+    }
 }
 
 TEST(CoreUtilsTest, ResourceIdOfAnImagePath) {

@@ -61,11 +61,28 @@ using HVToolsDocumentTest = test::ManualClockTest;
 TEST_F(HVToolsDocumentTest, DocumentPathsStayInTheDocumentsFolder) {
     const auto documents = home() / "Documents";
     EXPECT_EQ(HVTools::getDocumentFullName("a.txt"), (documents / "a.txt").string());
-    EXPECT_EQ(HVTools::getDocumentFullName("/a.txt"), (documents / "a.txt").string());
+    EXPECT_EQ(HVTools::getDocumentFullName("voice/a.amr"), (documents / "voice" / "a.amr").string());
 
     auto path = HVTools::getDocumentFullName("b.png", "MsgImages/2024");
     EXPECT_EQ(path, (documents / "MsgImages" / "2024" / "b.png").string());
     EXPECT_TRUE(std::filesystem::is_directory(documents / "MsgImages" / "2024"));
+}
+
+TEST_F(HVToolsDocumentTest, DocumentPathsNeverLeaveTheDocumentsFolder) {
+    const auto documents = home() / "Documents";
+    struct Case {
+        std::string name, folder, path;
+    };
+    const Case cases[] = {
+        {"x", "../../escaped", ""},
+        {"x", "/tmp/escaped", ""},
+        {"../../x", "MsgImages", (documents / "MsgImages" / ".._.._x").string()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HVTools::getDocumentFullName(c.name, c.folder), c.path) << c.name << " in " << c.folder;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home().parent_path() / "escaped"));
+    for (const char* name : {"../x", "/etc/passwd"}) EXPECT_EQ(HVTools::getDocumentFullName(name), "") << name;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Utils/HalvoCompare.h"
+#include "Core/Utils/PinyinSearch.h"
 #include "Core/Utils/Utils.h"
 
 namespace quenta {
@@ -87,20 +88,37 @@ TEST(PinyinSearchTest, TokensOfAText) {
     EXPECT_TRUE(Utils::makePinYinArrayForString("😀\xFF").empty());
 }
 
+struct SearchCase {
+    std::string_view name, key;
+    bool found;
+};
+
+constexpr SearchCase kSearchCases[] = {
+    {"张三", "zs", true},      {"张三", "zhangs", true},  {"张三", "zsa", true},
+    {"张三", "ang", true},     {"张三", "ZS", true},      {"张三", "sz", false},
+    {"张三", "三", true},      {"张三", "zsx", false},    {"李 重庆", "lzq", true},
+    {"李 重庆", "lizhongq", true}, {"Li Ming", "lm", true}, {"Li Ming", "iming", true},
+    {"13800138000", "0013", true}, {"13800138000", "zs", false}, {"张三", "", false},
+    {"", "zs", false},         {"\xFF张三", "zs", true},   {"张三", "\xFF", false},
+    {"Émile Zola", "ÉMILE", true}, {"Émile Zola", "ez", true}, {"Émile Zola", "ze", false},
+};
+
 TEST(PinyinSearchTest, KeysFindNamesByPinyinInitialsAndText) {
-    struct Case {
-        std::string_view name, key;
-        bool found;
-    };
-    const Case cases[] = {
-        {"张三", "zs", true},      {"张三", "zhangs", true},  {"张三", "zsa", true},
-        {"张三", "ang", true},     {"张三", "ZS", true},      {"张三", "sz", false},
-        {"张三", "三", true},      {"张三", "zsx", false},    {"李 重庆", "lzq", true},
-        {"李 重庆", "lizhongq", true}, {"Li Ming", "lm", true}, {"Li Ming", "iming", true},
-        {"13800138000", "0013", true}, {"13800138000", "zs", false}, {"张三", "", false},
-        {"", "zs", false},         {"\xFF张三", "zs", true},   {"张三", "\xFF", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Utils::isHasInCapital(c.name, c.key), c.found) << c.name << " / " << c.key;
+    for (const SearchCase& c : kSearchCases) {
+        EXPECT_EQ(Utils::isHasInCapital(c.name, c.key), c.found) << c.name << " / " << c.key;
+    }
+}
+
+// A list keeps each name's tokens and matches every keystroke's key against them.
+TEST(PinyinSearchTest, NamesTokenisedOnceAnswerEveryKeyAsTheOneCallSearch) {
+    std::vector<PinyinSearch::Name> names;
+    for (const SearchCase& c : kSearchCases) names.emplace_back(c.name);
+    for (const SearchCase& c : kSearchCases) {
+        const PinyinSearch search(c.key);
+        for (const PinyinSearch::Name& name : names) {
+            EXPECT_EQ(search.finds(name), Utils::isHasInCapital(name.text(), c.key)) << name.text() << " / " << c.key;
+        }
+    }
 }
 
 TEST(PinyinSearchTest, TextTests) {

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -7,6 +8,9 @@
 
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/UIKit/JPEGCodec.h"
+#include "Platform/UIKit/PNGCodec.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta {
@@ -53,6 +57,26 @@ TEST_F(ResourceFilesTest, ImagesAreWrittenAndReadInTheirThreeSizes) {
     EXPECT_EQ(CoreUtils::readToDataWithFile("missing"), std::nullopt);
     EXPECT_TRUE(CoreUtils::getMsgImgWithResID("").empty());
     EXPECT_FALSE(CoreUtils::writeToFileWithData(full, ""));
+}
+
+TEST_F(ResourceFilesTest, ASentPictureIsStoredWholeAndAsAMessageSizeJpeg) {
+    Bitmap picture(400, 100);
+    for (uint8_t& component : picture.rgba) component = 0xFF;
+    const Bytes png = PNGCodec::encode(picture);
+
+    const std::optional<std::string> resID = CoreUtils::writeImageToLocalWithData(png);
+    ASSERT_TRUE(resID);
+    EXPECT_EQ(resID->size(), 36u);
+    EXPECT_EQ(CoreUtils::readMsgImgToDataWithFile(*resID), png);  // the bytes unchanged
+    const std::optional<Bytes> messageSize = CoreUtils::readToDataWithFile(*resID);
+    ASSERT_TRUE(messageSize);
+    const Bitmap scaled = JPEGCodec::decode(*messageSize);  // JPEG under the .png name
+    const double scale = UIScreen::mainScreen().scale();   // 200 x 50 points
+    EXPECT_EQ(scaled.width, static_cast<int>(200 * scale));
+    EXPECT_EQ(scaled.height, static_cast<int>(50 * scale));
+
+    EXPECT_FALSE(CoreUtils::writeImageToLocalWithData(toBytes("no picture")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(images()), fs::directory_iterator()), 2);
 }
 
 TEST_F(ResourceFilesTest, OutsideIdsAndNamesNeverLeaveTheCacheFolder) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Utils/HVCallbackFunction.h"
+#include "Core/Utils/HVMutiMutableDictionary.h"
 #include "Core/Utils/HVStack.h"
 
 namespace quenta {
@@ -41,6 +42,17 @@ TEST(HVCallbackFunctionTest, DeliversOnlyTheFormsTheTargetAnswers) {
     seen.clear();
     callback->runTargetByError(Error{"socket", 1, "timeout"});
     EXPECT_TRUE(seen.empty());
+}
+
+TEST(HVMutiMutableDictionaryTest, KeepsValuesInOrderAndIgnoresNone) {
+    HVMutiMutableDictionary<int64_t, std::shared_ptr<std::string>> dictionary;
+    dictionary.setObject(std::make_shared<std::string>("a"), 1);
+    dictionary.setObject(nullptr, 1);
+    dictionary.setObject(std::make_shared<std::string>("b"), 1);
+    ASSERT_NE(dictionary.objectForKey(1), nullptr);
+    ASSERT_EQ(dictionary.objectForKey(1)->size(), 2u);
+    EXPECT_EQ(*(*dictionary.objectForKey(1))[1], "b");
+    EXPECT_EQ(dictionary.objectForKey(2), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Platform/Foundation/AtomicFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/Platform/Foundation/EndedProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta {
@@ -112,6 +114,20 @@ TEST_F(AtomicFileTest, ANameAsLongAsAFolderTakesIsWrittenToo) {
     const fs::path file = folder.path() / (std::string(250, 'n') + ".pdf");
     ASSERT_TRUE(AtomicFile::write(file, std::string_view("pdf")));
     EXPECT_EQ(readText(file), "pdf");
+}
+
+TEST_F(AtomicFileTest, TemporaryFilesOfKilledWritersAreRemovedAndThoseOfRunningOnesKept) {
+    const std::string killed = ".tmp-" + std::to_string(test::endedProcess()) + "-0";
+    const std::string ours = ".tmp-" + std::to_string(::getpid()) + "-7";
+    const std::string running = ".tmp-1-3";  // process 1 always runs
+    for (const std::string& name : {killed, ours, running, std::string("kept.json"), std::string(".tmp-x")}) {
+        std::ofstream(folder.path() / name) << "digest";
+    }
+    AtomicFile::removeStaleTemporaries(folder.path());
+    std::vector<std::string> left = {ours, running, ".tmp-x", "kept.json"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(namesIn(folder.path()), left);
+    AtomicFile::removeStaleTemporaries(folder.path() / "missing");  // nothing to clear
 }
 
 TEST(AtomicFileNamesTest, KnowsItsOwnTemporaryFilesOnly) {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "tests/Platform/Foundation/EndedProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta {
@@ -34,6 +35,13 @@ TEST_F(UserDefaultsTest, ValuesSurviveAReload) {
     EXPECT_EQ(reloaded.getStringList("list"), (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(reloaded.getBoolMap("switches"), (std::map<std::string, bool>{{"a", true}, {"b", false}}));
     EXPECT_FALSE(reloaded.contains("gone"));
+}
+
+TEST_F(UserDefaultsTest, TemporaryFilesOfAKilledWriterAreRemovedWhenTheStoreOpens) {
+    const auto stale = home() / (".tmp-" + std::to_string(test::endedProcess()) + "-0");
+    std::ofstream(stale) << "{\"kept\": \"half";
+    UserDefaults defaults(file);
+    EXPECT_FALSE(std::filesystem::exists(stale));
 }
 
 TEST_F(UserDefaultsTest, AStrayTemporaryFileFromACrashLeavesThePreviousValues) {

@@ -7,7 +7,7 @@ namespace quenta {
 
 // The reference to a stored file that the file controls, voice messages, attachments, imported
 // documents, the resource manager and the cache-file rules pass around. Every field is absent
-// until set. Header-only, so the core utilities below the records can take it.
+// until set. It lives with the core utilities, which name the cached copies after it.
 class HVResourceInfo {
 public:
     using Text = std::optional<std::string>;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Core/Model/HVResourceInfo.h"
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVResourceInfo.h"
 
 namespace quenta {
 namespace {

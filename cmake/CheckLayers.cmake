@@ -1,0 +1,83 @@
+# Checks that every #include of the sources points down the layers (or within its own layer):
+#   Platform <- Utils <- Network (transport) <- Model <- Protocol <- Session; Model <- DB;
+#   Session and DB <- Business <- UI.
+# Session is Core/Network/Session, Core/Network/Resources and Core/Network/Legacy. The database
+# never includes the network. A source folder that belongs to no layer fails the check, so a new
+# folder is placed on the line when it is made.
+#
+#   cmake -DROOT=<source tree> -P cmake/CheckLayers.cmake
+#
+# Prints one line per include that runs against the line and fails when there is any.
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
+endif()
+
+# The layer of a path below the source tree; empty for a path outside the layered folders.
+# Longest prefixes first: the session folders sit inside Core/Network.
+set(layer_prefixes
+    "Core/Network/Session/=Session" "Core/Network/Resources/=Session" "Core/Network/Legacy/=Session"
+    "Core/Network/=Network" "Core/Utils/=Utils" "Core/Model/=Model" "Core/Protocol/=Protocol" "Core/DB/=DB"
+    "Core/Business/=Business" "iPhone/UI/=UI" "Platform/=Platform")
+
+# What each layer may include besides itself.
+set(below_Platform "")
+set(below_Utils Platform)
+set(below_Network Platform Utils)
+set(below_Model Platform Utils Network)
+set(below_Protocol Platform Utils Network Model)
+set(below_Session Platform Utils Network Model Protocol)
+set(below_DB Platform Utils Model)
+set(below_Business Platform Utils Network Model Protocol Session DB)
+set(below_UI Platform Utils Network Model Protocol Session DB Business)
+
+# Known breaks, "<file>=<included header>", each with the reason it stands.
+# The contact store hands out the contact synchronisation commands, a wire model of the protocol.
+set(allowed_exceptions "Core/DB/DAO-NEW/HVContacterDatabase.h=Core/Protocol/HVPTModelSyncContactCmd.h")
+
+function(layer_of path out)
+  set(found "")
+  foreach(entry ${layer_prefixes})
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 prefix)
+    list(GET pair 1 layer)
+    string(FIND "${path}" "${prefix}" at)
+    if(at EQUAL 0)
+      set(found ${layer})
+      break()
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/Platform/*.h" "${ROOT}/Platform/*.cpp" "${ROOT}/Core/*.h"
+     "${ROOT}/Core/*.cpp" "${ROOT}/iPhone/*.h" "${ROOT}/iPhone/*.cpp")
+list(SORT sources)
+
+set(breaks 0)
+foreach(source ${sources})
+  layer_of("${source}" from)
+  if(from STREQUAL "")
+    message("${source}: its folder belongs to no layer")
+    math(EXPR breaks "${breaks} + 1")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+    layer_of("${header}" to)
+    if(to STREQUAL "" OR to STREQUAL from OR "${source}=${header}" IN_LIST allowed_exceptions)
+      continue()
+    endif()
+    if(NOT to IN_LIST below_${from})
+      message("${source}: ${from} includes ${header} of ${to}")
+      math(EXPR breaks "${breaks} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(breaks GREATER 0)
+  message(FATAL_ERROR "${breaks} include(s) run against the layers")
+endif()

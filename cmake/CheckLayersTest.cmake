@@ -1,0 +1,55 @@
+# The layer check on small trees: includes down the line pass (the business and screen folders
+# too, before they exist in the sources), an include up the line and a folder of no layer fail.
+#
+#   cmake -DWORK=<empty folder> -P cmake/CheckLayersTest.cmake
+
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT WORK)
+  message(FATAL_ERROR "CheckLayersTest: pass -DWORK=<folder>")
+endif()
+
+set(checker "${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake")
+set(failures 0)
+
+# Makes a tree of "<file>=<included header>" entries and runs the check on it.
+function(check_tree name expect_pass expected_output)
+  set(root "${WORK}/${name}")
+  file(REMOVE_RECURSE "${root}")
+  foreach(entry ${ARGN})
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 file)
+    list(GET pair 1 header)
+    file(APPEND "${root}/${file}" "#include <vector>\n#include \"${header}\"\n")
+  endforeach()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${root} -P "${checker}" RESULT_VARIABLE result
+                  OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(passed FALSE)
+  if(result EQUAL 0)
+    set(passed TRUE)
+  endif()
+  if(NOT passed STREQUAL expect_pass OR (expected_output AND NOT output MATCHES "${expected_output}"))
+    message("${name}: expected pass=${expect_pass} and \"${expected_output}\", got:\n${output}")
+    math(EXPR failures "${failures} + 1")
+    set(failures ${failures} PARENT_SCOPE)
+  endif()
+endfunction()
+
+check_tree(down_the_line TRUE ""
+           "Core/Utils/A.h=Platform/Foundation/Bytes.h" "Core/Model/B.cpp=Core/Network/C.h"
+           "Core/Network/Session/D.cpp=Core/Protocol/E.h" "Core/DB/F.h=Core/Model/B.h"
+           "Core/Business/G.h=Core/Network/Resources/H.h" "Core/Business/G.cpp=Core/DB/F.h"
+           "iPhone/UI/Chat/I.cpp=Core/Business/G.h" "Core/Protocol/J.cpp=J.h")
+check_tree(utils_includes_a_record FALSE "Core/Utils/A.h: Utils includes Core/Model/B.h of Model"
+           "Core/Utils/A.h=Core/Model/B.h")
+check_tree(database_includes_the_network FALSE "Core/DB/DAO-NEW/F.h: DB includes Core/Network/C.h of Network"
+           "Core/DB/DAO-NEW/F.h=Core/Network/C.h")
+check_tree(transport_includes_the_session FALSE "Core/Network/C.cpp: Network includes Core/Network/Session/D.h"
+           "Core/Network/C.cpp=Core/Network/Session/D.h")
+check_tree(record_includes_a_screen FALSE "Core/Model/B.h: Model includes iPhone/UI/Chat/I.h of UI"
+           "Core/Model/B.h=iPhone/UI/Chat/I.h")
+check_tree(folder_of_no_layer FALSE "Core/Cache/K.h: its folder belongs to no layer" "Core/Cache/K.h=Core/Utils/A.h")
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} case(s) of the layer check failed")
+endif()
