@@ -143,7 +143,9 @@ TEST_F(SessionMaintainerTest, AServiceThatSendsBadInputIsSurvivedOrLeftAndSigned
         std::function<void(service::LocalService&)> fault;
     };
     const Bytes oversized = {0x7f, 0xff, 0xff, 0xff, 'H', 'A', 'L', 'V'};
-    Bytes garbage = {0, 0, 0, 40, 'X', 'Y', 'Z', 'W'};
+    // A wrong magic and a body of junk under a header of our protocol version (a newer version
+    // would retire the client).
+    Bytes garbage = {0, 0, 0, 40, 'X', 'Y', 'Z', 'W', 0, 2};
     garbage.resize(44, 0xee);
     const Case cases[] = {
         {"garbage", false, [&](service::LocalService& s) { s.sendRaw(garbage); }},
