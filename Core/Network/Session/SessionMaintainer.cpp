@@ -223,14 +223,12 @@ void SessionMaintainer::checkLogin(bool force) {
 }
 
 void SessionMaintainer::resetCheckLogin(TimerId fired) {
-    if (fired != loginGuard_) return;
-    loginGuard_ = 0;
+    // A timer of a guard disarmed meanwhile still ends its 3 seconds with the check.
+    if (fired == loginGuard_) loginGuard_ = 0;
     if (state_ == SessionState::Connected && SessionManager::getInstance()->getAllowAutoLogin()) checkLogin(false);
 }
 
-void SessionMaintainer::disarmGuard() {
-    if (loginGuard_) RunLoop::main().cancel(std::exchange(loginGuard_, 0));
-}
+void SessionMaintainer::disarmGuard() { loginGuard_ = 0; }
 
 void SessionMaintainer::tryLogin() {
     if (!HVSettings::getInstance()->canAutoLogin()) {
@@ -362,10 +360,7 @@ void SessionMaintainer::inActiveApp() {
     onMainLoop([](SessionMaintainer& maintainer) {
         if (maintainer.state_ == SessionState::Retired) return;
         maintainer.stop(SessionState::Retired);
-        const auto settings = HVSettings::getInstance();
-        settings->setNeedUpdate(true);
-        settings->setIsForce(true);
-        HVNotificationCenter::postNotificationName(SessionManager::kVersionUpdateAnnouncement);
+        HVNotificationCenter::postNotificationName(kRetiredAnnouncement);
     });
 }
 

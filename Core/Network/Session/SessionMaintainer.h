@@ -37,8 +37,8 @@ enum class SessionState {
 // after each further such drop, up to kMaxReconnectDelay. So a service that ends every connection
 // is never reconnected in a tight loop.
 //
-// When the service retires this client version the maintainer disconnects for good and reports it
-// as a forced update ("HVNOTIFY_VERSION_UPDATE" with the settings' needUpdate and isForce on).
+// When the service retires this client version the maintainer disconnects for good and announces
+// it on the notification hub (kRetiredAnnouncement), for the screens to tell the user.
 //
 // Threads: the state, its counters and its timers live on the main loop. The operations may be
 // called from any thread: off the main loop they are posted to it. state(), isOnline(),
@@ -52,6 +52,7 @@ public:
     static constexpr auto kMaxReconnectDelay = std::chrono::seconds(60);
     static constexpr int kMaxHeartBeats = 4;
     static constexpr int kMaxLoginAttempts = 4;
+    static constexpr const char* kRetiredAnnouncement = "HVNOTIFY_CLIENT_RETIRED";
 
     // Created on first use with the shared message manager, the port of $QUENTA_SERVICE_PORT (else
     // 62715) and a reachability monitor of the platform for the service host.
@@ -129,7 +130,7 @@ private:
     int loginCount_ = 0;
     int hearBeatCount_ = 0;
     int shortConnections_ = 0;  // drops in a row of connections that lived less than a heart-beat interval
-    TimerId loginGuard_ = 0;    // armed while a sign-in attempt may not start unforced
+    TimerId loginGuard_ = 0;    // the armed guard's timer: no unforced sign-in attempt until it fires
     TimerId heartBeat_ = 0;
     TimerId heartBeatRetry_ = 0;
     TimerId connectCheck_ = 0;

@@ -75,9 +75,13 @@ bool SessionManager::getAllowAutoLogin() const {
 
 std::optional<SessionManager::HeldSession> SessionManager::heldSession() const {
     const std::string user = HVSettings::getInstance()->loginMobileNumber();
-    std::lock_guard lock(mutex_);
-    if (!session_ || session_->user != user) return std::nullopt;
-    return session_;
+    {
+        std::lock_guard lock(mutex_);
+        if (!session_ || session_->user == user) return session_;
+    }
+    // Another user now: the session is forgotten for good, also when the user comes back.
+    forgetSession();
+    return std::nullopt;
 }
 
 std::optional<std::string> SessionManager::currentSessionId() const {
@@ -90,7 +94,7 @@ Bytes SessionManager::base64SessionKey() const {
     return session ? session->key : Bytes{};
 }
 
-void SessionManager::forgetSession() {
+void SessionManager::forgetSession() const {
     {
         std::lock_guard lock(mutex_);
         session_.reset();

@@ -103,13 +103,13 @@ private:
         std::string user;  // the login mobile number it was signed in with
     };
     std::optional<HeldSession> heldSession() const;
-    void forgetSession();
+    void forgetSession() const;
 
     std::mutex applyMutex_;  // one good reply applied at a time
     uint64_t signedInConnection_ = 0;  // the maintainer's connection the last good reply was applied on
     mutable std::mutex mutex_;
     bool allowAutoLogin_ = true;
-    std::optional<HeldSession> session_;
+    mutable std::optional<HeldSession> session_;  // forgotten by the readers on a change of user
 };
 
 }  // namespace quenta
