@@ -318,6 +318,11 @@ void SessionManager::logout() {
     // Forgotten before "logout" is heard, so nothing goes out on the old session afterwards.
     const auto sessionId = currentSessionId();
     forgetSession();
+    {
+        // A later sign-in on this same connection is applied again.
+        std::lock_guard apply(applyMutex_);
+        signedInConnection_ = 0;
+    }
     NotificationCenter::defaultCenter().post(Notification(kLogoutNotification, this, {}));
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolLogout>();
