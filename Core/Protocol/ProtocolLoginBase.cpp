@@ -15,6 +15,7 @@ void ProtocolLoginBase::initData() {
 void ProtocolLoginBase::parseBody(const nlohmann::json* body) {
     ProtocolSessionBase::parseBody(body);
     const nlohmann::json& reply = WireFields::objectOrEmpty(body);
+    hasStateCode_ = WireFields::number(reply, "stateCode").has_value();
     userID_ = WireFields::integerOrZero(reply, "userId");
     setSessionID(WireFields::text(reply, "sessionId"));
     contactSynchFlag_ = WireFields::uint32OrZero(reply, "contactSynchFlag");

@@ -25,6 +25,9 @@ public:
     void setAllowPush(uint32_t value) { allowPush_ = value; }
     int64_t userID() const { return userID_; }  // "userId" of the reply
     uint32_t contactSynchFlag() const { return contactSynchFlag_; }
+    // Whether the reply gave its "stateCode" as a number; without one, stateCode() reads 0 but
+    // the reply tells nothing.
+    bool hasStateCode() const { return hasStateCode_; }
 
     // The status, then "userId", "sessionId" (into sessionID) and "contactSynchFlag".
     void parseBody(const nlohmann::json* body) override;
@@ -41,6 +44,7 @@ private:
     uint32_t allowPush_ = 0;
     int64_t userID_ = 0;
     uint32_t contactSynchFlag_ = 0;
+    bool hasStateCode_ = false;
 };
 
 }  // namespace quenta

@@ -1,5 +1,6 @@
 #include "Core/Network/Session/SessionMaintainer.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Network/Session/SessionServices.h"
 #include "Core/Protocol/ProtocolHeartBeat.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -17,17 +19,11 @@ namespace quenta {
 
 namespace {
 std::mutex instanceMutex;
+// Connection numbers are unique in the process, so a replaced maintainer never repeats one.
+std::atomic<uint64_t> lastConnectionNumber{0};
 std::shared_ptr<SessionMaintainer>& sharedInstance() {
     static std::shared_ptr<SessionMaintainer> instance;
     return instance;
-}
-
-void onMain(std::function<void()> task) {
-    if (RunLoop::isMainThread()) {
-        task();
-    } else {
-        RunLoop::main().post(std::move(task));
-    }
 }
 }  // namespace
 
@@ -53,6 +49,7 @@ std::shared_ptr<SessionMaintainer> SessionMaintainer::create(std::shared_ptr<Mes
                                                              std::unique_ptr<NetworkReachability> reach) {
     std::shared_ptr<SessionMaintainer> maintainer(new SessionMaintainer(std::move(manager), port, std::move(reach)));
     maintainer->observe();
+    RetiredClient::setServiceDeactivation(maintainer);
     return maintainer;
 }
 
@@ -64,7 +61,7 @@ SessionMaintainer::~SessionMaintainer() {
     NotificationCenter::defaultCenter().removeObserver(this);
     if (reach_) reach_->stopNotifier();
     RunLoop& main = RunLoop::main();
-    for (TimerId timer : {heartBeat_, heartBeatRetry_, reCheckTask_}) {
+    for (TimerId timer : {loginGuard_, heartBeat_, heartBeatRetry_, connectCheck_}) {
         if (timer) main.cancel(timer);
     }
 }
@@ -77,6 +74,7 @@ void SessionMaintainer::observe() {
         const auto* object = std::any_cast<MessageManager*>(&notification.object());
         return object && *object == manager;
     };
+    // The message manager posts on the main loop; "login" and "logout" may come from any thread.
     center.addObserver(this, MessageManager::kConnectNotification, [weak, fromManager](const Notification& n) {
         if (const auto self = weak.lock(); self && fromManager(n)) self->onConnect();
     });
@@ -87,10 +85,15 @@ void SessionMaintainer::observe() {
         if (const auto self = weak.lock(); self && fromManager(n)) self->onHeartbeat();
     });
     center.addObserver(this, SessionManager::kLoginNotification, [weak](const Notification&) {
-        if (const auto self = weak.lock()) self->onLogin();
+        // The connection the sign-in was applied on: a drop on the way makes it stale.
+        if (const auto self = weak.lock()) {
+            self->onMainLoop([connection = self->connectionNumber()](SessionMaintainer& maintainer) {
+                maintainer.onLogin(connection);
+            });
+        }
     });
     center.addObserver(this, SessionManager::kLogoutNotification, [weak](const Notification&) {
-        if (const auto self = weak.lock()) self->onLogout();
+        if (const auto self = weak.lock()) self->onMainLoop([](SessionMaintainer& maintainer) { maintainer.onLogout(); });
     });
     if (reach_) {
         reach_->startNotifier([weak](bool reachable) {
@@ -99,33 +102,50 @@ void SessionMaintainer::observe() {
     }
 }
 
-bool SessionMaintainer::isOnline() const {
-    std::lock_guard lock(mutex_);
-    return isOnline_;
+void SessionMaintainer::onMainLoop(std::function<void(SessionMaintainer&)> step) {
+    if (RunLoop::isMainThread()) {
+        step(*this);
+        return;
+    }
+    RunLoop::main().post([weak = weak_from_this(), step = std::move(step)] {
+        if (const auto self = weak.lock()) step(*self);
+    });
 }
 
 bool SessionMaintainer::isConnected() const { return manager_->isConnected(); }
 
 std::shared_ptr<const void> SessionMaintainer::currindentifier() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(identifierMutex_);
     return identifier_;
 }
 
 bool SessionMaintainer::isNetworkReachable() const { return !reach_ || reach_->isReachable(); }
 
+// Connecting and its check ---------------------------------------------------------------------------
+
 bool SessionMaintainer::connect() {
-    {
-        std::lock_guard lock(mutex_);
-        autoConnect_ = true;
-        if (isOnline_) {
-            HVSettings::getInstance()->updateSysStatusLoginSuccess();
+    switch (state_.load()) {
+        case SessionState::Retired:
+            return false;
+        case SessionState::Online:
+            onMainLoop([](SessionMaintainer&) { HVSettings::getInstance()->updateSysStatusLoginSuccess(); });
             return true;
-        }
+        case SessionState::Connected:
+            return true;
+        case SessionState::Stopped:
+        case SessionState::Connecting:
+            break;
     }
-    if (isConnected()) return true;
+    onMainLoop([](SessionMaintainer& maintainer) { maintainer.beginConnecting(); });
+    return false;
+}
+
+void SessionMaintainer::beginConnecting() {
+    const SessionState state = state_;
+    if (state != SessionState::Stopped && state != SessionState::Connecting) return;
+    state_ = SessionState::Connecting;
     HVSettings::getInstance()->updateStatusWithLogining();
     checkConnect();
-    return false;
 }
 
 void SessionMaintainer::connectAndLogin() {
@@ -133,22 +153,233 @@ void SessionMaintainer::connectAndLogin() {
 }
 
 void SessionMaintainer::reconnectAndLogin() {
-    manager_->disconnectSocket();
-    connectAndLogin();
+    onMainLoop([](SessionMaintainer& maintainer) {
+        if (maintainer.state_ == SessionState::Retired) return;
+        // Left here, so the drop's "disconnect" finds nothing left to end.
+        if (maintainer.state_ != SessionState::Stopped) maintainer.leaveConnection(SessionState::Connecting);
+        maintainer.manager_->disconnectSocket();
+        maintainer.connectAndLogin();
+    });
 }
 
-bool SessionMaintainer::disConnect() {
-    {
-        std::lock_guard lock(mutex_);
-        identifier_ = std::make_shared<int>(0);
-        autoConnect_ = false;
-        isOnline_ = false;
-        if (reCheckTask_) RunLoop::main().cancel(std::exchange(reCheckTask_, 0));
+void SessionMaintainer::checkConnect() {
+    if (state_ != SessionState::Connecting) return;
+    // Without a network no connection is opened; the check goes on and connects once it is back.
+    if (!isNetworkReachable()) {
+        onConnectOrLoginError(currindentifier());
+    } else if (!isConnected()) {
+        tryConnect();
     }
+    if (!isConnected()) scheduleConnectCheck(kConnectCheckInterval);
+}
+
+void SessionMaintainer::scheduleConnectCheck(Duration delay) {
+    RunLoop& main = RunLoop::main();
+    if (connectCheck_) main.cancel(std::exchange(connectCheck_, 0));
+    if (delay == Duration::zero()) {
+        checkConnect();
+        return;
+    }
+    connectCheck_ = main.postAfter(delay, [weak = weak_from_this()] {
+        if (const auto self = weak.lock()) self->reCheckConnect(RunLoop::main().currentTimer());
+    });
+}
+
+void SessionMaintainer::reCheckConnect(TimerId fired) {
+    if (fired != connectCheck_) return;
+    connectCheck_ = 0;
+    checkConnect();
+}
+
+void SessionMaintainer::tryConnect() {
+    try {
+        manager_->openConnection(MessageManager::kDefaultServiceHost, port_);
+    } catch (...) {
+        // The next check opens another connection.
+    }
+}
+
+Duration SessionMaintainer::reconnectDelay() const {
+    if (shortConnections_ <= 1) return Duration::zero();
+    const int doublings = std::min(shortConnections_ - 2, 8);
+    return std::min<Duration>(kConnectCheckInterval * (1 << doublings), kMaxReconnectDelay);
+}
+
+// Sign-in guard ------------------------------------------------------------------------------------
+
+void SessionMaintainer::checkLogin(bool force) {
+    onMainLoop([force](SessionMaintainer& maintainer) {
+        try {
+            if ((!maintainer.loginGuard_ || force) && maintainer.state_ == SessionState::Connected) maintainer.tryLogin();
+        } catch (...) {
+            // The guard is armed below all the same, so a failing attempt is retried in 3 seconds.
+        }
+        if (!maintainer.loginGuard_) {
+            maintainer.loginGuard_ = RunLoop::main().postAfter(kLoginGuardInterval, [weak = maintainer.weak_from_this()] {
+                if (const auto self = weak.lock()) self->resetCheckLogin(RunLoop::main().currentTimer());
+            });
+        }
+    });
+}
+
+void SessionMaintainer::resetCheckLogin(TimerId fired) {
+    // A timer of a guard disarmed meanwhile still ends its 3 seconds with the check.
+    if (fired == loginGuard_) loginGuard_ = 0;
+    if (state_ == SessionState::Connected && SessionManager::getInstance()->getAllowAutoLogin()) checkLogin(false);
+}
+
+void SessionMaintainer::disarmGuard() { loginGuard_ = 0; }
+
+void SessionMaintainer::tryLogin() {
+    if (!HVSettings::getInstance()->canAutoLogin()) {
+        disarmGuard();
+        return;
+    }
+    if (loginCount_ < kMaxLoginAttempts) {
+        SessionManager::getInstance()->login();
+        ++loginCount_;
+    } else {
+        loginCount_ = 0;
+        reconnectAndLogin();
+    }
+}
+
+void SessionMaintainer::onConnectOrLoginError(const std::shared_ptr<const void>& context) {
+    onMainLoop([context](SessionMaintainer& maintainer) {
+        maintainer.disarmGuard();
+        if (!context || context != maintainer.currindentifier()) return;
+        if (maintainer.state_ == SessionState::Online) maintainer.state_ = SessionState::Connected;
+        HVSettings::getInstance()->updateStatusWithLoginError();
+    });
+}
+
+// Heart-beat ---------------------------------------------------------------------------------------
+
+void SessionMaintainer::sendHeartBeat() {
+    if (hearBeatCount_ >= kMaxHeartBeats) {
+        hearBeatCount_ = 0;
+        manager_->disconnectSocket();
+        return;
+    }
+    if (hearBeatCount_ > 0) {
+        heartBeatRetry_ = RunLoop::main().postAfter(kHeartBeatRetryInterval, [weak = weak_from_this()] {
+            if (const auto self = weak.lock()) self->sendHeartBeat();
+        });
+    }
+    ++hearBeatCount_;
+    ProtocolHeartBeat heartBeat;
+    heartBeat.pack();
+    manager_->writeData(heartBeat.packingData());
+}
+
+void SessionMaintainer::cancelHeartBeat() {
+    RunLoop& main = RunLoop::main();
+    if (heartBeat_) main.cancel(std::exchange(heartBeat_, 0));
+    if (heartBeatRetry_) main.cancel(std::exchange(heartBeatRetry_, 0));
+}
+
+void SessionMaintainer::onHeartbeat() { hearBeatCount_ = 0; }
+
+// Transitions --------------------------------------------------------------------------------------
+
+void SessionMaintainer::onConnect() {
+    // Without automatic connection a connection is not the maintainer's to sign in on; a retired
+    // client keeps none.
+    if (state_ == SessionState::Stopped) return;
+    if (state_ == SessionState::Retired) {
+        manager_->disconnectSocket();
+        return;
+    }
+    connectionNumber_ = ++lastConnectionNumber;
+    connectedAt_ = RunLoop::main().clock().now();
+    if (connectCheck_) RunLoop::main().cancel(std::exchange(connectCheck_, 0));
+    loginCount_ = 0;
+    hearBeatCount_ = 0;
+    state_ = SessionState::Connected;
+    checkLogin(true);
+    cancelHeartBeat();
+    heartBeat_ = RunLoop::main().scheduleRepeating(kHeartBeatInterval, [weak = weak_from_this()] {
+        if (const auto self = weak.lock()) self->sendHeartBeat();
+    });
+}
+
+void SessionMaintainer::leaveConnection(SessionState next) {
+    disarmGuard();
+    cancelHeartBeat();
+    loginCount_ = 0;
+    hearBeatCount_ = 0;
+    state_ = next;
+    if (const auto services = SessionManager::services()) services->afterDisconnect();
+}
+
+void SessionMaintainer::onDisconnect(const Notification& notification) {
+    if (notification.userInfo().count("err")) HVSettings::getInstance()->updateStatusWithLoginError();
+    const SessionState state = state_;
+    // Only the end of a connection reconnects; a failed attempt leaves the check to its timer.
+    if (state != SessionState::Connected && state != SessionState::Online) return;
+    const bool lived = RunLoop::main().clock().now() - connectedAt_ >= kHeartBeatInterval;
+    shortConnections_ = lived ? 0 : shortConnections_ + 1;
+    leaveConnection(SessionState::Connecting);
+    if (isNetworkReachable()) scheduleConnectCheck(reconnectDelay());
+}
+
+void SessionMaintainer::onLogin(uint64_t connection) {
+    if (state_ != SessionState::Connected || connection != connectionNumber_) return;
+    loginCount_ = 0;
+    state_ = SessionState::Online;
+    HVSettings::getInstance()->updateSysStatusLoginSuccess();
+}
+
+void SessionMaintainer::onLogout() {
+    if (state_ == SessionState::Online) state_ = SessionState::Connected;
+    disarmGuard();
+    HVSettings::getInstance()->updateSysStatusLogout();
+}
+
+void SessionMaintainer::stop(SessionState next) {
+    {
+        std::lock_guard lock(identifierMutex_);
+        identifier_ = std::make_shared<int>(0);
+    }
+    leaveConnection(next);
+    if (connectCheck_) RunLoop::main().cancel(std::exchange(connectCheck_, 0));
+    shortConnections_ = 0;
     HVSettings::getInstance()->updateSysStatusLogout();
     manager_->disconnectSocket();
     manager_->inValidAllTask();
+}
+
+bool SessionMaintainer::disConnect() {
+    onMainLoop([](SessionMaintainer& maintainer) {
+        maintainer.stop(maintainer.state_ == SessionState::Retired ? SessionState::Retired : SessionState::Stopped);
+    });
     return false;
+}
+
+void SessionMaintainer::inActiveApp() {
+    onMainLoop([](SessionMaintainer& maintainer) {
+        if (maintainer.state_ == SessionState::Retired) return;
+        maintainer.stop(SessionState::Retired);
+        HVNotificationCenter::postNotificationName(kRetiredAnnouncement);
+    });
+}
+
+void SessionMaintainer::reachabilityChanged(bool reachable) {
+    onMainLoop([reachable](SessionMaintainer& maintainer) {
+        if (!reachable) {
+            maintainer.manager_->disconnectSocket();
+            HVSettings::getInstance()->updateStatusWithLoginError();
+            return;
+        }
+        // After a sign-out or a retirement the network coming back connects nothing.
+        const SessionState state = maintainer.state_;
+        if (state == SessionState::Stopped || state == SessionState::Retired || !maintainer.isNetworkReachable()) return;
+        if (!maintainer.isConnected()) {
+            maintainer.reconnectAndLogin();
+        } else if (state != SessionState::Online) {
+            maintainer.checkLogin(true);
+        }
+    });
 }
 
 void SessionMaintainer::checkIsConnect(std::shared_ptr<MessageManagerDelegate> delegate, double seconds) {
@@ -164,193 +395,6 @@ void SessionMaintainer::checkIsConnect(std::shared_ptr<MessageManagerDelegate> d
             delegate->onError(Error{MessageManager::kErrorDomain, 0, MessageManager::kErrorTimeout});
         }
     });
-}
-
-void SessionMaintainer::checkLogin(bool force) {
-    std::lock_guard lock(mutex_);
-    try {
-        if ((!isCheckingLogin_ || force) && isConnected() && !isOnline_) tryLogin();
-    } catch (...) {
-        // The guard is armed below all the same, so a failing attempt is retried in 3 seconds.
-    }
-    if (!isCheckingLogin_) {
-        isCheckingLogin_ = true;
-        RunLoop::main().postAfter(kLoginGuardInterval, [weak = weak_from_this()] {
-            if (const auto self = weak.lock()) self->resetCheckLogin();
-        });
-    }
-}
-
-void SessionMaintainer::resetCheckLogin() {
-    std::lock_guard lock(mutex_);
-    isCheckingLogin_ = false;
-    if (isConnected() && !isOnline_ && SessionManager::getInstance()->getAllowAutoLogin()) checkLogin(false);
-}
-
-void SessionMaintainer::disarmGuard() {
-    std::lock_guard lock(mutex_);
-    isCheckingLogin_ = false;
-}
-
-void SessionMaintainer::tryLogin() {
-    std::lock_guard lock(mutex_);
-    if (!HVSettings::getInstance()->canAutoLogin()) {
-        isCheckingLogin_ = false;
-        return;
-    }
-    if (loginCount_ < kMaxLoginAttempts) {
-        SessionManager::getInstance()->login();
-        ++loginCount_;
-    } else {
-        loginCount_ = 0;
-        reconnectAndLogin();
-    }
-}
-
-void SessionMaintainer::checkConnect() {
-    // Without a network no connection is opened; the check goes on and connects once it is back.
-    if (!isNetworkReachable()) {
-        onConnectOrLoginError(currindentifier());
-    } else if (!isConnected()) {
-        tryConnect();
-    }
-    if (!isConnected()) {
-        onMain([weak = weak_from_this()] {
-            const auto self = weak.lock();
-            if (!self) return;
-            std::lock_guard lock(self->mutex_);
-            if (self->reCheckTask_) RunLoop::main().cancel(self->reCheckTask_);
-            self->reCheckTask_ = RunLoop::main().postAfter(kConnectCheckInterval, [weak] {
-                if (const auto self = weak.lock()) self->reCheckConnect(RunLoop::main().currentTimer());
-            });
-        });
-    }
-}
-
-void SessionMaintainer::reCheckConnect(TimerId fired) {
-    {
-        std::lock_guard lock(mutex_);
-        if (fired != reCheckTask_) return;
-        reCheckTask_ = 0;
-    }
-    checkConnect();
-}
-
-void SessionMaintainer::tryConnect() {
-    onMain([self = shared_from_this()] {
-        try {
-            self->manager_->openConnection(MessageManager::kDefaultServiceHost, self->port_);
-        } catch (...) {
-            // The next check opens another connection.
-        }
-    });
-}
-
-void SessionMaintainer::onConnect() {
-    {
-        std::lock_guard lock(mutex_);
-        loginCount_ = 0;
-    }
-    checkLogin(true);
-    std::lock_guard lock(mutex_);
-    cancelHeartBeat();
-    heartBeat_ = RunLoop::main().scheduleRepeating(kHeartBeatInterval, [weak = weak_from_this()] {
-        if (const auto self = weak.lock()) self->sendHeartBeat();
-    });
-}
-
-void SessionMaintainer::cancelHeartBeat() {
-    RunLoop& main = RunLoop::main();
-    if (heartBeat_) main.cancel(std::exchange(heartBeat_, 0));
-    if (heartBeatRetry_) main.cancel(std::exchange(heartBeatRetry_, 0));
-}
-
-void SessionMaintainer::sendHeartBeat() {
-    std::unique_lock lock(mutex_);
-    if (hearBeatCount_ < kMaxHeartBeats) {
-        if (hearBeatCount_ > 0) {
-            heartBeatRetry_ = RunLoop::main().postAfter(kHeartBeatRetryInterval, [weak = weak_from_this()] {
-                if (const auto self = weak.lock()) self->sendHeartBeat();
-            });
-        }
-        ++hearBeatCount_;
-        lock.unlock();
-        ProtocolHeartBeat heartBeat;
-        heartBeat.pack();
-        manager_->writeData(heartBeat.packingData());
-    } else {
-        hearBeatCount_ = 0;
-        lock.unlock();
-        manager_->disconnectSocket();
-    }
-}
-
-void SessionMaintainer::onHeartbeat() {
-    std::lock_guard lock(mutex_);
-    hearBeatCount_ = 0;
-}
-
-void SessionMaintainer::onDisconnect(const Notification& notification) {
-    if (notification.userInfo().count("err")) HVSettings::getInstance()->updateStatusWithLoginError();
-    if (const auto services = SessionManager::services()) services->afterDisconnect();
-    bool reconnect;
-    {
-        std::lock_guard lock(mutex_);
-        isOnline_ = false;
-        isCheckingLogin_ = false;
-        loginCount_ = 0;
-        hearBeatCount_ = 0;
-        cancelHeartBeat();
-        reconnect = autoConnect_;
-    }
-    if (reconnect && isNetworkReachable()) checkConnect();
-}
-
-void SessionMaintainer::onLogin() {
-    {
-        // Set at once, on the thread that applied the reply, so a second good reply sees it.
-        std::lock_guard lock(mutex_);
-        loginCount_ = 0;
-        isOnline_ = true;
-    }
-    onMain([] { HVSettings::getInstance()->updateSysStatusLoginSuccess(); });
-}
-
-void SessionMaintainer::onLogout() {
-    {
-        std::lock_guard lock(mutex_);
-        isOnline_ = false;
-        isCheckingLogin_ = false;
-    }
-    onMain([] { HVSettings::getInstance()->updateSysStatusLogout(); });
-}
-
-void SessionMaintainer::onConnectOrLoginError(const std::shared_ptr<const void>& context) {
-    std::lock_guard lock(mutex_);
-    isCheckingLogin_ = false;
-    if (context && context == identifier_) {
-        isOnline_ = false;
-        onMain([] { HVSettings::getInstance()->updateStatusWithLoginError(); });
-    }
-}
-
-void SessionMaintainer::reachabilityChanged(bool reachable) {
-    if (!reachable) {
-        manager_->disconnectSocket();
-        HVSettings::getInstance()->updateStatusWithLoginError();
-        return;
-    }
-    {
-        // After a sign-out the network coming back connects nothing.
-        std::lock_guard lock(mutex_);
-        if (!autoConnect_) return;
-    }
-    if (!isNetworkReachable()) return;
-    if (!isConnected()) {
-        reconnectAndLogin();
-    } else if (!isOnline()) {
-        checkLogin(true);
-    }
 }
 
 }  // namespace quenta

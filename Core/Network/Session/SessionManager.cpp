@@ -73,14 +73,33 @@ bool SessionManager::getAllowAutoLogin() const {
     return allowAutoLogin_;
 }
 
+std::optional<SessionManager::HeldSession> SessionManager::heldSession() const {
+    const std::string user = HVSettings::getInstance()->loginMobileNumber();
+    {
+        std::lock_guard lock(mutex_);
+        if (!session_ || session_->user == user) return session_;
+    }
+    // Another user now: the session is forgotten for good, also when the user comes back.
+    forgetSession();
+    return std::nullopt;
+}
+
 std::optional<std::string> SessionManager::currentSessionId() const {
-    std::lock_guard lock(mutex_);
-    return currentSessionId_;
+    const auto session = heldSession();
+    return session ? std::optional<std::string>(session->id) : std::nullopt;
 }
 
 Bytes SessionManager::base64SessionKey() const {
-    std::lock_guard lock(mutex_);
-    return base64SessionKey_;
+    const auto session = heldSession();
+    return session ? session->key : Bytes{};
+}
+
+void SessionManager::forgetSession() const {
+    {
+        std::lock_guard lock(mutex_);
+        session_.reset();
+    }
+    HVSettings::getInstance()->setSessionKey({});
 }
 
 void SessionManager::login() {
@@ -220,19 +239,26 @@ void SessionManager::loginCallback(const std::shared_ptr<ProtocolBase>& packet, 
     const auto* attempt = std::any_cast<LoginAttempt>(&context);
     ProtocolLoginWithToken reply;
     reply.parseBody(packet->body());
+    if (!reply.hasStateCode()) {
+        // No readable status is no outcome: the attempt failed like a lost reply, and is retried.
+        onError(Error{MessageManager::kErrorDomain, 0, "unreadable reply"}, context);
+        return;
+    }
     if (reply.stateCode() != 0) {
         {
             std::lock_guard lock(mutex_);
             allowAutoLogin_ = false;
         }
         onError(Error{MessageManager::kErrorDomain, static_cast<int>(reply.stateCode()), "refused"}, context);
-    } else if (std::lock_guard apply(applyMutex_); !maintainer->isOnline()) {
-        // Applied under one lock: "login" sets the maintainer online before the next reply looks.
+    } else if (std::lock_guard apply(applyMutex_);
+               !maintainer->isOnline() && signedInConnection_ != maintainer->connectionNumber()) {
+        // One good reply per connection: the maintainer goes online on the main loop, so a second
+        // reply may come before it has.
+        signedInConnection_ = maintainer->connectionNumber();
         const std::string sessionId = reply.sessionID().value_or("");
         {
             std::lock_guard lock(mutex_);
-            currentSessionId_ = sessionId;
-            base64SessionKey_ = attempt->sessionKey;
+            session_ = HeldSession{sessionId, attempt->sessionKey, HVSettings::getInstance()->loginMobileNumber()};
         }
         const auto settings = HVSettings::getInstance();
         settings->setSessionKey(attempt->sessionKey);
@@ -289,8 +315,15 @@ void SessionManager::loginResponse() {
 }
 
 void SessionManager::logout() {
-    NotificationCenter::defaultCenter().post(Notification(kLogoutNotification, this, {}));
+    // Forgotten before "logout" is heard, so nothing goes out on the old session afterwards.
     const auto sessionId = currentSessionId();
+    forgetSession();
+    {
+        // A later sign-in on this same connection is applied again.
+        std::lock_guard apply(applyMutex_);
+        signedInConnection_ = 0;
+    }
+    NotificationCenter::defaultCenter().post(Notification(kLogoutNotification, this, {}));
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolLogout>();
     message->setHeaderSeq(Sequencer::getInstance().getSeq());

@@ -65,13 +65,16 @@ public:
     void loginCallback(const std::shared_ptr<ProtocolBase>& packet, const std::any& context);
     void onError(const Error& error, const std::any& context);
     void loginResponse();
-    // Posts "logout"; sends the sign-out when a session identifier is held (the identifier is kept).
+    // Forgets the session (identifier and key, also the settings' sessionKey), posts "logout" and
+    // sends the sign-out with the forgotten identifier when one was held.
     void logout();
     void queryUpdatePackageInfo();
     void queryUpdatePackageInfoCallback(const std::shared_ptr<ProtocolBase>& packet);
     void queryUpdatePackageInfoOnError();
 
     bool getAllowAutoLogin() const;
+    // The session of the last good sign-in while its user is the settings' login mobile number:
+    // after a sign-out or a change of user there is none (no identifier, an empty key).
     std::optional<std::string> currentSessionId() const;
     Bytes base64SessionKey() const;
 
@@ -94,11 +97,19 @@ private:
     // Sends the device token when one is stored and a session identifier is held.
     void updateDeviceToken(const std::string& sessionId);
 
+    struct HeldSession {
+        std::string id;
+        Bytes key;
+        std::string user;  // the login mobile number it was signed in with
+    };
+    std::optional<HeldSession> heldSession() const;
+    void forgetSession() const;
+
     std::mutex applyMutex_;  // one good reply applied at a time
+    uint64_t signedInConnection_ = 0;  // the maintainer's connection the last good reply was applied on
     mutable std::mutex mutex_;
     bool allowAutoLogin_ = true;
-    std::optional<std::string> currentSessionId_;
-    Bytes base64SessionKey_;
+    mutable std::optional<HeldSession> session_;  // forgotten by the readers on a change of user
 };
 
 }  // namespace quenta

@@ -45,6 +45,8 @@ SessionFixture::SessionFixture() {
         SessionManager::kLoginAnnouncement);
     NotificationCenter::defaultCenter().addObserver(this, MessageManager::kHeartbeatNotification,
                                                     [this](const Notification&) { ++bytesReceived; });
+    NotificationCenter::defaultCenter().addObserver(this, MessageManager::kDisconnectNotification,
+                                                    [this](const Notification&) { disconnectSeconds.push_back(seconds()); });
 }
 
 SessionFixture::~SessionFixture() {

@@ -85,6 +85,7 @@ protected:
     std::vector<int> statuses;  // each announced status that differs from the one before
     std::vector<nlohmann::json> announcements;  // "HVNOTIFY_LOGIN" user info
     size_t bytesReceived = 0;                    // chunks the client received ("heartbeat" posts)
+    std::vector<int64_t> disconnectSeconds;      // when the main connection ended ("disconnect" posts)
 };
 
 }  // namespace quenta::test

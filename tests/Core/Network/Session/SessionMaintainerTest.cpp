@@ -5,9 +5,11 @@
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ProtocolBase.h"
+#include "Core/Network/RetiredClient.h"
 #include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
@@ -51,16 +53,68 @@ TEST_F(SessionMaintainerTest, ASilentLinkIsDroppedAfterFourHeartBeats) {
         advanceTo(expected[i]);
         waitFor([&] { return heartBeatSeconds().size() >= i + 1; }, "a heart-beat");
     }
-    EXPECT_EQ(heartBeatSeconds(), expected);
     const uint64_t firstConnection = signInAttempts()[0].connection;
+    advanceTo(134);
+    EXPECT_TRUE(disconnectSeconds.empty());
     advanceTo(135);
-    // Dropped at 135 s; the connection check connects again and signs in on a new connection.
-    for (int i = 0; i < 3 && desk.sessions().size() < 2; ++i) {
-        loop().runUntil([&] { return desk.sessions().size() >= 2; }, loop().clock().now());
-        advance(5s);
-    }
+    EXPECT_EQ(disconnectSeconds, (std::vector<int64_t>{135}));
+    // A connection that lived this long is reopened at once and signed in on again.
     waitForSessions(2);
+    EXPECT_EQ(seconds(), 135);
     EXPECT_NE(desk.sessions().back().connection, firstConnection);
+    EXPECT_EQ(heartBeatSeconds(), expected);
+}
+
+// A service that ends every connection as soon as the client signs in: the first drop is reopened
+// at once, the following ones after 5, 10, 20 and 40 seconds, then every minute; never in a loop.
+TEST_F(SessionMaintainerTest, ConnectionsThatKeepDroppingAreReopenedOnAGrowingDelay) {
+    const Bytes oversized = {0x7f, 0xff, 0xff, 0xff, 'H', 'A', 'L', 'V'};
+    service.on(3106, [&](const service::ReceivedFrame&) {
+        service.sendRaw(oversized);
+        return std::vector<service::ServiceReply>{};
+    });
+    maintainer()->connect();
+    const std::vector<int64_t> expected = {0, 0, 5, 15, 35, 75, 135, 195};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        advanceTo(expected[i]);
+        waitFor([&] { return disconnectSeconds.size() >= i + 1; }, "a drop");
+    }
+    std::vector<int64_t> attempts;
+    for (const auto& attempt : signInAttempts()) attempts.push_back(attempt.second);
+    EXPECT_EQ(attempts, expected);
+    EXPECT_EQ(disconnectSeconds, expected);
+}
+
+TEST_F(SessionMaintainerTest, ARetiredClientDisconnectsForGoodAndAnnouncesIt) {
+    RetiredClient::reset();
+    RetiredClient::setServiceDeactivation(maintainer());
+    int retiredAnnouncements = 0;
+    HVNotificationCenter::addObserver(this, [&](const Notification&) { ++retiredAnnouncements; },
+                                      SessionMaintainer::kRetiredAnnouncement);
+    signIn();
+    service.on(5101, service::Script::retire({{"stateCode", 0}}));
+    auto request = std::make_shared<ProtocolBase>();
+    request->packageHeader().msgAction = 1;
+    request->packageHeader().ptclModelType = 5101;
+    request->setHeaderSeq(Sequencer::getInstance().getSeq());
+    request->pack();
+    maintainer()->messageManager()->sendMessage(request, nullptr);
+    waitFor([&] { return maintainer()->state() == SessionState::Retired; }, "the stop");
+    waitFor([&] { return service.connectionCount() == 0; }, "the drop");
+    EXPECT_EQ(retiredAnnouncements, 1);
+    EXPECT_EQ(RetiredClient::alertsRequested(), 1u);
+    EXPECT_EQ(HVSettings::getInstance()->sysStatus(), HVSettings::kStatusOffline);
+
+    // Nothing connects again: not the check, not the network coming back, not a caller.
+    EXPECT_FALSE(maintainer()->connect());
+    reach->set(false);
+    reach->set(true);
+    for (int second : {5, 10, 60, 120}) advanceTo(second);
+    loop().runPending();
+    EXPECT_EQ(service.connectionCount(), 0u);
+    EXPECT_EQ(desk.sessions().size(), 1u);
+    EXPECT_EQ(maintainer()->state(), SessionState::Retired);
+    RetiredClient::reset();
 }
 
 TEST_F(SessionMaintainerTest, LosingTheNetworkDropsAtOnceAndItsReturnSignsInAgain) {
@@ -143,7 +197,9 @@ TEST_F(SessionMaintainerTest, AServiceThatSendsBadInputIsSurvivedOrLeftAndSigned
         std::function<void(service::LocalService&)> fault;
     };
     const Bytes oversized = {0x7f, 0xff, 0xff, 0xff, 'H', 'A', 'L', 'V'};
-    Bytes garbage = {0, 0, 0, 40, 'X', 'Y', 'Z', 'W'};
+    // A wrong magic and a body of junk under a header of our protocol version (a newer version
+    // would retire the client).
+    Bytes garbage = {0, 0, 0, 40, 'X', 'Y', 'Z', 'W', 0, 2};
     garbage.resize(44, 0xee);
     const Case cases[] = {
         {"garbage", false, [&](service::LocalService& s) { s.sendRaw(garbage); }},

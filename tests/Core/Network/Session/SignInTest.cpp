@@ -6,6 +6,7 @@
 #include "Core/Utils/CryptoFun.h"
 #include "Core/Utils/EncryptUtils.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
 
 using namespace std::chrono_literals;
@@ -134,6 +135,63 @@ TEST_F(SignInTest, OverlappingAttemptsKeepTheKeyOfTheAttemptWhoseReplyWon) {
     EXPECT_EQ(SessionManager::getInstance()->base64SessionKey(), sessions[0].sessionKey);
     EXPECT_EQ(SessionManager::getInstance()->currentSessionId(), sessions[0].sessionId);
     EXPECT_EQ(services->afterLogins, 1);
+}
+
+// Replies whose status cannot be read fail like lost ones: nothing is signed in or announced, and
+// the guard tries again until a reply says its success code.
+TEST_F(SignInTest, OnlyAnExplicitSuccessCodeSignsIn) {
+    const nlohmann::json unreadable[] = {nullptr, "登录成功", nlohmann::json::array(), nlohmann::json::object(),
+                                         {{"sessionId", "S9"}, {"stateDesc", "ok"}}};
+    size_t answered = 0;
+    service.on(3106, [&](const service::ReceivedFrame& request) {
+        if (answered == std::size(unreadable)) return desk.signIn(request);
+        service::ServiceReply reply;
+        reply.body = unreadable[answered++];
+        return std::vector<service::ServiceReply>{reply};
+    });
+    SessionMaintainer::getInstance()->connect();
+    for (size_t i = 0; i < std::size(unreadable); ++i) {
+        SCOPED_TRACE(unreadable[i].dump());
+        advanceTo(static_cast<int64_t>(3 * i));
+        waitFor([&] {
+            return signInAttempts().size() == i + 1 &&
+                   HVSettings::getInstance()->sysStatus() == HVSettings::kStatusNetworkError;
+        }, "the failed attempt");
+        EXPECT_FALSE(SessionMaintainer::getInstance()->isOnline());
+        EXPECT_FALSE(SessionManager::getInstance()->currentSessionId());
+        EXPECT_TRUE(announcements.empty());
+    }
+    advanceTo(static_cast<int64_t>(3 * std::size(unreadable)));
+    waitFor([&] { return !announcements.empty() && SessionMaintainer::getInstance()->isOnline(); }, "the sign-in");
+    EXPECT_EQ(SessionManager::getInstance()->currentSessionId(), desk.sessions().at(0).sessionId);
+}
+
+// After a sign-out nothing goes out on the old session: it is gone before "logout" is heard.
+TEST_F(SignInTest, ASignOutForgetsTheSession) {
+    signIn();
+    const std::string sessionId = desk.sessions().at(0).sessionId;
+    std::optional<std::string> heardWithLogout = "not heard";
+    NotificationCenter::defaultCenter().addObserver(this, SessionManager::kLogoutNotification, [&](const Notification&) {
+        heardWithLogout = SessionManager::getInstance()->currentSessionId();
+    });
+    SessionManager::getInstance()->logout();
+    EXPECT_EQ(heardWithLogout, std::nullopt);
+    EXPECT_EQ(SessionManager::getInstance()->currentSessionId(), std::nullopt);
+    EXPECT_TRUE(SessionManager::getInstance()->base64SessionKey().empty());
+    EXPECT_TRUE(HVSettings::getInstance()->sessionKey().empty());
+    waitFor([&] { return framesOf(3103) == 1; }, "the sign-out");
+    EXPECT_TRUE(desk.sessions().at(0).signedOut);
+}
+
+TEST_F(SignInTest, AChangeOfUserForgetsTheSession) {
+    signIn();
+    ASSERT_TRUE(HVSettings::getInstance()->loginWithName("13800000000", "other"));
+    EXPECT_EQ(SessionManager::getInstance()->currentSessionId(), std::nullopt);
+    EXPECT_TRUE(SessionManager::getInstance()->base64SessionKey().empty());
+    EXPECT_TRUE(HVSettings::getInstance()->sessionKey().empty());
+    // Coming back to the first user does not bring the old session back.
+    ASSERT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, kPassword));
+    EXPECT_EQ(SessionManager::getInstance()->currentSessionId(), std::nullopt);
 }
 
 // The password sign-in, offered beside the automatic token sign-in (which is kept unanswered here).
