@@ -1,7 +1,6 @@
 #include "Core/Network/Resources/ResourceManager.h"
 
 #include <any>
-#include <future>
 
 #include <nlohmann/json.hpp>
 
@@ -11,13 +10,13 @@
 #include "Core/Network/Resources/HVUpLoadListenerWeakRef.h"
 #include "Core/Network/Resources/ResourceSession.h"
 #include "Core/Network/Resources/ShortSessionMaintainer.h"
+#include "Core/Network/Resources/SignedInSession.h"
 #include "Core/Network/Sequencer.h"
 #include "Core/Protocol/ProtocolGetResource.h"
 #include "Core/Protocol/ProtocolPostResource.h"
 #include "Core/Protocol/QueryResourceInfo.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/DispatchQueue.h"
-#include "Platform/Foundation/RunLoop.h"
 
 namespace quenta {
 
@@ -92,7 +91,18 @@ std::shared_ptr<ResourceManager> ResourceManager::create(std::shared_ptr<Resourc
     return manager;
 }
 
-ResourceManager::ResourceManager(std::shared_ptr<ResourceSession> session) : session_(std::move(session)) {}
+ResourceManager::ResourceManager(std::shared_ptr<ResourceSession> session)
+    : session_(session ? std::move(session) : std::make_shared<SignedInSession>()) {}
+
+ResourceManager::~ResourceManager() {
+    // Nothing can answer this work any more: it fails now. Requests already written fail as the
+    // maintainer closes its connection.
+    const Error closed = socketError(MessageManager::kErrorClosed);
+    for (const WaitingWork& item : waitingQueue_) item.fail(closed);
+    for (const auto& [resID, callbacks] : downloading_) {
+        for (const Callback& each : callbacks) each->onError(closed);
+    }
+}
 
 void ResourceManager::init() {
     maintainer_ = ShortSessionMaintainer::create(session_, [weak = weak_from_this()] {
@@ -101,18 +111,8 @@ void ResourceManager::init() {
     maintainer_->manager()->setResourceDownloadHandler(weak_from_this());
 }
 
-void ResourceManager::runOnMainAndWait(const std::function<void()>& task) {
-    if (RunLoop::isMainThread()) {
-        task();
-        return;
-    }
-    auto done = std::make_shared<std::promise<void>>();
-    auto finished = done->get_future();
-    RunLoop::main().post([task, done] {
-        task();
-        done->set_value();
-    });
-    finished.wait();
+void ResourceManager::bindOnMain() {
+    Dispatch::async_main([maintainer = maintainer_] { maintainer->bindSession(); });
 }
 
 void ResourceManager::whenBound(std::function<void()> work, std::function<void(const Error&)> failWith) {
@@ -122,13 +122,7 @@ void ResourceManager::whenBound(std::function<void()> work, std::function<void(c
             // wakes the work queued here.
             std::lock_guard lock(waitingMutex_);
             if (!maintainer_->isBinded()) {
-                waitingQueue_.push_back([maintainer = maintainer_, work = std::move(work), failWith = std::move(failWith)] {
-                    if (maintainer->isBinded()) {
-                        work();
-                    } else {
-                        failWith(socketError(kErrorTimeout));
-                    }
-                });
+                waitingQueue_.push_back({std::move(work), std::move(failWith)});
                 return;
             }
         }
@@ -145,14 +139,20 @@ void ResourceManager::whenBound(std::function<void()> work, std::function<void(c
 void ResourceManager::notifyWaiting() {
     // A wake-up belongs to the work waiting when it comes: work queued later waits for the end of
     // its own bind attempt, even when this wake-up's work runs after it was queued.
-    std::vector<std::function<void()>> work;
+    std::vector<WaitingWork> waiting;
     {
         std::lock_guard lock(waitingMutex_);
-        work.swap(waitingQueue_);
+        waiting.swap(waitingQueue_);
     }
-    if (work.empty()) return;
-    Dispatch::globalQueue().async([work = std::move(work)] {
-        for (const auto& item : work) item();
+    if (waiting.empty()) return;
+    Dispatch::globalQueue().async([maintainer = maintainer_, waiting = std::move(waiting)] {
+        for (const WaitingWork& item : waiting) {
+            if (maintainer->isBinded()) {
+                item.work();
+            } else {
+                item.fail(socketError(kErrorTimeout));
+            }
+        }
     });
 }
 
@@ -167,11 +167,15 @@ void ResourceManager::uploadImgWithData(Bytes data, const HVResourceInfo& info, 
         fail(callBack, Error{"上传文件", 0, "文件大小超过限制(20M)"});
         return;
     }
-    Dispatch::async_main([maintainer = maintainer_] { maintainer->bindSession(); });
+    bindOnMain();
     auto shared = std::make_shared<Bytes>(std::move(data));
     whenBound(
         [weak = weak_from_this(), shared, info, callBack] {
-            if (auto self = weak.lock()) self->postResourceWithData(std::move(*shared), info, callBack);
+            if (auto self = weak.lock()) {
+                self->postResourceWithData(std::move(*shared), info, callBack);
+            } else {
+                fail(callBack, socketError(MessageManager::kErrorClosed));
+            }
         },
         [callBack](const Error& error) { fail(callBack, error); });
 }
@@ -216,10 +220,14 @@ void ResourceManager::postResourceWithData(Bytes data, const HVResourceInfo& inf
 
 void ResourceManager::onSendPart(float percentage, const std::string& resID) {
     maintainer_->onReceiveData();
-    std::lock_guard lock(uploadingMutex_);
-    auto found = uploading_.find(resID);
-    if (found == uploading_.end()) return;
-    for (const auto& listener : found->second) listener->onProgress(static_cast<int>(percentage));
+    std::vector<std::shared_ptr<NSUploadResourceListener>> listeners;
+    {
+        std::lock_guard lock(uploadingMutex_);
+        auto found = uploading_.find(resID);
+        if (found == uploading_.end()) return;
+        listeners = found->second;
+    }
+    for (const auto& listener : listeners) listener->onProgress(static_cast<int>(percentage));
 }
 
 void ResourceManager::registerUploadingListener(const std::string& resID,
@@ -245,7 +253,7 @@ void ResourceManager::getImgWithResID(const std::string& resID, std::optional<st
         return;
     }
     const std::string type = resType.value_or("");
-    runOnMainAndWait([this] { maintainer_->bindSession(); });
+    bindOnMain();
     {
         std::lock_guard lock(downloadingMutex_);
         const bool running = downloading_.count(resID) > 0;
@@ -264,12 +272,7 @@ void ResourceManager::getImgWithResID(const std::string& resID, std::optional<st
                 self->finishDownload(resID, [&](const Callback& each) { each->onResponse(packet); });
         },
         [weak, resID](float percentage, const std::any&) {
-            auto self = weak.lock();
-            if (!self) return;
-            std::lock_guard lock(self->downloadingMutex_);
-            auto found = self->downloading_.find(resID);
-            if (found == self->downloading_.end()) return;
-            for (const auto& each : found->second) each->onPart(percentage);
+            if (auto self = weak.lock()) self->onReceivePart(percentage, resID);
         },
         std::any());
     whenBound(
@@ -298,7 +301,11 @@ void ResourceManager::getRessourceWithResID(const std::string& resID, const std:
     auto delegate = std::make_shared<MessageManagerDelegate>(
         nullptr, [callBack](const Error& error, const std::any&) { fail(callBack, error); },
         [weak, resID, resType, callBack](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
-            if (auto self = weak.lock()) self->onDownloadReply(packet, resID, resType, callBack);
+            if (auto self = weak.lock()) {
+                self->onDownloadReply(packet, resID, resType, callBack);
+            } else {
+                fail(callBack, socketError(MessageManager::kErrorClosed));
+            }
         },
         [callBack](float percentage, const std::any&) {
             if (callBack) callBack->onPart(percentage);
@@ -338,6 +345,17 @@ void ResourceManager::finishDownload(const std::string& resID, const std::functi
         downloading_.erase(found);
     }
     for (const auto& each : waiting) answer(each);
+}
+
+void ResourceManager::onReceivePart(float percentage, const std::string& resID) {
+    std::vector<Callback> joined;
+    {
+        std::lock_guard lock(downloadingMutex_);
+        auto found = downloading_.find(resID);
+        if (found == downloading_.end()) return;
+        joined = found->second;
+    }
+    for (const auto& each : joined) each->onPart(percentage);
 }
 
 bool ResourceManager::isInDownloading(const std::string& resID) const {

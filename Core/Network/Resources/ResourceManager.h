@@ -29,7 +29,9 @@ class ShortSessionMaintainer;
 //
 // Callbacks are delegate records: onError with an Error, onResponse with the reply packet (the
 // parsed QueryResourceInfo for the description query), onPart with download progress. Every
-// request gets exactly one outcome. Callers may come from any thread.
+// request gets exactly one outcome, also when the manager goes away first (kErrorClosed). Callers
+// may come from any thread and never wait for the main loop; callbacks and listeners are called
+// with no lock held, so they may start or stop transfers.
 class ResourceManager : public std::enable_shared_from_this<ResourceManager>, public ResourceDownloadHandler {
 public:
     using Callback = std::shared_ptr<MessageManagerDelegate>;
@@ -45,11 +47,15 @@ public:
     static constexpr const char* kErrorBadFile = "文件不完整";
     static constexpr const char* kErrorStoreFailed = "文件保存失败";
 
-    // The shared manager over the session given to setSession() (created on first use).
+    // The shared manager (created on first use) over the session given to setSession(), else over
+    // the signed-in session of the main connection.
     static std::shared_ptr<ResourceManager> getInstance();
     static void setSession(std::shared_ptr<ResourceSession> session);
     static void resetInstance();
+    // A manager over `session`; none: the signed-in session of the main connection.
     static std::shared_ptr<ResourceManager> create(std::shared_ptr<ResourceSession> session);
+    // Fails the work still waiting for the bind and the downloads still running.
+    ~ResourceManager() override;
 
     // Upload: refused without an id or bytes ("upLoadImg" / "无效资源") and above kMaxUploadSize
     // ("上传文件" / "文件大小超过限制(20M)"); otherwise sent once the connection is bound.
@@ -75,8 +81,16 @@ public:
     const std::shared_ptr<ShortSessionMaintainer>& maintainer() const { return maintainer_; }
 
 private:
+    // Work waiting for the bind, and how it fails.
+    struct WaitingWork {
+        std::function<void()> work;
+        std::function<void(const Error&)> fail;
+    };
+
     explicit ResourceManager(std::shared_ptr<ResourceSession> session);
     void init();
+    // Asks the main loop to make sure the connection is bound, without waiting for it.
+    void bindOnMain();
     // Runs `work` now when bound, queues it while the main session is online (failing it with
     // "timeout" when still unbound on waking), else fails it at once.
     void whenBound(std::function<void()> work, std::function<void(const Error&)> fail);
@@ -85,12 +99,12 @@ private:
                          const std::string& resType, const Callback& callBack);
     // Hands the outcome of a download to every callback joined on it.
     void finishDownload(const std::string& resID, const std::function<void(const Callback&)>& answer);
-    void runOnMainAndWait(const std::function<void()>& task);
+    void onReceivePart(float percentage, const std::string& resID);
 
     const std::shared_ptr<ResourceSession> session_;
     std::shared_ptr<ShortSessionMaintainer> maintainer_;
     std::mutex waitingMutex_;
-    std::vector<std::function<void()>> waitingQueue_;
+    std::vector<WaitingWork> waitingQueue_;
     mutable std::mutex downloadingMutex_;
     std::map<std::string, std::vector<Callback>> downloading_;
     std::mutex uploadingMutex_;

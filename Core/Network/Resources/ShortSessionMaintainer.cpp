@@ -5,6 +5,7 @@
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/Resources/ResourceSession.h"
+#include "Core/Network/Session/SessionManager.h"
 #include "Core/Network/Sequencer.h"
 #include "Core/Protocol/ProtocolBindSession.h"
 #include "Core/Protocol/ProtocolGetRandom.h"
@@ -40,6 +41,8 @@ ShortSessionMaintainer::~ShortSessionMaintainer() {
     if (reach_) reach_->stopNotifier();
     RunLoop::main().cancel(timeout_);
     manager_->disconnectSocket();
+    // The connection's "disconnect" is no longer heard here: its pending requests fail now.
+    manager_->inValidAllTask();
 }
 
 void ShortSessionMaintainer::observe() {
@@ -58,6 +61,9 @@ void ShortSessionMaintainer::observe() {
     });
     center.addObserver(this, MessageManager::kDisconnectNotification, [weak, fromOwnManager](const Notification& n) {
         if (auto self = weak.lock(); self && fromOwnManager(n)) self->onDisconnect();
+    });
+    center.addObserver(this, SessionManager::kLogoutNotification, [weak](const Notification&) {
+        if (auto self = weak.lock()) self->onLogout();
     });
     if (reach_) {
         reach_->startNotifier([weak](bool reachable) {
@@ -235,6 +241,8 @@ void ShortSessionMaintainer::onDisconnect() {
     // they fail now rather than at the end of their time-out.
     manager_->inValidAllTask();
 }
+
+void ShortSessionMaintainer::onLogout() { close(); }
 
 void ShortSessionMaintainer::reachabilityChanged(bool reachable) {
     if (!reachable) close();

@@ -24,10 +24,14 @@ class ResourceSession;
 // while used: 120 s without traffic close it; it sends no heart-beats. The owner hears every end of
 // a bind attempt (reply, error, or the 30-second wait) through `notifyWaiting`.
 //
-// It watches the network with a monitor of its own: losing it unbinds and closes at once.
+// It watches the network with a monitor of its own: losing it unbinds and closes at once. A sign-out
+// of the main connection ("logout") unbinds and closes it at once too, so nothing more goes out on
+// the signed-out session; the requests it still awaited fail (kErrorClosed), as they do when the
+// maintainer goes away.
 //
 // Threads: bindSession(), timers and the connection's notifications run on the main loop; bind
-// replies arrive on the high-priority global queue. The flags may be read from any thread.
+// replies arrive on the high-priority global queue; a sign-out is heard on the thread that posts it.
+// The flags may be read from any thread.
 class ShortSessionMaintainer : public std::enable_shared_from_this<ShortSessionMaintainer> {
 public:
     static constexpr std::chrono::seconds kBindWait{30};
@@ -78,6 +82,7 @@ private:
     void doTimeout(TimerId fired);
     void close();
     void onDisconnect();
+    void onLogout();
 
     const std::shared_ptr<ResourceSession> session_;
     const std::function<void()> wakeWaiting_;

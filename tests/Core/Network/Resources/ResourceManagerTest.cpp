@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -11,6 +13,7 @@
 #include "Core/Network/Resources/HVUpLoadListenerWeakRef.h"
 #include "Core/Protocol/ProtocolPostResource.h"
 #include "Core/Protocol/QueryResourceInfo.h"
+#include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -316,6 +319,117 @@ TEST_F(ResourceManagerTest, DescriptionQueryTravelsOnTheMainConnection) {
     }
     EXPECT_EQ(framesOf(3105), 0u);
     EXPECT_EQ(service.connectionCount(), 1u);
+}
+
+TEST_F(ResourceManagerTest, SignOutClosesTheResourceConnectionAndFailsWhatItAwaited) {
+    service.on(8102, Script::silent());
+    auto pending = std::make_shared<Outcome>();
+    manager->getImgWithResID("slow", "1", recordingCallback(pending));
+    ASSERT_TRUE(loop().runUntil([&] { return framesOf(8102) == 1; }));
+    ASSERT_TRUE(manager->maintainer()->isBinded());
+    const size_t framesBefore = service.receivedCount();
+
+    SessionManager::getInstance()->logout();
+    // What the sign-out leaves behind on the main connection.
+    session->setSessionId(std::nullopt);
+    session->setOnline(false);
+    EXPECT_FALSE(manager->maintainer()->isBinded());
+    // At once, long before the idle close.
+    ASSERT_TRUE(loop().runUntil([&] { return service.connectionCount() == 0; }));
+    waitFor(pending);
+    EXPECT_EQ(pending->events, std::vector<std::string>{"socket/连接已关闭."});
+
+    auto after = std::make_shared<Outcome>();
+    manager->getImgWithResID("next", "1", recordingCallback(after));
+    waitFor(after);
+    advance(200s);
+    loop().runPending();
+    EXPECT_EQ(after->events, std::vector<std::string>{"socket/timeout"});
+    EXPECT_EQ(pending->events.size(), 1u);
+    EXPECT_EQ(service.receivedCount(), framesBefore);
+    SessionManager::resetInstance();
+}
+
+TEST_F(ResourceManagerTest, RequestsPendingWhenTheManagerGoesAwayFailOnce) {
+    // An upload, a download and a second caller joined on it; the manager goes away once `sent`.
+    auto expectEachFailsOnce = [&](const std::function<bool()>& sent) {
+        manager = ResourceManager::create(session);
+        std::vector<std::shared_ptr<Outcome>> outcomes(3);
+        for (auto& outcome : outcomes) outcome = std::make_shared<Outcome>();
+        manager->uploadImgWithData(Bytes{1, 2, 3}, resource("up"), recordingCallback(outcomes[0]));
+        manager->getImgWithResID("down", "1", recordingCallback(outcomes[1]));
+        manager->getImgWithResID("down", "1", recordingCallback(outcomes[2]));
+        ASSERT_TRUE(loop().runUntil(sent));
+        manager.reset();
+        for (const auto& outcome : outcomes) waitFor(outcome);
+        advance(400s);
+        settleBackgroundWork();
+        for (const auto& outcome : outcomes) EXPECT_EQ(outcome->events, std::vector<std::string>{"socket/连接已关闭."});
+    };
+    {
+        SCOPED_TRACE("awaiting the replies");
+        service.on(8101, Script::silent());
+        service.on(8102, Script::silent());
+        expectEachFailsOnce([&] { return framesOf(8101) == 1 && framesOf(8102) == 1; });
+    }
+    {
+        SCOPED_TRACE("awaiting the bind");
+        const size_t binds = framesOf(3105);
+        service.on(3105, Script::silent());
+        expectEachFailsOnce([&] { return framesOf(3105) == binds + 1; });
+    }
+}
+
+TEST_F(ResourceManagerTest, DownloadFromAnotherThreadNeverWaitsForTheMainLoop) {
+    desk.store().put("pic", {std::make_shared<const Bytes>(Bytes{5, 6}), "image/png", std::nullopt});
+    auto outcome = std::make_shared<Outcome>();
+    // The main loop runs nothing until the call has returned.
+    std::thread([&] { manager->getImgWithResID("pic", "1", recordingCallback(outcome)); }).join();
+    waitFor(outcome);
+    EXPECT_EQ(outcome->events, std::vector<std::string>{"reply"});
+}
+
+TEST_F(ResourceManagerTest, ProgressCallbacksMayStartAndStopTransfers) {
+    // A download whose first progress step starts another download.
+    desk.store().put("big", {std::make_shared<const Bytes>(patterned(2 * 1024 * 1024)), "image/png", std::nullopt});
+    desk.store().put("small", {std::make_shared<const Bytes>(Bytes{1}), "image/png", std::nullopt});
+    auto big = std::make_shared<Outcome>();
+    auto small = std::make_shared<Outcome>();
+    auto record = recordingCallback(big);
+    auto startedSmall = std::make_shared<std::atomic<bool>>(false);
+    auto starting = std::make_shared<MessageManagerDelegate>(
+        big, [record](const Error& error, const std::any&) { record->onError(error); },
+        [record](const std::shared_ptr<ProtocolBase>& packet, const std::any&) { record->onResponse(packet); },
+        [weak = std::weak_ptr<ResourceManager>(manager), startedSmall, small](float, const std::any&) {
+            auto self = weak.lock();
+            if (self && !startedSmall->exchange(true)) self->getImgWithResID("small", "1", recordingCallback(small));
+        },
+        std::any());
+    manager->getImgWithResID("big", "1", starting);
+    waitFor(big);
+    waitFor(small);
+    EXPECT_EQ(big->events, std::vector<std::string>{"reply"});
+    EXPECT_EQ(small->events, std::vector<std::string>{"reply"});
+
+    // An upload listener that stops listening at its first progress step.
+    struct StopsAtFirstStep : NSUploadResourceListener {
+        std::weak_ptr<ResourceManager> manager;
+        std::weak_ptr<StopsAtFirstStep> self;
+        int steps = 0;
+        void onProgress(int) override {
+            ++steps;
+            if (auto owner = manager.lock()) owner->unregisterUploadingListener("up", self.lock());
+        }
+    };
+    auto listener = std::make_shared<StopsAtFirstStep>();
+    listener->manager = manager;
+    listener->self = listener;
+    manager->registerUploadingListener("up", listener);
+    auto upload = std::make_shared<Outcome>();
+    manager->uploadImgWithData(patterned(2 * 1024 * 1024), resource("up"), recordingCallback(upload));
+    waitFor(upload);
+    EXPECT_EQ(upload->events, std::vector<std::string>{"reply"});
+    EXPECT_EQ(listener->steps, 1);
 }
 
 }  // namespace

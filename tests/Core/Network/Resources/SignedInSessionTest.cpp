@@ -1,5 +1,7 @@
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,16 @@ protected:
                                     accounts.randoms()};
 };
 
+// Points the configured service port at the local service for the life of the object.
+class ServicePortSetting {
+public:
+    explicit ServicePortSetting(uint16_t port) { ::setenv(kVariable, std::to_string(port).c_str(), 1); }
+    ~ServicePortSetting() { ::unsetenv(kVariable); }
+
+private:
+    static constexpr const char* kVariable = "QUENTA_SERVICE_PORT";
+};
+
 TEST_F(SignedInSessionTest, ResourceManagerOverTheSignedInSessionBindsAndDownloads) {
     auto session = std::make_shared<SignedInSession>(service.port());
     EXPECT_FALSE(session->currentSessionId());
@@ -82,6 +94,34 @@ TEST_F(SignedInSessionTest, ResourceManagerOverTheSignedInSessionBindsAndDownloa
 
     // The resource connection watches the network towards the service host (loopback here).
     EXPECT_TRUE(session->makeReachabilityMonitor()->isReachable());
+}
+
+TEST_F(SignedInSessionTest, SharedManagerWithoutAGivenSessionServesTheSignedInOne) {
+    ServicePortSetting port(service.port());
+    ResourceManager::setSession(nullptr);
+    ResourceManager::resetInstance();
+    auto shared = ResourceManager::getInstance();
+
+    // Before the sign-in: error outcomes.
+    auto info = std::make_shared<Outcome>();
+    shared->getResouceInfo("pic", recordingCallback(info));
+    auto download = std::make_shared<Outcome>();
+    shared->getImgWithResID("pic", "1", recordingCallback(download));
+    ASSERT_TRUE(loop().runUntil([&] { return !info->events.empty() && !download->events.empty(); }));
+    EXPECT_EQ(info->events, std::vector<std::string>{"socket/null sessionid"});
+    EXPECT_EQ(download->events, std::vector<std::string>{"socket/timeout"});
+    advance(ShortSessionMaintainer::kBindWait);  // the bind attempt of that download ends
+
+    SessionMaintainer::getInstance()->connect();
+    ASSERT_TRUE(loop().runUntil([&] { return SessionMaintainer::getInstance()->isOnline(); }));
+    resources.store().put("pic", {std::make_shared<const Bytes>(Bytes{2, 7}), "image/png", std::nullopt});
+    auto signedIn = std::make_shared<Outcome>();
+    shared->getImgWithResID("pic", "1", recordingCallback(signedIn));
+    ASSERT_TRUE(loop().runUntil([&] { return !signedIn->events.empty(); }));
+    EXPECT_EQ(signedIn->events, std::vector<std::string>{"reply"});
+    EXPECT_EQ(resources.bindCount(), 1u);
+    shared.reset();
+    ResourceManager::resetInstance();
 }
 
 }  // namespace
