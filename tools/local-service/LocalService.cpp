@@ -61,7 +61,8 @@ struct LocalService::State : std::enable_shared_from_this<State> {
     // Run loop: closes `connection` once it has been silent for the idle time-out, checking again
     // `after` from now.
     void watchIdle(std::weak_ptr<Connection> connection, Duration after);
-    // I/O thread: a connection closed; its holders are told on the run loop.
+    // I/O thread: a connection closed; its holders are told on the run loop (which wakes it, so a
+    // wait on connectionCount() sees the change).
     void closed(uint64_t connection);
     // Wakes the run loop, so a wait on connectionCount() sees the change.
     void connectionsChanged() { loop.post([] {}); }

@@ -146,6 +146,42 @@ TEST_F(LocalServiceTest, OversizedOrTruncatedInputDoesNotHurtTheService) {
     EXPECT_EQ(client.next()->seq, 7);
 }
 
+TEST_F(LocalServiceTest, AConnectionStopsReadingWhileItsFramesWaitForTheRunLoop) {
+    service.on(9, Script::silent());
+    RawClient client(service.port());
+    ASSERT_EQ(::fcntl(client.fd(), F_SETFL, O_NONBLOCK), 0);
+    ServicePacket packet;
+    packet.command = 9;
+    packet.attachment = std::make_shared<const Bytes>(64 * 1024, 1);
+    const Bytes frame = ServiceCodec::encode(packet);
+    // Writes the stream of frames up to `limit` bytes, or until the writer is held back for 300 ms.
+    size_t written = 0;
+    const auto writeUpTo = [&](size_t limit, bool runLoop) {
+        while (written < limit) {
+            if (runLoop) loop().runPending();
+            const size_t at = written % frame.size();
+            const ssize_t length = ::write(client.fd(), frame.data() + at, std::min(frame.size() - at, limit - written));
+            if (length > 0) {
+                written += static_cast<size_t>(length);
+                continue;
+            }
+            ASSERT_EQ(errno, EAGAIN);
+            pollfd writable{client.fd(), POLLOUT, 0};
+            if (::poll(&writable, 1, runLoop ? 10 : 300) == 0 && !runLoop) return;
+        }
+    };
+    // The run loop does not run: the service reads about a mebibyte, then leaves the rest in the
+    // sockets' buffers, and the writer is held back long before 64 MiB.
+    writeUpTo(64 * 1024 * 1024, false);
+    EXPECT_LT(written, 32 * 1024 * 1024u);
+
+    // Once the loop catches up the service reads on: every frame arrives.
+    const size_t frames = (written + frame.size() - 1) / frame.size();
+    writeUpTo(frames * frame.size(), true);
+    waitForFrames(frames);
+    EXPECT_EQ(service.receivedCount(), frames);
+}
+
 class LimitedServiceTest : public LocalServiceTest {
 protected:
     static ServiceSettings limits() {
@@ -249,6 +285,11 @@ private:
 };
 
 TEST_F(LocalServiceTest, OutOfDescriptorsAcceptingWaitsForTheClockInsteadOfSpinning) {
+    // A client served first (which also lets a sanitizer's checks of these calls finish while it
+    // still has descriptors of its own).
+    RawClient first(service.port());
+    ASSERT_TRUE(served(first));
+
     DescriptorsTaken descriptors;
     descriptors.release();
     RawClient waiting(service.port());  // takes the one descriptor left: the service cannot accept it
@@ -263,6 +304,7 @@ TEST_F(LocalServiceTest, OutOfDescriptorsAcceptingWaitsForTheClockInsteadOfSpinn
     EXPECT_TRUE(served(waiting));
     RawClient later(service.port());
     EXPECT_TRUE(served(later));
+    EXPECT_TRUE(served(first));
 }
 
 }  // namespace

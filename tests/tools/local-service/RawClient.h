@@ -29,6 +29,7 @@ public:
     }
     ~RawClient() { ::close(fd_); }
     bool connected() const { return connected_; }
+    int fd() const { return fd_; }
 
     void send(const Bytes& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
     void request(uint16_t seq, uint32_t command, nlohmann::json body = nlohmann::json::object()) {
