@@ -1,6 +1,8 @@
 #include "tools/local-service/LocalService.h"
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -19,66 +21,112 @@ namespace quenta::service {
 
 namespace {
 const Bytes kHeartBeat = {0, 0, 0, 0};
+// A connection stops reading while more than this many received bytes wait for the run loop, or
+// more than this many answered bytes wait for the client to read them.
+constexpr size_t kMaxUnhandledBytes = 1024 * 1024;
+constexpr size_t kMaxUnsentBytes = 1024 * 1024;
+// Out of descriptors or memory, accepting waits this long (or until a connection closes).
+constexpr Duration kAcceptRetryDelay = std::chrono::seconds(1);
+
+bool outOfResources(const asio::error_code& code) {
+    return code == asio::error::no_descriptors || code == asio::error::no_buffer_space ||
+           code == asio::error::no_memory || code == asio::error_code(ENFILE, asio::system_category());
+}
+
+size_t loggedSize(const ReceivedFrame& frame) {
+    return frame.bytes.size() + (frame.packet.attachment ? frame.packet.attachment->size() : 0);
+}
 }  // namespace
 
 class Connection;
 
 struct LocalService::State : std::enable_shared_from_this<State> {
-    explicit State(RunLoop& loop) : loop(loop) {}
+    State(RunLoop& loop, ServiceSettings settings) : loop(loop), settings(settings) {}
 
     using Outgoing = std::vector<std::pair<uint64_t, std::shared_ptr<const Bytes>>>;
 
-    // I/O thread: frames (and heart-beats) arrived; the rest happens on the run loop.
-    void received(std::vector<ReceivedFrame> frames);
+    // I/O thread: frames (and heart-beats) of `bytes` bytes arrived on `from`; the rest happens on
+    // the run loop, which then tells the connection they were handled.
+    void received(std::vector<ReceivedFrame> frames, std::weak_ptr<Connection> from, size_t bytes);
     // Run loop: logs and answers a frame; answers due now are added to `now`.
     void handle(ReceivedFrame frame, Outgoing& now);
+    void log(ReceivedFrame frame);
     // Writes each buffer on its connection, in order, with one hand-over to the I/O thread.
     void send(Outgoing outgoing);
     void sendToAll(std::shared_ptr<const Bytes> bytes);
+    // I/O thread: accepting, its pause when out of descriptors, and its resumption.
     void accept();
+    void admit(asio::ip::tcp::socket socket);
+    void resumeAccepting();
+    // Run loop: closes `connection` once it has been silent for the idle time-out, checking again
+    // `after` from now.
+    void watchIdle(std::weak_ptr<Connection> connection, Duration after);
+    // I/O thread: a connection closed; its holders are told on the run loop (which wakes it, so a
+    // wait on connectionCount() sees the change).
+    void closed(uint64_t connection);
     // Wakes the run loop, so a wait on connectionCount() sees the change.
     void connectionsChanged() { loop.post([] {}); }
     template <class Operation>
     void forEachConnection(Operation operation);
 
     RunLoop& loop;
+    const ServiceSettings settings;
     asio::io_context io{1};
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work;
     std::optional<asio::ip::tcp::acceptor> acceptor;
     std::thread thread;
+    bool acceptPaused = false;  // I/O thread
 
     mutable std::mutex mutex;
     std::map<uint64_t, std::shared_ptr<Connection>> connections;
-    std::vector<ReceivedFrame> log;
+    std::deque<ReceivedFrame> logged;
+    size_t loggedBytes = 0;
+    size_t receivedTotal = 0;
     std::map<uint32_t, CommandHandler> handlers;
+    std::vector<std::function<void(uint64_t)>> closedHandlers;
     bool heartbeatEcho = true;
     uint16_t port = 0;
     uint64_t nextConnection = 1;
     uint16_t pushSeq = 0;
 };
 
+// One accepted connection. Everything but lastHeard() runs on the I/O thread.
 class Connection : public std::enable_shared_from_this<Connection> {
 public:
-    Connection(uint64_t id, asio::ip::tcp::socket socket, std::weak_ptr<LocalService::State> state)
-        : id_(id), socket_(std::move(socket)), state_(std::move(state)) {}
+    Connection(uint64_t id, asio::ip::tcp::socket socket, std::weak_ptr<LocalService::State> state, TimePoint now)
+        : id_(id), socket_(std::move(socket)), state_(std::move(state)), lastHeard_(now.time_since_epoch().count()) {}
 
     uint64_t id() const { return id_; }
+    // When the client last sent anything (on the run loop's clock).
+    TimePoint lastHeard() const { return TimePoint(Duration(lastHeard_.load())); }
 
+    // Reads unless closed, already reading, or holding as much as it may.
     void read() {
+        if (closed_ || reading_ || unhandled_ > kMaxUnhandledBytes || unsent_ > kMaxUnsentBytes) return;
+        reading_ = true;
         socket_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const asio::error_code& code,
                                                                                    size_t length) {
+            self->reading_ = false;
             if (code) {
                 self->close();
                 return;
             }
+            self->heard();
             self->splitter_.append(ByteView(self->buffer_).first(length));
             if (!self->deliverFrames()) return;
             self->read();
         });
     }
 
+    // The run loop is done with `bytes` of received frames.
+    void handled(size_t bytes) {
+        unhandled_ -= bytes;
+        read();
+    }
+
     void write(std::shared_ptr<const Bytes> bytes) {
         if (closed_) return;
+        unsent_ += bytes->size();
         queued_.push_back(std::move(bytes));
         if (inFlight_.empty()) writeQueued();
     }
@@ -88,13 +136,7 @@ public:
         closed_ = true;
         asio::error_code ignored;
         socket_.close(ignored);
-        if (auto state = state_.lock()) {
-            {
-                std::lock_guard lock(state->mutex);
-                state->connections.erase(id_);
-            }
-            state->connectionsChanged();
-        }
+        if (auto state = state_.lock()) state->closed(id_);
     }
 
     void halfClose() {
@@ -103,16 +145,24 @@ public:
     }
 
 private:
+    void heard() {
+        if (auto state = state_.lock()) lastHeard_ = state->loop.clock().now().time_since_epoch().count();
+    }
+
     // False when the stream was refused and the connection closed.
     bool deliverFrames() {
         auto state = state_.lock();
         if (!state) return false;
         std::vector<ReceivedFrame> frames;
+        size_t bytes = 0;
         while (true) {
             Bytes frame;
             const auto result = splitter_.next(frame);
             if (result == FrameSplitter::Result::needMore) {
-                if (!frames.empty()) state->received(std::move(frames));
+                if (!frames.empty()) {
+                    unhandled_ += bytes;
+                    state->received(std::move(frames), weak_from_this(), bytes);
+                }
                 return true;
             }
             if (result == FrameSplitter::Result::tooLarge) {
@@ -129,6 +179,7 @@ private:
                 received.packet = ServiceCodec::decode(frame).value_or(ServicePacket{});
                 received.bytes = std::move(frame);
             }
+            bytes += received.bytes.size();
             frames.push_back(std::move(received));
         }
     }
@@ -139,22 +190,28 @@ private:
         std::vector<asio::const_buffer> buffers;
         for (const auto& bytes : inFlight_) buffers.emplace_back(bytes->data(), bytes->size());
         asio::async_write(socket_, buffers, [self = shared_from_this()](const asio::error_code& code, size_t) {
+            for (const auto& bytes : self->inFlight_) self->unsent_ -= bytes->size();
             self->inFlight_.clear();
             if (code) {
                 self->close();
                 return;
             }
             if (!self->queued_.empty()) self->writeQueued();
+            self->read();
         });
     }
 
     uint64_t id_;
     asio::ip::tcp::socket socket_;
     std::weak_ptr<LocalService::State> state_;
+    std::atomic<Duration::rep> lastHeard_;
     std::array<uint8_t, 64 * 1024> buffer_{};
     FrameSplitter splitter_;
     std::deque<std::shared_ptr<const Bytes>> queued_;
     std::vector<std::shared_ptr<const Bytes>> inFlight_;
+    size_t unhandled_ = 0;  // received bytes handed to the run loop and not yet handled
+    size_t unsent_ = 0;     // answered bytes not yet written
+    bool reading_ = false;
     bool closed_ = false;
 };
 
@@ -162,30 +219,88 @@ void LocalService::State::accept() {
     acceptor->async_accept([weak = weak_from_this()](const asio::error_code& code, asio::ip::tcp::socket socket) {
         auto self = weak.lock();
         if (!self || code == asio::error::operation_aborted) return;
-        if (!code) {
-            asio::error_code ignored;
-            socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-            std::shared_ptr<Connection> connection;
-            {
-                std::lock_guard lock(self->mutex);
-                const uint64_t id = self->nextConnection++;
-                connection = std::make_shared<Connection>(id, std::move(socket), weak);
-                self->connections[id] = connection;
-            }
-            self->connectionsChanged();
-            connection->read();
+        if (outOfResources(code)) {
+            // Retrying at once would spin on the connection waiting in the backlog.
+            self->acceptPaused = true;
+            self->loop.postAfter(kAcceptRetryDelay, [weak] {
+                if (auto self = weak.lock()) asio::post(self->io, [weak] {
+                    if (auto self = weak.lock()) self->resumeAccepting();
+                });
+            });
+            return;
         }
+        if (!code) self->admit(std::move(socket));
         self->accept();
     });
 }
 
-void LocalService::State::received(std::vector<ReceivedFrame> frames) {
-    loop.post([weak = weak_from_this(), frames = std::move(frames)]() mutable {
+void LocalService::State::admit(asio::ip::tcp::socket socket) {
+    asio::error_code ignored;
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    std::shared_ptr<Connection> connection;
+    {
+        std::lock_guard lock(mutex);
+        // Beyond the cap the client reads the end of the stream at once.
+        if (connections.size() >= settings.maxConnections) return;
+        const uint64_t id = nextConnection++;
+        connection = std::make_shared<Connection>(id, std::move(socket), weak_from_this(), loop.clock().now());
+        connections[id] = connection;
+    }
+    connectionsChanged();
+    watchIdle(connection, settings.idleTimeout);
+    connection->read();
+}
+
+void LocalService::State::resumeAccepting() {
+    if (!acceptPaused || !acceptor || !acceptor->is_open()) return;
+    acceptPaused = false;
+    accept();
+}
+
+void LocalService::State::watchIdle(std::weak_ptr<Connection> connection, Duration after) {
+    loop.postAfter(after, [weak = weak_from_this(), connection] {
+        auto self = weak.lock();
+        auto open = connection.lock();
+        if (!self || !open) return;
+        const Duration silent = self->loop.clock().now() - open->lastHeard();
+        if (silent >= self->settings.idleTimeout) {
+            asio::post(self->io, [open] { open->close(); });
+        } else {
+            self->watchIdle(connection, self->settings.idleTimeout - silent);
+        }
+    });
+}
+
+void LocalService::State::closed(uint64_t connection) {
+    {
+        std::lock_guard lock(mutex);
+        connections.erase(connection);
+    }
+    resumeAccepting();
+    loop.post([weak = weak_from_this(), connection] {
+        auto self = weak.lock();
+        if (!self) return;
+        std::vector<std::function<void(uint64_t)>> handlers;
+        {
+            std::lock_guard lock(self->mutex);
+            handlers = self->closedHandlers;
+        }
+        for (const auto& handler : handlers) handler(connection);
+    });
+}
+
+void LocalService::State::received(std::vector<ReceivedFrame> frames, std::weak_ptr<Connection> from,
+                                   size_t bytes) {
+    loop.post([weak = weak_from_this(), frames = std::move(frames), from = std::move(from), bytes]() mutable {
         auto self = weak.lock();
         if (!self) return;
         Outgoing now;
         for (auto& frame : frames) self->handle(std::move(frame), now);
+        // The answers are handed over before the connection reads on.
         if (!now.empty()) self->send(std::move(now));
+        asio::post(self->io, [from = std::move(from), bytes] {
+            if (auto connection = from.lock()) connection->handled(bytes);
+        });
     });
 }
 
@@ -199,8 +314,7 @@ void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
     }
     if (frame.heartBeat) {
         if (echo) now.emplace_back(frame.connection, std::make_shared<const Bytes>(kHeartBeat));
-        std::lock_guard lock(mutex);
-        log.push_back(std::move(frame));
+        log(std::move(frame));
         return;
     }
     const auto replies = handler ? handler(frame) : Script::answerState(0, "")(frame);
@@ -226,8 +340,18 @@ void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
             });
         }
     }
+    log(std::move(frame));
+}
+
+void LocalService::State::log(ReceivedFrame frame) {
     std::lock_guard lock(mutex);
-    log.push_back(std::move(frame));
+    ++receivedTotal;
+    loggedBytes += loggedSize(frame);
+    logged.push_back(std::move(frame));
+    while (logged.size() > 1 && (logged.size() > settings.logFrames || loggedBytes > settings.logBytes)) {
+        loggedBytes -= loggedSize(logged.front());
+        logged.pop_front();
+    }
 }
 
 template <class Operation>
@@ -265,7 +389,8 @@ void LocalService::State::sendToAll(std::shared_ptr<const Bytes> bytes) {
     forEachConnection([bytes](Connection& connection) { connection.write(bytes); });
 }
 
-LocalService::LocalService(RunLoop& loop) : state_(std::make_shared<State>(loop)) {}
+LocalService::LocalService(RunLoop& loop, ServiceSettings settings)
+    : state_(std::make_shared<State>(loop, settings)) {}
 
 LocalService::~LocalService() { stop(); }
 
@@ -314,6 +439,11 @@ void LocalService::on(uint32_t command, CommandHandler handler) {
     state_->handlers[command] = std::move(handler);
 }
 
+void LocalService::onConnectionClosed(std::function<void(uint64_t connection)> handler) {
+    std::lock_guard lock(state_->mutex);
+    state_->closedHandlers.push_back(std::move(handler));
+}
+
 void LocalService::setHeartbeatEcho(bool on) {
     std::lock_guard lock(state_->mutex);
     state_->heartbeatEcho = on;
@@ -349,12 +479,12 @@ size_t LocalService::connectionCount() const {
 
 std::vector<ReceivedFrame> LocalService::receivedFrames() const {
     std::lock_guard lock(state_->mutex);
-    return state_->log;
+    return {state_->logged.begin(), state_->logged.end()};
 }
 
 size_t LocalService::receivedCount() const {
     std::lock_guard lock(state_->mutex);
-    return state_->log.size();
+    return state_->receivedTotal;
 }
 
 namespace Script {

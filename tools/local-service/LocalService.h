@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,17 +35,33 @@ struct ServiceReply {
     std::optional<uint32_t> command;  // another command code than the request's (a faulty service)
 };
 
+// The service's limits; the defaults suit the tests and the demo.
+struct ServiceSettings {
+    // A connection that sends nothing for this long is closed (on the run loop's clock). The client
+    // sends a heart-beat every minute; its resource connection may wait minutes for the answer to
+    // a large upload.
+    Duration idleTimeout = std::chrono::minutes(10);
+    // A connection beyond this many open ones is closed as soon as it is accepted.
+    size_t maxConnections = 1000;
+    // The log keeps the last frames received: at most this many, and this many bytes (the newest
+    // frame is always kept).
+    size_t logFrames = 10000;
+    size_t logBytes = 64 * 1024 * 1024;
+};
+
 // What the service does with a request of one command: the answers it sends (none: it stays
 // silent). Handlers run on the service's run loop, one at a time.
 using CommandHandler = std::function<std::vector<ServiceReply>(const ReceivedFrame& request)>;
 
 // A stand-in of the service on 127.0.0.1, for tests and the demo. Sockets run on an I/O thread of
-// its own; the log, the handlers and delayed answers run on the given run loop (the main loop in
-// tests, so delays follow the manual clock and RunLoop::runUntil wakes for every received frame).
-// A command without a handler is answered {"stateCode": 0, "stateDesc": ""}.
+// its own; the log, the handlers, delayed answers and idle time-outs run on the given run loop (the
+// main loop in tests, so they follow the manual clock and RunLoop::runUntil wakes for every
+// received frame). A command without a handler is answered {"stateCode": 0, "stateDesc": ""}.
+// Each connection holds a bounded amount: it stops reading while too much of what it received
+// waits for the run loop, or too much of what it answered waits for the client to read it.
 class LocalService {
 public:
-    explicit LocalService(RunLoop& loop = RunLoop::main());
+    explicit LocalService(RunLoop& loop = RunLoop::main(), ServiceSettings settings = {});
     ~LocalService();
     LocalService(const LocalService&) = delete;
     LocalService& operator=(const LocalService&) = delete;
@@ -54,6 +72,8 @@ public:
     uint16_t port() const;
 
     void on(uint32_t command, CommandHandler handler);
+    // Called on the run loop with the id of each connection that closed.
+    void onConnectionClosed(std::function<void(uint64_t connection)> handler);
     // Whether a heart-beat frame is answered with a heart-beat (on by default).
     void setHeartbeatEcho(bool on);
 
@@ -67,8 +87,9 @@ public:
     // Open connections; a change wakes the run loop.
     size_t connectionCount() const;
 
-    // Every frame received so far, in order of arrival.
+    // The frames the log keeps (the last ones received), in order of arrival.
     std::vector<ReceivedFrame> receivedFrames() const;
+    // Every frame received so far, kept or not.
     size_t receivedCount() const;
 
 private:

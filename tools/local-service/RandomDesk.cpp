@@ -22,6 +22,8 @@ std::string freshRandom() {
 
 RandomDesk::RandomDesk(LocalService& service) {
     service.on(7101, [this](const ReceivedFrame& request) { return give(request); });
+    // A closed connection's number can no longer be used.
+    service.onConnectionClosed([this](uint64_t connection) { take(connection); });
 }
 
 std::optional<std::string> RandomDesk::take(uint64_t connection) {

@@ -12,7 +12,8 @@
 namespace quenta::service {
 
 // The service's random numbers (7101): a fresh one per request, remembered for the connection that
-// asked until a password sign-in or a resource bind on that connection uses it (once).
+// asked until a password sign-in or a resource bind on that connection uses it (once), or the
+// connection closes.
 class RandomDesk {
 public:
     explicit RandomDesk(LocalService& service);

@@ -32,6 +32,10 @@ ResourceDesk::ResourceDesk(LocalService& service, SessionKeys sessionKeys, Rando
     service.on(8101, [this](const ReceivedFrame& request) { return upload(request); });
     service.on(8102, [this](const ReceivedFrame& request) { return download(request); });
     service.on(8103, [this](const ReceivedFrame& request) { return queryInfo(request); });
+    service.onConnectionClosed([this](uint64_t connection) {
+        std::lock_guard lock(mutex_);
+        boundConnections_.erase(connection);
+    });
 }
 
 size_t ResourceDesk::bindCount() const {

@@ -8,6 +8,9 @@ namespace quenta::service {
 
 namespace {
 constexpr size_t kHeaderSize = 32;
+// Frames above this size are handed over in the buffer that received them (reserved for them);
+// smaller ones are copied out, so the buffer's room never grows beyond it for them.
+constexpr size_t kKeptRoom = 128 * 1024;
 
 void put(Bytes& out, uint64_t value, int bytes) {
     for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
@@ -32,6 +35,32 @@ std::optional<Bytes> gzip(const std::string& text) {
     deflateEnd(&stream);
     if (!done) return std::nullopt;
     return out;
+}
+
+// Whether the JSON text nests arrays and objects at most `limit` deep (brackets inside strings do
+// not count).
+bool nestsWithin(const std::string& text, size_t limit) {
+    size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return true;
 }
 
 std::optional<std::string> gunzip(ByteView in) {
@@ -125,7 +154,7 @@ std::optional<ServicePacket> ServiceCodec::decode(ByteView frame) {
     } else {
         text.emplace(bodyBytes.begin(), bodyBytes.end());
     }
-    if (text && !text->empty()) {
+    if (text && !text->empty() && nestsWithin(*text, kMaxNesting)) {
         packet.body = nlohmann::json::parse(*text, nullptr, false);
         if (packet.body.is_discarded()) packet.body = nullptr;
     }
@@ -138,15 +167,20 @@ std::optional<ServicePacket> ServiceCodec::decode(ByteView frame) {
 }
 
 void FrameSplitter::append(ByteView bytes) {
-    // What was read leaves the buffer first, so a frame always starts at its beginning.
-    buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
-    start_ = 0;
+    // Frames taken leave the buffer before more is added: only the start of an unfinished frame
+    // is moved, once.
+    if (start_ > 0) {
+        buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(start_));
+        start_ = 0;
+    }
+    if (buffer_.size() + bytes.size() > buffer_.capacity()) buffer_.reserve(buffer_.size() + bytes.size());
     buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
-    // Room for the whole frame at once (a large one is not moved again at every chunk); a frame
-    // above the bound is refused before anything is reserved for it.
+    // Room for the whole frame at once, and for about one read after it: a large frame is not moved
+    // again at every chunk, and fills its room when it is taken. A frame above the bound is refused
+    // before anything is reserved for it.
     if (buffer_.size() >= 4) {
         const size_t frameSize = get(buffer_, 0, 4) + 4;
-        if (frameSize <= ServiceCodec::kMaxSize) buffer_.reserve(frameSize);
+        if (frameSize <= ServiceCodec::kMaxSize) buffer_.reserve(frameSize + bytes.size());
     }
 }
 
@@ -156,23 +190,26 @@ FrameSplitter::Result FrameSplitter::next(Bytes& frame) {
     const size_t size = get(buffer_, start_, 4);
     if (size + 4 > ServiceCodec::kMaxSize) return Result::tooLarge;
     if (held < size + 4) return Result::needMore;
-    const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(start_);
-    const auto end = begin + static_cast<std::ptrdiff_t>(size + 4);
     if (size == 0) {
         start_ += 4;
-        return Result::heartBeat;
-    }
-    if (start_ > 0) {
-        frame.assign(begin, end);
+    } else if (start_ == 0 && size + 4 > kKeptRoom) {
+        // A large frame fills the room reserved for it: the buffer becomes the frame, uncopied, and
+        // only the few bytes read after it are kept.
+        Bytes rest(buffer_.begin() + static_cast<std::ptrdiff_t>(size + 4), buffer_.end());
+        frame = std::move(buffer_);
+        frame.resize(size + 4);
+        buffer_ = std::move(rest);
+    } else {
+        const auto begin = buffer_.begin() + static_cast<std::ptrdiff_t>(start_);
+        frame.assign(begin, begin + static_cast<std::ptrdiff_t>(size + 4));
+        frame.shrink_to_fit();
         start_ += size + 4;
-        return Result::frame;
     }
-    // The frame starts the buffer: the buffer becomes the frame, the bytes after it are kept.
-    Bytes rest(end, buffer_.end());
-    frame = std::move(buffer_);
-    frame.resize(size + 4);
-    buffer_ = std::move(rest);
-    return Result::frame;
+    if (start_ == buffer_.size()) {
+        start_ = 0;
+        buffer_.clear();
+    }
+    return size == 0 ? Result::heartBeat : Result::frame;
 }
 
 }  // namespace quenta::service

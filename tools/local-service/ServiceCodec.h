@@ -15,6 +15,9 @@ namespace ServiceCodec {
 constexpr size_t kCompressAbove = 256;
 // Frames and inflated bodies larger than this are refused.
 constexpr size_t kMaxSize = 64 * 1024 * 1024;
+// Bodies nested deeper than this (arrays and objects) are read as no body: no message needs more,
+// and a deeper document would exhaust the stack when it is copied.
+constexpr size_t kMaxNesting = 32;
 
 Bytes encode(const ServicePacket& packet);
 // The frame up to the attachment's bytes (the whole frame without one): the attachment written
@@ -24,7 +27,8 @@ Bytes encodeHead(const ServicePacket& packet);
 std::optional<ServicePacket> decode(ByteView frame);
 }  // namespace ServiceCodec
 
-// Splits a received byte stream into frames.
+// Splits a received byte stream into frames, copying each byte a bounded number of times. A frame
+// taken holds no more memory than its own bytes; the buffer keeps little room between frames.
 class FrameSplitter {
 public:
     enum class Result { frame, heartBeat, needMore, tooLarge };
@@ -32,10 +36,12 @@ public:
     void append(ByteView bytes);
     // The next frame, whole (size field included), into `frame`.
     Result next(Bytes& frame);
+    // The room the buffer holds.
+    size_t capacity() const { return buffer_.capacity(); }
 
 private:
     Bytes buffer_;
-    size_t start_ = 0;
+    size_t start_ = 0;  // where the frames not yet taken begin
 };
 
 }  // namespace quenta::service

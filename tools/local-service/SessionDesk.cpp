@@ -94,10 +94,16 @@ std::vector<SessionDesk::Session> SessionDesk::sessions() const {
 
 std::optional<Bytes> SessionDesk::sessionKeyOf(const std::string& sessionId) const {
     std::lock_guard lock(mutex_);
+    const Session* session = liveSession(sessionId);
+    if (!session) return std::nullopt;
+    return session->sessionKey;
+}
+
+const SessionDesk::Session* SessionDesk::liveSession(const std::string& sessionId) const {
     for (const auto& session : sessions_) {
-        if (session.sessionId == sessionId && !session.signedOut) return session.sessionKey;
+        if (session.sessionId == sessionId && !session.signedOut) return &session;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::vector<nlohmann::json> SessionDesk::deviceTokenReports() const {
@@ -118,6 +124,14 @@ std::vector<ServiceReply> SessionDesk::signIn(const ReceivedFrame& request) {
         token != authToken(random, timestamp->get<uint64_t>(), account->second)) {
         return state(kStateBadToken, kBadTokenText);
     }
+    if (const auto redeemed = redeemedTokens_.find(token); redeemed != redeemedTokens_.end()) {
+        const Redemption& first = redeemed->second;
+        if (first.connection != request.connection || first.seq != request.packet.seq) {
+            return state(kStateBadToken, kBadTokenText);
+        }
+        return signedIn(first.session);
+    }
+    redeemedTokens_[token] = {request.connection, request.packet.seq, sessions_.size()};
     return openSession(mobile, sessionKey(random, account->second), request.connection);
 }
 
@@ -136,12 +150,15 @@ std::vector<ServiceReply> SessionDesk::signInWithPassword(const ReceivedFrame& r
 }
 
 std::vector<ServiceReply> SessionDesk::openSession(const std::string& mobile, Bytes key, uint64_t connection) {
-    Session session{"S" + std::to_string(sessions_.size() + 1) + "-" + mobile, mobile, std::move(key), connection};
-    sessions_.push_back(session);
+    sessions_.push_back({"S" + std::to_string(sessions_.size() + 1) + "-" + mobile, mobile, std::move(key), connection});
+    return signedIn(sessions_.size() - 1);
+}
+
+std::vector<ServiceReply> SessionDesk::signedIn(size_t index) const {
     return answer({{"stateCode", 0},
                    {"stateDesc", kSignedInText},
-                   {"userId", static_cast<int64_t>(sessions_.size())},
-                   {"sessionId", session.sessionId},
+                   {"userId", static_cast<int64_t>(index + 1)},
+                   {"sessionId", sessions_[index].sessionId},
                    {"contactSynchFlag", 0}});
 }
 
@@ -156,6 +173,7 @@ std::vector<ServiceReply> SessionDesk::signOut(const ReceivedFrame& request) {
 
 std::vector<ServiceReply> SessionDesk::reportDeviceToken(const ReceivedFrame& request) {
     std::lock_guard lock(mutex_);
+    if (!liveSession(textField(request.packet.body, "sessionId"))) return state(kStateNoSession, kNoSessionText);
     deviceTokenReports_.push_back(request.packet.body);
     return state(0, "");
 }

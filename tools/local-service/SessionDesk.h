@@ -17,15 +17,18 @@ namespace quenta::service {
 
 // The service's accounts and sessions: the token sign-in (3106) verified against the stored
 // password digest, the password sign-in (3101) with the random number given on its connection
-// (7101, its RandomDesk), sessions with their keys, the device token report (1106), the update query
-// (7102) and the sign-out (3103). It installs its handlers on a LocalService; its state is read
+// (7101, its RandomDesk), sessions with their keys, the device token report of a signed-in session
+// (1106), the update query (7102) and the sign-out (3103). A token signs in once: the same request
+// written again is answered again, the token in any other request is refused. It installs its handlers on a LocalService; its state is read
 // and changed on the service's run loop (and guarded for readers elsewhere).
 class SessionDesk {
 public:
     static constexpr int64_t kStateUnknownUser = 1;
     static constexpr int64_t kStateBadToken = 2;
+    static constexpr int64_t kStateNoSession = 3;
     static constexpr const char* kUnknownUserText = "用户不存在";
     static constexpr const char* kBadTokenText = "用户名或密码错误";
+    static constexpr const char* kNoSessionText = "会话不存在";
     static constexpr const char* kSignedInText = "登录成功";
 
     struct Session {
@@ -45,7 +48,7 @@ public:
     std::vector<Session> sessions() const;
     // The key of a session that is signed in and not signed out.
     std::optional<Bytes> sessionKeyOf(const std::string& sessionId) const;
-    // The bodies of the device token reports received.
+    // The bodies of the device token reports accepted.
     std::vector<nlohmann::json> deviceTokenReports() const;
 
     // The digest the client keeps: MD5 applied three times to the password.
@@ -68,6 +71,10 @@ private:
     std::vector<ServiceReply> signInWithPassword(const ReceivedFrame& request);
     // Opens a session (under the lock) and answers the sign-in.
     std::vector<ServiceReply> openSession(const std::string& mobile, Bytes key, uint64_t connection);
+    // The answer of a good sign-in to the session at `index` (under the lock).
+    std::vector<ServiceReply> signedIn(size_t index) const;
+    // The session named, when it is signed in and not signed out (under the lock).
+    const Session* liveSession(const std::string& sessionId) const;
     std::vector<ServiceReply> signOut(const ReceivedFrame& request);
     std::vector<ServiceReply> reportDeviceToken(const ReceivedFrame& request);
     std::vector<ServiceReply> queryUpdate(const ReceivedFrame& request);
@@ -76,6 +83,13 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Bytes> accounts_;  // mobile -> password digest
     std::vector<Session> sessions_;
+    // The request that signed in with each token, and the session it opened.
+    struct Redemption {
+        uint64_t connection = 0;
+        uint16_t seq = 0;
+        size_t session = 0;
+    };
+    std::map<std::string, Redemption> redeemedTokens_;
     std::vector<nlohmann::json> deviceTokenReports_;
     std::optional<nlohmann::json> updatePackage_;
 };

@@ -1,13 +1,14 @@
 #include "tools/local-service/LocalService.h"
 
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/tools/local-service/RawClient.h"
 #include "tools/local-service/ServiceCodec.h"
 
 using namespace std::chrono_literals;
@@ -15,64 +16,24 @@ using namespace std::chrono_literals;
 namespace quenta::service {
 namespace {
 
-// A blocking client on plain POSIX sockets.
-class RawClient {
-public:
-    explicit RawClient(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawClient() { ::close(fd_); }
-    bool connected() const { return connected_; }
-
-    void send(const Bytes& bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
-    void request(uint16_t seq, uint32_t command, nlohmann::json body = nlohmann::json::object()) {
-        ServicePacket packet;
-        packet.msgAction = kActionRequest;
-        packet.seq = seq;
-        packet.command = command;
-        packet.body = std::move(body);
-        send(ServiceCodec::encode(packet));
-    }
-    // The next frame within five seconds of real time: a packet, "heartbeat", or nothing at the end.
-    std::optional<ServicePacket> next(bool* heartBeat = nullptr, int waitMillis = 5000) {
-        while (true) {
-            Bytes frame;
-            const auto result = splitter_.next(frame);
-            if (result == FrameSplitter::Result::heartBeat) {
-                if (heartBeat) *heartBeat = true;
-                return std::nullopt;
-            }
-            if (result == FrameSplitter::Result::frame) return ServiceCodec::decode(frame);
-            pollfd waiting{fd_, POLLIN, 0};
-            if (::poll(&waiting, 1, waitMillis) <= 0) return std::nullopt;
-            uint8_t buffer[65536];
-            const ssize_t length = ::read(fd_, buffer, sizeof buffer);
-            if (length <= 0) {
-                ended_ = true;
-                return std::nullopt;
-            }
-            splitter_.append(ByteView(buffer, static_cast<size_t>(length)));
-        }
-    }
-    bool ended() const { return ended_; }
-
-private:
-    int fd_;
-    bool connected_ = false;
-    bool ended_ = false;
-    FrameSplitter splitter_;
-};
-
 class LocalServiceTest : public test::ManualClockTest {
 protected:
-    LocalServiceTest() { service.start(); }
+    explicit LocalServiceTest(ServiceSettings settings = {}) : service(loop(), settings) { service.start(); }
     void waitForFrames(size_t count) {
         ASSERT_TRUE(loop().runUntil([&] { return service.receivedCount() >= count; }));
+    }
+    // Whether `client` is served within `waitMillis` of real time: its heart-beat is echoed.
+    bool served(RawClient& client, int waitMillis = 5000) {
+        client.send({0, 0, 0, 0});
+        bool heartBeat = false;
+        for (int waited = 0; !heartBeat && !client.ended() && waited < waitMillis; waited += 10) {
+            loop().runPending();
+            client.next(&heartBeat, 10);
+        }
+        return heartBeat;
+    }
+    void waitForConnections(size_t count) {
+        ASSERT_TRUE(loop().runUntil([&] { return service.connectionCount() == count; })) << count << " connections";
     }
     LocalService service;
 };
@@ -183,6 +144,167 @@ TEST_F(LocalServiceTest, OversizedOrTruncatedInputDoesNotHurtTheService) {
     waitForFrames(1);
     EXPECT_TRUE(service.receivedFrames()[0].packet.body.is_null());
     EXPECT_EQ(client.next()->seq, 7);
+}
+
+TEST_F(LocalServiceTest, AConnectionStopsReadingWhileItsFramesWaitForTheRunLoop) {
+    service.on(9, Script::silent());
+    RawClient client(service.port());
+    ASSERT_EQ(::fcntl(client.fd(), F_SETFL, O_NONBLOCK), 0);
+    ServicePacket packet;
+    packet.command = 9;
+    packet.attachment = std::make_shared<const Bytes>(64 * 1024, 1);
+    const Bytes frame = ServiceCodec::encode(packet);
+    // Writes the stream of frames up to `limit` bytes, or until the writer is held back for 300 ms.
+    size_t written = 0;
+    const auto writeUpTo = [&](size_t limit, bool runLoop) {
+        while (written < limit) {
+            if (runLoop) loop().runPending();
+            const size_t at = written % frame.size();
+            const ssize_t length = ::write(client.fd(), frame.data() + at, std::min(frame.size() - at, limit - written));
+            if (length > 0) {
+                written += static_cast<size_t>(length);
+                continue;
+            }
+            ASSERT_EQ(errno, EAGAIN);
+            pollfd writable{client.fd(), POLLOUT, 0};
+            if (::poll(&writable, 1, runLoop ? 10 : 300) == 0 && !runLoop) return;
+        }
+    };
+    // The run loop does not run: the service reads about a mebibyte, then leaves the rest in the
+    // sockets' buffers, and the writer is held back long before 64 MiB.
+    writeUpTo(64 * 1024 * 1024, false);
+    EXPECT_LT(written, 32 * 1024 * 1024u);
+
+    // Once the loop catches up the service reads on: every frame arrives.
+    const size_t frames = (written + frame.size() - 1) / frame.size();
+    writeUpTo(frames * frame.size(), true);
+    waitForFrames(frames);
+    EXPECT_EQ(service.receivedCount(), frames);
+}
+
+class LimitedServiceTest : public LocalServiceTest {
+protected:
+    static ServiceSettings limits() {
+        ServiceSettings settings;
+        settings.idleTimeout = 60s;
+        settings.maxConnections = 2;
+        settings.logFrames = 3;
+        settings.logBytes = 300;
+        return settings;
+    }
+    LimitedServiceTest() : LocalServiceTest(limits()) {}
+};
+
+TEST_F(LimitedServiceTest, AConnectionSilentForTheIdleTimeOutIsClosed) {
+    RawClient client(service.port());
+    waitForConnections(1);
+    advance(59s);
+    ASSERT_TRUE(served(client));  // heard at 59 s: the time-out counts from here
+    advance(59s);
+    loop().runPending();
+    EXPECT_EQ(service.connectionCount(), 1u);
+    advance(1s);
+    waitForConnections(0);
+    EXPECT_FALSE(client.next());
+    EXPECT_TRUE(client.ended());
+}
+
+TEST_F(LimitedServiceTest, ConnectionsBeyondTheCapAreClosedAtOnce) {
+    auto first = std::make_unique<RawClient>(service.port());
+    RawClient second(service.port());
+    ASSERT_TRUE(served(*first));
+    ASSERT_TRUE(served(second));
+    RawClient third(service.port());
+    EXPECT_FALSE(third.next());
+    EXPECT_TRUE(third.ended());
+    EXPECT_EQ(service.connectionCount(), 2u);
+
+    first.reset();
+    waitForConnections(1);
+    RawClient fourth(service.port());
+    EXPECT_TRUE(served(fourth));
+}
+
+TEST_F(LimitedServiceTest, TheLogKeepsTheLastFramesWithinItsCaps) {
+    RawClient client(service.port());
+    const auto loggedSeqs = [&] {
+        std::vector<uint16_t> seqs;
+        for (const auto& frame : service.receivedFrames()) seqs.push_back(frame.packet.seq);
+        return seqs;
+    };
+    for (uint16_t seq = 1; seq <= 5; ++seq) client.request(seq, 9);
+    waitForFrames(5);
+    EXPECT_EQ(loggedSeqs(), (std::vector<uint16_t>{3, 4, 5}));  // three frames at most
+
+    // 300 bytes at most: frames of 38 and 247 bytes.
+    client.request(6, 9, {{"text", std::string(200, 'x')}});
+    waitForFrames(6);
+    EXPECT_EQ(loggedSeqs(), (std::vector<uint16_t>{5, 6}));
+    client.request(7, 9, {{"text", std::string(200, 'y')}});
+    waitForFrames(7);
+    EXPECT_EQ(loggedSeqs(), std::vector<uint16_t>{7});
+
+    // The newest frame is kept whatever its size.
+    ServicePacket large;
+    large.seq = 8;
+    large.command = 8101;
+    large.attachment = std::make_shared<const Bytes>(400, 1);
+    client.send(ServiceCodec::encode(large));
+    waitForFrames(8);
+    EXPECT_EQ(loggedSeqs(), std::vector<uint16_t>{8});
+    EXPECT_EQ(service.receivedCount(), 8u);
+}
+
+// Descriptors of this process, all taken while it lives (and given back at its end).
+class DescriptorsTaken {
+public:
+    DescriptorsTaken() {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        size_t open = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++open;
+        lowered.rlim_cur = std::min<rlim_t>(saved_.rlim_cur, open + 64);
+        ::setrlimit(RLIMIT_NOFILE, &lowered);
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) taken_.push_back(fd);
+    }
+    ~DescriptorsTaken() { giveBack(); }
+    // Gives back one descriptor.
+    void release() {
+        ::close(taken_.back());
+        taken_.pop_back();
+    }
+    void giveBack() {
+        for (const int fd : taken_) ::close(fd);
+        taken_.clear();
+        ::setrlimit(RLIMIT_NOFILE, &saved_);
+    }
+
+private:
+    rlimit saved_{};
+    std::vector<int> taken_;
+};
+
+TEST_F(LocalServiceTest, OutOfDescriptorsAcceptingWaitsForTheClockInsteadOfSpinning) {
+    // A client served first (which also lets a sanitizer's checks of these calls finish while it
+    // still has descriptors of its own).
+    RawClient first(service.port());
+    ASSERT_TRUE(served(first));
+
+    DescriptorsTaken descriptors;
+    descriptors.release();
+    RawClient waiting(service.port());  // takes the one descriptor left: the service cannot accept it
+    ASSERT_TRUE(waiting.connected());
+    EXPECT_FALSE(served(waiting, 300));
+
+    // Descriptors come back, but accepting waits for its retry on the service's clock (a loop
+    // retrying at once would have accepted by now).
+    descriptors.giveBack();
+    EXPECT_FALSE(served(waiting, 300));
+    advance(1s);
+    EXPECT_TRUE(served(waiting));
+    RawClient later(service.port());
+    EXPECT_TRUE(served(later));
+    EXPECT_TRUE(served(first));
 }
 
 }  // namespace
