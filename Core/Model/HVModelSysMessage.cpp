@@ -2,6 +2,7 @@
 
 #include "Core/Model/HVModelContactCard.h"
 #include "Core/Model/JsonFields.h"
+#include "Platform/Foundation/JsonDocument.h"
 
 namespace quenta {
 
@@ -34,12 +35,12 @@ void HVModelSysMessage::parseJsonData(const Json& body) {
     toCode = JsonFields::text(body, "to");
     paramJsonData = jsonTextOf(body, "param");
     mark = 2;
-    paramID = carriesParamId(type) ? JsonFields::int64(body, "param") : std::nullopt;
+    paramID = carriesParamId(type) ? JsonFields::integerValue(body, "param") : std::nullopt;
 }
 
 std::shared_ptr<HVModelContactCard> HVModelSysMessage::getContactCard() const {
     auto card = std::make_shared<HVModelContactCard>();
-    if (paramJsonData) card->parseJsonData(Json::parse(*paramJsonData, nullptr, false));
+    if (paramJsonData) card->parseJsonData(JsonDocument::parse(*paramJsonData));
     return card;
 }
 

@@ -27,7 +27,7 @@ public:
     Text toCode;     // "to"
     Text paramJsonData;  // "param" as JSON text, when an object or list
     Number mark;       // 2 unread, 0 read
-    Number paramID;    // "param" itself, for kinds 1, 2, 4 and 5
+    Number paramID;    // "param" as an integer whatever its JSON type, for kinds 1, 2, 4 and 5
     Number replyCode;
     Number updateTime;  // kept by the database side
 

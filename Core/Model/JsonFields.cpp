@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Core/Model/LeadingInteger.h"
 #include "Core/Utils/UnicodeText.h"
 
 namespace quenta::JsonFields {
@@ -27,6 +28,12 @@ std::optional<int64_t> int64(const Json& object, std::string_view key) {
         return static_cast<int64_t>(number);
     }
     if (value->is_boolean()) return value->get<bool>() ? 1 : 0;
+    return std::nullopt;
+}
+
+std::optional<int64_t> integerValue(const Json& object, std::string_view key) {
+    if (auto value = int64(object, key)) return value;
+    if (auto digits = text(object, key)) return LeadingInteger::parse(*digits);
     return std::nullopt;
 }
 

@@ -20,6 +20,9 @@ const Json* member(const Json& object, std::string_view key);
 
 // Integers, integral reals and booleans (as 0/1) within the 64-bit range; anything else is absent.
 std::optional<int64_t> int64(const Json& object, std::string_view key);
+// For a field kept whatever its JSON type: what int64() reads, else the leading decimal integer of
+// a text (LeadingInteger). Absent for other types (objects, lists, null) and for a missing key.
+std::optional<int64_t> integerValue(const Json& object, std::string_view key);
 std::optional<double> real(const Json& object, std::string_view key);
 std::optional<bool> boolean(const Json& object, std::string_view key);
 // A string that is not UTF-8 is absent too.

@@ -5,6 +5,7 @@
 
 #include "Core/Network/ClientMessageInfo.h"
 #include "Core/Network/DeliveryBatch.h"
+#include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -85,7 +86,9 @@ MessageManager::~MessageManager() {
 std::shared_ptr<AsyncSocket> MessageManager::newSocket() {
     // The delegate base is private: the pointer to it is made here, where it is accessible.
     std::shared_ptr<AsyncSocketDelegate> self(shared_from_this(), static_cast<AsyncSocketDelegate*>(this));
-    return AsyncSocket::create(self);
+    auto socket = AsyncSocket::create(self);
+    socket->setReceiveLimit(PacketLimits::current().maxUndeliveredSize);
+    return socket;
 }
 
 bool MessageManager::openConnection(const std::string& /*host*/, uint16_t port) {
@@ -306,14 +309,27 @@ void MessageManager::socketDidConnect(const std::shared_ptr<AsyncSocket>& socket
 }
 
 void MessageManager::socketDidReadData(const std::shared_ptr<AsyncSocket>& socket, Bytes data) {
-    if (socket != getInnerSocket()) return;
-    dq_->async([weak = weak_from_this(), data = std::move(data)] {
-        if (const auto self = weak.lock()) {
-            DeliveryBatch batch;
-            self->decoder_.onReceiveData(data);
-        }
+    if (socket != getInnerSocket()) {
+        socket->releaseReceived(data.size());
+        return;
+    }
+    dq_->async([weak = weak_from_this(), socket, data = std::move(data)] {
+        if (const auto self = weak.lock()) self->decode(socket, data);
     });
     post(kHeartbeatNotification);
+}
+
+void MessageManager::decode(const std::shared_ptr<AsyncSocket>& socket, const Bytes& data) {
+    const size_t incompleteBefore = decoder_.heldBytes();
+    DeliveryBatch batch;
+    decoder_.onReceiveData(data);
+    // The chunk's bytes stop counting as received once decoded; those of the frames it completed
+    // count until their handlers have run. An incomplete frame held on does not count: it has its
+    // own bound, and waiting for its rest must not stop the reading that brings it.
+    const size_t completed = incompleteBefore + data.size() - decoder_.heldBytes();
+    socket->holdReceived(completed);
+    socket->releaseReceived(data.size());
+    if (completed > 0) DeliveryBatch::deliver([socket, completed] { socket->releaseReceived(completed); });
 }
 
 void MessageManager::socketDidWriteData(const std::shared_ptr<AsyncSocket>&, size_t length, long tag) {

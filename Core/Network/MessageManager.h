@@ -31,7 +31,8 @@ class SerialQueue;
 //
 // Threads: socket events, request timers and notifications run on the main loop; received bytes
 // are decoded on this connection's serial decode queue; outcomes and pushes are delivered on the
-// high-priority global queue. Requests may be sent from any thread. Every request gets exactly one
+// high-priority global queue. Received bytes that are not yet delivered are bounded
+// (PacketLimits::maxUndeliveredSize): the socket stops reading while the bound is reached. Requests may be sent from any thread. Every request gets exactly one
 // outcome: its reply, or an error named "socket" with kErrorTimeout, kErrorNotConnected or
 // kErrorClosed as its reason.
 //
@@ -131,6 +132,9 @@ private:
     void socketDidReadData(const std::shared_ptr<AsyncSocket>& socket, Bytes data) override;
     void socketDidWriteData(const std::shared_ptr<AsyncSocket>& socket, size_t length, long tag) override;
     void socketDidDisconnect(const std::shared_ptr<AsyncSocket>& socket, const std::optional<Error>& error) override;
+
+    // Decode queue: cuts a chunk of `socket` into frames and hands them on.
+    void decode(const std::shared_ptr<AsyncSocket>& socket, const Bytes& data);
 
     // PackageDecoderListener (decode queue).
     void onMessage(const std::shared_ptr<ProtocolBase>& packet) override;

@@ -34,6 +34,8 @@ public:
     void onReceiveData(ByteView data);
     // Forgets what was held (a new connection starts).
     void reInitBuffer();
+    // Bytes of the incomplete frame held until the rest of it arrives.
+    size_t heldBytes() const { return receivedData_.size(); }
 
 private:
     // Delivers the complete frames at the start of `data`; returns how many bytes they took. The

@@ -7,13 +7,15 @@ namespace quenta {
 namespace {
 std::atomic<size_t> maxFrame{PacketLimits{}.maxFrameSize};
 std::atomic<size_t> maxInflated{PacketLimits{}.maxInflatedBodySize};
+std::atomic<size_t> maxUndelivered{PacketLimits{}.maxUndeliveredSize};
 }  // namespace
 
-PacketLimits PacketLimits::current() { return {maxFrame.load(), maxInflated.load()}; }
+PacketLimits PacketLimits::current() { return {maxFrame.load(), maxInflated.load(), maxUndelivered.load()}; }
 
 void PacketLimits::setCurrent(const PacketLimits& limits) {
     maxFrame = limits.maxFrameSize;
     maxInflated = limits.maxInflatedBodySize;
+    maxUndelivered = limits.maxUndeliveredSize;
 }
 
 }  // namespace quenta

@@ -9,6 +9,9 @@ namespace quenta {
 struct PacketLimits {
     size_t maxFrameSize = 64 * 1024 * 1024;
     size_t maxInflatedBodySize = 16 * 1024 * 1024;
+    // Received bytes not yet handed to their handlers, a frame still incomplete aside (it has its
+    // own bound above): the connection stops reading while they reach this bound.
+    size_t maxUndeliveredSize = 4 * 1024 * 1024;
 
     // The limits in force for every connection (the defaults above until set).
     static PacketLimits current();

@@ -9,6 +9,7 @@
 #include "Core/Network/PacketLimits.h"
 #include "Core/Network/RetiredClient.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/JsonDocument.h"
 
 namespace quenta {
 
@@ -257,7 +258,7 @@ void ProtocolBase::parse(Bytes frame) {
         text = popString();
     }
     if (text) {
-        nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+        nlohmann::json parsed = JsonDocument::parse(*text);
         if (parsed.is_object()) body_ = std::make_unique<nlohmann::json>(std::move(parsed));
     }
     if (indexTag_ + kLengthSize < parseData_.size()) attachDataRes_ = popBlock();

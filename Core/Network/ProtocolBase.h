@@ -25,7 +25,8 @@ namespace quenta {
 // A request: set ptclModelType and msgAction (the message class), setHeaderSeq(), the body and
 // attachment, then pack(); packedPieces() is the frame, written unchanged on every resend.
 // A received frame: parse() fills packageHeaderRes(), body() and attachDataRes(). Malformed input
-// never throws: short reads give 0 or nothing, a body that is not a JSON object is absent.
+// never throws: short reads give 0 or nothing, a body that is not a JSON object, or that nests
+// deeper than any command does (JsonDocument), is absent.
 //
 // One object is used by one thread at a time; distinct objects are independent.
 class ProtocolBase {

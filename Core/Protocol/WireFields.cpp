@@ -1,7 +1,6 @@
 #include "Core/Protocol/WireFields.h"
 
 #include "Core/Model/JsonFields.h"
-#include "Core/Model/LeadingInteger.h"
 
 namespace quenta::WireFields {
 
@@ -16,11 +15,7 @@ const Json& memberOrNull(const Json& object, std::string_view key) {
     return value ? *value : null;
 }
 
-std::optional<int64_t> integer(const Json& object, std::string_view key) {
-    if (auto value = JsonFields::int64(object, key)) return value;
-    if (auto digits = JsonFields::text(object, key)) return LeadingInteger::parse(*digits);
-    return std::nullopt;
-}
+std::optional<int64_t> integer(const Json& object, std::string_view key) { return JsonFields::integerValue(object, key); }
 
 std::optional<int64_t> number(const Json& object, std::string_view key) {
     const Json* value = JsonFields::member(object, key);

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Platform/Foundation/JsonDocument.h"
+
 namespace quenta {
 
 namespace {
@@ -38,7 +40,7 @@ Bytes HVNotification::archive() const {
 }
 
 std::optional<HVNotification> HVNotification::unarchive(const Bytes& archive) {
-    const auto root = nlohmann::json::parse(archive.begin(), archive.end(), nullptr, false);
+    const auto root = JsonDocument::parse(std::string_view(reinterpret_cast<const char*>(archive.data()), archive.size()));
     if (!root.is_object() || !root.contains("name") || !root["name"].is_string()) return std::nullopt;
     Dictionary info;
     if (auto it = root.find("userInfo"); it != root.end() && it->is_object()) {

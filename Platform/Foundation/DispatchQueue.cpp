@@ -103,9 +103,12 @@ ConcurrentQueue::ConcurrentQueue(std::string label, unsigned threads) : Dispatch
     for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { work(); });
 }
 
-ConcurrentQueue::~ConcurrentQueue() {
+ConcurrentQueue::~ConcurrentQueue() { stop(); }
+
+void ConcurrentQueue::stop() {
     {
         std::lock_guard lock(mutex_);
+        if (stopping_) return;
         stopping_ = true;
     }
     wake_.notify_all();
@@ -128,7 +131,7 @@ void ConcurrentQueue::work() {
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
-        if (tasks_.empty()) return;
+        if (stopping_) return;
         Task task = std::move(tasks_.front());
         tasks_.pop_front();
         ++running_;
@@ -188,9 +191,16 @@ void OperationQueue::waitUntilAllOperationsAreFinished() {
 namespace Dispatch {
 
 namespace {
+struct StopAtExit {
+    ConcurrentQueue& queue;
+    ~StopAtExit() { queue.stop(); }
+};
+
 ConcurrentQueue& concurrentGlobalQueue() {
-    static ConcurrentQueue queue("global.high", std::max(4u, std::thread::hardware_concurrency()));
-    return queue;
+    static ConcurrentQueue* const queue =
+        new ConcurrentQueue("global.high", std::max(4u, std::thread::hardware_concurrency()));
+    static const StopAtExit stopAtExit{*queue};
+    return *queue;
 }
 }  // namespace
 

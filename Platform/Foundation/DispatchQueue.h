@@ -61,10 +61,14 @@ private:
 class ConcurrentQueue final : public DispatchQueue {
 public:
     ConcurrentQueue(std::string label, unsigned threads);
+    // Stops first.
     ~ConcurrentQueue() override;
     void async(Task task) override;
     // Waits at most `limit` until no task is queued or running; answers whether that happened.
     bool waitUntilIdle(std::chrono::milliseconds limit);
+    // Waits for the tasks running now and ends the threads. Tasks not started by then, and tasks
+    // queued later, never run: what they would touch may already be gone.
+    void stop();
 
 private:
     void work();
@@ -116,6 +120,8 @@ private:
 };
 
 namespace Dispatch {
+// Never destroyed, so a task queued from any thread while the program exits is harmless; it is
+// stopped when the program exits, together with the static objects made before its first use.
 DispatchQueue& globalQueue();
 // Waits at most `limit` until the global queue has no task queued or running.
 bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit);

@@ -1,10 +1,13 @@
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <fstream>
+#include <iterator>
+
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/JsonDocument.h"
 
 namespace quenta {
 
@@ -45,7 +48,8 @@ void UserDefaults::reload() {
     nlohmann::json values = nlohmann::json::object();
     std::ifstream in(file_, std::ios::binary);
     if (in) {
-        auto parsed = nlohmann::json::parse(in, nullptr, false);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        auto parsed = JsonDocument::parse(text);
         if (parsed.is_object()) values = std::move(parsed);
     }
     std::lock_guard lock(mutex_);

@@ -39,6 +39,7 @@ struct AsyncSocket::Io {
     bool connected = false;
     bool closed = false;
     bool reading = false;  // asked for; starts with the connection
+    bool readPaused = false;  // the delegate holds the receive limit
     bool writing = false;
     std::array<uint8_t, kReadChunk> readBuffer{};
     std::deque<PendingWrite> writes;
@@ -246,12 +247,38 @@ void AsyncSocket::readNext() {
             return;
         }
         Bytes chunk(io.readBuffer.begin(), io.readBuffer.begin() + static_cast<std::ptrdiff_t>(length));
+        // Counted before the delegate can release it; a release that crosses below the limit
+        // meanwhile posts resumeReading(), which runs after this handler.
+        const size_t held = self->receivedHeld_ += length;
         self->deliver([chunk = std::move(chunk)](AsyncSocketDelegate& delegate,
                                                  const std::shared_ptr<AsyncSocket>& socket) mutable {
             delegate.socketDidReadData(socket, std::move(chunk));
         });
-        self->readNext();
+        if (held >= self->receiveLimit_.load()) {
+            io.readPaused = true;
+        } else {
+            self->readNext();
+        }
     });
+}
+
+void AsyncSocket::resumeReading() {
+    Io& io = *io_;
+    if (io.closed || !io.readPaused || receivedHeld_.load() >= receiveLimit_.load()) return;
+    io.readPaused = false;
+    readNext();
+}
+
+void AsyncSocket::setReceiveLimit(size_t limit) { receiveLimit_ = limit; }
+
+void AsyncSocket::holdReceived(size_t bytes) { receivedHeld_ += bytes; }
+
+void AsyncSocket::releaseReceived(size_t bytes) {
+    const size_t before = receivedHeld_.fetch_sub(bytes);
+    const size_t limit = receiveLimit_.load();
+    if (before >= limit && before - bytes < limit) {
+        asio::post(IoThread::context(), [self = shared_from_this()] { self->resumeReading(); });
+    }
 }
 
 void AsyncSocket::disconnect() {

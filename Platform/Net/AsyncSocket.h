@@ -58,6 +58,17 @@ public:
     void writePieces(std::shared_ptr<const void> owner, std::vector<ByteView> pieces, long tag);
     // Delivers every chunk that arrives from now on, or from the connection on when called before.
     void startReading();
+
+    // Back-pressure. Every chunk delivered counts as held by the delegate until it releases its
+    // bytes; while the delegate holds `limit` bytes or more, nothing more is read (the peer then
+    // waits on TCP's window) and reading resumes once releases bring the count below. No limit
+    // unless set; set it before reading starts.
+    void setReceiveLimit(size_t limit);
+    // The delegate keeps `bytes` more than it was handed (data it holds in another form), or lets
+    // go of `bytes` it held. Any thread.
+    void holdReceived(size_t bytes);
+    void releaseReceived(size_t bytes);
+    size_t receivedHeld() const { return receivedHeld_.load(); }
     // Closes the connection; queued writes are dropped. The delegate hears socketDidDisconnect
     // without an error unless detached first.
     void disconnect();
@@ -74,6 +85,7 @@ private:
     void onConnected(const std::error_code& code, const asio::ip::basic_endpoint<asio::ip::tcp>& endpoint);
     void writeQueued();
     void readNext();
+    void resumeReading();
     void finish(const std::optional<Error>& error);
     // Runs `event` on the main loop with the delegate, unless detached by then.
     template <class Event>
@@ -93,6 +105,8 @@ private:
     bool takePosted_ = false;
     std::atomic<bool> used_{false};
     std::atomic<bool> connected_{false};
+    std::atomic<size_t> receiveLimit_{SIZE_MAX};
+    std::atomic<size_t> receivedHeld_{0};
     mutable std::mutex mutex_;
     std::weak_ptr<AsyncSocketDelegate> delegate_;
     std::optional<SocketAddress> remote_;

@@ -49,7 +49,6 @@ TEST(HVModelSysMessageTest, ParamIsJsonTextForObjectsAndListsAndAnIdForKinds1245
              Case{R"({"type": 5, "param": 9007199254740993})", std::nullopt, 9007199254740993LL},
              Case{R"({"type": 3, "param": 42})", std::nullopt, std::nullopt},
              Case{R"({"type": 2, "param": [1, 2]})", "[1,2]", std::nullopt},
-             Case{R"({"type": 4, "param": "42"})", std::nullopt, std::nullopt},
              Case{R"({"type": "1", "param": 42})", std::nullopt, std::nullopt},
              Case{R"({"type": 1, "param": null})", std::nullopt, std::nullopt},
              Case{R"({"type": 1})", std::nullopt, std::nullopt},
@@ -63,6 +62,30 @@ TEST(HVModelSysMessageTest, ParamIsJsonTextForObjectsAndListsAndAnIdForKinds1245
     HVModelSysMessage untouched;
     untouched.parseJsonData(Json::parse("[1]"));
     EXPECT_EQ(untouched.mark, std::nullopt);
+}
+
+// "param" of kinds 1, 2, 4 and 5 was dropped unless it was a JSON number.
+TEST(HVModelSysMessageTest, ParamIdOfKinds1245IsKeptWhateverItsJsonType) {
+    const std::pair<const char*, std::optional<int64_t>> cases[] = {
+        {R"({"type": 4, "param": "42"})", 42},
+        {R"({"type": 1, "param": "8589934592"})", 8589934592LL},
+        {R"({"type": 2, "param": 7.0})", 7},
+        {R"({"type": 5, "param": true})", 1},
+        {R"({"type": 4, "param": "n/a"})", 0},
+        {R"({"type": 4, "param": {"id": 42}})", std::nullopt},  // kept as paramJsonData
+    };
+    for (const auto& [body, paramID] : cases) {
+        HVModelSysMessage message;
+        message.parseJsonData(Json::parse(body));
+        EXPECT_EQ(message.paramID, paramID) << body;
+    }
+}
+
+// A card kept as text is read back through the same depth check as every body.
+TEST(HVModelSysMessageTest, ACardParameterNestedTooDeepReadsAsAnEmptyCard) {
+    HVModelSysMessage message;
+    message.paramJsonData = R"({"name": "x", "deep": )" + std::string(50000, '[') + std::string(50000, ']') + "}";
+    EXPECT_EQ(message.getContactCard()->alias(), std::nullopt);
 }
 
 TEST(HVModelURLContentTest, ReadsTheItemsInOrderWithLowByteKindsAndNullsAsEmpty) {

@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,10 +14,12 @@
 
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Net/AsyncSocket.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ServiceCodec.h"
@@ -44,6 +50,50 @@ struct Outcomes {
         return std::count_if(list.begin(), list.end(), [&](const Outcome& outcome) { return outcome.seq == seq; });
     }
 };
+
+// Counts the pushes handed to it on the main loop; each waits until the gate opens.
+class GatedPushCounter : public PushHandler {
+public:
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+    void dispatchMessage(const std::shared_ptr<ProtocolBase>&) override {
+        {
+            std::unique_lock lock(mutex_);
+            opened_.wait(lock, [&] { return open_; });
+        }
+        Dispatch::async_main([count = count_] { ++*count; });
+    }
+    size_t count() const { return *count_; }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    std::shared_ptr<size_t> count_ = std::make_shared<size_t>(0);
+};
+
+struct AtEnd {
+    std::function<void()> run;
+    ~AtEnd() { run(); }
+};
+
+// `count` small pushes back to back, as one run of bytes.
+Bytes floodOfPushes(size_t count) {
+    service::ServicePacket push;
+    push.msgAction = service::kActionPush;
+    push.command = 5201;
+    push.body = {{"n", 1}};
+    const Bytes one = service::ServiceCodec::encode(push);
+    Bytes flood;
+    flood.reserve(one.size() * count);
+    for (size_t i = 0; i < count; ++i) flood.insert(flood.end(), one.begin(), one.end());
+    return flood;
+}
 
 class MessageManagerTest : public test::ManualClockTest, public PushHandler, public ResourceDownloadHandler {
 protected:
@@ -321,6 +371,91 @@ TEST_F(MessageManagerTest, RequestWithAttachmentGoesOutWholeOnEveryResend) {
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_TRUE(frames[0].bytes == frame);
     EXPECT_TRUE(frames[1].bytes == frame);
+}
+
+// Two requests under one number: the earlier one can no longer be matched to a reply, so it fails
+// with the time-out at once, and the later one keeps its own timeline.
+TEST_F(MessageManagerTest, ARequestDisplacedByItsReusedNumberTimesOutAtOnce) {
+    connect();
+    send(9, kSilent);
+    waitForFrames(1);
+    advanceTo(10);
+    send(9, kSilent);
+    waitForOutcomes(1);
+    EXPECT_EQ(outcomes->list[0].what, "timeout");
+    EXPECT_EQ(outcomes->list[0].atSeconds, 10);
+    EXPECT_EQ(manager->pendingCount(), 1u);
+    waitForFrames(2);
+    for (const int64_t second : {35, 50}) {
+        advanceTo(second);
+        waitForFrames(second == 35 ? 3 : 4);
+    }
+    advanceTo(70);
+    waitForOutcomes(2);
+    EXPECT_EQ(outcomes->list[1].what, "timeout");
+    EXPECT_EQ(outcomes->list[1].atSeconds, 70);
+    EXPECT_EQ(manager->pendingCount(), 0u);
+    // The earlier request is not written again at 25 and 40 s.
+    std::vector<int64_t> writes;
+    for (const auto& frame : framesOf(9)) writes.push_back(secondsAt(frame));
+    EXPECT_EQ(writes, (std::vector<int64_t>{0, 10, 35, 50}));
+}
+
+// A service flooding small pushes once grew the client by gigabytes: it read whatever arrived,
+// however far delivery lagged behind.
+TEST_F(MessageManagerTest, AFloodOfPushesIsReadNoFasterThanItIsDelivered) {
+    constexpr size_t kPushes = 100000;
+    constexpr size_t kReadChunk = 64 * 1024;
+    const PacketLimits defaults = PacketLimits::current();
+    PacketLimits limits = defaults;
+    limits.maxUndeliveredSize = 256 * 1024;
+    PacketLimits::setCurrent(limits);
+    auto pushes = std::make_shared<GatedPushCounter>();
+    const AtEnd restore{[&] {
+        pushes->open();
+        PacketLimits::setCurrent(defaults);
+    }};
+    manager->setDispatcher(pushes);
+    connect();
+    const auto socket = manager->getInnerSocket();
+    const Bytes flood = floodOfPushes(kPushes);
+    ASSERT_GT(flood.size(), 8 * limits.maxUndeliveredSize);
+
+    service.sendRaw(flood);
+    ASSERT_TRUE(loop().runUntil([&] { return socket->receivedHeld() >= limits.maxUndeliveredSize; }));
+    loop().setIdleGuard(200ms);
+    loop().runUntil([] { return false; });  // until nothing more arrives
+    // Past the bound by at most the chunk read when it was reached.
+    EXPECT_LE(socket->receivedHeld(), limits.maxUndeliveredSize + kReadChunk);
+    EXPECT_EQ(pushes->count(), 0u);
+
+    pushes->open();
+    loop().setIdleGuard(30s);
+    ASSERT_TRUE(loop().runUntil([&] { return pushes->count() == kPushes; })) << pushes->count();
+    settleBackgroundWork();
+    EXPECT_EQ(socket->receivedHeld(), 0u);
+    EXPECT_TRUE(manager->isConnected());
+}
+
+// The program exiting while a flood was decoded and delivered once aborted ("pure virtual method
+// called": a task queued on the destroyed global queue) or hung (the exit waited for the flood).
+TEST_F(MessageManagerTest, ExitDuringAFloodOfPushesIsClean) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The program's own connection, released among the static objects at exit.
+            const auto shared = MessageManager::getInstance();
+            auto pushes = std::make_shared<GatedPushCounter>();
+            pushes->open();
+            shared->setDispatcher(pushes);
+            shared->openConnection("not used", service.port());
+            loop().runUntil([&] { return shared->isConnected(); });
+            service.sendRaw(floodOfPushes(200000));
+            loop().runUntil([&] { return pushes->count() > 1000; });
+            service.stop();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -33,6 +33,18 @@ protected:
     }
     // {"k":"aaa…"} of exactly `length` bytes.
     static nlohmann::json bodyOfLength(size_t length) { return {{"k", std::string(length - 8, 'a')}}; }
+    // A received frame whose body block holds `body` as it stands, gzip-compressed when `zipped`.
+    static Bytes frameWithBody(ByteView body, bool zipped) {
+        ProtocolBase frame;
+        frame.packHeader();
+        frame.packData(body);
+        Bytes bytes = frame.packingData();
+        const uint32_t size = static_cast<uint32_t>(bytes.size() - 4);
+        bytes[0] = static_cast<uint8_t>(size >> 24), bytes[1] = static_cast<uint8_t>(size >> 16);
+        bytes[2] = static_cast<uint8_t>(size >> 8), bytes[3] = static_cast<uint8_t>(size);
+        bytes[11] = zipped ? PackageHeader::kZipGzip : PackageHeader::kZipNone;
+        return bytes;
+    }
 };
 
 TEST_F(PacketCodecTest, PacksGoldenFrames) {
@@ -245,19 +257,29 @@ TEST_F(PacketCodecTest, AttachmentReadOnlyWhenMoreThanFourBytesFollowTheBody) {
 TEST_F(PacketCodecTest, BodyInflatingPastTheLimitIsRefused) {
     const Bytes zeros(PacketLimits::current().maxInflatedBodySize + 1, '0');
     const Bytes bomb = *GZip::compress(zeros);
-    ProtocolBase frame;
-    frame.packHeader();
-    frame.packData(bomb);
-    Bytes bytes = frame.packingData();
-    const uint32_t size = static_cast<uint32_t>(bytes.size() - 4);
-    bytes[0] = static_cast<uint8_t>(size >> 24), bytes[1] = static_cast<uint8_t>(size >> 16);
-    bytes[2] = static_cast<uint8_t>(size >> 8), bytes[3] = static_cast<uint8_t>(size);
-    bytes[11] = 3;
-    auto packet = parsed(bytes);
+    auto packet = parsed(frameWithBody(bomb, true));
     EXPECT_TRUE(packet->bodyExceededLimit());
     EXPECT_EQ(packet->body(), nullptr);
     EXPECT_EQ(GZip::inflate(bomb, zeros.size() - 1).status, GZip::InflateStatus::tooLarge);
     EXPECT_EQ(GZip::inflate(bomb, zeros.size()).status, GZip::InflateStatus::ok);
+}
+
+// A few hundred bytes of gzip nesting 50,000 deep once overflowed the stack of the readers that
+// write such a value out again, and a 16 KB frame of it cost hundreds of megabytes.
+TEST_F(PacketCodecTest, BodyNestedDeeperThanAnyCommandIsRefusedBeforeItIsBuilt) {
+    constexpr size_t kDepth = 50000;
+    const std::string deep = R"({"param":)" + std::string(kDepth, '[') + std::string(kDepth, ']') + "}";
+    const Bytes compressed = *GZip::compress(toBytes(deep));
+    EXPECT_LT(compressed.size(), 1024u);
+    for (const auto& [body, zipped] : {std::pair{toBytes(deep), false}, std::pair{compressed, true}}) {
+        auto packet = parsed(frameWithBody(body, zipped));
+        EXPECT_EQ(packet->body(), nullptr) << zipped;
+        EXPECT_FALSE(packet->bodyExceededLimit()) << zipped;  // refused as a body, the connection stays
+    }
+    const std::string usual = R"({"list":[{"card":{"ways":[{"value":"1"}]}}]})";
+    auto packet = parsed(frameWithBody(toBytes(usual), false));
+    ASSERT_NE(packet->body(), nullptr);
+    EXPECT_EQ(*packet->body(), nlohmann::json::parse(usual));
 }
 
 TEST_F(PacketCodecTest, RetiredClientStopsButThePacketIsStillRead) {

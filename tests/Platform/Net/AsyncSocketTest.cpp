@@ -110,6 +110,44 @@ TEST_F(AsyncSocketTest, WritesInOrderReadsWhatArrivesAndReportsProgressPerTag) {
     echo.join();
 }
 
+// Reading once went on however much the delegate still held, so a fast peer grew the client
+// without bound.
+TEST_F(AsyncSocketTest, ReadingPausesWhileTheDelegateHoldsTheReceiveLimit) {
+    constexpr size_t kLimit = 100 * 1024;
+    constexpr size_t kReadChunk = 64 * 1024;
+    constexpr size_t kSent = 2 * 1024 * 1024;
+    Listener listener;
+    std::thread sender([&] {
+        const int peer = listener.accept();
+        const Bytes bytes(kSent, 7);
+        for (size_t sent = 0; sent < kSent;) {
+            const ssize_t length = ::write(peer, bytes.data() + sent, kSent - sent);
+            if (length <= 0) break;
+            sent += static_cast<size_t>(length);
+        }
+        ::close(peer);
+    });
+    socket->setReceiveLimit(kLimit);
+    ASSERT_TRUE(socket->connectToHost("localhost", listener.port(), 30s));
+    socket->startReading();
+    ASSERT_TRUE(loop().runUntil([&] { return events->received.size() >= kLimit; }));
+    loop().setIdleGuard(200ms);
+    loop().runUntil([] { return false; });  // until nothing more arrives
+    EXPECT_LT(events->received.size(), kLimit + kReadChunk);
+    EXPECT_EQ(socket->receivedHeld(), events->received.size());
+
+    // Each release below the limit lets the next chunk in, up to the end of the stream.
+    loop().setIdleGuard(30s);
+    size_t released = 0;
+    ASSERT_TRUE(loop().runUntil([&] {
+        socket->releaseReceived(events->received.size() - released);
+        released = events->received.size();
+        return released == kSent;
+    }));
+    EXPECT_EQ(socket->receivedHeld(), 0u);
+    sender.join();
+}
+
 TEST_F(AsyncSocketTest, PeerCloseAndRefusedConnectEndWithErrors) {
     {
         Listener listener;

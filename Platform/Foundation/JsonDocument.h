@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace quenta::JsonDocument {
+
+// Deeper than any body of the protocol or any file of the program nests (they need about six).
+constexpr size_t kMaxDepth = 32;
+
+// The value of a JSON text read from outside the program (the network, a file), or the discarded
+// value (is_discarded()) when it is not JSON or nests arrays and objects deeper than kMaxDepth.
+// The depth is checked before anything is built, so a small text can neither make a huge document
+// nor one that overflows the stack when it is written out or read recursively.
+nlohmann::json parse(std::string_view text);
+
+}  // namespace quenta::JsonDocument
