@@ -46,10 +46,7 @@ std::shared_ptr<HVDatabaseQueue> HVDatabaseQueue::databaseQueueWithPath(const st
 bool HVDatabaseQueue::openConnections() {
     writeConnection_.setBusyTimeout(kDefaultBusyTimeout);
     readConnection_.setBusyTimeout(kDefaultBusyTimeout);
-    if (!writeConnection_.open(SQLiteDatabase::OpenMode::ReadWriteCreate)) return false;
-    // The mode is kept in the file; a file that cannot switch still works, only without
-    // concurrent reads.
-    writeConnection_.executeUpdate("PRAGMA journal_mode = WAL");
+    if (!openWriteConnection()) return false;
     if (!readConnection_.open(SQLiteDatabase::OpenMode::ReadOnly)) {
         writeConnection_.close();
         return false;
@@ -62,8 +59,20 @@ SQLiteDatabase& HVDatabaseQueue::databaseForRead() {
     return readConnection_;
 }
 
+bool HVDatabaseQueue::openWriteConnection() {
+    if (!writeConnection_.open(SQLiteDatabase::OpenMode::ReadWriteCreate)) return false;
+    // The journal mode is kept in the file; a file that cannot switch still works, only without
+    // concurrent reads. The sync level is the connection's own and is set at every open: in
+    // write-ahead-log mode NORMAL keeps the file consistent across crashes and power loss, and a
+    // commit no longer waits for the disk (a power cut may lose the last commits, which the
+    // service still holds).
+    writeConnection_.executeUpdate("PRAGMA journal_mode = WAL");
+    writeConnection_.executeUpdate("PRAGMA synchronous = NORMAL");
+    return true;
+}
+
 SQLiteDatabase& HVDatabaseQueue::databaseForWrite() {
-    if (!writeConnection_.isOpen()) writeConnection_.open(SQLiteDatabase::OpenMode::ReadWriteCreate);
+    if (!writeConnection_.isOpen()) openWriteConnection();
     return writeConnection_;
 }
 

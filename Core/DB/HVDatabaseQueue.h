@@ -15,8 +15,10 @@ namespace quenta {
 
 // Serialises all access to one SQLite file through two connections: a read-write connection used
 // only on the write queue and a read-only connection used only on the read queue, so that reads
-// run while a write transaction is open (the file is in write-ahead-log mode). Callers hand it a
-// callback that receives the connection; every call waits until its callback has run.
+// run while a write transaction is open (the file is in write-ahead-log mode, written with
+// "synchronous = NORMAL": a commit does not wait for the disk, the file stays consistent across
+// crashes and power loss, and only the last commits before a power cut may be lost). Callers hand
+// it a callback that receives the connection; every call waits until its callback has run.
 //
 // - queryInDatabase runs on the read connection; called on the write queue (inside a write or a
 //   transaction) it runs at once on the write connection and so sees uncommitted changes.
@@ -74,6 +76,8 @@ private:
 
     explicit HVDatabaseQueue(std::filesystem::path path);
     bool openConnections();
+    // Opens the write connection with the file's journal mode and the connection's sync level.
+    bool openWriteConnection();
     // The connections, reopened when closed; an unopenable one is handed out closed, so its
     // statements fail and report why.
     SQLiteDatabase& databaseForRead();

@@ -2,22 +2,10 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
-#include "Core/Model/LeadingInteger.h"
 
 namespace quenta {
 
 using JsonFields::Json;
-
-namespace {
-
-// The number written as the conference id followed by the participant id: 12 and 345 give
-// 12345; without a conference id 0, without a participant id the conference id.
-int64_t joinedRecordId(std::optional<int64_t> conId, std::optional<int64_t> memberId) {
-    if (!conId) return 0;
-    return LeadingInteger::parse(std::to_string(*conId) + (memberId ? std::to_string(*memberId) : std::string()));
-}
-
-}  // namespace
 
 Json HVModelAudioConferenceRecord::packJsonData() const {
     Json body = Json::object();
@@ -48,7 +36,6 @@ void HVModelAudioConferenceRecord::parseJsonData(const Json& body) {
     name = JsonFields::text(body, "name");
     durationMinute = JsonFields::int64(body, "durationMinute");
     amount = JsonFields::int64(body, "amount");
-    if (recId.value_or(0) == 0) recId = joinedRecordId(conId, memberId);
 }
 
 }  // namespace quenta

@@ -10,10 +10,11 @@
 
 namespace quenta {
 
-// One participant's billed time in one conference.
+// One participant's billed time in one conference. A conference holds one record per participant:
+// the record is known by the pair (`conId`, `memberId`).
 class HVModelAudioConferenceRecord {
 public:
-    Number recId;  // "id"; see parseJsonData
+    Number recId;  // "id": the service's own id of the record, absent (or 0) when it gives none
     Number conId;
     Text conNo;
     Number memberId;
@@ -27,9 +28,8 @@ public:
 
     // Every key whose field is set.
     nlohmann::json packJsonData() const;
-    // Every field from its key, absent when the key is. Without an "id" (or with 0) the record is
-    // keyed by the decimal digits of `conId` followed by those of `memberId`, as the stored rows
-    // are. An argument that is not a JSON object changes nothing.
+    // Every field from its key, absent when the key is. An argument that is not a JSON object
+    // changes nothing.
     void parseJsonData(const nlohmann::json& body);
 };
 

@@ -2,23 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "Platform/SQLite/SQLiteDatabase.h"
 #include "Platform/SQLite/SQLiteStatement.h"
 
 namespace quenta {
-
-namespace {
-std::string lowercase(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return result;
-}
-}  // namespace
 
 SQLiteResultSet::SQLiteResultSet(SQLiteDatabase& database, SQLiteStatement& statement)
     : database_(&database), statement_(&statement) {}
@@ -28,8 +17,7 @@ SQLiteResultSet::~SQLiteResultSet() { close(); }
 SQLiteResultSet::SQLiteResultSet(SQLiteResultSet&& other) noexcept
     : database_(std::exchange(other.database_, nullptr)),
       statement_(std::exchange(other.statement_, nullptr)),
-      onRow_(std::exchange(other.onRow_, false)),
-      columnsByName_(std::move(other.columnsByName_)) {}
+      onRow_(std::exchange(other.onRow_, false)) {}
 
 SQLiteResultSet& SQLiteResultSet::operator=(SQLiteResultSet&& other) noexcept {
     if (this != &other) {
@@ -37,7 +25,6 @@ SQLiteResultSet& SQLiteResultSet::operator=(SQLiteResultSet&& other) noexcept {
         database_ = std::exchange(other.database_, nullptr);
         statement_ = std::exchange(other.statement_, nullptr);
         onRow_ = std::exchange(other.onRow_, false);
-        columnsByName_ = std::move(other.columnsByName_);
     }
     return *this;
 }
@@ -67,16 +54,7 @@ void SQLiteResultSet::close() {
 
 int SQLiteResultSet::columnCount() const { return statement_ ? sqlite3_column_count(statement_->handle()) : 0; }
 
-int SQLiteResultSet::columnIndex(std::string_view name) const {
-    if (!statement_) return -1;
-    if (columnsByName_.empty()) {
-        for (int column = 0; column < columnCount(); ++column) {
-            columnsByName_.emplace(lowercase(sqlite3_column_name(statement_->handle(), column)), column);
-        }
-    }
-    const auto found = columnsByName_.find(lowercase(name));
-    return found == columnsByName_.end() ? -1 : found->second;
-}
+int SQLiteResultSet::columnIndex(std::string_view name) const { return statement_ ? statement_->columnIndex(name) : -1; }
 
 bool SQLiteResultSet::hasColumn(int column) const { return onRow_ && column >= 0 && column < columnCount(); }
 

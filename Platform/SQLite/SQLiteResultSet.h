@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "Platform/Foundation/Bytes.h"
 
@@ -57,7 +56,6 @@ private:
     SQLiteDatabase* database_ = nullptr;
     SQLiteStatement* statement_ = nullptr;
     bool onRow_ = false;
-    mutable std::unordered_map<std::string, int> columnsByName_;
 };
 
 }  // namespace quenta

@@ -8,7 +8,23 @@ namespace {
 sqlite3_destructor_type destructorFor(SQLiteStatement::Storage storage) {
     return storage == SQLiteStatement::Storage::Copied ? SQLITE_TRANSIENT : SQLITE_STATIC;
 }
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
+
+size_t SQLiteStatement::CaseInsensitiveHash::operator()(std::string_view name) const {
+    size_t hash = 14695981039346656037ULL;  // FNV-1a
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 1099511628211ULL;
+    return hash;
+}
+
+bool SQLiteStatement::CaseInsensitiveEqual::operator()(std::string_view a, std::string_view b) const {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    }
+    return true;
+}
 
 SQLiteStatement::SQLiteStatement(sqlite3_stmt* handle, std::string sql)
     : handle_(handle), sql_(std::move(sql)), parameterCount_(sqlite3_bind_parameter_count(handle)) {}
@@ -16,6 +32,18 @@ SQLiteStatement::SQLiteStatement(sqlite3_stmt* handle, std::string sql)
 SQLiteStatement::~SQLiteStatement() { sqlite3_finalize(handle_); }
 
 void SQLiteStatement::reset() { sqlite3_reset(handle_); }
+
+int SQLiteStatement::columnIndex(std::string_view name) {
+    const int count = sqlite3_column_count(handle_);
+    if (count != namedColumnCount_) {
+        columnsByName_.clear();
+        // The first of two columns of one name wins, as a lookup by name has always answered.
+        for (int column = 0; column < count; ++column) columnsByName_.emplace(sqlite3_column_name(handle_, column), column);
+        namedColumnCount_ = count;
+    }
+    const auto found = columnsByName_.find(name);
+    return found == columnsByName_.end() ? -1 : found->second;
+}
 
 int SQLiteStatement::bindNull(int index) { return sqlite3_bind_null(handle_, index); }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 #include "Platform/Foundation/Bytes.h"
 
@@ -35,6 +36,11 @@ public:
     void setInUse(bool inUse) { inUse_ = inUse; }
     // Makes the statement ready to run again (its rows dropped).
     void reset();
+
+    // The index of the named result column (case does not matter), -1 when there is none. The
+    // names are read once per prepared statement (again only when SQLite prepared it anew with
+    // another number of columns), and a lookup copies nothing.
+    int columnIndex(std::string_view name);
 
     // Binds the values to placeholders 1..n; answers SQLite's result code (0 on success).
     template <class... Values>
@@ -74,10 +80,22 @@ private:
     int bindText(int index, std::string_view value, Storage storage);
     int bindBytes(int index, const Bytes& value, Storage storage);
 
+    // Column names compared without regard to ASCII case.
+    struct CaseInsensitiveHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const;
+    };
+    struct CaseInsensitiveEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
     sqlite3_stmt* handle_;
     std::string sql_;
     int parameterCount_;
     bool inUse_ = false;
+    std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> columnsByName_;
+    int namedColumnCount_ = -1;  // the column count when the names were read; -1 before
 };
 
 }  // namespace quenta

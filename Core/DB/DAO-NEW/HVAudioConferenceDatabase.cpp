@@ -1,6 +1,7 @@
 #include "Core/DB/DAO-NEW/HVAudioConferenceDatabase.h"
 
 #include "Core/DB/DAO-NEW/HVRowValues.h"
+#include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -192,10 +193,21 @@ void HVAudioConferenceDatabase::destroyAllConference(const Number& groupId) cons
 }
 
 void HVAudioConferenceDatabase::updateConferenceList(const Conferences& conferences, const Number& groupId) const {
-    destroyAllConference(groupId);
-    for (const auto& conference : conferences) {
-        if (conference) updateConference(*conference);
-    }
+    std::optional<std::string> failedStep;
+    const bool written = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
+        if (!endConferences(db, groupId)) {
+            failedStep = "destroyAllConference";
+            return false;
+        }
+        for (const auto& conference : conferences) {
+            if (conference && !replaceConference(db, *conference)) {
+                failedStep = "updateConference:" + describeConference(*conference);
+                return false;
+            }
+        }
+        return true;
+    });
+    throwUnless(written, failedStep.value_or("updateConferenceList"));
 }
 
 void HVAudioConferenceDatabase::updateConferenceMember(const HVModelAudioConferenceMember& m) const {
@@ -220,13 +232,20 @@ void HVAudioConferenceDatabase::removeConferenceMembersByConId(const Number& con
 }
 
 void HVAudioConferenceDatabase::updateConferenceRecord(const HVModelAudioConferenceRecord& r) const {
-    throwUnless(executeUpdate("REPLACE into audioConferenceRecord(id, conId, conNo, name, memberId, phoneNumber, "
-                              "startTime, endTime, duration, durationMinute, amount) values (?, ?, ?, ?, ?, ?, ?, ?, "
-                              "? ,? ,?)",
-                              r.recId, r.conId, r.conNo, r.name, r.memberId, r.phoneNumber, r.startTime, r.endTime,
-                              r.duration, r.durationMinute, r.amount),
-                "updateConferenceRecord:HVModelAudioConferenceRecord{recId=" + HVRowValues::describe(r.recId) +
-                        ", conId=" + HVRowValues::describe(r.conId) + "}");
+    // The service's id when it gives one; otherwise SQLite gives the row an id of its own.
+    const Number rowId = r.recId.value_or(0) != 0 ? r.recId : std::nullopt;
+    const bool written = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
+        return db.executeUpdate("DELETE FROM audioConferenceRecord WHERE conId IS ? AND memberId IS ?", r.conId,
+                                r.memberId) &&
+               db.executeUpdate("REPLACE into audioConferenceRecord(id, conId, conNo, name, memberId, phoneNumber, "
+                                "startTime, endTime, duration, durationMinute, amount) values (?, ?, ?, ?, ?, ?, ?, "
+                                "?, ? ,? ,?)",
+                                rowId, r.conId, r.conNo, r.name, r.memberId, r.phoneNumber, r.startTime, r.endTime,
+                                r.duration, r.durationMinute, r.amount);
+    });
+    throwUnless(written, "updateConferenceRecord:HVModelAudioConferenceRecord{recId=" +
+                                 HVRowValues::describe(r.recId) + ", conId=" + HVRowValues::describe(r.conId) +
+                                 ", memberId=" + HVRowValues::describe(r.memberId) + "}");
 }
 
 void HVAudioConferenceDatabase::removeConferenceRecord(const Number& recId) const {

@@ -13,9 +13,10 @@
 namespace quenta {
 
 // The telephone conferences the user can see, with their participants and call records: tables
-// `audioConference`, `audioConferenceMember` and `audioConferenceRecord` of the main file, each
-// row keyed by the service's id. A write replaces the whole row (an absent field is stored as
-// NULL); a failed write throws NamedException("HVAudioConferenceDatabase exception").
+// `audioConference`, `audioConferenceMember` and `audioConferenceRecord` of the main file. A
+// conference and a participant are keyed by the service's id, a call record by its conference and
+// participant. A write replaces the whole row (an absent field is stored as NULL); a failed write
+// throws NamedException("HVAudioConferenceDatabase exception").
 class HVAudioConferenceDatabase : public HVRecordDatabase {
 public:
     static constexpr int64_t kStatusRunning = 1;
@@ -56,15 +57,19 @@ public:
     // Marks the stored conferences ended (status 2): those of the group, or every one without a
     // group id.
     void destroyAllConference(const Number& groupId) const;
-    // Stores a fresh conference list of the service: the stored conferences of the group it is
-    // for (of every group when `groupId` is absent) are marked ended, then each conference of the
-    // list is written whole. Conferences of other groups keep their status.
+    // Stores a fresh conference list of the service, as one unit: the stored conferences of the
+    // group it is for (of every group when `groupId` is absent) are marked ended, then each
+    // conference of the list is written whole. Conferences of other groups keep their status. When
+    // a step fails nothing is changed, and the step's exception is thrown.
     void updateConferenceList(const Conferences& conferences, const Number& groupId) const;
 
     void updateConferenceMember(const HVModelAudioConferenceMember& member) const;
     void removeConferenceMember(const Number& memberId) const;
     void removeConferenceMembersByConId(const Number& conId) const;
 
+    // Replaces the stored record of the same conference and participant, and the row of the same
+    // id when the record has the service's id (not absent or 0); without one the row gets an id of
+    // its own.
     void updateConferenceRecord(const HVModelAudioConferenceRecord& record) const;
     void removeConferenceRecord(const Number& recId) const;
     void removeConferenceRecordByConId(const Number& conId) const;

@@ -1,6 +1,7 @@
 #include "Core/DB/DAO-NEW/HVMessageGroupDatabase.h"
 
 #include "Core/DB/DAO-NEW/HVRowValues.h"
+#include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/NamedException.h"
 
@@ -105,7 +106,7 @@ void HVMessageGroupDatabase::updateMsgGroup(HVModelMessageGroup& group) const {
 }
 
 void HVMessageGroupDatabase::deleteMessageGroupWithID(const Number& groupId) const {
-    const bool written = updateDatabase([&](SQLiteDatabase& db) {
+    const bool written = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) {
         return db.executeUpdate("delete from message where group_id=?", groupId) &&
                db.executeUpdate("delete from message_group where conver_group_id=?", groupId) &&
                db.executeUpdate("delete from message_group_member where group_id=?", groupId);

@@ -29,7 +29,8 @@ public:
     void addMessageGroup(HVModelMessageGroup& group) const;
     // Rewrites the row of the group's id (nothing when there is none); `updateTime` as it is.
     void updateMsgGroup(HVModelMessageGroup& group) const;
-    // Removes the group with its messages and all its member rows.
+    // Removes the group with its messages and all its member rows, as one unit: when a step fails
+    // nothing is removed.
     void deleteMessageGroupWithID(const Number& groupId) const;
 };
 

@@ -1,5 +1,6 @@
 #include "Core/DB/DAO-NEW/HVMsgGroupMessageDatabase.h"
 
+#include "Core/DB/DAO-NEW/HVMessageHistory.h"
 #include "Core/DB/DAO-NEW/HVMessageRows.h"
 #include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Platform/Foundation/NamedException.h"
@@ -9,19 +10,10 @@ namespace quenta {
 namespace {
 constexpr const char* kException = "HVMsgGroupMessageDatabase exception";
 
-// Every page is in one order with no ties: date, then server id (none last), then local id. A
-// cursor page starts after the cursor message in that order, so messages of the same date are
-// neither repeated nor skipped and a message whose server id does not follow its date still shows.
-constexpr std::string_view kFirstPage =
-        "select * from message where group_id = ? order by date desc, server_id desc, id desc limit 0,?";
-constexpr std::string_view kCursorDate = "select date from message where server_id=? and date is not null limit 1";
-constexpr std::string_view kPageAfter =
-        "select * from message where group_id = ? and date <= ? and (date < ? or server_id < ? or server_id is null) "
-        "order by date desc, server_id desc, id desc limit 0,?";
-// A cursor that is not stored: the messages with smaller server ids.
-constexpr std::string_view kPageBelowServerId =
-        "select * from message where group_id = ? and server_id < ? order by date desc, server_id desc, id desc "
-        "limit 0,?";
+const HVMessageHistory& history() {
+    static const HVMessageHistory pages("message", "group_id");
+    return pages;
+}
 constexpr std::string_view kLookupByServerId = "select id from message where server_id=? limit 1";
 constexpr std::string_view kInsert =
         "insert into message (address ,group_id ,date ,text,content_type,message_type,message_category,attach_res_id,"
@@ -39,31 +31,20 @@ std::shared_ptr<HVModelMessage> HVMsgGroupMessageDatabase::getMsgWithResultSet(c
     return message;
 }
 
-HVMsgGroupMessageDatabase::Messages HVMsgGroupMessageDatabase::getMoreLocalMessages(const Number& cursor,
+HVMsgGroupMessageDatabase::Messages HVMsgGroupMessageDatabase::getMoreLocalMessages(const Number& oldestShownId,
                                                                                     const Number& groupId) const {
     Messages page;
     queryInDatabase([&](SQLiteDatabase& db) {
-        if (!cursor || *cursor == 0) {
-            page = readAll(db.executeQuery(kFirstPage, groupId, kPageSize), getMsgWithResultSet);
-            return;
-        }
-        SQLiteResultSet cursorRow = db.executeQuery(kCursorDate, *cursor);
-        if (cursorRow.next()) {
-            const int64_t date = cursorRow.longForColumn(0);
-            cursorRow.close();
-            page = readAll(db.executeQuery(kPageAfter, groupId, date, date, *cursor, kPageSize), getMsgWithResultSet);
-        } else {
-            page = readAll(db.executeQuery(kPageBelowServerId, groupId, *cursor, kPageSize), getMsgWithResultSet);
-        }
+        page = history().page(db, groupId, oldestShownId, kPageSize, getMsgWithResultSet);
     });
     return page;
 }
 
 std::shared_ptr<HVModelMessage> HVMsgGroupMessageDatabase::getLastMessageByGroupID(const Number& groupId) const {
     if (!groupId) return nullptr;
-    return queryFirst(getMsgWithResultSet,
-                      "select * from message where group_id = ? order by date desc, server_id desc, id desc limit 1",
-                      *groupId);
+    Messages newest;
+    queryInDatabase([&](SQLiteDatabase& db) { newest = history().page(db, *groupId, std::nullopt, 1, getMsgWithResultSet); });
+    return newest.empty() ? nullptr : newest.front();
 }
 
 int64_t HVMsgGroupMessageDatabase::getUnreadMessageCount(const Number& groupId) const {

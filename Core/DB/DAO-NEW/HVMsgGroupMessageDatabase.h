@@ -21,10 +21,11 @@ public:
 
     static std::shared_ptr<HVModelMessage> getMsgWithResultSet(const SQLiteResultSet& row);
 
-    // One page of a group's history, newest first (by date; the same date by server id, then by
-    // local id). Without a cursor (absent or 0) the newest 25; with the server id of the oldest
-    // message shown, the 25 that come after it in that order.
-    Messages getMoreLocalMessages(const Number& cursor, const Number& groupId) const;
+    // One page of a group's history, newest first in the order of HVMessageHistory (by date; the
+    // same date by server id, none last, then by local id). Without a cursor (absent or 0) the
+    // newest 25; with the local id (`msgID`) of the oldest message shown, the 25 that come after
+    // it, whether or not it reached the service; none when that message is no longer stored.
+    Messages getMoreLocalMessages(const Number& oldestShownId, const Number& groupId) const;
     // The newest message of the group (in the order of the pages), or none.
     std::shared_ptr<HVModelMessage> getLastMessageByGroupID(const Number& groupId) const;
     int64_t getUnreadMessageCount(const Number& groupId) const;

@@ -1,5 +1,6 @@
 #include "Core/DB/DAO-NEW/HVPersonalMessageDatabase.h"
 
+#include "Core/DB/DAO-NEW/HVMessageHistory.h"
 #include "Core/DB/DAO-NEW/HVMessageRows.h"
 #include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Platform/Foundation/NamedException.h"
@@ -17,6 +18,11 @@ constexpr std::string_view kInsert =
         "attach_res_id,attach_name,flags ,send_state ,readed,server_id,refId,mimetype) values "
         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
+const HVMessageHistory& history() {
+    static const HVMessageHistory pages("message_personal", "address");
+    return pages;
+}
+
 void throwUnless(bool written, const std::string& reason) {
     if (!written) throw NamedException(kException, reason);
 }
@@ -29,18 +35,14 @@ std::shared_ptr<HVModelMessage> HVPersonalMessageDatabase::getMsgWithResultSet(c
     return message;
 }
 
-HVPersonalMessageDatabase::Messages HVPersonalMessageDatabase::getHistory(const Number& cursor,
+HVPersonalMessageDatabase::Messages HVPersonalMessageDatabase::getHistory(const Number& oldestShownId,
                                                                          const Text& mobile) const {
     if (!mobile) return {};
-    if (!cursor || *cursor == 0) {
-        return queryList(getMsgWithResultSet,
-                         "select * from message_personal where address=? order by server_id desc limit 0,?", *mobile,
-                         kPageSize);
-    }
-    return queryList(getMsgWithResultSet,
-                     "select * from message_personal where address=? and server_id < ? order by server_id desc "
-                     "limit 0,?",
-                     *mobile, *cursor, kPageSize);
+    Messages page;
+    queryInDatabase([&](SQLiteDatabase& db) {
+        page = history().page(db, *mobile, oldestShownId, kPageSize, getMsgWithResultSet);
+    });
+    return page;
 }
 
 std::shared_ptr<HVModelMessage> HVPersonalMessageDatabase::getLastMessageByMobile(const Text& mobile) const {

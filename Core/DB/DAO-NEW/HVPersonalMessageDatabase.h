@@ -25,10 +25,12 @@ public:
 
     static std::shared_ptr<HVModelMessage> getMsgWithResultSet(const SQLiteResultSet& row);
 
-    // One page of a conversation, highest server id first: without a cursor (absent or 0) the 25
-    // highest (messages without a server id after them); with a cursor the 25 below it. Empty for
-    // an absent mobile.
-    Messages getHistory(const Number& cursor, const Text& mobile) const;
+    // One page of a conversation, newest first in the order of HVMessageHistory (by date; the same
+    // date by server id, none last, then by local id), so a message being sent or failed shows in
+    // its place. Without a cursor (absent or 0) the newest 25; with the local id (`msgID`) of the
+    // oldest message shown, the 25 that come after it; none when that message is no longer stored.
+    // Empty for an absent mobile.
+    Messages getHistory(const Number& oldestShownId, const Text& mobile) const;
     // The message with the latest date, or none.
     std::shared_ptr<HVModelMessage> getLastMessageByMobile(const Text& mobile) const;
     int64_t getUnreadCountByMobile(const Text& mobile) const;

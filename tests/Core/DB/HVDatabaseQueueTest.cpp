@@ -185,6 +185,22 @@ TEST_F(HVDatabaseQueueTest, AfterCloseEachConnectionReopensOnItsNextUse) {
     EXPECT_EQ(queue->lastInsertRowId(), 0);
 }
 
+TEST_F(HVDatabaseQueueTest, WritesGoToTheWriteAheadLogWithoutWaitingForTheDiskAtEachCommit) {
+    const auto pragma = [&](const char* name) {
+        std::string value;
+        queue->updateDatabase([&](SQLiteDatabase& db) {
+            SQLiteResultSet rows = db.executeQuery(std::string("PRAGMA ") + name);
+            if (rows.next()) value = rows.stringForColumn(0);
+        });
+        return value;
+    };
+    for (int open = 0; open < 2; ++open) {  // as opened, and as reopened after close
+        EXPECT_EQ(pragma("journal_mode"), "wal");
+        EXPECT_EQ(pragma("synchronous"), "1") << "NORMAL";
+        queue->close();
+    }
+}
+
 TEST_F(HVDatabaseQueueTest, ManyThreadsReadingAndWritingLoseNothing) {
     constexpr int kWriters = 4, kTransactions = 25, kReaders = 3;
     std::atomic<bool> writing{true};

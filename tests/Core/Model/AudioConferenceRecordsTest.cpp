@@ -124,21 +124,18 @@ TEST_F(AudioConferenceRecordsTest, AParticipantTakesNameAndNumberOfAnotherContac
     EXPECT_EQ(fromWrapper->packJsonData(), converted.packJsonData());
 }
 
-TEST_F(AudioConferenceRecordsTest, ARecordWithoutIdIsKeyedByConferenceAndParticipant) {
+TEST_F(AudioConferenceRecordsTest, ARecordIdIsTheServicesOwnNeverOneJoinedFromConferenceAndParticipant) {
     struct Case {
         const char* body;
-        int64_t recId;
+        Number recId;
     };
+    // Joining the digits made conference 12 with participant 345 and conference 123 with 45 one id.
     for (const auto& [body, recId] : {
-             Case{R"({"conId": 12, "memberId": 345})", 12345},
-             Case{R"({"id": 0, "conId": 12, "memberId": 345})", 12345},
-             Case{R"({"id": "77", "conId": 12, "memberId": 345})", 12345},
+             Case{R"({"conId": 12, "memberId": 345})", std::nullopt},
+             Case{R"({"conId": 123, "memberId": 45})", std::nullopt},
+             Case{R"({"id": 0, "conId": 12, "memberId": 345})", 0},
              Case{R"({"id": 77, "conId": 12, "memberId": 345})", 77},
              Case{R"({"id": 9007199254740993, "conId": 12})", 9007199254740993LL},
-             Case{R"({"conId": 12})", 12},
-             Case{R"({"memberId": 345})", 0},
-             Case{R"({"conId": 12, "memberId": -5})", 12},
-             Case{R"({"conId": 9007199254740993, "memberId": 9007199254740993})", INT64_MAX},
          }) {
         HVModelAudioConferenceRecord record;
         record.parseJsonData(Json::parse(body));

@@ -59,6 +59,24 @@ TEST_F(SQLiteDatabaseTest, BoundValuesComeBackUnchangedByType) {
     EXPECT_EQ(count(), 3);  // the text that looks like SQL was stored, not run
 }
 
+TEST_F(SQLiteDatabaseTest, ColumnsAreFoundByNameInAnyCaseAlsoWhenTheTableGainsAColumn) {
+    ASSERT_TRUE(db.executeUpdate("insert into t (i, s) values (?, ?)", 7, "seven"));
+    for (int run = 0; run < 2; ++run) {  // the second run reuses the cached statement and its names
+        SQLiteResultSet rows = db.executeQuery("select * from t");
+        ASSERT_TRUE(rows.next());
+        EXPECT_EQ(rows.longForColumn("I"), 7);
+        EXPECT_EQ(rows.stringForColumn("s"), "seven");
+        EXPECT_EQ(rows.columnIndex("ID"), 0);
+        EXPECT_EQ(rows.columnIndex("extra"), -1);
+    }
+    // SQLite prepares the cached statement anew; its new column is found by name.
+    ASSERT_TRUE(db.executeUpdate("alter table t add column Extra text default 'x'"));
+    SQLiteResultSet rows = db.executeQuery("select * from t");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.stringForColumn("extra"), "x");
+    EXPECT_EQ(rows.stringForColumn("S"), "seven");
+}
+
 TEST_F(SQLiteDatabaseTest, QueryTextOutlivesTheTemporaryItWasBoundFrom) {
     ASSERT_TRUE(db.executeUpdate("insert into t (s) values (?)", "needle"));
     SQLiteResultSet rows = db.executeQuery("select s from t where s = ?", std::string("need") + "le");

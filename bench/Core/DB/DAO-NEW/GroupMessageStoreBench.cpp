@@ -1,8 +1,8 @@
 // The group message store against the bare SQLite API in the same run:
 // - 100,000 messages stored through the store one by one, each in its own business transaction of
 //   the database manager, and in one batch (goal: the batch at least 0.5 times the rate of raw
-//   prepared inserts into the same table, with the same indexes). One by one takes minutes: every
-//   commit waits for the disk.
+//   prepared inserts into the same table, with the same indexes). One by one at SQLite's default
+//   sync level takes about a minute: every commit waits for the disk.
 // - a page of 25 of a conversation of 1,000,000 messages, at the newest end and in the middle
 //   (goal: within 3 times the same statements on the raw API), and the unread count of that
 //   conversation; none of these statements may scan the table (their plans are printed and
@@ -19,6 +19,7 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDbSchema.h"
+#include "Core/DB/DAO-NEW/HVMessageHistory.h"
 #include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
 #include "Core/DB/DAO-NEW/HVMsgGroupMessageDatabase.h"
 #include "Platform/Foundation/DataLocations.h"
@@ -192,14 +193,14 @@ void BM_InsertThroughStoreInOneBatch(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertThroughStoreInOneBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Each commit waits for the disk; with an argument of 1 the file is switched to
-// "PRAGMA synchronous = NORMAL" (write-ahead log synced at checkpoints only) to show what that
-// setting of the database queue would change.
+// As the database queue opens the file ("synchronous = NORMAL": the write-ahead log is synced at
+// checkpoints only); with an argument of 0 switched to SQLite's default "synchronous = FULL", where
+// each commit waits for the disk, to show what the queue's setting saves.
 void BM_InsertThroughStoreOneByOne(benchmark::State& state) {
     SignedIn user;
-    if (state.range(0)) {
+    if (!state.range(0)) {
         user.manager().innerDatabase()->updateDatabase(
-                [](SQLiteDatabase& db) { db.executeUpdate("PRAGMA synchronous = NORMAL"); });
+                [](SQLiteDatabase& db) { db.executeUpdate("PRAGMA synchronous = FULL"); });
     }
     std::vector<HVModelMessage> messages = insertedMessages();
     for (auto _ : state) {
@@ -252,18 +253,20 @@ private:
     // scans the table or sorts the conversation.
     bool printPlans() {
         bool scans = false;
-        const std::vector<std::string> statements{
-                "select * from message where group_id = 1 order by date desc, server_id desc, id desc limit 0,25",
-                "select date from message where server_id=1 and date is not null limit 1",
-                "select * from message where group_id = 1 and date <= 1 and (date < 1 or server_id < 1 or server_id "
-                "is null) order by date desc, server_id desc, id desc limit 0,25",
-                "select id from message where server_id=1 limit 1",
-                "select count(*) from message where group_id = 1 and readed=0",
+        const HVMessageHistory pages("message", "group_id");
+        // Each with its values: the plan does not depend on them.
+        const std::vector<std::pair<std::string, int>> statements{
+                {pages.newestStatement(), 2},
+                {pages.afterStatement(), 3},
+                {"select id from message where server_id=? limit ?", 2},
+                {"select count(*) from message where group_id = ? and readed=?", 2},
         };
         queue_->queryInDatabase([&](SQLiteDatabase& db) {
-            for (const std::string& statement : statements) {
+            for (const auto& [statement, values] : statements) {
                 std::fprintf(stderr, "plan of %s\n", statement.c_str());
-                SQLiteResultSet plan = db.executeQuery("EXPLAIN QUERY PLAN " + statement);
+                const std::string explain = "EXPLAIN QUERY PLAN " + statement;
+                SQLiteResultSet plan =
+                        values == 2 ? db.executeQuery(explain, 1, 25) : db.executeQuery(explain, 1, 1, 25);
                 while (plan.next()) {
                     const std::string step = plan.stringForColumn("detail");
                     std::fprintf(stderr, "    %s\n", step.c_str());
@@ -279,8 +282,9 @@ private:
     bool scans_ = false;
 };
 
-// The middle of the conversation: the cursor is the server id of message 500,000.
-constexpr int64_t kMiddleCursor = 1'000'000'000'000 + kConversation / 2;
+// The middle of the conversation: the cursor is the local id of message 500,000 (the rows were
+// inserted in order into an empty table, from id 1).
+constexpr int64_t kMiddleCursor = kConversation / 2 + 1;
 
 void BM_PageThroughStore(benchmark::State& state) {
     Conversation& conversation = Conversation::shared();
@@ -311,31 +315,18 @@ void BM_PageThroughRawAPI(benchmark::State& state) {
     Conversation& conversation = Conversation::shared();
     sqlite3* db = nullptr;
     sqlite3_open_v2(conversation.file().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const HVMessageHistory pages("message", "group_id");
     sqlite3_stmt* first = nullptr;
-    sqlite3_stmt* cursorDate = nullptr;
     sqlite3_stmt* after = nullptr;
-    sqlite3_prepare_v2(db,
-                       "select * from message where group_id = ? order by date desc, server_id desc, id desc limit 0,?",
-                       -1, &first, nullptr);
-    sqlite3_prepare_v2(db, "select date from message where server_id=? and date is not null limit 1", -1, &cursorDate,
-                       nullptr);
-    sqlite3_prepare_v2(db,
-                       "select * from message where group_id = ? and date <= ? and (date < ? or server_id < ? or "
-                       "server_id is null) order by date desc, server_id desc, id desc limit 0,?",
-                       -1, &after, nullptr);
+    sqlite3_prepare_v2(db, pages.newestStatement().c_str(), -1, &first, nullptr);
+    sqlite3_prepare_v2(db, pages.afterStatement().c_str(), -1, &after, nullptr);
     for (auto _ : state) {
         sqlite3_stmt* page = first;
         if (state.range(0)) {
-            sqlite3_bind_int64(cursorDate, 1, kMiddleCursor);
-            sqlite3_step(cursorDate);
-            const int64_t date = sqlite3_column_int64(cursorDate, 0);
-            sqlite3_reset(cursorDate);
             page = after;
-            sqlite3_bind_int64(page, 1, kGroup);
-            sqlite3_bind_int64(page, 2, date);
-            sqlite3_bind_int64(page, 3, date);
-            sqlite3_bind_int64(page, 4, kMiddleCursor);
-            sqlite3_bind_int64(page, 5, 25);
+            sqlite3_bind_int64(page, 1, kMiddleCursor);
+            sqlite3_bind_int64(page, 2, kGroup);
+            sqlite3_bind_int64(page, 3, 25);
         } else {
             sqlite3_bind_int64(page, 1, kGroup);
             sqlite3_bind_int64(page, 2, 25);
@@ -355,7 +346,6 @@ void BM_PageThroughRawAPI(benchmark::State& state) {
         benchmark::DoNotOptimize(rows.data());
     }
     sqlite3_finalize(first);
-    sqlite3_finalize(cursorDate);
     sqlite3_finalize(after);
     sqlite3_close(db);
 }

@@ -1,5 +1,7 @@
 #include "Core/DB/DAO-NEW/HVAudioConferenceDatabase.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Platform/Foundation/NamedException.h"
 #include "tests/Core/DB/DAO-NEW/StoreTestFile.h"
 
@@ -164,6 +166,70 @@ TEST_F(HVAudioConferenceDatabaseTest, ParticipantsAndRecordsByConference) {
     store.updateConferenceRecord(record);
     store.removeConferenceRecord(1011);
     EXPECT_FALSE(store.getConferenceRecordById(1011));
+}
+
+TEST_F(HVAudioConferenceDatabaseTest, CallRecordsOfPairsWithTheSameDigitsAreKeptApart) {
+    struct Call {
+        const char* body;
+        int64_t conId;
+        int64_t amount;
+    };
+    // 12 with 345 and 123 with 45 read the same when their digits are joined; records without an id
+    // from the service (absent or 0) are known by their pair alone.
+    const Call calls[] = {
+            {R"({"conId": 12, "memberId": 345, "name": "a", "durationMinute": 3, "amount": 60})", 12, 60},
+            {R"({"conId": 123, "memberId": 45, "name": "b", "durationMinute": 1, "amount": 20})", 123, 20},
+            {R"({"id": 0, "conId": 1, "memberId": 2345, "name": "c", "durationMinute": 2, "amount": 40})", 1, 40},
+    };
+    for (const Call& call : calls) {
+        HVModelAudioConferenceRecord record;
+        record.parseJsonData(nlohmann::json::parse(call.body));
+        store.updateConferenceRecord(record);
+    }
+    for (const Call& call : calls) {
+        const auto records = store.getConferenceRecordListByConId(call.conId);
+        ASSERT_EQ(records.size(), 1u) << call.body;
+        EXPECT_EQ(records[0]->amount, call.amount);
+        EXPECT_TRUE(store.getConferenceRecordById(records[0]->recId));
+    }
+
+    // The same pair again replaces its record, with or without the service's id.
+    HVModelAudioConferenceRecord again;
+    again.parseJsonData(nlohmann::json::parse(R"({"conId": 12, "memberId": 345, "amount": 90})"));
+    store.updateConferenceRecord(again);
+    again.recId = 500;
+    again.amount = 95;
+    store.updateConferenceRecord(again);
+    const auto records = store.getConferenceRecordListByConId(12);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->recId, 500);
+    EXPECT_EQ(records[0]->amount, 95);
+    EXPECT_EQ(records[0]->name, std::nullopt);
+    EXPECT_EQ(integer("select count(*) from audioConferenceRecord"), 3);
+}
+
+TEST_F(HVAudioConferenceDatabaseTest, AConferenceListThatFailsToStoreChangesNothing) {
+    store.updateConference(*conference(1, 1, 1));
+    store.updateConference(*conference(2, 2, 1));
+    execute("create trigger refuse_conference_99 before insert on audioConference when new.id = 99 "
+            "begin select raise(abort, 'refused'); end");
+    try {
+        store.updateConferenceList({conference(3, 1, 1), conference(99, 1, 1)}, 1);
+        ADD_FAILURE() << "no exception";
+    } catch (const NamedException& e) {
+        EXPECT_EQ(e.name(), "HVAudioConferenceDatabase exception");
+        EXPECT_EQ(e.reason().rfind("updateConference:", 0), 0u) << e.reason();
+    }
+    EXPECT_EQ(statusOf(1), 1);  // not ended by a list that was not stored
+    EXPECT_FALSE(store.getConferenceById(3));
+
+    // Inside a transaction of the caller the list is a part that fails alone.
+    queue->inTransaction([&](SQLiteDatabase&, bool&) {
+        store.updateConference(*conference(4, 2, 1));
+        EXPECT_THROW(store.updateConferenceList({conference(99, 2, 1)}, 2), NamedException);
+    });
+    EXPECT_EQ(statusOf(2), 1);
+    EXPECT_EQ(statusOf(4), 1);
 }
 
 TEST_F(HVAudioConferenceDatabaseTest, AFailedWriteThrowsTheNamedException) {

@@ -149,6 +149,23 @@ TEST_F(HVMessageGroupDatabaseTest, DeletingAGroupRemovesItsMessagesAndEveryMembe
     }
 }
 
+TEST_F(HVMessageGroupDatabaseTest, AGroupWhoseDeletionFailsKeepsItsMessagesAndMembers) {
+    HVMsgGroupMessageDatabase messages(queue);
+    HVModelMessageGroup group = fullGroup(1, 0);
+    groups.addMessageGroup(group);
+    HVModelMessage message;
+    message.groupID = 1;
+    message.readed = 0;
+    messages.insertMessage(message);
+    members.addMember(member(1, "13800000001", 0));
+
+    refuseWrites("message_group_member");  // the last step
+    EXPECT_THROW(groups.deleteMessageGroupWithID(1), NamedException);
+    EXPECT_TRUE(groups.findMsgGroupWithMsgGroupID(1));
+    EXPECT_EQ(messages.getUnreadMessageCount(1), 1);
+    EXPECT_EQ(members.getMemberCount(1), 1);
+}
+
 TEST_F(HVMessageGroupDatabaseTest, AMemberIsStoredOncePerGroupAndLoginName) {
     members.addMember(member(1, "13800000001", 0));
     HVModelMessageGroupMember changed = member(1, "13800000001", 1);

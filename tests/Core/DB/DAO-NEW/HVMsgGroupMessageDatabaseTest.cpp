@@ -28,14 +28,14 @@ HVModelMessage groupMessage(int64_t groupId, Number serverId, Number date, const
 class HVMsgGroupMessageDatabaseTest : public test::StoreTest {
 protected:
     // Reads the group's whole history page by page, as the conversation screen does: the cursor
-    // is the server id of the oldest message shown.
+    // is the local id of the oldest message shown.
     std::vector<HVMsgGroupMessageDatabase::Messages> allPages(int64_t groupId) {
         std::vector<HVMsgGroupMessageDatabase::Messages> pages;
         Number cursor = 0;
         for (;;) {
             HVMsgGroupMessageDatabase::Messages page = store.getMoreLocalMessages(cursor, groupId);
             if (page.empty() || pages.size() > 100) break;
-            cursor = page.back()->serverID;
+            cursor = page.back()->msgID;
             pages.push_back(std::move(page));
         }
         return pages;
@@ -123,11 +123,42 @@ TEST_F(HVMsgGroupMessageDatabaseTest, PagesFollowTheDateEvenWhereServerIdsDoNot)
     EXPECT_TRUE(seen.count(*lateId.msgID));
     EXPECT_TRUE(seen.count(*failed.msgID));
 
-    // A cursor that is no longer stored pages by server id below it.
-    store.removeMessage(*store.getMessageByServerID(120));
-    const auto page = store.getMoreLocalMessages(120, 1);
-    ASSERT_EQ(page.size(), 19u);
-    EXPECT_EQ(page.front()->serverID, 119);
+    // A cursor that is no longer stored places no page.
+    const auto removed = store.getMessageByServerID(120);
+    store.removeMessage(*removed);
+    EXPECT_TRUE(store.getMoreLocalMessages(removed->msgID, 1).empty());
+}
+
+TEST_F(HVMsgGroupMessageDatabaseTest, HistoryPagesOnPastMessagesThatNeverReachedTheService) {
+    // 70 messages a second apart; every seventh is being sent or failed (no server id), among them
+    // the oldest of the first page. Another group's messages share the seconds.
+    std::vector<int64_t> newestFirst;
+    for (int n = 0; n < 70; ++n) {
+        const bool local = n % 7 == 5;
+        HVModelMessage message = groupMessage(1, local ? Number() : Number(1000 + n), 1'700'000'000'000 + n * 1000);
+        message.state = local ? (n % 2 ? -2 : 1) : 0;
+        store.insertMessage(message);
+        newestFirst.insert(newestFirst.begin(), *message.msgID);
+        HVModelMessage other = groupMessage(2, std::nullopt, 1'700'000'000'000 + n * 1000);
+        store.insertMessage(other);
+    }
+    // Two more in the newest second: one delivered late with a high server id, one being sent.
+    HVModelMessage delivered = groupMessage(1, 5000, 1'700'000'000'000 + 69 * 1000);
+    store.insertMessage(delivered);
+    HVModelMessage sending = groupMessage(1, std::nullopt, 1'700'000'000'000 + 69 * 1000);
+    store.insertMessage(sending);
+    newestFirst.insert(newestFirst.begin(), *delivered.msgID);
+    newestFirst.insert(newestFirst.begin() + 2, *sending.msgID);
+
+    const auto pages = allPages(1);
+    ASSERT_EQ(pages.size(), 3u);
+    ASSERT_EQ(pages[0].back()->serverID, 0);  // the first page ends on a message without one
+    std::vector<int64_t> shown;
+    for (const auto& page : pages) {
+        for (const auto& message : page) shown.push_back(*message->msgID);
+    }
+    EXPECT_EQ(shown, newestFirst);
+    EXPECT_EQ(store.getLastMessageByGroupID(1)->msgID, delivered.msgID);
 }
 
 TEST_F(HVMsgGroupMessageDatabaseTest, UnreadCountsAndMarkingRead) {

@@ -41,27 +41,44 @@ TEST_F(HVPersonalMessageDatabaseTest, AMessageStoredTwiceUnderOneServerIdIsStore
     EXPECT_EQ(store.getMessageByID(rowId)->msgText, "hi");
 }
 
-TEST_F(HVPersonalMessageDatabaseTest, HistoryPagesOf25ByServerIdHighestFirst) {
+TEST_F(HVPersonalMessageDatabaseTest, HistoryShowsMessagesBeingSentOrFailedInTheirPlace) {
+    // Ordered by server id alone, the message being sent never showed once 25 delivered ones
+    // existed, and a failed one could not be paged past.
+    std::vector<int64_t> newestFirst;
     for (int n = 1; n <= 30; ++n) {
-        HVModelMessage message = personalMessage("13800000002", 100 + n, 1000);  // one second for all
+        HVModelMessage message = personalMessage("13800000002", 100 + n, n * 1000);
         store.insertMessage(message);
-        HVModelMessage other = personalMessage("13800000003", 200 + n, n);
+        newestFirst.insert(newestFirst.begin(), *message.msgID);
+        HVModelMessage other = personalMessage("13800000003", 200 + n, n * 1000);
         store.insertMessage(other);
     }
-    HVModelMessage sending = personalMessage("13800000002", std::nullopt, 2000);
+    HVModelMessage sending = personalMessage("13800000002", std::nullopt, 30'500);
+    sending.state = 1;
     store.insertMessage(sending);
+    newestFirst.insert(newestFirst.begin(), *sending.msgID);
+    HVModelMessage failed = personalMessage("13800000002", std::nullopt, 5000);  // after 105, its second
+    failed.state = -2;
+    store.insertMessage(failed);
+    newestFirst.insert(newestFirst.end() - 4, *failed.msgID);
 
-    const auto first = store.getHistory(0, "13800000002");
-    ASSERT_EQ(first.size(), 25u);
-    EXPECT_EQ(first.front()->serverID, 130);
-    EXPECT_EQ(first.back()->serverID, 106);
-    const auto second = store.getHistory(first.back()->serverID, "13800000002");
-    ASSERT_EQ(second.size(), 5u);
-    EXPECT_EQ(second.front()->serverID, 105);
-    EXPECT_EQ(second.back()->serverID, 101);
-    EXPECT_TRUE(store.getHistory(101, "13800000002").empty());
+    std::vector<int64_t> shown;
+    Number cursor = 0;
+    for (int pages = 0; pages < 10; ++pages) {
+        const auto page = store.getHistory(cursor, "13800000002");
+        if (page.empty()) break;
+        EXPECT_EQ(page.size(), shown.empty() ? 25u : 7u);
+        for (const auto& message : page) shown.push_back(*message->msgID);
+        cursor = page.back()->msgID;
+    }
+    EXPECT_EQ(shown, newestFirst);
     EXPECT_TRUE(store.getHistory(0, std::nullopt).empty());
     EXPECT_EQ(store.getLastMessageByMobile("13800000002")->msgID, sending.msgID);
+
+    // A page after the failed message, the oldest of its page.
+    store.removeMessage(*store.getMessageByServerID(101));
+    const auto afterFailed = store.getHistory(failed.msgID, "13800000002");
+    ASSERT_EQ(afterFailed.size(), 3u);
+    EXPECT_EQ(afterFailed.front()->serverID, 104);
 }
 
 TEST_F(HVPersonalMessageDatabaseTest, TheConversationListHasOneEntryPerPeer) {
