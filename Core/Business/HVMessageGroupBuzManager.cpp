@@ -67,8 +67,9 @@ void HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupCache& cache) {
     }
 }
 
-void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group, HVMessageGroupCache& cache) {
-    if (!group || !group->msgGroupID) return;
+HVMessageGroupBuzManager::Group HVMessageGroupBuzManager::refreshedCopy(const Group& group,
+                                                                       const HVMessageGroupCache& cache) {
+    if (!group || !group->msgGroupID) return nullptr;
     // The cache's records are never changed once handed out: readers hold them without its lock.
     auto fresh = std::make_shared<HVModelMessageGroup>(*group);
     const auto store = database();
@@ -80,7 +81,11 @@ void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group, HVMes
     }
     fresh->unReadedCount = messages.getUnreadMessageCount(fresh->msgGroupID);
     setForbitSmsAndManagerFlag(*fresh, store->getMsgGroupMemberDatabase());
-    cache.updateMsgGroup(fresh);
+    return fresh;
+}
+
+void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group, HVMessageGroupCache& cache) {
+    if (auto fresh = refreshedCopy(group, cache)) cache.updateMsgGroup(fresh);
 }
 
 void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group) {
@@ -233,16 +238,22 @@ bool HVMessageGroupBuzManager::deleteMessageGroupWithID(const Number& groupId, i
 }
 
 HVMessageGroupBuzManager::Groups HVMessageGroupBuzManager::updateOrAddMessageGroupWithMembers(const Groups& groups) {
+    const auto storeGroup = [](HVModelMessageGroup& group) {
+        const auto store = database();
+        store->getMessageGroupDatabase().addMessageGroup(group);
+        storeMembers(store->getMsgGroupMemberDatabase(), group.groupMemberList);
+    };
     Groups stored;
     const bool kept = HVBuzTransaction::run([&] {
+        // All in one savepoint; only when that fails each in its own, so a failure undoes only its
+        // group (a savepoint per group costs a journal of its own).
+        const bool allKept = HVBuzTransaction::run([&] {
+            for (const auto& group : groups) {
+                if (group) storeGroup(*group);
+            }
+        });
         for (const auto& group : groups) {
-            if (!group) continue;
-            const bool groupKept = HVBuzTransaction::run([&] {
-                const auto store = database();
-                store->getMessageGroupDatabase().addMessageGroup(*group);
-                storeMembers(store->getMsgGroupMemberDatabase(), group->groupMemberList);
-            });
-            if (groupKept) stored.push_back(group);
+            if (group && (allKept || HVBuzTransaction::run([&] { storeGroup(*group); }))) stored.push_back(group);
         }
         HVBuzTransaction::afterCommit([] { HVMessageGroupBuzManager().announceOpenGroupUpdated(); });
     });
@@ -251,7 +262,7 @@ HVMessageGroupBuzManager::Groups HVMessageGroupBuzManager::updateOrAddMessageGro
 
 bool HVMessageGroupBuzManager::processSyncMsgGroupCmds(
     const std::vector<std::shared_ptr<HVPTModelSyncConversationGroupCmd>>& commands, int64_t syncTime) {
-    Groups stored;
+    Groups refreshed;
     const bool kept = HVBuzTransaction::run([&] {
         Groups toStore;
         for (const auto& command : commands) {
@@ -262,12 +273,14 @@ bool HVMessageGroupBuzManager::processSyncMsgGroupCmds(
                 deleteMessageGroupWithID(command->serverRecID, kDeleteLeft);
             }
         }
-        stored = updateOrAddMessageGroupWithMembers(toStore);
+        // Read on the write connection, as they will be committed, without a trip to the reader.
+        HVMessageGroupCache& cache = defaultMsgGroupCache();
+        for (const auto& group : updateOrAddMessageGroupWithMembers(toStore)) refreshed.push_back(refreshedCopy(group, cache));
         HVSettings::getInstance()->setPrivateSettings(kSyncConverGroupTimeKey, syncTime);
     });
     if (!kept) return false;
-    for (const auto& group : stored) {
-        refreshMessageGroupData(group);
+    for (const auto& group : refreshed) {
+        defaultMsgGroupCache().updateMsgGroup(group);
         if (isCurrentGroup(group->msgGroupID)) announceOpenGroupUpdated();
     }
     postListChanged();

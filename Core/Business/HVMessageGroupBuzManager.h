@@ -81,8 +81,9 @@ public:
     bool updateMessageGroup(const Group& group);
     // Removes the group with its members, messages and activities.
     bool deleteMessageGroupWithID(const Number& groupId, int type);
-    // Stores each group with its members, each in a savepoint of its own: answers the groups that
-    // were stored (none when the transaction was undone). Leaves the cache as it is.
+    // Stores the groups with their members; a group whose write fails is undone alone. Answers
+    // the groups that were stored (none when the transaction was undone). Leaves the cache as it
+    // is.
     Groups updateOrAddMessageGroupWithMembers(const Groups& groups);
     // Applies the commands of a group synchronisation and keeps its time, in one transaction;
     // a command that fails is undone alone. Commands without a group are skipped.
@@ -100,6 +101,8 @@ public:
     void notifyMemberRefresh(const Number& groupId, int64_t stateCode, const std::optional<std::string>& stateDesc);
 
 private:
+    // The refreshed copy that refreshMessageGroupData hands to the cache; none for a group without id.
+    static Group refreshedCopy(const Group& group, const HVMessageGroupCache& cache);
     static void postListChanged();
     // "HVNOTIFY_MSGGROUP_UPDATE" with only the open group's id, then its member refresh.
     void announceOpenGroupUpdated();
