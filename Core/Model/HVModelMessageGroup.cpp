@@ -27,6 +27,16 @@ std::string HVModelMessageGroup::nameOfStoredMembers() const {
     return name;
 }
 
+int HVModelMessageGroup::compareByNewestMsg(const HVModelMessageGroup& other) const {
+    if (!msgNewest) return 1;
+    if (!other.msgNewest) return -1;
+    // Times compare as unsigned 64-bit values.
+    const auto mine = static_cast<uint64_t>(msgNewest->date.value_or(0));
+    const auto theirs = static_cast<uint64_t>(other.msgNewest->date.value_or(0));
+    if (mine < theirs) return 1;
+    return mine > theirs ? -1 : 0;
+}
+
 Json HVModelMessageGroup::packJsonData() const {
     Json body = Json::object();
     BodyFields::put(body, "id", msgGroupID);

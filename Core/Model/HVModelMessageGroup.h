@@ -50,6 +50,11 @@ public:
     const std::string& converGroupName();
     void setConverGroupName(Text name) { converGroupName_ = std::move(name); }
 
+    // Newest message first: -1 when this group's newest message is newer than the other's, 1 when
+    // older, 0 when their times are equal; a group without a newest message goes after every
+    // group (1 against one without as well).
+    int compareByNewestMsg(const HVModelMessageGroup& other) const;
+
     // Packs the name as converGroupName() reads it, without keeping a name made from the members.
     nlohmann::json packJsonData() const;
     // Reads a group body; an argument that is not a JSON object changes nothing. Local-only

@@ -74,13 +74,18 @@ bool startwithchar(std::string_view text) {
 
 bool startwithSpecial(std::string_view text) { return !startwithnumber(text) && !startwithchar(text); }
 
+int localizedStandardCompare(std::string_view a, std::string_view b) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = threadCollator().compareUTF8(
+        icu::StringPiece(a.data(), static_cast<int32_t>(a.size())), icu::StringPiece(b.data(), static_cast<int32_t>(b.size())),
+        status);
+    return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+}
+
 int localizedHalvoCompare(std::string_view a, std::string_view b) {
     const Rank rankA = rankOf(a), rankB = rankOf(b);
     if (rankA != rankB) return rankA < rankB ? -1 : 1;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::string halvoA = getHalvoString(a), halvoB = getHalvoString(b);
-    const UCollationResult result = threadCollator().compareUTF8(halvoA, halvoB, status);
-    return result == UCOL_LESS ? -1 : result == UCOL_GREATER ? 1 : 0;
+    return localizedStandardCompare(getHalvoString(a), getHalvoString(b));
 }
 
 std::string sortKey(std::string_view name) {

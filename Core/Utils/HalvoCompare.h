@@ -23,6 +23,9 @@ bool startwithSpecial(std::string_view text);
 // -1, 0 or 1 as a orders before, with or after b.
 int localizedHalvoCompare(std::string_view a, std::string_view b);
 
+// The locale's standard order alone (runs of digits by value), without the groups above.
+int localizedStandardCompare(std::string_view a, std::string_view b);
+
 // A key whose byte order is the order of localizedHalvoCompare, for sorting many names.
 std::string sortKey(std::string_view name);
 // Sorts the names in that order, computing each name's key once.

@@ -263,14 +263,7 @@ void SessionManager::loginCallback(const std::shared_ptr<ProtocolBase>& packet, 
         const auto settings = HVSettings::getInstance();
         settings->setSessionKey(attempt->sessionKey);
         updateDeviceToken(sessionId);
-        if (reply.contactSynchFlag() == 1) {
-            try {
-                settings->setPrivateSettings(kSyncIsAllKey, 1);
-            } catch (const NamedException&) {
-                // No private storage yet: the business services ask for the full synchronisation.
-            }
-        }
-        loginResponse();
+        loginResponse(reply.contactSynchFlag() == 1);
     }
 
     const auto settings = HVSettings::getInstance();
@@ -305,12 +298,21 @@ std::string SessionManager::deviceTokenText(const Bytes& token) {
     return text;
 }
 
-void SessionManager::loginResponse() {
+void SessionManager::loginResponse(bool syncAllContacts) {
     {
         std::lock_guard lock(mutex_);
         allowAutoLogin_ = true;
     }
+    // The after-sign-in work first: after a change of user it opens the new user's file, where the
+    // reply's values belong.
     if (const auto services = SessionManager::services()) services->afterLogin();
+    if (syncAllContacts) {
+        try {
+            HVSettings::getInstance()->setPrivateSettings(kSyncIsAllKey, 1);
+        } catch (const NamedException&) {
+            // No private storage yet: the business services ask for the full synchronisation.
+        }
+    }
     NotificationCenter::defaultCenter().post(Notification(kLoginNotification, this, {}));
 }
 

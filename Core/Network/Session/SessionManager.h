@@ -64,7 +64,9 @@ public:
     void login(const std::string& loginName, const std::string& pass);
     void loginCallback(const std::shared_ptr<ProtocolBase>& packet, const std::any& context);
     void onError(const Error& error, const std::any& context);
-    void loginResponse();
+    // Runs the after-sign-in work, then stores the reply's request for a full contact
+    // synchronisation ("syncIsAll") in the signed-in user's settings, then posts "login".
+    void loginResponse(bool syncAllContacts);
     // Forgets the session (identifier and key, also the settings' sessionKey), posts "logout" and
     // sends the sign-out with the forgotten identifier when one was held.
     void logout();

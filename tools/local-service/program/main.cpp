@@ -1,11 +1,12 @@
 // The local service as a program: listens on 127.0.0.1 (port 62715 unless --port says otherwise)
 // until it is ended, answering the sign-in and the resource commands (files are kept in memory).
-// With --demo it knows the demo account (kDemoMobile, kDemoPassword).
+// With --demo it knows the demo account (kDemoMobile, kDemoPassword) and its three groups.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/SessionDesk.h"
@@ -42,6 +43,12 @@ int main(int argc, char** argv) {
     if (demo) desk.addAccount(kDemoMobile, kDemoPassword);
     quenta::service::ResourceDesk resources(
         service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
+    quenta::service::GroupDesk groups(service, desk);
+    if (demo) {
+        groups.createGroup(kDemoMobile, "Product team", {{{"loginName", "13800000001"}, {"name", "Lin"}}});
+        groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
+        groups.createGroup(kDemoMobile, "Release", {});
+    }
     const uint16_t listening = service.start(static_cast<uint16_t>(port));
     std::printf("local-service listening on 127.0.0.1:%u\n", listening);
     if (demo) std::printf("demo account: mobile %s, password %s\n", kDemoMobile, kDemoPassword);

@@ -1,0 +1,354 @@
+#include "Core/Business/HVMessageGroupBuzManager.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "Core/Business/HVBuzTransaction.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/HalvoCompare.h"
+
+namespace quenta {
+
+namespace {
+std::mutex currentGroupMutex;
+Number currentGroupId;  // the group conversation open on screen
+
+Number openGroupId() {
+    std::lock_guard lock(currentGroupMutex);
+    return currentGroupId;
+}
+
+bool isOpenGroup(const Number& groupId) {
+    const Number open = openGroupId();
+    return groupId && open && *groupId == *open;
+}
+
+std::shared_ptr<HVDatabaseManager> database() { return HVDatabaseManager::getInstance(); }
+
+// {"stateCode": 0, "stateDesc": "", "groupid": id}
+Dictionary succeeded(int64_t groupId) {
+    return {{"stateCode", int64_t{0}}, {"stateDesc", std::string()}, {"groupid", groupId}};
+}
+
+void post(const char* name, Dictionary userInfo = {}) { HVNotificationCenter::postNotificationName(name, {}, std::move(userInfo)); }
+
+// A member without a login name is no member of a group: it could never be found again.
+void storeMembers(const HVMsgGroupMemberDatabase& store, const HVMessageGroupBuzManager::Members& members) {
+    for (const auto& member : members) {
+        if (member && member->loginName()) store.addMember(*member);
+    }
+}
+
+void markRemoved(const Number& groupId, const std::vector<std::string>& loginNames) {
+    const auto store = database()->getMsgGroupMemberDatabase();
+    for (const auto& loginName : loginNames) store.removeMemberByMobile(groupId, loginName);
+}
+}  // namespace
+
+HVMessageGroupCache& HVMessageGroupBuzManager::defaultMsgGroupCache() {
+    static HVMessageGroupCache& cache = [] () -> HVMessageGroupCache& {
+        static HVMessageGroupCache instance;
+        loadMsgGroupData(instance);
+        return instance;
+    }();
+    return cache;
+}
+
+HVMessageGroupMemberCache& HVMessageGroupBuzManager::defaultMsgGroupMemberCache() {
+    static HVMessageGroupMemberCache cache;
+    return cache;
+}
+
+void HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupCache& cache) {
+    for (const auto& group : database()->getMessageGroupDatabase().loadRawMessageGroupList()) {
+        refreshMessageGroupData(group, cache);
+    }
+}
+
+HVMessageGroupBuzManager::Group HVMessageGroupBuzManager::refreshedCopy(const Group& group,
+                                                                       const HVMessageGroupCache& cache) {
+    if (!group || !group->msgGroupID) return nullptr;
+    // The cache's records are never changed once handed out: readers hold them without its lock.
+    auto fresh = std::make_shared<HVModelMessageGroup>(*group);
+    const auto store = database();
+    const auto messages = store->getMsgGroupMessageDatabase();
+    if (auto last = messages.getLastMessageByGroupID(fresh->msgGroupID)) {
+        fresh->msgNewest = std::move(last);
+    } else if (!fresh->msgNewest) {
+        if (const auto cached = cache.getByGroupID(fresh->msgGroupID)) fresh->msgNewest = cached->msgNewest;
+    }
+    fresh->unReadedCount = messages.getUnreadMessageCount(fresh->msgGroupID);
+    setForbitSmsAndManagerFlag(*fresh, store->getMsgGroupMemberDatabase());
+    return fresh;
+}
+
+void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group, HVMessageGroupCache& cache) {
+    if (auto fresh = refreshedCopy(group, cache)) cache.updateMsgGroup(fresh);
+}
+
+void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group) {
+    refreshMessageGroupData(group, defaultMsgGroupCache());
+}
+
+void HVMessageGroupBuzManager::setForbitSmsAndManagerFlag(HVModelMessageGroup& group,
+                                                          const HVMsgGroupMemberDatabase& members) {
+    const std::string login = HVSettings::getInstance()->loginMobileNumber();
+    const Member self = login.empty() ? nullptr : members.getMemberByMobile(login, group.msgGroupID);
+    group.isForbitSMS = self && self->forbidSmsDown() == 1;
+    const bool creator = !login.empty() && group.converGroupCreatorLoginName == login;
+    const Text role = self ? self->roleCode() : std::nullopt;
+    group.selfIsManager = creator || (role && role->find(kManagerRole) != std::string::npos);
+}
+
+void HVMessageGroupBuzManager::resetMsgGroupCache() {
+    HVMessageGroupCache& cache = defaultMsgGroupCache();
+    cache.clearAll();
+    loadMsgGroupData(cache);
+}
+
+void HVMessageGroupBuzManager::resetMsgGroupMemberCache(const Number& groupId) {
+    if (groupId) {
+        defaultMsgGroupMemberCache().onMembersAdd(
+            database()->getMsgGroupMemberDatabase().getMembersByGroupIDIncludeDelete(groupId));
+    } else {
+        defaultMsgGroupMemberCache().clearAll();
+    }
+}
+
+void HVMessageGroupBuzManager::resetCache() {
+    resetMsgGroupCache();
+    resetMsgGroupMemberCache(std::nullopt);
+}
+
+// Reads ------------------------------------------------------------------------------------------
+
+HVMessageGroupBuzManager::Group HVMessageGroupBuzManager::findMsgGroupWithMsgGroupID(const Number& groupId) const {
+    return defaultMsgGroupCache().getByGroupID(groupId);
+}
+
+HVMessageGroupCache::GroupList HVMessageGroupBuzManager::findAllMsgGroups() const {
+    return defaultMsgGroupCache().getAllMsgGroups();
+}
+
+HVMessageGroupBuzManager::Group HVMessageGroupBuzManager::getCurrentMsgGroup() const {
+    return defaultMsgGroupCache().getByGroupID(openGroupId());
+}
+
+void HVMessageGroupBuzManager::setCurrentMsgGroup(const Group& group) {
+    std::lock_guard lock(currentGroupMutex);
+    currentGroupId = group ? group->msgGroupID : std::nullopt;
+}
+
+bool HVMessageGroupBuzManager::isCurrentGroup(const Number& groupId) const { return isOpenGroup(groupId); }
+
+HVMessageGroupBuzManager::Members HVMessageGroupBuzManager::getMembersByGroupID(const Number& groupId) const {
+    return database()->getMsgGroupMemberDatabase().getMembersByGroupIDIncludeDelete(groupId);
+}
+
+HVMessageGroupBuzManager::Member HVMessageGroupBuzManager::getMemberByMobile(const Text& loginName) const {
+    return getMemberByMobile(loginName, openGroupId());
+}
+
+HVMessageGroupBuzManager::Member HVMessageGroupBuzManager::getMemberByMobile(const Text& loginName,
+                                                                           const Number& groupId) const {
+    return database()->getMsgGroupMemberDatabase().getMemberByMobile(loginName, groupId);
+}
+
+HVMessageGroupBuzManager::Members HVMessageGroupBuzManager::getCurrentMembers() const {
+    const Number open = openGroupId();
+    if (!open) return {};
+    Members members = getMembersByGroupID(open);
+    std::erase(members, nullptr);
+    std::stable_sort(members.begin(), members.end(), [](const Member& a, const Member& b) {
+        const int64_t first = a->sequence().value_or(0), second = b->sequence().value_or(0);
+        if ((first != 0) != (second != 0)) return first != 0;
+        if (first != second) return first < second;
+        return HalvoCompare::localizedStandardCompare(a->name().value_or(""), b->name().value_or("")) < 0;
+    });
+    return members;
+}
+
+int64_t HVMessageGroupBuzManager::getMemberCount(const Number& groupId) const {
+    return database()->getMsgGroupMemberDatabase().getMemberCount(groupId);
+}
+
+int64_t HVMessageGroupBuzManager::getMsGroupUnreadTotalCount() const {
+    int64_t total = 0;
+    const auto groups = findAllMsgGroups();  // held: the cache may drop its list meanwhile
+    for (const auto& group : *groups) total += group->unReadedCount.value_or(0);
+    return total;
+}
+
+// Writes -----------------------------------------------------------------------------------------
+
+void HVMessageGroupBuzManager::postListChanged() {
+    post(kMsgGroupList);
+    post(kMsgGroupMessageCountChanged);
+}
+
+void HVMessageGroupBuzManager::announceOpenGroupUpdated() {
+    const Number open = openGroupId();
+    if (!open) return;
+    post(kMsgGroupUpdate, {{"groupid", *open}});
+    notifyMemberRefresh(open, 0, std::nullopt);
+}
+
+bool HVMessageGroupBuzManager::addMessageGroupWithGroup(const Group& group) {
+    if (!group) return false;
+    if (defaultMsgGroupCache().getByGroupID(group->msgGroupID)) return updateMessageGroup(group);
+    return HVBuzTransaction::run([&] {
+        const auto store = database();
+        store->getMessageGroupDatabase().addMessageGroup(*group);
+        storeMembers(store->getMsgGroupMemberDatabase(), group->groupMemberList);
+        HVBuzTransaction::afterCommit([group] {
+            refreshMessageGroupData(group);
+            postListChanged();
+        });
+    });
+}
+
+bool HVMessageGroupBuzManager::updateMessageGroup(const Group& group) {
+    if (!group) return false;
+    return HVBuzTransaction::run([&] {
+        database()->getMessageGroupDatabase().updateMsgGroup(*group);
+        HVBuzTransaction::afterCommit([group] {
+            refreshMessageGroupData(group);
+            postListChanged();
+            if (isOpenGroup(group->msgGroupID)) post(kMsgGroupUpdate, succeeded(*group->msgGroupID));
+        });
+    });
+}
+
+bool HVMessageGroupBuzManager::deleteMessageGroupWithID(const Number& groupId, int type) {
+    if (!groupId) return false;
+    return HVBuzTransaction::run([&] {
+        const auto store = database();
+        store->getMessageGroupDatabase().deleteMessageGroupWithID(groupId);
+        store->getMsgGroupMessageDatabase().removeMessageByGroupID(groupId);
+        const auto activities = store->getActivityDatabase();
+        for (const int64_t activityId : activities.getAllActivityIDs(groupId)) activities.removeActivity(activityId);
+        HVBuzTransaction::afterCommit([id = *groupId, type] {
+            defaultMsgGroupCache().removeMsgGroup(id);
+            postListChanged();
+            if (isOpenGroup(id)) post(type == kDeleteDismissed ? kMsgGroupDismiss : kMsgGroupExit, succeeded(id));
+        });
+    });
+}
+
+HVMessageGroupBuzManager::Groups HVMessageGroupBuzManager::updateOrAddMessageGroupWithMembers(const Groups& groups) {
+    const auto storeGroup = [](HVModelMessageGroup& group) {
+        const auto store = database();
+        store->getMessageGroupDatabase().addMessageGroup(group);
+        storeMembers(store->getMsgGroupMemberDatabase(), group.groupMemberList);
+    };
+    Groups stored;
+    const bool kept = HVBuzTransaction::run([&] {
+        // All in one savepoint; only when that fails each in its own, so a failure undoes only its
+        // group (a savepoint per group costs a journal of its own).
+        const bool allKept = HVBuzTransaction::run([&] {
+            for (const auto& group : groups) {
+                if (group) storeGroup(*group);
+            }
+        });
+        for (const auto& group : groups) {
+            if (group && (allKept || HVBuzTransaction::run([&] { storeGroup(*group); }))) stored.push_back(group);
+        }
+        HVBuzTransaction::afterCommit([] { HVMessageGroupBuzManager().announceOpenGroupUpdated(); });
+    });
+    return kept ? stored : Groups{};
+}
+
+bool HVMessageGroupBuzManager::processSyncMsgGroupCmds(
+    const std::vector<std::shared_ptr<HVPTModelSyncConversationGroupCmd>>& commands, int64_t syncTime) {
+    Groups refreshed;
+    const bool kept = HVBuzTransaction::run([&] {
+        Groups toStore;
+        for (const auto& command : commands) {
+            if (!command || !command->conversationGroup) continue;
+            if (command->action == kSyncAdd || command->action == kSyncUpdate) {
+                toStore.push_back(command->conversationGroup);
+            } else if (command->action == kSyncDelete) {
+                deleteMessageGroupWithID(command->serverRecID, kDeleteLeft);
+            }
+        }
+        // Read on the write connection, as they will be committed, without a trip to the reader.
+        HVMessageGroupCache& cache = defaultMsgGroupCache();
+        for (const auto& group : updateOrAddMessageGroupWithMembers(toStore)) refreshed.push_back(refreshedCopy(group, cache));
+        HVSettings::getInstance()->setPrivateSettings(kSyncConverGroupTimeKey, syncTime);
+    });
+    if (!kept) return false;
+    for (const auto& group : refreshed) {
+        defaultMsgGroupCache().updateMsgGroup(group);
+        if (isCurrentGroup(group->msgGroupID)) announceOpenGroupUpdated();
+    }
+    postListChanged();
+    post(kSyncGroupEnd);
+    return true;
+}
+
+bool HVMessageGroupBuzManager::updateMember(const Member& member) {
+    if (!member) return false;
+    return HVBuzTransaction::run([&] {
+        database()->getMsgGroupMemberDatabase().updateMember(*member);
+        HVBuzTransaction::afterCommit(
+            [groupId = member->groupID()] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, 0, ""); });
+    });
+}
+
+bool HVMessageGroupBuzManager::addMembers(const Members& members, const Number& groupId) {
+    return HVBuzTransaction::run([&] {
+        storeMembers(database()->getMsgGroupMemberDatabase(), members);
+        HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, 0, ""); });
+    });
+}
+
+bool HVMessageGroupBuzManager::updateMembers(const Members& members, const Number& groupId) {
+    return HVBuzTransaction::run([&] {
+        const auto store = database()->getMsgGroupMemberDatabase();
+        for (const auto& member : members) {
+            if (member) store.updateMember(*member);
+        }
+        HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, 0, ""); });
+    });
+}
+
+bool HVMessageGroupBuzManager::removeMembers(const std::vector<std::string>& loginNames, const Number& groupId) {
+    return HVBuzTransaction::run([&] {
+        markRemoved(groupId, loginNames);
+        HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, 0, ""); });
+    });
+}
+
+bool HVMessageGroupBuzManager::notifyMembersExitGroup(const Number& groupId, const std::vector<std::string>& loginNames) {
+    const std::string login = HVSettings::getInstance()->loginMobileNumber();
+    if (!login.empty() && std::find(loginNames.begin(), loginNames.end(), login) != loginNames.end()) {
+        return deleteMessageGroupWithID(groupId, kDeleteLeft);
+    }
+    return HVBuzTransaction::run([&] {
+        markRemoved(groupId, loginNames);
+        HVBuzTransaction::afterCommit([groupId] {
+            if (isOpenGroup(groupId)) HVMessageGroupBuzManager().notifyMemberRefresh(groupId, 0, "");
+        });
+    });
+}
+
+void HVMessageGroupBuzManager::notifyMemberRefresh(const Number& groupId, int64_t stateCode,
+                                                   const std::optional<std::string>& stateDesc) {
+    if (!groupId) return;
+    HVMessageGroupCache& cache = defaultMsgGroupCache();
+    if (const auto cached = cache.getByGroupID(groupId)) {
+        auto fresh = std::make_shared<HVModelMessageGroup>(*cached);
+        setForbitSmsAndManagerFlag(*fresh, database()->getMsgGroupMemberDatabase());
+        const bool smsChanged = fresh->isForbitSMS != cached->isForbitSMS;
+        if (smsChanged || fresh->selfIsManager != cached->selfIsManager) cache.updateMsgGroup(fresh);
+        if (smsChanged) post(kMsgGroupList);
+    }
+    if (!isOpenGroup(groupId)) return;
+    Dictionary info{{"groupid", *groupId}, {"stateCode", stateCode}};
+    if (stateDesc) info["stateDesc"] = *stateDesc;
+    post(kMsgGroupMember, std::move(info));
+}
+
+}  // namespace quenta

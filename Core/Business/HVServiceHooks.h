@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quenta {
+
+class HVModelMessage;
+class ProtocolBase;
+
+// The work of managers that join the business services later (directory, own card, messages,
+// contacts, system messages, conferences): the start-up object and the push handlers call it
+// through these hooks. A hook left empty does nothing.
+struct HVServiceHooks {
+    // Start-up synchronisation and the pushes that re-run its steps.
+    std::function<void()> syncMyOrganizationAndMemberPhotos;
+    std::function<void()> syncMySelfCardReq;
+    std::function<void()> syncCardHeaderReq;
+    std::function<void(int64_t lastSyncTime)> syncUserMsgWithLastSyncTime;
+    std::function<void()> queryAudioConferenceList;
+    std::function<void()> syncContactReq;
+
+    // The per-user state let go after a change of user, called in this order after the database
+    // and before the group cache's reset (the own card and organisation caches after it).
+    std::function<void()> resetOrganizationStore;
+    std::function<void()> resetContactCache;
+    std::function<void()> resetUserMessageCache;
+    std::function<void()> resetMyselfCardCache;
+    std::function<void()> resetOrganizationCache;
+
+    // Pushes.
+    std::function<void(const std::vector<std::string>& registeredMobiles)> updateContactWayRegTag;
+    std::function<std::optional<int64_t>()> getMaxSysMessageID;
+    std::function<void(std::optional<int64_t> maxID, int count, std::function<void(int unreadCount)> onResponse)>
+        queryNewSysMessages;
+    std::function<void(const std::shared_ptr<HVModelMessage>& message, uint32_t mute)> addMessage;
+    std::function<void(const std::vector<std::shared_ptr<HVModelMessage>>& messages)> addMessages;
+    std::function<void(const std::shared_ptr<ProtocolBase>& packet)> notifyAudioConEvent;
+    std::function<void(const std::shared_ptr<ProtocolBase>& packet)> notifyAudioConMemberEvent;
+};
+
+// Calls the hook when one is set.
+template <class Hook, class... Args>
+void callHook(const Hook& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
+
+}  // namespace quenta

@@ -1,0 +1,182 @@
+#include "Core/Business/HVServiceInit.h"
+
+#include <cstdlib>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVPushServices.h"
+#include "Core/Business/HVSyncConversationGroupReq.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/Session/MessageDispatcher.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+
+namespace quenta {
+
+namespace {
+std::mutex instanceMutex;
+std::shared_ptr<HVServiceInit>& sharedInstance() {
+    static std::shared_ptr<HVServiceInit> instance;
+    return instance;
+}
+}  // namespace
+
+HVServiceInit::HVServiceInit() = default;
+
+std::shared_ptr<HVServiceInit> HVServiceInit::getInstance() {
+    std::lock_guard lock(instanceMutex);
+    auto& instance = sharedInstance();
+    if (!instance) instance.reset(new HVServiceInit());
+    return instance;
+}
+
+void HVServiceInit::resetInstance() {
+    std::shared_ptr<HVServiceInit> previous;  // its queue is waited for outside the lock
+    std::lock_guard lock(instanceMutex);
+    previous.swap(sharedInstance());
+}
+
+void HVServiceInit::install() {
+    HVSettingsDatabaseStorage::install();
+    const auto services = getInstance();
+    SessionManager::setServices(services);
+    SessionMaintainer::getInstance()->messageManager()->setDispatcher(
+        std::make_shared<MessageDispatcher>(services, std::make_shared<HVPushServices>()));
+}
+
+void HVServiceInit::setHooks(HVServiceHooks hooks) {
+    std::lock_guard lock(mutex_);
+    hooks_ = std::move(hooks);
+}
+
+HVServiceHooks HVServiceInit::hooks() const {
+    std::lock_guard lock(mutex_);
+    return hooks_;
+}
+
+void HVServiceInit::beforeLogin() {
+    HVSettings::defaultSettings();
+    const auto settings = HVSettings::getInstance();
+    settings->loadGlobalSettings();
+    SessionMaintainer::getInstance()->connect();
+    if (settings->canAutoLogin()) settings->loadPrivateSettings();
+}
+
+bool HVServiceInit::hasAfterLogin() {
+    std::lock_guard lock(mutex_);
+    return hasAfterLogin_;
+}
+
+void HVServiceInit::afterLogin() {
+    {
+        // One sign-in's work at a time; a second call for the same sign-in finds the flag set.
+        std::lock_guard perUser(perUserMutex_);
+        bool reset = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (hasAfterLogin_) return;
+            reset = needResetDB_;
+        }
+        if (reset) resetPerUserState(hooks());
+        std::lock_guard lock(mutex_);
+        needResetDB_ = false;
+        hasAfterLogin_ = true;
+    }
+    HVSettings::getInstance()->loadPrivateSettings();
+    bool start = false;
+    {
+        std::lock_guard lock(mutex_);
+        needSync_ = !canSync_;
+        start = canSync_;
+    }
+    if (start) syncService();
+}
+
+void HVServiceInit::resetPerUserState(const HVServiceHooks& hooks) {
+    HVDatabaseManager::getInstance()->resetDatabase();
+    callHook(hooks.resetOrganizationStore);
+    callHook(hooks.resetContactCache);
+    callHook(hooks.resetUserMessageCache);
+    HVMessageGroupBuzManager::resetCache();
+    callHook(hooks.resetMyselfCardCache);
+    callHook(hooks.resetOrganizationCache);
+}
+
+void HVServiceInit::afterDisconnect() {
+    std::lock_guard lock(mutex_);
+    hasAfterLogin_ = false;
+}
+
+void HVServiceInit::setCanSync(bool canSync) {
+    bool start = false;
+    {
+        std::lock_guard lock(mutex_);
+        canSync_ = canSync;
+        start = canSync && needSync_;
+        if (start) needSync_ = false;
+    }
+    if (start) syncService();
+}
+
+bool HVServiceInit::canSync() const {
+    std::lock_guard lock(mutex_);
+    return canSync_;
+}
+
+void HVServiceInit::syncService() {
+    addNetQueueWithBlock([self = shared_from_this()] { self->runStartupSync(); });
+}
+
+void HVServiceInit::runStartupSync() {
+    const HVServiceHooks steps = hooks();
+    HVNotificationCenter::postNotificationName(kSyncBegin);
+    callHook(steps.syncMyOrganizationAndMemberPhotos);
+    callHook(steps.syncMySelfCardReq);
+    std::make_shared<HVSyncConversationGroupReq>()->startAsyn();
+    callHook(steps.syncUserMsgWithLastSyncTime,
+             std::strtoll(HVSettings::getInstance()->getPrivateSettings(kSyncMsgTimeKey).c_str(), nullptr, 10));
+    if (HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) {
+        callHook(steps.queryAudioConferenceList);
+    }
+}
+
+void HVServiceInit::switchUser() {
+    HVSettings::reset();
+    const auto settings = HVSettings::getInstance();
+    settings->setLoginMobileNumber("");
+    settings->setPwdMD5(std::nullopt);
+    {
+        std::lock_guard lock(mutex_);
+        needResetDB_ = true;
+        hasAfterLogin_ = false;
+    }
+    inActiveApp();
+    beforeLogin();
+}
+
+void HVServiceInit::inActiveApp() {
+    clearAllOperationQueue();
+    SessionMaintainer::getInstance()->disConnect();
+}
+
+void HVServiceInit::activeApp() {
+    if (HVSettings::getInstance()->canAutoLogin()) SessionMaintainer::getInstance()->connectAndLogin();
+}
+
+void HVServiceInit::addNetQueueWithBlock(std::function<void()> block) {
+    ptclParseProcessingQueue_.addOperation([block = std::move(block)](const OperationQueue::Operation&) { block(); });
+}
+
+void HVServiceInit::addDBQueueWithBlock(std::function<void()> block) {
+    Dispatch::globalQueue().async([self = shared_from_this(), block = std::move(block)] {
+        std::lock_guard perUser(self->perUserMutex_);
+        block();
+    });
+}
+
+void HVServiceInit::clearAllOperationQueue() { ptclParseProcessingQueue_.cancelAll(); }
+
+}  // namespace quenta

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Core/Model/HVModelMessage.h"
+
+namespace quenta {
+
+// The messages of the one conversation that is open on screen, so that the conversation screen
+// re-reads its list without a query. Messages of any other conversation are ignored. Every
+// operation holds the cache's lock; a list once handed out never changes (a change makes a new
+// one on the next read).
+class SingleDialogCache {
+public:
+    using Message = std::shared_ptr<HVModelMessage>;
+    using MessageList = std::shared_ptr<const std::vector<Message>>;
+
+    // The one shared cache.
+    static SingleDialogCache& defaultDialogMsgCache();
+
+    // The open conversation's messages, oldest first. For another dialog id the cache switches to
+    // it, forgets what it held and answers an empty list.
+    MessageList getMessageList(const std::string& dialogId);
+    // Takes the message when the dialog id is the open one; answers whether it did.
+    bool addMessage(const Message& message, const std::string& dialogId);
+    // Takes each message whose own dialog id is the open one.
+    void addMessages(const std::vector<Message>& messages);
+    // Takes every message when the dialog id is the open one.
+    void addMessages(const std::vector<Message>& messages, const std::string& dialogId);
+    // Replaces the cached copy (by `msgID`) when the message's dialog id is the open one.
+    void updateMessage(const Message& message);
+    void removeMessage(int64_t msgId, const std::string& dialogId);
+    void removeAllMessage(const std::string& dialogId);
+    // Back to no open dialog (a change of user).
+    void reset();
+
+    std::optional<std::string> currentDialogId() const;
+
+private:
+    bool isCurrent(const std::optional<std::string>& dialogId) const;
+    // Under the lock: stores the message by its `msgID` (messages without one are not cached).
+    void store(const Message& message);
+
+    mutable std::mutex mutex_;
+    std::optional<std::string> currentDialogId_;
+    std::map<int64_t, Message> msgDict_;
+    MessageList sortedMsgList_;  // none: rebuilt on the next read
+};
+
+}  // namespace quenta

@@ -1,0 +1,328 @@
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVBuzTransaction.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Model/HVModelActivity.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/NamedException.h"
+#include "tests/Core/Business/BusinessStoreFixture.h"
+
+namespace quenta {
+namespace {
+
+using Command = std::shared_ptr<HVPTModelSyncConversationGroupCmd>;
+
+Command command(int32_t action, int64_t serverRecId, std::shared_ptr<HVModelMessageGroup> group) {
+    auto result = std::make_shared<HVPTModelSyncConversationGroupCmd>();
+    result->action = action;
+    result->serverRecID = serverRecId;
+    result->conversationGroup = std::move(group);
+    return result;
+}
+
+class HVMessageGroupBuzManagerTest : public test::BusinessStoreFixture {
+protected:
+    std::vector<std::string> memberNames(const HVMessageGroupBuzManager::Members& members) const {
+        std::vector<std::string> names;
+        for (const auto& m : members) names.push_back(m->name().value_or(""));
+        return names;
+    }
+};
+
+TEST_F(HVMessageGroupBuzManagerTest, CurrentMembersComeBySequenceThenByNameWithNumbersByValue) {
+    struct Row {
+        const char* name;
+        int64_t sequence;  // 0: none given
+    };
+    const struct {
+        std::vector<Row> members;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{{"Kite", 2}, {"Zeal", 0}, {"Dune", 1}, {"Arch", 2}}, {"Dune", "Arch", "Kite", "Zeal"}},
+        {{{"item10", 0}, {"item9", 0}, {"Item1", 0}}, {"Item1", "item9", "item10"}},
+        {{{"b", 0}, {"a", 30}, {"c", 4}}, {"c", "a", "b"}},
+    };
+    int64_t id = 10;
+    for (const auto& c : cases) {
+        auto stored = group(++id, "g");
+        for (const auto& row : c.members) {
+            auto m = member(id, std::string("138") + row.name, row.name);
+            if (row.sequence != 0) m->setSequence(row.sequence);
+            stored->groupMemberList.push_back(m);
+        }
+        ASSERT_TRUE(manager.addMessageGroupWithGroup(stored));
+        manager.setCurrentMsgGroup(stored);
+        EXPECT_EQ(memberNames(manager.getCurrentMembers()), c.expected);
+    }
+    manager.setCurrentMsgGroup(nullptr);
+    EXPECT_TRUE(manager.getCurrentMembers().empty());
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, DerivedFlagsFollowTheUsersOwnMemberRow) {
+    struct Case {
+        const char* what;
+        std::string creator;
+        std::optional<std::string> role;
+        std::optional<int64_t> forbidSms;
+        bool manager;
+        bool forbit;
+    };
+    const Case cases[] = {
+        {"plain member", "13700000000", std::nullopt, std::nullopt, false, false},
+        {"creator", kMobile, std::nullopt, 0, true, false},
+        {"manager among roles", "13700000000", "QUN-ADMIN,QUN-MANAGER", std::nullopt, true, false},
+        {"forbids SMS", "13700000000", "QUN-MEMBER", 1, false, true},
+        {"forbid flag 2 is no forbid", "13700000000", std::nullopt, 2, false, false},
+    };
+    int64_t id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stored = group(++id, c.what);
+        stored->converGroupCreatorLoginName = c.creator;
+        auto self = member(id, kMobile, "me");
+        if (c.role) self->setRoleCode(*c.role);
+        if (c.forbidSms) self->setForbidSmsDown(*c.forbidSms);
+        stored->groupMemberList.push_back(self);
+        ASSERT_TRUE(manager.addMessageGroupWithGroup(stored));
+        const auto cached = manager.findMsgGroupWithMsgGroupID(id);
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(cached->selfIsManager, c.manager);
+        EXPECT_EQ(cached->isForbitSMS, c.forbit);
+    }
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, OnlyAChangeOfTheSmsFlagPostsTheListAndTheOpenGroupGetsTheMemberNotice) {
+    auto stored = group(7, "g", {kMobile});
+    ASSERT_TRUE(manager.addMessageGroupWithGroup(stored));
+    manager.setCurrentMsgGroup(stored);
+    posts.clear();
+
+    auto self = member(7, kMobile, "me");
+    self->setRoleCode("QUN-MANAGER");
+    ASSERT_TRUE(manager.updateMember(self));
+    EXPECT_TRUE(manager.findMsgGroupWithMsgGroupID(7)->selfIsManager);
+    EXPECT_EQ(posts, std::vector<std::string>{"HVNOTIFY_MSGGROUP_MEMBER groupid=7,stateCode=0,stateDesc="});
+
+    posts.clear();
+    self->setForbidSmsDown(1);
+    ASSERT_TRUE(manager.updateMember(self));
+    EXPECT_TRUE(manager.findMsgGroupWithMsgGroupID(7)->isForbitSMS);
+    EXPECT_EQ(posts, (std::vector<std::string>{"HVNOTIFY_MSGGROUP_LIST",
+                                               "HVNOTIFY_MSGGROUP_MEMBER groupid=7,stateCode=0,stateDesc="}));
+
+    posts.clear();
+    manager.notifyMemberRefresh(7, 5, std::nullopt);  // no text: the key is absent
+    EXPECT_EQ(posts, std::vector<std::string>{"HVNOTIFY_MSGGROUP_MEMBER groupid=7,stateCode=5"});
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, AddingACachedGroupUpdatesItWithoutTouchingItsMembers) {
+    ASSERT_TRUE(manager.addMessageGroupWithGroup(group(3, "first", {"13800000001", "13800000002"})));
+    manager.setCurrentMsgGroup(group(3, ""));
+    posts.clear();
+    ASSERT_TRUE(manager.addMessageGroupWithGroup(group(3, "renamed", {"13800000009"})));
+    EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(3)->converGroupName(), "renamed");
+    EXPECT_EQ(manager.getMemberCount(3), 2);
+    EXPECT_FALSE(manager.getMemberByMobile(std::string("13800000009")));
+    EXPECT_EQ(posts, (std::vector<std::string>{"HVNOTIFY_MSGGROUP_LIST", "HVNOTIFY_MSGGROUP_MESSAGE_COUNT_CHANGED",
+                                               "HVNOTIFY_MSGGROUP_UPDATE groupid=3,stateCode=0,stateDesc="}));
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, ANewGroupWithoutAPositiveCreationTimeIsStampedNow) {
+    const int64_t now = Clock::current()->wallMillis();
+    const struct {
+        std::optional<int64_t> createTime;
+        bool stampedNow;
+    } cases[] = {{0, true}, {-5, true}, {std::nullopt, true}, {4242, false}};
+    int64_t id = 50;
+    for (const auto& c : cases) {
+        auto stored = group(++id, "g");
+        stored->converGroupCreateTime = c.createTime;
+        ASSERT_TRUE(manager.addMessageGroupWithGroup(stored));
+        const auto row = HVDatabaseManager::getInstance()->getMessageGroupDatabase().findMsgGroupWithMsgGroupID(id);
+        ASSERT_TRUE(row);
+        if (c.stampedNow) {
+            EXPECT_GE(*row->updateTime, now);
+        } else {
+            EXPECT_EQ(*row->updateTime, 4242);
+        }
+    }
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, DeletingAGroupRemovesItsMembersMessagesAndActivitiesOnly) {
+    ASSERT_TRUE(manager.addMessageGroupWithGroup(group(1, "a", {"13800000001"})));
+    ASSERT_TRUE(manager.addMessageGroupWithGroup(group(2, "b", {"13800000001"})));
+    storeMessage(1, 10);
+    storeMessage(2, 20);
+    const auto activities = HVDatabaseManager::getInstance()->getActivityDatabase();
+    for (const auto& [activityId, groupId] : std::vector<std::pair<int64_t, int64_t>>{{501, 1}, {502, 1}, {1, 2}}) {
+        auto activity = std::make_shared<HVModelActivity>();
+        activity->activityID = activityId;
+        activity->qunId = groupId;
+        activities.addActivity(activity);
+    }
+    manager.setCurrentMsgGroup(group(1, ""));
+    posts.clear();
+
+    ASSERT_TRUE(manager.deleteMessageGroupWithID(1, HVMessageGroupBuzManager::kDeleteDismissed));
+    EXPECT_EQ(storedGroupIds(), std::vector<int64_t>{2});
+    EXPECT_EQ(cachedGroupIds(), std::vector<int64_t>{2});
+    EXPECT_EQ(manager.getMemberCount(1), 0);
+    EXPECT_TRUE(activities.getAllActivityIDs(1).empty());
+    // The activity whose own id equals the deleted group's id belongs to group 2 and stays.
+    EXPECT_EQ(activities.getAllActivityIDs(2), std::vector<int64_t>{1});
+    EXPECT_TRUE(HVDatabaseManager::getInstance()->getMsgGroupMessageDatabase().getLastMessageByGroupID(2));
+    EXPECT_EQ(posts, (std::vector<std::string>{"HVNOTIFY_MSGGROUP_LIST", "HVNOTIFY_MSGGROUP_MESSAGE_COUNT_CHANGED",
+                                               "HVNOTIFY_MSGGROUP_DISMISS groupid=1,stateCode=0,stateDesc="}));
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, WithNoGroupOpenNoGroupOrMemberNoticeIsPosted) {
+    ASSERT_TRUE(manager.addMessageGroupWithGroup(group(1, "a", {"13800000001"})));
+    ASSERT_TRUE(manager.updateMessageGroup(group(1, "b")));
+    ASSERT_TRUE(manager.addMembers({member(1, "13800000002")}, 1));
+    ASSERT_TRUE(manager.removeMembers({"13800000002"}, 1));
+    ASSERT_TRUE(manager.deleteMessageGroupWithID(1, HVMessageGroupBuzManager::kDeleteLeft));
+    for (const auto& post : posts) {
+        EXPECT_TRUE(post == "HVNOTIFY_MSGGROUP_LIST" || post == "HVNOTIFY_MSGGROUP_MESSAGE_COUNT_CHANGED") << post;
+    }
+    EXPECT_EQ(manager.getMsGroupUnreadTotalCount(), 0);
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, TheUserLeavingDeletesTheGroupOthersLeavingAreMarkedRemoved) {
+    ASSERT_TRUE(manager.addMessageGroupWithGroup(group(4, "g", {kMobile, "13800000002", "13800000003"})));
+    storeMessage(4, 10);
+    manager.setCurrentMsgGroup(group(4, ""));
+    posts.clear();
+    ASSERT_TRUE(manager.notifyMembersExitGroup(4, {"13800000002"}));
+    EXPECT_EQ(manager.getMemberCount(4), 2);
+    EXPECT_EQ(posts, std::vector<std::string>{"HVNOTIFY_MSGGROUP_MEMBER groupid=4,stateCode=0,stateDesc="});
+
+    posts.clear();
+    ASSERT_TRUE(manager.notifyMembersExitGroup(4, {"13800000003", kMobile}));
+    EXPECT_TRUE(storedGroupIds().empty());
+    EXPECT_FALSE(HVDatabaseManager::getInstance()->getMsgGroupMessageDatabase().getLastMessageByGroupID(4));
+    EXPECT_EQ(posts, (std::vector<std::string>{"HVNOTIFY_MSGGROUP_LIST", "HVNOTIFY_MSGGROUP_MESSAGE_COUNT_CHANGED",
+                                               "HVNOTIFY_MSGGROUP_EXIT groupid=4,stateCode=0,stateDesc="}));
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, TheCacheListsNewestMessageFirstAndGroupsWithoutMessagesLast) {
+    for (int64_t id : {1, 2, 3, 4}) ASSERT_TRUE(manager.addMessageGroupWithGroup(group(id, "g")));
+    storeMessage(1, 100);
+    storeMessage(2, 300, false);
+    storeMessage(3, 300, false);
+    for (int64_t id : {1, 2, 3, 4}) HVMessageGroupBuzManager::refreshMessageGroupData(manager.findMsgGroupWithMsgGroupID(id));
+    const auto ids = cachedGroupIds();
+    ASSERT_EQ(ids.size(), 4u);
+    EXPECT_EQ((std::vector<int64_t>{std::min(ids[0], ids[1]), std::max(ids[0], ids[1])}), (std::vector<int64_t>{2, 3}));
+    EXPECT_EQ(ids[2], 1);
+    EXPECT_EQ(ids[3], 4);
+    EXPECT_EQ(manager.getMsGroupUnreadTotalCount(), 2);
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, AJoinedWriteThatIsUndoneLeavesNoRowNoCacheEntryAndNoAnnouncement) {
+    // The outer transaction fails after the joined write was kept in its savepoint.
+    const bool committed = HVBuzTransaction::run([&] {
+        EXPECT_TRUE(manager.addMessageGroupWithGroup(group(8, "g", {"13800000001"})));
+        throw NamedException("test", "undo everything");
+    });
+    EXPECT_FALSE(committed);
+    EXPECT_TRUE(storedGroupIds().empty());
+    EXPECT_FALSE(manager.findMsgGroupWithMsgGroupID(8));
+    EXPECT_TRUE(posts.empty());
+
+    // A joined write that fails is undone alone; the outer one commits and announces its own.
+    refuseWritesOfGroup(9);
+    EXPECT_TRUE(HVBuzTransaction::run([&] {
+        EXPECT_FALSE(manager.addMessageGroupWithGroup(group(9, "refused", {"13800000001"})));
+        EXPECT_TRUE(manager.addMessageGroupWithGroup(group(10, "kept")));
+        EXPECT_TRUE(posts.empty());  // not before the outermost commit
+    }));
+    EXPECT_EQ(storedGroupIds(), std::vector<int64_t>{10});
+    EXPECT_EQ(manager.getMemberCount(9), 0);
+    EXPECT_EQ(cachedGroupIds(), std::vector<int64_t>{10});
+    EXPECT_EQ(posts, (std::vector<std::string>{"HVNOTIFY_MSGGROUP_LIST", "HVNOTIFY_MSGGROUP_MESSAGE_COUNT_CHANGED"}));
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, SyncAppliesEachCommandAndKeepsItsTime) {
+    for (int64_t id : {2, 3}) ASSERT_TRUE(manager.addMessageGroupWithGroup(group(id, "old", {"13800000001"})));
+    manager.setCurrentMsgGroup(group(2, ""));
+    posts.clear();
+    const int64_t big = (int64_t{1} << 53) + 1;
+    auto created = group(big, "created", {kMobile, "13800000005"});
+    auto nameless = std::make_shared<HVModelMessageGroupMember>();  // no mobile: not a member
+    nameless->setGroupID(big);
+    created->groupMemberList.push_back(nameless);
+    ASSERT_TRUE(manager.processSyncMsgGroupCmds({command(HVMessageGroupBuzManager::kSyncAdd, big, created),
+                                                 command(HVMessageGroupBuzManager::kSyncUpdate, 2, group(2, "updated")),
+                                                 command(HVMessageGroupBuzManager::kSyncDelete, 3, group(3, "")),
+                                                 command(HVMessageGroupBuzManager::kSyncDelete, 2, nullptr),
+                                                 command(3, 2, group(2, "action 3 does nothing")), nullptr},
+                                                777));
+    EXPECT_EQ(storedGroupIds(), (std::vector<int64_t>{2, big}));
+    EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(2)->converGroupName(), "updated");
+    EXPECT_EQ(manager.getMemberCount(big), 2);
+    EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(big)->msgGroupID, big);
+    EXPECT_FALSE(manager.findMsgGroupWithMsgGroupID(3));
+    EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(HVMessageGroupBuzManager::kSyncConverGroupTimeKey), "777");
+    ASSERT_FALSE(posts.empty());
+    EXPECT_EQ(posts.back(), HVMessageGroupBuzManager::kSyncGroupEnd);
+    EXPECT_NE(std::find(posts.begin(), posts.end(), "HVNOTIFY_MSGGROUP_UPDATE groupid=2"), posts.end());
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, AFailingSyncCommandIsUndoneAloneAndNothingUndoneIsAnnounced) {
+    for (int64_t id : {1, 2}) ASSERT_TRUE(manager.addMessageGroupWithGroup(group(id, "old")));
+    manager.setCurrentMsgGroup(group(2, ""));
+    refuseWritesOfGroup(2);
+    refuseWritesOfGroup(5);
+    posts.clear();
+    ASSERT_TRUE(manager.processSyncMsgGroupCmds({command(HVMessageGroupBuzManager::kSyncDelete, 2, group(2, "")),
+                                                 command(HVMessageGroupBuzManager::kSyncDelete, 1, group(1, "")),
+                                                 command(HVMessageGroupBuzManager::kSyncAdd, 5, group(5, "refused")),
+                                                 command(HVMessageGroupBuzManager::kSyncAdd, 6, group(6, "new"))},
+                                                900));
+    EXPECT_EQ(storedGroupIds(), (std::vector<int64_t>{2, 6}));
+    auto cached = cachedGroupIds();
+    std::sort(cached.begin(), cached.end());
+    EXPECT_EQ(cached, (std::vector<int64_t>{2, 6}));
+    // The refused deletion of the open group announced no exit.
+    for (const auto& post : posts) EXPECT_EQ(post.find("HVNOTIFY_MSGGROUP_EXIT"), std::string::npos) << post;
+    EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(HVMessageGroupBuzManager::kSyncConverGroupTimeKey), "900");
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, ReadersOfTheCacheNeverSeeATornListWhileSyncCommandsApply) {
+    std::atomic<bool> done{false};
+    std::atomic<int> badLists{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 20; ++r) {
+        readers.emplace_back([&] {
+            while (!done) {
+                const auto list = manager.findAllMsgGroups();
+                std::set<int64_t> seen;
+                for (const auto& cached : *list) {
+                    if (!cached || !cached->msgGroupID || !seen.insert(*cached->msgGroupID).second) ++badLists;
+                }
+                manager.getMsGroupUnreadTotalCount();
+                manager.findMsgGroupWithMsgGroupID(int64_t{3});
+            }
+        });
+    }
+    for (int round = 0; round < 30; ++round) {
+        std::vector<Command> commands;
+        for (int64_t id = 1; id <= 10; ++id) {
+            const bool remove = (id + round) % 3 == 0;
+            commands.push_back(command(remove ? HVMessageGroupBuzManager::kSyncDelete : HVMessageGroupBuzManager::kSyncUpdate,
+                                       id, group(id, "round " + std::to_string(round))));
+        }
+        ASSERT_TRUE(manager.processSyncMsgGroupCmds(commands, round));
+    }
+    done = true;
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(badLists, 0);
+    EXPECT_EQ(cachedGroupIds().size(), storedGroupIds().size());
+}
+
+}  // namespace
+}  // namespace quenta

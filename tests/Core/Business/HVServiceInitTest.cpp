@@ -1,0 +1,257 @@
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVServiceInit.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/DataLocations.h"
+#include "tests/Core/Network/Session/SessionFixture.h"
+#include "tools/local-service/GroupDesk.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The real session against the local service, with the business services installed; the hooks of
+// later managers record their calls.
+class HVServiceInitTest : public test::SessionFixture {
+protected:
+    HVServiceInitTest() {
+        HVServiceInit::resetInstance();
+        HVServiceInit::install();
+        HVDatabaseManager::resetInstance();
+        HVMessageGroupBuzManager::resetCache();
+        HVServiceInit::getInstance()->setHooks(recordingHooks());
+        HVNotificationCenter::addObserver(this, [this](const Notification&) { ++syncBegins; }, HVServiceInit::kSyncBegin);
+        HVNotificationCenter::addObserver(this, [this](const Notification&) { ++groupSyncEnds; },
+                                          HVMessageGroupBuzManager::kSyncGroupEnd);
+    }
+    ~HVServiceInitTest() override {
+        HVNotificationCenter::removeObserver(this);
+        SessionMaintainer::getInstance()->disConnect();
+        settleBackgroundWork();
+        HVServiceInit::resetInstance();
+        HVDatabaseManager::resetInstance();
+        HVSettings::setPrivateSettingsStorage(nullptr);
+        HVDatabaseManager::setLoginMobileSource({});
+    }
+
+    static std::shared_ptr<HVServiceInit> init() { return HVServiceInit::getInstance(); }
+
+    HVServiceHooks recordingHooks() {
+        auto recorder = [this](std::string call) {
+            return [this, call] { record(call); };
+        };
+        HVServiceHooks hooks;
+        hooks.syncMyOrganizationAndMemberPhotos = recorder("organization");
+        hooks.syncMySelfCardReq = recorder("ownCard");
+        hooks.syncUserMsgWithLastSyncTime = [this](int64_t time) { record("messages " + std::to_string(time)); };
+        hooks.queryAudioConferenceList = recorder("conferences");
+        hooks.resetOrganizationStore = [this] {
+            // The first reset step already finds the new user's file.
+            record("resetOrganizationStore " + HVDatabaseManager::getInstance()->innerDatabase()->path().parent_path().filename().string());
+        };
+        hooks.resetContactCache = recorder("resetContacts");
+        hooks.resetUserMessageCache = recorder("resetMessages");
+        hooks.resetMyselfCardCache = recorder("resetOwnCard");
+        hooks.resetOrganizationCache = recorder("resetOrganization");
+        return hooks;
+    }
+    void record(const std::string& call) {
+        std::lock_guard lock(mutex);
+        calls.push_back(call);
+    }
+    std::vector<std::string> recorded() {
+        std::lock_guard lock(mutex);
+        return calls;
+    }
+    // Runs the loop, moving the clock a second at a time, until the condition holds.
+    void eventually(const std::function<bool()>& condition, const char* what) {
+        for (int i = 0; i < 15 && !condition(); ++i) {
+            loop().runUntil(condition, loop().clock().now());
+            if (!condition()) advance(1s);
+        }
+        waitFor(condition, what);
+    }
+    std::vector<std::string> groupNames() const {
+        std::vector<std::string> names;
+        const auto groups = HVMessageGroupBuzManager().findAllMsgGroups();
+        for (const auto& group : *groups) names.push_back(group->converGroupName());
+        return names;
+    }
+
+    service::GroupDesk groups{service, desk};
+    std::mutex mutex;
+    std::vector<std::string> calls;
+    std::atomic<int> syncBegins{0};
+    std::atomic<int> groupSyncEnds{0};
+    const std::vector<std::string> startupSteps{"organization", "ownCard", "messages 0", "conferences"};
+};
+
+TEST_F(HVServiceInitTest, AfterLoginRunsOncePerSignInAndTheSyncWaitsForTheMainWindow) {
+    signIn();
+    EXPECT_TRUE(init()->hasAfterLogin());
+    init()->afterLogin();
+    loop().runPending();
+    EXPECT_EQ(syncBegins, 0);
+    EXPECT_EQ(framesOf(4106), 0u);
+
+    init()->setCanSync(true);
+    waitFor([&] { return groupSyncEnds == 1; }, "the group synchronisation");
+    EXPECT_EQ(syncBegins, 1);
+    EXPECT_EQ(recorded(), startupSteps);  // no reset: the user did not change
+    init()->setCanSync(true);
+    init()->setCanSync(false);
+    settleBackgroundWork();
+    EXPECT_EQ(syncBegins, 1);
+    EXPECT_EQ(framesOf(4106), 1u);
+}
+
+TEST_F(HVServiceInitTest, WithoutTheConferenceFunctionTheConferenceListIsNotAsked) {
+    HVSettings::changeVersionFunction(HVSettings::kFunctionAudioConference, false);
+    init()->setCanSync(true);
+    signIn();
+    waitFor([&] { return groupSyncEnds == 1; }, "the group synchronisation");
+    settleBackgroundWork();
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"organization", "ownCard", "messages 0"}));
+}
+
+TEST_F(HVServiceInitTest, TheSyncStartsOnceWhenAfterLoginAndSetCanSyncRace) {
+    std::atomic<int> started{0};
+    for (int round = 0; round < 40; ++round) {
+        HVServiceInit::resetInstance();
+        HVServiceHooks hooks;
+        hooks.syncMySelfCardReq = [&] { ++started; };
+        init()->setHooks(hooks);
+        std::thread signIn([] { init()->afterLogin(); });
+        init()->setCanSync(true);
+        signIn.join();
+        init()->setCanSync(true);
+    }
+    HVServiceInit::resetInstance();  // waits for its queue
+    EXPECT_EQ(started, 40);
+}
+
+TEST_F(HVServiceInitTest, AGroupSyncEndToEndStoresExactlyTheAccountsGroupsNewestFirst) {
+    const auto mine = groups.createGroup(kMobile, "early", {{{"loginName", "13800000001"}, {"name", "Ann"}}});
+    const auto equal = groups.createGroup("13800000002", "equal", {{{"loginName", kMobile}}, {{"loginName", "13800000003"}}});
+    const auto silent = groups.createGroup("13800000004", "silent", {{{"loginName", kMobile}}});
+    groups.createGroup("13800000005", "not mine", {{{"loginName", "13800000006"}}});
+    // Messages stored before: two groups share the newest time, one has none.
+    HVSettingsDatabaseStorage::install();
+    for (const int64_t id : {mine, equal}) {
+        HVModelMessage message;
+        message.groupID = id;
+        message.dialogId = "Qun-" + std::to_string(id);
+        message.date = 5000;
+        message.readed = 1;
+        HVDatabaseManager::getInstance()->getMsgGroupMessageDatabase().insertMessage(message);
+    }
+    init()->setCanSync(true);
+    signIn();
+    waitFor([&] { return groupSyncEnds == 1; }, "the group synchronisation");
+
+    HVMessageGroupBuzManager manager;
+    auto names = groupNames();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[2], "silent");
+    std::sort(names.begin(), names.begin() + 2);
+    EXPECT_EQ(names, (std::vector<std::string>{"early", "equal", "silent"}));
+    EXPECT_EQ(manager.getMemberCount(mine), 2);
+    EXPECT_EQ(manager.getMemberCount(equal), 3);
+    EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(silent)->msgGroupID, silent);  // above 2^53, exactly
+    EXPECT_TRUE(manager.findMsgGroupWithMsgGroupID(mine)->selfIsManager);
+
+    // Later changes come as pushes, and a 4201 order re-runs the group synchronisation.
+    groups.renameGroup(equal, "renamed");
+    groups.removeMembers(silent, {kMobile}, false);
+    eventually([&] { return !manager.findMsgGroupWithMsgGroupID(silent) && groupNames().size() == 2; }, "the pushes");
+    const auto later = groups.createGroup("13800000002", "later", {{{"loginName", kMobile}}});
+    groups.dismissGroup(mine);
+    service.push(4201, {{"synchType", 6}});
+    waitFor([&] { return groupSyncEnds == 2; }, "the second group synchronisation");
+    names = groupNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"later", "renamed"}));
+    EXPECT_TRUE(manager.findMsgGroupWithMsgGroupID(later));
+    EXPECT_EQ(HVDatabaseManager::getInstance()->getMessageGroupDatabase().loadRawMessageGroupList().size(), 2u);
+}
+
+TEST_F(HVServiceInitTest, PushesBeforeTheAfterSignInWorkAreDropped) {
+    const int64_t early = (int64_t{1} << 53) + 100;
+    service.on(3106, [&](const service::ReceivedFrame& request) {
+        service.push(9201, {{"qun", {{"id", early}, {"name", "too early"}, {"members", nlohmann::json::array()}}}});
+        return desk.signIn(request);
+    });
+    signIn();
+    settleBackgroundWork();
+    EXPECT_FALSE(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(early));
+    const auto id = groups.createGroup(kMobile, "in time", {});
+    eventually([&] { return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id) != nullptr; }, "the pushed group");
+}
+
+TEST_F(HVServiceInitTest, AReconnectRerunsTheAfterSignInWorkAndTheSyncWithoutAReset) {
+    init()->setCanSync(true);
+    signIn();
+    waitFor([&] { return groupSyncEnds == 1; }, "the first synchronisation");
+    service.dropConnections();
+    eventually([&] { return desk.sessions().size() == 2 && SessionMaintainer::getInstance()->isOnline(); }, "a new sign-in");
+    waitFor([&] { return groupSyncEnds == 2; }, "the second synchronisation");
+    settleBackgroundWork();
+    std::vector<std::string> twice = startupSteps;
+    twice.insert(twice.end(), startupSteps.begin(), startupSteps.end());
+    EXPECT_EQ(recorded(), twice);
+}
+
+TEST_F(HVServiceInitTest, SwitchUserForgetsTheUserAndTheNextSignInResetsEverythingFirst) {
+    constexpr const char* kOther = "13955555555";
+    groups.createGroup(kMobile, "first user's", {});
+    init()->setCanSync(true);
+    signIn();
+    waitFor([&] { return groupSyncEnds == 1; }, "the first user's synchronisation");
+    ASSERT_EQ(groupNames(), std::vector<std::string>{"first user's"});
+
+    init()->switchUser();
+    const auto settings = HVSettings::getInstance();
+    EXPECT_EQ(settings->loginMobileNumber(), "");
+    EXPECT_FALSE(settings->pwdMD5());
+    EXPECT_FALSE(settings->canAutoLogin());
+    EXPECT_FALSE(init()->hasAfterLogin());
+
+    // The other user's sign-in reply asks for a full contact synchronisation.
+    desk.addAccount(kOther, "other");
+    service.on(3106, [&](const service::ReceivedFrame& request) {
+        auto replies = desk.signIn(request);
+        replies[0].body["contactSynchFlag"] = 1;
+        return replies;
+    });
+    {
+        std::lock_guard lock(mutex);
+        calls.clear();
+    }
+    ASSERT_TRUE(settings->loginWithName(kOther, "other"));
+    SessionMaintainer::getInstance()->connectAndLogin();
+    eventually([&] { return init()->hasAfterLogin() && groupSyncEnds == 2; }, "the other user's sign-in");
+    settleBackgroundWork();
+    std::vector<std::string> expected{"resetOrganizationStore " + std::string(kOther), "resetContacts", "resetMessages",
+                                      "resetOwnCard", "resetOrganization"};
+    expected.insert(expected.end(), startupSteps.begin(), startupSteps.end());
+    EXPECT_EQ(recorded(), expected);
+    EXPECT_TRUE(groupNames().empty());
+    EXPECT_EQ(settings->getPrivateSettings("syncIsAll"), "1");
+    // The first user's file got nothing of the other user's reply.
+    auto firstFile = HVDatabaseQueue::databaseQueueWithPath(DataLocations::documents() / kMobile / HVDatabaseManager::kMainFileName);
+    ASSERT_TRUE(firstFile);
+    EXPECT_FALSE(HVSettingsDatabase(firstFile).getValue("syncIsAll"));
+}
+
+}  // namespace
+}  // namespace quenta

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/SingleDialogCache.h"
+
+namespace quenta {
+namespace {
+
+std::shared_ptr<HVModelMessage> message(int64_t id, int64_t date, std::string dialogId = "Qun-1") {
+    auto result = std::make_shared<HVModelMessage>();
+    result->msgID = id;
+    result->date = date;
+    result->dialogId = std::move(dialogId);
+    return result;
+}
+
+std::vector<int64_t> ids(const SingleDialogCache::MessageList& list) {
+    std::vector<int64_t> result;
+    for (const auto& entry : *list) result.push_back(*entry->msgID);
+    return result;
+}
+
+TEST(SingleDialogCacheTest, OpeningAnotherDialogForgetsThePreviousOneAndAnswersAnEmptyList) {
+    SingleDialogCache cache;
+    EXPECT_TRUE(cache.getMessageList("Qun-1")->empty());
+    EXPECT_TRUE(cache.addMessage(message(1, 10), "Qun-1"));
+    EXPECT_EQ(ids(cache.getMessageList("Qun-1")), std::vector<int64_t>{1});
+    EXPECT_TRUE(cache.getMessageList("13900000000")->empty());
+    EXPECT_TRUE(cache.getMessageList("Qun-1")->empty());
+}
+
+TEST(SingleDialogCacheTest, KeepsOnlyTheOpenDialogsMessagesOncePerIdOldestFirst) {
+    SingleDialogCache cache;
+    cache.getMessageList("Qun-1");
+    EXPECT_FALSE(cache.addMessage(message(9, 1), "Qun-2"));
+    cache.addMessages({message(3, 30), message(4, 5, "Qun-2"), message(2, 20)});
+    cache.addMessages({message(5, 25, "elsewhere")}, "Qun-1");  // the dialog argument decides
+    cache.addMessages({message(6, 1)}, "Qun-2");
+    cache.updateMessage(message(3, 1));  // replaces, moves to the front
+    cache.updateMessage(message(2, 2, "Qun-2"));
+    EXPECT_EQ(ids(cache.getMessageList("Qun-1")), (std::vector<int64_t>{3, 2, 5}));
+    cache.removeMessage(5, "Qun-2");
+    cache.removeMessage(2, "Qun-1");
+    EXPECT_EQ(ids(cache.getMessageList("Qun-1")), (std::vector<int64_t>{3, 5}));
+    cache.removeAllMessage("Qun-1");
+    EXPECT_TRUE(cache.getMessageList("Qun-1")->empty());
+}
+
+TEST(SingleDialogCacheTest, AListHandedOutNeverChangesUnderItsReader) {
+    SingleDialogCache cache;
+    cache.getMessageList("Qun-1");
+    cache.addMessage(message(1, 10), "Qun-1");
+    const auto before = cache.getMessageList("Qun-1");
+    EXPECT_EQ(cache.getMessageList("Qun-1"), before);  // sorted once between changes
+    cache.addMessage(message(2, 5), "Qun-1");
+    EXPECT_EQ(ids(before), std::vector<int64_t>{1});
+    EXPECT_EQ(ids(cache.getMessageList("Qun-1")), (std::vector<int64_t>{2, 1}));
+}
+
+TEST(SingleDialogCacheTest, AfterResetNothingIsTakenUntilADialogOpens) {
+    SingleDialogCache cache;
+    cache.getMessageList("Qun-1");
+    cache.reset();
+    EXPECT_FALSE(cache.currentDialogId());
+    cache.updateMessage(message(1, 1));
+    EXPECT_FALSE(cache.addMessage(message(2, 2), "Qun-1"));
+    EXPECT_TRUE(cache.getMessageList("Qun-1")->empty());
+}
+
+TEST(SingleDialogCacheTest, MessagesWithEqualDatesBothStayAndMessagesWithoutIdAreNotCached) {
+    SingleDialogCache cache;
+    cache.getMessageList("Qun-1");
+    auto unsaved = message(0, 1);
+    unsaved->msgID.reset();
+    cache.addMessages({message(1, 7), message(2, 7), unsaved}, "Qun-1");
+    auto list = ids(cache.getMessageList("Qun-1"));
+    std::sort(list.begin(), list.end());
+    EXPECT_EQ(list, (std::vector<int64_t>{1, 2}));
+}
+
+}  // namespace
+}  // namespace quenta

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quenta::cli {
+
+// One signed-in run of quenta-cli: stores the mobile number and password digest as the sign-in
+// screen does, connects and signs in by token, printing every session status change and the
+// sign-in reply as lines; then signs out.
+class CliSession {
+public:
+    static constexpr auto kSignInLimit = std::chrono::seconds(30);
+
+    CliSession();
+    ~CliSession();
+
+    // 0 once signed in; 1 with the service's text on stderr when refused; 3 without a sign-in
+    // within kSignInLimit.
+    int signIn(const std::string& mobile, const std::string& password);
+    // Signs out, disconnects and prints "signed out".
+    void signOut();
+
+private:
+    int lastStatus_;
+    bool signedIn_ = false;
+    std::optional<int> exitCode_;
+    std::string refusal_;
+};
+
+// Prints a line on standard output at once.
+void say(const std::string& line);
+
+}  // namespace quenta::cli
