@@ -73,10 +73,12 @@ protected:
         std::lock_guard lock(mutex);
         return calls;
     }
-    // Runs the loop, moving the clock a second at a time, until the condition holds.
+    // Runs the loop, letting the work on its way settle and then moving the clock a second at a
+    // time, until the condition holds.
     void eventually(const std::function<bool()>& condition, const char* what) {
-        for (int i = 0; i < 15 && !condition(); ++i) {
+        for (int i = 0; i < 30 && !condition(); ++i) {
             loop().runUntil(condition, loop().clock().now());
+            if (!condition()) settleBackgroundWork();
             if (!condition()) advance(1s);
         }
         waitFor(condition, what);
@@ -185,17 +187,41 @@ TEST_F(HVServiceInitTest, AGroupSyncEndToEndStoresExactlyTheAccountsGroupsNewest
     EXPECT_EQ(HVDatabaseManager::getInstance()->getMessageGroupDatabase().loadRawMessageGroupList().size(), 2u);
 }
 
+TEST_F(HVServiceInitTest, AGroupSyncReplyThatIsNotAnObjectChangesNothing) {
+    HVSettings::getInstance()->setPrivateSettings(HVMessageGroupBuzManager::kSyncConverGroupTimeKey, 55);
+    groups.createGroup(kMobile, "not delivered", {});
+    service.on(4106, service::Script::answer(nlohmann::json::array({1, 2})));
+    init()->setCanSync(true);
+    signIn();
+    waitFor([&] { return framesOf(4106) == 1; }, "the group synchronisation request");
+    settleBackgroundWork();
+    for (const auto& frame : service.receivedFrames()) {
+        if (!frame.heartBeat && frame.packet.command == 4106) {
+            EXPECT_EQ(frame.packet.body.value("lastSynchTime", 0), 55);
+        }
+    }
+    EXPECT_EQ(groupSyncEnds, 0);
+    EXPECT_TRUE(groupNames().empty());
+    EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(HVMessageGroupBuzManager::kSyncConverGroupTimeKey), "55");
+}
+
 TEST_F(HVServiceInitTest, PushesBeforeTheAfterSignInWorkAreDropped) {
     const int64_t early = (int64_t{1} << 53) + 100;
+    bool first = true;
     service.on(3106, [&](const service::ReceivedFrame& request) {
+        if (!std::exchange(first, false)) return desk.signIn(request);
+        // The first attempt stays unanswered; a push arrives meanwhile.
         service.push(9201, {{"qun", {{"id", early}, {"name", "too early"}, {"members", nlohmann::json::array()}}}});
-        return desk.signIn(request);
+        return std::vector<service::ServiceReply>{};
     });
-    signIn();
+    SessionMaintainer::getInstance()->connect();
+    waitFor([&] { return bytesReceived > 0; }, "the early push");
     settleBackgroundWork();
+    eventually([&] { return init()->hasAfterLogin(); }, "the sign-in of the next attempt");
     EXPECT_FALSE(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(early));
     const auto id = groups.createGroup(kMobile, "in time", {});
     eventually([&] { return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id) != nullptr; }, "the pushed group");
+    EXPECT_FALSE(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(early));
 }
 
 TEST_F(HVServiceInitTest, AReconnectRerunsTheAfterSignInWorkAndTheSyncWithoutAReset) {
