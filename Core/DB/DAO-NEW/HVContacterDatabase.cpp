@@ -1,7 +1,10 @@
 #include "Core/DB/DAO-NEW/HVContacterDatabase.h"
 
 #include <limits>
+#include <map>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Core/DB/DAO-NEW/HVStoreWrite.h"
@@ -27,15 +30,33 @@ constexpr std::string_view kIndexStatements[] = {
     "CREATE INDEX IF NOT EXISTS contact_way_value_index ON contact_way(value)",
 };
 
+// The columns of each table in the order the readers below take them.
+const std::string kContactColumns = "id,exchange_time,server_id,ab_person_id,user_id,self_card_id,mark,is_readed,update_time";
+const std::string kCardColumns =
+    "id,contact_id,alias,type,create_time,firstname,first_synch_time,head_photo_type,is_readed,modify_time,server_id,"
+    "sex,sign,source,surname,birthday,user_id,company,position,district,remark,photo_res_id,school,grade";
+const std::string kWayColumns = "name,id,card_id,contact_type,binding_type,reg_type,server_id,value";
+
+const std::string kSelectContacts = "select " + kContactColumns + " from contact";
+const std::string kSelectCards = "select " + kCardColumns + " from contact_card";
+const std::string kSelectWays = "select " + kWayColumns + " from contact_way";
+
 // Sync candidates are read in pages after the last id seen, so contacts without a valid card
 // cannot fill every page.
-constexpr const char* kSyncCandidates =
-    "select id,exchange_time,server_id,ab_person_id,user_id,self_card_id,mark,is_readed,update_time from contact "
-    "where mark>? and id>? order by id limit 0,?";
-constexpr const char* kRegisteredSyncCandidates =
-    "select id,exchange_time,server_id,ab_person_id,user_id,self_card_id,mark,is_readed,update_time from contact "
-    "where mark>? and id>? and (server_id>0 or id in (select contact_card.contact_id from contact_card,contact_way "
+const std::string kSyncCandidates = kSelectContacts + " where mark>? and id>? order by id limit 0,?";
+const std::string kRegisteredSyncCandidates =
+    kSelectContacts +
+    " where mark>? and id>? and (server_id>0 or id in (select contact_card.contact_id from contact_card,contact_way "
     "where contact_card.id=contact_way.card_id and contact_way.reg_type=1)) order by id limit 0,?";
+
+// The cards, and the ways of the cards, of the contacts whose ids the bound JSON array lists; in id
+// order, so that the first card of a type is the one a lookup by contact and type finds.
+const std::string kCardsOfContacts =
+    kSelectCards + " where contact_id in (select value from json_each(?)) order by id";
+const std::string kWaysOfContacts =
+    kSelectWays +
+    " where card_id in (select id from contact_card where contact_id in (select value from json_each(?))) "
+    "order by id";
 
 std::string describe(const HVModelContact& contact) {
     return "<HVModelContact id=" + HVRowValues::describe(contact.contactID()) +
@@ -149,20 +170,16 @@ std::set<int64_t> HVContacterDatabase::getAbPersonIdSet() const {
 
 std::shared_ptr<HVModelContactCard> HVContacterDatabase::cardOfContact(SQLiteDatabase& db, int64_t contactID,
                                                                        int64_t type) {
-    SQLiteResultSet rows = db.executeQuery(
-        "select id,contact_id,alias,type,create_time,firstname,first_synch_time,head_photo_type,is_readed,"
-        "modify_time,server_id,sex,sign,source,surname,birthday,user_id,company,position,district,remark,"
-        "photo_res_id,school,grade from contact_card where contact_id = ? and type = ? ",
-        contactID, type);
+    static const std::string sql = kSelectCards + " where contact_id = ? and type = ? ";
+    SQLiteResultSet rows = db.executeQuery(sql, contactID, type);
     return rows.next() ? getContactCardByResultSet(rows) : nullptr;
 }
 
 HVContacterDatabase::WayList HVContacterDatabase::waysOfCard(SQLiteDatabase& db, int64_t cardID) {
+    static const std::string sql = kSelectWays + " where card_id=?";
     WayList ways;
     ways.reserve(kWayListCapacity);
-    SQLiteResultSet rows = db.executeQuery(
-        "select name,id,card_id,contact_type,binding_type,reg_type,server_id,value from contact_way where card_id=?",
-        cardID);
+    SQLiteResultSet rows = db.executeQuery(sql, cardID);
     while (rows.next()) {
         std::shared_ptr<HVModelContactWay> way = getContactWayByResultSet(rows);
         if (way->cardID()) ways.push_back(std::move(way));
@@ -170,51 +187,71 @@ HVContacterDatabase::WayList HVContacterDatabase::waysOfCard(SQLiteDatabase& db,
     return ways;
 }
 
-void HVContacterDatabase::loadCards(HVModelContact& contact, SQLiteDatabase& db) {
-    const int64_t contactID = contact.contactID().value_or(0);
-    for (const int64_t type : {kCardActive, kCardLocal}) {
-        std::shared_ptr<HVModelContactCard> card = cardOfContact(db, contactID, type);
-        if (card && card->cardID()) card->setContactWayList(waysOfCard(db, *card->cardID()));
-        if (type == kCardActive) {
-            contact.setActivedCard(std::move(card));
-        } else {
-            contact.setInActivedCard(std::move(card));
+void HVContacterDatabase::loadCards(const ContactList& contacts, SQLiteDatabase& db) {
+    if (contacts.empty()) return;
+    std::string ids = "[";
+    for (const auto& contact : contacts) ids += (ids.size() > 1 ? "," : "") + std::to_string(contact->contactID().value_or(0));
+    ids += "]";
+
+    std::map<std::pair<int64_t, int64_t>, std::shared_ptr<HVModelContactCard>> cards;  // by contact and type
+    {
+        SQLiteResultSet rows = db.executeQuery(kCardsOfContacts, ids);
+        while (rows.next()) {
+            if (rows.columnIsNull(3)) continue;  // a card without a type is neither
+            std::shared_ptr<HVModelContactCard> card = getContactCardByResultSet(rows);
+            cards.emplace(std::pair{card->contactID().value_or(0), card->type().value_or(0)}, std::move(card));
+        }
+    }
+    std::unordered_map<int64_t, WayList> ways;
+    {
+        SQLiteResultSet rows = db.executeQuery(kWaysOfContacts, ids);
+        while (rows.next()) {
+            std::shared_ptr<HVModelContactWay> way = getContactWayByResultSet(rows);
+            if (way->cardID()) ways[*way->cardID()].push_back(std::move(way));
+        }
+    }
+    for (const auto& contact : contacts) {
+        for (const int64_t type : {kCardActive, kCardLocal}) {
+            const auto found = cards.find({contact->contactID().value_or(0), type});
+            std::shared_ptr<HVModelContactCard> card = found == cards.end() ? nullptr : found->second;
+            if (card && card->cardID()) card->setContactWayList(std::move(ways[*card->cardID()]));
+            if (type == kCardActive) {
+                contact->setActivedCard(std::move(card));
+            } else {
+                contact->setInActivedCard(std::move(card));
+            }
         }
     }
 }
 
-std::shared_ptr<HVModelContact> HVContacterDatabase::findWholeContact(const char* sql, Number key) const {
+std::shared_ptr<HVModelContact> HVContacterDatabase::findWholeContact(const std::string& sql, Number key) const {
     std::shared_ptr<HVModelContact> contact;
     queryInDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet rows = db.executeQuery(sql, key);
-        if (!rows.next()) return;
-        contact = getContactOnlyByResultSet(rows);
-        loadCards(*contact, db);
+        {
+            SQLiteResultSet rows = db.executeQuery(sql, key);
+            if (!rows.next()) return;
+            contact = getContactOnlyByResultSet(rows);
+        }
+        loadCards({contact}, db);
     });
     return contact;
 }
 
 std::shared_ptr<HVModelContact> HVContacterDatabase::getContactByContactServerId(Number serverID) const {
-    return findWholeContact(
-        "select id,exchange_time,server_id,ab_person_id,user_id,self_card_id,mark,is_readed,update_time from contact "
-        "where server_id=?",
-        serverID);
+    static const std::string sql = kSelectContacts + " where server_id=?";
+    return findWholeContact(sql, serverID);
 }
 
 std::shared_ptr<HVModelContact> HVContacterDatabase::getContactByContactId(Number contactID) const {
-    return findWholeContact(
-        "select id,exchange_time,server_id,ab_person_id,user_id,self_card_id,mark,is_readed,update_time from contact "
-        "where id=?",
-        contactID);
+    static const std::string sql = kSelectContacts + " where id=?";
+    return findWholeContact(sql, contactID);
 }
 
 HVContacterDatabase::ContactList HVContacterDatabase::loadRawContactList() const {
+    static const std::string sql = kSelectContacts + " where mark!=?";
     ContactList contacts;
     queryInDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet rows = db.executeQuery(
-            "select id,exchange_time,server_id,ab_person_id,user_id,self_card_id,mark,is_readed,update_time from "
-            "contact where mark!=?",
-            kMarkDeleted);
+        SQLiteResultSet rows = db.executeQuery(sql, kMarkDeleted);
         while (rows.next()) {
             std::shared_ptr<HVModelContact> contact = getContactOnlyByResultSet(rows);
             if (contact->contactID()) contacts.push_back(std::move(contact));
@@ -227,7 +264,7 @@ HVContacterDatabase::SyncCommandList HVContacterDatabase::findContactWillSyncLis
                                                                                          bool isOnlyReguser) const {
     SyncCommandList commands;
     if (count <= 0) return commands;
-    const char* sql = isOnlyReguser ? kRegisteredSyncCandidates : kSyncCandidates;
+    const std::string& sql = isOnlyReguser ? kRegisteredSyncCandidates : kSyncCandidates;
     queryInDatabase([&](SQLiteDatabase& db) {
         int64_t after = std::numeric_limits<int64_t>::min();
         while (commands.size() < static_cast<size_t>(count)) {
@@ -236,8 +273,8 @@ HVContacterDatabase::SyncCommandList HVContacterDatabase::findContactWillSyncLis
                 SQLiteResultSet rows = db.executeQuery(sql, kMarkSynchronised, after, count);
                 while (rows.next()) page.push_back(getContactOnlyByResultSet(rows));
             }
+            loadCards(page, db);
             for (const auto& contact : page) {
-                loadCards(*contact, db);
                 if (contact->isValid()) commands.push_back(HVPTModelSyncContactCmd::dbContactToPtSyncCmd(contact));
                 if (commands.size() == static_cast<size_t>(count)) break;
             }
@@ -332,10 +369,7 @@ std::shared_ptr<HVModelContactCard> HVContacterDatabase::getContactCardByContact
 HVContacterDatabase::CardsByContactID HVContacterDatabase::findAllContactCard() const {
     CardsByContactID cards;
     queryInDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet rows = db.executeQuery(
-            "select id,contact_id,alias,type,create_time,firstname,first_synch_time,head_photo_type,is_readed,"
-            "modify_time,server_id,sex,sign,source,surname,birthday,user_id,company,position,district,remark,"
-            "photo_res_id,school,grade from contact_card");
+        SQLiteResultSet rows = db.executeQuery(kSelectCards);
         while (rows.next()) {
             std::shared_ptr<HVModelContactCard> card = getContactCardByResultSet(rows);
             const int64_t contactID = card->contactID().value_or(0);
@@ -392,8 +426,7 @@ std::optional<HVContacterDatabase::WayList> HVContacterDatabase::getContactWayBy
 HVContacterDatabase::WaysByCardID HVContacterDatabase::findAllContactWay() const {
     WaysByCardID ways;
     queryInDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet rows =
-            db.executeQuery("select name,id,card_id,contact_type,binding_type,reg_type,server_id,value  from contact_way");
+        SQLiteResultSet rows = db.executeQuery(kSelectWays);
         while (rows.next()) {
             std::shared_ptr<HVModelContactWay> way = getContactWayByResultSet(rows);
             const Number cardID = way->cardID();

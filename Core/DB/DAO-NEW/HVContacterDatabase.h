@@ -96,8 +96,10 @@ public:
     void updateContactWayRegTagWithMobileArray(const std::vector<std::string>& mobiles) const;
 
 private:
-    std::shared_ptr<HVModelContact> findWholeContact(const char* sql, Number key) const;
-    static void loadCards(HVModelContact& contact, SQLiteDatabase& db);
+    std::shared_ptr<HVModelContact> findWholeContact(const std::string& sql, Number key) const;
+    // Gives every contact of the list its active and local card, each with its ways, read in two
+    // queries for the whole list.
+    static void loadCards(const ContactList& contacts, SQLiteDatabase& db);
     static std::shared_ptr<HVModelContactCard> cardOfContact(SQLiteDatabase& db, int64_t contactID, int64_t type);
     static WayList waysOfCard(SQLiteDatabase& db, int64_t cardID);
     // Runs one statement on the write connection; throws with the reason when it fails.

@@ -258,15 +258,16 @@ private:
         const std::vector<std::pair<std::string, int>> statements{
                 {pages.newestStatement(), 2},
                 {pages.afterStatement(), 3},
-                {"select id from message where server_id=? limit ?", 2},
-                {"select count(*) from message where group_id = ? and readed=?", 2},
+                {"select id from message where server_id=? limit 1", 1},
+                {"select count(*) from message where group_id = ? and readed=0", 1},
         };
         queue_->queryInDatabase([&](SQLiteDatabase& db) {
             for (const auto& [statement, values] : statements) {
                 std::fprintf(stderr, "plan of %s\n", statement.c_str());
                 const std::string explain = "EXPLAIN QUERY PLAN " + statement;
-                SQLiteResultSet plan =
-                        values == 2 ? db.executeQuery(explain, 1, 25) : db.executeQuery(explain, 1, 1, 25);
+                SQLiteResultSet plan = values == 1   ? db.executeQuery(explain, 1)
+                                       : values == 2 ? db.executeQuery(explain, 1, 25)
+                                                     : db.executeQuery(explain, 1, 1, 25);
                 while (plan.next()) {
                     const std::string step = plan.stringForColumn("detail");
                     std::fprintf(stderr, "    %s\n", step.c_str());

@@ -122,6 +122,94 @@ TEST_F(HVContacterDatabaseTest, AContactIsReadBackWholeWithBothCardsAndTheirWays
     EXPECT_EQ(store().getContactWayByCardID(12345), HVContacterDatabase::WayList());
 }
 
+TEST_F(HVContacterDatabaseTest, EveryCardAndWayColumnIsReadIntoItsOwnField) {
+    // A distinct value in every column, so that two columns read into each other's fields show.
+    HVModelContact contact;
+    contact.setMark(0);
+    const Number contactID = store().insertContactInfo(contact);
+    HVModelContactCard card;
+    card.setContactID(contactID);
+    card.setType(1);
+    card.setUserID(1007);  // written by the insert only
+    card.setCardID(store().insertContactCard(card));
+    const std::vector<std::pair<void (HVModelContactCard::*)(Text), Text (*)(const HVModelContactCard&)>> texts{
+            {&HVModelContactCard::setAlias, [](const HVModelContactCard& c) { return c.alias(); }},
+            {&HVModelContactCard::setFirstName, [](const HVModelContactCard& c) { return c.firstName(); }},
+            {&HVModelContactCard::setLastName, [](const HVModelContactCard& c) { return c.lastName(); }},
+            {&HVModelContactCard::setSign, [](const HVModelContactCard& c) { return c.sign(); }},
+            {&HVModelContactCard::setCompany, [](const HVModelContactCard& c) { return c.company(); }},
+            {&HVModelContactCard::setPosition, [](const HVModelContactCard& c) { return c.position(); }},
+            {&HVModelContactCard::setDistrict, [](const HVModelContactCard& c) { return c.district(); }},
+            {&HVModelContactCard::setRemark, [](const HVModelContactCard& c) { return c.remark(); }},
+            {&HVModelContactCard::setPhotoResId, [](const HVModelContactCard& c) { return c.photoResId(); }},
+            {&HVModelContactCard::setSchool, [](const HVModelContactCard& c) { return c.school(); }},
+            {&HVModelContactCard::setGrade, [](const HVModelContactCard& c) { return c.grade(); }},
+    };
+    const std::vector<std::pair<void (HVModelContactCard::*)(Number), Number (*)(const HVModelContactCard&)>> numbers{
+            {&HVModelContactCard::setCreate_time, [](const HVModelContactCard& c) { return c.create_time(); }},
+            {&HVModelContactCard::setFirstSyncTime, [](const HVModelContactCard& c) { return c.firstSyncTime(); }},
+            {&HVModelContactCard::setHeaderPhotoType, [](const HVModelContactCard& c) { return c.headerPhotoType(); }},
+            {&HVModelContactCard::setIsReaded, [](const HVModelContactCard& c) { return c.isReaded(); }},
+            {&HVModelContactCard::setModifyTime, [](const HVModelContactCard& c) { return c.modifyTime(); }},
+            {&HVModelContactCard::setServerID, [](const HVModelContactCard& c) { return c.serverID(); }},
+            {&HVModelContactCard::setSex, [](const HVModelContactCard& c) { return c.sex(); }},
+            {&HVModelContactCard::setSource, [](const HVModelContactCard& c) { return c.source(); }},
+            {&HVModelContactCard::setBirthday, [](const HVModelContactCard& c) { return c.birthday(); }},
+    };
+    for (size_t n = 0; n < texts.size(); ++n) (card.*texts[n].first)("text " + std::to_string(n));
+    for (size_t n = 0; n < numbers.size(); ++n) (card.*numbers[n].first)(int64_t(2 + n));
+    store().updateContactCard(card);
+
+    HVModelContactWay way;
+    way.setCardID(card.cardID());
+    way.setName("way name");
+    way.setValue("way value");
+    way.setType(21);
+    way.setBindingType(22);
+    way.setRegType(23);
+    way.setServerID(24);
+    way.setContactWayID(store().insertContactWay(way));
+
+    const auto whole = store().getContactByContactId(contactID);
+    ASSERT_TRUE(whole && whole->activedCard());
+    const auto allCards = store().findAllContactCard();
+    const auto listed = allCards.objectForKey(*contactID);
+    ASSERT_TRUE(listed && listed->size() == 1);
+    const auto synced = store().findContactWillSyncListWithCount(10, false);
+    ASSERT_EQ(synced.size(), 1u);
+    for (const auto& read : {whole->activedCard(), listed->front(), synced[0]->contact->activedCard()}) {
+        EXPECT_EQ(read->cardID(), card.cardID());
+        EXPECT_EQ(read->contactID(), contactID);
+        EXPECT_EQ(read->type(), 1);
+        EXPECT_EQ(read->userID(), 1007);
+        for (const auto& [set, get] : texts) EXPECT_EQ(get(*read), get(card));
+        for (const auto& [set, get] : numbers) EXPECT_EQ(get(*read), get(card));
+    }
+    for (const auto& readWay : {whole->activedCard()->contactWayList().at(0),
+                                store().findAllContactWay().objectForKey(*card.cardID())->at(0)}) {
+        EXPECT_EQ(readWay->contactWayID(), way.contactWayID());
+        EXPECT_EQ(readWay->cardID(), card.cardID());
+        EXPECT_EQ(readWay->name(), "way name");
+        EXPECT_EQ(readWay->value(), "way value");
+        EXPECT_EQ(readWay->type(), 21);
+        EXPECT_EQ(readWay->bindingType(), 22);
+        EXPECT_EQ(readWay->regType(), 23);
+        EXPECT_EQ(readWay->serverID(), 24);
+    }
+}
+
+TEST_F(HVContacterDatabaseTest, AFailedCardDeleteIsReported) {
+    const int64_t id = storeContact(std::nullopt, 900, 0, {{"13900000001", 0}});
+    const Number cardID = store().getContactCardByContactID(id, 0)->cardID();
+    refuse("delete", "contact_card");
+    EXPECT_EQ(test::thrownName([&] { store().deleteContactCardWithID(cardID); }), "HVContacterDatabase exception");
+    EXPECT_EQ(test::thrownName([&] { store().deleteContactCardWithContactID(id); }), "HVContacterDatabase exception");
+    EXPECT_EQ(test::thrownName([&] { store().deleteContactWithID(id, false); }), "HVContacterDatabase exception");
+    EXPECT_EQ(cardsOf(id), 1);
+    EXPECT_EQ(waysOf(id), 1);
+    EXPECT_EQ(count("contact"), 1);
+}
+
 TEST_F(HVContacterDatabaseTest, UpdatesKeepTheColumnsTheyDoNotOwn) {
     const int64_t id = storeContact(42, std::nullopt, 0, {{"13900000001", 1}});
     exec("update contact set is_readed=1");

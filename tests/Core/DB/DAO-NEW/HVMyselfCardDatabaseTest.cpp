@@ -60,6 +60,44 @@ TEST_F(HVMyselfCardDatabaseTest, TheFirstSaveStoresTheCardWithAllItsWays) {
     EXPECT_EQ(read->contactWayList[0]->type(), HVModelContactWay::kTypeMobile);
 }
 
+TEST_F(HVMyselfCardDatabaseTest, EveryOwnCardColumnIsReadIntoItsOwnField) {
+    // A distinct value in every column, so that two columns read into each other's fields show.
+    Text HVModelMySelfCard::*const texts[] = {
+            &HVModelMySelfCard::alias,    &HVModelMySelfCard::firstName, &HVModelMySelfCard::lastName,
+            &HVModelMySelfCard::sign,     &HVModelMySelfCard::company,   &HVModelMySelfCard::position,
+            &HVModelMySelfCard::district, &HVModelMySelfCard::remark,    &HVModelMySelfCard::school,
+            &HVModelMySelfCard::grade,
+    };
+    Number HVModelMySelfCard::*const numbers[] = {
+            &HVModelMySelfCard::serverID, &HVModelMySelfCard::userID,   &HVModelMySelfCard::headerPhotoType,
+            &HVModelMySelfCard::sex,      &HVModelMySelfCard::birthday,
+    };
+    HVModelMySelfCard card;
+    for (size_t n = 0; n < std::size(texts); ++n) card.*texts[n] = "text " + std::to_string(n);
+    for (size_t n = 0; n < std::size(numbers); ++n) card.*numbers[n] = int64_t(2 + n);
+    auto own = way("13800000009", 0);
+    own->setName("way name");
+    own->setRegType(7);
+    card.contactWayList = {own};
+    store().updateMySelfCard(card);  // marked changed, so the read below finds it
+    store().updateMySelfCardPhoto("photo", card.cardID);
+
+    const auto read = store().findMySelfCardWillSync();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->cardID, card.cardID);
+    for (const auto field : texts) EXPECT_EQ((*read).*field, card.*field);
+    for (const auto field : numbers) EXPECT_EQ((*read).*field, card.*field);
+    EXPECT_EQ(read->headerPhotoResID, "photo");
+    ASSERT_EQ(read->contactWayList.size(), 1u);
+    const auto& readWay = *read->contactWayList[0];
+    EXPECT_EQ(readWay.cardID(), card.cardID);
+    EXPECT_EQ(readWay.name(), "way name");
+    EXPECT_EQ(readWay.value(), "13800000009");
+    EXPECT_EQ(readWay.type(), HVModelContactWay::kTypeMobile);
+    EXPECT_EQ(readWay.bindingType(), 0);
+    EXPECT_EQ(readWay.regType(), 7);
+}
+
 TEST_F(HVMyselfCardDatabaseTest, ALaterSaveKeepsTheStoredIdsAndBoundWaysAndReplacesTheOthers) {
     HVModelMySelfCard first = serverCard();
     store().saveMySelfCard(first);
