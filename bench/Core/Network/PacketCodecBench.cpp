@@ -1,14 +1,15 @@
-// Packing and parsing a packet with a 20 MiB attachment, against memcpy of the same bytes into a
-// buffer allocated once. Goal: pack + parse at least half as fast as the memcpy (ratio of the two
-// times at most 2). The frame handed to parse is the packed bytes, as the decoder hands over the
-// frame it cut out of the stream; that copy belongs to the decoder and is timed in
-// BM_PackCopyParse.
+// The path of a packet with a 20 MiB attachment: packed into its pieces, cut out of the byte stream
+// by the decoder as the socket delivers it (64 KiB chunks), and parsed; against memcpy of the same
+// bytes into a buffer allocated once. Every byte of the attachment is touched in the timed part.
+// Goal: the path at least half as fast as the memcpy (ratio of the two times at most 2).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
 
+#include "Core/Network/PackageDecoder.h"
 #include "Core/Network/ProtocolBase.h"
 
 using namespace quenta;
@@ -44,30 +45,36 @@ std::unique_ptr<ProtocolBase> upload() {
     return message;
 }
 
-void BM_PackParse(benchmark::State& state) {
-    auto message = upload();
-    for (auto _ : state) {
-        message->pack();
-        state.PauseTiming();
-        Bytes frame = message->packingData();
-        state.ResumeTiming();
-        ProtocolBase packet;
-        packet.parse(std::move(frame));
-        benchmark::DoNotOptimize(packet.attachDataRes()->data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kAttachment));
-}
-BENCHMARK(BM_PackParse)->Unit(benchmark::kMillisecond);
+// Keeps the one packet the decoder hands on.
+class LastPacket : public PackageDecoderListener {
+public:
+    std::shared_ptr<ProtocolBase> packet;
+    void onMessage(const std::shared_ptr<ProtocolBase>& received) override { packet = received; }
+    void onHeartBeat() override {}
+    void onReceivePart(float, uint16_t) override {}
+    void onOversizedFrame() override {}
+};
 
-void BM_PackCopyParse(benchmark::State& state) {
+constexpr size_t kReadChunk = 64 * 1024;
+
+void BM_PackDecodeParse(benchmark::State& state) {
     auto message = upload();
     for (auto _ : state) {
         message->pack();
-        ProtocolBase packet;
-        packet.parse(message->packingData());
-        benchmark::DoNotOptimize(packet.attachDataRes()->data());
+        LastPacket last;
+        PackageDecoder decoder(last);
+        for (const ByteView piece : message->packedPieces()) {
+            for (size_t offset = 0; offset < piece.size(); offset += kReadChunk) {
+                decoder.onReceiveData(piece.subspan(offset, std::min(kReadChunk, piece.size() - offset)));
+            }
+        }
+        if (!last.packet || !last.packet->attachDataRes() || last.packet->attachDataRes()->size() != kAttachment) {
+            state.SkipWithError("the frame was not read whole");
+            break;
+        }
+        benchmark::DoNotOptimize(last.packet->attachDataRes()->data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kAttachment));
 }
-BENCHMARK(BM_PackCopyParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackDecodeParse)->Unit(benchmark::kMillisecond);
 }  // namespace
