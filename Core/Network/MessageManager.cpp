@@ -19,10 +19,20 @@ namespace {
 // Write tag of bytes that belong to no pending request (the heart-beat).
 constexpr long kUntrackedWriteTag = -1;
 
+// The main connection. When the program exits it stops receiving before it is released: a
+// decoding step under way could otherwise keep it alive, still hearing its sockets, while the
+// main loop it posts to is destroyed.
+struct MainConnection {
+    std::shared_ptr<MessageManager> manager;
+    ~MainConnection() {
+        if (manager) manager->stopReceiving();
+    }
+};
+
 std::mutex instanceMutex;
 std::shared_ptr<MessageManager>& sharedInstance() {
-    static std::shared_ptr<MessageManager> instance;
-    return instance;
+    static MainConnection instance;
+    return instance.manager;
 }
 }  // namespace
 
@@ -72,14 +82,24 @@ MessageManager::~MessageManager() {
         Dispatch::globalQueue().async([queue = std::move(dq_)] {});
     }
     dq_.reset();
-    std::lock_guard lock(stateMutex_);
-    for (auto& socket : preConnectSockets_) {
+    detachSockets();
+}
+
+void MessageManager::stopReceiving() {
+    detachSockets();
+    if (!dq_->isCurrent()) dq_->sync([] {});
+}
+
+void MessageManager::detachSockets() {
+    std::vector<std::shared_ptr<AsyncSocket>> sockets;
+    {
+        std::lock_guard lock(stateMutex_);
+        sockets.swap(preConnectSockets_);
+        if (socket_) sockets.push_back(std::move(socket_));
+    }
+    for (auto& socket : sockets) {
         socket->detach();
         socket->disconnect();
-    }
-    if (socket_) {
-        socket_->detach();
-        socket_->disconnect();
     }
 }
 

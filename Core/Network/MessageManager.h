@@ -101,6 +101,9 @@ public:
     // keep waiting.
     void disconnectSocket();
     std::shared_ptr<AsyncSocket> getInnerSocket() const;
+    // Lets go of the sockets without a notification and waits for the decoding under way: from
+    // then on nothing more is received, decoded or posted to the main loop (the program's exit).
+    void stopReceiving();
 
     std::optional<SocketAddress> lastLoginAddress() const;
     void setLastLoginAddress(std::optional<SocketAddress> address);
@@ -123,6 +126,8 @@ private:
     void readAddress();
     void writeAddress(const SocketAddress& address);
     void removeSocket(const std::shared_ptr<AsyncSocket>& socket);
+    // Detaches and closes every socket, the connection's and those still connecting.
+    void detachSockets();
     void clearAllExistSock(const std::shared_ptr<AsyncSocket>& keep);
     std::shared_ptr<AsyncSocket> newSocket();
     void post(const char* name, std::optional<Error> error = std::nullopt);
