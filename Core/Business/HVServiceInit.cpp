@@ -34,9 +34,14 @@ std::shared_ptr<HVServiceInit> HVServiceInit::getInstance() {
 }
 
 void HVServiceInit::resetInstance() {
-    std::shared_ptr<HVServiceInit> previous;  // its queue is waited for outside the lock
-    std::lock_guard lock(instanceMutex);
-    previous.swap(sharedInstance());
+    std::shared_ptr<HVServiceInit> previous;
+    {
+        std::lock_guard lock(instanceMutex);
+        previous.swap(sharedInstance());
+    }
+    // Its queued operations hold the object, so letting it go would not wait for them: wait here,
+    // outside the lock, so that nothing of the previous object runs after the reset.
+    if (previous) previous->ptclParseProcessingQueue_.waitUntilAllOperationsAreFinished();
 }
 
 void HVServiceInit::install() {

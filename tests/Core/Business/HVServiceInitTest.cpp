@@ -229,7 +229,8 @@ TEST_F(HVServiceInitTest, AReconnectRerunsTheAfterSignInWorkAndTheSyncWithoutARe
     signIn();
     waitFor([&] { return groupSyncEnds == 1; }, "the first synchronisation");
     service.dropConnections();
-    eventually([&] { return desk.sessions().size() == 2 && SessionMaintainer::getInstance()->isOnline(); }, "a new sign-in");
+    // The first drop is reconnected at once: the clock stays, so no attempt times out on it.
+    waitFor([&] { return desk.sessions().size() == 2 && SessionMaintainer::getInstance()->isOnline(); }, "a new sign-in");
     waitFor([&] { return groupSyncEnds == 2; }, "the second synchronisation");
     settleBackgroundWork();
     std::vector<std::string> twice = startupSteps;
