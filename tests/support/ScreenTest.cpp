@@ -1,0 +1,25 @@
+#include "tests/support/ScreenTest.h"
+
+#include <memory>
+
+#include "Platform/UIKit/DeterministicTextMeasurer.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIView.h"
+
+namespace quenta::test {
+
+namespace {
+void resetScreenState() {
+    TextMeasurer::install(std::make_shared<DeterministicTextMeasurer>());
+    UIScreen::mainScreen().reset();
+    auto placeholder = std::make_shared<UIView>();
+    placeholder->becomeFirstResponder();
+    placeholder->resignFirstResponder();
+}
+}  // namespace
+
+ScreenTest::ScreenTest() { resetScreenState(); }
+
+ScreenTest::~ScreenTest() { resetScreenState(); }
+
+}  // namespace quenta::test
