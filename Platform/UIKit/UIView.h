@@ -62,6 +62,7 @@ public:
     UIView& operator=(const UIView&) = delete;
 
     Rect frame() const;
+    // Sets the centre and the bounds' size from the rectangle, as for an untransformed view.
     void setFrame(Rect frame);
     Rect bounds() const { return bounds_; }
     void setBounds(Rect bounds);
