@@ -118,8 +118,8 @@ void UIView::removeFromSuperview() {
 
 bool UIView::isDescendantOfView(const UIView* view) const {
     if (!view) return false;
-    for (auto current = shared_from_this(); current; current = current->superview()) {
-        if (current.get() == view) return true;
+    for (const UIView* current = this; current; current = current->superview_.lock().get()) {
+        if (current == view) return true;
     }
     return false;
 }
@@ -194,7 +194,7 @@ const UIView* UIView::root() const {
 }
 
 Point UIView::toOuterSpace(Point point) const {
-    for (auto view = shared_from_this(); view; view = view->superview()) point = view->toSuperview(point);
+    for (const UIView* view = this; view; view = view->superview_.lock().get()) point = view->toSuperview(point);
     return point;
 }
 

@@ -4,7 +4,6 @@
 
 #include "Platform/UIKit/DeterministicTextMeasurer.h"
 #include "Platform/UIKit/UIScreen.h"
-#include "Platform/UIKit/UIView.h"
 
 namespace quenta::test {
 
@@ -12,9 +11,6 @@ namespace {
 void resetScreenState() {
     TextMeasurer::install(std::make_shared<DeterministicTextMeasurer>());
     UIScreen::mainScreen().reset();
-    auto placeholder = std::make_shared<UIView>();
-    placeholder->becomeFirstResponder();
-    placeholder->resignFirstResponder();
 }
 }  // namespace
 

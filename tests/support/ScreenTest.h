@@ -5,7 +5,7 @@
 namespace quenta::test {
 
 // Fixture for view and screen tests: the manual clock of ManualClockTest, the deterministic text
-// metric, the default screen and no first responder.
+// metric and the default screen.
 class ScreenTest : public ManualClockTest {
 protected:
     ScreenTest();
