@@ -1,5 +1,8 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 namespace quenta {
 
 // Screen geometry in points (a point is `scale` pixels of a bitmap or screen).
@@ -14,6 +17,8 @@ struct Size {
     double height = 0;
     bool operator==(const Size&) const = default;
     bool isEmpty() const { return !(width > 0) || !(height > 0); }
+    // The size with negative or NaN extents read as 0, so outside values cannot spread NaN.
+    Size sanitized() const { return {width > 0 ? width : 0, height > 0 ? height : 0}; }
 };
 
 struct Rect {
@@ -26,8 +31,38 @@ struct Rect {
     double maxX() const { return origin.x + size.width; }
     double maxY() const { return origin.y + size.height; }
     Point center() const { return {origin.x + size.width / 2, origin.y + size.height / 2}; }
+
+    // Half-open: the right and bottom edges are outside, as for touches on the phone.
+    bool contains(Point point) const {
+        return point.x >= minX() && point.x < maxX() && point.y >= minY() && point.y < maxY();
+    }
+    Rect offsetBy(double dx, double dy) const { return {{origin.x + dx, origin.y + dy}, size}; }
+    // The common part of both rectangles; an empty rectangle at the origin when they do not meet.
+    Rect intersection(const Rect& other) const {
+        const double left = std::max(minX(), other.minX());
+        const double top = std::max(minY(), other.minY());
+        const double right = std::min(maxX(), other.maxX());
+        const double bottom = std::min(maxY(), other.maxY());
+        if (!(right > left) || !(bottom > top)) return {};
+        return {{left, top}, {right - left, bottom - top}};
+    }
 };
 
 inline Rect makeRect(double x, double y, double width, double height) { return {{x, y}, {width, height}}; }
+
+// Space kept free inside a rectangle's edges.
+struct UIEdgeInsets {
+    double top = 0;
+    double left = 0;
+    double bottom = 0;
+    double right = 0;
+    bool operator==(const UIEdgeInsets&) const = default;
+
+    // The rectangle shrunk by the insets (grown by negative ones); never smaller than empty.
+    Rect inset(const Rect& rect) const {
+        return {{rect.origin.x + left, rect.origin.y + top},
+                Size{rect.size.width - left - right, rect.size.height - top - bottom}.sanitized()};
+    }
+};
 
 }  // namespace quenta

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "Platform/UIKit/AffineTransform.h"
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/UIColor.h"
 
@@ -16,6 +18,10 @@ class GraphicsContext;
 // renderInContext() draws it. Views are always held by std::shared_ptr (make them with
 // std::make_shared); a view keeps its subviews and knows its superview without keeping it.
 // Views belong to the main thread.
+//
+// Geometry: `bounds` is the view's own coordinate space, `center` places the middle of the bounds
+// in the superview, and `transform` turns the view about that centre. `frame` is derived from
+// them (the upright box around the transformed bounds). Sizes that are negative or NaN read as 0.
 class UIView : public std::enable_shared_from_this<UIView> {
 public:
     // The look of the view's layer, kept for screens and drivers to read.
@@ -28,48 +34,151 @@ public:
         double rasterizationScale = 1;
     };
 
+    // Which margins and extents follow a change of the superview's size.
+    enum AutoresizingMask : unsigned {
+        autoresizingNone = 0,
+        flexibleLeftMargin = 1 << 0,
+        flexibleWidth = 1 << 1,
+        flexibleRightMargin = 1 << 2,
+        flexibleTopMargin = 1 << 3,
+        flexibleHeight = 1 << 4,
+        flexibleBottomMargin = 1 << 5,
+    };
+
+    enum AnimationOptions : unsigned {
+        animationNone = 0,
+        allowUserInteraction = 1 << 1,
+        beginFromCurrentState = 1 << 2,
+        overrideInheritedDuration = 1 << 5,
+        curveEaseInOut = 0,
+        curveEaseIn = 1 << 16,
+        curveEaseOut = 2 << 16,
+        curveLinear = 3 << 16,
+    };
+
     explicit UIView(Rect frame = {});
     virtual ~UIView() = default;
     UIView(const UIView&) = delete;
     UIView& operator=(const UIView&) = delete;
 
-    Rect frame() const { return frame_; }
-    void setFrame(Rect frame) { frame_ = frame; }
-    Rect bounds() const { return {{0, 0}, frame_.size}; }
-    Point center() const { return frame_.center(); }
+    Rect frame() const;
+    // Sets the centre and the bounds' size from the rectangle, as for an untransformed view.
+    void setFrame(Rect frame);
+    Rect bounds() const { return bounds_; }
+    void setBounds(Rect bounds);
+    Point center() const { return center_; }
     void setCenter(Point center);
+    const AffineTransform& transform() const { return transform_; }
+    void setTransform(const AffineTransform& transform) { transform_ = transform; }
+
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     const std::optional<UIColor>& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(std::optional<UIColor> color) { backgroundColor_ = color; }
+    double alpha() const { return alpha_; }
+    void setAlpha(double alpha);  // kept between 0 and 1; NaN reads as 0
+    bool isHidden() const { return hidden_; }
+    void setHidden(bool hidden) { hidden_ = hidden; }
+    bool clipsToBounds() const { return layer_.masksToBounds; }
+    void setClipsToBounds(bool clips) { layer_.masksToBounds = clips; }
+    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
+    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
     Layer& layer() { return layer_; }
     const Layer& layer() const { return layer_; }
 
-    void addSubview(const std::shared_ptr<UIView>& view);
+    // Adding a view moves it from its old superview. A view cannot be added to itself or below
+    // itself (that would make a cycle): such calls are refused and return false.
+    bool addSubview(const std::shared_ptr<UIView>& view);
+    bool insertSubviewAtIndex(const std::shared_ptr<UIView>& view, size_t index);  // index past the end appends
+    void bringSubviewToFront(const std::shared_ptr<UIView>& view);
+    void sendSubviewToBack(const std::shared_ptr<UIView>& view);
     void removeFromSuperview();
+    // Back to front: the last subview is drawn last and touched first.
     const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
     std::shared_ptr<UIView> superview() const { return superview_.lock(); }
+    bool isDescendantOfView(const UIView* view) const;  // true for the view itself
     // This view when its tag matches, else the first subview with it, searching depth first.
     std::shared_ptr<UIView> viewWithTag(int tag);
+
+    unsigned autoresizingMask() const { return autoresizingMask_; }
+    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
+    bool autoresizesSubviews() const { return autoresizesSubviews_; }
+    void setAutoresizesSubviews(bool autoresizes) { autoresizesSubviews_ = autoresizes; }
+
+    // Layout runs on demand: setNeedsLayout marks the view, layoutIfNeeded calls layoutSubviews on
+    // every marked view below and including this one, visiting only branches holding a mark.
+    void setNeedsLayout();
+    bool needsLayout() const { return needsLayout_; }
+    void layoutIfNeeded();
+    virtual void layoutSubviews() {}
+
+    // The size the view would like within the given one; by default its current size.
+    virtual Size sizeThatFits(Size size) const;
+    // Resizes the view to sizeThatFits(its size), keeping its frame's top-left corner.
+    void sizeToFit();
+
+    // The deepest visible, interactive view holding the point (in this view's coordinates), the
+    // front-most first; null when this view is hidden, nearly transparent (alpha < 0.01), does
+    // not take touches or does not hold the point.
+    virtual std::shared_ptr<UIView> hitTest(Point point);
+    virtual bool pointInside(Point point) const;
+
+    // Coordinates of this view in the other's; with a null view, in this view's window (its
+    // topmost superview). Nothing when a transform on the way cannot be inverted.
+    std::optional<Point> convertPointToView(Point point, const UIView* view) const;
+    std::optional<Point> convertPointFromView(Point point, const UIView* view) const;
+    std::optional<Rect> convertRectToView(const Rect& rect, const UIView* view) const;
+    std::optional<Rect> convertRectFromView(const Rect& rect, const UIView* view) const;
+
+    // Changes made in `animations` take their final values at once; `completion` runs on the main
+    // run loop once the (virtual) delay and duration have passed, with true. A block started inside
+    // another's `animations` takes the outer duration unless overrideInheritedDuration is set.
+    // Negative or NaN times read as 0; even a zero duration completes on a later turn of the loop.
+    static void animateWithDuration(double duration, double delay, unsigned options,
+                                    const std::function<void()>& animations,
+                                    std::function<void(bool finished)> completion = {});
 
     // One view at a time receives typing (the keyboard is open for it).
     bool becomeFirstResponder();
     bool resignFirstResponder();
     bool isFirstResponder() const;
 
-    // Draws the background, the view's own content, then the subviews at their frames, with the
-    // view's bounds at the context's origin; clipped to the rounded bounds when masksToBounds.
+    // Draws the background, the view's own content, then the visible subviews at their frames,
+    // with the view's bounds at the context's origin; clipped to the rounded bounds when
+    // masksToBounds.
     void renderInContext(GraphicsContext& context) const;
 
 protected:
+    // A point of the superview's space (for a window, of the screen) in this view's bounds;
+    // nothing when the transform cannot be inverted.
+    std::optional<Point> fromSuperview(Point point) const;
     // A view's own content, in its bounds (image views draw their image).
     virtual void drawContent(GraphicsContext&) const {}
 
 private:
-    Rect frame_;
+    const UIView* root() const;
+    Point toSuperview(Point point) const;
+    // The point in the space around the topmost view (the screen, for a window), and back.
+    Point toOuterSpace(Point point) const;
+    std::optional<Point> fromOuterSpace(Point point) const;
+    void setBoundsSize(Size size);
+    void resizeWithOldSuperviewSize(Size oldSize, Size newSize);
+    void markSubtreeNeedsLayout();
+    bool canHoldSubview(const std::shared_ptr<UIView>& view) const;
+
+    Rect bounds_;
+    Point center_;
+    AffineTransform transform_;
     int tag_ = 0;
     std::optional<UIColor> backgroundColor_;
+    double alpha_ = 1;
+    bool hidden_ = false;
+    bool userInteractionEnabled_ = true;
     Layer layer_;
+    unsigned autoresizingMask_ = autoresizingNone;
+    bool autoresizesSubviews_ = true;
+    bool needsLayout_ = true;
+    bool subtreeNeedsLayout_ = true;
     std::vector<std::shared_ptr<UIView>> subviews_;
     std::weak_ptr<UIView> superview_;
 };

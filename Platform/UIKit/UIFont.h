@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace quenta {
+
+// A font as the screens name it: a family, a size in points and a weight. Sizes that are
+// negative or NaN read as 0.
+class UIFont {
+public:
+    enum class Weight { regular, bold };
+
+    UIFont(std::string family, double size, Weight weight = Weight::regular)
+        : family_(std::move(family)), size_(size > 0 ? size : 0), weight_(weight) {}
+
+    static UIFont systemFontOfSize(double size) { return {kSystemFamily, size}; }
+    static UIFont boldSystemFontOfSize(double size) { return {kSystemFamily, size, Weight::bold}; }
+
+    const std::string& family() const { return family_; }
+    double pointSize() const { return size_; }
+    Weight weight() const { return weight_; }
+    bool operator==(const UIFont&) const = default;
+
+private:
+    static constexpr const char* kSystemFamily = "System";
+
+    std::string family_;
+    double size_;
+    Weight weight_;
+};
+
+}  // namespace quenta

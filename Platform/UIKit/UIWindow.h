@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "Platform/UIKit/UIView.h"
+
+namespace quenta {
+
+// The topmost view of a tree shown on the screen. Its frame is in screen points. Visible windows
+// are stacked by level (a higher level is in front; within a level the one shown last); one of
+// them is the key window that receives typing.
+class UIWindow : public UIView {
+public:
+    static constexpr double levelNormal = 0;
+    static constexpr double levelStatusBar = 1000;
+    static constexpr double levelAlert = 2000;
+
+    explicit UIWindow(Rect frame);
+    UIWindow();  // covers the main screen
+
+    double windowLevel() const { return windowLevel_; }
+    void setWindowLevel(double level) { windowLevel_ = std::isfinite(level) ? level : levelNormal; }
+
+    // Shows the window in front of those of its level and makes it the key window.
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+    // Takes the window off the screen (and from being key).
+    void close();
+
+    static std::shared_ptr<UIWindow> keyWindow();
+    // The visible windows, back to front.
+    static std::vector<std::shared_ptr<UIWindow>> windows();
+    // The view a touch at the screen point lands on: hit-tested in the windows from the front.
+    static std::shared_ptr<UIView> hitTestScreen(Point point);
+
+private:
+    double windowLevel_ = levelNormal;
+};
+
+}  // namespace quenta

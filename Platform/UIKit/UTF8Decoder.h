@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+namespace quenta {
+
+// Reads UTF-8 one code point at a time. A byte that does not start a well-formed sequence
+// (stray continuation, overlong form, surrogate, beyond U+10FFFF, cut short) reads as one U+FFFD
+// and decoding goes on at the next byte, so any input ends.
+class UTF8Decoder {
+public:
+    static constexpr char32_t kReplacement = 0xFFFD;
+
+    explicit UTF8Decoder(std::string_view text) : text_(text) {}
+
+    bool atEnd() const { return position_ >= text_.size(); }
+    char32_t next();
+
+private:
+    std::string_view text_;
+    size_t position_ = 0;
+};
+
+}  // namespace quenta
