@@ -97,6 +97,11 @@ void BusinessStoreFixture::refuseWritesOfGroup(int64_t groupId) {
     });
 }
 
+void BusinessStoreFixture::executeOnStore(const std::string& sql) {
+    HVDatabaseManager::getInstance()->innerDatabase()->updateDatabase(
+        [&](SQLiteDatabase& db) { ASSERT_TRUE(db.executeUpdate(sql)) << sql; });
+}
+
 void BusinessStoreFixture::storeMessage(int64_t groupId, int64_t date, bool read) {
     HVModelMessage message;
     message.groupID = groupId;

@@ -29,6 +29,9 @@ protected:
     std::vector<int64_t> cachedGroupIds() const;
     // Every write of the group's row (insert, update, delete) fails from now on.
     void refuseWritesOfGroup(int64_t groupId);
+    // Runs one statement on the main file, as a test's own change behind the managers' backs
+    // (a trigger refusing writes, say).
+    static void executeOnStore(const std::string& sql);
     // Stores a message of the group sent at `date`.
     void storeMessage(int64_t groupId, int64_t date, bool read = true);
 

@@ -50,11 +50,8 @@ protected:
 
     // Every write of the participant's row fails from now on.
     static void refuseWritesOfParticipant(int64_t memberId) {
-        HVDatabaseManager::getInstance()->innerDatabase()->updateDatabase([&](SQLiteDatabase& db) {
-            ASSERT_TRUE(db.executeUpdate("create trigger refuse_participant before insert on audioConferenceMember "
-                                         "when new.id=" + std::to_string(memberId) +
-                                         " begin select raise(abort, 'refused'); end"));
-        });
+        executeOnStore("create trigger refuse_participant before insert on audioConferenceMember when new.id=" +
+                       std::to_string(memberId) + " begin select raise(abort, 'refused'); end");
     }
 };
 

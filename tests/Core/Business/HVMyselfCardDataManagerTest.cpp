@@ -28,11 +28,9 @@ protected:
     }
 
     static void refuseCardWrites(bool refuse) {
-        HVDatabaseManager::getInstance()->innerDatabase()->updateDatabase([&](SQLiteDatabase& db) {
-            ASSERT_TRUE(db.executeUpdate(refuse ? "create trigger refuse_card before update on myself_card "
-                                                  "begin select raise(abort, 'refused'); end"
-                                                : "drop trigger refuse_card"));
-        });
+        executeOnStore(refuse ? "create trigger refuse_card before update on myself_card "
+                                "begin select raise(abort, 'refused'); end"
+                              : "drop trigger refuse_card");
     }
 
     HVMyselfCardDataManager cards;

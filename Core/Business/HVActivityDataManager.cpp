@@ -1,0 +1,41 @@
+#include "Core/Business/HVActivityDataManager.h"
+
+#include "Core/Business/HVBuzTransaction.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+
+namespace quenta {
+
+namespace {
+HVActivityDatabase store() { return HVDatabaseManager::getInstance()->getActivityDatabase(); }
+}  // namespace
+
+HVActivityDataManager::Activity HVActivityDataManager::getActivityByID(int32_t activityId) const {
+    return store().getActivityById(int64_t{activityId});
+}
+
+HVActivityDataManager::Activities HVActivityDataManager::getAllActivity(const Number& groupId) const {
+    return store().getAllActivity(groupId);
+}
+
+HVActivityDataManager::Activities HVActivityDataManager::getAllActivity() const { return store().getAllActivity(); }
+
+void HVActivityDataManager::addActivity(const Activity& activity) const {
+    if (!activity || !activity->activityID) return;
+    HVBuzTransaction::run([&] { store().addActivity(activity); });
+}
+
+void HVActivityDataManager::removeActivityByGroupID(const Number& groupId) const {
+    if (!groupId) return;
+    const auto activities = store();
+    const auto ids = activities.getAllActivityIDs(groupId);
+    HVBuzTransaction::run([&] {
+        for (const int64_t id : ids) activities.removeActivity(id);
+    });
+}
+
+void HVActivityDataManager::removeActivity(const Number& activityId) const {
+    if (!activityId) return;
+    HVBuzTransaction::run([&] { store().removeActivity(activityId); });
+}
+
+}  // namespace quenta

@@ -1,0 +1,19 @@
+#include "Core/Business/HVAdInfoDataManager.h"
+
+#include "Core/Business/HVBuzTransaction.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+
+namespace quenta {
+
+namespace {
+HVAdInfoDatabase store() { return HVDatabaseManager::getInstance()->getAdInfoDatabase(); }
+}  // namespace
+
+HVAdInfoDataManager::Ads HVAdInfoDataManager::getAllAds() const { return store().getAllAds(); }
+
+void HVAdInfoDataManager::resetAllAds(const Ads& ads) const {
+    if (ads.empty()) return;
+    HVBuzTransaction::run([&] { store().insertAds(ads); });
+}
+
+}  // namespace quenta
