@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVPushServices.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
@@ -106,6 +107,7 @@ void HVServiceInit::resetPerUserState(const HVServiceHooks& hooks) {
     callHook(hooks.resetContactCache);
     callHook(hooks.resetUserMessageCache);
     HVMessageGroupBuzManager::resetCache();
+    HVMediaLibraryBuzManager::getInstance().resetCache();
     callHook(hooks.resetMyselfCardCache);
     callHook(hooks.resetOrganizationCache);
 }

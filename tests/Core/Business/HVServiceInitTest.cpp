@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -245,6 +246,7 @@ TEST_F(HVServiceInitTest, SwitchUserForgetsTheUserAndTheNextSignInResetsEverythi
     signIn();
     waitFor([&] { return groupSyncEnds == 1; }, "the first user's synchronisation");
     ASSERT_EQ(groupNames(), std::vector<std::string>{"first user's"});
+    HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(1, "image");
 
     init()->switchUser();
     const auto settings = HVSettings::getInstance();
@@ -273,6 +275,7 @@ TEST_F(HVServiceInitTest, SwitchUserForgetsTheUserAndTheNextSignInResetsEverythi
     expected.insert(expected.end(), startupSteps.begin(), startupSteps.end());
     EXPECT_EQ(recorded(), expected);
     EXPECT_TRUE(groupNames().empty());
+    EXPECT_FALSE(HVMediaLibraryCache::defaultCache().mediaType());
     EXPECT_EQ(settings->getPrivateSettings("syncIsAll"), "1");
     // The first user's file got nothing of the other user's reply.
     auto firstFile = HVDatabaseQueue::databaseQueueWithPath(DataLocations::documents() / kMobile / HVDatabaseManager::kMainFileName);
