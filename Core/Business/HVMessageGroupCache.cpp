@@ -22,6 +22,9 @@ HVMessageGroupCache::Group HVMessageGroupCache::getByGroupDialogID(const Text& d
 
 void HVMessageGroupCache::updateMsgGroup(const Group& group) {
     if (!group || !group->msgGroupID) return;
+    // A nameless group takes its name from its members when the name is first read; settle it
+    // before the record is shared, so that readers on other threads only ever read it.
+    group->converGroupName();
     std::lock_guard lock(mutex_);
     dictGroupID_[*group->msgGroupID] = group;
     if (group->converDialogID) dictGroupDialogID_[*group->converDialogID] = group;

@@ -10,7 +10,14 @@ namespace quenta {
 using JsonFields::Json;
 
 const std::string& HVModelMessageGroup::converGroupName() {
-    if (!converGroupName_ || converGroupName_->empty()) converGroupName_ = nameOfStoredMembers();
+    if (!converGroupName_ || converGroupName_->empty()) {
+        // Kept only when there is one: a group shared between threads, whose name was settled
+        // before it was shared, is then never written by a read.
+        std::string derived = nameOfStoredMembers();
+        static const std::string none;
+        if (derived.empty()) return none;
+        converGroupName_ = std::move(derived);
+    }
     return *converGroupName_;
 }
 

@@ -303,6 +303,7 @@ TEST_F(HVMessageGroupBuzManagerTest, ReadersOfTheCacheNeverSeeATornListWhileSync
                 std::set<int64_t> seen;
                 for (const auto& cached : *list) {
                     if (!cached || !cached->msgGroupID || !seen.insert(*cached->msgGroupID).second) ++badLists;
+                    else cached->converGroupName();  // a nameless group's name comes from its members
                 }
                 manager.getMsGroupUnreadTotalCount();
                 manager.findMsgGroupWithMsgGroupID(int64_t{3});
@@ -314,7 +315,7 @@ TEST_F(HVMessageGroupBuzManagerTest, ReadersOfTheCacheNeverSeeATornListWhileSync
         for (int64_t id = 1; id <= 10; ++id) {
             const bool remove = (id + round) % 3 == 0;
             commands.push_back(command(remove ? HVMessageGroupBuzManager::kSyncDelete : HVMessageGroupBuzManager::kSyncUpdate,
-                                       id, group(id, "round " + std::to_string(round))));
+                                       id, group(id, id % 2 ? "round " + std::to_string(round) : "")));
         }
         ASSERT_TRUE(manager.processSyncMsgGroupCmds(commands, round));
     }
