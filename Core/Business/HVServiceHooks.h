@@ -25,11 +25,10 @@ struct HVServiceHooks {
     std::function<void()> syncContactReq;
 
     // The per-user state let go after a change of user, called in this order after the database
-    // and before the group cache's reset (the own card and organisation caches after it).
+    // and before the group cache's reset (the organisation cache after it).
     std::function<void()> resetOrganizationStore;
     std::function<void()> resetContactCache;
     std::function<void()> resetUserMessageCache;
-    std::function<void()> resetMyselfCardCache;
     std::function<void()> resetOrganizationCache;
 
     // Pushes.

@@ -4,6 +4,7 @@
 
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVPushServices.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -108,7 +109,7 @@ void HVServiceInit::resetPerUserState(const HVServiceHooks& hooks) {
     callHook(hooks.resetUserMessageCache);
     HVMessageGroupBuzManager::resetCache();
     HVMediaLibraryBuzManager::getInstance().resetCache();
-    callHook(hooks.resetMyselfCardCache);
+    HVMyselfCardDataManager::resetCache();
     callHook(hooks.resetOrganizationCache);
 }
 

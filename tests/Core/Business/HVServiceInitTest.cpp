@@ -6,6 +6,7 @@
 
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
@@ -62,7 +63,6 @@ protected:
         };
         hooks.resetContactCache = recorder("resetContacts");
         hooks.resetUserMessageCache = recorder("resetMessages");
-        hooks.resetMyselfCardCache = recorder("resetOwnCard");
         hooks.resetOrganizationCache = recorder("resetOrganization");
         return hooks;
     }
@@ -247,6 +247,10 @@ TEST_F(HVServiceInitTest, SwitchUserForgetsTheUserAndTheNextSignInResetsEverythi
     waitFor([&] { return groupSyncEnds == 1; }, "the first user's synchronisation");
     ASSERT_EQ(groupNames(), std::vector<std::string>{"first user's"});
     HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(1, "image");
+    HVModelMySelfCard firstCard;
+    firstCard.sign = "first user's";
+    ASSERT_TRUE(HVMyselfCardDataManager().saveMySelfCard(firstCard));
+    ASSERT_TRUE(HVMyselfCardDataManager().findMySelfCard());  // kept
 
     init()->switchUser();
     const auto settings = HVSettings::getInstance();
@@ -271,11 +275,12 @@ TEST_F(HVServiceInitTest, SwitchUserForgetsTheUserAndTheNextSignInResetsEverythi
     eventually([&] { return init()->hasAfterLogin() && groupSyncEnds == 2; }, "the other user's sign-in");
     settleBackgroundWork();
     std::vector<std::string> expected{"resetOrganizationStore " + std::string(kOther), "resetContacts", "resetMessages",
-                                      "resetOwnCard", "resetOrganization"};
+                                      "resetOrganization"};
     expected.insert(expected.end(), startupSteps.begin(), startupSteps.end());
     EXPECT_EQ(recorded(), expected);
     EXPECT_TRUE(groupNames().empty());
     EXPECT_FALSE(HVMediaLibraryCache::defaultCache().mediaType());
+    EXPECT_FALSE(HVMyselfCardDataManager().findMySelfCard());  // the first user's card is not kept
     EXPECT_EQ(settings->getPrivateSettings("syncIsAll"), "1");
     // The first user's file got nothing of the other user's reply.
     auto firstFile = HVDatabaseQueue::databaseQueueWithPath(DataLocations::documents() / kMobile / HVDatabaseManager::kMainFileName);
