@@ -115,23 +115,22 @@ bool HVAudioConferenceBuzManager::updateConferenceMember(const HVModelAudioConfe
     return HVBuzTransaction::run([&] { database().updateConferenceMember(member); });
 }
 
+void HVAudioConferenceBuzManager::storeMembers(const Members& members) {
+    const auto store = database();
+    for (const auto& member : members) {
+        if (member) store.updateConferenceMember(*member);
+    }
+}
+
 bool HVAudioConferenceBuzManager::updateConferenceMembers(const Members& members, const Number& conId) {
     return HVBuzTransaction::run([&] {
-        const auto store = database();
-        store.removeConferenceMembersByConId(conId);
-        for (const auto& member : members) {
-            if (member) store.updateConferenceMember(*member);
-        }
+        database().removeConferenceMembersByConId(conId);
+        storeMembers(members);
     });
 }
 
 bool HVAudioConferenceBuzManager::addConferenceMembers(const Members& members) {
-    return HVBuzTransaction::run([&] {
-        const auto store = database();
-        for (const auto& member : members) {
-            if (member) store.updateConferenceMember(*member);
-        }
-    });
+    return HVBuzTransaction::run([&] { storeMembers(members); });
 }
 
 bool HVAudioConferenceBuzManager::removeConferenceMember(const Number& memberId) {

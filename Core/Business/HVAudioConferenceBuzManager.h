@@ -62,6 +62,8 @@ public:
 
 private:
     static HVAudioConferenceDatabase database();
+    // Stores each member given (nil entries left out), inside the caller's unit.
+    static void storeMembers(const Members& members);
 };
 
 }  // namespace quenta
