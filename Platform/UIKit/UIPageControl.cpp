@@ -1,0 +1,53 @@
+#include "Platform/UIKit/UIPageControl.h"
+
+#include <algorithm>
+
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UITouch.h"
+
+namespace quenta {
+
+void UIPageControl::setNumberOfPages(int pages) {
+    numberOfPages_ = std::max(0, pages);
+    while (static_cast<int>(subviews().size()) > numberOfPages_) subviews().back()->removeFromSuperview();
+    while (static_cast<int>(subviews().size()) < numberOfPages_) addSubview(std::make_shared<UIImageView>());
+    currentPage_ = std::clamp(currentPage_, 0, std::max(0, numberOfPages_ - 1));
+    updateVisibility();
+    setNeedsLayout();
+}
+
+void UIPageControl::setCurrentPage(int page) {
+    currentPage_ = std::clamp(page, 0, std::max(0, numberOfPages_ - 1));
+    setNeedsDisplay();
+}
+
+void UIPageControl::setHidesForSinglePage(bool hides) {
+    hidesForSinglePage_ = hides;
+    updateVisibility();
+}
+
+void UIPageControl::updateVisibility() {
+    if (hidesForSinglePage_) setHidden(numberOfPages_ <= 1);
+}
+
+void UIPageControl::layoutSubviews() {
+    const double rowWidth = kDotSpacing * (numberOfPages_ - 1) + kDotSize;
+    double x = bounds().minX() + (bounds().size.width - rowWidth) / 2;
+    const double y = bounds().minY() + (bounds().size.height - kDotSize) / 2;
+    for (const auto& dot : subviews()) {
+        dot->setFrame(makeRect(x, y, kDotSize, kDotSize));
+        x += kDotSpacing;
+    }
+}
+
+void UIPageControl::endTracking(const UITouch& touch) {
+    if (!touchIsInside(touch) || numberOfPages_ == 0) return;
+    const double rowWidth = kDotSpacing * (numberOfPages_ - 1) + kDotSize;
+    const double currentCentre =
+        bounds().minX() + (bounds().size.width - rowWidth) / 2 + kDotSize / 2 + kDotSpacing * currentPage_;
+    const int before = currentPage_;
+    setCurrentPage(currentPage_ + (touch.locationInView(this).x > currentCentre ? 1 : -1));
+    if (currentPage_ != before) sendActionsForControlEvents(valueChanged);
+}
+
+}  // namespace quenta
