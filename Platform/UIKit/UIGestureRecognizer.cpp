@@ -38,6 +38,10 @@ void UIGestureRecognizer::reset() { state_ = State::possible; }
 
 void UIGestureRecognizer::setState(State state) {
     const bool wasRecognized = hasRecognized();
+    const bool recognizes = state == State::began || state == State::ended;
+    if (!wasRecognized && recognizes) {
+        if (auto owner = view(); owner && !owner->gestureRecognizerShouldBegin(*this)) state = State::failed;
+    }
     state_ = state;
     if (state == State::possible || state == State::failed) return;
     if (!wasRecognized && hasRecognized()) TouchRouter::shared().recognizerDidRecognize(*this);

@@ -30,23 +30,21 @@ void UIPageControl::updateVisibility() {
     if (hidesForSinglePage_) setHidden(numberOfPages_ <= 1);
 }
 
-void UIPageControl::layoutSubviews() {
+double UIPageControl::dotCentreX(int page) const {
     const double rowWidth = kDotSpacing * (numberOfPages_ - 1) + kDotSize;
-    double x = bounds().minX() + (bounds().size.width - rowWidth) / 2;
+    return bounds().minX() + (bounds().size.width - rowWidth) / 2 + kDotSize / 2 + kDotSpacing * page;
+}
+
+void UIPageControl::layoutSubviews() {
     const double y = bounds().minY() + (bounds().size.height - kDotSize) / 2;
-    for (const auto& dot : subviews()) {
-        dot->setFrame(makeRect(x, y, kDotSize, kDotSize));
-        x += kDotSpacing;
-    }
+    int page = 0;
+    for (const auto& dot : subviews()) dot->setFrame(makeRect(dotCentreX(page++) - kDotSize / 2, y, kDotSize, kDotSize));
 }
 
 void UIPageControl::endTracking(const UITouch& touch) {
     if (!touchIsInside(touch) || numberOfPages_ == 0) return;
-    const double rowWidth = kDotSpacing * (numberOfPages_ - 1) + kDotSize;
-    const double currentCentre =
-        bounds().minX() + (bounds().size.width - rowWidth) / 2 + kDotSize / 2 + kDotSpacing * currentPage_;
     const int before = currentPage_;
-    setCurrentPage(currentPage_ + (touch.locationInView(this).x > currentCentre ? 1 : -1));
+    setCurrentPage(currentPage_ + (touch.locationInView(this).x > dotCentreX(currentPage_) ? 1 : -1));
     if (currentPage_ != before) sendActionsForControlEvents(valueChanged);
 }
 

@@ -30,6 +30,8 @@ protected:
 
 private:
     void updateVisibility();
+    // Dots are centred as a row in the bounds.
+    double dotCentreX(int page) const;
 
     int numberOfPages_ = 0;
     int currentPage_ = 0;

@@ -22,6 +22,11 @@ void UIScrollView::didMoveToSuperview() {
     if (!pan_->view()) addGestureRecognizer(pan_);
 }
 
+bool UIScrollView::gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) {
+    if (&recognizer != pan_.get()) return UIView::gestureRecognizerShouldBegin(recognizer);
+    return scrollsHorizontally() || scrollsVertically();
+}
+
 template <typename Call>
 void UIScrollView::tellDelegate(Call call) {
     if (auto delegate = delegate_.lock()) call(*delegate);

@@ -73,6 +73,9 @@ public:
 
     const std::shared_ptr<UIPanGestureRecognizer>& panGestureRecognizer() const { return pan_; }
     void didMoveToSuperview() override;
+    // The pan takes a drag only when the content can move (it is larger than the view, or the view
+    // always bounces).
+    bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
 
 private:
     // The offsets the content may rest at: from -inset to the content's far end plus the inset.

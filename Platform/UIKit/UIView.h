@@ -174,6 +174,8 @@ public:
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+    // Asked when one of the view's recognisers is about to take a gesture; false makes it fail.
+    virtual bool gestureRecognizerShouldBegin(UIGestureRecognizer&) { return true; }
 
     // A touch that began on this view (the one hitTest found). By default each is passed on to the
     // superview, as a responder hands on what it does not handle.

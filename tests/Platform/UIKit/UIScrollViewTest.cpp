@@ -109,6 +109,7 @@ TEST_F(UIScrollViewTest, AShortContentOnlyScrollsWhenItAlwaysBounces) {
     driver().drag(*scrollView, {0, -30});
     EXPECT_EQ(scrollView->contentOffset().y, 0);
     driver().endDrag(*scrollView);
+    EXPECT_TRUE(delegate->calls.empty());  // no drag began
     scrollView->setAlwaysBounceVertical(true);
     driver().drag(*scrollView, {0, -30});
     EXPECT_EQ(scrollView->contentOffset().y, -30);
