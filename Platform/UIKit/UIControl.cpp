@@ -19,7 +19,7 @@ void UIControl::removeTarget(const void* target, unsigned events) {
 }
 
 void UIControl::sendActionsForControlEvents(unsigned events) {
-    const auto keep = shared_from_this();  // an action may release the control's last owner
+    const auto keep = weak_from_this().lock();  // an action may release the control's last owner
     const auto targets = targets_;
     for (const auto& entry : targets) {
         if (entry.events & events) entry.action(*this);

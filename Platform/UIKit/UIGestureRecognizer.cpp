@@ -45,7 +45,7 @@ void UIGestureRecognizer::setState(State state) {
     state_ = state;
     if (state == State::possible || state == State::failed) return;
     if (!wasRecognized && hasRecognized()) TouchRouter::shared().recognizerDidRecognize(*this);
-    const auto keep = shared_from_this();  // an action may remove the recogniser from its view
+    const auto keep = weak_from_this().lock();  // an action may remove the recogniser from its view
     const auto targets = targets_;
     for (const auto& target : targets) target.action(*this);
 }

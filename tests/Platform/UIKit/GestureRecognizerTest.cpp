@@ -115,5 +115,26 @@ TEST_F(GestureRecognizerTest, RecognisersOfAHiddenOrRemovedViewSeeNothing) {
     EXPECT_EQ(taps, 0);
 }
 
+TEST_F(GestureRecognizerTest, ATouchOnACollapsedViewGoesToTheViewAroundIt) {
+    auto collapsed = std::make_shared<UIButton>(makeRect(200, 200, 50, 50));
+    collapsed->setTransform(AffineTransform::scale(0, 0));
+    window->addSubview(collapsed);
+    int presses = 0;
+    collapsed->addTarget(this, [&](UIControl&) { ++presses; }, UIControl::touchDown);
+    EXPECT_EQ(TouchRouter::shared().touchDown({225, 225}), window);
+    TouchRouter::shared().touchUp({225, 225});
+    EXPECT_EQ(presses, 0);
+}
+
+TEST_F(GestureRecognizerTest, ControlsAndRecognisersOutsideSharedOwnershipStillSendTheirActions) {
+    UIButton button;
+    int actions = 0;
+    button.addTarget(this, [&](UIControl&) { ++actions; }, UIControl::touchUpInside | UIControl::valueChanged);
+    button.sendActionsForControlEvents(UIControl::valueChanged);
+    button.removeTarget(this, UIControl::valueChanged);
+    button.sendActionsForControlEvents(UIControl::valueChanged | UIControl::touchUpInside);
+    EXPECT_EQ(actions, 2);
+}
+
 }  // namespace
 }  // namespace quenta

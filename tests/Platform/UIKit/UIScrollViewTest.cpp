@@ -26,6 +26,7 @@ public:
     }
     void scrollViewWillBeginDecelerating(UIScrollView& v) override { note("will decelerate", v); }
     void scrollViewDidEndDecelerating(UIScrollView& v) override { note("end decelerating", v); }
+    void scrollViewDidEndScrollingAnimation(UIScrollView& v) override { note("end animation", v); }
     std::shared_ptr<UIView> viewForZoomingInScrollView(UIScrollView&) override { return zoomed; }
     void scrollViewDidEndZooming(UIScrollView&, const std::shared_ptr<UIView>&, double scale) override {
         calls.push_back("end zooming at " + std::to_string(scale));
@@ -166,7 +167,13 @@ TEST_F(UIScrollViewTest, ScrollRectToVisibleMovesAsLittleAsNeeded) {
     scrollView->scrollRectToVisible(makeRect(0, 500, 10, 100), false);
     EXPECT_EQ(scrollView->contentOffset().y, 200);
     scrollView->scrollRectToVisible(makeRect(0, 250, 10, 10), true);
-    EXPECT_EQ(scrollView->contentOffset().y, 200);  // already visible
+    EXPECT_EQ(scrollView->contentOffset().y, 200);  // already visible: no animation either
+    scrollView->scrollRectToVisible(makeRect(0, 0, 10, 10), true);
+    EXPECT_EQ(scrollView->contentOffset().y, 0);  // the final offset at once
+    advance(299ms);
+    EXPECT_EQ(delegate->calls.back(), "scroll 0");
+    advance(1ms);
+    EXPECT_EQ(delegate->calls.back(), "end animation 0");
     scrollView->scrollRectToVisible(makeRect(0, 900, 10, 500), false);
     EXPECT_EQ(scrollView->contentOffset().y, 600);  // never past the content's end
 }
