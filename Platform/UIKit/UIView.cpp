@@ -153,6 +153,7 @@ void UIView::removeFromSuperview() {
     auto parent = superview_.lock();
     superview_.reset();
     if (!parent) return;
+    const auto keep = weak_from_this().lock();  // the superview may hold the last reference
     auto& siblings = parent->subviews_;
     siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; }),
                    siblings.end());
