@@ -95,9 +95,11 @@ void ScreenDriver::drag(UIScrollView& scrollView, Point contentOffset) {
     Point target{fingerAt_.x - (contentOffset.x - now.x), fingerAt_.y - (contentOffset.y - now.y)};
     if (!scrollView.isDragging()) {
         // The pan starts only past its threshold: the first move goes through that distance.
-        const double dx = target.x - fingerAt_.x, dy = target.y - fingerAt_.y;
-        if (std::hypot(dx, dy) <= UIPanGestureRecognizer::kMinimumMovement) {
-            router.touchMove({fingerAt_.x, fingerAt_.y + (dy < 0 ? -1 : 1) * (UIPanGestureRecognizer::kMinimumMovement + 1)});
+        const double dx = target.x - fingerAt_.x, dy = target.y - fingerAt_.y, length = std::hypot(dx, dy);
+        if (length <= UIPanGestureRecognizer::kMinimumMovement) {
+            const double step = UIPanGestureRecognizer::kMinimumMovement + 1;
+            const Point direction = length > 0 ? Point{dx / length, dy / length} : Point{0, 1};
+            router.touchMove({fingerAt_.x + direction.x * step, fingerAt_.y + direction.y * step});
         }
     }
     router.touchMove(target);

@@ -136,6 +136,12 @@ TEST_F(UIControlTest, PageControlKeepsOneDotViewPerPageAndTapsStepOnePage) {
     window->addSubview(pages);
     pages->setNumberOfPages(3);
     EXPECT_EQ(pages->subviews().size(), 3u);
+    pages->layoutIfNeeded();
+    for (size_t page = 0; page < 3; ++page) {
+        const auto dot = std::dynamic_pointer_cast<UIImageView>(pages->subviews()[page]);
+        ASSERT_NE(dot, nullptr);  // a page control may give each dot its own image
+        EXPECT_EQ(dot->frame(), makeRect(140.5 + 16.0 * static_cast<double>(page), 10.5, 7, 7));
+    }
     pages->setCurrentPage(9);
     EXPECT_EQ(pages->currentPage(), 2);
     int changes = 0;

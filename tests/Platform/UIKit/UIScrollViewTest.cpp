@@ -120,7 +120,7 @@ TEST_F(UIScrollViewTest, AShortContentOnlyScrollsWhenItAlwaysBounces) {
 TEST_F(UIScrollViewTest, PagingSettlesOnTheNearestPage) {
     scrollView->setContentSize({640, 1});
     scrollView->setPagingEnabled(true);
-    const std::pair<double, double> cases[] = {{0.49 * 320, 0}, {0.51 * 320, 320}, {700, 320}, {-40, 0}};
+    const std::pair<double, double> cases[] = {{0.49 * 320, 0}, {0.51 * 320, 320}, {700, 320}, {-40, 0}, {6, 0}};
     for (const auto& [dragTo, page] : cases) {
         SCOPED_TRACE(dragTo);
         scrollView->setContentOffset({0, 0});
