@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/UIView.h"
@@ -35,7 +36,16 @@ public:
     // The view a touch at the screen point lands on: hit-tested in the windows from the front.
     static std::shared_ptr<UIView> hitTestScreen(Point point);
 
+    // Whether anything in the window changed since it was last drawn; a new window needs drawing.
+    bool needsDisplay() const { return needsDisplay_; }
+    // Reads the mark and clears it: the drawer calls it before drawing the window.
+    bool takeNeedsDisplay() { return std::exchange(needsDisplay_, false); }
+
+protected:
+    void subtreeNeedsDisplay() override { needsDisplay_ = true; }
+
 private:
+    bool needsDisplay_ = true;
     double windowLevel_ = levelNormal;
 };
 
