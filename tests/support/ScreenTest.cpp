@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Platform/UIKit/DeterministicTextMeasurer.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 
 namespace quenta::test {
@@ -11,6 +12,7 @@ namespace {
 void resetScreenState() {
     TextMeasurer::install(std::make_shared<DeterministicTextMeasurer>());
     UIScreen::mainScreen().reset();
+    UIApplication::sharedApplication().setStatusBarHidden(false);
 }
 }  // namespace
 
