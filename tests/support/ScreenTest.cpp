@@ -12,7 +12,7 @@ namespace {
 void resetScreenState() {
     TextMeasurer::install(std::make_shared<DeterministicTextMeasurer>());
     UIScreen::mainScreen().reset();
-    UIApplication::sharedApplication().setStatusBarHidden(false);
+    UIApplication::sharedApplication().reset();
 }
 }  // namespace
 
