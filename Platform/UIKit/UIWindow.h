@@ -9,6 +9,8 @@
 
 namespace quenta {
 
+class UIViewController;
+
 // The topmost view of a tree shown on the screen. Its frame is in screen points. Visible windows
 // are stacked by level (a higher level is in front; within a level the one shown last); one of
 // them is the key window that receives typing.
@@ -29,6 +31,13 @@ public:
     bool isKeyWindow() const;
     // Takes the window off the screen (and from being key).
     void close();
+    // Shown: made key and visible and not closed since.
+    bool isShown() const;
+
+    // The controller whose view fills the window below the status bar. While the window is shown
+    // the old root disappears and the new one appears; a window shown later makes its root appear.
+    const std::shared_ptr<UIViewController>& rootViewController() const { return root_; }
+    void setRootViewController(std::shared_ptr<UIViewController> controller);
 
     static std::shared_ptr<UIWindow> keyWindow();
     // The visible windows, back to front.
@@ -47,6 +56,7 @@ protected:
 private:
     bool needsDisplay_ = true;
     double windowLevel_ = levelNormal;
+    std::shared_ptr<UIViewController> root_;
 };
 
 }  // namespace quenta

@@ -2,9 +2,10 @@
 
 #include <memory>
 
-#include "Platform/UIKit/DeterministicTextMeasurer.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UIKit/DeterministicTextMeasurer.h"
 #include "Platform/UIKit/TouchRouter.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -19,6 +20,7 @@ void resetScreenState() {
     if (auto responder = UIView::currentFirstResponder()) responder->UIView::resignFirstResponder();
     TouchRouter::shared().reset();
     UIKeyboard::shared().reset();
+    UIApplication::sharedApplication().reset();
 }
 }  // namespace
 
