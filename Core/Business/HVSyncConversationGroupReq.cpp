@@ -8,7 +8,6 @@
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ResendTable.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSyncConversationGroup.h"
@@ -20,7 +19,6 @@ void HVSyncConversationGroupReq::startAsyn() {
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolSyncConversationGroup>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setSessionID(sessionId);
     message->setLastSyncTime(std::strtoll(
         HVSettings::getInstance()->getPrivateSettings(HVMessageGroupBuzManager::kSyncConverGroupTimeKey).c_str(), nullptr,

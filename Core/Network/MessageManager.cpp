@@ -7,6 +7,7 @@
 #include "Core/Network/DeliveryBatch.h"
 #include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
+#include "Core/Network/Sequencer.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -145,23 +146,19 @@ void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message,
 
 void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals,
                                  std::shared_ptr<MessageManagerDelegate> delegate) {
-    const uint16_t seq = message->getHeaderSeq();
-    sendMessage(std::move(message), seq, intervals, std::move(delegate));
-}
-
-void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message, uint16_t seq, const ResendTable& intervals,
-                                 std::shared_ptr<MessageManagerDelegate> delegate) {
-    auto info = std::make_shared<ClientMessageInfo>(std::move(message), intervals, seq, std::move(delegate),
-                                                    weak_from_this());
     std::shared_ptr<ClientMessageInfo> displaced;
     {
+        // Numbered, registered and queued for its first write in one step, so that on this
+        // connection the numbers go out in the order they were taken, from whichever thread.
         std::lock_guard lock(tableMutex_);
-        auto& slot = messages_[seq];
-        displaced = std::move(slot);
-        slot = info;
+        const uint16_t seq = Sequencer::getInstance().getSeq();
+        message->setHeaderSeq(seq);
+        auto info = std::make_shared<ClientMessageInfo>(std::move(message), intervals, seq, std::move(delegate),
+                                                        weak_from_this());
+        displaced = std::exchange(messages_[seq], info);
+        RunLoop::main().post([info] { info->startTimer(); });
     }
     if (displaced) displaced->onError(kErrorTimeout);
-    RunLoop::main().post([info] { info->startTimer(); });
 }
 
 void MessageManager::sendMessageInner(const std::shared_ptr<ClientMessageInfo>& info) {

@@ -79,14 +79,15 @@ public:
     bool openConnection(const std::string& host, uint16_t port);
     bool isConnected() const;
 
-    // Registers a packed request and starts writing it by the default table, by `intervals`, or
-    // under an explicit sequence number. A request registered under a number that is still pending
-    // displaces the earlier one, which fails with kErrorTimeout (its reply could no longer be
-    // matched). Without a delegate the request gets no callback.
+    // Gives a packed request the next number of the shared Sequencer (the only place that hands
+    // them out), registers it under that number and starts writing it by the default table or by
+    // `intervals`; its reply is matched by that number. A message is sent once: the manager keeps
+    // it until its outcome. A request registered under a number that is still pending (the
+    // numbers wrapped within one resend timeline) displaces the earlier one, which fails with
+    // kErrorTimeout (its reply could no longer be matched). Without a delegate the request gets no
+    // callback.
     void sendMessage(std::shared_ptr<ProtocolBase> message, std::shared_ptr<MessageManagerDelegate> delegate);
     void sendMessage(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals,
-                     std::shared_ptr<MessageManagerDelegate> delegate);
-    void sendMessage(std::shared_ptr<ProtocolBase> message, uint16_t seq, const ResendTable& intervals,
                      std::shared_ptr<MessageManagerDelegate> delegate);
 
     // Takes the pending request of `seq` out of the table (it is then not reported by the manager).

@@ -9,9 +9,8 @@ namespace quenta {
 
 namespace {
 constexpr size_t kSizeField = 4;
-constexpr size_t kSeqOffset = 13;
 // Progress needs the sequence number, at bytes 13 and 14.
-constexpr size_t kProgressMinimum = kSeqOffset + 2;
+constexpr size_t kProgressMinimum = PackageHeader::kSeqOffset + 2;
 
 uint32_t readBigEndian32(ByteView bytes) {
     return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
@@ -98,7 +97,8 @@ size_t PackageDecoder::deliverFrames(ByteView data, bool reportProgress) {
         }
         if (rest.size() < frameSize) {
             if (first && rest.size() >= kProgressMinimum) {
-                const auto seq = static_cast<uint16_t>(rest[kSeqOffset] << 8 | rest[kSeqOffset + 1]);
+                constexpr size_t at = PackageHeader::kSeqOffset;
+                const auto seq = static_cast<uint16_t>(rest[at] << 8 | rest[at + 1]);
                 listener_.onReceivePart(static_cast<float>(rest.size()) * 100.0f / static_cast<float>(frameSize), seq);
             }
             return position;

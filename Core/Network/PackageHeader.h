@@ -22,6 +22,8 @@ struct PackageHeader {
     uint32_t ptclModelType = 0;  // command code
 
     static constexpr uint32_t kSize = 32;
+    // Where seq lies in the packed header (big-endian, two bytes).
+    static constexpr uint32_t kSeqOffset = 13;
     // packageSize counts the header after its own four bytes.
     static constexpr uint32_t kSizeAfterLength = kSize - 4;
     static constexpr uint16_t kPtclVersion = 2;

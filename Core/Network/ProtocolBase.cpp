@@ -72,6 +72,12 @@ ProtocolBase::~ProtocolBase() = default;
 void ProtocolBase::setHeaderSeq(uint16_t seq) {
     packageHeader_.seq = seq;
     packageHeaderRes_.seq = seq;
+    // A request is numbered when it is sent, after it was packed: only the header's two bytes change.
+    for (Bytes* frame : {&packedHead_, &joinedFrame_}) {
+        if (frame->size() < PackageHeader::kSize) continue;
+        (*frame)[PackageHeader::kSeqOffset] = static_cast<uint8_t>(seq >> 8);
+        (*frame)[PackageHeader::kSeqOffset + 1] = static_cast<uint8_t>(seq);
+    }
 }
 
 void ProtocolBase::setBody(nlohmann::json body) { body_ = std::make_unique<nlohmann::json>(std::move(body)); }

@@ -22,8 +22,9 @@ namespace quenta {
 // the attachment block (4-byte length, then the bytes). packageSize counts every byte after itself.
 // The heart-beat frame is four zero bytes and nothing else.
 //
-// A request: set ptclModelType and msgAction (the message class), setHeaderSeq(), the body and
-// attachment, then pack(); packedPieces() is the frame, written unchanged on every resend.
+// A request: set ptclModelType and msgAction (the message class), the body and attachment, then
+// pack(); the sender (MessageManager) gives it its sequence number when it is sent, and
+// packedPieces() is then the frame, written unchanged on every resend.
 // A received frame: parse() fills packageHeaderRes(), body() and attachDataRes(). Malformed input
 // never throws: short reads give 0 or nothing, a body that is not a JSON object, or that nests
 // deeper than any command does (JsonDocument), is absent.
@@ -45,7 +46,7 @@ public:
     PackageHeader& packageHeaderRes() { return packageHeaderRes_; }
     const PackageHeader& packageHeaderRes() const { return packageHeaderRes_; }
 
-    // Writes the sequence number into both headers.
+    // Writes the sequence number into both headers and, when a frame is packed, into its header.
     void setHeaderSeq(uint16_t seq);
     // Of packageHeaderRes(): the request's number after setHeaderSeq(), the packet's after parse().
     uint16_t getHeaderSeq() const { return packageHeaderRes_.seq; }

@@ -7,10 +7,10 @@ Sequencer& Sequencer::getInstance() {
     return instance;
 }
 
-void Sequencer::resetInstance() {
+void Sequencer::resetInstance(uint16_t next) {
     Sequencer& instance = getInstance();
     std::lock_guard lock(instance.mutex_);
-    instance.seq_ = 0;
+    instance.seq_ = next;
 }
 
 uint16_t Sequencer::getSeq() {

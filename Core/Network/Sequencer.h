@@ -6,12 +6,13 @@
 
 namespace quenta {
 
-// The shared counter of 16-bit sequence numbers that match replies to requests.
+// The shared counter of 16-bit sequence numbers that match replies to requests. The sender
+// (MessageManager::sendMessage) is the one that takes them, one per request sent.
 class Sequencer {
 public:
     static Sequencer& getInstance();
-    // A fresh counter at 0 (tests).
-    static void resetInstance();
+    // A fresh counter whose next number is `next` (tests).
+    static void resetInstance(uint16_t next = 0);
 
     // The current number, then counts on (65535 is followed by 0).
     uint16_t getSeq();

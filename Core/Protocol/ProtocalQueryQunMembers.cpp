@@ -2,14 +2,11 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Protocol/BodyReading.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocalQueryQunMembers::ProtocalQueryQunMembers() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocalQueryQunMembers::ProtocalQueryQunMembers() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocalQueryQunMembers::pack() {
     nlohmann::json body = {{"qunId", qunId}};

@@ -2,14 +2,11 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Protocol/BodyReading.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolActivityById::ProtocolActivityById(uint32_t code) : ProtocolSessionBase(code, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolActivityById::ProtocolActivityById(uint32_t code) : ProtocolSessionBase(code, PackageHeader::kActionRequest) {}
 
 void ProtocolActivityById::pack() {
     nlohmann::json body = nlohmann::json::object();

@@ -1,7 +1,6 @@
 #include "Core/Protocol/ProtocolAddWelcomeMessage.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
@@ -9,9 +8,7 @@ namespace quenta {
 ProtocolAddWelcomeMessage::ProtocolAddWelcomeMessage() : ProtocolAddWelcomeMessage(kCode) {}
 
 ProtocolAddWelcomeMessage::ProtocolAddWelcomeMessage(uint32_t code)
-    : ProtocolSessionBase(code, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(code, PackageHeader::kActionRequest) {}
 
 void ProtocolAddWelcomeMessage::pack() {
     nlohmann::json body = {{"qunId", qunId}};

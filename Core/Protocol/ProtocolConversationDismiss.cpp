@@ -1,14 +1,12 @@
 #include "Core/Protocol/ProtocolConversationDismiss.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolConversationDismiss::ProtocolConversationDismiss() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolConversationDismiss::ProtocolConversationDismiss()
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolConversationDismiss::pack() {
     nlohmann::json body = {{"qunId", converGroupID}};

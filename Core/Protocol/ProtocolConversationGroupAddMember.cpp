@@ -2,15 +2,12 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Protocol/BodyReading.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
 ProtocolConversationGroupAddMember::ProtocolConversationGroupAddMember()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolConversationGroupAddMember::pack() {
     nlohmann::json body = {{"qunId", converGroupID}, {"qunMembers", WireFields::packed(qunMembers)}};

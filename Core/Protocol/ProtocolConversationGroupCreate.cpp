@@ -2,15 +2,12 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Protocol/BodyReading.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
 ProtocolConversationGroupCreate::ProtocolConversationGroupCreate()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 std::optional<Error> ProtocolConversationGroupCreate::packRequest() {
     if (auto error = missingValue({{"sessionId", &sessionID()}, {"payAccount", &payAccount}})) return error;

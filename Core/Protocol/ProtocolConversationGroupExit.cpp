@@ -1,14 +1,11 @@
 #include "Core/Protocol/ProtocolConversationGroupExit.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 
 namespace quenta {
 
 ProtocolConversationGroupExit::ProtocolConversationGroupExit()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolConversationGroupExit::pack() {
     nlohmann::json body = {{"qunId", converGroupID}};

@@ -1,14 +1,11 @@
 #include "Core/Protocol/ProtocolConversationGroupRemoveMember.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 
 namespace quenta {
 
 ProtocolConversationGroupRemoveMember::ProtocolConversationGroupRemoveMember()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolConversationGroupRemoveMember::pack() {
     nlohmann::json body = nlohmann::json::object();

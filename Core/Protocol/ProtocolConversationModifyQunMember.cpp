@@ -1,14 +1,11 @@
 #include "Core/Protocol/ProtocolConversationModifyQunMember.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 
 namespace quenta {
 
 ProtocolConversationModifyQunMember::ProtocolConversationModifyQunMember()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolConversationModifyQunMember::pack() {
     nlohmann::json body = {{"qunId", converGroupID}};

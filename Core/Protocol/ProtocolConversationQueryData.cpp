@@ -1,15 +1,12 @@
 #include "Core/Protocol/ProtocolConversationQueryData.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
 ProtocolConversationQueryData::ProtocolConversationQueryData()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolConversationQueryData::pack() {
     nlohmann::json body = {{"qunId", converGroupID}};

@@ -1,7 +1,6 @@
 #include "Core/Protocol/ProtocolConversationQueryPreMsg.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
@@ -9,9 +8,7 @@ namespace quenta {
 ProtocolConversationQueryPreMsg::ProtocolConversationQueryPreMsg() : ProtocolConversationQueryPreMsg(kCode) {}
 
 ProtocolConversationQueryPreMsg::ProtocolConversationQueryPreMsg(uint32_t code)
-    : ProtocolSessionBase(code, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(code, PackageHeader::kActionRequest) {}
 
 void ProtocolConversationQueryPreMsg::pack() {
     nlohmann::json body = {{"count", msgCount}, {"type", msgType}};

@@ -1,14 +1,11 @@
 #include "Core/Protocol/ProtocolConversationSetQunManager.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 
 namespace quenta {
 
 ProtocolConversationSetQunManager::ProtocolConversationSetQunManager()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolConversationSetQunManager::pack() {
     nlohmann::json body = {{"qunId", qunId}};

@@ -1,15 +1,12 @@
 #include "Core/Protocol/ProtocolCountQunMessageByDialogId.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
 ProtocolCountQunMessageByDialogId::ProtocolCountQunMessageByDialogId()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolCountQunMessageByDialogId::pack() {
     nlohmann::json body = nlohmann::json::object();

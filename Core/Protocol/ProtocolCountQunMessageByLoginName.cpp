@@ -1,15 +1,12 @@
 #include "Core/Protocol/ProtocolCountQunMessageByLoginName.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
 ProtocolCountQunMessageByLoginName::ProtocolCountQunMessageByLoginName()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolCountQunMessageByLoginName::pack() {
     nlohmann::json body = {{"type", type}};

@@ -3,14 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Protocol/BodyReading.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolCreateActivity::ProtocolCreateActivity() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolCreateActivity::ProtocolCreateActivity() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 std::optional<Error> ProtocolCreateActivity::packRequest() {
     if (auto error = missingValue({{"sessionId", &sessionID()}})) return error;

@@ -2,14 +2,11 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Protocol/BodyReading.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolCreateDocument::ProtocolCreateDocument() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolCreateDocument::ProtocolCreateDocument() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolCreateDocument::pack() {
     nlohmann::json body = nlohmann::json::object();

@@ -1,14 +1,11 @@
 #include "Core/Protocol/ProtocolDeleteDocument.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolDeleteDocument::ProtocolDeleteDocument() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolDeleteDocument::ProtocolDeleteDocument() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolDeleteDocument::pack() {
     nlohmann::json body = nlohmann::json::object();

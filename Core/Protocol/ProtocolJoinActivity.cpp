@@ -2,14 +2,11 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Protocol/BodyReading.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolJoinActivity::ProtocolJoinActivity() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolJoinActivity::ProtocolJoinActivity() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolJoinActivity::pack() {
     nlohmann::json body = nlohmann::json::object();

@@ -1,14 +1,11 @@
 #include "Core/Protocol/ProtocolModifyUserMessageBeenRead.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 
 namespace quenta {
 
 ProtocolModifyUserMessageBeenRead::ProtocolModifyUserMessageBeenRead()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolModifyUserMessageBeenRead::pack() {
     nlohmann::json body = {{"userMessageId", userMsgServerID}};

@@ -1,14 +1,11 @@
 #include "Core/Protocol/ProtocolQueryNewActivity.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolQueryNewActivity::ProtocolQueryNewActivity() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolQueryNewActivity::ProtocolQueryNewActivity() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolQueryNewActivity::pack() {
     nlohmann::json body = {{"lastSynchTime", lastSynchTime}};

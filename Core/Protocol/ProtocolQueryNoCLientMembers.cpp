@@ -2,15 +2,12 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Protocol/BodyReading.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
 ProtocolQueryNoCLientMembers::ProtocolQueryNoCLientMembers()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolQueryNoCLientMembers::pack() {
     nlohmann::json body = {{"qunId", qunId}};

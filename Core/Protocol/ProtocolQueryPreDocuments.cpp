@@ -1,14 +1,11 @@
 #include "Core/Protocol/ProtocolQueryPreDocuments.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolQueryPreDocuments::ProtocolQueryPreDocuments() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolQueryPreDocuments::ProtocolQueryPreDocuments() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolQueryPreDocuments::pack() {
     nlohmann::json body = nlohmann::json::object();

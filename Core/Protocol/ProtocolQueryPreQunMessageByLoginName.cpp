@@ -1,15 +1,12 @@
 #include "Core/Protocol/ProtocolQueryPreQunMessageByLoginName.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
 ProtocolQueryPreQunMessageByLoginName::ProtocolQueryPreQunMessageByLoginName()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolQueryPreQunMessageByLoginName::pack() {
     nlohmann::json body = {{"count", count}, {"type", type}};

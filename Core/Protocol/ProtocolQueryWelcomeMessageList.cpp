@@ -1,15 +1,12 @@
 #include "Core/Protocol/ProtocolQueryWelcomeMessageList.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
 ProtocolQueryWelcomeMessageList::ProtocolQueryWelcomeMessageList()
-    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+    : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolQueryWelcomeMessageList::pack() {
     nlohmann::json body = {{"qunId", qunId}};

@@ -1,13 +1,10 @@
 #include "Core/Protocol/ProtocolRemindActivity.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 
 namespace quenta {
 
-ProtocolRemindActivity::ProtocolRemindActivity() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolRemindActivity::ProtocolRemindActivity() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolRemindActivity::pack() {
     nlohmann::json body = nlohmann::json::object();

@@ -2,14 +2,11 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Protocol/BodyReading.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolSaveToMyDocuments::ProtocolSaveToMyDocuments() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolSaveToMyDocuments::ProtocolSaveToMyDocuments() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolSaveToMyDocuments::pack() {
     nlohmann::json body = nlohmann::json::object();

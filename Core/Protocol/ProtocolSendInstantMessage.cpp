@@ -1,14 +1,11 @@
 #include "Core/Protocol/ProtocolSendInstantMessage.h"
 
 #include "Core/Model/BodyFields.h"
-#include "Core/Protocol/CommandHeader.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
 
-ProtocolSendInstantMessage::ProtocolSendInstantMessage() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {
-    CommandHeader::takeSequenceNumber(*this);
-}
+ProtocolSendInstantMessage::ProtocolSendInstantMessage() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
 void ProtocolSendInstantMessage::pack() {
     nlohmann::json body = nlohmann::json::object();

@@ -25,11 +25,6 @@ public:
     int64_t serverTime = 0;
     int64_t userMsgID = 0;
 
-    // The sequence number of the outgoing header only (setHeaderSeq() writes both headers).
-    void setSendSeq(uint16_t seq) { packageHeader().seq = seq; }
-    // The sequence number of the header read, as getHeaderSeq().
-    uint16_t getSendSeq() const { return getHeaderSeq(); }
-
     // {"sessionId", "userMessage"}, each when set.
     void pack() override;
     void parseBody(const nlohmann::json* body) override;

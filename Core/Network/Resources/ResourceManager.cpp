@@ -11,7 +11,6 @@
 #include "Core/Network/Resources/ResourceSession.h"
 #include "Core/Network/Resources/ShortSessionMaintainer.h"
 #include "Core/Network/Resources/SignedInSession.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Protocol/ProtocolGetResource.h"
 #include "Core/Protocol/ProtocolPostResource.h"
 #include "Core/Protocol/QueryResourceInfo.h"
@@ -188,7 +187,6 @@ void ResourceManager::postResourceWithData(Bytes data, const HVResourceInfo& inf
     }
     const std::string resID = info.resID().value_or("");
     auto message = std::make_shared<ProtocolPostResource>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setSessionID(sessionId);
     message->setResData(std::move(data));
     message->setResID(resID);
@@ -289,7 +287,6 @@ void ResourceManager::getRessourceWithResID(const std::string& resID, const std:
         return;
     }
     auto message = std::make_shared<ProtocolGetResource>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setSessionID(sessionId);
     message->setResID(resID);
     message->setResType(resType);
@@ -382,7 +379,6 @@ void ResourceManager::getResouceInfo(const std::string& resID, Callback callBack
         return;
     }
     auto message = std::make_shared<QueryResourceInfo>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setResID(resID);
     message->setSessionID(sessionId);
     if (auto error = message->packRequest()) {

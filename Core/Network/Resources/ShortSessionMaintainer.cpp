@@ -6,7 +6,6 @@
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/Resources/ResourceSession.h"
 #include "Core/Network/Session/SessionManager.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Protocol/ProtocolBindSession.h"
 #include "Core/Protocol/ProtocolGetRandom.h"
 #include "Core/Utils/CoreUtils.h"
@@ -119,7 +118,6 @@ void ShortSessionMaintainer::bindSessionWithToken() {
         return;
     }
     auto bind = std::make_shared<ProtocolBindSession>();
-    bind->setHeaderSeq(Sequencer::getInstance().getSeq());
     bind->setRandom(random);
     bind->setTimestamp(static_cast<int64_t>(timestamp));
     bind->setAuthToken(*token);
@@ -133,7 +131,6 @@ void ShortSessionMaintainer::getInstantRandom() {
         return;
     }
     auto request = std::make_shared<ProtocolGetRandom>();
-    request->setHeaderSeq(Sequencer::getInstance().getSeq());
     request->setLoginName(HVSettings::getInstance()->loginMobileNumber());
     request->pack();
     manager_->sendMessage(std::move(request), ResendTables::kDefault,
@@ -160,7 +157,6 @@ void ShortSessionMaintainer::getInstantRandomCallback(const std::shared_ptr<Prot
         return;
     }
     auto bind = std::make_shared<ProtocolBindSession>();
-    bind->setHeaderSeq(Sequencer::getInstance().getSeq());
     bind->setSessionID(sessionId);
     bind->setRandom(std::move(encrypted));
     sendBind(std::move(bind));

@@ -7,7 +7,6 @@
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ResendTable.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionServices.h"
 #include "Core/Protocol/ProtocolGetRandom.h"
@@ -132,7 +131,6 @@ void SessionManager::loginWithToken() {
     }
 
     auto message = std::make_shared<ProtocolLoginWithToken>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setLoginName(mobile);
     message->setRandom(random);
     message->setTimestamp(time);
@@ -173,7 +171,6 @@ std::shared_ptr<SessionMaintainer> SessionManager::maintainerOfCurrentAttempt(co
 void SessionManager::getRandom(const std::string& loginName) {
     const auto maintainer = SessionMaintainer::getInstance();
     auto message = std::make_shared<ProtocolGetRandom>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setLoginName(loginName);
     message->pack();
     sendAttempt(std::move(message), ResendTables::kDefault,
@@ -212,7 +209,6 @@ void SessionManager::login(const std::string& loginName, const std::string& pass
         return;
     }
     auto message = std::make_shared<ProtocolLogin>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setLoginName(loginName);
     message->setPwd(pass);
     message->pack();
@@ -279,7 +275,6 @@ void SessionManager::updateDeviceToken(const std::string& sessionId) {
     const Bytes token = HVSettings::getInstance()->deviceToken();
     if (token.empty() || sessionId.empty()) return;
     auto message = std::make_shared<ProtocolUpdateDeviceToken>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setSessionID(sessionId);
     message->setDeviceToken(deviceTokenText(token));
     message->setStatus(kNotificationsEnabled);
@@ -328,7 +323,6 @@ void SessionManager::logout() {
     NotificationCenter::defaultCenter().post(Notification(kLogoutNotification, this, {}));
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolLogout>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setSessionID(sessionId);
     message->pack();
     manager()->sendMessage(std::move(message), ResendTables::kDefault, nullptr);
@@ -336,7 +330,6 @@ void SessionManager::logout() {
 
 void SessionManager::queryUpdatePackageInfo() {
     auto message = std::make_shared<ProtocolQueryUpdatePackage>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setLoginName(HVSettings::getInstance()->loginMobileNumber());
     message->pack();
     auto delegate = std::make_shared<MessageManagerDelegate>(

@@ -31,12 +31,11 @@ constexpr size_t kMaxGather = 256;
 constexpr size_t kActionAt = 12;  // the header's msgAction byte
 constexpr uint8_t kReply = 2;
 
-std::shared_ptr<ProtocolBase> request(uint16_t seq) {
+std::shared_ptr<ProtocolBase> request(int id) {
     auto message = std::make_shared<ProtocolBase>();
     message->packageHeader().msgAction = 1;
     message->packageHeader().ptclModelType = 5102;
-    message->setHeaderSeq(seq);
-    message->setBody({{"sessionId", "0123456789abcdef"}, {"msgId", seq}, {"content", "aGVsbG8="}});
+    message->setBody({{"sessionId", "0123456789abcdef"}, {"msgId", id}, {"content", "aGVsbG8="}});
     message->pack();
     return message;
 }
@@ -108,7 +107,8 @@ void BM_RawGatheredRoundTrips(benchmark::State& state) {
     std::vector<std::shared_ptr<ProtocolBase>> frames;
     size_t total = 0;
     for (int i = 0; i < kRequests; ++i) {
-        frames.push_back(request(static_cast<uint16_t>(i)));
+        frames.push_back(request(i));
+        frames.back()->setHeaderSeq(static_cast<uint16_t>(i));  // numbered as the manager numbers them
         total += frames.back()->packingData().size();
     }
     for (auto _ : state) {
@@ -165,7 +165,7 @@ void BM_MessageManagerRoundTrips(benchmark::State& state) {
     }
 
     std::vector<std::shared_ptr<ProtocolBase>> requests;
-    for (int i = 0; i < kRequests; ++i) requests.push_back(request(static_cast<uint16_t>(i)));
+    for (int i = 0; i < kRequests; ++i) requests.push_back(request(i));
     std::atomic<int> replies{0}, errors{0};
     auto target = std::make_shared<int>();
     auto delegate = std::make_shared<MessageManagerDelegate>(

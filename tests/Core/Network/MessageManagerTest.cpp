@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
+#include "Core/Network/Sequencer.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -98,6 +100,7 @@ Bytes floodOfPushes(size_t count) {
 class MessageManagerTest : public test::ManualClockTest, public PushHandler, public ResourceDownloadHandler {
 protected:
     MessageManagerTest() {
+        Sequencer::resetInstance();
         service.start();
         service.on(kSilent, Script::silent());
         NotificationCenter::defaultCenter().addObserver(this, "", [this](const Notification& notification) {
@@ -115,6 +118,7 @@ protected:
         manager.reset();
         while (!last.expired()) std::this_thread::yield();
         service.stop();
+        Sequencer::resetInstance();
     }
 
     void connect() {
@@ -130,12 +134,11 @@ protected:
         ASSERT_TRUE(loop().runUntil([&] { return outcomes->list.size() >= count; })) << "outcomes " << count;
     }
 
-    static std::shared_ptr<ProtocolBase> request(uint16_t seq, uint32_t command, nlohmann::json body = {{"n", 1}},
+    static std::shared_ptr<ProtocolBase> request(uint32_t command, nlohmann::json body = {{"n", 1}},
                                                  std::optional<Bytes> attachment = std::nullopt) {
         auto message = std::make_shared<ProtocolBase>();
         message->packageHeader().msgAction = 1;
         message->packageHeader().ptclModelType = command;
-        message->setHeaderSeq(seq);
         message->setBody(std::move(body));
         message->setAttachData(std::move(attachment));
         message->pack();
@@ -158,8 +161,16 @@ protected:
             },
             [collected](float percentage, const std::any&) { collected->progress.push_back(percentage); }, std::any());
     }
+    // Sends `message` as the request numbered `seq`: the shared sequencer is set to hand that
+    // number out next, so that a test can name its requests (and reuse a number) by their numbers.
+    void sendAs(uint16_t seq, const std::shared_ptr<ProtocolBase>& message,
+                const ResendTable& table = ResendTables::kDefault) {
+        Sequencer::resetInstance(seq);
+        manager->sendMessage(message, table, delegate(seq));
+        EXPECT_EQ(message->getHeaderSeq(), seq);
+    }
     void send(uint16_t seq, uint32_t command, const ResendTable& table = ResendTables::kDefault) {
-        manager->sendMessage(request(seq, command), table, delegate(seq));
+        sendAs(seq, request(command), table);
     }
     std::vector<service::ReceivedFrame> framesOf(uint16_t seq) const {
         std::vector<service::ReceivedFrame> frames;
@@ -221,6 +232,103 @@ TEST_F(MessageManagerTest, ResendsTheSameBytesByTableThenTimesOut) {
         EXPECT_EQ(outcomes->list.back().what, "timeout");
         EXPECT_EQ(outcomes->list.back().atSeconds, timeline.timeoutAt);
     }
+    EXPECT_EQ(manager->pendingCount(), 0u);
+}
+
+// A request is numbered by the shared counter when it is sent, in the order of sending (65535 is
+// followed by 0); making or packing a message takes no number, nor does receiving a reply or a push.
+// Each reply reaches the request that went out under its number.
+TEST_F(MessageManagerTest, RequestsAreNumberedWhenSentAndRepliesMatchThoseNumbers) {
+    manager->setDispatcher(std::shared_ptr<PushHandler>(std::shared_ptr<void>(), this));
+    connect();
+    Sequencer::resetInstance(65534);
+    const std::shared_ptr<ProtocolBase> requests[] = {request(kAnswered), request(kAnswered), request(kAnswered)};
+    const uint16_t expected[] = {65534, 65535, 0};
+    for (size_t i = 0; i < std::size(requests); ++i) {
+        manager->sendMessage(requests[i], delegate(expected[i]));
+        EXPECT_EQ(requests[i]->getHeaderSeq(), expected[i]);
+    }
+    waitForOutcomes(3);
+    service.push(5201, {{"msg", "hello"}});
+    waitForOutcomes(4);
+
+    std::vector<uint16_t> written;
+    for (const auto& frame : service.receivedFrames()) written.push_back(frame.packet.seq);
+    EXPECT_EQ(written, (std::vector<uint16_t>{65534, 65535, 0}));
+    std::multiset<uint16_t> replied;
+    for (const auto& outcome : outcomes->list) {
+        if (outcome.what == "reply") replied.insert(outcome.seq);
+    }
+    EXPECT_EQ(replied, (std::multiset<uint16_t>{0, 65534, 65535}));
+    EXPECT_EQ(Sequencer::getInstance().getSeq(), 1);
+}
+
+// Requests sent from several threads at once each get a number of their own, none skipped, those
+// of one thread in its order of sending, and go out in the order of their numbers; every reply
+// (which echoes its request's body) reaches the request it answers.
+TEST_F(MessageManagerTest, RequestsSentFromSeveralThreadsGetDistinctNumbersAndTheirOwnReplies) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 50;
+    service.on(kAnswered, [](const service::ReceivedFrame& frame) {
+        service::ServiceReply echo;
+        echo.body = frame.packet.body;
+        return std::vector<service::ServiceReply>{echo};
+    });
+    connect();
+    struct Sent {
+        int id;
+        uint16_t seq;
+    };
+    std::mutex sentMutex;
+    std::vector<std::vector<Sent>> sent(kThreads);
+    auto mismatches = std::make_shared<std::atomic<int>>(0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i) {
+                const int id = t * kEach + i;
+                auto message = request(kAnswered, {{"id", id}});
+                auto collected = outcomes;
+                auto delegate = std::make_shared<MessageManagerDelegate>(
+                    collected,
+                    [collected](const Error& error, const std::any&) {
+                        Dispatch::async_main([collected, text = error.description] {
+                            collected->list.push_back({0, text, 0});
+                        });
+                    },
+                    [collected, mismatches, id, message](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
+                        if (!packet->body() || packet->body()->value("id", -1) != id ||
+                            message->getHeaderSeq() != packet->getHeaderSeq()) {
+                            ++*mismatches;
+                        }
+                        Dispatch::async_main([collected, seq = packet->getHeaderSeq()] {
+                            collected->list.push_back({seq, "reply", 0});
+                        });
+                    },
+                    std::any());
+                manager->sendMessage(message, delegate);
+                std::lock_guard lock(sentMutex);
+                sent[t].push_back({id, message->getHeaderSeq()});
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    waitForOutcomes(kThreads * kEach);
+    loop().runPending();
+
+    std::set<uint16_t> numbers;
+    for (const auto& ofThread : sent) {
+        for (size_t i = 1; i < ofThread.size(); ++i) EXPECT_LT(ofThread[i - 1].seq, ofThread[i].seq);
+        for (const Sent& one : ofThread) numbers.insert(one.seq);
+    }
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(kThreads * kEach));
+    EXPECT_EQ(*numbers.rbegin(), kThreads * kEach - 1);
+    std::vector<uint16_t> written;
+    for (const auto& frame : service.receivedFrames()) written.push_back(frame.packet.seq);
+    EXPECT_EQ(written, std::vector<uint16_t>(numbers.begin(), numbers.end()));
+    ASSERT_EQ(outcomes->list.size(), static_cast<size_t>(kThreads * kEach));
+    for (const auto& outcome : outcomes->list) EXPECT_EQ(outcome.what, "reply");
+    EXPECT_EQ(*mismatches, 0);
     EXPECT_EQ(manager->pendingCount(), 0u);
 }
 
@@ -347,7 +455,7 @@ TEST_F(MessageManagerTest, OversizedFrameDropsTheConnectionAndRequestsKeepWaitin
 
 TEST_F(MessageManagerTest, WriteProgressReachesTheWholeRequest) {
     connect();
-    manager->sendMessage(request(4, kSilent, {{"blob", std::string(300000, 'x')}}), delegate(4));
+    sendAs(4, request(kSilent, {{"blob", std::string(300000, 'x')}}));
     waitForFrames(1);
     ASSERT_TRUE(loop().runUntil([&] { return !outcomes->progress.empty() && outcomes->progress.back() >= 100.0f; }));
     EXPECT_TRUE(std::is_sorted(outcomes->progress.begin(), outcomes->progress.end()));
@@ -359,9 +467,10 @@ TEST_F(MessageManagerTest, RequestWithAttachmentGoesOutWholeOnEveryResend) {
     connect();
     Bytes attachment(3 * 1024 * 1024);
     for (size_t i = 0; i < attachment.size(); ++i) attachment[i] = static_cast<uint8_t>(i * 7);
-    auto message = request(5, kSilent, {{"n", 1}}, std::move(attachment));
+    auto message = request(kSilent, {{"n", 1}}, std::move(attachment));
+    sendAs(5, message);
+    // The packed frame as numbered by the manager; the writes only read its pieces.
     const Bytes frame = message->packingData();
-    manager->sendMessage(message, ResendTables::kDefault, delegate(5));
     waitForFrames(1);
     ASSERT_TRUE(loop().runUntil([&] { return !outcomes->progress.empty() && outcomes->progress.back() >= 100.0f; }));
     EXPECT_FLOAT_EQ(outcomes->progress.back(), 100.0f);

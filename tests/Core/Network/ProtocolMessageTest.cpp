@@ -69,6 +69,47 @@ TEST_F(ProtocolMessageTest, SequenceNumberOfRequestAndOfParsedReply) {
     EXPECT_TRUE(request.isValidPtcl());
 }
 
+// The sender numbers a request after it was packed: the frame must then be the one packed with that
+// number, for a plain body, a compressed body and a frame with an attachment (joined before and
+// after the number is given).
+TEST_F(ProtocolMessageTest, ANumberGivenAfterPackingGivesTheFramePackedWithIt) {
+    struct Case {
+        const char* name;
+        std::string remark;
+        std::optional<Bytes> attachment;
+    };
+    const Case cases[] = {
+        {"plain", "short", std::nullopt},
+        {"compressed", std::string(2 * ProtocolBase::kPlainBodyMaxLength, 'r'), std::nullopt},
+        {"attachment", "short", Bytes(1000, 0xa5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleRequest numberedFirst;
+        SampleRequest numberedLast;
+        for (SampleRequest* request : {&numberedFirst, &numberedLast}) {
+            request->remark = c.remark;
+            request->setAttachData(c.attachment);
+        }
+        numberedFirst.setHeaderSeq(0xBEEF);
+        numberedFirst.pack();
+        numberedLast.pack();
+        const Bytes unnumbered = numberedLast.packingData();
+        numberedLast.setHeaderSeq(0xBEEF);
+
+        EXPECT_EQ(numberedLast.packingData(), numberedFirst.packingData());
+        EXPECT_NE(numberedLast.packingData(), unnumbered);
+        Bytes pieces;
+        for (const ByteView piece : numberedLast.packedPieces()) {
+            pieces.insert(pieces.end(), piece.begin(), piece.end());
+        }
+        EXPECT_EQ(pieces, numberedFirst.packingData());
+        ProtocolBase packet;
+        packet.parse(numberedLast.packingData());
+        EXPECT_EQ(packet.getHeaderSeq(), 0xBEEF);
+    }
+}
+
 TEST_F(ProtocolMessageTest, ReplyStatusReading) {
     struct Case {
         std::optional<nlohmann::json> body;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Core/Network/MessageManager.h"
 #include "Core/Network/Sequencer.h"
 #include "Core/Protocol/ProtocolConversationQueryNewMsg.h"
 #include "Core/Protocol/ProtocolConversationQueryPreMsg.h"
@@ -315,17 +316,29 @@ TEST_F(InstantMessageMessagesTest, Pushes) {
 
 TEST_F(InstantMessageMessagesTest, EveryRequestTakesItsOwnSequenceNumber) {
     // The deletion and status commands were sent without a number: all under one, so one request
-    // could take another's reply.
+    // could take another's reply. The sender numbers every request; making one, or an instance to
+    // read a reply, takes no number.
     Sequencer::resetInstance();
-    ProtocolDeleteQunMessages first;
-    ProtocolDeleteQunDocuments second;
-    ProtocolQuerySmsSendStatus third;
-    ProtocolDeleteMessageSession fourth;
-    const std::set<uint16_t> numbers = {first.getHeaderSeq(), second.getHeaderSeq(), third.getHeaderSeq(),
-                                        fourth.getHeaderSeq()};
-    EXPECT_EQ(numbers.size(), 4u);
-    EXPECT_EQ(test::sentPacket(fourth).code, 5113u);
-    EXPECT_EQ(fourth.packageHeader().seq, fourth.getHeaderSeq());
+    const std::shared_ptr<ProtocolBase> requests[] = {
+        std::make_shared<ProtocolDeleteQunMessages>(), std::make_shared<ProtocolDeleteQunDocuments>(),
+        std::make_shared<ProtocolQuerySmsSendStatus>(), std::make_shared<ProtocolDeleteMessageSession>()};
+    ProtocolSendInstantMessage reply;
+    reply.parse(test::serviceFrame(R"({"stateCode": 0, "userMessageId": 7})"_json));
+    for (const auto& request : requests) EXPECT_EQ(request->getHeaderSeq(), 0);
+
+    // Not connected: each request fails on a later turn of the main loop, with no one to hear it.
+    const auto manager = MessageManager::create();
+    std::set<uint16_t> numbers;
+    for (const auto& request : requests) {
+        request->pack();
+        manager->sendMessage(request, nullptr);
+        ProtocolBase written;
+        written.parse(request->packingData());
+        numbers.insert(written.getHeaderSeq());
+    }
+    EXPECT_EQ(numbers, (std::set<uint16_t>{0, 1, 2, 3}));
+    loop().runPending();
+    EXPECT_EQ(manager->pendingCount(), 0u);
 }
 
 }  // namespace

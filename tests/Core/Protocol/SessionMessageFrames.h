@@ -35,12 +35,12 @@ inline ReadFrame readFrame(const ProtocolBase& message) {
     return frame;
 }
 
-// Numbers the message as a sender does, from the shared sequencer, and packs it with `pack`.
+// Packs the message with `pack`, then numbers it from the shared sequencer as the sender does.
 template <class Message, class Pack>
 ReadFrame sendAs(Message& message, Pack pack) {
+    pack(message);
     const uint16_t seq = Sequencer::getInstance().getSeq();
     message.setHeaderSeq(seq);
-    pack(message);
     ReadFrame frame = readFrame(message);
     EXPECT_EQ(frame.header.seq, seq);
     return frame;

@@ -6,7 +6,6 @@
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/RetiredClient.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -96,7 +95,6 @@ TEST_F(SessionMaintainerTest, ARetiredClientDisconnectsForGoodAndAnnouncesIt) {
     auto request = std::make_shared<ProtocolBase>();
     request->packageHeader().msgAction = 1;
     request->packageHeader().ptclModelType = 5101;
-    request->setHeaderSeq(Sequencer::getInstance().getSeq());
     request->pack();
     maintainer()->messageManager()->sendMessage(request, nullptr);
     waitFor([&] { return maintainer()->state() == SessionState::Retired; }, "the stop");
@@ -143,7 +141,6 @@ TEST_F(SessionMaintainerTest, SignOutFailsPendingRequestsStopsReconnectingAndIgn
     auto request = std::make_shared<ProtocolBase>();
     request->packageHeader().msgAction = 1;
     request->packageHeader().ptclModelType = 5101;
-    request->setHeaderSeq(Sequencer::getInstance().getSeq());
     request->setBody(nlohmann::json{{"n", 1}});
     request->pack();
     auto delegate = std::make_shared<MessageManagerDelegate>(
