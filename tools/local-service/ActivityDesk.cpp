@@ -68,13 +68,17 @@ std::vector<ServiceReply> ActivityDesk::create(const nlohmann::json& body, const
     activity["createTime"] = Clock::current()->wallMillis();
     activity["status"] = 0;
     activity["activityRecords"] = nlohmann::json::array();
+    // Requests carry the options under "options", answers under "activityOptions".
+    nlohmann::json options = activity.value("options", nlohmann::json::array());
+    activity.erase("options");
+    if (!options.is_array()) options = nlohmann::json::array();
     int64_t optionId = 1;
-    if (!activity["options"].is_array()) activity["options"] = nlohmann::json::array();
-    for (auto& option : activity["options"]) {
+    for (auto& option : options) {
         if (!option.is_object()) option = nlohmann::json::object();
         option["id"] = id * 100 + optionId++;
         option["number"] = 0;
     }
+    activity["activityOptions"] = std::move(options);
     touch(activity);
     activities_[id] = activity;
     return DeskReply::success({{"activity", activity}});
@@ -86,7 +90,7 @@ std::vector<ServiceReply> ActivityDesk::join(const nlohmann::json& body, const s
     const auto chosen = body.find("optionIds");
     if (chosen != body.end() && chosen->is_array()) {
         for (const auto& optionId : *chosen) {
-            for (auto& option : (*activity)["options"]) {
+            for (auto& option : (*activity)["activityOptions"]) {
                 if (option["id"] != optionId) continue;
                 option["number"] = option["number"].get<int64_t>() + 1;
                 (*activity)["activityRecords"].push_back(
