@@ -17,7 +17,7 @@ void send(std::shared_ptr<ProtocolBase> message, Answer onAnswer, Failure onFail
         std::move(keep), [onFailure](const Error& error, const std::any&) { onFailure(error); },
         [command, onAnswer, onFailure](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
             if (!packet || !packet->body() || packet->getProtocolType() != command) {
-                onFailure(Error{"server", 0, kNetworkErrorText});
+                onFailure(Error{kNotAnAnswerDomain, 0, kNetworkErrorText});
                 return;
             }
             onAnswer(packet);

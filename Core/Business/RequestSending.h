@@ -19,6 +19,8 @@ namespace RequestSending {
 // is not one).
 constexpr int64_t kNetworkErrorCode = 404;
 constexpr const char* kNetworkErrorText = "网络异常，请稍后再试！";
+// The domain of the failure that an answer without a body, or of another command, becomes.
+constexpr const char* kNotAnAnswerDomain = "server";
 
 using Answer = std::function<void(const std::shared_ptr<ProtocolBase>& packet)>;
 using Failure = std::function<void(const Error& error)>;
@@ -30,7 +32,7 @@ void setNextSeq(ProtocolBase& message);
 
 // Sends the packed message; exactly one handler runs, on the high-priority queue. An answer reaches
 // onAnswer only when it carries a body and the command of the message: any other answer is a
-// failure as a transport failure is (domain "server", text kNetworkErrorText). `keep` is held until
+// failure as a transport failure is (kNotAnAnswerDomain, text kNetworkErrorText). `keep` is held until
 // then.
 void send(std::shared_ptr<ProtocolBase> message, Answer onAnswer, Failure onFailure,
           std::shared_ptr<void> keep = nullptr);
