@@ -1,5 +1,7 @@
 #include "tests/Core/Business/RequestFixture.h"
 
+#include <fstream>
+
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Network/Resources/ResourceManager.h"
@@ -85,6 +87,25 @@ void RequestFixture::cachePicture(const std::string& resID) {
 
 void RequestFixture::cacheFile(const std::string& resID, const Bytes& bytes) {
     ASSERT_TRUE(CoreUtils::writeToFileWithData(bytes, resID));
+}
+
+HVResourceInfo RequestFixture::cacheDocument(const std::string& resID, const std::string& name, size_t size) {
+    HVResourceInfo info;
+    info.setResID(resID);
+    info.setResName(name);
+    info.setResMimeType("application/pdf");
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    const auto path = CoreUtils::getDocFileNameWithResInfo(info);
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
+    return info;
+}
+
+void RequestFixture::signOut() {
+    SessionManager::getInstance()->logout();
+    settleBackgroundWork();
+    EXPECT_FALSE(SessionManager::getInstance()->currentSessionId());
 }
 
 std::vector<std::string> RequestFixture::keysOf(const Notification& notification) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Utils/HVResourceInfo.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
 #include "tools/local-service/ResourceDesk.h"
@@ -30,6 +31,10 @@ protected:
     // Writes a cached picture of the resource id (a small PNG, or the given bytes).
     static void cachePicture(const std::string& resID);
     static void cacheFile(const std::string& resID, const Bytes& bytes);
+    // A document of the resource id in the document cache; answers its resource info.
+    static HVResourceInfo cacheDocument(const std::string& resID, const std::string& name, size_t size);
+    // The user leaves the session (the session id is gone).
+    void signOut();
 
     // A value of a notification's dictionary, none when absent or of another type.
     template <class Value>
