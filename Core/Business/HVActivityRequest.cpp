@@ -85,17 +85,21 @@ void HVActivityRequest::sendCreateActivityRequest() {
         return;
     }
     std::optional<std::string> nextPicture;
-    auto message = numbered<ProtocolCreateActivity>();
+    std::shared_ptr<HVModelActivity> activity;
+    int64_t notifyAll = 0;
     {
         std::lock_guard lock(mutex_);
         if (!arrWillUploadImage_.empty()) nextPicture = arrWillUploadImage_.front();
-        message->activity = activity_;
-        message->notifyAll = notifyAll_;
+        activity = activity_;
+        notifyAll = notifyAll_;
     }
     if (nextPicture) {
         uploadImage(*nextPicture);
         return;
     }
+    auto message = numbered<ProtocolCreateActivity>();
+    message->activity = activity;
+    message->notifyAll = notifyAll;
     message->setSessionID(session);
     if (message->packRequest()) {
         onCreateRequestError();
@@ -143,10 +147,10 @@ void HVActivityRequest::onCreateRequestError() {
     post(kCreate, networkFailure());
 }
 
-std::shared_ptr<HVModelActivity> HVActivityRequest::finishCreation() {
+void HVActivityRequest::finishCreation() {
     std::lock_guard lock(mutex_);
     arrWillUploadImage_.clear();
-    return std::exchange(activity_, nullptr);
+    activity_.reset();
 }
 
 // Activities ----------------------------------------------------------------------------------

@@ -79,7 +79,7 @@ private:
     void createActivityCallback(const std::shared_ptr<ProtocolBase>& packet);
     void onCreateRequestError();
     // Lets the creation go; the next one may start.
-    std::shared_ptr<HVModelActivity> finishCreation();
+    void finishCreation();
 
     std::mutex mutex_;  // the creation's fields
     std::vector<std::string> arrWillUploadImage_;

@@ -31,8 +31,11 @@ void onSignedIn(LocalService& service, const SessionDesk& sessions, std::initial
             const auto sessionId = body.find("sessionId");
             if (sessionId == body.end() || !sessionId->is_string()) return noSession();
             for (const auto& session : sessions.sessions()) {
-                if (session.sessionId == sessionId->get<std::string>() && !session.signedOut) {
+                if (session.sessionId != sessionId->get<std::string>() || session.signedOut) continue;
+                try {
                     return handler(request.packet.command, body, session.mobile);
+                } catch (const nlohmann::json::exception&) {
+                    return refusal(kStateBadRequest, kBadRequestText);
                 }
             }
             return noSession();

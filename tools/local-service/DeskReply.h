@@ -20,6 +20,8 @@ class SessionDesk;
 namespace DeskReply {
 constexpr int64_t kStateNoSession = 3;
 constexpr const char* kNoSessionText = "会话不存在";
+constexpr int64_t kStateBadRequest = 2;
+constexpr const char* kBadRequestText = "请求无效";
 constexpr int64_t kStateNotFound = 4;
 constexpr const char* kNotFoundText = "记录不存在";
 
@@ -34,7 +36,8 @@ std::vector<ServiceReply> notFound();
 // the session the body's "sessionId" names.
 using AccountHandler =
     std::function<std::vector<ServiceReply>(uint32_t command, const nlohmann::json& body, const std::string& account)>;
-// Installs `handler` for each command; a request without a signed-in session is refused.
+// Installs `handler` for each command; a request without a signed-in session is refused, and so is
+// one whose values have types the handler cannot read (kStateBadRequest).
 void onSignedIn(LocalService& service, const SessionDesk& sessions, std::initializer_list<uint32_t> commands,
                 AccountHandler handler);
 // An integer of the body (none when missing or not an integer).
