@@ -34,7 +34,7 @@ std::shared_ptr<UITextField> makeTextField(const std::string& prompt, const std:
     field->autocapitalizationType = UITextField::AutocapitalizationType::words;
     field->autocorrectionType = UITextField::AutocorrectionType::no;
     field->contentVerticalAlignment = UITextField::VerticalAlignment::center;
-    if (inputText) field->text = *inputText;
+    if (inputText) field->setText(*inputText);
     return field;
 }
 

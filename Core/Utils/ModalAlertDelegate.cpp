@@ -10,7 +10,7 @@ constexpr Point kRaisedCentreLandscape{240, 90};
 }  // namespace
 
 void ModalAlertDelegate::alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) {
-    if (auto field = std::dynamic_pointer_cast<UITextField>(alertView.viewWithTag(kTextFieldTag))) setText(field->text);
+    if (auto field = std::dynamic_pointer_cast<UITextField>(alertView.viewWithTag(kTextFieldTag))) setText(field->text());
     setIndex(static_cast<uint32_t>(clickedButtonAtIndex));
     answered_.store(true);
     currentLoop_->post([] {});  // wakes the loop should it be waiting for work

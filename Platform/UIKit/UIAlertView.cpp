@@ -1,17 +1,16 @@
 #include "Platform/UIKit/UIAlertView.h"
 
 #include <algorithm>
-#include <mutex>
 
+#include "Platform/UIKit/ShownList.h"
 #include "Platform/UIKit/UIScreen.h"
 
 namespace quenta {
 
 namespace {
 
-std::mutex visibleMutex;
-std::vector<std::shared_ptr<UIAlertView>>& visible() {
-    static std::vector<std::shared_ptr<UIAlertView>> alerts;
+ShownList<UIAlertView>& visible() {
+    static ShownList<UIAlertView> alerts;
     return alerts;
 }
 
@@ -45,15 +44,10 @@ void UIAlertView::show() {
                           lineCount(message_) * kMessageLineHeight + buttonRows * kButtonRowHeight;
     setFrame({{0, 0}, {kWidth, height}});
     setCenter(UIScreen::mainScreen().bounds().center());
-    std::lock_guard lock(visibleMutex);
-    auto self = std::static_pointer_cast<UIAlertView>(shared_from_this());
-    if (std::find(visible().begin(), visible().end(), self) == visible().end()) visible().push_back(self);
+    visible().add(std::static_pointer_cast<UIAlertView>(shared_from_this()));
 }
 
-bool UIAlertView::isVisible() const {
-    std::lock_guard lock(visibleMutex);
-    return std::any_of(visible().begin(), visible().end(), [this](const auto& alert) { return alert.get() == this; });
-}
+bool UIAlertView::isVisible() const { return visible().contains(this); }
 
 void UIAlertView::pressButton(int32_t index) {
     if (index < 0 || index >= numberOfButtons() || !isVisible()) return;
@@ -62,25 +56,10 @@ void UIAlertView::pressButton(int32_t index) {
     if (auto listener = delegate()) listener->alertView(*this, index);
 }
 
-void UIAlertView::dismiss() {
-    std::shared_ptr<UIAlertView> removed;  // released after the lock, in case it is the last reference
-    std::lock_guard lock(visibleMutex);
-    auto& alerts = visible();
-    const auto found = std::find_if(alerts.begin(), alerts.end(), [this](const auto& alert) { return alert.get() == this; });
-    if (found == alerts.end()) return;
-    removed = std::move(*found);
-    alerts.erase(found);
-}
+void UIAlertView::dismiss() { visible().remove(this); }
 
-void UIAlertView::dismissAll() {
-    std::vector<std::shared_ptr<UIAlertView>> removed;
-    std::lock_guard lock(visibleMutex);
-    removed.swap(visible());
-}
+void UIAlertView::dismissAll() { visible().clear(); }
 
-std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts() {
-    std::lock_guard lock(visibleMutex);
-    return visible();
-}
+std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts() { return visible().all(); }
 
 }  // namespace quenta

@@ -1,5 +1,7 @@
 #include "Platform/UIKit/UIScreen.h"
 
+#include <cmath>
+
 namespace quenta {
 
 UIScreen& UIScreen::mainScreen() {
@@ -24,7 +26,13 @@ void UIScreen::setScale(double scale) {
 
 void UIScreen::setBounds(Rect bounds) {
     std::lock_guard lock(mutex_);
-    bounds_ = bounds;
+    const auto finite = [](double value) { return std::isfinite(value) ? value : 0; };
+    bounds_ = {{finite(bounds.origin.x), finite(bounds.origin.y)}, bounds.size.sanitized()};
+}
+
+Size UIScreen::currentModeSize() const {
+    std::lock_guard lock(mutex_);
+    return {bounds_.size.width * scale_, bounds_.size.height * scale_};
 }
 
 void UIScreen::reset() {

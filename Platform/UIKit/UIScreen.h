@@ -11,14 +11,19 @@ namespace quenta {
 class UIScreen {
 public:
     static constexpr double kDefaultScale = 2;
-    static constexpr Rect kDefaultBounds{{0, 0}, {320, 480}};
+    // The two phone screens the layouts are made for (3.5 and 4 inches), in points.
+    static constexpr Size kSmallScreenSize{320, 480};
+    static constexpr Size kTallScreenSize{320, 568};
+    static constexpr Rect kDefaultBounds{{0, 0}, kSmallScreenSize};
 
     static UIScreen& mainScreen();
 
     double scale() const;
     Rect bounds() const;
     void setScale(double scale);  // ignored unless positive
-    void setBounds(Rect bounds);
+    void setBounds(Rect bounds);  // negative or NaN extents read as 0
+    // The screen's size in pixels (its size in points times the scale): 640 × 1136 on the tall one.
+    Size currentModeSize() const;
     void reset();  // back to the defaults (tests)
 
 private:

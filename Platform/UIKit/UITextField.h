@@ -1,14 +1,23 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 
-#include "Platform/UIKit/UIView.h"
+#include "Platform/UIKit/EditableText.h"
+#include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIControl.h"
+#include "Platform/UIKit/UIFont.h"
+#include "Platform/UIKit/UITextAlignment.h"
+#include "Platform/UIKit/UITextFieldDelegate.h"
 
 namespace quenta {
 
-// A one-line text input. Headless: `text` is what the user typed (drivers and tests set it); the
-// other properties describe how the field looks and which keyboard it asks for.
-class UITextField : public UIView {
+// A one-line text input. A tap makes it first responder (the keyboard opens); typing goes through
+// insertText and deleteBackward, as the keyboard sends them, asking the delegate before each
+// change and sending editingChanged after it. Setting the text in code asks and sends nothing.
+// The public fields describe how the field looks and which keyboard it asks for.
+class UITextField : public UIControl {
 public:
     enum class BorderStyle { none, line, bezel, roundedRect };
     enum class ViewMode { never, whileEditing, unlessEditing, always };
@@ -17,16 +26,46 @@ public:
     enum class AutocorrectionType { standard, no, yes };
     enum class VerticalAlignment { center, top, bottom, fill };
 
-    explicit UITextField(Rect frame = {}) : UIView(frame) {}
+    using UIControl::UIControl;
 
-    std::string text;
+    const std::string& text() const { return editable_.text(); }
+    void setText(std::string text);
+    // In UTF-16 units; kept inside the text.
+    TextRange selectedRange() const { return editable_.selectedRange(); }
+    void setSelectedRange(TextRange range) { editable_.setSelectedRange(range); }
+    std::shared_ptr<UITextFieldDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<UITextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // The keyboard's keys: text replaces the selection; backspace removes the selection or the
+    // character before the caret; return asks the delegate.
+    void insertText(std::string_view text);
+    void deleteBackward();
+    void returnKeyPressed();
+
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool isEditing() const { return isFirstResponder(); }
+
     std::string placeholder;
+    bool secureTextEntry = false;
+    UIFont font = UIFont::systemFontOfSize(17);
+    UIColor textColor = UIColor::rgba(0, 0, 0);
+    UITextAlignment textAlignment = UITextAlignment::left;
     BorderStyle borderStyle = BorderStyle::none;
     ViewMode clearButtonMode = ViewMode::never;
     KeyboardType keyboardType = KeyboardType::standard;
     AutocapitalizationType autocapitalizationType = AutocapitalizationType::sentences;
     AutocorrectionType autocorrectionType = AutocorrectionType::standard;
     VerticalAlignment contentVerticalAlignment = VerticalAlignment::center;
+
+protected:
+    void endTracking(const UITouch& touch) override;
+
+private:
+    void change(TextRange range, std::string_view replacement);
+
+    EditableText editable_;
+    std::weak_ptr<UITextFieldDelegate> delegate_;
 };
 
 }  // namespace quenta

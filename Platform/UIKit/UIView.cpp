@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "Platform/UIKit/GraphicsContext.h"
+#include "Platform/UIKit/UIGestureRecognizer.h"
+#include "Platform/UIKit/UITouch.h"
 
 namespace quenta {
 
@@ -51,16 +53,55 @@ void UIView::setFrame(Rect frame) {
     const Point origin = finiteOrZero(frame.origin);
     center_ = {origin.x + size.width / 2, origin.y + size.height / 2};
     setBoundsSize(size);
+    setNeedsDisplay();
 }
 
 void UIView::setBounds(Rect bounds) {
     bounds_.origin = finiteOrZero(bounds.origin);
     setBoundsSize(bounds.size.sanitized());
+    setNeedsDisplay();
 }
 
-void UIView::setCenter(Point center) { center_ = finiteOrZero(center); }
+void UIView::setCenter(Point center) {
+    center_ = finiteOrZero(center);
+    setNeedsDisplay();
+}
 
-void UIView::setAlpha(double alpha) { alpha_ = std::clamp(finiteOrZero(alpha), 0.0, 1.0); }
+void UIView::setTransform(const AffineTransform& transform) {
+    transform_ = transform;
+    setNeedsDisplay();
+}
+
+void UIView::setAlpha(double alpha) {
+    alpha_ = std::clamp(finiteOrZero(alpha), 0.0, 1.0);
+    setNeedsDisplay();
+}
+
+void UIView::setBackgroundColor(std::optional<UIColor> color) {
+    backgroundColor_ = color;
+    setNeedsDisplay();
+}
+
+void UIView::setHidden(bool hidden) {
+    hidden_ = hidden;
+    setNeedsDisplay();
+}
+
+void UIView::setClipsToBounds(bool clips) {
+    layer_.masksToBounds = clips;
+    setNeedsDisplay();
+}
+
+void UIView::setContentMode(ContentMode mode) {
+    contentMode_ = mode;
+    setNeedsDisplay();
+}
+
+void UIView::setNeedsDisplay() {
+    UIView* top = this;
+    while (auto parent = top->superview_.lock()) top = parent.get();
+    top->subtreeNeedsDisplay();
+}
 
 void UIView::setBoundsSize(Size size) {
     const Size oldSize = bounds_.size;
@@ -95,6 +136,8 @@ bool UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, size_t in
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), keep);
     if (keep->subtreeNeedsLayout_) markSubtreeNeedsLayout();
     setNeedsLayout();
+    setNeedsDisplay();
+    keep->didMoveToSuperview();
     return true;
 }
 
@@ -110,10 +153,13 @@ void UIView::removeFromSuperview() {
     auto parent = superview_.lock();
     superview_.reset();
     if (!parent) return;
+    const auto keep = weak_from_this().lock();  // the superview may hold the last reference
     auto& siblings = parent->subviews_;
     siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; }),
                    siblings.end());
     parent->setNeedsLayout();
+    parent->setNeedsDisplay();
+    didMoveToSuperview();
 }
 
 bool UIView::isDescendantOfView(const UIView* view) const {
@@ -244,6 +290,8 @@ std::optional<Rect> UIView::convertRectFromView(const Rect& rect, const UIView* 
 }
 
 bool UIView::becomeFirstResponder() {
+    if (isFirstResponder()) return true;
+    if (auto current = firstResponder().lock(); current && !current->resignFirstResponder()) return false;
     firstResponder() = weak_from_this();
     return true;
 }
@@ -254,6 +302,38 @@ bool UIView::resignFirstResponder() {
 }
 
 bool UIView::isFirstResponder() const { return firstResponder().lock().get() == this; }
+
+std::shared_ptr<UIView> UIView::currentFirstResponder() { return firstResponder().lock(); }
+
+void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+    if (!recognizer) return;
+    if (auto previous = recognizer->view()) previous->removeGestureRecognizer(recognizer);
+    recognizer->view_ = weak_from_this();
+    gestureRecognizers_.push_back(recognizer);
+}
+
+void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
+    const auto found = std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), recognizer);
+    if (found == gestureRecognizers_.end()) return;
+    recognizer->view_.reset();
+    gestureRecognizers_.erase(found);
+}
+
+void UIView::touchesBegan(const UITouch& touch) {
+    if (auto parent = superview()) parent->touchesBegan(touch);
+}
+
+void UIView::touchesMoved(const UITouch& touch) {
+    if (auto parent = superview()) parent->touchesMoved(touch);
+}
+
+void UIView::touchesEnded(const UITouch& touch) {
+    if (auto parent = superview()) parent->touchesEnded(touch);
+}
+
+void UIView::touchesCancelled(const UITouch& touch) {
+    if (auto parent = superview()) parent->touchesCancelled(touch);
+}
 
 void UIView::renderInContext(GraphicsContext& context) const {
     context.save();

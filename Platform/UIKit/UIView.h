@@ -3,15 +3,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Platform/UIKit/AffineTransform.h"
 #include "Platform/UIKit/Geometry.h"
+#include "Platform/UIKit/LayerTransition.h"
 #include "Platform/UIKit/UIColor.h"
 
 namespace quenta {
 
 class GraphicsContext;
+class UIGestureRecognizer;
+class UITouch;
 
 // A rectangle of the screen with a background, a layer look and subviews. Headless: nothing is
 // put on a screen; screens keep their state here, tests and drivers read it, and
@@ -32,6 +36,8 @@ public:
         UIColor borderColor = UIColor::rgba(0, 0, 0);
         bool shouldRasterize = false;
         double rasterizationScale = 1;
+        // Transitions added to the layer (page curls, flips), in order, for tests and drawing.
+        std::vector<LayerTransition> transitions;
     };
 
     // Which margins and extents follow a change of the superview's size.
@@ -44,6 +50,12 @@ public:
         flexibleHeight = 1 << 4,
         flexibleBottomMargin = 1 << 5,
     };
+
+    // How the view's content (an image, text) is placed in its bounds.
+    enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, center, top, bottom, left, right, topLeft };
+
+    // The begin/commit animation form's built-in transitions of a view.
+    enum class AnimationTransition { none, flipFromLeft, flipFromRight, curlUp, curlDown };
 
     enum AnimationOptions : unsigned {
         animationNone = 0,
@@ -69,22 +81,28 @@ public:
     Point center() const { return center_; }
     void setCenter(Point center);
     const AffineTransform& transform() const { return transform_; }
-    void setTransform(const AffineTransform& transform) { transform_ = transform; }
+    void setTransform(const AffineTransform& transform);
 
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
     const std::optional<UIColor>& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(std::optional<UIColor> color) { backgroundColor_ = color; }
+    void setBackgroundColor(std::optional<UIColor> color);
     double alpha() const { return alpha_; }
     void setAlpha(double alpha);  // kept between 0 and 1; NaN reads as 0
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setHidden(bool hidden);
     bool clipsToBounds() const { return layer_.masksToBounds; }
-    void setClipsToBounds(bool clips) { layer_.masksToBounds = clips; }
+    void setClipsToBounds(bool clips);
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
     Layer& layer() { return layer_; }
     const Layer& layer() const { return layer_; }
+    ContentMode contentMode() const { return contentMode_; }
+    void setContentMode(ContentMode mode);
+
+    // Marks the window holding the view as needing to be drawn again. Every change of geometry,
+    // look, order or content calls it; a view outside any window marks nothing.
+    void setNeedsDisplay();
 
     // Adding a view moves it from its old superview. A view cannot be added to itself or below
     // itself (that would make a cycle): such calls are refused and return false.
@@ -96,6 +114,8 @@ public:
     // Back to front: the last subview is drawn last and touched first.
     const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
     std::shared_ptr<UIView> superview() const { return superview_.lock(); }
+    // Called after the view was added to a superview or removed from one.
+    virtual void didMoveToSuperview() {}
     bool isDescendantOfView(const UIView* view) const;  // true for the view itself
     // This view when its tag matches, else the first subview with it, searching depth first.
     std::shared_ptr<UIView> viewWithTag(int tag);
@@ -138,10 +158,38 @@ public:
                                     const std::function<void()>& animations,
                                     std::function<void(bool finished)> completion = {});
 
-    // One view at a time receives typing (the keyboard is open for it).
-    bool becomeFirstResponder();
-    bool resignFirstResponder();
+    // The begin/commit form: changes made between the two take their final values at once; at
+    // commit the transition (if any) is recorded on its view's layer and the did-stop handler runs
+    // on the main run loop after the (virtual) delay and duration, with the animation's id and
+    // true. Blocks may nest; the setters act on the innermost open one and do nothing outside.
+    static void beginAnimations(std::string animationID);
+    static void setAnimationDuration(double seconds);  // 0.2 s unless set
+    static void setAnimationDelay(double seconds);
+    static void setAnimationCurve(unsigned curveOption);
+    static void setAnimationDidStopHandler(std::function<void(const std::string& animationID, bool finished)> handler);
+    static void setAnimationTransition(AnimationTransition transition, const std::shared_ptr<UIView>& view, bool cache);
+    static void commitAnimations();
+
+    // Gesture recognisers see the touches of this view and its subviews before the views do.
+    void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
+    const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+    // Asked when one of the view's recognisers is about to take a gesture; false makes it fail.
+    virtual bool gestureRecognizerShouldBegin(UIGestureRecognizer&) { return true; }
+
+    // A touch that began on this view (the one hitTest found). By default each is passed on to the
+    // superview, as a responder hands on what it does not handle.
+    virtual void touchesBegan(const UITouch& touch);
+    virtual void touchesMoved(const UITouch& touch);
+    virtual void touchesEnded(const UITouch& touch);
+    virtual void touchesCancelled(const UITouch& touch);
+
+    // One view at a time receives typing (the keyboard is open for it). Becoming first responder
+    // first asks the current one to resign; it fails when that one refuses.
+    virtual bool becomeFirstResponder();
+    virtual bool resignFirstResponder();
     bool isFirstResponder() const;
+    static std::shared_ptr<UIView> currentFirstResponder();
 
     // Draws the background, the view's own content, then the visible subviews at their frames,
     // with the view's bounds at the context's origin; clipped to the rounded bounds when
@@ -154,6 +202,8 @@ protected:
     std::optional<Point> fromSuperview(Point point) const;
     // A view's own content, in its bounds (image views draw their image).
     virtual void drawContent(GraphicsContext&) const {}
+    // The topmost view's answer to setNeedsDisplay of any view below it (a window keeps a mark).
+    virtual void subtreeNeedsDisplay() {}
 
 private:
     const UIView* root() const;
@@ -179,6 +229,8 @@ private:
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
     bool subtreeNeedsLayout_ = true;
+    ContentMode contentMode_ = ContentMode::scaleToFill;
+    std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
     std::vector<std::shared_ptr<UIView>> subviews_;
     std::weak_ptr<UIView> superview_;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIViewController.h"
 
 namespace quenta {
 
@@ -39,6 +41,37 @@ void UIWindow::makeKeyAndVisible() {
     shownWindows().push_back(self);
     currentKeyWindow() = self;
     setHidden(false);
+    if (root_ && !root_->isAppearing()) {
+        root_->beginAppearanceTransition(true, false);
+        root_->endAppearanceTransition();
+    }
+}
+
+bool UIWindow::isShown() const {
+    if (isHidden()) return false;
+    const auto& shown = shownWindows();
+    return std::any_of(shown.begin(), shown.end(), [this](const auto& weak) { return weak.lock().get() == this; });
+}
+
+void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controller) {
+    if (controller == root_) return;
+    const auto previous = std::move(root_);
+    root_ = std::move(controller);
+    const bool shown = isShown();
+    if (previous && shown) previous->beginAppearanceTransition(false, false);
+    if (root_) {
+        const auto view = root_->view();
+        Rect frame = UIApplication::sharedApplication().applicationFrame();  // screen points
+        frame.origin.x -= this->frame().origin.x;
+        frame.origin.y -= this->frame().origin.y;
+        view->setFrame(frame);
+        addSubview(view);
+        if (shown) root_->beginAppearanceTransition(true, false);
+    }
+    if (previous && previous->isViewLoaded() && previous->view()->superview().get() == this)
+        previous->view()->removeFromSuperview();
+    if (previous && shown) previous->endAppearanceTransition();
+    if (root_ && shown) root_->endAppearanceTransition();
 }
 
 bool UIWindow::isKeyWindow() const { return currentKeyWindow().lock().get() == this; }
@@ -47,6 +80,10 @@ void UIWindow::close() {
     forget(this);
     if (isKeyWindow()) currentKeyWindow().reset();
     setHidden(true);
+    if (root_ && root_->isAppearing()) {
+        root_->beginAppearanceTransition(false, false);
+        root_->endAppearanceTransition();
+    }
 }
 
 std::shared_ptr<UIWindow> UIWindow::keyWindow() { return currentKeyWindow().lock(); }

@@ -2,11 +2,14 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/UIView.h"
 
 namespace quenta {
+
+class UIViewController;
 
 // The topmost view of a tree shown on the screen. Its frame is in screen points. Visible windows
 // are stacked by level (a higher level is in front; within a level the one shown last); one of
@@ -28,6 +31,13 @@ public:
     bool isKeyWindow() const;
     // Takes the window off the screen (and from being key).
     void close();
+    // Shown: made key and visible and not closed since.
+    bool isShown() const;
+
+    // The controller whose view fills the window below the status bar. While the window is shown
+    // the old root disappears and the new one appears; a window shown later makes its root appear.
+    const std::shared_ptr<UIViewController>& rootViewController() const { return root_; }
+    void setRootViewController(std::shared_ptr<UIViewController> controller);
 
     static std::shared_ptr<UIWindow> keyWindow();
     // The visible windows, back to front.
@@ -35,8 +45,18 @@ public:
     // The view a touch at the screen point lands on: hit-tested in the windows from the front.
     static std::shared_ptr<UIView> hitTestScreen(Point point);
 
+    // Whether anything in the window changed since it was last drawn; a new window needs drawing.
+    bool needsDisplay() const { return needsDisplay_; }
+    // Reads the mark and clears it: the drawer calls it before drawing the window.
+    bool takeNeedsDisplay() { return std::exchange(needsDisplay_, false); }
+
+protected:
+    void subtreeNeedsDisplay() override { needsDisplay_ = true; }
+
 private:
+    bool needsDisplay_ = true;
     double windowLevel_ = levelNormal;
+    std::shared_ptr<UIViewController> root_;
 };
 
 }  // namespace quenta

@@ -14,6 +14,8 @@ public:
     explicit UTF8Decoder(std::string_view text) : text_(text) {}
 
     bool atEnd() const { return position_ >= text_.size(); }
+    // The byte offset of the next code point.
+    size_t position() const { return position_; }
     char32_t next();
 
 private:

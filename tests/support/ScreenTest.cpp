@@ -2,8 +2,13 @@
 
 #include <memory>
 
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/DeterministicTextMeasurer.h"
+#include "Platform/UIKit/TouchRouter.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIWindow.h"
 
 namespace quenta::test {
 
@@ -11,6 +16,11 @@ namespace {
 void resetScreenState() {
     TextMeasurer::install(std::make_shared<DeterministicTextMeasurer>());
     UIScreen::mainScreen().reset();
+    for (const auto& window : UIWindow::windows()) window->close();
+    if (auto responder = UIView::currentFirstResponder()) responder->UIView::resignFirstResponder();
+    TouchRouter::shared().reset();
+    UIKeyboard::shared().reset();
+    UIApplication::sharedApplication().reset();
 }
 }  // namespace
 

@@ -1,15 +1,22 @@
 #pragma once
 
+#include "tests/support/ScreenDriver.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta::test {
 
 // Fixture for view and screen tests: the manual clock of ManualClockTest, the deterministic text
-// metric and the default screen.
+// metric, the default screen, no windows, touches, first responder or keyboard left from another
+// test, and a driver.
 class ScreenTest : public ManualClockTest {
 protected:
     ScreenTest();
     ~ScreenTest() override;
+
+    ScreenDriver& driver() { return driver_; }
+
+private:
+    ScreenDriver driver_;
 };
 
 }  // namespace quenta::test

@@ -1,12 +1,13 @@
-// A tree of 10,000 views (100 rows of 100 cells) that lay their subviews out in a line. After one
-// row is resized, laying out from the root must cost at most 2x laying out that row alone; hit
-// testing the whole tree is measured beside it.
+// A tree of 10,000 views (100 rows of 100 cells) in a window, laying their subviews out in a
+// line. After one row is resized, laying out from the window must cost at most 2x laying out that
+// row alone (both mark the window for drawing on the way); hit testing the whole tree is measured
+// beside it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
 
-#include "Platform/UIKit/UIView.h"
+#include "Platform/UIKit/UIWindow.h"
 
 using namespace quenta;
 
@@ -29,6 +30,7 @@ public:
 };
 
 struct Tree {
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(makeRect(0, 0, 320, 10000));
     std::shared_ptr<RowView> root = std::make_shared<RowView>(makeRect(0, 0, 320, 10000));
     std::vector<std::shared_ptr<RowView>> rows;
 
@@ -39,7 +41,8 @@ struct Tree {
             root->addSubview(row);
             rows.push_back(row);
         }
-        root->layoutIfNeeded();
+        window->addSubview(root);
+        window->layoutIfNeeded();
     }
 
     // Resizes one row, which then needs its cells laid out again.
@@ -53,7 +56,8 @@ void BM_LayoutFromRootAfterOneChange(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         tree.changeOneRow(++step);
-        tree.root->layoutIfNeeded();
+        tree.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(tree.window->takeNeedsDisplay());
     }
 }
 BENCHMARK(BM_LayoutFromRootAfterOneChange);
@@ -64,6 +68,7 @@ void BM_LayoutChangedRowAlone(benchmark::State& state) {
     for (auto _ : state) {
         tree.changeOneRow(++step);
         tree.rows[kRows / 2]->layoutIfNeeded();
+        benchmark::DoNotOptimize(tree.window->takeNeedsDisplay());
     }
 }
 BENCHMARK(BM_LayoutChangedRowAlone);
@@ -72,7 +77,7 @@ void BM_HitTestTree(benchmark::State& state) {
     Tree tree;
     std::mt19937 random(3);
     std::uniform_real_distribution<double> x(0, 320), y(0, 10000);
-    for (auto _ : state) benchmark::DoNotOptimize(tree.root->hitTest({x(random), y(random)}));
+    for (auto _ : state) benchmark::DoNotOptimize(tree.window->hitTest({x(random), y(random)}));
 }
 BENCHMARK(BM_HitTestTree);
 }  // namespace

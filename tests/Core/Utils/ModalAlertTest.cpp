@@ -45,7 +45,7 @@ protected:
         ASSERT_FALSE(alerts.empty());
         const auto& alert = alerts.back();
         seen = {alert->title(), alert->message(), alert->buttonTitles()};
-        if (text) alert->textField()->text = *text;
+        if (text) alert->textField()->setText(*text);
         alert->pressButton(index);
     }
 

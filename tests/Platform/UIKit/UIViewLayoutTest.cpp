@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Platform/UIKit/UIView.h"
 #include "tests/support/ScreenTest.h"
@@ -191,6 +193,20 @@ TEST_F(UIViewLayoutTest, SizeToFitKeepsTheTopLeftCornerAndRefusesNegativeSizes) 
     EXPECT_EQ(view.frame(), makeRect(10, 10, 0, 24));
     UIView plain(makeRect(3, 4, 5, 6));
     EXPECT_EQ(plain.sizeThatFits({100, 100}), (Size{5, 6}));
+}
+
+TEST_F(UIViewLayoutTest, AViewHeldOnlyByItsSuperviewHearsItsRemovalBeforeItIsReleased) {
+    struct Watched : UIView {
+        explicit Watched(std::vector<std::string>& log) : log(log) {}
+        ~Watched() override { log.push_back("released"); }
+        void didMoveToSuperview() override { log.push_back(superview() ? "added" : "removed"); }
+        std::vector<std::string>& log;
+    };
+    std::vector<std::string> log;
+    auto parent = std::make_shared<UIView>();
+    parent->addSubview(std::make_shared<Watched>(log));
+    parent->subviews().back()->removeFromSuperview();
+    EXPECT_EQ(log, (std::vector<std::string>{"added", "removed", "released"}));
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/UINavigationController.h"
+
+namespace quenta {
+
+class MailComposeViewController;
+
+// The phone's mail composer, presented modally. This machine has no mail account the program can
+// send from, so canSendMail() is false unless a test says otherwise, and the screens hand a
+// mailto: address to UIApplication::openURL instead.
+class MailComposeViewController : public UINavigationController {
+public:
+    enum class Result { cancelled, saved, sent, failed };
+    using Delegate = std::function<void(MailComposeViewController&, Result)>;
+
+    MailComposeViewController();
+
+    static bool canSendMail();
+    static void setCanSendMail(bool can);
+
+    const std::vector<std::string>& toRecipients() const { return to_; }
+    void setToRecipients(std::vector<std::string> to) { to_ = std::move(to); }
+    const std::string& subject() const { return subject_; }
+    void setSubject(std::string subject) { subject_ = std::move(subject); }
+    const std::string& messageBody() const { return body_; }
+    void setMessageBody(std::string body) { body_ = std::move(body); }
+    void setMailComposeDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
+
+    // The person ends the composer (tests): the delegate hears how.
+    void finish(Result result);
+
+private:
+    std::vector<std::string> to_;
+    std::string subject_;
+    std::string body_;
+    Delegate delegate_;
+};
+
+}  // namespace quenta

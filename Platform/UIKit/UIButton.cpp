@@ -1,0 +1,125 @@
+#include "Platform/UIKit/UIButton.h"
+
+#include <algorithm>
+
+namespace quenta {
+
+namespace {
+template <typename Value>
+void store(std::map<unsigned, Value>& values, unsigned state, std::optional<Value> value) {
+    if (value) values[state] = std::move(*value);
+    else values.erase(state);
+}
+}  // namespace
+
+UIButton::UIButton(Rect frame, ButtonType type) : UIControl(frame), buttonType_(type) {
+    titleLabel_->setTextAlignment(UITextAlignment::center);
+    titleLabel_->setFont(UIFont::boldSystemFontOfSize(15));
+    titleLabel_->setTextColor(type == ButtonType::custom ? UIColor::white(1) : UIColor::rgba(0.22, 0.33, 0.53));
+    imageView_->setContentMode(ContentMode::center);
+}
+
+std::shared_ptr<UIButton> UIButton::buttonWithType(ButtonType type) { return std::make_shared<UIButton>(Rect{}, type); }
+
+template <typename Value>
+std::optional<Value> UIButton::lookUp(const std::map<unsigned, Value>& values, unsigned state) {
+    if (auto found = values.find(state); found != values.end()) return found->second;
+    if (auto found = values.find(normal); found != values.end()) return found->second;
+    return std::nullopt;
+}
+
+void UIButton::setTitle(std::optional<std::string> title, unsigned state) {
+    store(titles_, state, std::move(title));
+    showCurrentState();
+}
+
+void UIButton::setTitleColor(std::optional<UIColor> color, unsigned state) {
+    store(titleColors_, state, color);
+    showCurrentState();
+}
+
+void UIButton::setImage(std::shared_ptr<UIImage> image, unsigned state) {
+    store(images_, state, image ? std::optional(std::move(image)) : std::nullopt);
+    showCurrentState();
+}
+
+void UIButton::setBackgroundImage(std::shared_ptr<UIImage> image, unsigned state) {
+    store(backgroundImages_, state, image ? std::optional(std::move(image)) : std::nullopt);
+    showCurrentState();
+}
+
+std::optional<std::string> UIButton::titleForState(unsigned state) const { return lookUp(titles_, state); }
+
+std::optional<UIColor> UIButton::titleColorForState(unsigned state) const { return lookUp(titleColors_, state); }
+
+std::shared_ptr<UIImage> UIButton::imageForState(unsigned state) const { return lookUp(images_, state).value_or(nullptr); }
+
+std::shared_ptr<UIImage> UIButton::backgroundImageForState(unsigned state) const {
+    return lookUp(backgroundImages_, state).value_or(nullptr);
+}
+
+const std::shared_ptr<UILabel>& UIButton::titleLabel() {
+    attachParts();
+    return titleLabel_;
+}
+
+const std::shared_ptr<UIImageView>& UIButton::imageView() {
+    attachParts();
+    return imageView_;
+}
+
+void UIButton::setContentEdgeInsets(UIEdgeInsets insets) {
+    contentEdgeInsets_ = insets;
+    setNeedsLayout();
+}
+
+void UIButton::setTitleEdgeInsets(UIEdgeInsets insets) {
+    titleEdgeInsets_ = insets;
+    setNeedsLayout();
+}
+
+void UIButton::setImageEdgeInsets(UIEdgeInsets insets) {
+    imageEdgeInsets_ = insets;
+    setNeedsLayout();
+}
+
+void UIButton::stateDidChange() { showCurrentState(); }
+
+void UIButton::attachParts() {
+    if (weak_from_this().expired() || imageView_->superview()) return;
+    addSubview(imageView_);
+    addSubview(titleLabel_);
+}
+
+void UIButton::showCurrentState() {
+    attachParts();
+    const auto title = currentTitle();
+    titleLabel_->setText(title.value_or(""));
+    titleLabel_->setHidden(!title);
+    if (auto color = titleColorForState(state())) titleLabel_->setTextColor(*color);
+    imageView_->setImage(currentImage());
+    imageView_->setHidden(!imageView_->image());
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void UIButton::layoutSubviews() {
+    const Rect content = contentEdgeInsets_.inset(bounds());
+    const Size imageSize = imageView_->image() ? imageView_->image()->size() : Size{};
+    const Size titleSize = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({});
+    const double titleWidth = std::min(titleSize.width, std::max(0.0, content.size.width - imageSize.width));
+    double x = content.minX() + (content.size.width - imageSize.width - titleWidth) / 2;
+    const auto centredY = [&](double height) { return content.minY() + (content.size.height - height) / 2; };
+    imageView_->setFrame(imageEdgeInsets_.inset({{x, centredY(imageSize.height)}, imageSize}));
+    x += imageSize.width;
+    titleLabel_->setFrame(titleEdgeInsets_.inset({{x, centredY(titleSize.height)}, {titleWidth, titleSize.height}}));
+}
+
+Size UIButton::sizeThatFits(Size) const {
+    const Size imageSize = imageView_->image() ? imageView_->image()->size() : Size{};
+    const Size titleSize = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({});
+    return {imageSize.width + titleSize.width + contentEdgeInsets_.left + contentEdgeInsets_.right,
+            std::max(imageSize.height, titleSize.height) + contentEdgeInsets_.top + contentEdgeInsets_.bottom};
+}
+
+}  // namespace quenta

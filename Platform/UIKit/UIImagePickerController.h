@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UINavigationController.h"
+
+namespace quenta {
+
+class UIImagePickerController;
+
+// What a person chose: the picture, and the edited (cropped) one when editing was allowed.
+struct PickedMedia {
+    std::shared_ptr<UIImage> originalImage;
+    std::shared_ptr<UIImage> editedImage;
+};
+
+struct UIImagePickerControllerDelegate {
+    std::function<void(UIImagePickerController&, const PickedMedia&)> didFinishPickingMedia;
+    std::function<void(UIImagePickerController&)> didCancel;
+};
+
+// The phone's picture chooser, presented modally. Here a person chooses a picture file: once the
+// picker has appeared the host's chooser (a file dialog of the window program) is asked, and
+// answers with chooseFile() or cancel(); tests call those directly. Whether a source exists is a
+// setting: the photo library and album do, a camera does not unless a host or test says so.
+class UIImagePickerController : public UINavigationController {
+public:
+    enum class SourceType { photoLibrary, camera, savedPhotosAlbum };
+
+    UIImagePickerController();
+
+    static bool isSourceTypeAvailable(SourceType type);
+    static void setSourceTypeAvailable(SourceType type, bool available);
+    // Asked each time a picker has appeared; none: nothing happens until chooseFile() or cancel().
+    static void setHostChooser(std::function<void(UIImagePickerController&)> chooser);
+    // Back to the default sources and no host chooser (tests).
+    static void resetStandIn();
+
+    SourceType sourceType() const { return sourceType_; }
+    void setSourceType(SourceType type) { sourceType_ = type; }
+    bool allowsEditing() const { return allowsEditing_; }
+    void setAllowsEditing(bool allows) { allowsEditing_ = allows; }
+    void setPickerDelegate(const std::shared_ptr<UIImagePickerControllerDelegate>& delegate) { delegate_ = delegate; }
+
+    // A picture file chosen: the delegate hears the picture; a file that is not a readable
+    // picture is refused (false) and the picker stays.
+    bool chooseFile(const std::filesystem::path& path);
+    void choose(std::shared_ptr<UIImage> image);
+    void cancel();
+
+    void viewDidAppear(bool animated) override;
+
+private:
+    SourceType sourceType_ = SourceType::photoLibrary;
+    bool allowsEditing_ = false;
+    std::weak_ptr<UIImagePickerControllerDelegate> delegate_;
+};
+
+}  // namespace quenta

@@ -1,0 +1,56 @@
+#include "Platform/UIKit/UIKeyboard.h"
+
+#include <string>
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/SecondsDuration.h"
+#include "Platform/UIKit/UIScreen.h"
+
+namespace quenta {
+
+UIKeyboard& UIKeyboard::shared() {
+    static UIKeyboard keyboard;
+    return keyboard;
+}
+
+Rect UIKeyboard::frame() {
+    const Rect screen = UIScreen::mainScreen().bounds();
+    return {{screen.minX(), screen.maxY() - kHeight}, {screen.size.width, kHeight}};
+}
+
+bool UIKeyboard::showForTextInput(const std::function<bool()>& becomeFirstResponder) {
+    handingOver_ = true;
+    const bool became = becomeFirstResponder();
+    handingOver_ = false;
+    if (!became) return false;
+    visible_ = true;
+    post(UIKeyboardWillShowNotification, UIKeyboardDidShowNotification);
+    return true;
+}
+
+void UIKeyboard::textInputDidResign() {
+    if (handingOver_ || !visible_) return;
+    visible_ = false;
+    post(UIKeyboardWillHideNotification, UIKeyboardDidHideNotification);
+}
+
+void UIKeyboard::post(const char* willName, const char* didName) {
+    const Dictionary userInfo{{UIKeyboardFrameEndUserInfoKey, frame()},
+                              {UIKeyboardAnimationDurationUserInfoKey, kAnimationDuration}};
+    if (pendingDid_ != 0) RunLoop::main().cancel(pendingDid_);
+    pendingDid_ = RunLoop::main().postAfter(secondsDuration(kAnimationDuration), [this, didName, userInfo] {
+        pendingDid_ = 0;
+        NotificationCenter::defaultCenter().post(Notification(didName, {}, userInfo));
+    });
+    NotificationCenter::defaultCenter().post(Notification(willName, {}, userInfo));
+}
+
+void UIKeyboard::reset() {
+    if (pendingDid_ != 0) RunLoop::main().cancel(pendingDid_);
+    pendingDid_ = 0;
+    visible_ = false;
+    handingOver_ = false;
+}
+
+}  // namespace quenta

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include "Platform/Foundation/TimerQueue.h"
+#include "Platform/UIKit/Geometry.h"
+
+namespace quenta {
+
+// Notifications of the platform's default centre about the on-screen keyboard. Their user info
+// holds the keyboard's final frame in screen points (a Rect) and its animation's duration in
+// seconds (a double).
+inline constexpr const char* UIKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
+inline constexpr const char* UIKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
+inline constexpr const char* UIKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
+inline constexpr const char* UIKeyboardDidHideNotification = "UIKeyboardDidHideNotification";
+inline constexpr const char* UIKeyboardFrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
+inline constexpr const char* UIKeyboardAnimationDurationUserInfoKey = "UIKeyboardAnimationDurationUserInfoKey";
+
+// The on-screen keyboard: kHeight points high across the bottom of the main screen. It shows when
+// a text input becomes first responder (will-show at once, did-show after kAnimationDuration on the
+// main run loop; again for each text input that takes over) and hides when the last one resigns
+// (will-hide, then did-hide). Main thread only.
+class UIKeyboard {
+public:
+    static constexpr double kHeight = 216;
+    static constexpr double kAnimationDuration = 0.25;
+
+    static UIKeyboard& shared();
+
+    bool isVisible() const { return visible_; }
+    // Where the keyboard is (or would be) on the screen.
+    static Rect frame();
+
+    // From the text inputs: `becomeFirstResponder` makes the input first responder (the one before
+    // it resigns on the way, which does not hide the keyboard); on success the keyboard shows.
+    bool showForTextInput(const std::function<bool()>& becomeFirstResponder);
+    void textInputDidResign();
+
+    // Hidden, with no notification pending (tests).
+    void reset();
+
+private:
+    UIKeyboard() = default;
+    void post(const char* willName, const char* didName);
+
+    bool visible_ = false;
+    bool handingOver_ = false;
+    TimerId pendingDid_ = 0;
+};
+
+}  // namespace quenta

@@ -1,0 +1,88 @@
+#include "Platform/UIKit/UILabel.h"
+
+#include <limits>
+
+namespace quenta {
+
+namespace {
+constexpr double kUnbounded = std::numeric_limits<double>::max();
+}
+
+UILabel::UILabel(Rect frame) : UIView(frame) { setUserInteractionEnabled(false); }
+
+void UILabel::setText(std::string text) {
+    text_ = std::move(text);
+    setNeedsDisplay();
+}
+
+void UILabel::setFont(UIFont font) {
+    font_ = std::move(font);
+    setNeedsDisplay();
+}
+
+void UILabel::setTextColor(UIColor color) {
+    textColor_ = color;
+    setNeedsDisplay();
+}
+
+void UILabel::setTextAlignment(UITextAlignment alignment) {
+    textAlignment_ = alignment;
+    setNeedsDisplay();
+}
+
+void UILabel::setNumberOfLines(int lines) {
+    numberOfLines_ = lines > 0 ? lines : 0;
+    setNeedsDisplay();
+}
+
+void UILabel::setLineBreakMode(UILineBreakMode mode) {
+    lineBreakMode_ = mode;
+    setNeedsDisplay();
+}
+
+void UILabel::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    adjustsFontSizeToFitWidth_ = adjusts;
+    setNeedsDisplay();
+}
+
+void UILabel::setShadowColor(std::optional<UIColor> color) {
+    shadowColor_ = color;
+    setNeedsDisplay();
+}
+
+void UILabel::setShadowOffset(Size offset) {
+    shadowOffset_ = offset;
+    setNeedsDisplay();
+}
+
+void UILabel::setHighlighted(bool highlighted) {
+    highlighted_ = highlighted;
+    setNeedsDisplay();
+}
+
+UIFont UILabel::displayedFont() const {
+    if (!adjustsFontSizeToFitWidth_ || numberOfLines_ != 1) return font_;
+    const double width = bounds().size.width;
+    const auto& measurer = TextMeasurer::current();
+    const auto oneLineWidth = [&](double size) {
+        return measurer.measure(text_, UIFont(font_.family(), size, font_.weight()), {kUnbounded, kUnbounded},
+                                UILineBreakMode::clip).width;
+    };
+    const double full = oneLineWidth(font_.pointSize());
+    if (full <= width || full <= 0) return font_;
+    // Widths grow in proportion to the size, so one step reaches the size that fits.
+    const double fitting = std::max(minimumFontSize_, font_.pointSize() * width / full);
+    return {font_.family(), std::min(fitting, font_.pointSize()), font_.weight()};
+}
+
+Size UILabel::sizeThatFits(Size size) const {
+    const auto& measurer = TextMeasurer::current();
+    const UIFont font = displayedFont();
+    const double width = size.width > 0 ? size.width : kUnbounded;
+    const double height = numberOfLines_ > 0 ? measurer.lineHeight(font) * numberOfLines_ : kUnbounded;
+    const UILineBreakMode mode = numberOfLines_ == 1 ? UILineBreakMode::clip : lineBreakMode_;
+    const Size measured = measurer.measure(text_, font, {numberOfLines_ == 1 ? kUnbounded : width, height}, mode);
+    return {std::min(measured.width, width), measured.height};
+}
+
+}  // namespace quenta

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/UINavigationItem.h"
+#include "Platform/UIKit/UIView.h"
+
+namespace quenta {
+
+// The bar at the top of a navigation controller: the items of its controllers, bottom to top; it
+// shows the top item and a back button to the one below it.
+class UINavigationBar : public UIView {
+public:
+    static constexpr double kHeight = 44;
+
+    using UIView::UIView;
+
+    const std::vector<std::shared_ptr<UINavigationItem>>& items() const { return items_; }
+    void setItems(std::vector<std::shared_ptr<UINavigationItem>> items) { items_ = std::move(items); }
+    std::shared_ptr<UINavigationItem> topItem() const { return items_.empty() ? nullptr : items_.back(); }
+    std::shared_ptr<UINavigationItem> backItem() const {
+        return items_.size() < 2 ? nullptr : items_[items_.size() - 2];
+    }
+    // Whether a back button shows: there is an item to go back to, the top item has no left
+    // button and does not hide it.
+    bool showsBackButton() const;
+    // The back button's title: the item below's back button title, else that item's title.
+    std::string backButtonTitle() const;
+    // What a tap on the back button does (the navigation controller pops).
+    void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
+    void tapBackButton() const;
+
+private:
+    std::vector<std::shared_ptr<UINavigationItem>> items_;
+    std::function<void()> backAction_;
+};
+
+}  // namespace quenta

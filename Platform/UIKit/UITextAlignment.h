@@ -1,0 +1,7 @@
+#pragma once
+
+namespace quenta {
+
+enum class UITextAlignment { left, center, right };
+
+}  // namespace quenta

@@ -1,0 +1,64 @@
+#include "Platform/UIKit/UIToastView.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/ShownList.h"
+#include "Platform/UIKit/TextMeasurer.h"
+#include "Platform/UIKit/UIFont.h"
+
+namespace quenta {
+
+namespace {
+ShownList<UIToastView>& visible() {
+    static ShownList<UIToastView> toasts;
+    return toasts;
+}
+}  // namespace
+
+UIToastView::UIToastView(std::string text, double duration, std::string position)
+    : text_(std::move(text)),
+      duration_(duration > 0 && std::isfinite(duration) ? duration : 0),
+      position_(position == "top" || position == "bottom" ? std::move(position) : "center") {
+    setBackgroundColor(UIColor::rgba(0, 0, 0, 0.7));
+    layer().cornerRadius = 5;
+    setUserInteractionEnabled(false);
+}
+
+void UIToastView::placeIn(const UIView& window) {
+    const Size text = sizeWithFont(text_, UIFont::systemFontOfSize(kFontSize), {kMaxTextWidth, 10000});
+    const Size box{text.width + 2 * kPadding, text.height + 2 * kPadding};
+    const Rect bounds = window.bounds();
+    double y = (bounds.size.height - box.height) / 2;
+    if (position_ == "top") y = kPadding * 8;
+    if (position_ == "bottom") y = bounds.size.height - box.height - kPadding * 8;
+    setFrame(makeRect((bounds.size.width - box.width) / 2, y, box.width, box.height));
+}
+
+std::shared_ptr<UIToastView> UIToastView::show(const std::shared_ptr<UIView>& window, std::string text,
+                                               double duration, std::string position) {
+    auto toast = std::make_shared<UIToastView>(std::move(text), duration, std::move(position));
+    if (window) {
+        toast->placeIn(*window);
+        window->addSubview(toast);
+    }
+    visible().add(toast);
+    const auto wait = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(toast->duration()));
+    RunLoop::main().postAfter(wait, [weak = std::weak_ptr<UIToastView>(toast)] {
+        const auto shown = weak.lock();
+        if (!shown) return;
+        shown->removeFromSuperview();
+        visible().remove(shown.get());
+    });
+    return toast;
+}
+
+std::vector<std::shared_ptr<UIToastView>> UIToastView::visibleToasts() { return visible().all(); }
+
+void UIToastView::dismissAll() {
+    for (const auto& toast : visible().all()) toast->removeFromSuperview();
+    visible().clear();
+}
+
+}  // namespace quenta

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UIKit/DeterministicTextMeasurer.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITextView.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "tests/support/ScreenTest.h"
+
+namespace quenta {
+namespace {
+
+// Records what a text field tells its delegate and refuses changes that would pass a limit.
+class RecordingFieldDelegate : public UITextFieldDelegate {
+public:
+    bool shouldChangeCharactersInRange(UITextField& field, TextRange range, std::string_view replacement) override {
+        asked.push_back({range, std::string(replacement)});
+        return EditableText::utf16Length(field.text()) - range.length + EditableText::utf16Length(replacement) <= limit;
+    }
+    void textFieldWillDeleteBackward(UITextField&, TextRange range) override { backspaces.push_back(range); }
+    void textFieldDidBeginEditing(UITextField&) override { calls.push_back("begin"); }
+    void textFieldDidEndEditing(UITextField&) override { calls.push_back("end"); }
+
+    struct Asked {
+        TextRange range;
+        std::string replacement;
+        bool operator==(const Asked&) const = default;
+    };
+    size_t limit = 1000;
+    std::vector<Asked> asked;
+    std::vector<TextRange> backspaces;
+    std::vector<std::string> calls;
+};
+
+class UITextInputTest : public test::ScreenTest {
+protected:
+    UITextInputTest() {
+        window->makeKeyAndVisible();
+        window->addSubview(field);
+        field->setDelegate(fieldDelegate);
+        field->addTarget(this, [this](UIControl&) { ++editingChanges; }, UIControl::editingChanged);
+    }
+
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(makeRect(0, 0, 320, 480));
+    std::shared_ptr<UITextField> field = std::make_shared<UITextField>(makeRect(10, 10, 200, 30));
+    std::shared_ptr<RecordingFieldDelegate> fieldDelegate = std::make_shared<RecordingFieldDelegate>();
+    int editingChanges = 0;
+};
+
+TEST_F(UITextInputTest, TypingAsksTheDelegateForEachKeyAndItCanRefuseAnEdit) {
+    fieldDelegate->limit = 3;
+    driver().typeText(*field, "ab你好");
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "ab你");
+    EXPECT_EQ(editingChanges, 3);  // the refused key changed nothing
+    EXPECT_EQ(fieldDelegate->asked.back(), (RecordingFieldDelegate::Asked{{3, 0}, "好"}));
+    EXPECT_EQ(field->selectedRange(), (TextRange{3, 0}));
+    EXPECT_EQ(fieldDelegate->calls, std::vector<std::string>{"begin"});
+}
+
+TEST_F(UITextInputTest, BackspaceOnAnEmptyFieldReachesTheDelegateAndDeletesNothing) {
+    driver().backspace(*field);
+    EXPECT_EQ(fieldDelegate->backspaces, (std::vector<TextRange>{TextRange{0, 0}}));
+    EXPECT_TRUE(fieldDelegate->asked.empty());
+    EXPECT_EQ(editingChanges, 0);
+}
+
+TEST_F(UITextInputTest, BackspaceRemovesTheSelectionOrTheWholeCharacterBeforeTheCaret) {
+    field->setText("a😀b");  // the face takes two UTF-16 units
+    struct Case {
+        const char* name;
+        TextRange selection;
+        std::string after;
+        TextRange deleted;
+    };
+    const Case cases[] = {
+        {"caret after the face", {3, 0}, "ab", {1, 2}},
+        {"caret inside the face", {2, 0}, "ab", {1, 2}},
+        {"selection", {0, 3}, "b", {0, 3}},
+        {"caret at the start", {0, 0}, "a😀b", {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->setText("a😀b");
+        field->setSelectedRange(c.selection);
+        driver().backspace(*field);
+        EXPECT_EQ(field->text(), c.after);
+        EXPECT_EQ(fieldDelegate->backspaces.back(), c.deleted);
+    }
+}
+
+TEST_F(UITextInputTest, InvalidUTF8AndOutOfRangeSelectionsAreReadSafely) {
+    field->setText(std::string("a\xFF\xC3", 3) + "b");  // two stray bytes count one unit each
+    field->setSelectedRange({2, 50});
+    EXPECT_EQ(field->selectedRange(), (TextRange{2, 2}));
+    field->insertText("Z");
+    EXPECT_EQ(field->text(), std::string("a\xFF", 2) + "Z");
+}
+
+TEST_F(UITextInputTest, TheKeyboardShowsForTheFirstTextInputAndHidesWhenTheLastResigns) {
+    std::vector<std::string> posted;
+    std::optional<Rect> endFrameInChild;
+    auto container = std::make_shared<UIView>(makeRect(0, 100, 320, 380));
+    auto child = std::make_shared<UIView>(makeRect(10, 20, 100, 100));
+    window->addSubview(container);
+    container->addSubview(child);
+    child->setTransform(AffineTransform::scale(2, 2));  // child's bounds: 100 × 100 shown 200 × 200 around (60, 70)
+    auto& center = NotificationCenter::defaultCenter();
+    for (const char* name : {UIKeyboardWillShowNotification, UIKeyboardDidShowNotification, UIKeyboardWillHideNotification,
+                             UIKeyboardDidHideNotification}) {
+        center.addObserver(this, name, [&, child](const Notification& note) {
+            posted.push_back(note.name());
+            const auto frame = std::any_cast<Rect>(note.userInfo().at(UIKeyboardFrameEndUserInfoKey));
+            EXPECT_EQ(std::any_cast<double>(note.userInfo().at(UIKeyboardAnimationDurationUserInfoKey)), 0.25);
+            endFrameInChild = child->convertRectFromView(frame, nullptr);
+        });
+    }
+    auto textView = std::make_shared<UITextView>(makeRect(0, 50, 320, 100));
+    window->addSubview(textView);
+
+    EXPECT_TRUE(driver().tap(*field));
+    EXPECT_EQ(posted, std::vector<std::string>{UIKeyboardWillShowNotification});
+    // The keyboard covers (0, 264)–(320, 480) of the screen; in the child: x (0 − 60) / 2 + 50,
+    // y (264 − 170) / 2 + 50.
+    EXPECT_EQ(endFrameInChild, makeRect(20, 97, 160, 108));
+    advance(std::chrono::milliseconds(250));
+    EXPECT_EQ(posted.back(), UIKeyboardDidShowNotification);
+
+    driver().typeText(*textView, "x");  // takes over: shown again, never hidden
+    EXPECT_EQ(fieldDelegate->calls, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_EQ(posted.back(), UIKeyboardWillShowNotification);
+    advance(std::chrono::milliseconds(250));
+    textView->resignFirstResponder();
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(posted, (std::vector<std::string>{UIKeyboardWillShowNotification, UIKeyboardDidShowNotification,
+                                                UIKeyboardWillShowNotification, UIKeyboardDidShowNotification,
+                                                UIKeyboardWillHideNotification, UIKeyboardDidHideNotification}));
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    center.removeObserver(this);
+}
+
+TEST_F(UITextInputTest, TextViewContentHeightFollowsTheWrappedTextOnEitherScreen) {
+    for (const Size screen : {UIScreen::kSmallScreenSize, UIScreen::kTallScreenSize}) {
+        UIScreen::mainScreen().setBounds({{}, screen});
+        auto textView = std::make_shared<UITextView>(makeRect(0, 0, 216, 40));
+        textView->setFont(UIFont::systemFontOfSize(15));
+        const double line = DeterministicTextMeasurer().lineHeight(textView->font());  // 18
+        EXPECT_EQ(textView->contentSize().height, line + 16);  // empty: room for the caret
+        // 200 points of wrapping width hold 26 narrow characters of 7.5 points.
+        textView->setText(std::string(26, 'a'));
+        EXPECT_EQ(textView->contentSize().height, line + 16);
+        textView->setText(std::string(27, 'a'));
+        EXPECT_EQ(textView->contentSize().height, 2 * line + 16);
+        EXPECT_EQ(textView->contentSize().width, 216);
+        EXPECT_EQ(UIScreen::mainScreen().currentModeSize(), (Size{screen.width * 2, screen.height * 2}));
+    }
+}
+
+TEST_F(UITextInputTest, TextViewDelegateHearsChangesAndCanRefuseThem) {
+    struct Delegate : UITextViewDelegate {
+        bool shouldChangeTextInRange(UITextView&, TextRange, std::string_view replacement) override {
+            return replacement != "!";
+        }
+        void textViewDidChange(UITextView& view) override { seen.push_back(view.text()); }
+        std::vector<std::string> seen;
+    };
+    auto delegate = std::make_shared<Delegate>();
+    auto textView = std::make_shared<UITextView>(makeRect(0, 50, 320, 100));
+    window->addSubview(textView);
+    textView->setDelegate(delegate);
+    driver().typeText(*textView, "a!b");
+    EXPECT_EQ(delegate->seen, (std::vector<std::string>{"a", "ab"}));
+    textView->setEditable(false);
+    EXPECT_FALSE(textView->isFirstResponder());
+    textView->insertText("c");
+    EXPECT_EQ(textView->text(), "ab");
+}
+
+}  // namespace
+}  // namespace quenta

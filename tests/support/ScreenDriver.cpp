@@ -1,0 +1,131 @@
+#include "tests/support/ScreenDriver.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/SecondsDuration.h"
+#include "Platform/UIKit/TouchRouter.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIPanGestureRecognizer.h"
+#include "Platform/UIKit/UIScrollView.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITextView.h"
+#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UTF8Decoder.h"
+
+namespace quenta::test {
+
+namespace {
+Point middleOnScreen(const UIView& view) { return viewPointOnScreen(view.bounds().center(), view); }
+
+// The text's characters one by one, as keys.
+std::vector<std::string_view> characters(std::string_view text) {
+    std::vector<std::string_view> keys;
+    UTF8Decoder decoder(text);
+    while (!decoder.atEnd()) {
+        const size_t start = decoder.position();
+        decoder.next();
+        keys.push_back(text.substr(start, decoder.position() - start));
+    }
+    return keys;
+}
+
+void advanceMainClock(double seconds) {
+    auto clock = std::dynamic_pointer_cast<ManualClock>(RunLoop::main().sharedClock());
+    if (clock) clock->advance(secondsDuration(seconds));
+}
+}  // namespace
+
+bool ScreenDriver::landsOn(const std::shared_ptr<UIView>& hit, const UIView& view) {
+    return hit && hit->isDescendantOfView(&view);
+}
+
+bool ScreenDriver::tap(const UIView& view) {
+    const Point at = middleOnScreen(view);
+    const auto hit = TouchRouter::shared().touchDown(at);
+    TouchRouter::shared().touchUp(at);
+    return landsOn(hit, view);
+}
+
+bool ScreenDriver::doubleTap(const UIView& view) { return tap(view) && tap(view); }
+
+bool ScreenDriver::longPress(const UIView& view, double seconds) {
+    const Point at = middleOnScreen(view);
+    const auto hit = TouchRouter::shared().touchDown(at);
+    advanceMainClock(seconds);
+    TouchRouter::shared().touchUp(at);
+    return landsOn(hit, view);
+}
+
+void ScreenDriver::focus(UIView& input) {
+    if (!input.isFirstResponder() && !tap(input)) input.becomeFirstResponder();
+}
+
+void ScreenDriver::typeText(UITextField& field, std::string_view text) {
+    focus(field);
+    for (const auto key : characters(text)) field.insertText(key);
+}
+
+void ScreenDriver::typeText(UITextView& view, std::string_view text) {
+    focus(view);
+    for (const auto key : characters(text)) view.insertText(key);
+}
+
+void ScreenDriver::backspace(UITextField& field) {
+    focus(field);
+    field.deleteBackward();
+}
+
+void ScreenDriver::backspace(UITextView& view) {
+    focus(view);
+    view.deleteBackward();
+}
+
+void ScreenDriver::drag(UIScrollView& scrollView, Point contentOffset) {
+    auto& router = TouchRouter::shared();
+    if (!dragging_ || !router.isTouching()) {
+        fingerAt_ = middleOnScreen(scrollView);
+        router.touchDown(fingerAt_);
+        dragging_ = true;
+    }
+    const Point now = scrollView.contentOffset();
+    Point target{fingerAt_.x - (contentOffset.x - now.x), fingerAt_.y - (contentOffset.y - now.y)};
+    if (!scrollView.isDragging()) {
+        // The pan starts only past its threshold: the first move goes through that distance.
+        const double dx = target.x - fingerAt_.x, dy = target.y - fingerAt_.y, length = std::hypot(dx, dy);
+        if (length <= UIPanGestureRecognizer::kMinimumMovement) {
+            const double step = UIPanGestureRecognizer::kMinimumMovement + 1;
+            const Point direction = length > 0 ? Point{dx / length, dy / length} : Point{0, 1};
+            router.touchMove({fingerAt_.x + direction.x * step, fingerAt_.y + direction.y * step});
+        }
+    }
+    router.touchMove(target);
+    fingerAt_ = target;
+}
+
+void ScreenDriver::endDrag(UIScrollView&) {
+    if (!dragging_) return;
+    TouchRouter::shared().touchUp(fingerAt_);
+    dragging_ = false;
+}
+
+void ScreenDriver::pinch(UIScrollView& scrollView, double scale) { scrollView.pinchToScale(scale); }
+
+std::shared_ptr<UIView> findViewWithTag(const std::shared_ptr<UIView>& root, int tag) {
+    return root ? root->viewWithTag(tag) : nullptr;
+}
+
+std::shared_ptr<UIView> findViewWithText(const std::shared_ptr<UIView>& root, std::string_view text) {
+    for (const auto& view : findViews<UIView>(root)) {
+        if (auto label = std::dynamic_pointer_cast<UILabel>(view); label && label->text() == text) return view;
+        if (auto button = std::dynamic_pointer_cast<UIButton>(view); button && button->currentTitle() == text) return view;
+        if (auto field = std::dynamic_pointer_cast<UITextField>(view); field && field->text() == text) return view;
+        if (auto textView = std::dynamic_pointer_cast<UITextView>(view); textView && textView->text() == text) return view;
+    }
+    return nullptr;
+}
+
+}  // namespace quenta::test
