@@ -22,6 +22,7 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/ProtocolBase.h"
@@ -99,6 +100,7 @@ void printStore() {
 
 int runSync(const Options& options, const std::string& password) {
     HVServiceInit::install();
+    HVAudioConferenceRequest::installServiceHooks();
     const auto services = HVServiceInit::getInstance();
     services->setCanSync(true);  // no window to wait for
     bool groupsDone = false;

@@ -6,10 +6,17 @@
 #include <string>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "tools/local-service/ActivityDesk.h"
+#include "tools/local-service/CommentDesk.h"
+#include "tools/local-service/ConferenceDesk.h"
+#include "tools/local-service/DocumentDesk.h"
+#include "tools/local-service/FavoriteDesk.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
+#include "tools/local-service/MicroblogDesk.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/SessionDesk.h"
+#include "tools/local-service/SysMessageDesk.h"
 
 namespace {
 constexpr const char* kDemoMobile = "13800000000";
@@ -44,6 +51,13 @@ int main(int argc, char** argv) {
     quenta::service::ResourceDesk resources(
         service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
     quenta::service::GroupDesk groups(service, desk);
+    quenta::service::ActivityDesk activities(service, desk);
+    quenta::service::MicroblogDesk microblogs(service, desk);
+    quenta::service::FavoriteDesk favorites(service, desk);
+    quenta::service::CommentDesk comments(service, desk);
+    quenta::service::DocumentDesk documents(service, desk, resources.store());
+    quenta::service::ConferenceDesk conferences(service, desk);
+    quenta::service::SysMessageDesk sysMessages(service, desk);
     if (demo) {
         groups.createGroup(kDemoMobile, "Product team", {{{"loginName", "13800000001"}, {"name", "Lin"}}});
         groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});

@@ -1,0 +1,317 @@
+#include "Core/Business/HVActivityRequest.h"
+
+#include "Core/Business/HVActivityDataManager.h"
+#include "Core/Business/HVBuzTransaction.h"
+#include "Core/Business/RequestSending.h"
+#include "Core/Model/HVModelActivity.h"
+#include "Core/Model/HVModelActivityOption.h"
+#include "Core/Model/HVModelSurvey.h"
+#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/Resources/ResourceManager.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Protocol/ProtocolCreateActivity.h"
+#include "Core/Protocol/ProtocolCreateSurvey.h"
+#include "Core/Protocol/ProtocolEndActivity.h"
+#include "Core/Protocol/ProtocolExportSurvey.h"
+#include "Core/Protocol/ProtocolJoinActivity.h"
+#include "Core/Protocol/ProtocolJoinSurvey.h"
+#include "Core/Protocol/ProtocolModifySurveyResultType.h"
+#include "Core/Protocol/ProtocolQueryActivity.h"
+#include "Core/Protocol/ProtocolQueryNewActivity.h"
+#include "Core/Protocol/ProtocolQuerySurvey.h"
+#include "Core/Protocol/ProtocolQueryUnJoinedActivityIds.h"
+#include "Core/Protocol/ProtocolRemindActivity.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ImageHelper.h"
+
+namespace quenta {
+
+namespace {
+using namespace RequestSending;
+
+std::optional<std::string> sessionId() { return SessionManager::getInstance()->currentSessionId(); }
+
+// The state of an answer and the returned activity's id.
+template <class Reply>
+Dictionary withActivityID(const Reply& answer) {
+    Dictionary info = state(answer.stateCode(), answer.stateDesc());
+    if (answer.activity) putSet(info, "activityID", answer.activity->activityID);
+    return info;
+}
+
+void store(const std::shared_ptr<HVModelActivity>& activity) { HVActivityDataManager().addActivity(activity); }
+
+// Answers whose returned activity is stored on success and whose id is reported.
+template <class Reply>
+Answer storingActivity(const char* name) {
+    return [name](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<Reply>(packet);
+        if (reply->stateCode() == 0) store(reply->activity);
+        post(name, withActivityID(*reply));
+    };
+}
+}  // namespace
+
+HVActivityRequest& HVActivityRequest::getInstance() {
+    static HVActivityRequest instance;
+    return instance;
+}
+
+// Creation ------------------------------------------------------------------------------------
+
+void HVActivityRequest::createActivity(const std::shared_ptr<HVModelActivity>& activity, int64_t notifyAll) {
+    if (!activity) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (activity_) return;
+        arrWillUploadImage_.clear();
+        if (activity->resourceId && !activity->resourceId->empty()) arrWillUploadImage_.push_back(*activity->resourceId);
+        for (const auto& option : activity->options) {
+            if (option && option->resourceId && !option->resourceId->empty()) {
+                arrWillUploadImage_.push_back(*option->resourceId);
+            }
+        }
+        activity_ = activity;
+        notifyAll_ = notifyAll;
+    }
+    sendCreateActivityRequest();
+}
+
+void HVActivityRequest::sendCreateActivityRequest() {
+    const auto session = sessionId();
+    if (!session) {
+        onCreateRequestError();
+        return;
+    }
+    std::optional<std::string> nextPicture;
+    std::shared_ptr<HVModelActivity> activity;
+    int64_t notifyAll = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!arrWillUploadImage_.empty()) nextPicture = arrWillUploadImage_.front();
+        activity = activity_;
+        notifyAll = notifyAll_;
+    }
+    if (nextPicture) {
+        uploadImage(*nextPicture);
+        return;
+    }
+    auto message = numbered<ProtocolCreateActivity>();
+    message->activity = activity;
+    message->notifyAll = notifyAll;
+    message->setSessionID(session);
+    if (message->packRequest()) {
+        onCreateRequestError();
+        return;
+    }
+    send(
+        message, [this](const std::shared_ptr<ProtocolBase>& packet) { createActivityCallback(packet); },
+        [this](const Error&) { onCreateRequestError(); });
+}
+
+void HVActivityRequest::uploadImage(const std::string& resID) {
+    const auto path = CoreUtils::getNormalImgWithResID(resID);
+    if (!CoreUtils::fileIsExist(path)) {
+        uploadImageCallback(resID);
+        return;
+    }
+    HVResourceInfo info;
+    info.setResID(resID);
+    auto callBack = std::make_shared<MessageManagerDelegate>(
+        nullptr, [this](const Error&, const std::any&) { onCreateRequestError(); },
+        [this, resID](const std::shared_ptr<ProtocolBase>&, const std::any&) { uploadImageCallback(resID); }, std::any());
+    ResourceManager::getInstance()->uploadImgWithData(
+        ImageHelper::imageData(UIImage::imageWithContentsOfFile(path), kPictureSide, kPictureSide), info,
+        std::move(callBack));
+}
+
+void HVActivityRequest::uploadImageCallback(const std::string& resID) {
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = std::find(arrWillUploadImage_.begin(), arrWillUploadImage_.end(), resID);
+        if (found != arrWillUploadImage_.end()) arrWillUploadImage_.erase(found);
+    }
+    sendCreateActivityRequest();
+}
+
+void HVActivityRequest::createActivityCallback(const std::shared_ptr<ProtocolBase>& packet) {
+    const auto reply = read<ProtocolCreateActivity>(packet);
+    if (reply->stateCode() == 0) store(reply->activity);
+    finishCreation();
+    post(kCreate, withActivityID(*reply));
+}
+
+void HVActivityRequest::onCreateRequestError() {
+    finishCreation();
+    post(kCreate, networkFailure());
+}
+
+void HVActivityRequest::finishCreation() {
+    std::lock_guard lock(mutex_);
+    arrWillUploadImage_.clear();
+    activity_.reset();
+}
+
+// Activities ----------------------------------------------------------------------------------
+
+void HVActivityRequest::joinActivity(int64_t activityId, const std::vector<int64_t>& optionIds) {
+    auto message = numbered<ProtocolJoinActivity>();
+    message->activityId = activityId;
+    message->optionIds = optionIds;
+    message->setSessionID(sessionId());
+    message->pack();
+    sendReporting(message, kJoin, storingActivity<ProtocolJoinActivity>(kJoin));
+}
+
+void HVActivityRequest::endActivity(int64_t activityId) {
+    auto message = numbered<ProtocolEndActivity>();
+    message->activityId = activityId;
+    message->setSessionID(sessionId());
+    message->pack();
+    sendReporting(message, kEnd, storingActivity<ProtocolEndActivity>(kEnd));
+}
+
+void HVActivityRequest::queryActivity(int64_t activityId) {
+    auto message = numbered<ProtocolQueryActivity>();
+    message->activityId = activityId;
+    message->setSessionID(sessionId());
+    message->pack();
+    sendReporting(message, kQuery, [activityId](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolQueryActivity>(packet);
+        if (reply->stateCode() != 0) {
+            Dictionary info = state(reply->stateCode(), reply->stateDesc());
+            info["activityID"] = activityId;
+            post(kQuery, std::move(info));
+            return;
+        }
+        store(reply->activity);
+        post(kQuery, withActivityID(*reply));
+    });
+}
+
+void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, std::optional<int64_t> count,
+                                         Number qunId, Number category) {
+    auto message = numbered<ProtocolQueryNewActivity>();
+    if (lastSynchTime) message->lastSynchTime = *lastSynchTime;
+    if (count) message->count = *count;
+    message->qunId = qunId;
+    message->category = category;
+    message->setSessionID(sessionId());
+    message->pack();
+    sendReporting(message, kQueryNew, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolQueryNewActivity>(packet);
+        if (reply->stateCode() == 0) {
+            // One transaction: one disk sync for the whole page, the time kept with the activities.
+            HVBuzTransaction::run([&] {
+                for (const auto& activity : reply->activitys.value_or(std::vector<std::shared_ptr<HVModelActivity>>())) {
+                    store(activity);
+                }
+                HVSettings::getInstance()->setPrivateSettings(kSyncTimeKey, reply->lastSynchTime);
+            });
+        }
+        post(kQueryNew, state(reply->stateCode(), reply->stateDesc()));
+    });
+}
+
+void HVActivityRequest::remindActivity(int64_t activityId) {
+    auto message = numbered<ProtocolRemindActivity>();
+    message->activityId = activityId;
+    message->setSessionID(sessionId());
+    message->pack();
+    sendReporting(
+        message, kRemind,
+        [activityId](const std::shared_ptr<ProtocolBase>& packet) {
+            const auto reply = read<ProtocolRemindActivity>(packet);
+            Dictionary info = state(reply->stateCode(), reply->stateDesc());
+            info["activityID"] = activityId;
+            post(kRemind, std::move(info));
+        },
+        {{"activityID", activityId}});
+}
+
+void HVActivityRequest::queryUnJoinedActivityIds(int64_t qunId) {
+    auto message = numbered<ProtocolQueryUnJoinedActivityIds>();
+    message->qunId = qunId;
+    message->setSessionId(sessionId());
+    message->pack();
+    sendReporting(
+        message, kQueryUnjoined,
+        [qunId](const std::shared_ptr<ProtocolBase>& packet) {
+            const auto reply = read<ProtocolQueryUnJoinedActivityIds>(packet);
+            Dictionary info = state(reply->stateCode(), reply->stateDesc());
+            putSet(info, "activityIds", reply->activityIds);
+            info["qunId"] = qunId;
+            post(kQueryUnjoined, std::move(info));
+        },
+        {{"id", qunId}});
+}
+
+// Surveys -------------------------------------------------------------------------------------
+
+void HVActivityRequest::createSurvey(const std::shared_ptr<HVModelSurvey>& survey, int64_t notifyAll) {
+    auto message = numbered<ProtocolCreateSurvey>();
+    message->survey = survey;
+    message->notifyAll = notifyAll;
+    message->setSessionId(sessionId());
+    message->pack();
+    sendReporting(message, kSurveyCreate, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolCreateSurvey>(packet);
+        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        if (reply->stateCode() == 0 && reply->survey) info["survey"] = reply->survey;
+        post(kSurveyCreate, std::move(info));
+    });
+}
+
+void HVActivityRequest::joinSurvey(int64_t surveyId,
+                                   const std::vector<std::shared_ptr<HVModelActivityRecord>>& activityRecords) {
+    auto message = numbered<ProtocolJoinSurvey>();
+    message->surveyId = surveyId;
+    message->activityRecords = activityRecords;
+    message->setSessionId(sessionId());
+    message->pack();
+    sendReporting(message, kSurveyJoin, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolJoinSurvey>(packet);
+        post(kSurveyJoin, state(reply->stateCode(), reply->stateDesc()));
+    });
+}
+
+void HVActivityRequest::querySurvey(int64_t surveyId) {
+    auto message = numbered<ProtocolQuerySurvey>();
+    message->surveyId = surveyId;
+    message->setSessionId(sessionId());
+    message->pack();
+    sendReporting(message, kSurveyQuery, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolQuerySurvey>(packet);
+        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        if (reply->stateCode() == 0 && reply->survey) info["survey"] = reply->survey;
+        post(kSurveyQuery, std::move(info));
+    });
+}
+
+void HVActivityRequest::modifySurveyResultType(int64_t surveyId, int64_t resultType) {
+    auto message = numbered<ProtocolModifySurveyResultType>();
+    message->surveyId = surveyId;
+    message->resultType = resultType;
+    message->setSessionId(sessionId());
+    message->pack();
+    sendReporting(message, kSurveyModify, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolModifySurveyResultType>(packet);
+        post(kSurveyModify, state(reply->stateCode(), reply->stateDesc()));
+    });
+}
+
+void HVActivityRequest::exportSurvey(int64_t surveyId) {
+    auto message = numbered<ProtocolExportSurvey>();
+    message->surveyId = surveyId;
+    message->setSessionId(sessionId());
+    message->pack();
+    sendReporting(message, kSurveyExport, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolExportSurvey>(packet);
+        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        putSet(info, "url", reply->url);
+        post(kSurveyExport, std::move(info));
+    });
+}
+
+}  // namespace quenta

@@ -1,0 +1,103 @@
+#include "Core/Business/HVDocumentRequest.h"
+
+#include "Core/Business/DocumentSharing.h"
+#include "Core/Business/RequestSending.h"
+#include "Core/Model/HVModelDocument.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Protocol/ProtocolCreateDocument.h"
+#include "Core/Protocol/ProtocolDeleteDocument.h"
+#include "Core/Protocol/ProtocolQueryPreDocuments.h"
+#include "Core/Protocol/ProtocolSaveToMyDocuments.h"
+
+namespace quenta {
+
+namespace {
+using namespace RequestSending;
+
+// The session to send in; without one `name` is posted with the network failure.
+std::optional<std::string> sessionIdOrReport(const char* name) {
+    auto sessionId = SessionManager::getInstance()->currentSessionId();
+    if (!sessionId) post(name, networkFailure());
+    return sessionId;
+}
+}  // namespace
+
+HVDocumentRequest& HVDocumentRequest::getInstance() {
+    static HVDocumentRequest instance;
+    return instance;
+}
+
+void HVDocumentRequest::queryPreDocuments(Number documentId, int64_t count) {
+    const auto sessionId = sessionIdOrReport(kPreQuery);
+    if (!sessionId) return;
+    auto message = numbered<ProtocolQueryPreDocuments>();
+    message->count = count;
+    message->documentID = documentId.value_or(0);
+    message->setSessionID(sessionId);
+    message->pack();
+    sendReporting(message, kPreQuery, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolQueryPreDocuments>(packet);
+        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        putSet(info, "docList", reply->docList);
+        post(kPreQuery, std::move(info));
+    });
+}
+
+void HVDocumentRequest::deleteDocument(int64_t documentId) {
+    const auto sessionId = sessionIdOrReport(kDelete);
+    if (!sessionId) return;
+    auto message = numbered<ProtocolDeleteDocument>();
+    message->documentID = documentId;
+    message->setSessionID(sessionId);
+    message->pack();
+    sendReporting(message, kDelete, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolDeleteDocument>(packet);
+        post(kDelete, state(reply->stateCode(), reply->stateDesc()));
+    });
+}
+
+void HVDocumentRequest::saveToMyDocuments(const std::string& resourceId, const std::string& documentName) {
+    const auto sessionId = sessionIdOrReport(kSave);
+    if (!sessionId) return;
+    auto message = numbered<ProtocolSaveToMyDocuments>();
+    message->resourceId = resourceId;
+    message->documentName = documentName;
+    message->setSessionID(sessionId);
+    message->pack();
+    sendReporting(message, kSave, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolSaveToMyDocuments>(packet);
+        if (reply->stateCode() != 0) {
+            post(kSave, networkFailure());
+            return;
+        }
+        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        if (reply->document) info["document"] = reply->document;
+        post(kSave, std::move(info));
+    });
+}
+
+void HVDocumentRequest::createDocument(const HVResourceInfo& info) {
+    if (!SessionManager::getInstance()->currentSessionId()) {
+        Dictionary failure = state(kNetworkErrorCode, std::string(DocumentSharing::kNoSessionText));
+        failure["resInfo"] = info;
+        post(kCreate, std::move(failure));
+        return;
+    }
+    DocumentSharing::Steps steps;
+    steps.onCreated = [info](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolCreateDocument>(packet);
+        Dictionary answer = state(reply->stateCode(), reply->stateDesc());
+        if (reply->document) answer["document"] = reply->document;
+        answer["resInfo"] = info;
+        post(kCreate, std::move(answer));
+    };
+    steps.onFailure = [info](const Error& error) {
+        Dictionary failure =
+            state(kNetworkErrorCode, error.description.empty() ? std::string(kNetworkErrorText) : error.description);
+        failure["resInfo"] = info;
+        post(kCreate, std::move(failure));
+    };
+    DocumentSharing::share(info, std::move(steps));
+}
+
+}  // namespace quenta

@@ -1,0 +1,93 @@
+#include "Core/Business/HVFavoriteRequest.h"
+
+#include "Core/Business/RequestSending.h"
+#include "Core/Model/HVModelFavorite.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Protocol/ProtocolCreateFavorite.h"
+#include "Core/Protocol/ProtocolExportFavorite.h"
+#include "Core/Protocol/ProtocolQueryNewFavorite.h"
+#include "Core/Protocol/ProtocolQueryPreFavorite.h"
+#include "Core/Protocol/ProtocolRemoveFavorite.h"
+#include "Core/Utils/ToastPresenter.h"
+#include "Platform/Foundation/DispatchQueue.h"
+
+namespace quenta {
+
+namespace {
+using namespace RequestSending;
+
+std::optional<std::string> sessionId() { return SessionManager::getInstance()->currentSessionId(); }
+
+// A page of favorites, reported with the id it was asked with under `idKey`.
+template <class Query>
+void queryPage(const char* name, const char* idKey, Number favoriteId, Number count) {
+    auto message = numbered<Query>();
+    message->setSessionId(sessionId());
+    message->favoriteId = favoriteId;
+    message->count = count;
+    message->pack();
+    sendReporting(message, name, [name, idKey, favoriteId](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<Query>(packet);
+        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        putSet(info, "arrResult", reply->arrResult);
+        putSet(info, idKey, favoriteId);
+        post(name, std::move(info));
+    });
+}
+}  // namespace
+
+HVFavoriteRequest& HVFavoriteRequest::getInstance() {
+    static HVFavoriteRequest instance;
+    return instance;
+}
+
+void HVFavoriteRequest::createFavorite(int64_t sourceId, int64_t categoryID) {
+    auto message = numbered<ProtocolCreateFavorite>();
+    message->setSessionId(sessionId());
+    message->sourceId = sourceId;
+    message->sourceCategory = categoryID;
+    message->pack();
+    sendReporting(message, kCreate, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolCreateFavorite>(packet);
+        const std::string toast = reply->stateCode() == 0 ? std::string(kKeptText) : reply->stateDesc();
+        Dispatch::async_main([toast] {
+            ToastPresenter::current()->makeToast(toast, ToastPresenter::kDefaultDuration, ToastPresenter::kPositionCenter);
+        });
+        post(kCreate, state(reply->stateCode(), reply->stateDesc()));
+    });
+}
+
+void HVFavoriteRequest::removeFavorite(int64_t favoriteId) {
+    auto message = numbered<ProtocolRemoveFavorite>();
+    message->setSessionId(sessionId());
+    message->favoriteId = favoriteId;
+    message->pack();
+    sendReporting(message, kRemove, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolRemoveFavorite>(packet);
+        post(kRemove, state(reply->stateCode(), reply->stateDesc()));
+    });
+}
+
+void HVFavoriteRequest::queryPreFavorite(Number favoriteId, Number count) {
+    queryPage<ProtocolQueryPreFavorite>(kQueryPre, "lastFavID", favoriteId, count);
+}
+
+void HVFavoriteRequest::queryNewFavorite(Number favoriteId, Number count) {
+    queryPage<ProtocolQueryNewFavorite>(kQueryNew, "firstFavID", favoriteId, count);
+}
+
+void HVFavoriteRequest::exportFavorite(const std::vector<int64_t>& favoriteIds, const std::string& title) {
+    auto message = numbered<ProtocolExportFavorite>();
+    message->setSessionId(sessionId());
+    message->arrID = favoriteIds;
+    message->title = title;
+    message->pack();
+    sendReporting(message, kExport, [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolExportFavorite>(packet);
+        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        putSet(info, "url", reply->url);
+        post(kExport, std::move(info));
+    });
+}
+
+}  // namespace quenta

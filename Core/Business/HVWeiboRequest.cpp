@@ -1,0 +1,105 @@
+#include "Core/Business/HVWeiboRequest.h"
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/RequestSending.h"
+#include "Core/Model/HVModelMessage.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/Resources/ResourceManager.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Protocol/ProtocolConversationQueryPreMsg.h"
+#include "Core/Protocol/ProtocolSendInstantMessage.h"
+#include "Core/Utils/CoreUtils.h"
+
+namespace quenta {
+
+namespace {
+using namespace RequestSending;
+constexpr const char* kNullSessionId = "null sessionid";
+}  // namespace
+
+HVWeiboRequest& HVWeiboRequest::getInstance() {
+    static HVWeiboRequest instance;
+    return instance;
+}
+
+void HVWeiboRequest::queryPreWeibo(Number messageId, int32_t count) { queryWeibo(kQueryPre, messageId, count); }
+
+void HVWeiboRequest::queryNewWeibo(Number messageId, int32_t count) { queryWeibo(kQueryNew, messageId, count); }
+
+void HVWeiboRequest::queryWeibo(const char* name, Number messageId, int32_t count) {
+    const auto sessionId = SessionManager::getInstance()->currentSessionId();
+    if (!sessionId) {
+        post(name, networkFailure());
+        return;
+    }
+    auto message = numbered<ProtocolConversationQueryPreMsg>();
+    message->setSessionID(sessionId);
+    if (const auto group = HVMessageGroupBuzManager().getCurrentMsgGroup()) message->converGroupDialogID = group->converDialogID;
+    message->msgType = kPostType;
+    message->msgCount = count;
+    message->userMsgID = messageId.value_or(0);
+    message->pack();
+    sendReporting(message, name, [name](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = read<ProtocolConversationQueryPreMsg>(packet);
+        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        putSet(info, "arrResult", reply->userMsgList);
+        post(name, std::move(info));
+    });
+}
+
+void HVWeiboRequest::createWeibo(const std::shared_ptr<HVModelMessage>& message, int64_t qunId) {
+    if (!message) return;
+    message->dialogId = "Qun-" + std::to_string(qunId);
+    sendInstantMsg(message);
+}
+
+void HVWeiboRequest::sendInstantMsg(const std::shared_ptr<HVModelMessage>& message) {
+    if (!message->attachResID || message->attachResID->empty()) {
+        sendInstantMsgInnner(message);
+        return;
+    }
+    HVResourceInfo info;
+    info.setResID(message->attachResID);
+    info.setResMimeType(message->mimeType);
+    info.setResName(message->attachmentName);
+    ResourceManager::getInstance()->uploadImgWithData(
+        CoreUtils::readMsgImgToDataWithFile(*message->attachResID).value_or(Bytes()), info,
+        std::make_shared<MessageManagerDelegate>(
+            nullptr, [this, message](const Error& error, const std::any&) { onError(error.description, message); },
+            [this, message](const std::shared_ptr<ProtocolBase>&, const std::any&) { sendInstantMsgInnner(message); },
+            std::any()));
+}
+
+void HVWeiboRequest::sendInstantMsgInnner(const std::shared_ptr<HVModelMessage>& message) {
+    const auto sessionId = SessionManager::getInstance()->currentSessionId();
+    if (!sessionId) {
+        onError(kNullSessionId, message);
+        return;
+    }
+    auto send = numbered<ProtocolSendInstantMessage>();
+    send->setSessionID(sessionId);
+    send->userMessage = message;
+    send->pack();
+    RequestSending::send(
+        send,
+        [this, message](const std::shared_ptr<ProtocolBase>& packet) {
+            const auto reply = read<ProtocolSendInstantMessage>(packet);
+            if (reply->stateCode() != 0) {
+                onError(reply->stateDesc().value_or(""), message);
+                return;
+            }
+            Dictionary info = state(0, reply->stateDesc());
+            info["msg"] = message;
+            post(kCreate, std::move(info));
+        },
+        [this, message](const Error& error) { onError(error.description, message); });
+}
+
+void HVWeiboRequest::onError(const std::string& text, const std::shared_ptr<HVModelMessage>& message) {
+    Dictionary info = state(kNetworkErrorCode, text);
+    info["msg"] = message;
+    post(kCreate, std::move(info));
+}
+
+}  // namespace quenta

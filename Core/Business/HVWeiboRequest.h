@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Core/Model/RecordTypes.h"
+#include "Platform/Foundation/Error.h"
+
+namespace quenta {
+
+class HVModelMessage;
+
+// The microblog of the open group: its posts (group messages of type 3) paged from the service, and
+// publishing a post with its attachment. Reports only by notification (object none); nothing is
+// stored. Operations may be called from any thread.
+class HVWeiboRequest {
+public:
+    static constexpr const char* kQueryPre = "HVNOTIFY_WEIBO_QUERY_PRE";
+    static constexpr const char* kQueryNew = "HVNOTIFY_WEIBO_QUERY_NEW";
+    static constexpr const char* kCreate = "HVNOTIFY_WEIBO_CREATE";
+    static constexpr int32_t kPostType = 3;
+
+    static HVWeiboRequest& getInstance();
+
+    // The posts of the open group older than the message: "stateCode", "stateDesc", "arrResult"
+    // (HVModelMessage list). Without a session, or when the request fails on its way: 404 and
+    // RequestSending::kNetworkErrorText. The two differ only in the notification.
+    void queryPreWeibo(Number messageId, int32_t count);
+    void queryNewWeibo(Number messageId, int32_t count);
+    // Sends the post to the group after uploading its cached attachment (when it names one):
+    // "stateCode" 0, "msg", "stateDesc"; every failure (no session, the upload, the transport, a
+    // refusal) reads "stateCode" 404 with the failure's own text.
+    void createWeibo(const std::shared_ptr<HVModelMessage>& message, int64_t qunId);
+
+private:
+    HVWeiboRequest() = default;
+    void queryWeibo(const char* name, Number messageId, int32_t count);
+    void sendInstantMsg(const std::shared_ptr<HVModelMessage>& message);
+    void sendInstantMsgInnner(const std::shared_ptr<HVModelMessage>& message);
+    void onError(const std::string& text, const std::shared_ptr<HVModelMessage>& message);
+};
+
+}  // namespace quenta

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/TestEnvironment.h"
+#include "tests/tools/local-service/RawClient.h"
+#include "tools/local-service/ActivityDesk.h"
+#include "tools/local-service/CommentDesk.h"
+#include "tools/local-service/ConferenceDesk.h"
+#include "tools/local-service/DeskReply.h"
+#include "tools/local-service/DocumentDesk.h"
+#include "tools/local-service/FavoriteDesk.h"
+#include "tools/local-service/MicroblogDesk.h"
+#include "tools/local-service/ResourceStore.h"
+#include "tools/local-service/SessionDesk.h"
+#include "tools/local-service/SysMessageDesk.h"
+
+namespace quenta::service {
+namespace {
+
+constexpr const char* kMobile = "13912345678";
+constexpr const char* kPassword = "secret";
+
+// Every feature desk on one service, reached by a raw client.
+class FeatureDesksTest : public test::ManualClockTest {
+protected:
+    FeatureDesksTest() {
+        sessions.addAccount(kMobile, kPassword);
+        client = std::make_unique<RawClient>(service.start());
+    }
+    nlohmann::json ask(uint16_t seq, uint32_t command, nlohmann::json body) {
+        const size_t before = service.receivedCount();
+        client->request(seq, command, std::move(body));
+        EXPECT_TRUE(loop().runUntil([&] { return service.receivedCount() > before; }));
+        const auto reply = client->next();
+        return reply ? reply->body : nlohmann::json();
+    }
+    std::string signIn() {
+        const uint64_t timestamp = 1796000000000;
+        const auto answer = ask(1, 3106, {{"loginName", kMobile}, {"random", "5a"}, {"timestamp", timestamp},
+                                          {"authToken", SessionDesk::authToken("5a", timestamp, SessionDesk::passwordDigest(kPassword))}});
+        return answer.value("sessionId", "");
+    }
+
+    LocalService service;
+    SessionDesk sessions{service};
+    ResourceStore files;
+    ActivityDesk activities{service, sessions};
+    MicroblogDesk microblogs{service, sessions};
+    FavoriteDesk favorites{service, sessions};
+    CommentDesk comments{service, sessions};
+    DocumentDesk documents{service, sessions, files};
+    ConferenceDesk conferences{service, sessions};
+    SysMessageDesk sysMessages{service, sessions};
+    std::unique_ptr<RawClient> client;
+};
+
+const std::vector<uint32_t> kCommands{5101,  5104,  6102,  6103,  10101, 10102, 10103, 10104, 10105, 10106,
+                                      10107, 10108, 10109, 10110, 10111, 10112, 11101, 11102, 11103, 11104,
+                                      11105, 12101, 12102, 12103, 13101, 13102, 13103, 13104, 15101, 15102,
+                                      15103, 15104, 15105, 15106, 15107, 15108};
+
+TEST_F(FeatureDesksTest, EveryCommandWithoutASignedInSessionIsRefused) {
+    uint16_t seq = 1;
+    for (const uint32_t command : kCommands) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(ask(++seq, command, {{"sessionId", "forged"}})["stateCode"], DeskReply::kStateNoSession);
+    }
+}
+
+TEST_F(FeatureDesksTest, BodiesOfTheWrongShapeAreAnsweredAndChangeNothing) {
+    const std::string sessionId = signIn();
+    ASSERT_FALSE(sessionId.empty());
+    const std::vector<nlohmann::json> oddBodies{
+        {{"sessionId", sessionId}},
+        {{"sessionId", sessionId}, {"activityId", "1"}, {"options", 5}, {"optionIds", {"x"}}, {"survey", 3},
+         {"audioCon", "x"}, {"conMemberList", 4}, {"userMessage", 1}, {"count", -3}, {"conId", 1.5}},
+        {{"sessionId", sessionId}, {"content", 5}, {"documentName", 3}, {"opcode", 1}, {"resourceId", 2},
+         {"dialogId", 5}, {"sysMessageId", "x"}, {"activityRecords", 4}, {"qunId", "7"}, {"mimeType", {1}},
+         {"audioCon", {{"conMemberList", {1, "x"}}}}, {"userMessage", {{"messageType", 3}, {"dialogId", 1}}}},
+    };
+    uint16_t seq = 1;
+    for (const auto& body : oddBodies) {
+        for (const uint32_t command : kCommands) {
+            SCOPED_TRACE(command);
+            const auto answer = ask(++seq, command, body);
+            EXPECT_TRUE(answer.contains("stateCode"));
+        }
+    }
+    EXPECT_TRUE(documents.documentsOf(kMobile).empty());
+    EXPECT_TRUE(favorites.favoritesOf(kMobile).size() <= 1);
+}
+
+}  // namespace
+}  // namespace quenta::service

@@ -1,0 +1,46 @@
+#include "tools/local-service/CommentDesk.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "tools/local-service/DeskReply.h"
+
+namespace quenta::service {
+
+namespace {
+constexpr uint32_t kCreate = 12101;
+constexpr uint32_t kQueryPre = 12102;
+constexpr uint32_t kQueryNew = 12103;
+}  // namespace
+
+CommentDesk::CommentDesk(LocalService& service, SessionDesk& sessions) {
+    DeskReply::onSignedIn(service, sessions, {kCreate, kQueryPre, kQueryNew},
+                          [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
+                              return handle(command, body, account);
+                          });
+}
+
+std::vector<ServiceReply> CommentDesk::handle(uint32_t command, const nlohmann::json& body, const std::string& account) {
+    const int64_t sourceId = DeskReply::integer(body, "sourceId").value_or(0);
+    const int64_t category = DeskReply::integer(body, "sourceCategory").value_or(0);
+    std::lock_guard lock(mutex_);
+    if (command == kCreate) {
+        const int64_t id = nextId_++;
+        nlohmann::json comment = {{"id", id},
+                                  {"loginName", account},
+                                  {"sourceId", sourceId},
+                                  {"sourceCategory", category},
+                                  {"content", body.value("content", "")},
+                                  {"createTime", Clock::current()->wallMillis()}};
+        comments_[id] = comment;
+        return DeskReply::success({{"Comment", std::move(comment)}});
+    }
+    const auto onSource = [&](const nlohmann::json& comment) {
+        return comment["sourceId"] == sourceId && comment["sourceCategory"] == category;
+    };
+    const auto commentId = DeskReply::integer(body, "commentId");
+    const auto count = DeskReply::integer(body, "count");
+    return DeskReply::success({{"comments", command == kQueryNew
+                                                ? DeskReply::newerPage(comments_, commentId, count, onSource)
+                                                : DeskReply::olderPage(comments_, commentId, count, onSource)}});
+}
+
+}  // namespace quenta::service

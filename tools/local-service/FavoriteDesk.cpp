@@ -1,0 +1,66 @@
+#include "tools/local-service/FavoriteDesk.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "tools/local-service/DeskReply.h"
+
+namespace quenta::service {
+
+namespace {
+constexpr uint32_t kCreate = 11101;
+constexpr uint32_t kRemove = 11102;
+constexpr uint32_t kQueryPre = 11103;
+constexpr uint32_t kQueryNew = 11104;
+constexpr uint32_t kExport = 11105;
+constexpr const char* kExportHost = "http://127.0.0.1/favorite/export/";
+}  // namespace
+
+FavoriteDesk::FavoriteDesk(LocalService& service, SessionDesk& sessions) {
+    DeskReply::onSignedIn(service, sessions, {kCreate, kRemove, kQueryPre, kQueryNew, kExport},
+                          [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
+                              return handle(command, body, account);
+                          });
+}
+
+std::vector<nlohmann::json> FavoriteDesk::favoritesOf(const std::string& account) const {
+    std::lock_guard lock(mutex_);
+    return DeskReply::ownedBy(favorites_, account);
+}
+
+std::vector<ServiceReply> FavoriteDesk::handle(uint32_t command, const nlohmann::json& body, const std::string& account) {
+    const auto mine = [&](const nlohmann::json& favorite) { return favorite["owner"] == account; };
+    std::lock_guard lock(mutex_);
+    switch (command) {
+    case kCreate: {
+        const auto sourceId = DeskReply::integer(body, "sourceId").value_or(0);
+        const auto category = DeskReply::integer(body, "sourceCategory").value_or(0);
+        for (const auto& [id, favorite] : favorites_) {
+            if (mine(favorite) && favorite["sourceId"] == sourceId && favorite["sourceCategory"] == category) {
+                return DeskReply::refusal(kStateAlreadyKept, kAlreadyKeptText);
+            }
+        }
+        const int64_t id = nextId_++;
+        favorites_[id] = {{"id", id},
+                          {"owner", account},
+                          {"sourceId", sourceId},
+                          {"sourceCategory", category},
+                          {"createTime", Clock::current()->wallMillis()}};
+        return DeskReply::success();
+    }
+    case kRemove: {
+        const auto found = favorites_.find(DeskReply::integer(body, "favoriteId").value_or(0));
+        if (found == favorites_.end() || !mine(found->second)) return DeskReply::notFound();
+        favorites_.erase(found);
+        return DeskReply::success();
+    }
+    case kQueryPre:
+        return DeskReply::success({{"favorites", DeskReply::olderPage(favorites_, DeskReply::integer(body, "favoriteId"),
+                                                                      DeskReply::integer(body, "count"), mine)}});
+    case kQueryNew:
+        return DeskReply::success({{"favorites", DeskReply::newerPage(favorites_, DeskReply::integer(body, "favoriteId"),
+                                                                      DeskReply::integer(body, "count"), mine)}});
+    default:
+        return DeskReply::success({{"url", kExportHost + account}});
+    }
+}
+
+}  // namespace quenta::service

@@ -1,0 +1,53 @@
+#include "tools/local-service/MicroblogDesk.h"
+
+#include "Platform/Foundation/Clock.h"
+#include "tools/local-service/DeskReply.h"
+
+namespace quenta::service {
+
+namespace {
+constexpr uint32_t kSend = 5101;
+constexpr uint32_t kHistory = 5104;
+constexpr int64_t kPostType = 3;
+}  // namespace
+
+MicroblogDesk::MicroblogDesk(LocalService& service, SessionDesk& sessions) {
+    DeskReply::onSignedIn(service, sessions, {kSend, kHistory},
+                          [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
+                              return command == kSend ? send(body, account) : history(body);
+                          });
+}
+
+std::vector<nlohmann::json> MicroblogDesk::postsOf(const std::string& dialogId) const {
+    std::lock_guard lock(mutex_);
+    std::vector<nlohmann::json> posts;
+    for (const auto& [id, post] : posts_) {
+        if (post["dialogId"] == dialogId) posts.push_back(post);
+    }
+    return posts;
+}
+
+std::vector<ServiceReply> MicroblogDesk::send(const nlohmann::json& body, const std::string& account) {
+    const auto given = body.find("userMessage");
+    nlohmann::json message = given != body.end() && given->is_object() ? *given : nlohmann::json::object();
+    const int64_t now = Clock::current()->wallMillis();
+    std::lock_guard lock(mutex_);
+    const int64_t id = nextId_++;
+    if (DeskReply::integer(message, "messageType") == kPostType && message["dialogId"].is_string()) {
+        message["id"] = id;
+        message["sendTime"] = now;
+        message["selfInfo"] = account;
+        posts_[id] = std::move(message);
+    }
+    return DeskReply::success({{"userMessageId", id}, {"serverTime", now}, {"contactInfos", nlohmann::json::array()}});
+}
+
+std::vector<ServiceReply> MicroblogDesk::history(const nlohmann::json& body) {
+    const nlohmann::json dialogId = body.value("dialogId", nlohmann::json());
+    const auto inDialog = [&](const nlohmann::json& post) { return post["dialogId"] == dialogId; };
+    std::lock_guard lock(mutex_);
+    return DeskReply::success({{"userMessages", DeskReply::olderPage(posts_, DeskReply::integer(body, "userMessageId"),
+                                                                     DeskReply::integer(body, "count"), inDialog)}});
+}
+
+}  // namespace quenta::service

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/local-service/LocalService.h"
+#include "tools/local-service/SessionDesk.h"
+
+namespace quenta::service {
+
+// The groups' microblogs: a post is a message of type 3 sent to a group (5101), and the history
+// query of a group (5104) pages its posts older than a known one, newest first. It answers every
+// sent message with an id and the time, and keeps only the posts. Requests need a signed-in
+// session. Handlers run on the service's run loop.
+class MicroblogDesk {
+public:
+    MicroblogDesk(LocalService& service, SessionDesk& sessions);
+
+    // The posts of the group's dialog id, oldest first.
+    std::vector<nlohmann::json> postsOf(const std::string& dialogId) const;
+
+private:
+    std::vector<ServiceReply> send(const nlohmann::json& body, const std::string& account);
+    std::vector<ServiceReply> history(const nlohmann::json& body);
+
+    mutable std::mutex mutex_;
+    std::map<int64_t, nlohmann::json> posts_;  // by id
+    int64_t nextId_ = 1;
+};
+
+}  // namespace quenta::service
