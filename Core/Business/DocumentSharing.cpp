@@ -25,7 +25,7 @@ void createDocument(const HVResourceInfo& info, const std::shared_ptr<Steps>& st
         steps->onFailure(Error{"socket", 0, kNoSessionText});
         return;
     }
-    auto message = RequestSending::numbered<ProtocolCreateDocument>();
+    auto message = std::make_shared<ProtocolCreateDocument>();
     message->resourceId = info.resID();
     message->documentName = info.resName();
     message->mimeType = info.resMimeType();

@@ -97,7 +97,7 @@ void HVActivityRequest::sendCreateActivityRequest() {
         uploadImage(*nextPicture);
         return;
     }
-    auto message = numbered<ProtocolCreateActivity>();
+    auto message = std::make_shared<ProtocolCreateActivity>();
     message->activity = activity;
     message->notifyAll = notifyAll;
     message->setSessionID(session);
@@ -156,7 +156,7 @@ void HVActivityRequest::finishCreation() {
 // Activities ----------------------------------------------------------------------------------
 
 void HVActivityRequest::joinActivity(int64_t activityId, const std::vector<int64_t>& optionIds) {
-    auto message = numbered<ProtocolJoinActivity>();
+    auto message = std::make_shared<ProtocolJoinActivity>();
     message->activityId = activityId;
     message->optionIds = optionIds;
     message->setSessionID(sessionId());
@@ -165,7 +165,7 @@ void HVActivityRequest::joinActivity(int64_t activityId, const std::vector<int64
 }
 
 void HVActivityRequest::endActivity(int64_t activityId) {
-    auto message = numbered<ProtocolEndActivity>();
+    auto message = std::make_shared<ProtocolEndActivity>();
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
@@ -173,7 +173,7 @@ void HVActivityRequest::endActivity(int64_t activityId) {
 }
 
 void HVActivityRequest::queryActivity(int64_t activityId) {
-    auto message = numbered<ProtocolQueryActivity>();
+    auto message = std::make_shared<ProtocolQueryActivity>();
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
@@ -192,7 +192,7 @@ void HVActivityRequest::queryActivity(int64_t activityId) {
 
 void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, std::optional<int64_t> count,
                                          Number qunId, Number category) {
-    auto message = numbered<ProtocolQueryNewActivity>();
+    auto message = std::make_shared<ProtocolQueryNewActivity>();
     if (lastSynchTime) message->lastSynchTime = *lastSynchTime;
     if (count) message->count = *count;
     message->qunId = qunId;
@@ -215,7 +215,7 @@ void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, s
 }
 
 void HVActivityRequest::remindActivity(int64_t activityId) {
-    auto message = numbered<ProtocolRemindActivity>();
+    auto message = std::make_shared<ProtocolRemindActivity>();
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
@@ -231,7 +231,7 @@ void HVActivityRequest::remindActivity(int64_t activityId) {
 }
 
 void HVActivityRequest::queryUnJoinedActivityIds(int64_t qunId) {
-    auto message = numbered<ProtocolQueryUnJoinedActivityIds>();
+    auto message = std::make_shared<ProtocolQueryUnJoinedActivityIds>();
     message->qunId = qunId;
     message->setSessionId(sessionId());
     message->pack();
@@ -250,7 +250,7 @@ void HVActivityRequest::queryUnJoinedActivityIds(int64_t qunId) {
 // Surveys -------------------------------------------------------------------------------------
 
 void HVActivityRequest::createSurvey(const std::shared_ptr<HVModelSurvey>& survey, int64_t notifyAll) {
-    auto message = numbered<ProtocolCreateSurvey>();
+    auto message = std::make_shared<ProtocolCreateSurvey>();
     message->survey = survey;
     message->notifyAll = notifyAll;
     message->setSessionId(sessionId());
@@ -265,7 +265,7 @@ void HVActivityRequest::createSurvey(const std::shared_ptr<HVModelSurvey>& surve
 
 void HVActivityRequest::joinSurvey(int64_t surveyId,
                                    const std::vector<std::shared_ptr<HVModelActivityRecord>>& activityRecords) {
-    auto message = numbered<ProtocolJoinSurvey>();
+    auto message = std::make_shared<ProtocolJoinSurvey>();
     message->surveyId = surveyId;
     message->activityRecords = activityRecords;
     message->setSessionId(sessionId());
@@ -277,7 +277,7 @@ void HVActivityRequest::joinSurvey(int64_t surveyId,
 }
 
 void HVActivityRequest::querySurvey(int64_t surveyId) {
-    auto message = numbered<ProtocolQuerySurvey>();
+    auto message = std::make_shared<ProtocolQuerySurvey>();
     message->surveyId = surveyId;
     message->setSessionId(sessionId());
     message->pack();
@@ -290,7 +290,7 @@ void HVActivityRequest::querySurvey(int64_t surveyId) {
 }
 
 void HVActivityRequest::modifySurveyResultType(int64_t surveyId, int64_t resultType) {
-    auto message = numbered<ProtocolModifySurveyResultType>();
+    auto message = std::make_shared<ProtocolModifySurveyResultType>();
     message->surveyId = surveyId;
     message->resultType = resultType;
     message->setSessionId(sessionId());
@@ -302,7 +302,7 @@ void HVActivityRequest::modifySurveyResultType(int64_t surveyId, int64_t resultT
 }
 
 void HVActivityRequest::exportSurvey(int64_t surveyId) {
-    auto message = numbered<ProtocolExportSurvey>();
+    auto message = std::make_shared<ProtocolExportSurvey>();
     message->surveyId = surveyId;
     message->setSessionId(sessionId());
     message->pack();

@@ -18,7 +18,7 @@ HVCommentRequest& HVCommentRequest::getInstance() {
 }
 
 void HVCommentRequest::createComment(int64_t sourceId, int64_t categoryID, const std::string& content) {
-    auto message = numbered<ProtocolCreateComment>();
+    auto message = std::make_shared<ProtocolCreateComment>();
     message->setSessionId(SessionManager::getInstance()->currentSessionId());
     message->sourceId = sourceId;
     message->sourceCategory = categoryID;
@@ -42,7 +42,7 @@ void HVCommentRequest::queryNewComment(Number commentId, Number count, int64_t s
 
 void HVCommentRequest::queryComments(const char* name, Number commentId, Number count, int64_t sourceId,
                                      int64_t categoryID) {
-    auto message = numbered<ProtocolQueryPreComment>();
+    auto message = std::make_shared<ProtocolQueryPreComment>();
     message->setSessionId(SessionManager::getInstance()->currentSessionId());
     message->commentId = commentId;
     message->count = count;

@@ -30,7 +30,7 @@ HVDocumentRequest& HVDocumentRequest::getInstance() {
 void HVDocumentRequest::queryPreDocuments(Number documentId, int64_t count) {
     const auto sessionId = sessionIdOrReport(kPreQuery);
     if (!sessionId) return;
-    auto message = numbered<ProtocolQueryPreDocuments>();
+    auto message = std::make_shared<ProtocolQueryPreDocuments>();
     message->count = count;
     message->documentID = documentId.value_or(0);
     message->setSessionID(sessionId);
@@ -46,7 +46,7 @@ void HVDocumentRequest::queryPreDocuments(Number documentId, int64_t count) {
 void HVDocumentRequest::deleteDocument(int64_t documentId) {
     const auto sessionId = sessionIdOrReport(kDelete);
     if (!sessionId) return;
-    auto message = numbered<ProtocolDeleteDocument>();
+    auto message = std::make_shared<ProtocolDeleteDocument>();
     message->documentID = documentId;
     message->setSessionID(sessionId);
     message->pack();
@@ -59,7 +59,7 @@ void HVDocumentRequest::deleteDocument(int64_t documentId) {
 void HVDocumentRequest::saveToMyDocuments(const std::string& resourceId, const std::string& documentName) {
     const auto sessionId = sessionIdOrReport(kSave);
     if (!sessionId) return;
-    auto message = numbered<ProtocolSaveToMyDocuments>();
+    auto message = std::make_shared<ProtocolSaveToMyDocuments>();
     message->resourceId = resourceId;
     message->documentName = documentName;
     message->setSessionID(sessionId);

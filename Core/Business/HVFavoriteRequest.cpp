@@ -21,7 +21,7 @@ std::optional<std::string> sessionId() { return SessionManager::getInstance()->c
 // A page of favorites, reported with the id it was asked with under `idKey`.
 template <class Query>
 void queryPage(const char* name, const char* idKey, Number favoriteId, Number count) {
-    auto message = numbered<Query>();
+    auto message = std::make_shared<Query>();
     message->setSessionId(sessionId());
     message->favoriteId = favoriteId;
     message->count = count;
@@ -42,7 +42,7 @@ HVFavoriteRequest& HVFavoriteRequest::getInstance() {
 }
 
 void HVFavoriteRequest::createFavorite(int64_t sourceId, int64_t categoryID) {
-    auto message = numbered<ProtocolCreateFavorite>();
+    auto message = std::make_shared<ProtocolCreateFavorite>();
     message->setSessionId(sessionId());
     message->sourceId = sourceId;
     message->sourceCategory = categoryID;
@@ -58,7 +58,7 @@ void HVFavoriteRequest::createFavorite(int64_t sourceId, int64_t categoryID) {
 }
 
 void HVFavoriteRequest::removeFavorite(int64_t favoriteId) {
-    auto message = numbered<ProtocolRemoveFavorite>();
+    auto message = std::make_shared<ProtocolRemoveFavorite>();
     message->setSessionId(sessionId());
     message->favoriteId = favoriteId;
     message->pack();
@@ -77,7 +77,7 @@ void HVFavoriteRequest::queryNewFavorite(Number favoriteId, Number count) {
 }
 
 void HVFavoriteRequest::exportFavorite(const std::vector<int64_t>& favoriteIds, const std::string& title) {
-    auto message = numbered<ProtocolExportFavorite>();
+    auto message = std::make_shared<ProtocolExportFavorite>();
     message->setSessionId(sessionId());
     message->arrID = favoriteIds;
     message->title = title;

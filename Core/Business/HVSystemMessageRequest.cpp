@@ -22,7 +22,7 @@ void HVSystemMessageRequest::QueryPreSysMessages(Number sysMessageId, Number cou
 
 template <class Query>
 void HVSystemMessageRequest::query(Number sysMessageId, Number count) {
-    auto message = RequestSending::numbered<Query>();
+    auto message = std::make_shared<Query>();
     message->setSessionId(SessionManager::getInstance()->currentSessionId());
     message->setSysMessageId(sysMessageId);
     message->setCount(count);

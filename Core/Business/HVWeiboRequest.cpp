@@ -33,7 +33,7 @@ void HVWeiboRequest::queryWeibo(const char* name, Number messageId, int32_t coun
         post(name, networkFailure());
         return;
     }
-    auto message = numbered<ProtocolConversationQueryPreMsg>();
+    auto message = std::make_shared<ProtocolConversationQueryPreMsg>();
     message->setSessionID(sessionId);
     if (const auto group = HVMessageGroupBuzManager().getCurrentMsgGroup()) message->converGroupDialogID = group->converDialogID;
     message->msgType = kPostType;
@@ -77,7 +77,7 @@ void HVWeiboRequest::sendInstantMsgInnner(const std::shared_ptr<HVModelMessage>&
         onError(kNullSessionId, message);
         return;
     }
-    auto send = numbered<ProtocolSendInstantMessage>();
+    auto send = std::make_shared<ProtocolSendInstantMessage>();
     send->setSessionID(sessionId);
     send->userMessage = message;
     send->pack();

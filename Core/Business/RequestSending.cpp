@@ -4,12 +4,9 @@
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/ResendTable.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Utils/HVNotificationCenter.h"
 
 namespace quenta::RequestSending {
-
-void setNextSeq(ProtocolBase& message) { message.setHeaderSeq(Sequencer::getInstance().getSeq()); }
 
 void send(std::shared_ptr<ProtocolBase> message, Answer onAnswer, Failure onFailure, std::shared_ptr<void> keep) {
     const int32_t command = static_cast<int32_t>(message->packageHeader().ptclModelType);

@@ -25,11 +25,6 @@ constexpr const char* kNotAnAnswerDomain = "server";
 using Answer = std::function<void(const std::shared_ptr<ProtocolBase>& packet)>;
 using Failure = std::function<void(const Error& error)>;
 
-// The message with the next sequence number, ready for its values.
-template <class Message>
-std::shared_ptr<Message> numbered();
-void setNextSeq(ProtocolBase& message);
-
 // Sends the packed message; exactly one handler runs, on the high-priority queue. An answer reaches
 // onAnswer only when it carries a body and the command of the message: any other answer is a
 // failure as a transport failure is (kNotAnAnswerDomain, text kNetworkErrorText). `keep` is held until
@@ -56,13 +51,6 @@ void putSet(Dictionary& dictionary, const char* key, const std::optional<Value>&
 // Posts the notification with no object.
 void post(const std::string& name, Dictionary userInfo);
 }  // namespace RequestSending
-
-template <class Message>
-std::shared_ptr<Message> RequestSending::numbered() {
-    auto message = std::make_shared<Message>();
-    setNextSeq(*message);
-    return message;
-}
 
 template <class Message>
 std::unique_ptr<Message> RequestSending::read(const std::shared_ptr<ProtocolBase>& packet) {

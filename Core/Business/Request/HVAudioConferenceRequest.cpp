@@ -111,7 +111,6 @@ void HVAudioConferenceRequest::start(const std::shared_ptr<Message>& message, On
         onError(Error{kErrorDomainSocket, 0, noSessionText});
         return;
     }
-    RequestSending::setNextSeq(*message);
     message->setSessionId(sessionId);
     message->pack();
     send(message, [self = std::static_pointer_cast<HVAudioConferenceRequest>(shared_from_this()), message,
