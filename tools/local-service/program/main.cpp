@@ -8,6 +8,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
+#include "tools/local-service/MessageDesk.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/SessionDesk.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     quenta::service::ResourceDesk resources(
         service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
     quenta::service::GroupDesk groups(service, desk);
+    quenta::service::MessageDesk messages(service, desk, groups);
     if (demo) {
         groups.createGroup(kDemoMobile, "Product team", {{{"loginName", "13800000001"}, {"name", "Lin"}}});
         groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
