@@ -3,10 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Business/HVUserMessageBuzManager.h"
-#include "Core/Network/MessageManager.h"
-#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Business/ProtocolRequests.h"
+#include "Core/Network/ProtocolBase.h"
 #include "Core/Network/Sequencer.h"
-#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSyncUserMessage.h"
 
@@ -25,15 +24,13 @@ void SynchManager::syncUserMsgWithLastSyncTime(int64_t lastSyncTime) {
     request->setSessionID(sessionId);
     request->setLastSyncTime(lastSyncTime);
     if (request->packRequest()) return;
-    auto delegate = std::make_shared<MessageManagerDelegate>(
-        nullptr, MessageManagerDelegate::ErrorHandler(),
-        [](const std::shared_ptr<ProtocolBase>& packet, const std::any&) { getInstance().syncUserMsgCallBack(packet); },
-        std::any());
-    SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(request), std::move(delegate));
+    ProtocolRequests::send(std::move(request), [](const std::shared_ptr<ProtocolBase>& packet) {
+        getInstance().syncUserMsgCallBack(packet);
+    });
 }
 
 void SynchManager::syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet) {
-    if (!packet || packet->getProtocolType() != static_cast<int32_t>(ProtocolSyncUserMessage::kCode)) return;
+    if (!ProtocolRequests::isAnswerOf(packet, ProtocolSyncUserMessage::kCode)) return;
     // Without an object there is no answer, not an answer without messages: the time stays.
     if (!packet->body() || !packet->body()->is_object()) return;
     ProtocolSyncUserMessage reply;

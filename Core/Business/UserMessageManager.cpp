@@ -1,11 +1,10 @@
 #include "Core/Business/UserMessageManager.h"
 
 #include "Core/Business/HVUserMessageBuzManager.h"
-#include "Core/Network/MessageManager.h"
+#include "Core/Business/ProtocolRequests.h"
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ResendTable.h"
 #include "Core/Network/Resources/ResourceManager.h"
-#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSendInstantMessage.h"
 #include "Core/Protocol/QueryResourceInfo.h"
@@ -86,11 +85,10 @@ void UserMessageManager::sendInstantMsgInnner(const Message& message) {
     request->setSessionID(sessionId);
     request->userMessage = message;
     request->pack();
-    SessionMaintainer::getInstance()->messageManager()->sendMessage(
-        std::move(request), ResendTables::kSendMessage,
-        callback(message, [message](const std::shared_ptr<ProtocolBase>& packet) {
-            getInstance().sendInstantMsgCallback(packet, message);
-        }));
+    ProtocolRequests::send(
+        std::move(request),
+        [message](const std::shared_ptr<ProtocolBase>& packet) { getInstance().sendInstantMsgCallback(packet, message); },
+        [message](const Error& error) { getInstance().onError(error.description, message); }, ResendTables::kSendMessage);
 }
 
 void UserMessageManager::sendInstantMsgCallback(const std::shared_ptr<ProtocolBase>& packet, const Message& message) {
