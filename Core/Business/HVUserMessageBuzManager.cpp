@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <mutex>
 
 #include "Core/Business/HVBuzTransaction.h"
@@ -152,9 +153,7 @@ void HVUserMessageBuzManager::onAddMessage(const Message& message, uint32_t mute
     defaultDialogMsgCache().addMessage(message, dialogId);
     post(kCurrentMessage, currentMessageInfo(dialogId));
     if (mute == 0 && !isCurrentDialog(dialogId)) HVSettings::getInstance()->notifyNewMsg(true);
-    Names names;
-    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(*message, names);
-    postAll(names);
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage({message});
 }
 
 bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistory,
@@ -196,9 +195,7 @@ void HVUserMessageBuzManager::onAddMessages(const Messages& messages) {
     for (const auto& message : messages) checkVoiceOrUrlMsgDownload(*message);
     defaultDialogMsgCache().addMessages(messages);
     post(kCurrentMessage, currentMessageInfo(defaultDialogMsgCache().currentDialogId()));
-    Names names;
-    for (const auto& message : messages) updateMsgGroupLastMsgAndUnreadCountAtAddMessage(*message, names);
-    postAll(names);
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(messages);
 }
 
 void HVUserMessageBuzManager::onAddHistoryMessages(const Messages& messages) {
@@ -207,9 +204,7 @@ void HVUserMessageBuzManager::onAddHistoryMessages(const Messages& messages) {
         defaultDialogMsgCache().addMessages(messages, *messages.back()->dialogId);
     }
     post(kHistoryMessage, currentMessageInfo(defaultDialogMsgCache().currentDialogId()));
-    Names names;
-    for (const auto& message : messages) updateMsgGroupLastMsgAndUnreadCountAtAddMessage(*message, names);
-    postAll(names);
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(messages);
 }
 
 void HVUserMessageBuzManager::updateMessage(const Message& message) {
@@ -257,52 +252,50 @@ void HVUserMessageBuzManager::postAll(const Names& names) {
 
 // Conversations ---------------------------------------------------------------------------------
 
-void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const HVModelMessage& message,
-                                                                               Names& names) {
-    const auto added = std::make_shared<HVModelMessage>(message);
-    const bool unread = isUnread(message);
-    const auto both = [&names] {
-        names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
-        names.insert(HVMessageGroupBuzManager::kMsgGroupList);
-    };
-    if (isPersonal(message)) {
-        const std::string mobile = message.dialogId.value_or("");
-        defaultPersonalMsgGroupCache().modify(mobile, conversationOf(mobile), [&](HVModelPersonalMsgGroup& conversation) {
-            const auto recount = [&] {
-                const int64_t count = database()->getPersonalMessageDatabase().getUnreadCountByMobile(mobile);
-                if (count == conversation.unReadCount.value_or(0)) return false;
-                conversation.unReadCount = count;
-                return true;
-            };
-            if (isOlder(message, conversation.lastMessage)) {
-                if (!unread || !recount()) return false;
-                both();
-                return true;
-            }
-            conversation.lastMessage = added;
-            if (unread) recount();
-            both();
-            return true;
-        });
-        return;
-    }
-    modifyCachedGroup(message.groupID, [&](HVModelMessageGroup& group) {
-        const auto recount = [&] {
-            const int64_t count = database()->getMsgGroupMessageDatabase().getUnreadMessageCount(group.msgGroupID);
-            if (count == group.unReadedCount.value_or(0)) return false;
-            group.unReadedCount = count;
-            return true;
+void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const Messages& messages) {
+    // By conversation, in the order they came: each becomes the last message unless it is older
+    // than the one before; the unread count is read once, when one of them is unread, under the
+    // cache's lock, so that of two writers the later one leaves the later count.
+    std::map<std::string, Messages> byDialog;
+    for (const auto& message : messages) byDialog[message->dialogId.value_or("")].push_back(message);
+    Names names;
+    for (const auto& [dialogId, added] : byDialog) {
+        const bool personal = isPersonal(*added.front());
+        const auto recount = [&, dialogId = dialogId, groupId = added.front()->groupID] {
+            return personal ? database()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
+                            : database()->getMsgGroupMessageDatabase().getUnreadMessageCount(groupId);
         };
-        if (isOlder(message, group.msgNewest)) {
-            if (!unread || !recount()) return false;
-            both();
-            return true;
+        // Applies the messages to the conversation's last message and unread count.
+        const auto apply = [&](std::shared_ptr<HVModelMessage>& last, Number& unread) {
+            bool becameLast = false;
+            bool needsCount = false;
+            for (const auto& message : added) {
+                if (!isOlder(*message, last)) {
+                    last = std::make_shared<HVModelMessage>(*message);
+                    becameLast = true;
+                }
+                needsCount = needsCount || isUnread(*message);
+            }
+            bool countChanged = false;
+            if (needsCount) {
+                const int64_t count = recount();
+                countChanged = count != unread.value_or(0);
+                if (countChanged) unread = count;
+            }
+            if (countChanged || (becameLast && personal)) names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
+            if (countChanged || becameLast) names.insert(HVMessageGroupBuzManager::kMsgGroupList);
+            return becameLast || countChanged;
+        };
+        if (personal) {
+            defaultPersonalMsgGroupCache().modify(dialogId, conversationOf(dialogId), [&](HVModelPersonalMsgGroup& c) {
+                return apply(c.lastMessage, c.unReadCount);
+            });
+        } else {
+            modifyCachedGroup(added.front()->groupID,
+                              [&](HVModelMessageGroup& group) { return apply(group.msgNewest, group.unReadedCount); });
         }
-        group.msgNewest = added;
-        if (unread && recount()) names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
-        names.insert(HVMessageGroupBuzManager::kMsgGroupList);
-        return true;
-    });
+    }
+    postAll(names);
 }
 
 void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtUpdateMessage(const Message& message) {

@@ -116,7 +116,9 @@ private:
     void onUpdateMessge(const Message& message);
     void onRemoveMessge(const Message& message);
     void readMessagesAtGetMessageList(const std::string& dialogId);
-    void updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const HVModelMessage& message, Names& names);
+    // The conversations' last messages and unread counts after the messages were added; each
+    // notification once.
+    void updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const Messages& messages);
     void updateMsgGroupLastMsgAndUnreadCountAtUpdateMessage(const Message& message);
     void updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage(const HVModelMessage& message);
     // The messages of a batch that were inserted, announced.

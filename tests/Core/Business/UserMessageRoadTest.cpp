@@ -130,7 +130,8 @@ TEST_F(UserMessageRoadTest, AGroupMessageReachesEveryOtherMemberAndTheSendersCop
     signIn();
     waitFor([&] { return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(group) != nullptr; }, "the group");
     const auto mine = send(dialog, "to everyone");
-    waitFor([&] { return stored(mine)->state == kSent; }, "the answer");
+    waitFor([&] { return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(group)->msgNewest->state == kSent; },
+            "the answer in the conversation");
     EXPECT_EQ(messages.keptFor(kPeer).size(), 1u);
     EXPECT_EQ(messages.keptFor(kThird).size(), 1u);
     EXPECT_TRUE(messages.keptFor(kMobile).empty());
