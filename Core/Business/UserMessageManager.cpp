@@ -116,8 +116,10 @@ void UserMessageManager::sendInstantMsgCallback(const std::shared_ptr<ProtocolBa
 }
 
 void UserMessageManager::onError(const std::string& reason, const Message& message) {
-    message->state = kStateFailed;
-    HVUserMessageBuzManager().updateMessage(message);
+    // A copy: the record handed in may be held by the caches, whose records never change.
+    auto failed = std::make_shared<HVModelMessage>(*message);
+    failed->state = kStateFailed;
+    HVUserMessageBuzManager().updateMessage(failed);
     showToast(reason);
 }
 

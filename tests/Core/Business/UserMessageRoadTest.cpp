@@ -102,6 +102,21 @@ TEST_F(UserMessageRoadTest, TextPictureFileAndVoiceReachAnOfflinePeerOnceAtItsNe
     EXPECT_EQ(storedWith(kMobile).size(), 4u);
 }
 
+TEST_F(UserMessageRoadTest, ABatchSyncOrderAsksForTheMessagesSinceTheStoredTime) {
+    messages.send(kPeer, peerMessage("kept while offline"));
+    signIn();
+    waitFor([&] { return storedWith(kPeer).size() == 1; }, "the start-up synchronisation");
+    const std::string stored = HVSettings::getInstance()->getPrivateSettings("syncMsgTime");
+    ASSERT_NE(stored, "");
+    service.push(4201, {{"synchType", 3}});
+    waitFor([&] { return framesOf(4102) == 2; }, "the ordered synchronisation");
+    const auto frames = service.receivedFrames();
+    const auto last = std::find_if(frames.rbegin(), frames.rend(), [](const auto& f) { return f.packet.command == 4102; });
+    EXPECT_EQ(std::to_string(last->packet.body["lastSynchTime"].get<int64_t>()), stored);
+    settleBackgroundWork();
+    EXPECT_EQ(storedWith(kPeer).size(), 1u);
+}
+
 TEST_F(UserMessageRoadTest, APushedMessageIsStoredAndAnnouncedOnceAndAnOlderOneKeepsTheLastMessage) {
     signIn();
     const auto answer = messages.send(kPeer, peerMessage("first"));
