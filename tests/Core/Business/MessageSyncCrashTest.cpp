@@ -3,6 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVBuzTransaction.h"
@@ -91,6 +94,11 @@ protected:
 };
 
 TEST_F(MessageSyncCrashTest, AKilledClientKeepsTheMessagesAndTheSyncTimeTogetherOrNeither) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer stops a forked child of a process that runs threads as soon as it starts one.
+    const auto threads = std::distance(std::filesystem::directory_iterator("/proc/self/task"), {});
+    if (threads > 1) GTEST_SKIP() << "forked after other tests started threads";
+#endif
     for (const bool afterCommit : {false, true}) {
         SCOPED_TRACE(afterCommit ? "killed after the commit" : "killed before the commit");
         killChild(afterCommit);
