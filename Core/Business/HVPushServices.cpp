@@ -3,6 +3,8 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/SynchManager.h"
 
 namespace quenta {
 
@@ -17,7 +19,7 @@ void HVPushServices::updateContactWayRegTagWithMobileArray(const std::vector<std
 void HVPushServices::syncContactReq() { callHook(hooks().syncContactReq); }
 
 void HVPushServices::syncUserMsgWithLastSyncTime(int64_t lastSyncTime) {
-    callHook(hooks().syncUserMsgWithLastSyncTime, lastSyncTime);
+    SynchManager::getInstance().syncUserMsgWithLastSyncTime(lastSyncTime);
 }
 
 void HVPushServices::syncMySelfCardReq() { callHook(hooks().syncMySelfCardReq); }
@@ -37,11 +39,11 @@ void HVPushServices::queryNewSysMessages(std::optional<int64_t> maxID, int count
 }
 
 void HVPushServices::addMessage(const std::shared_ptr<HVModelMessage>& message, uint32_t mute) {
-    callHook(hooks().addMessage, message, mute);
+    HVUserMessageBuzManager().addMessage(message, mute);
 }
 
 void HVPushServices::addMessages(const std::vector<std::shared_ptr<HVModelMessage>>& messages) {
-    callHook(hooks().addMessages, messages);
+    HVUserMessageBuzManager().addMessages(messages);
 }
 
 void HVPushServices::addMessageGroupWithGroup(const std::shared_ptr<HVModelMessageGroup>& group) {

@@ -4,10 +4,10 @@
 
 namespace quenta {
 
-// The business operations that the service's pushes start: conversation groups through the group
-// manager, the group synchronisation through its request, the rest through the start-up object's
-// hooks.
-class HVPushServices final : public PushServices {
+// The business operations that the service's pushes start: messages through the user-message
+// manager and its synchronisation, conversation groups through the group manager, the group
+// synchronisation through its request, the rest through the start-up object's hooks.
+class HVPushServices : public PushServices {
 public:
     void updateContactWayRegTagWithMobileArray(const std::vector<std::string>& registeredMobiles) override;
     void syncContactReq() override;

@@ -9,7 +9,6 @@
 
 namespace quenta {
 
-class HVModelMessage;
 class ProtocolBase;
 
 // The work of managers that join the business services later (directory, own card, messages,
@@ -20,7 +19,6 @@ struct HVServiceHooks {
     std::function<void()> syncMyOrganizationAndMemberPhotos;
     std::function<void()> syncMySelfCardReq;
     std::function<void()> syncCardHeaderReq;
-    std::function<void(int64_t lastSyncTime)> syncUserMsgWithLastSyncTime;
     std::function<void()> queryAudioConferenceList;
     std::function<void()> syncContactReq;
 
@@ -28,7 +26,6 @@ struct HVServiceHooks {
     // and before the group cache's reset (the organisation cache after it).
     std::function<void()> resetOrganizationStore;
     std::function<void()> resetContactCache;
-    std::function<void()> resetUserMessageCache;
     std::function<void()> resetOrganizationCache;
 
     // Pushes.
@@ -36,8 +33,6 @@ struct HVServiceHooks {
     std::function<std::optional<int64_t>()> getMaxSysMessageID;
     std::function<void(std::optional<int64_t> maxID, int count, std::function<void(int unreadCount)> onResponse)>
         queryNewSysMessages;
-    std::function<void(const std::shared_ptr<HVModelMessage>& message, uint32_t mute)> addMessage;
-    std::function<void(const std::vector<std::shared_ptr<HVModelMessage>>& messages)> addMessages;
     std::function<void(const std::shared_ptr<ProtocolBase>& packet)> notifyAudioConEvent;
     std::function<void(const std::shared_ptr<ProtocolBase>& packet)> notifyAudioConMemberEvent;
 };

@@ -7,6 +7,8 @@
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVPushServices.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/SynchManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Network/MessageManager.h"
@@ -106,7 +108,7 @@ void HVServiceInit::resetPerUserState(const HVServiceHooks& hooks) {
     HVDatabaseManager::getInstance()->resetDatabase();
     callHook(hooks.resetOrganizationStore);
     callHook(hooks.resetContactCache);
-    callHook(hooks.resetUserMessageCache);
+    HVUserMessageBuzManager::resetCache();
     HVMessageGroupBuzManager::resetCache();
     HVMediaLibraryBuzManager::getInstance().resetCache();
     HVMyselfCardDataManager::resetCache();
@@ -144,8 +146,8 @@ void HVServiceInit::runStartupSync() {
     callHook(steps.syncMyOrganizationAndMemberPhotos);
     callHook(steps.syncMySelfCardReq);
     std::make_shared<HVSyncConversationGroupReq>()->startAsyn();
-    callHook(steps.syncUserMsgWithLastSyncTime,
-             std::strtoll(HVSettings::getInstance()->getPrivateSettings(kSyncMsgTimeKey).c_str(), nullptr, 10));
+    SynchManager::getInstance().syncUserMsgWithLastSyncTime(
+        std::strtoll(HVSettings::getInstance()->getPrivateSettings(kSyncMsgTimeKey).c_str(), nullptr, 10));
     if (HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) {
         callHook(steps.queryAudioConferenceList);
     }

@@ -16,6 +16,9 @@ namespace ResendTables {
 constexpr ResendTable kDefault = {25, 15, 20};
 // Writes at 0, 3 and 6 s, "timeout" at 20 s.
 constexpr ResendTable kTokenLogin = {3, 3, 14};
+// One write, "timeout" at 60 s: a chat message written again after a lost answer (or on the
+// connection that replaced a dropped one) would reach its recipients twice.
+constexpr ResendTable kSendMessage = {60, -1, -1};
 // One write, "timeout" at 120 s.
 constexpr ResendTable kDownload = {120, -1, -1};
 

@@ -1,6 +1,7 @@
 #include "Core/Utils/Utils.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 #include <unicode/uchar.h>
@@ -109,5 +110,27 @@ std::string Utils::getStringWithNormalDate(Date date) {
 std::string Utils::getTimeStringWithDate(Date date) { return inChina(date, "HH:mm:ss"); }
 
 bool Utils::connectedToNetwork() { return LinuxNetworkReachability::interfacesReachable(false); }
+
+namespace {
+std::mutex chatProbeMutex;
+std::function<bool(bool)>& chatProbe() {
+    static std::function<bool(bool)> probe;
+    return probe;
+}
+}  // namespace
+
+bool Utils::isInChat(bool single) {
+    std::function<bool(bool)> probe;
+    {
+        std::lock_guard lock(chatProbeMutex);
+        probe = chatProbe();
+    }
+    return probe && probe(single);
+}
+
+void Utils::setChatScreenProbe(std::function<bool(bool single)> probe) {
+    std::lock_guard lock(chatProbeMutex);
+    chatProbe() = std::move(probe);
+}
 
 }  // namespace quenta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ public:
     // Whether the device is on a network: an interface is up and holds an address (the loopback
     // interface does not count).
     static bool connectedToNetwork();
+
+    // Whether a one-to-one (`single` true) or a group conversation screen is on the current
+    // navigation stack, as the probe the screens register answers; NO without one.
+    static bool isInChat(bool single);
+    static void setChatScreenProbe(std::function<bool(bool single)> probe);
 };
 
 }  // namespace quenta

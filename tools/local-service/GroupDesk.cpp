@@ -35,6 +35,17 @@ GroupDesk::GroupDesk(LocalService& service, SessionDesk& sessions) : service_(se
 
 bool GroupDesk::isPresent(const nlohmann::json& member) { return member.value("status", 0) != 1; }
 
+std::vector<std::string> GroupDesk::memberLoginNames(int64_t id) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    const auto found = groups_.find(id);
+    if (found == groups_.end() || found->second.dismissed) return names;
+    for (const auto& member : found->second.members) {
+        if (isPresent(member)) names.push_back(loginNameOf(member));
+    }
+    return names;
+}
+
 nlohmann::json GroupDesk::bodyOf(int64_t id, const Group& group) const {
     nlohmann::json members = nlohmann::json::array();
     for (const auto& member : group.members) {

@@ -43,6 +43,8 @@ public:
 
     // The group's body as the service sends it under "qun".
     nlohmann::json groupBody(int64_t id) const;
+    // The login names of the group's present members; none for an unknown or dismissed group.
+    std::vector<std::string> memberLoginNames(int64_t id) const;
 
 private:
     struct Group {

@@ -449,7 +449,7 @@ void LocalService::setHeartbeatEcho(bool on) {
     state_->heartbeatEcho = on;
 }
 
-void LocalService::push(uint32_t command, nlohmann::json body) {
+std::shared_ptr<const Bytes> LocalService::pushFrame(uint32_t command, nlohmann::json body) {
     ServicePacket packet;
     packet.msgAction = kActionPush;
     packet.command = command;
@@ -459,7 +459,13 @@ void LocalService::push(uint32_t command, nlohmann::json body) {
         std::lock_guard lock(state_->mutex);
         packet.seq = state_->pushSeq++;
     }
-    state_->sendToAll(std::make_shared<const Bytes>(ServiceCodec::encode(packet)));
+    return std::make_shared<const Bytes>(ServiceCodec::encode(packet));
+}
+
+void LocalService::push(uint32_t command, nlohmann::json body) { state_->sendToAll(pushFrame(command, std::move(body))); }
+
+void LocalService::pushTo(uint64_t connection, uint32_t command, nlohmann::json body) {
+    state_->send({{connection, pushFrame(command, std::move(body))}});
 }
 
 void LocalService::sendRaw(Bytes bytes) { state_->sendToAll(std::make_shared<const Bytes>(std::move(bytes))); }

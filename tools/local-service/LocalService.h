@@ -79,6 +79,8 @@ public:
 
     // To every open connection: a push of the service (msgAction 1), or raw bytes.
     void push(uint32_t command, nlohmann::json body);
+    // The same push to one connection (nothing when it is closed).
+    void pushTo(uint64_t connection, uint32_t command, nlohmann::json body);
     void sendRaw(Bytes bytes);
     // Closes every open connection; or shuts down only their sending side (the client reads the
     // end of the stream, the service still reads).
@@ -95,6 +97,8 @@ public:
 private:
     friend class Connection;
     struct State;
+    // A push frame with the next push sequence number.
+    std::shared_ptr<const Bytes> pushFrame(uint32_t command, nlohmann::json body);
     std::shared_ptr<State> state_;
 };
 

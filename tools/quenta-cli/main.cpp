@@ -2,6 +2,8 @@
 //
 //   quenta-cli signin [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //   quenta-cli sync   [--server HOST:PORT] --mobile M [--password P] [--seconds N]
+//   quenta-cli send   [--server HOST:PORT] --mobile M [--password P] (--to MOBILE | --group ID) [--text T] [--file PATH]
+//   quenta-cli listen [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //
 // signin stores the mobile number and password digest as the sign-in screen does, connects and
 // signs in by token, prints every session status change and every push as one line, stays
@@ -10,7 +12,8 @@
 // synchronisation run until it is done (or N seconds, 30 by default), prints what the local store
 // then holds as "<kind> <count>" lines, signs out and exits 0.
 // A refused sign-in exits 1 with the service's text; no sign-in within 30 s exits 3; a malformed
-// command line exits non-zero with the reason. The password comes from --password, else
+// command line exits non-zero with the reason.
+// send and listen: see MessageCommands.h. The password comes from --password, else
 // $QUENTA_PASSWORD, else a prompt without echo on a terminal. The service address is
 // $QUENTA_SERVICE_HOST / $QUENTA_SERVICE_PORT unless --server names one.
 #include <chrono>
@@ -22,6 +25,7 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
@@ -31,6 +35,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/quenta-cli/CliSession.h"
+#include "tools/quenta-cli/MessageCommands.h"
 #include "tools/quenta-cli/PasswordPrompt.h"
 
 namespace {
@@ -96,6 +101,7 @@ void printStore() {
     say("groups " + std::to_string(groups.size()));
     say("group members " + std::to_string(members));
     say("conferences " + std::to_string(store->getAudioConferenceDatabase().getConferenceList().size()));
+    say(cli::storedMessagesLine());
 }
 
 int runSync(const Options& options, const std::string& password) {
@@ -104,14 +110,17 @@ int runSync(const Options& options, const std::string& password) {
     const auto services = HVServiceInit::getInstance();
     services->setCanSync(true);  // no window to wait for
     bool groupsDone = false;
+    bool messagesDone = false;
     const int observer = 0;
     HVNotificationCenter::addObserver(&observer, [&](const Notification&) { groupsDone = true; },
                                       HVMessageGroupBuzManager::kSyncGroupEnd);
+    HVNotificationCenter::addObserver(&observer, [&](const Notification&) { messagesDone = true; },
+                                      HVUserMessageBuzManager::kCurrentMessage);
     cli::CliSession session;
     const int refused = session.signIn(options.mobile, password);
     if (refused == 0) {
         RunLoop& loop = RunLoop::main();
-        loop.runUntil([&] { return groupsDone; }, loop.clock().now() + std::chrono::seconds(options.seconds));
+        loop.runUntil([&] { return groupsDone && messagesDone; }, loop.clock().now() + std::chrono::seconds(options.seconds));
         printStore();
         session.signOut();
     }
@@ -131,15 +140,29 @@ int main(int argc, char** argv) {
     addSharedOptions(*signIn, signInOptions, 5);
     CLI::App* sync = app.add_subcommand("sync", "sign in, synchronise, print what the store holds, sign out");
     addSharedOptions(*sync, syncOptions, 30);
+    Options sendOptions;
+    cli::SendOptions message;
+    CLI::App* send = app.add_subcommand("send", "sign in, send one message, print its server id, sign out");
+    addSharedOptions(*send, sendOptions, 0);
+    cli::addSendOptions(*send, message);
+    Options listenOptions;
+    CLI::App* listen = app.add_subcommand("listen", "sign in, print each message received, sign out");
+    addSharedOptions(*listen, listenOptions, 30);
     CLI11_PARSE(app, argc, argv);
 
-    const Options& options = signIn->parsed() ? signInOptions : syncOptions;
+    const Options& options = signIn->parsed() ? signInOptions
+                             : sync->parsed() ? syncOptions
+                             : send->parsed() ? sendOptions
+                                              : listenOptions;
     const auto password = cli::resolvePassword(options.password);
     if (!password) {
         std::fprintf(stderr, "quenta-cli: no password: give --password, set $QUENTA_PASSWORD or run on a terminal\n");
         return 2;
     }
-    const int exitCode = signIn->parsed() ? runSignIn(options, *password) : runSync(options, *password);
+    const int exitCode = signIn->parsed() ? runSignIn(options, *password)
+                         : sync->parsed()   ? runSync(options, *password)
+                         : send->parsed()   ? cli::runSend(options.mobile, *password, message)
+                                            : cli::runListen(options.mobile, *password, options.seconds);
     // Ended here, while the notification centre they observe still exists.
     HVServiceInit::resetInstance();
     SessionMaintainer::resetInstance();

@@ -5,14 +5,16 @@
 namespace quenta::HVMessageStoreIndexes {
 
 namespace {
-constexpr std::array<std::string_view, 7> kStatements{
+constexpr std::array<std::string_view, 8> kStatements{
         // group messages: pages newest first, unread counts (of the few unread rows only), one row
         // per server id
         "CREATE INDEX IF NOT EXISTS message_group_date_index ON message(group_id, date, server_id)",
         "CREATE INDEX IF NOT EXISTS message_unread_index ON message(group_id) WHERE readed=0",
         "CREATE INDEX IF NOT EXISTS message_server_id_index ON message(server_id)",
-        // one-to-one messages: pages newest first, one row per server id
+        // one-to-one messages: pages newest first, unread counts (of the few unread rows only), one
+        // row per server id
         "CREATE INDEX IF NOT EXISTS message_personal_address_date_index ON message_personal(address, date, server_id)",
+        "CREATE INDEX IF NOT EXISTS message_personal_unread_index ON message_personal(address) WHERE readed=0",
         "CREATE INDEX IF NOT EXISTS message_personal_server_id_index ON message_personal(server_id)",
         // media library: pages of one library by server id, one row per server id
         "CREATE INDEX IF NOT EXISTS media_group_type_server_index ON media(group_id, attach_type, server_id)",

@@ -52,6 +52,8 @@ int64_t HVMsgGroupMessageDatabase::getUnreadMessageCount(const Number& groupId) 
     return queryInteger("select count(*) from message where group_id = ? and readed=0", *groupId);
 }
 
+int64_t HVMsgGroupMessageDatabase::getMessageCount() const { return queryInteger("select count(*) from message"); }
+
 std::shared_ptr<HVModelMessage> HVMsgGroupMessageDatabase::getMessageById(const Number& id) const {
     if (!id || *id == 0) return nullptr;
     return queryFirst(getMsgWithResultSet, "select * from message where id=?", *id);

@@ -29,6 +29,8 @@ public:
     // The newest message of the group (in the order of the pages), or none.
     std::shared_ptr<HVModelMessage> getLastMessageByGroupID(const Number& groupId) const;
     int64_t getUnreadMessageCount(const Number& groupId) const;
+    // Every stored message of every group.
+    int64_t getMessageCount() const;
     // None for an absent or 0 id.
     std::shared_ptr<HVModelMessage> getMessageById(const Number& id) const;
     std::shared_ptr<HVModelMessage> getMessageByServerID(const Number& serverId) const;

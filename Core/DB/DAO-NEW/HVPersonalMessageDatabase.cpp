@@ -56,6 +56,10 @@ int64_t HVPersonalMessageDatabase::getUnreadCountByMobile(const Text& mobile) co
     return queryInteger(kUnreadCount, *mobile);
 }
 
+int64_t HVPersonalMessageDatabase::getMessageCount() const {
+    return queryInteger("select count(*) from message_personal");
+}
+
 std::shared_ptr<HVModelMessage> HVPersonalMessageDatabase::getMessageByID(const Number& id) const {
     if (!id) return nullptr;
     return queryFirst(getMsgWithResultSet, kMessageById, *id);

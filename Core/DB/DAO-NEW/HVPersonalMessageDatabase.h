@@ -34,6 +34,8 @@ public:
     // The message with the latest date, or none.
     std::shared_ptr<HVModelMessage> getLastMessageByMobile(const Text& mobile) const;
     int64_t getUnreadCountByMobile(const Text& mobile) const;
+    // Every stored message.
+    int64_t getMessageCount() const;
     std::shared_ptr<HVModelMessage> getMessageByID(const Number& id) const;
     // An id of 0 is looked up like any other.
     std::shared_ptr<HVModelMessage> getMessageByServerID(const Number& serverId) const;

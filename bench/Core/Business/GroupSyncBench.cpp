@@ -16,7 +16,7 @@
 #include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/DataLocations.h"
+#include "bench/Core/Business/BenchSupport.h"
 
 namespace quenta {
 namespace {
@@ -58,41 +58,8 @@ std::vector<std::shared_ptr<HVPTModelSyncConversationGroupCmd>> makeCommands() {
     return commands;
 }
 
-class Home {
-public:
-    Home() : path_(std::filesystem::temp_directory_path() / "quenta-bench-group-sync") {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        DataLocations::setHome(path_);
-    }
-    ~Home() {
-        DataLocations::setHome({});
-        std::filesystem::remove_all(path_);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void bind(sqlite3_stmt* statement, int index, const Text& text) {
-    if (text) {
-        sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-    } else {
-        sqlite3_bind_null(statement, index);
-    }
-}
-
-void bind(sqlite3_stmt* statement, int index, const Number& number) {
-    if (number) {
-        sqlite3_bind_int64(statement, index, *number);
-    } else {
-        sqlite3_bind_null(statement, index);
-    }
-}
-
 void BM_RawPreparedInserts(benchmark::State& state) {
-    Home home;
+    BenchHome home("quenta-bench-group-sync");
     const auto commands = makeCommands();
     // The file as the database manager opens it: schema and the stores' indexes.
     const auto queue = HVDbHelper("Halvo18.db", HVDbSchema::kVersion, home.path()).getDataBase();
@@ -144,7 +111,7 @@ void BM_RawPreparedInserts(benchmark::State& state) {
 BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ProcessSyncCommands(benchmark::State& state) {
-    Home home;
+    BenchHome home("quenta-bench-group-sync");
     HVSettingsDatabaseStorage::install();
     HVSettings::getInstance()->setLoginMobileNumber("13900000001");
     HVDatabaseManager::resetInstance();

@@ -55,14 +55,12 @@ protected:
         HVServiceHooks hooks;
         hooks.syncMyOrganizationAndMemberPhotos = recorder("organization");
         hooks.syncMySelfCardReq = recorder("ownCard");
-        hooks.syncUserMsgWithLastSyncTime = [this](int64_t time) { record("messages " + std::to_string(time)); };
         hooks.queryAudioConferenceList = recorder("conferences");
         hooks.resetOrganizationStore = [this] {
             // The first reset step already finds the new user's file.
             record("resetOrganizationStore " + HVDatabaseManager::getInstance()->innerDatabase()->path().parent_path().filename().string());
         };
         hooks.resetContactCache = recorder("resetContacts");
-        hooks.resetUserMessageCache = recorder("resetMessages");
         hooks.resetOrganizationCache = recorder("resetOrganization");
         return hooks;
     }
@@ -96,7 +94,7 @@ protected:
     std::vector<std::string> calls;
     std::atomic<int> syncBegins{0};
     std::atomic<int> groupSyncEnds{0};
-    const std::vector<std::string> startupSteps{"organization", "ownCard", "messages 0", "conferences"};
+    const std::vector<std::string> startupSteps{"organization", "ownCard", "conferences"};
 };
 
 TEST_F(HVServiceInitTest, AfterLoginRunsOncePerSignInAndTheSyncWaitsForTheMainWindow) {
@@ -124,7 +122,7 @@ TEST_F(HVServiceInitTest, WithoutTheConferenceFunctionTheConferenceListIsNotAske
     signIn();
     waitFor([&] { return groupSyncEnds == 1; }, "the group synchronisation");
     settleBackgroundWork();
-    EXPECT_EQ(recorded(), (std::vector<std::string>{"organization", "ownCard", "messages 0"}));
+    EXPECT_EQ(recorded(), (std::vector<std::string>{"organization", "ownCard"}));
 }
 
 TEST_F(HVServiceInitTest, TheSyncStartsOnceWhenAfterLoginAndSetCanSyncRace) {
@@ -274,8 +272,7 @@ TEST_F(HVServiceInitTest, SwitchUserForgetsTheUserAndTheNextSignInResetsEverythi
     SessionMaintainer::getInstance()->connectAndLogin();
     eventually([&] { return init()->hasAfterLogin() && groupSyncEnds == 2; }, "the other user's sign-in");
     settleBackgroundWork();
-    std::vector<std::string> expected{"resetOrganizationStore " + std::string(kOther), "resetContacts", "resetMessages",
-                                      "resetOrganization"};
+    std::vector<std::string> expected{"resetOrganizationStore " + std::string(kOther), "resetContacts", "resetOrganization"};
     expected.insert(expected.end(), startupSteps.begin(), startupSteps.end());
     EXPECT_EQ(recorded(), expected);
     EXPECT_TRUE(groupNames().empty());

@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -10,6 +11,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
+#include "tools/local-service/MessageDesk.h"
 #include "tools/local-service/SessionDesk.h"
 
 namespace quenta {
@@ -36,29 +38,54 @@ protected:
     // Runs quenta-cli with the arguments and a data folder of its own under the test's (the
     // program keeps the password digest there); `environment` goes before the command.
     CliRun run(const std::string& arguments, const std::string& folder, const std::string& environment = "") {
-        const std::string command = environment + " QUENTA_HOME='" + (home() / folder).string() + "' " +
-                                    std::string(QUENTA_CLI_PATH) + " " + arguments + " 2>&1 </dev/null";
+        Running running(command(arguments, folder, environment));
+        return finish(running);
+    }
+
+    // A quenta-cli run on a thread of its own, read to its end.
+    struct Running {
+        explicit Running(std::string command)
+            : child([this, command = std::move(command)] {
+                  if (FILE* pipe = popen(command.c_str(), "r")) {
+                      char buffer[512];
+                      while (fgets(buffer, sizeof buffer, pipe)) {
+                          std::lock_guard lock(mutex);
+                          result.output += buffer;
+                      }
+                      const int status = pclose(pipe);
+                      result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                  }
+                  done = true;
+                  RunLoop::main().post([] {});
+              }) {}
+        ~Running() {
+            if (child.joinable()) child.join();
+        }
+        std::string output() {
+            std::lock_guard lock(mutex);
+            return result.output;
+        }
+        std::mutex mutex;
         CliRun result;
         std::atomic<bool> done{false};
-        std::thread child([&] {
-            if (FILE* pipe = popen(command.c_str(), "r")) {
-                char buffer[512];
-                while (fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-                const int status = pclose(pipe);
-                result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            done = true;
-            RunLoop::main().post([] {});
-        });
-        const bool finished = loop().runUntil([&] { return done.load(); });
-        child.join();
+        std::thread child;
+    };
+    std::string command(const std::string& arguments, const std::string& folder, const std::string& environment = "") {
+        return environment + " QUENTA_HOME='" + (home() / folder).string() + "' " + std::string(QUENTA_CLI_PATH) + " " +
+               arguments + " 2>&1 </dev/null";
+    }
+    // Runs the main loop (the service's) until the run ended.
+    CliRun finish(Running& running) {
+        const bool finished = loop().runUntil([&] { return running.done.load(); });
+        running.child.join();
         EXPECT_TRUE(finished);
-        return result;
+        return running.result;
     }
 
     service::LocalService service;
     service::SessionDesk desk{service};
     service::GroupDesk groups{service, desk};
+    service::MessageDesk messages{service, desk, groups};
 };
 
 TEST_F(QuentaCliTest, SignsInPrintsTheStatusLinesSignsOutAndExitsZero) {
@@ -93,6 +120,45 @@ TEST_F(QuentaCliTest, SyncPrintsWhatTheStoreHoldsAndASecondRunStoresNothingTwice
         EXPECT_NE(result.output.find("\ngroups 2\ngroup members 5\nconferences 0\n"), std::string::npos) << result.output;
         EXPECT_NE(result.output.find("signed out"), std::string::npos) << result.output;
     }
+}
+
+TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsStored) {
+    desk.addAccount("13700000002", "right");
+    const int64_t group = groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}});
+    const std::string server = " --server 127.0.0.1:" + std::to_string(service.port()) + " --password right";
+    Running listener(command("listen" + server + " --mobile 13700000002 --seconds 4", "cli-listen"));
+    ASSERT_TRUE(loop().runUntil([&] { return listener.output().find("status 2 ") != std::string::npos; }));
+    const std::string picture = (home() / "photo.png").string();
+    std::FILE* file = std::fopen(picture.c_str(), "wb");
+    ASSERT_TRUE(file);
+    std::fputs("\x89PNG picture", file);
+    std::fclose(file);
+    const std::string sends[] = {"--to 13700000002 --text hello", "--to 13700000002 --file " + picture,
+                                 "--group " + std::to_string(group) + " --text everyone"};
+    for (const auto& what : sends) {
+        const CliRun sent = run("send" + server + " --mobile 13700000001 " + what, "cli-send");
+        EXPECT_EQ(sent.exitCode, 0) << sent.output;
+        const auto kept = messages.keptFor("13700000002");
+        ASSERT_FALSE(kept.empty());
+        EXPECT_NE(sent.output.find("\nsent " + std::to_string(kept.back()["id"].get<int64_t>()) + "\n"), std::string::npos)
+            << sent.output;
+    }
+    const CliRun listened = finish(listener);
+    EXPECT_EQ(listened.exitCode, 0) << listened.output;
+    const std::string lines[] = {"13700000001\t13700000001\thello\n", "13700000001\t13700000001\t[photo.png]\n",
+                                 "Qun-" + std::to_string(group) + "\t13700000001\teveryone\n"};
+    for (const auto& line : lines) EXPECT_NE(listened.output.find(line), std::string::npos) << listened.output;
+
+    // A group the sender is not in refuses the message: the text, and a non-zero exit.
+    const int64_t other = groups.createGroup("13700000009", "closed", {});
+    const CliRun refused = run("send" + server + " --mobile 13700000001 --group " + std::to_string(other) + " --text no",
+                               "cli-send");
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_NE(refused.output.find(service::MessageDesk::kNotMemberText), std::string::npos) << refused.output;
+    // The offline listener gets what it missed at its next sync.
+    run("send" + server + " --mobile 13700000001 --to 13700000002 --text later", "cli-send");
+    const CliRun synced = run("sync" + server + " --mobile 13700000002", "cli-listen");
+    EXPECT_NE(synced.output.find("\nmessages 4\n"), std::string::npos) << synced.output;
 }
 
 TEST_F(QuentaCliTest, CommandLinesThatCannotRunExitNonZeroWithTheReason) {

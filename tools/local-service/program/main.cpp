@@ -1,6 +1,7 @@
 // The local service as a program: listens on 127.0.0.1 (port 62715 unless --port says otherwise)
 // until it is ended, answering the sign-in and the resource commands (files are kept in memory).
-// With --demo it knows the demo account (kDemoMobile, kDemoPassword) and its three groups.
+// With --demo it knows the demo account (kDemoMobile, kDemoPassword), a peer account
+// (kDemoPeerMobile, the same password) and three groups, the first shared by both.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "tools/local-service/FavoriteDesk.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
+#include "tools/local-service/MessageDesk.h"
 #include "tools/local-service/MicroblogDesk.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/SessionDesk.h"
@@ -21,6 +23,7 @@
 namespace {
 constexpr const char* kDemoMobile = "13800000000";
 constexpr const char* kDemoPassword = "quenta-demo";
+constexpr const char* kDemoPeerMobile = "13800000001";
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,7 +50,10 @@ int main(int argc, char** argv) {
     quenta::service::LocalService service(quenta::RunLoop::main());
     service.setHeartbeatEcho(heartbeatEcho);
     quenta::service::SessionDesk desk(service);
-    if (demo) desk.addAccount(kDemoMobile, kDemoPassword);
+    if (demo) {
+        desk.addAccount(kDemoMobile, kDemoPassword);
+        desk.addAccount(kDemoPeerMobile, kDemoPassword);
+    }
     quenta::service::ResourceDesk resources(
         service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
     quenta::service::GroupDesk groups(service, desk);
@@ -58,14 +64,21 @@ int main(int argc, char** argv) {
     quenta::service::DocumentDesk documents(service, desk, resources.store());
     quenta::service::ConferenceDesk conferences(service, desk);
     quenta::service::SysMessageDesk sysMessages(service, desk);
+    // Made after the microblog desk, so that sent messages (5101) are routed to their recipients;
+    // microblog posts then travel as group messages.
+    quenta::service::MessageDesk messages(service, desk, groups);
     if (demo) {
-        groups.createGroup(kDemoMobile, "Product team", {{{"loginName", "13800000001"}, {"name", "Lin"}}});
+        const int64_t team = groups.createGroup(kDemoMobile, "Product team", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}});
+        std::printf("demo group: %lld\n", static_cast<long long>(team));
         groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
         groups.createGroup(kDemoMobile, "Release", {});
     }
     const uint16_t listening = service.start(static_cast<uint16_t>(port));
     std::printf("local-service listening on 127.0.0.1:%u\n", listening);
-    if (demo) std::printf("demo account: mobile %s, password %s\n", kDemoMobile, kDemoPassword);
+    if (demo) {
+        std::printf("demo account: mobile %s, password %s\n", kDemoMobile, kDemoPassword);
+        std::printf("demo peer: mobile %s, password %s\n", kDemoPeerMobile, kDemoPassword);
+    }
     std::fflush(stdout);
     quenta::RunLoop::main().run();
     return 0;

@@ -1,0 +1,502 @@
+#include "Core/Business/HVUserMessageBuzManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <mutex>
+
+#include "Core/Business/HVBuzTransaction.h"
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVServiceInit.h"
+#include "Core/Business/QunManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Utils.h"
+#include "Platform/Foundation/DispatchQueue.h"
+
+namespace quenta {
+
+namespace {
+
+std::shared_ptr<HVDatabaseManager> database() { return HVDatabaseManager::getInstance(); }
+
+bool isPersonal(const HVModelMessage& message) { return message.messageType == HVUserMessageBuzManager::kPersonalType; }
+bool isUnread(const HVModelMessage& message) { return message.readed.value_or(0) == 0; }
+
+// Older than the conversation's last message: dates compared as unsigned 64-bit values.
+bool isOlder(const HVModelMessage& message, const std::shared_ptr<HVModelMessage>& last) {
+    return last && static_cast<uint64_t>(message.date.value_or(0)) < static_cast<uint64_t>(last->date.value_or(0));
+}
+
+bool sameLocalId(const std::shared_ptr<HVModelMessage>& a, const HVModelMessage& b) {
+    return a && a->msgID && a->msgID == b.msgID;
+}
+
+Dictionary currentMessageInfo(const std::optional<std::string>& dialogId) {
+    // A missing dialog id ends the dictionary before it.
+    Dictionary info{{"stateCode", int64_t{0}}, {"stateDesc", std::string()}};
+    if (dialogId) info["dialogid"] = *dialogId;
+    return info;
+}
+
+void post(const std::string& name, Dictionary userInfo = {}) {
+    HVNotificationCenter::postNotificationName(name, {}, std::move(userInfo));
+}
+
+Number groupIdOfDialog(const std::string& dialogId) {
+    const std::string prefix = HVUserMessageBuzManager::kGroupDialogPrefix;
+    if (!dialogId.starts_with(prefix)) return std::nullopt;
+    try {
+        size_t used = 0;
+        const std::string digits = dialogId.substr(prefix.size());
+        const int64_t id = std::stoll(digits, &used);
+        return used == digits.size() ? Number(id) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Read-modify-write of the cached group records (which are never changed once cached).
+std::mutex groupConversationMutex;
+
+// The conversation made on first use: the peer and its unread count, no last message.
+HVPersonalMsgGroupCache::Make conversationOf(const std::string& mobile) {
+    return [mobile] {
+        auto conversation = std::make_shared<HVModelPersonalMsgGroup>();
+        conversation->currMobile = mobile;
+        conversation->unReadCount = database()->getPersonalMessageDatabase().getUnreadCountByMobile(mobile);
+        return conversation;
+    };
+}
+
+// Applies `change` to a copy of the cached group of `groupId` and caches the copy when it changed.
+void modifyCachedGroup(const Number& groupId, const std::function<bool(HVModelMessageGroup&)>& change) {
+    std::lock_guard lock(groupConversationMutex);
+    HVMessageGroupCache& cache = HVMessageGroupBuzManager::defaultMsgGroupCache();
+    const auto cached = cache.getByGroupID(groupId);
+    if (!cached) return;
+    auto copy = std::make_shared<HVModelMessageGroup>(*cached);
+    if (change(*copy)) cache.updateMsgGroup(copy);
+}
+
+}  // namespace
+
+// Caches ----------------------------------------------------------------------------------------
+
+SingleDialogCache& HVUserMessageBuzManager::defaultDialogMsgCache() { return SingleDialogCache::defaultDialogMsgCache(); }
+
+HVPersonalMsgGroupCache& HVUserMessageBuzManager::defaultPersonalMsgGroupCache() {
+    static HVPersonalMsgGroupCache& cache = []() -> HVPersonalMsgGroupCache& {
+        static HVPersonalMsgGroupCache instance;
+        instance.replaceAll(database()->getPersonalMessageDatabase().loadPersonalMsgDict());
+        return instance;
+    }();
+    return cache;
+}
+
+void HVUserMessageBuzManager::resetDialogMsgCache() { defaultDialogMsgCache().reset(); }
+
+void HVUserMessageBuzManager::resetPersonalMsgGroupCache() {
+    defaultPersonalMsgGroupCache().replaceAll(database()->getPersonalMessageDatabase().loadPersonalMsgDict());
+}
+
+void HVUserMessageBuzManager::resetCache() {
+    resetDialogMsgCache();
+    resetPersonalMsgGroupCache();
+}
+
+bool HVUserMessageBuzManager::isMobile(const Text& text) {
+    if (!text) return false;
+    return (text->size() == 11 && text->starts_with("1")) || (text->size() == 14 && text->starts_with("+861"));
+}
+
+bool HVUserMessageBuzManager::isCurrentDialog(const std::string& dialogId) {
+    const auto open = defaultDialogMsgCache().currentDialogId();
+    return open && *open == dialogId && Utils::isInChat(isMobile(dialogId));
+}
+
+Text HVUserMessageBuzManager::dialogIdOf(const HVModelMessage& message) {
+    if (isPersonal(message)) {
+        if (!message.address || message.address->empty()) return std::nullopt;
+        return message.address;
+    }
+    if (!message.groupID || *message.groupID == 0) return std::nullopt;
+    return kGroupDialogPrefix + std::to_string(*message.groupID);
+}
+
+// Writes ----------------------------------------------------------------------------------------
+
+bool HVUserMessageBuzManager::prepareReceived(HVModelMessage& message) {
+    if (message.flags == 1 || (message.dialogId && isCurrentDialog(*message.dialogId))) message.readed = 1;
+    message.dialogId = dialogIdOf(message);
+    return message.dialogId.has_value();
+}
+
+Number HVUserMessageBuzManager::insert(HVModelMessage& message) {
+    const auto store = database();
+    if (isPersonal(message)) return store->getPersonalMessageDatabase().insertMessage(message);
+    return store->getMsgGroupMessageDatabase().insertMessage(message);
+}
+
+bool HVUserMessageBuzManager::addMessage(const Message& message, uint32_t mute) {
+    if (!message) return false;
+    return HVBuzTransaction::run([&] {
+        if (!prepareReceived(*message) || !insert(*message)) return;
+        HVBuzTransaction::afterCommit([message, mute] { HVUserMessageBuzManager().onAddMessage(message, mute); });
+    });
+}
+
+void HVUserMessageBuzManager::onAddMessage(const Message& message, uint32_t mute) {
+    checkVoiceOrUrlMsgDownload(*message);
+    const std::string dialogId = *message->dialogId;
+    defaultDialogMsgCache().addMessage(message, dialogId);
+    post(kCurrentMessage, currentMessageInfo(dialogId));
+    if (mute == 0 && !isCurrentDialog(dialogId)) HVSettings::getInstance()->notifyNewMsg(true);
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage({message});
+}
+
+bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistory,
+                                         const std::optional<int64_t>& syncTime) {
+    return HVBuzTransaction::run([&] {
+        Messages inserted;
+        for (const auto& message : messages) {
+            if (!message) continue;
+            if (asHistory) message->readed = 1;
+            if (prepareReceived(*message) && insert(*message)) inserted.push_back(message);
+        }
+        // Joins the transaction: the time is kept only together with the messages.
+        if (syncTime) HVSettings::getInstance()->setPrivateSettings(HVServiceInit::kSyncMsgTimeKey, *syncTime);
+        HVBuzTransaction::afterCommit([inserted = std::move(inserted), asHistory] {
+            if (asHistory) {
+                HVUserMessageBuzManager().onAddHistoryMessages(inserted);
+            } else {
+                HVUserMessageBuzManager().onAddMessages(inserted);
+            }
+        });
+    });
+}
+
+bool HVUserMessageBuzManager::addMessages(const Messages& messages) { return storeBatch(messages, false, std::nullopt); }
+
+bool HVUserMessageBuzManager::addHistoryMessages(const Messages& messages) {
+    return storeBatch(messages, true, std::nullopt);
+}
+
+bool HVUserMessageBuzManager::processSyncUserMessages(const SyncCommands& commands, int64_t syncTime) {
+    Messages added;
+    for (const auto& command : commands) {
+        if (command && command->action == 0 && command->userMsg) added.push_back(command->userMsg);
+    }
+    return storeBatch(added, false, syncTime);
+}
+
+void HVUserMessageBuzManager::onAddMessages(const Messages& messages) {
+    for (const auto& message : messages) checkVoiceOrUrlMsgDownload(*message);
+    defaultDialogMsgCache().addMessages(messages);
+    post(kCurrentMessage, currentMessageInfo(defaultDialogMsgCache().currentDialogId()));
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(messages);
+}
+
+void HVUserMessageBuzManager::onAddHistoryMessages(const Messages& messages) {
+    for (const auto& message : messages) checkVoiceOrUrlMsgDownload(*message);
+    if (!messages.empty() && messages.back()->dialogId) {
+        defaultDialogMsgCache().addMessages(messages, *messages.back()->dialogId);
+    }
+    post(kHistoryMessage, currentMessageInfo(defaultDialogMsgCache().currentDialogId()));
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(messages);
+}
+
+void HVUserMessageBuzManager::updateMessage(const Message& message) {
+    if (!message || !message->msgID) return;
+    HVBuzTransaction::run([&] {
+        const auto store = database();
+        if (isPersonal(*message)) {
+            store->getPersonalMessageDatabase().updateMessage(*message);
+        } else {
+            store->getMsgGroupMessageDatabase().updateMessage(*message);
+        }
+        HVBuzTransaction::afterCommit([message] { HVUserMessageBuzManager().onUpdateMessge(message); });
+    });
+}
+
+void HVUserMessageBuzManager::onUpdateMessge(const Message& message) {
+    defaultDialogMsgCache().updateMessage(message);
+    post(kCurrentMessage, currentMessageInfo(message->dialogId));
+    updateMsgGroupLastMsgAndUnreadCountAtUpdateMessage(message);
+}
+
+bool HVUserMessageBuzManager::removeMessage(const Message& message) {
+    if (!message || !message->msgID) return false;
+    return HVBuzTransaction::run([&] {
+        const auto store = database();
+        if (isPersonal(*message)) {
+            store->getPersonalMessageDatabase().removeMessage(*message);
+        } else {
+            store->getMsgGroupMessageDatabase().removeMessage(*message);
+        }
+        HVBuzTransaction::afterCommit([message] { HVUserMessageBuzManager().onRemoveMessge(message); });
+    });
+}
+
+void HVUserMessageBuzManager::onRemoveMessge(const Message& message) {
+    const std::string dialogId = message->dialogId.value_or("");
+    defaultDialogMsgCache().removeMessage(*message->msgID, dialogId);
+    post(kMessageDelete, {{"msgIdList", std::vector<int64_t>{*message->msgID}}, {"dialogId", dialogId}});
+    updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage(*message);
+}
+
+void HVUserMessageBuzManager::postAll(const Names& names) {
+    for (const auto& name : names) post(name);
+}
+
+// Conversations ---------------------------------------------------------------------------------
+
+void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const Messages& messages) {
+    // By conversation, in the order they came: each becomes the last message unless it is older
+    // than the one before; the unread count is read once, when one of them is unread, under the
+    // cache's lock, so that of two writers the later one leaves the later count.
+    std::map<std::string, Messages> byDialog;
+    for (const auto& message : messages) byDialog[message->dialogId.value_or("")].push_back(message);
+    Names names;
+    for (const auto& [dialogId, added] : byDialog) {
+        const bool personal = isPersonal(*added.front());
+        const auto recount = [&, dialogId = dialogId, groupId = added.front()->groupID] {
+            return personal ? database()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
+                            : database()->getMsgGroupMessageDatabase().getUnreadMessageCount(groupId);
+        };
+        // Applies the messages to the conversation's last message and unread count.
+        const auto apply = [&](std::shared_ptr<HVModelMessage>& last, Number& unread) {
+            bool becameLast = false;
+            bool needsCount = false;
+            for (const auto& message : added) {
+                if (!isOlder(*message, last)) {
+                    last = std::make_shared<HVModelMessage>(*message);
+                    becameLast = true;
+                }
+                needsCount = needsCount || isUnread(*message);
+            }
+            bool countChanged = false;
+            if (needsCount) {
+                const int64_t count = recount();
+                countChanged = count != unread.value_or(0);
+                if (countChanged) unread = count;
+            }
+            if (countChanged || (becameLast && personal)) names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
+            if (countChanged || becameLast) names.insert(HVMessageGroupBuzManager::kMsgGroupList);
+            return becameLast || countChanged;
+        };
+        if (personal) {
+            defaultPersonalMsgGroupCache().modify(dialogId, conversationOf(dialogId), [&](HVModelPersonalMsgGroup& c) {
+                return apply(c.lastMessage, c.unReadCount);
+            });
+        } else {
+            modifyCachedGroup(added.front()->groupID,
+                              [&](HVModelMessageGroup& group) { return apply(group.msgNewest, group.unReadedCount); });
+        }
+    }
+    postAll(names);
+}
+
+void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtUpdateMessage(const Message& message) {
+    Names names;
+    if (isPersonal(*message)) {
+        const std::string mobile = message->dialogId.value_or("");
+        defaultPersonalMsgGroupCache().modify(mobile, conversationOf(mobile), [&](HVModelPersonalMsgGroup& conversation) {
+            bool changed = false;
+            if (sameLocalId(conversation.lastMessage, *message)) {
+                conversation.lastMessage = message;
+                names.insert(HVMessageGroupBuzManager::kMsgGroupList);
+                changed = true;
+            }
+            const int64_t count = database()->getPersonalMessageDatabase().getUnreadCountByMobile(mobile);
+            if (count != conversation.unReadCount.value_or(0)) {
+                conversation.unReadCount = count;
+                names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
+                names.insert(HVMessageGroupBuzManager::kMsgGroupList);
+                changed = true;
+            }
+            return changed;
+        });
+    } else {
+        modifyCachedGroup(message->groupID, [&](HVModelMessageGroup& group) {
+            bool changed = false;
+            if (sameLocalId(group.msgNewest, *message)) {
+                group.msgNewest = message;
+                names.insert(HVMessageGroupBuzManager::kMsgGroupList);
+                changed = true;
+            }
+            const int64_t count = database()->getMsgGroupMessageDatabase().getUnreadMessageCount(group.msgGroupID);
+            if (count != group.unReadedCount.value_or(0)) {
+                group.unReadedCount = count;
+                names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
+                names.insert(HVMessageGroupBuzManager::kMsgGroupList);
+                changed = true;
+            }
+            return changed;
+        });
+    }
+    postAll(names);
+}
+
+void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage(const HVModelMessage& message) {
+    Names names;
+    const bool unread = isUnread(message);
+    if (isPersonal(message)) {
+        const std::string mobile = message.dialogId.value_or("");
+        const auto store = database()->getPersonalMessageDatabase();
+        defaultPersonalMsgGroupCache().modify(mobile, conversationOf(mobile), [&](HVModelPersonalMsgGroup& conversation) {
+            bool changed = false;
+            if (sameLocalId(conversation.lastMessage, message)) {
+                conversation.lastMessage = store.getLastMessageByMobile(mobile);
+                names.insert(HVMessageGroupBuzManager::kMsgGroupList);
+                changed = true;
+            }
+            if (unread) {
+                conversation.unReadCount = store.getUnreadCountByMobile(mobile);
+                names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
+                names.insert(HVMessageGroupBuzManager::kMsgGroupList);
+                changed = true;
+            }
+            return changed;
+        });
+    } else {
+        const auto store = database()->getMsgGroupMessageDatabase();
+        modifyCachedGroup(message.groupID, [&](HVModelMessageGroup& group) {
+            bool changed = false;
+            if (sameLocalId(group.msgNewest, message)) {
+                group.msgNewest = store.getLastMessageByGroupID(group.msgGroupID);
+                names.insert(HVMessageGroupBuzManager::kMsgGroupList);
+                changed = true;
+            }
+            if (unread) {
+                group.unReadedCount = store.getUnreadMessageCount(group.msgGroupID);
+                names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
+                names.insert(HVMessageGroupBuzManager::kMsgGroupList);
+                changed = true;
+            }
+            return changed;
+        });
+    }
+    postAll(names);
+}
+
+// Reads -----------------------------------------------------------------------------------------
+
+SingleDialogCache::MessageList HVUserMessageBuzManager::getMessageList(const std::string& dialogId) {
+    auto list = defaultDialogMsgCache().getMessageList(dialogId);
+    readMessagesAtGetMessageList(dialogId);
+    return list;
+}
+
+void HVUserMessageBuzManager::readMessagesAtGetMessageList(const std::string& dialogId) {
+    const auto announce = [] {
+        post(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
+        post(HVMessageGroupBuzManager::kMsgGroupList);
+    };
+    if (const Number groupId = groupIdOfDialog(dialogId)) {
+        const auto group = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(groupId);
+        if (!group || group->unReadedCount.value_or(0) <= 0) return;
+        HVBuzTransaction::run([&] {
+            database()->getMsgGroupMessageDatabase().setAllMessageReaded(groupId);
+            HVBuzTransaction::afterCommit([groupId, announce] {
+                modifyCachedGroup(groupId, [](HVModelMessageGroup& cached) {
+                    cached.unReadedCount.reset();
+                    return true;
+                });
+                announce();
+            });
+        });
+        return;
+    }
+    const auto conversation = defaultPersonalMsgGroupCache().get(dialogId);
+    if (!conversation || conversation->unReadCount.value_or(0) < 1) return;
+    HVBuzTransaction::run([&] {
+        database()->getPersonalMessageDatabase().clearAllUnreadFlag(dialogId);
+        HVBuzTransaction::afterCommit([dialogId, announce] {
+            defaultPersonalMsgGroupCache().modify(dialogId, conversationOf(dialogId), [](HVModelPersonalMsgGroup& cached) {
+                cached.unReadCount.reset();
+                return true;
+            });
+            announce();
+        });
+    });
+}
+
+void HVUserMessageBuzManager::getMoreHistoryMessage(const std::string& dialogId) {
+    const auto list = defaultDialogMsgCache().getMessageList(dialogId);
+    // The store pages by the local id of the oldest message shown, in its own order (date, then
+    // server id with none first, then local id); the service by the oldest server id it gave, so
+    // a message that never reached it (being sent or failed) does not send paging back to the
+    // newest page.
+    Number oldestShown;
+    int64_t oldestServerId = 0;
+    if (!list->empty()) {
+        const auto key = [](const Message& message) {
+            return std::tuple(message->date.value_or(0),
+                              message->serverID.value_or(std::numeric_limits<int64_t>::min()),
+                              message->msgID.value_or(0));
+        };
+        oldestShown = (*std::min_element(list->begin(), list->end(),
+                                         [&](const Message& a, const Message& b) { return key(a) < key(b); }))
+                          ->msgID;
+        for (const auto& message : *list) {
+            const int64_t serverId = message->serverID.value_or(0);
+            if (serverId > 0 && (oldestServerId == 0 || serverId < oldestServerId)) oldestServerId = serverId;
+        }
+    }
+    const auto store = database();
+    const Number groupId = groupIdOfDialog(dialogId);
+    const Messages page = groupId ? store->getMsgGroupMessageDatabase().getMoreLocalMessages(oldestShown, groupId)
+                                  : store->getPersonalMessageDatabase().getHistory(oldestShown, dialogId);
+    if (!page.empty()) {
+        onAddHistoryMessages(page);
+        return;
+    }
+    QunManager().queryConverGroupMsg(dialogId, kHistoryPageSize, oldestServerId);
+}
+
+HVUserMessageBuzManager::Message HVUserMessageBuzManager::getMessageByID(const Number& msgId, int64_t type) const {
+    const auto store = database();
+    if (type == kPersonalType) return store->getPersonalMessageDatabase().getMessageByID(msgId);
+    return store->getMsgGroupMessageDatabase().getMessageById(msgId);
+}
+
+HVUserMessageBuzManager::Message HVUserMessageBuzManager::getMessageByServerID(const Number& serverId,
+                                                                             int64_t type) const {
+    const auto store = database();
+    if (type == kPersonalType) return store->getPersonalMessageDatabase().getMessageByServerID(serverId);
+    return store->getMsgGroupMessageDatabase().getMessageByServerID(serverId);
+}
+
+// One-to-one conversations ----------------------------------------------------------------------
+
+HVUserMessageBuzManager::Conversation HVUserMessageBuzManager::getPersonalMsgGroupByMobile(const Text& mobile) const {
+    if (!mobile) return nullptr;
+    return defaultPersonalMsgGroupCache().getOrMake(*mobile, conversationOf(*mobile));
+}
+
+bool HVUserMessageBuzManager::deletePersonalMsgGroupByMobile(const Text& mobile) {
+    if (!mobile || mobile->empty()) return true;
+    return HVBuzTransaction::run([&] {
+        database()->getPersonalMessageDatabase().removeAllMsgByMobile(mobile);
+        HVBuzTransaction::afterCommit([mobile = *mobile] {
+            defaultPersonalMsgGroupCache().remove(mobile);
+            defaultDialogMsgCache().removeAllMessage(mobile);
+            post(kSessionDelete, {{"dialogId", mobile}});
+            post(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
+        });
+    });
+}
+
+std::vector<HVUserMessageBuzManager::Conversation> HVUserMessageBuzManager::getPersonalMsgGroupList() const {
+    return defaultPersonalMsgGroupCache().all();
+}
+
+int64_t HVUserMessageBuzManager::getUnreadTotolCount() const {
+    int64_t total = 0;
+    for (const auto& conversation : defaultPersonalMsgGroupCache().all()) total += conversation->unReadCount.value_or(0);
+    return total + HVMessageGroupBuzManager().getMsGroupUnreadTotalCount();
+}
+
+}  // namespace quenta

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Core/Business/HVPersonalMsgGroupCache.h"
+#include "Core/Business/SingleDialogCache.h"
+#include "Core/Model/HVModelMessage.h"
+#include "Core/Model/HVModelPersonalMsgGroup.h"
+#include "Core/Protocol/HVPTModelSyncUserMsgCmd.h"
+
+namespace quenta {
+
+// The one way in which chat messages, one-to-one and group, are written and announced. Every
+// write is one transaction of the user's main file (joined when called inside another); only once
+// it is kept do the open-dialog cache, the conversations' last messages and unread counts change
+// and the notifications go out. Loads older messages page by page (the store first, then the
+// service) and fetches the content of link and voice messages in the background. All state is
+// class-wide; instances are free to make. Callable from any thread.
+class HVUserMessageBuzManager {
+public:
+    using Message = std::shared_ptr<HVModelMessage>;
+    using Messages = std::vector<Message>;
+    using Conversation = std::shared_ptr<HVModelPersonalMsgGroup>;
+    using SyncCommands = std::vector<std::shared_ptr<HVPTModelSyncUserMsgCmd>>;
+
+    static constexpr const char* kCurrentMessage = "HVNOTIFY_MSGGROUP_CURRENT_MESSAGE";
+    static constexpr const char* kHistoryMessage = "HVNOTIFY_MSGGROUP_HISTORY_MESSAGE";
+    static constexpr const char* kMessageDelete = "HVNOTIFY_MSGGROUP_MESSAGE_DELETE";
+    static constexpr const char* kSessionDelete = "HVNOTIFY_MESSAGE_LIST_SESSION_DELETE";
+    static constexpr const char* kGroupDialogPrefix = "Qun-";
+    static constexpr int kHistoryPageSize = 25;
+    static constexpr int64_t kPersonalType = 1;
+    static constexpr int64_t kUrlContentType = 2;
+    static constexpr const char* kVoiceMimeType = "voice";
+
+    // Caches ------------------------------------------------------------------------------------
+    static SingleDialogCache& defaultDialogMsgCache();
+    // The one-to-one conversations, loaded from the store by the first call of the process.
+    static HVPersonalMsgGroupCache& defaultPersonalMsgGroupCache();
+    static void resetDialogMsgCache();
+    static void resetPersonalMsgGroupCache();
+    // Both, after a change of user.
+    static void resetCache();
+
+    // An 11-character text beginning with "1", or a 14-character one beginning with "+861".
+    static bool isMobile(const Text& text);
+    // The dialog is the open one and its kind of conversation screen is on the navigation stack.
+    static bool isCurrentDialog(const std::string& dialogId);
+    // "Qun-" and the group id, or the peer's mobile; none for a message that names neither.
+    static Text dialogIdOf(const HVModelMessage& message);
+
+    // Link and voice content --------------------------------------------------------------------
+    // The link of a link message: the text from the last "http:" on, with the path component
+    // "json" before its last one unless it holds "/json/"; none without "http:".
+    static Text contentUrlForCurrentMessage(const HVModelMessage& message);
+    // The cached content file of a link: "URLMsg/<MD5 of the URL without one trailing "/">" in the
+    // user's folder; empty for an empty link or without a user's folder.
+    static std::filesystem::path filePathForURL(const std::string& url);
+    // Keeps the text only when it is JSON; answers whether it was written.
+    static bool saveJsonFileForURL(const std::string& url, const std::optional<std::string>& json);
+    static std::optional<std::string> jsonStringForURL(const std::string& url);
+    // Fetches the link's content in the background and keeps it when it is JSON.
+    static void getJsonFromURL(const std::string& url);
+    // Starts the fetch of a link message's content or a voice message's audio when not cached.
+    static void checkVoiceOrUrlMsgDownload(const HVModelMessage& message);
+
+    // Writes ------------------------------------------------------------------------------------
+    // Stores one message (read when sent by the user or in the open conversation), then announces
+    // it; a message already stored (same server id) or naming no dialog is skipped. Answers whether
+    // the transaction was kept.
+    bool addMessage(const Message& message, uint32_t mute);
+    // A batch: announced once, without sound.
+    bool addMessages(const Messages& messages);
+    // Older messages from the service, stored read and announced as history.
+    bool addHistoryMessages(const Messages& messages);
+    // The message synchronisation's answer: the messages of the add commands and the new
+    // "syncMsgTime", in one transaction.
+    bool processSyncUserMessages(const SyncCommands& commands, int64_t syncTime);
+    // Rewrites a stored message (by `msgID`) and announces it.
+    void updateMessage(const Message& message);
+    bool removeMessage(const Message& message);
+
+    // Reads ---------------------------------------------------------------------------------------
+    // The open dialog's messages, oldest first; makes the dialog open and marks it read.
+    SingleDialogCache::MessageList getMessageList(const std::string& dialogId);
+    // The next page of older messages of the dialog: from the store, else from the service.
+    void getMoreHistoryMessage(const std::string& dialogId);
+    Message getMessageByID(const Number& msgId, int64_t type) const;
+    Message getMessageByServerID(const Number& serverId, int64_t type) const;
+
+    // One-to-one conversations ------------------------------------------------------------------
+    // Cached; made on first use with its unread count. None for no mobile.
+    Conversation getPersonalMsgGroupByMobile(const Text& mobile) const;
+    bool deletePersonalMsgGroupByMobile(const Text& mobile);
+    std::vector<Conversation> getPersonalMsgGroupList() const;
+    // Unread messages of every one-to-one conversation and every group.
+    int64_t getUnreadTotolCount() const;
+
+private:
+    using Names = std::set<std::string>;
+
+    // Marks the message read when sent by the user or in the open dialog, and gives it its dialog
+    // id; false for a message that names no dialog.
+    static bool prepareReceived(HVModelMessage& message);
+    // Inserts into the message's store; the new row id, none for a duplicate.
+    static Number insert(HVModelMessage& message);
+    void onAddMessage(const Message& message, uint32_t mute);
+    void onAddMessages(const Messages& messages);
+    void onAddHistoryMessages(const Messages& messages);
+    void onUpdateMessge(const Message& message);
+    void onRemoveMessge(const Message& message);
+    void readMessagesAtGetMessageList(const std::string& dialogId);
+    // The conversations' last messages and unread counts after the messages were added; each
+    // notification once.
+    void updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const Messages& messages);
+    void updateMsgGroupLastMsgAndUnreadCountAtUpdateMessage(const Message& message);
+    void updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage(const HVModelMessage& message);
+    // The messages of a batch that were inserted, announced.
+    bool storeBatch(const Messages& messages, bool asHistory, const std::optional<int64_t>& syncTime);
+    static void postAll(const Names& names);
+};
+
+}  // namespace quenta

@@ -1,0 +1,199 @@
+#include "Core/Business/QunManager.h"
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Network/ProtocolBase.h"
+#include "Core/Network/Sequencer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Protocol/ProtocolConversationDismiss.h"
+#include "Core/Protocol/ProtocolConversationGroupRemoveMember.h"
+#include "Core/Protocol/ProtocolConversationGroupUpdateData.h"
+#include "Core/Protocol/ProtocolConversationQueryData.h"
+#include "Core/Protocol/ProtocolConversationQueryPreMsg.h"
+#include "Core/Protocol/ProtocolCountQunMessageByDialogId.h"
+#include "Core/Protocol/ProtocolUpdateUserData.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+
+namespace quenta {
+
+namespace {
+using Packet = std::shared_ptr<ProtocolBase>;
+using ProtocolRequests::isAnswerOf;
+
+std::optional<std::string> currentSession() { return SessionManager::getInstance()->currentSessionId(); }
+
+void post(const char* name, Dictionary info) { HVNotificationCenter::postNotificationName(name, {}, std::move(info)); }
+
+// The answer read by a fresh request of its kind.
+template <class Request>
+std::unique_ptr<Request> read(const Packet& packet) {
+    auto answer = std::make_unique<Request>();
+    answer->parseBody(packet->body());
+    return answer;
+}
+
+void postRemoveFailed(int64_t groupId) {
+    post(QunManager::kRemoveMember, {{"stateCode", QunManager::kRemoveFailedCode},
+                                     {"stateDesc", std::string(QunManager::kRemoveFailedText)},
+                                     {"groupid", groupId}});
+}
+
+void postDismissFailed(int64_t groupId) {
+    post(HVMessageGroupBuzManager::kMsgGroupDismiss, {{"stateCode", QunManager::kDismissFailedCode},
+                                                      {"groupid", groupId},
+                                                      {"stateDesc", std::string(QunManager::kDismissFailedText)}});
+}
+
+// Gives the request the next sequence number, packs it and sends it.
+void send(const std::shared_ptr<ProtocolSessionBase>& request, ProtocolRequests::Response onResponse = {},
+          ProtocolRequests::Failure onFailure = {}) {
+    request->setHeaderSeq(Sequencer::getInstance().getSeq());
+    request->pack();
+    ProtocolRequests::send(request, std::move(onResponse), std::move(onFailure));
+}
+}  // namespace
+
+const std::vector<std::string>& QunManager::queriedDataItemNames() {
+    static const std::vector<std::string> names{"smsDownCount", "msgDownCount", kMuteItem, "totalSpendHVB", "remainHVB"};
+    return names;
+}
+
+void QunManager::removeMemberByConverGroupWithID(int64_t groupId, const std::vector<std::string>& mobiles) {
+    const auto session = currentSession();
+    if (!session) {
+        postRemoveFailed(groupId);
+        return;
+    }
+    auto request = std::make_shared<ProtocolConversationGroupRemoveMember>();
+    request->setSessionID(session);
+    request->converGroupID = groupId;
+    request->removedMobiles = mobiles;
+    send(
+        request,
+        [groupId, mobiles](const Packet& packet) {
+            const auto parsed = read<ProtocolConversationGroupRemoveMember>(packet);
+            const auto& answer = *parsed;
+            if (answer.stateCode() == 0) HVMessageGroupBuzManager().removeMembers(mobiles, groupId);
+            Dictionary info{{"stateCode", static_cast<int64_t>(answer.stateCode())}, {"groupid", groupId}};
+            if (answer.stateDesc()) info["stateDesc"] = *answer.stateDesc();
+            post(kRemoveMember, std::move(info));
+        },
+        [groupId](const Error&) { postRemoveFailed(groupId); });
+}
+
+void QunManager::dismissConverGroup(int64_t groupId) {
+    const auto session = currentSession();
+    if (!session) {
+        postDismissFailed(groupId);
+        return;
+    }
+    auto request = std::make_shared<ProtocolConversationDismiss>();
+    request->setSessionID(session);
+    request->converGroupID = groupId;
+    send(
+        request,
+        [groupId](const Packet& packet) {
+            if (read<ProtocolConversationDismiss>(packet)->stateCode() == 0) {
+                HVMessageGroupBuzManager().deleteMessageGroupWithID(groupId, HVMessageGroupBuzManager::kDeleteDismissed);
+            }
+        },
+        [groupId](const Error&) { postDismissFailed(groupId); });
+}
+
+void QunManager::queryDataConverGroup(int64_t groupId) {
+    const auto session = currentSession();
+    if (!session) return;
+    auto request = std::make_shared<ProtocolConversationQueryData>();
+    request->setSessionID(session);
+    request->converGroupID = groupId;
+    request->dataItemNameList = queriedDataItemNames();
+    send(request, [groupId](const Packet& packet) {
+        const auto parsed = read<ProtocolConversationQueryData>(packet);
+        const auto& answer = *parsed;
+        if (answer.stateCode() != 0) return;
+        Dictionary info{{"groupid", groupId}, {"stateCode", int64_t{0}}, {"stateDesc", answer.stateDesc().value_or("")}};
+        for (const auto& item : answer.dataItemList.value_or(DataItems{})) {
+            if (item && item->name && item->value) info[*item->name] = *item->value;
+        }
+        post(kQueryData, std::move(info));
+    });
+}
+
+void QunManager::updateDataConverGroup(int64_t groupId, const DataItems& items, ProtocolRequests::Response onResponse,
+                                       ProtocolRequests::Failure onFailure) {
+    const auto session = currentSession();
+    if (!session) return;
+    auto request = std::make_shared<ProtocolConversationGroupUpdateData>();
+    request->setSessionID(session);
+    request->converGroupID = groupId;
+    request->dataItemList = items;
+    send(request, std::move(onResponse), std::move(onFailure));
+}
+
+void QunManager::updateDataMuteConverGroup(int64_t groupId, int32_t muteDate) {
+    auto mute = std::make_shared<HVPTModelDataItem>();
+    mute->name = kMuteItem;
+    mute->value = std::to_string(muteDate);
+    updateDataConverGroup(groupId, {mute}, [groupId, muteDate](const Packet& packet) {
+        const auto parsed = read<ProtocolConversationGroupUpdateData>(packet);
+        const auto& answer = *parsed;
+        if (answer.stateCode() != 0) return;
+        HVMessageGroupBuzManager groups;
+        if (auto self = groups.getMemberByMobile(HVSettings::getInstance()->loginMobileNumber(), groupId)) {
+            self->setForbidSmsDown(muteDate == 1 ? 1 : 0);
+            groups.updateMember(self);
+        }
+        Dictionary info{{"groupid", groupId}, {"stateCode", int64_t{0}}};
+        if (answer.stateDesc()) info["stateDesc"] = *answer.stateDesc();
+        post(HVMessageGroupBuzManager::kMsgGroupUpdate, std::move(info));
+    });
+}
+
+void QunManager::updateUserData(const DataItems& items) {
+    const auto session = currentSession();
+    if (!session) return;
+    auto request = std::make_shared<ProtocolUpdateUserData>();
+    request->setSessionID(session);
+    request->setDataItemList(items);
+    send(request);
+}
+
+void QunManager::queryConverGroupMsg(const std::string& dialogId, int32_t count, int64_t lastMsgId) {
+    const auto session = currentSession();
+    if (!session) return;
+    auto request = std::make_shared<ProtocolConversationQueryPreMsg>();
+    request->setSessionID(session);
+    request->converGroupDialogID = dialogId;
+    request->msgType = kQueryAnyMessage;
+    request->msgCount = count;
+    request->userMsgID = lastMsgId;
+    send(request, [](const Packet& packet) {
+        if (!isAnswerOf(packet, ProtocolConversationQueryPreMsg::kCode)) return;
+        const auto parsed = read<ProtocolConversationQueryPreMsg>(packet);
+        const auto& answer = *parsed;
+        if (answer.stateCode() == 0 && answer.userMsgList) HVUserMessageBuzManager().addHistoryMessages(*answer.userMsgList);
+    });
+}
+
+void QunManager::queryCountConverGroupMedia(const std::string& dialogId, int64_t type, const std::string& attachmentType) {
+    const auto session = currentSession();
+    if (!session) return;
+    auto request = std::make_shared<ProtocolCountQunMessageByDialogId>();
+    request->setSessionID(session);
+    request->dialogID = dialogId;
+    request->type = type;
+    request->attachmentType = attachmentType;
+    send(request, [dialogId, attachmentType](const Packet& packet) {
+        if (!isAnswerOf(packet, ProtocolCountQunMessageByDialogId::kCode)) return;
+        const auto parsed = read<ProtocolCountQunMessageByDialogId>(packet);
+        const auto& answer = *parsed;
+        post(kMediaCount, {{"stateCode", static_cast<int64_t>(answer.stateCode())},
+                           {"stateDesc", answer.stateDesc().value_or("")},
+                           {"count", answer.count},
+                           {"attachmentType", attachmentType},
+                           {"dialogID", dialogId}});
+    });
+}
+
+}  // namespace quenta

@@ -1,0 +1,25 @@
+#include "Core/Business/SysMessageManager.h"
+
+#include "Core/Business/ProtocolRequests.h"
+#include "Core/Network/Sequencer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Protocol/ProtocolGetSysMessage.h"
+
+namespace quenta {
+
+SysMessageManager& SysMessageManager::getInstance() {
+    static SysMessageManager instance;
+    return instance;
+}
+
+void SysMessageManager::getSysMsg() {
+    const auto sessionId = SessionManager::getInstance()->currentSessionId();
+    if (!sessionId) return;
+    auto request = std::make_shared<ProtocolGetSysMessage>();
+    request->setSessionID(sessionId);
+    request->setHeaderSeq(Sequencer::getInstance().getSeq());
+    request->pack();
+    ProtocolRequests::send(std::move(request));
+}
+
+}  // namespace quenta

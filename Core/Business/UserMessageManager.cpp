@@ -1,0 +1,130 @@
+#include "Core/Business/UserMessageManager.h"
+
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/ProtocolRequests.h"
+#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/ResendTable.h"
+#include "Core/Network/Resources/ResourceManager.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Protocol/ProtocolSendInstantMessage.h"
+#include "Core/Protocol/QueryResourceInfo.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/Toast.h"
+
+namespace quenta {
+
+namespace {
+using Message = std::shared_ptr<HVModelMessage>;
+
+// A callback record whose failures reach onError with the message.
+std::shared_ptr<MessageManagerDelegate> callback(const Message& message,
+                                                 std::function<void(const std::shared_ptr<ProtocolBase>&)> onResponse) {
+    return std::make_shared<MessageManagerDelegate>(
+        nullptr,
+        [message](const Error& error, const std::any&) {
+            UserMessageManager::getInstance().onError(error.description, message);
+        },
+        [onResponse = std::move(onResponse)](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
+            onResponse(packet);
+        },
+        std::any());
+}
+}  // namespace
+
+UserMessageManager& UserMessageManager::getInstance() {
+    static UserMessageManager instance;
+    return instance;
+}
+
+void UserMessageManager::sendInstantMsg(const Message& message) {
+    if (!message) return;
+    if (message->attachResID && !message->attachResID->empty()) {
+        checkResourceExist(message);
+    } else {
+        sendInstantMsgInnner(message);
+    }
+}
+
+void UserMessageManager::checkResourceExist(const Message& message) {
+    ResourceManager::getInstance()->getResouceInfo(
+        *message->attachResID, callback(message, [message](const std::shared_ptr<ProtocolBase>& packet) {
+            if (const auto answer = std::dynamic_pointer_cast<QueryResourceInfo>(packet)) {
+                getInstance().checkResourceExistCallback(*answer, message);
+            }
+        }));
+}
+
+void UserMessageManager::checkResourceExistCallback(const QueryResourceInfo& answer, const Message& message) {
+    if (answer.stateCode() == kResourceStored) {
+        sendInstantMsgInnner(message);
+        return;
+    }
+    if (answer.stateCode() != kResourceUnknown) {
+        // Neither stored nor to be uploaded: the message cannot go, and the user is told.
+        onError(answer.stateDesc().value_or(kUnknownError), message);
+        return;
+    }
+    HVResourceInfo info;
+    info.setResID(message->attachResID);
+    info.setResMimeType(message->mimeType);
+    const std::string name = message->attachmentName.value_or("");
+    info.setResName(name.substr(0, name.find(',')));
+    Bytes data = CoreUtils::readDataWithFile(info).value_or(Bytes());
+    ResourceManager::getInstance()->uploadImgWithData(
+        std::move(data), info,
+        callback(message, [message](const std::shared_ptr<ProtocolBase>&) { getInstance().sendInstantMsgInnner(message); }));
+}
+
+void UserMessageManager::sendInstantMsgInnner(const Message& message) {
+    const auto sessionId = SessionManager::getInstance()->currentSessionId();
+    if (!sessionId) {
+        onError(kNullSession, message);
+        return;
+    }
+    auto request = std::make_shared<ProtocolSendInstantMessage>();
+    request->setSessionID(sessionId);
+    request->userMessage = message;
+    request->pack();
+    ProtocolRequests::send(
+        std::move(request),
+        [message](const std::shared_ptr<ProtocolBase>& packet) { getInstance().sendInstantMsgCallback(packet, message); },
+        [message](const Error& error) { getInstance().onError(error.description, message); }, ResendTables::kSendMessage);
+}
+
+void UserMessageManager::sendInstantMsgCallback(const std::shared_ptr<ProtocolBase>& packet, const Message& message) {
+    ProtocolSendInstantMessage answer;
+    answer.parseBody(packet->body());
+    int64_t serverId = answer.userMsgID;
+    int64_t state = kStateSent;
+    if (answer.stateCode() != 0) {
+        state = kStateFailed;
+        if (answer.contactInfoArray.size() == 1 && answer.contactInfoArray.front()) {
+            const auto& recipient = *answer.contactInfoArray.front();
+            state = recipient.sendResult == kRecipientFailed ? kStateFailed : recipient.sendResult;
+            if (recipient.msgServerID != 0) serverId = recipient.msgServerID;
+        }
+        if (answer.stateDesc()) showToast(*answer.stateDesc());
+    }
+    HVUserMessageBuzManager manager;
+    const auto stored = manager.getMessageByID(message->msgID, message->messageType.value_or(0));
+    if (!stored) return;
+    if (serverId > 0) stored->serverID = serverId;
+    if (answer.serverTime != 0) stored->date = answer.serverTime;
+    stored->state = state;
+    stored->readed = 1;
+    manager.updateMessage(stored);
+}
+
+void UserMessageManager::onError(const std::string& reason, const Message& message) {
+    // A copy: the record handed in may be held by the caches, whose records never change.
+    auto failed = std::make_shared<HVModelMessage>(*message);
+    failed->state = kStateFailed;
+    HVUserMessageBuzManager().updateMessage(failed);
+    showToast(reason);
+}
+
+void UserMessageManager::showToast(const std::string& text) {
+    Toast::makeToast(text, kToastSeconds, kToastPosition);
+}
+
+}  // namespace quenta

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Core/Model/HVModelMessage.h"
+#include "Platform/Foundation/Error.h"
+
+namespace quenta {
+
+class ProtocolBase;
+class QueryResourceInfo;
+
+// Sends one stored chat message: an attachment the service does not hold yet is uploaded first
+// (asked with 8103, sent over the resource connection), then the message goes out (5101) and the
+// service's answer (its id, time and state) is written back onto the stored message. A failure
+// marks the message failed (-2), stores it and shows its text as a toast. A message is written to
+// the service once: after a lost answer it ends failed, and only the user sends it again.
+class UserMessageManager {
+public:
+    static constexpr int64_t kStateSent = 0;
+    static constexpr int64_t kStateFailed = -2;
+    static constexpr int32_t kRecipientFailed = 1;
+    static constexpr uint32_t kResourceStored = 0;
+    static constexpr uint32_t kResourceUnknown = 803;
+    static constexpr double kToastSeconds = 2.0;
+    static constexpr const char* kToastPosition = "center";
+    static constexpr const char* kNullSession = "null sessionid";
+    static constexpr const char* kUnknownError = "未知错误";
+
+    static UserMessageManager& getInstance();
+
+    // Starts the road for a message already stored by the user-message manager.
+    void sendInstantMsg(const std::shared_ptr<HVModelMessage>& message);
+
+    void checkResourceExist(const std::shared_ptr<HVModelMessage>& message);
+    void checkResourceExistCallback(const QueryResourceInfo& answer, const std::shared_ptr<HVModelMessage>& message);
+    void sendInstantMsgInnner(const std::shared_ptr<HVModelMessage>& message);
+    void sendInstantMsgCallback(const std::shared_ptr<ProtocolBase>& packet,
+                                const std::shared_ptr<HVModelMessage>& message);
+    void onError(const std::string& reason, const std::shared_ptr<HVModelMessage>& message);
+
+private:
+    static void showToast(const std::string& text);
+};
+
+}  // namespace quenta

@@ -1,0 +1,311 @@
+#include <atomic>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/SystemSoundPlayer.h"
+#include "Core/Utils/Utils.h"
+#include "Platform/Foundation/DataLocations.h"
+#include "tests/Core/Business/BusinessStoreFixture.h"
+
+namespace quenta::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPeer = "13900000002";
+constexpr const char* kOtherPeer = "13900000003";
+constexpr int64_t kGroup = (int64_t{1} << 53) + 7;  // a double would lose it
+
+// Counts the new-message sounds.
+class CountingSoundPlayer : public SystemSoundPlayer {
+public:
+    uint32_t createSystemSound(const std::string&, const std::string&) override { return 7; }
+    void playSystemSound(uint32_t) override { ++plays; }
+    std::atomic<int> plays{0};
+};
+
+// The user-message manager over the user's main file, with a sound player, a chat screen probe
+// the test sets and the message announcements recorded.
+class HVUserMessageBuzManagerTest : public BusinessStoreFixture {
+protected:
+    HVUserMessageBuzManagerTest() {
+        HVSettings::setSystemSoundPlayer(sounds);
+        HVSettings::reset();
+        HVSettings::getInstance()->setLoginMobileNumber(kMobile);
+        HVUserMessageBuzManager::resetCache();
+        Utils::setChatScreenProbe([this](bool single) { return single ? personalScreenShown : groupScreenShown; });
+        for (const char* name : {HVUserMessageBuzManager::kCurrentMessage, HVUserMessageBuzManager::kHistoryMessage}) {
+            HVNotificationCenter::addObserver(
+                &messagePosts,
+                [this](const Notification& n) {
+                    const auto found = n.userInfo().find("dialogid");
+                    messagePosts.push_back(n.name() + " " +
+                                           (found == n.userInfo().end() ? "-" : std::any_cast<std::string>(found->second)));
+                },
+                name);
+        }
+    }
+    ~HVUserMessageBuzManagerTest() override {
+        HVNotificationCenter::removeObserver(&messagePosts);
+        Utils::setChatScreenProbe({});
+        HVSettings::setSystemSoundPlayer(nullptr);
+        HVUserMessageBuzManager::resetCache();
+    }
+
+    static std::shared_ptr<HVModelMessage> received(const std::string& from, int64_t serverId, int64_t date,
+                                                    std::optional<int64_t> group = std::nullopt) {
+        auto message = std::make_shared<HVModelMessage>();
+        message->messageType = group ? 2 : 1;
+        message->address = from;
+        message->dialogId = group ? "Qun-" + std::to_string(*group) : from;
+        if (group) message->groupID = group;
+        message->serverID = serverId;
+        message->date = date;
+        message->flags = 2;
+        message->readed = 0;
+        message->msgText = "hello " + std::to_string(serverId);
+        return message;
+    }
+    // The next message from `from`, each newer than the one before.
+    std::shared_ptr<HVModelMessage> next(const std::string& from, std::optional<int64_t> group = std::nullopt) {
+        ++lastServerId;
+        return received(from, lastServerId, 1000 + lastServerId, group);
+    }
+    int64_t unreadOf(const std::string& mobile) const {
+        return userMessages.getPersonalMsgGroupByMobile(mobile)->unReadCount.value_or(0);
+    }
+    int64_t storedWith(const std::string& mobile) const {
+        return static_cast<int64_t>(HVDatabaseManager::getInstance()->getPersonalMessageDatabase().getHistory({}, mobile).size());
+    }
+    void openDialog(const std::string& dialogId, bool screenShown) {
+        userMessages.getMessageList(dialogId);
+        personalScreenShown = screenShown;
+    }
+
+    std::shared_ptr<CountingSoundPlayer> sounds = std::make_shared<CountingSoundPlayer>();
+    HVUserMessageBuzManager userMessages;
+    std::vector<std::string> messagePosts;
+    int64_t lastServerId = 0;
+    bool personalScreenShown = false;
+    bool groupScreenShown = false;
+};
+
+TEST_F(HVUserMessageBuzManagerTest, APushedMessageIsStoredAndAnnouncedOnceWithItsWholeServerId) {
+    const int64_t serverId = (int64_t{1} << 53) + 1;
+    for (int delivery = 0; delivery < 2; ++delivery) {
+        EXPECT_TRUE(userMessages.addMessage(received(kPeer, serverId, 5000), 0));
+    }
+    const auto stored = userMessages.getMessageByServerID(serverId, 1);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->serverID, serverId);
+    EXPECT_EQ(stored->dialogId, kPeer);
+    EXPECT_EQ(stored->readed, 0);
+    EXPECT_EQ(storedWith(kPeer), 1);
+    EXPECT_EQ(messagePosts, std::vector<std::string>{"HVNOTIFY_MSGGROUP_CURRENT_MESSAGE " + std::string(kPeer)});
+    EXPECT_EQ(sounds->plays, 1);
+    EXPECT_EQ(unreadOf(kPeer), 1);
+    EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kPeer)->lastMessage->serverID, serverId);
+    EXPECT_EQ(posts, (std::vector<std::string>{"HVNOTIFY_MSGGROUP_LIST", "HVNOTIFY_MSGGROUP_MESSAGE_COUNT_CHANGED"}));
+}
+
+TEST_F(HVUserMessageBuzManagerTest, ReadRuleSoundAndUnreadCountFollowTheSenderTheOpenDialogAndTheMuteFlag) {
+    struct Case {
+        const char* what;
+        int64_t flags;
+        bool open;
+        bool screenShown;
+        uint32_t mute;
+        int64_t readed;
+        int sounds;
+    };
+    const Case cases[] = {
+        {"received in a closed dialog", 2, false, false, 0, 0, 1},
+        {"muted", 2, false, false, 1, 0, 0},
+        {"sent by the user from another device", 1, false, false, 0, 1, 1},
+        {"open dialog on screen", 2, true, true, 0, 1, 0},
+        {"open dialog whose screen is not shown", 2, true, false, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string peer = "1390000" + std::to_string(1001 + lastServerId);
+        openDialog(c.open ? peer : std::string(kOtherPeer), c.screenShown);
+        const int soundsBefore = sounds->plays;
+        auto message = next(peer);
+        message->flags = c.flags;
+        ASSERT_TRUE(userMessages.addMessage(message, c.mute));
+        EXPECT_EQ(userMessages.getMessageByServerID(lastServerId, 1)->readed, c.readed);
+        EXPECT_EQ(sounds->plays - soundsBefore, c.sounds);
+        EXPECT_EQ(unreadOf(peer), c.readed == 0 ? 1 : 0);
+        const auto cached = HVUserMessageBuzManager::defaultDialogMsgCache().getMessageList(c.open ? peer : kOtherPeer);
+        EXPECT_EQ(cached->size(), c.open ? 1u : 0u);
+    }
+}
+
+TEST_F(HVUserMessageBuzManagerTest, AnOlderMessageNeverReplacesAConversationsLastMessage) {
+    manager.addMessageGroupWithGroup(group(kGroup, "team", {kMobile, kPeer}));
+    for (const std::optional<int64_t> groupId : {std::optional<int64_t>(), std::optional<int64_t>(kGroup)}) {
+        SCOPED_TRACE(groupId ? "group" : "one-to-one");
+        const int64_t base = groupId ? 100 : 0;
+        ASSERT_TRUE(userMessages.addMessage(received(kPeer, base + 1, 9000, groupId), 0));
+        ASSERT_TRUE(userMessages.addMessage(received(kPeer, base + 2, 4000, groupId), 0));
+        const auto last = groupId ? manager.findMsgGroupWithMsgGroupID(kGroup)->msgNewest
+                                  : userMessages.getPersonalMsgGroupByMobile(kPeer)->lastMessage;
+        EXPECT_EQ(last->serverID, base + 1);
+        // The older one still counts as unread.
+        const int64_t unread = groupId ? manager.findMsgGroupWithMsgGroupID(kGroup)->unReadedCount.value_or(0)
+                                       : unreadOf(kPeer);
+        EXPECT_EQ(unread, 2);
+    }
+}
+
+TEST_F(HVUserMessageBuzManagerTest, UnreadCountsPerConversationAndInTotalFollowReadsAndOpenDialogs) {
+    manager.addMessageGroupWithGroup(group(kGroup, "team", {kMobile, kPeer}));
+    for (int i = 0; i < 3; ++i) userMessages.addMessage(next(kPeer), 0);
+    for (int i = 0; i < 2; ++i) userMessages.addMessage(next(kOtherPeer), 0);
+    for (int i = 0; i < 4; ++i) userMessages.addMessage(next(kPeer, kGroup), 0);
+    auto own = next(kMobile, kGroup);
+    own->flags = 1;  // the user's own message in the group is read
+    userMessages.addMessage(own, 0);
+    EXPECT_EQ(unreadOf(kPeer), 3);
+    EXPECT_EQ(unreadOf(kOtherPeer), 2);
+    EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(kGroup)->unReadedCount, 4);
+    EXPECT_EQ(userMessages.getUnreadTotolCount(), 9);
+
+    // Opening a conversation reads it; a message arriving while it is on screen stays read.
+    openDialog(kPeer, true);
+    EXPECT_EQ(unreadOf(kPeer), 0);
+    userMessages.addMessage(next(kPeer), 0);
+    EXPECT_EQ(unreadOf(kPeer), 0);
+    EXPECT_EQ(userMessages.getUnreadTotolCount(), 6);
+
+    userMessages.getMessageList("Qun-" + std::to_string(kGroup));
+    EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(kGroup)->unReadedCount.value_or(0), 0);
+    EXPECT_EQ(userMessages.getUnreadTotolCount(), 2);
+
+    // A read mark written on one message of a closed conversation counts at once.
+    const auto stored = userMessages.getMessageByServerID(4, 1);
+    ASSERT_TRUE(stored);
+    stored->readed = 1;
+    userMessages.updateMessage(stored);
+    EXPECT_EQ(unreadOf(kOtherPeer), 1);
+    EXPECT_EQ(userMessages.getUnreadTotolCount(), 1);
+    // After a change of user the counts come from the store again.
+    HVUserMessageBuzManager::resetCache();
+    EXPECT_EQ(userMessages.getUnreadTotolCount(), 1);
+}
+
+TEST_F(HVUserMessageBuzManagerTest, AddMessageAnswersNoWhenItsTransactionIsUndone) {
+    executeOnStore("create trigger refuse_personal before insert on message_personal begin select raise(abort, 'refused'); end");
+    EXPECT_FALSE(userMessages.addMessage(received(kPeer, 1, 1000), 0));
+    EXPECT_TRUE(messagePosts.empty());
+    EXPECT_EQ(sounds->plays, 0);
+    EXPECT_TRUE(posts.empty());
+}
+
+TEST_F(HVUserMessageBuzManagerTest, BadPushesAreSkippedOrStoredInsideTheDataFolder) {
+    auto noSender = received(kPeer, 1, 1000);
+    noSender->address.reset();
+    auto noGroup = received(kPeer, 2, 1000, kGroup);
+    noGroup->groupID = 0;
+    auto notAnObject = std::make_shared<HVModelMessage>();
+    notAnObject->parseJsonData(nlohmann::json::array({1, 2}));
+    auto unknownGroup = received(kPeer, 3, 1000, 4242);
+    auto escapingVoice = received(kPeer, 4, 1000);
+    escapingVoice->mimeType = "voice";
+    escapingVoice->attachResID = "../../../escaped";
+    escapingVoice->attachmentName = "../../x.amr,3";
+    struct Case {
+        const char* what;
+        std::shared_ptr<HVModelMessage> message;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"one-to-one without a sender", noSender, false},
+        {"group message without a group", noGroup, false},
+        {"a body that is not an object", notAnObject, false},
+        {"a group not known here", unknownGroup, true},
+        {"a voice id leading out of its folder", escapingVoice, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t postsBefore = messagePosts.size();
+        EXPECT_TRUE(userMessages.addMessage(c.message, 0));
+        EXPECT_EQ(messagePosts.size() - postsBefore, c.stored ? 1u : 0u);
+        EXPECT_EQ(c.message->msgID.has_value(), c.stored);
+    }
+    settleBackgroundWork();
+    HVResourceInfo voice;
+    voice.setResID(escapingVoice->attachResID);
+    voice.setResName("../../x.amr");
+    voice.setResMimeType("voice");
+    const auto voicePath = fs::weakly_canonical(CoreUtils::getDocFileNameWithResInfo(voice));
+    EXPECT_TRUE(voicePath.string().starts_with(fs::weakly_canonical(home()).string())) << voicePath;
+}
+
+TEST_F(HVUserMessageBuzManagerTest, TheSyncTimeIsKeptOnlyTogetherWithItsMessages) {
+    const auto command = [](int32_t action, std::shared_ptr<HVModelMessage> message) {
+        auto result = std::make_shared<HVPTModelSyncUserMsgCmd>();
+        result->action = action;
+        result->userMsg = std::move(message);
+        return result;
+    };
+    const auto syncTime = [] { return HVSettings::getInstance()->getPrivateSettings("syncMsgTime"); };
+    executeOnStore("create trigger refuse_group_message before insert on message begin select raise(abort, 'refused'); end");
+    EXPECT_FALSE(userMessages.processSyncUserMessages(
+        {command(0, received(kPeer, 1, 1000)), command(0, received(kPeer, 2, 1000, kGroup))}, 777));
+    EXPECT_EQ(syncTime(), "");
+    EXPECT_EQ(storedWith(kPeer), 0);
+    EXPECT_TRUE(messagePosts.empty());
+
+    executeOnStore("drop trigger refuse_group_message");
+    EXPECT_TRUE(userMessages.processSyncUserMessages({command(0, received(kPeer, 1, 1000)), command(1, received(kPeer, 5, 1000)),
+                                                      command(0, nullptr), command(0, received(kPeer, 2, 1000, kGroup))},
+                                                     888));
+    EXPECT_EQ(syncTime(), "888");
+    EXPECT_EQ(storedWith(kPeer), 1);
+    EXPECT_EQ(HVDatabaseManager::getInstance()->getMsgGroupMessageDatabase().getMoreLocalMessages({}, kGroup).size(), 1u);
+    // A batch is announced once, for the open dialog (none here), without sound.
+    EXPECT_EQ(messagePosts, std::vector<std::string>{"HVNOTIFY_MSGGROUP_CURRENT_MESSAGE -"});
+    EXPECT_EQ(sounds->plays, 0);
+}
+
+TEST_F(HVUserMessageBuzManagerTest, MobileNumbersAndLinksOfMessages) {
+    EXPECT_TRUE(HVUserMessageBuzManager::isMobile("13912345678"));
+    EXPECT_TRUE(HVUserMessageBuzManager::isMobile("+8613912345678"));
+    EXPECT_FALSE(HVUserMessageBuzManager::isMobile("139123456789"));
+    EXPECT_FALSE(HVUserMessageBuzManager::isMobile(std::nullopt));
+    struct Case {
+        std::optional<std::string> text;
+        std::optional<std::string> url;
+    };
+    const Case cases[] = {
+        {"see http://a.example/p/page.html", "http://a.example/p/json/page.html"},
+        {"http://a.example/json/x and http://b.example/q/item", "http://b.example/q/json/item"},
+        {"http://a.example/json/x", "http://a.example/json/x"},
+        {"no link here", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        HVModelMessage message;
+        message.msgText = c.text;
+        EXPECT_EQ(HVUserMessageBuzManager::contentUrlForCurrentMessage(message), c.url) << c.text.value_or("none");
+    }
+    const std::string url = "http://a.example/p/json/page.html";
+    EXPECT_FALSE(HVUserMessageBuzManager::saveJsonFileForURL(url, "<html>no</html>"));
+    EXPECT_FALSE(HVUserMessageBuzManager::jsonStringForURL(url));
+    EXPECT_TRUE(HVUserMessageBuzManager::saveJsonFileForURL(url + "/", R"({"title":"t"})"));
+    EXPECT_EQ(HVUserMessageBuzManager::jsonStringForURL(url), R"({"title":"t"})");
+    const auto path = HVUserMessageBuzManager::filePathForURL(url);
+    EXPECT_EQ(path.parent_path().filename(), "URLMsg");
+    EXPECT_EQ(path.filename().string().size(), 32u);
+}
+
+}  // namespace
+}  // namespace quenta::test

@@ -1,0 +1,115 @@
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVBuzTransaction.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
+#include "Core/Utils/HVSettings.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace quenta::test {
+namespace {
+
+constexpr const char* kMobile = "13900000001";
+constexpr const char* kPeer = "13900000002";
+constexpr int64_t kSyncTime = 424242;
+
+// The signed-in user's settings and main file in the test's data folder.
+void openUserFile() {
+    HVSettings::reset();
+    HVSettingsDatabaseStorage::install();
+    HVSettings::getInstance()->setLoginMobileNumber(kMobile);
+    HVDatabaseManager::resetInstance();
+}
+
+HVUserMessageBuzManager::SyncCommands threeMessages() {
+    HVUserMessageBuzManager::SyncCommands commands;
+    for (int64_t id = 1; id <= 3; ++id) {
+        auto command = std::make_shared<HVPTModelSyncUserMsgCmd>();
+        command->userMsg->messageType = 1;
+        command->userMsg->address = kPeer;
+        command->userMsg->serverID = id;
+        command->userMsg->date = 1000 + id;
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+// A client killed (SIGKILL) while it applies a message synchronisation: in a forked child the
+// three messages and the new synchronisation time are written, and the child is killed either
+// before that transaction commits or just after. The user's file then holds both or neither.
+class MessageSyncCrashTest : public ManualClockTest {
+protected:
+    ~MessageSyncCrashTest() override {
+        HVDatabaseManager::resetInstance();
+        HVSettings::setPrivateSettingsStorage(nullptr);
+        HVDatabaseManager::setLoginMobileSource({});
+    }
+
+    // Forks a child that applies the synchronisation and, at the point chosen, tells the parent
+    // through a pipe and waits to be killed.
+    void killChild(bool afterCommit) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            ::alarm(30);  // never outlives a parent that stopped waiting
+            const auto signalAndWait = [&] {
+                const char byte = 1;
+                if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+                for (;;) ::pause();
+            };
+            openUserFile();
+            if (afterCommit) {
+                if (!HVUserMessageBuzManager().processSyncUserMessages(threeMessages(), kSyncTime)) ::_exit(2);
+                signalAndWait();
+            }
+            // Inside an open transaction: the messages and the time are written, not yet committed.
+            HVBuzTransaction::run([&] {
+                if (!HVUserMessageBuzManager().processSyncUserMessages(threeMessages(), kSyncTime)) ::_exit(2);
+                signalAndWait();
+            });
+            ::_exit(4);
+        }
+        ::close(ready[1]);
+        pollfd wait{ready[0], POLLIN, 0};
+        const bool signalled = ::poll(&wait, 1, 30000) == 1;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ::close(ready[0]);
+        ASSERT_TRUE(signalled) << "the child did not reach the point of the kill";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+};
+
+TEST_F(MessageSyncCrashTest, AKilledClientKeepsTheMessagesAndTheSyncTimeTogetherOrNeither) {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer stops a forked child of a process that runs threads as soon as it starts one.
+    const auto threads = std::distance(std::filesystem::directory_iterator("/proc/self/task"), {});
+    if (threads > 1) GTEST_SKIP() << "forked after other tests started threads";
+#endif
+    for (const bool afterCommit : {false, true}) {
+        SCOPED_TRACE(afterCommit ? "killed after the commit" : "killed before the commit");
+        killChild(afterCommit);
+        openUserFile();
+        const auto stored = HVDatabaseManager::getInstance()->getPersonalMessageDatabase().getHistory({}, kPeer);
+        const std::string time = HVSettings::getInstance()->getPrivateSettings("syncMsgTime");
+        EXPECT_EQ(stored.size(), afterCommit ? 3u : 0u);
+        EXPECT_EQ(time, afterCommit ? std::to_string(kSyncTime) : "");
+        HVDatabaseManager::resetInstance();
+    }
+}
+
+}  // namespace
+}  // namespace quenta::test

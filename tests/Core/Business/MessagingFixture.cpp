@@ -1,0 +1,165 @@
+#include "tests/Core/Business/MessagingFixture.h"
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVServiceInit.h"
+#include "Core/Business/UserMessageManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Network/Resources/ResourceManager.h"
+#include "Core/Network/Resources/ResourceSession.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Toast.h"
+#include "Core/Utils/Utils.h"
+#include "Platform/Foundation/Base64.h"
+
+namespace quenta::test {
+
+namespace {
+// The resource connection of the signed-in session, on the local service's port, with a network
+// that stays reachable.
+class LocalResourceSession : public ResourceSession {
+public:
+    explicit LocalResourceSession(uint16_t port) : port_(port) {}
+    std::optional<std::string> currentSessionId() const override { return SessionManager::getInstance()->currentSessionId(); }
+    bool isOnline() const override { return SessionMaintainer::getInstance()->isOnline(); }
+    std::unique_ptr<NetworkReachability> makeReachabilityMonitor() const override {
+        return std::make_unique<FakeReachability>();
+    }
+    uint16_t servicePort() const override { return port_; }
+
+private:
+    uint16_t port_;
+};
+}  // namespace
+
+MessagingFixture::MessagingFixture()
+    : resources(service, [this](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms()) {
+    desk.addAccount(kPeer, kPeerPassword);
+    HVServiceInit::resetInstance();
+    HVServiceInit::install();
+    HVDatabaseManager::resetInstance();
+    HVMessageGroupBuzManager::resetCache();
+    HVUserMessageBuzManager::resetCache();
+    ResourceManager::setSession(std::make_shared<LocalResourceSession>(service.port()));
+    ResourceManager::resetInstance();
+    HVServiceInit::getInstance()->setCanSync(true);
+    Toast::setPresenter([this](const std::string& text, double, const std::string&) {
+        std::lock_guard lock(mutex_);
+        toasts_.push_back(text);
+    });
+    for (const char* name : {HVUserMessageBuzManager::kCurrentMessage, HVUserMessageBuzManager::kHistoryMessage}) {
+        HVNotificationCenter::addObserver(
+            &recorded_,
+            [this](const Notification& n) {
+                const auto found = n.userInfo().find("dialogid");
+                record(n.name() + " " + (found == n.userInfo().end() ? "-" : std::any_cast<std::string>(found->second)));
+            },
+            name);
+    }
+    for (const char* name : {HVMessageGroupBuzManager::kMsgGroupList, HVMessageGroupBuzManager::kMsgGroupMessageCountChanged}) {
+        HVNotificationCenter::addObserver(&recorded_, [this](const Notification& n) { record(n.name()); }, name);
+    }
+    HVNotificationCenter::addObserver(&recorded_, [this](const Notification&) { ++groupSyncs; },
+                                      HVMessageGroupBuzManager::kSyncGroupEnd);
+}
+
+MessagingFixture::~MessagingFixture() {
+    HVNotificationCenter::removeObserver(&recorded_);
+    Toast::setPresenter({});
+    Utils::setChatScreenProbe({});
+    SessionMaintainer::getInstance()->disConnect();
+    settleBackgroundWork();
+    HVServiceInit::resetInstance();
+    ResourceManager::resetInstance();
+    ResourceManager::setSession(nullptr);
+    HVUserMessageBuzManager::resetDialogMsgCache();
+    HVDatabaseManager::resetInstance();
+    HVSettings::setPrivateSettingsStorage(nullptr);
+    HVDatabaseManager::setLoginMobileSource({});
+}
+
+void MessagingFixture::record(std::string line) {
+    std::lock_guard lock(mutex_);
+    recorded_.push_back(std::move(line));
+}
+
+std::vector<std::string> MessagingFixture::recorded() const {
+    std::lock_guard lock(mutex_);
+    return recorded_;
+}
+
+std::vector<std::string> MessagingFixture::toasts() const {
+    std::lock_guard lock(mutex_);
+    return toasts_;
+}
+
+std::shared_ptr<HVModelMessage> MessagingFixture::send(const std::string& dialogId, const std::string& text,
+                                                       Attachment attachment) {
+    auto message = std::make_shared<HVModelMessage>();
+    const bool group = dialogId.starts_with(HVUserMessageBuzManager::kGroupDialogPrefix);
+    const std::string self = HVSettings::getInstance()->loginMobileNumber();
+    message->messageType = group ? 2 : 1;
+    message->dialogId = dialogId;
+    message->address = group ? self : dialogId;
+    if (group) message->groupID = std::stoll(dialogId.substr(4));
+    message->flags = 1;
+    message->state = 1;
+    message->readed = 1;
+    message->msgText = text;
+    message->contentType = attachment == Attachment::none ? 0 : 1;
+    if (attachment != Attachment::none) {
+        HVResourceInfo info;
+        info.setResID(CoreUtils::getUUID());
+        message->attachResID = info.resID();
+        if (attachment == Attachment::picture) {
+            message->mimeType = "image/png";
+            message->attachmentName = "photo.png";
+            const Bytes png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+            CoreUtils::writeToFileWithMsgImgData(png, *info.resID());
+        } else {
+            const bool voice = attachment == Attachment::voice;
+            message->mimeType = voice ? "voice" : "application/pdf";
+            message->attachmentName = voice ? "hello.amr,3" : "plan.pdf";
+            info.setResMimeType(message->mimeType);
+            info.setResName(voice ? "hello.amr" : "plan.pdf");
+            const std::string content = voice ? "#!AMR\nvoice" : "%PDF-1.4 plan";
+            CoreUtils::writeToDocFileWithData(ByteView(reinterpret_cast<const uint8_t*>(content.data()), content.size()),
+                                              info);
+        }
+    }
+    userMessages.addMessage(message, 1);
+    UserMessageManager::getInstance().sendInstantMsg(message);
+    return message;
+}
+
+std::shared_ptr<HVModelMessage> MessagingFixture::stored(const std::shared_ptr<HVModelMessage>& message) const {
+    return userMessages.getMessageByID(message->msgID, message->messageType.value_or(0));
+}
+
+void MessagingFixture::switchTo(const std::string& mobile, const std::string& password) {
+    const auto init = HVServiceInit::getInstance();
+    init->switchUser();
+    const int syncsBefore = groupSyncs;
+    ASSERT_TRUE(HVSettings::getInstance()->loginWithName(mobile, password));
+    SessionMaintainer::getInstance()->connectAndLogin();
+    waitFor([&] { return init->hasAfterLogin() && groupSyncs > syncsBefore; }, "the sign-in and its synchronisation");
+    settleBackgroundWork();
+}
+
+std::vector<std::shared_ptr<HVModelMessage>> MessagingFixture::storedWith(const std::string& mobile) const {
+    auto page = HVDatabaseManager::getInstance()->getPersonalMessageDatabase().getHistory({}, mobile);
+    std::reverse(page.begin(), page.end());
+    return page;
+}
+
+nlohmann::json MessagingFixture::peerMessage(const std::string& text, const std::string& dialogId) const {
+    return {{"messageType", dialogId.starts_with("Qun-") ? 2 : 1},
+            {"dialogId", dialogId},
+            {"message", Base64::encode(std::string_view(text))},
+            {"contentType", 0}};
+}
+
+}  // namespace quenta::test

@@ -1,0 +1,156 @@
+#include "tools/local-service/MessageDesk.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Platform/Foundation/Clock.h"
+
+namespace quenta::service {
+
+namespace {
+constexpr std::string_view kGroupPrefix = "Qun-";
+
+std::vector<ServiceReply> answer(nlohmann::json body) {
+    ServiceReply reply;
+    reply.body = std::move(body);
+    return {std::move(reply)};
+}
+
+nlohmann::json state(int64_t code, const char* text) { return {{"stateCode", code}, {"stateDesc", text}}; }
+
+std::string textOf(const nlohmann::json& body, const char* key) {
+    const auto found = body.find(key);
+    return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// The group id of "Qun-<digits>"; none for any other dialog.
+std::optional<int64_t> groupOf(const std::string& dialogId) {
+    if (!dialogId.starts_with(kGroupPrefix) || dialogId.size() == kGroupPrefix.size()) return std::nullopt;
+    const std::string digits = dialogId.substr(kGroupPrefix.size());
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }) || digits.size() > 18) {
+        return std::nullopt;
+    }
+    return std::stoll(digits);
+}
+}  // namespace
+
+MessageDesk::MessageDesk(LocalService& service, SessionDesk& sessions, GroupDesk& groups)
+    : service_(service), sessions_(sessions), groups_(groups) {
+    service_.on(kSendMessage, [this](const ReceivedFrame& request) { return sendRequest(request); });
+    service_.on(kSyncMessages, [this](const ReceivedFrame& request) { return sync(request); });
+}
+
+std::optional<std::string> MessageDesk::senderOf(const nlohmann::json& body) const {
+    const std::string sessionId = textOf(body, "sessionId");
+    if (sessionId.empty() || !sessions_.sessionKeyOf(sessionId)) return std::nullopt;
+    for (const auto& session : sessions_.sessions()) {
+        if (session.sessionId == sessionId) return session.mobile;
+    }
+    return std::nullopt;
+}
+
+int64_t MessageDesk::nextTime() {
+    lastTime_ = std::max(Clock::current()->wallMillis(), lastTime_ + 1);
+    return lastTime_;
+}
+
+std::vector<ServiceReply> MessageDesk::sendRequest(const ReceivedFrame& request) {
+    const auto& body = request.packet.body;
+    if (!body.is_object()) return answer(state(kStateBadMessage, kBadMessageText));
+    const auto sender = senderOf(body);
+    if (!sender) return answer(state(kStateNoSession, kNoSessionText));
+    const auto message = body.find("userMessage");
+    if (message == body.end() || !message->is_object()) return answer(state(kStateBadMessage, kBadMessageText));
+    return answer(send(*sender, *message));
+}
+
+nlohmann::json MessageDesk::send(const std::string& sender, const nlohmann::json& message) {
+    const std::string dialogId = textOf(message, "dialogId");
+    const auto group = groupOf(dialogId);
+    std::vector<std::string> recipients;
+    if (group) {
+        recipients = groups_.memberLoginNames(*group);
+        if (std::find(recipients.begin(), recipients.end(), sender) == recipients.end()) {
+            return state(kStateNotMember, kNotMemberText);
+        }
+        std::erase(recipients, sender);
+    } else if (dialogId.empty() || dialogId.starts_with(kGroupPrefix)) {
+        return state(kStateBadMessage, kBadMessageText);
+    } else {
+        recipients.push_back(dialogId);
+    }
+
+    // The recipient's copy: from the sender, unread, delivered.
+    nlohmann::json copy = message;
+    copy["messageType"] = group ? 2 : 1;
+    copy["dialogId"] = group ? dialogId : sender;
+    copy["contactInfos"] = nlohmann::json::array({{{"value", sender}, {"sendResult", 0}}});
+    copy["direction"] = 2;
+    copy["selfInfo"] = sender;
+    copy["beenRead"] = 0;
+    copy["sendingState"] = 0;
+    int64_t id = 0;
+    int64_t time = 0;
+    {
+        std::lock_guard lock(mutex_);
+        id = nextId_++;
+        time = nextTime();
+        copy["id"] = id;
+        copy["sendTime"] = time;
+        for (const auto& recipient : recipients) kept_[recipient].push_back({time, copy});
+        sent_.push_back(message);
+    }
+    std::set<uint64_t> connections;
+    for (const auto& session : sessions_.sessions()) {
+        const bool recipient = std::find(recipients.begin(), recipients.end(), session.mobile) != recipients.end();
+        if (recipient && !session.signedOut) connections.insert(session.connection);
+    }
+    for (const uint64_t connection : connections) {
+        service_.pushTo(connection, kNotifyMessage, {{"userMessage", copy}, {"mute", 0}});
+    }
+    return {{"stateCode", 0},
+            {"stateDesc", ""},
+            {"serverTime", time},
+            {"userMessageId", id},
+            {"contactInfos", nlohmann::json::array({{{"value", dialogId}, {"sendResult", 0}, {"userMessageId", id}}})}};
+}
+
+std::vector<ServiceReply> MessageDesk::sync(const ReceivedFrame& request) {
+    const auto& body = request.packet.body;
+    const auto mobile = body.is_object() ? senderOf(body) : std::nullopt;
+    if (!mobile) return answer(state(kStateNoSession, kNoSessionText));
+    const auto since = body.find("lastSynchTime");
+    const int64_t last = since != body.end() && since->is_number_integer() ? since->get<int64_t>() : 0;
+    nlohmann::json commands = nlohmann::json::array();
+    int64_t serverTime = last;
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = kept_.find(*mobile); found != kept_.end()) {
+            for (const auto& kept : found->second) {
+                if (kept.time <= last) continue;
+                commands.push_back({{"action", 0}, {"serverRecId", kept.message["id"]}, {"userMessage", kept.message}});
+                serverTime = std::max(serverTime, kept.time);
+            }
+        }
+    }
+    return answer({{"stateCode", 0},
+                   {"stateDesc", ""},
+                   {"serverSynchTime", serverTime},
+                   {"synchUserMessageCmds", std::move(commands)}});
+}
+
+std::vector<nlohmann::json> MessageDesk::keptFor(const std::string& mobile) const {
+    std::lock_guard lock(mutex_);
+    std::vector<nlohmann::json> messages;
+    if (const auto found = kept_.find(mobile); found != kept_.end()) {
+        for (const auto& kept : found->second) messages.push_back(kept.message);
+    }
+    return messages;
+}
+
+std::vector<nlohmann::json> MessageDesk::sentMessages() const {
+    std::lock_guard lock(mutex_);
+    return sent_;
+}
+
+}  // namespace quenta::service

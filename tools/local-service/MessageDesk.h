@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/local-service/GroupDesk.h"
+#include "tools/local-service/LocalService.h"
+#include "tools/local-service/SessionDesk.h"
+
+namespace quenta::service {
+
+// The chat messages of the service's accounts. A message sent (5101) by a signed-in session goes
+// to the peer named by its dialog id, or to every other present member of the group "Qun-<id>";
+// the sender gets the message's server id and time. Each recipient's copy is addressed from the
+// recipient's side (the dialog is the sender's mobile for one-to-one messages), kept, and pushed
+// (5201) to the recipient's signed-in sessions; the message synchronisation (4102) of a session
+// serves the copies kept for its account since the request's "lastSynchTime", with the time of the
+// newest message as "serverSynchTime". Attachments travel through the resource store by their id.
+// Message ids begin above 2^53, where a double would lose them. Handlers run on the service's run
+// loop; the reading operations may be called from any thread.
+class MessageDesk {
+public:
+    static constexpr int64_t kFirstMessageId = (int64_t{1} << 53) + 1;
+    static constexpr uint32_t kSendMessage = 5101;
+    static constexpr uint32_t kSyncMessages = 4102;
+    static constexpr uint32_t kNotifyMessage = 5201;
+    static constexpr int64_t kStateNoSession = 3;
+    static constexpr int64_t kStateBadMessage = 4;
+    static constexpr int64_t kStateNotMember = 5;
+    static constexpr const char* kNoSessionText = "会话无效";
+    static constexpr const char* kBadMessageText = "消息无效";
+    static constexpr const char* kNotMemberText = "不是群成员";
+
+    MessageDesk(LocalService& service, SessionDesk& sessions, GroupDesk& groups);
+
+    // Sends `message` (a 5101 "userMessage" body) as `sender` does; answers the 5101 answer body.
+    nlohmann::json send(const std::string& sender, const nlohmann::json& message);
+    // The copies kept for an account, oldest first.
+    std::vector<nlohmann::json> keptFor(const std::string& mobile) const;
+    // Every message accepted, as its sender sent it.
+    std::vector<nlohmann::json> sentMessages() const;
+
+private:
+    struct Kept {
+        int64_t time = 0;
+        nlohmann::json message;
+    };
+
+    std::vector<ServiceReply> sendRequest(const ReceivedFrame& request);
+    std::vector<ServiceReply> sync(const ReceivedFrame& request);
+    // The mobile of the signed-in session the body names.
+    std::optional<std::string> senderOf(const nlohmann::json& body) const;
+    // Under the lock: a time after every time given before.
+    int64_t nextTime();
+
+    LocalService& service_;
+    SessionDesk& sessions_;
+    GroupDesk& groups_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::vector<Kept>> kept_;
+    std::vector<nlohmann::json> sent_;
+    int64_t nextId_ = kFirstMessageId;
+    int64_t lastTime_ = 0;
+};
+
+}  // namespace quenta::service

@@ -1,0 +1,188 @@
+#include "tools/quenta-cli/MessageCommands.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include <CLI/CLI.hpp>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVPushServices.h"
+#include "Core/Business/HVServiceInit.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/UserMessageManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/Session/MessageDispatcher.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Toast.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "tools/quenta-cli/CliSession.h"
+
+namespace quenta::cli {
+
+namespace {
+namespace fs = std::filesystem;
+using Message = std::shared_ptr<HVModelMessage>;
+
+// The send road ends within the message manager's time-out; this only bounds a stuck run.
+constexpr auto kAnswerLimit = std::chrono::seconds(90);
+constexpr int kSendFailed = 4;
+constexpr int kBadFile = 2;
+constexpr int64_t kSending = 1;
+constexpr std::string_view kAmrHeader = "#!AMR\n";
+
+bool isAmr(const fs::path& path, const Bytes& data) {
+    if (path.extension() == ".amr") return true;
+    return data.size() >= kAmrHeader.size() && std::equal(kAmrHeader.begin(), kAmrHeader.end(), data.begin());
+}
+
+// Puts the file into the resource cache under a new id and names it on the message.
+void attach(HVModelMessage& message, const fs::path& path, const Bytes& data) {
+    HVResourceInfo info;
+    info.setResID(CoreUtils::getUUID());
+    info.setResName(path.filename().string());
+    message.attachResID = info.resID();
+    message.attachmentName = info.resName();
+    message.contentType = 1;
+    const std::string mime = CoreUtils::getMimeByFilename(path);
+    if (mime.starts_with("image/")) {
+        message.mimeType = mime;
+        CoreUtils::writeToFileWithMsgImgData(data, *info.resID());
+        return;
+    }
+    message.mimeType = isAmr(path, data) ? std::string(HVUserMessageBuzManager::kVoiceMimeType) : mime;
+    info.setResMimeType(message.mimeType);
+    CoreUtils::writeToDocFileWithData(data, info);
+}
+
+// The message as the conversation screens make it: from the user, sending, read.
+Message compose(const std::string& self, const SendOptions& options) {
+    auto message = std::make_shared<HVModelMessage>();
+    const bool group = options.group != 0;
+    message->messageType = group ? 2 : HVUserMessageBuzManager::kPersonalType;
+    message->dialogId = group ? HVUserMessageBuzManager::kGroupDialogPrefix + std::to_string(options.group) : options.to;
+    message->address = group ? self : options.to;
+    if (group) message->groupID = options.group;
+    message->flags = 1;
+    message->state = kSending;
+    message->readed = 1;
+    message->msgText = options.text;
+    message->contentType = 0;
+    message->date = CoreUtils::getLongFormatWithNowDate();
+    return message;
+}
+
+std::string shownText(const HVModelMessage& message) {
+    if (message.attachResID && !message.attachResID->empty()) {
+        const std::string name = message.attachmentName.value_or("");
+        return "[" + name.substr(0, name.find(',')) + "]";
+    }
+    return message.msgText.value_or("");
+}
+
+// The pushed messages go to the business services as usual; those stored are printed.
+class PrintingPushServices : public HVPushServices {
+public:
+    void addMessage(const Message& message, uint32_t mute) override {
+        HVPushServices::addMessage(message, mute);
+        print({message});
+    }
+    void addMessages(const std::vector<Message>& messages) override {
+        HVPushServices::addMessages(messages);
+        print(messages);
+    }
+
+private:
+    static void print(const std::vector<Message>& messages) {
+        const std::string self = HVSettings::getInstance()->loginMobileNumber();
+        for (const auto& message : messages) {
+            if (!message || !message->msgID) continue;  // skipped: a duplicate or no dialog
+            const std::string sender = message->flags == 1 ? self : message->address.value_or("");
+            const std::string line = message->dialogId.value_or("") + "\t" + sender + "\t" + shownText(*message);
+            RunLoop::main().post([line] { say(line); });
+        }
+    }
+};
+}  // namespace
+
+void addSendOptions(CLI::App& command, SendOptions& options) {
+    auto* to = command.add_option("--to", options.to, "the mobile number to send to");
+    auto* group = command.add_option("--group", options.group, "the group to send to")->check(CLI::PositiveNumber);
+    to->excludes(group);
+    command.add_option("--text", options.text, "the text");
+    command.add_option("--file", options.file, "a file to attach")->check(CLI::ExistingFile);
+}
+
+int runSend(const std::string& mobile, const std::string& password, const SendOptions& options) {
+    if (options.to.empty() && options.group == 0) {
+        std::fprintf(stderr, "quenta-cli: give --to or --group\n");
+        return kBadFile;
+    }
+    Bytes data;
+    if (!options.file.empty()) {
+        std::ifstream in(options.file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "quenta-cli: cannot read %s\n", options.file.c_str());
+            return kBadFile;
+        }
+        data.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    HVServiceInit::install();
+    std::string failure;
+    Toast::setPresenter([&failure](const std::string& text, double, const std::string&) { failure = text; });
+    CliSession session;
+    if (const int refused = session.signIn(mobile, password)) return refused;
+    auto message = compose(mobile, options);
+    if (!options.file.empty()) attach(*message, options.file, data);
+    HVUserMessageBuzManager manager;
+    manager.addMessage(message, 1);
+    UserMessageManager::getInstance().sendInstantMsg(message);
+    Message stored;
+    const auto answered = [&] {
+        stored = manager.getMessageByID(message->msgID, message->messageType.value_or(0));
+        return !stored || stored->state != kSending;
+    };
+    RunLoop& loop = RunLoop::main();
+    loop.runUntil(answered, loop.clock().now() + kAnswerLimit);
+    loop.runPending();  // the failure's toast
+    Toast::setPresenter({});
+    int exitCode = 0;
+    if (stored && stored->state == UserMessageManager::kStateSent) {
+        say("sent " + std::to_string(stored->serverID.value_or(0)));
+    } else {
+        if (failure.empty()) failure = stored ? "send failed (state " + std::to_string(stored->state.value_or(0)) + ")" : "send failed";
+        std::fprintf(stderr, "quenta-cli: %s\n", failure.c_str());
+        exitCode = kSendFailed;
+    }
+    session.signOut();
+    return exitCode;
+}
+
+int runListen(const std::string& mobile, const std::string& password, long seconds) {
+    HVServiceInit::install();
+    const auto services = HVServiceInit::getInstance();
+    SessionMaintainer::getInstance()->messageManager()->setDispatcher(
+        std::make_shared<MessageDispatcher>(services, std::make_shared<PrintingPushServices>()));
+    services->setCanSync(true);  // no window to wait for
+    CliSession session;
+    if (const int refused = session.signIn(mobile, password)) return refused;
+    RunLoop& loop = RunLoop::main();
+    loop.runUntil([] { return false; }, loop.clock().now() + std::chrono::seconds(seconds));
+    session.signOut();
+    services->clearAllOperationQueue();
+    return 0;
+}
+
+std::string storedMessagesLine() {
+    const auto store = HVDatabaseManager::getInstance();
+    const int64_t count =
+        store->getPersonalMessageDatabase().getMessageCount() + store->getMsgGroupMessageDatabase().getMessageCount();
+    return "messages " + std::to_string(count);
+}
+
+}  // namespace quenta::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace quenta::cli {
+
+// What `send` sends: to a mobile or a group, a text and a file (a picture by its MIME type, an AMR
+// file as voice, any other file as a file).
+struct SendOptions {
+    std::string to;
+    int64_t group = 0;
+    std::string text;
+    std::string file;
+};
+
+void addSendOptions(CLI::App& command, SendOptions& options);
+
+// Signs in, sends one message, waits for the service's answer and prints "sent <server id>": 0;
+// a failure prints its text on stderr: 4. A refused sign-in or a file that cannot be read: as the
+// sign-in, or 2.
+int runSend(const std::string& mobile, const std::string& password, const SendOptions& options);
+// Signs in with the business services running and prints each pushed message as it is stored,
+// "<dialog id>\t<sender mobile>\t<text or [attachment file name]>", for `seconds`; signs out: 0.
+int runListen(const std::string& mobile, const std::string& password, long seconds);
+// "messages <count>": every message the store holds.
+std::string storedMessagesLine();
+
+}  // namespace quenta::cli
