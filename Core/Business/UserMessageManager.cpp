@@ -9,7 +9,7 @@
 #include "Core/Protocol/ProtocolSendInstantMessage.h"
 #include "Core/Protocol/QueryResourceInfo.h"
 #include "Core/Utils/CoreUtils.h"
-#include "Core/Utils/Toast.h"
+#include "Core/Utils/ToastPresenter.h"
 
 namespace quenta {
 
@@ -124,7 +124,7 @@ void UserMessageManager::onError(const std::string& reason, const Message& messa
 }
 
 void UserMessageManager::showToast(const std::string& text) {
-    Toast::makeToast(text, kToastSeconds, kToastPosition);
+    ToastPresenter::show(text, kToastSeconds, kToastPosition);
 }
 
 }  // namespace quenta

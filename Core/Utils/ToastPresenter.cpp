@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/RecordingToastPresenter.h"
 
 namespace quenta {
@@ -22,6 +23,11 @@ std::shared_ptr<ToastPresenter> ToastPresenter::current() {
 void ToastPresenter::install(std::shared_ptr<ToastPresenter> replacement) {
     std::lock_guard lock(presenterMutex);
     presenter = replacement ? std::move(replacement) : std::make_shared<RecordingToastPresenter>();
+}
+
+void ToastPresenter::show(const std::string& text, double duration, const std::string& position) {
+    HVNotificationCenter::performBlockOnMainThead(
+        [text, duration, position] { current()->makeToast(text, duration, position); });
 }
 
 }  // namespace quenta

@@ -21,6 +21,9 @@ public:
     static std::shared_ptr<ToastPresenter> current();
     // Replaces the presenter; nullptr installs a fresh recording one.
     static void install(std::shared_ptr<ToastPresenter> presenter);
+    // From any thread: the installed presenter shows the toast on the main thread (at once when
+    // called there).
+    static void show(const std::string& text, double duration, const std::string& position);
 };
 
 }  // namespace quenta

@@ -19,7 +19,7 @@
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
-#include "Core/Utils/Toast.h"
+#include "Core/Utils/RecordingToastPresenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/quenta-cli/CliSession.h"
 
@@ -133,8 +133,8 @@ int runSend(const std::string& mobile, const std::string& password, const SendOp
         data.assign(std::istreambuf_iterator<char>(in), {});
     }
     HVServiceInit::install();
-    std::string failure;
-    Toast::setPresenter([&failure](const std::string& text, double, const std::string&) { failure = text; });
+    const auto toasts = std::make_shared<RecordingToastPresenter>();
+    ToastPresenter::install(toasts);
     CliSession session;
     if (const int refused = session.signIn(mobile, password)) return refused;
     auto message = compose(mobile, options);
@@ -150,7 +150,9 @@ int runSend(const std::string& mobile, const std::string& password, const SendOp
     RunLoop& loop = RunLoop::main();
     loop.runUntil(answered, loop.clock().now() + kAnswerLimit);
     loop.runPending();  // the failure's toast
-    Toast::setPresenter({});
+    const auto shown = toasts->toasts();
+    std::string failure = shown.empty() ? std::string() : shown.back().text;
+    ToastPresenter::install(nullptr);
     int exitCode = 0;
     if (stored && stored->state == UserMessageManager::kStateSent) {
         say("sent " + std::to_string(stored->serverID.value_or(0)));

@@ -11,7 +11,7 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
-#include "Core/Utils/Toast.h"
+#include "Core/Utils/RecordingToastPresenter.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/Foundation/Base64.h"
 
@@ -46,10 +46,7 @@ MessagingFixture::MessagingFixture()
     ResourceManager::setSession(std::make_shared<LocalResourceSession>(service.port()));
     ResourceManager::resetInstance();
     HVServiceInit::getInstance()->setCanSync(true);
-    Toast::setPresenter([this](const std::string& text, double, const std::string&) {
-        std::lock_guard lock(mutex_);
-        toasts_.push_back(text);
-    });
+    ToastPresenter::install(toasts_);
     for (const char* name : {HVUserMessageBuzManager::kCurrentMessage, HVUserMessageBuzManager::kHistoryMessage}) {
         HVNotificationCenter::addObserver(
             &recorded_,
@@ -68,7 +65,7 @@ MessagingFixture::MessagingFixture()
 
 MessagingFixture::~MessagingFixture() {
     HVNotificationCenter::removeObserver(&recorded_);
-    Toast::setPresenter({});
+    ToastPresenter::install(nullptr);
     Utils::setChatScreenProbe({});
     SessionMaintainer::getInstance()->disConnect();
     settleBackgroundWork();
@@ -92,8 +89,9 @@ std::vector<std::string> MessagingFixture::recorded() const {
 }
 
 std::vector<std::string> MessagingFixture::toasts() const {
-    std::lock_guard lock(mutex_);
-    return toasts_;
+    std::vector<std::string> texts;
+    for (const auto& toast : toasts_->toasts()) texts.push_back(toast.text);
+    return texts;
 }
 
 std::shared_ptr<HVModelMessage> MessagingFixture::send(const std::string& dialogId, const std::string& text,

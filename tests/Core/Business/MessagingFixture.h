@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Utils/RecordingToastPresenter.h"
 #include "Platform/Foundation/Bytes.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
 #include "tools/local-service/GroupDesk.h"
@@ -56,7 +57,7 @@ private:
     void record(std::string line);
     mutable std::mutex mutex_;
     std::vector<std::string> recorded_;
-    std::vector<std::string> toasts_;
+    std::shared_ptr<RecordingToastPresenter> toasts_ = std::make_shared<RecordingToastPresenter>();
 };
 
 }  // namespace quenta::test
