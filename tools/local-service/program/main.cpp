@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "tools/local-service/ContactDesk.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ResourceDesk.h"
@@ -48,6 +49,10 @@ int main(int argc, char** argv) {
         groups.createGroup(kDemoMobile, "Product team", {{{"loginName", "13800000001"}, {"name", "Lin"}}});
         groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
         groups.createGroup(kDemoMobile, "Release", {});
+    }
+    quenta::service::ContactDesk contacts(service, desk);
+    if (demo) {
+        contacts.addContact(kDemoMobile, {{"activeCard", {{"name", "Lin"}, {"contactWays", {{{"type", 1}, {"value", "13800000001"}}}}}}});
     }
     const uint16_t listening = service.start(static_cast<uint16_t>(port));
     std::printf("local-service listening on 127.0.0.1:%u\n", listening);
