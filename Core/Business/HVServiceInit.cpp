@@ -6,7 +6,6 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVPushServices.h"
-#include "Core/Business/HVServiceSyncManager.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
@@ -50,9 +49,6 @@ void HVServiceInit::resetInstance() {
 void HVServiceInit::install() {
     HVSettingsDatabaseStorage::install();
     const auto services = getInstance();
-    HVServiceHooks hooks = services->hooks();
-    HVServiceSyncManager::addHooks(hooks);
-    services->setHooks(std::move(hooks));
     SessionManager::setServices(services);
     SessionMaintainer::getInstance()->messageManager()->setDispatcher(
         std::make_shared<MessageDispatcher>(services, std::make_shared<HVPushServices>()));

@@ -83,7 +83,9 @@ protected:
             ASSERT_TRUE(byId) << *contact->contactID();
             EXPECT_EQ(byId->name(), contact->name());
             EXPECT_EQ(byId->serverID(), contact->serverID());
-            if (contact->serverID()) EXPECT_EQ(manager.findContactWithServerID(contact->serverID()), byId);
+            if (contact->serverID()) {
+                EXPECT_EQ(manager.findContactWithServerID(contact->serverID()), byId);
+            }
             for (const auto& way : contact->inActivedCard()->contactWayList()) {
                 EXPECT_EQ(manager.findContactWithMobile(way->value()), byId);
             }

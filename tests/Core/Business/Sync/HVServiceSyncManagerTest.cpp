@@ -2,7 +2,7 @@
 
 #include "Core/Business/AddressBookModel.h"
 #include "Core/Business/HVContactBuzManager.h"
-#include "Core/Business/HVServiceSyncManager.h"
+#include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/AddressBook/InMemoryAddressBook.h"

@@ -1,4 +1,4 @@
-#include "Core/Business/HVServiceSyncManager.h"
+#include "Core/Business/Sync/HVServiceSyncManager.h"
 
 #include <algorithm>
 #include <future>
@@ -7,6 +7,8 @@
 #include "Core/Business/AddBookUtils.h"
 #include "Core/Business/AddressBookModel.h"
 #include "Core/Business/HVContactBuzManager.h"
+#include "Core/Business/HVServiceInit.h"
+#include "Core/Business/Sync/HVContactSyncRequest.h"
 
 namespace quenta {
 
@@ -97,7 +99,15 @@ void HVServiceSyncManager::resetInstance() {
     if (previous) previous->waitForSyncQueue();
 }
 
+void HVServiceSyncManager::install() {
+    const auto services = HVServiceInit::getInstance();
+    HVServiceHooks hooks = services->hooks();
+    addHooks(hooks);
+    services->setHooks(std::move(hooks));
+}
+
 void HVServiceSyncManager::addHooks(HVServiceHooks& hooks) {
+    hooks.syncContactReq = [] { getInstance()->syncContactReq(); };
     hooks.resetContactCache = [] { HVContactBuzManager::resetCache(); };
     hooks.updateContactWayRegTag = [](const std::vector<std::string>& registeredMobiles) {
         HVContactBuzManager().updateContactWayRegTagWithMobileArray(registeredMobiles, std::nullopt);
@@ -117,6 +127,24 @@ bool HVServiceSyncManager::importAddrBookToDataBase() {
     }
     if (imports.empty()) return false;
     return contacts.importContactsFromAddr(imports);
+}
+
+void HVServiceSyncManager::syncContactReq() {
+    syncQueue_.async([this] {
+        std::shared_ptr<HVContactSyncRequest> request;
+        {
+            std::lock_guard lock(mutex_);
+            if (contactSyncRequest_ && contactSyncRequest_->isRequesting()) return;
+            contactSyncRequest_ = std::make_shared<HVContactSyncRequest>();
+            request = contactSyncRequest_;
+        }
+        request->startAsyn();
+    });
+}
+
+std::shared_ptr<HVContactSyncRequest> HVServiceSyncManager::contactSyncRequest() const {
+    std::lock_guard lock(mutex_);
+    return contactSyncRequest_;
 }
 
 void HVServiceSyncManager::waitForSyncQueue() {

@@ -8,15 +8,22 @@
 
 namespace quenta {
 
+class HVContactSyncRequest;
+
 // The synchronisation work that belongs to no screen: the import of the phone's address book
 // into the contacts, and the contact synchronisation with the service, one run at a time on a
 // serial queue of its own.
+//
+// The queue is declared last, so it is stopped (after running what was queued) before the
+// request it starts is let go.
 class HVServiceSyncManager {
 public:
     static std::shared_ptr<HVServiceSyncManager> getInstance();
     // Forgets the shared object once its queue has run what was queued (tests).
     static void resetInstance();
-    // Gives the start-up object and the push handlers the contact work.
+    // Gives the start-up object and the push handlers the contact work (its hooks), keeping the
+    // hooks others set.
+    static void install();
     static void addHooks(HVServiceHooks& hooks);
 
     ~HVServiceSyncManager();
@@ -25,6 +32,11 @@ public:
     // new contacts, the persons of the address book not yet linked to a contact that have a
     // mobile number. True when contacts were imported and kept.
     bool importAddrBookToDataBase();
+    // Starts a contact synchronisation on the synchronisation queue unless one is running;
+    // returns at once.
+    void syncContactReq();
+    // The last synchronisation started, none before the first.
+    std::shared_ptr<HVContactSyncRequest> contactSyncRequest() const;
 
     // Runs what was queued on the synchronisation queue so far, then returns (tests, exit).
     void waitForSyncQueue();
@@ -32,6 +44,8 @@ public:
 private:
     HVServiceSyncManager();
 
+    mutable std::mutex mutex_;  // the request, set on the queue and read from any thread
+    std::shared_ptr<HVContactSyncRequest> contactSyncRequest_;
     SerialQueue syncQueue_;
 };
 
