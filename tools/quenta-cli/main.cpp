@@ -2,13 +2,17 @@
 //
 //   quenta-cli signin [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //   quenta-cli sync   [--server HOST:PORT] --mobile M [--password P] [--seconds N]
+//   quenta-cli import-contacts --file PATH [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //
 // signin stores the mobile number and password digest as the sign-in screen does, connects and
 // signs in by token, prints every session status change and every push as one line, stays
 // connected N seconds (5 by default; heart-beats included), signs out and exits 0.
 // sync signs in the same way with the business services running, lets the start-up
 // synchronisation run until it is done (or N seconds, 30 by default), prints what the local store
-// then holds as "<kind> <count>" lines, signs out and exits 0.
+// then holds as "<kind> <count>" lines, signs out and exits 0. Its contact synchronisation imports
+// the phone book exported to $QUENTA_ADDRESS_BOOK (else addressbook.vcf in the data folder).
+// import-contacts is sync with the persons of the vCard file as the phone book; cards it cannot
+// read are reported on stderr, a file it cannot read exits 2.
 // A refused sign-in exits 1 with the service's text; no sign-in within 30 s exits 3; a malformed
 // command line exits non-zero with the reason. The password comes from --password, else
 // $QUENTA_PASSWORD, else a prompt without echo on a terminal. The service address is
@@ -29,7 +33,10 @@
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "tools/quenta-cli/CliSession.h"
+#include "tools/quenta-cli/ContactSync.h"
+#include "tools/quenta-cli/ImportContacts.h"
 #include "tools/quenta-cli/PasswordPrompt.h"
 
 namespace {
@@ -99,6 +106,7 @@ void printStore() {
 
 int runSync(const Options& options, const std::string& password) {
     HVServiceInit::install();
+    HVServiceSyncManager::install();
     const auto services = HVServiceInit::getInstance();
     services->setCanSync(true);  // no window to wait for
     bool groupsDone = false;
@@ -109,8 +117,11 @@ int runSync(const Options& options, const std::string& password) {
     const int refused = session.signIn(options.mobile, password);
     if (refused == 0) {
         RunLoop& loop = RunLoop::main();
-        loop.runUntil([&] { return groupsDone; }, loop.clock().now() + std::chrono::seconds(options.seconds));
+        const TimePoint deadline = loop.clock().now() + std::chrono::seconds(options.seconds);
+        loop.runUntil([&] { return groupsDone; }, deadline);
+        cli::synchroniseContacts(deadline);
         printStore();
+        cli::printContacts();
         session.signOut();
     }
     HVNotificationCenter::removeObserver(&observer);
@@ -129,9 +140,15 @@ int main(int argc, char** argv) {
     addSharedOptions(*signIn, signInOptions, 5);
     CLI::App* sync = app.add_subcommand("sync", "sign in, synchronise, print what the store holds, sign out");
     addSharedOptions(*sync, syncOptions, 30);
+    Options importOptions;
+    std::string vCardFile;
+    CLI::App* importContacts = app.add_subcommand("import-contacts", "sync with the persons of a vCard file as the phone book");
+    addSharedOptions(*importContacts, importOptions, 30);
+    importContacts->add_option("--file", vCardFile, "the vCard file the phone's contacts were exported to")->required();
     CLI11_PARSE(app, argc, argv);
 
-    const Options& options = signIn->parsed() ? signInOptions : syncOptions;
+    if (importContacts->parsed() && !cli::useVCardFile(vCardFile)) return 2;
+    const Options& options = signIn->parsed() ? signInOptions : importContacts->parsed() ? importOptions : syncOptions;
     const auto password = cli::resolvePassword(options.password);
     if (!password) {
         std::fprintf(stderr, "quenta-cli: no password: give --password, set $QUENTA_PASSWORD or run on a terminal\n");
@@ -139,6 +156,7 @@ int main(int argc, char** argv) {
     }
     const int exitCode = signIn->parsed() ? runSignIn(options, *password) : runSync(options, *password);
     // Ended here, while the notification centre they observe still exists.
+    HVServiceSyncManager::resetInstance();
     HVServiceInit::resetInstance();
     SessionMaintainer::resetInstance();
     return exitCode;
