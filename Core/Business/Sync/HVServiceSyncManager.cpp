@@ -9,6 +9,13 @@
 #include "Core/Business/HVContactBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/Sync/HVContactSyncRequest.h"
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/Sequencer.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Protocol/ProtocolQueryCard.h"
+#include "Core/Utils/HVNotificationCenter.h"
 
 namespace quenta {
 
@@ -145,6 +152,30 @@ void HVServiceSyncManager::syncContactReq() {
 std::shared_ptr<HVContactSyncRequest> HVServiceSyncManager::contactSyncRequest() const {
     std::lock_guard lock(mutex_);
     return contactSyncRequest_;
+}
+
+void HVServiceSyncManager::queryCard(const std::string& mobile) {
+    auto message = std::make_shared<ProtocolQueryCard>();
+    message->setHeaderSeq(Sequencer::getInstance().getSeq());
+    message->setMobile(mobile);
+    message->setSessionId(SessionManager::getInstance()->currentSessionId());  // sent also without one
+    message->pack();
+    auto delegate = std::make_shared<MessageManagerDelegate>(
+        shared_from_this(),
+        [](const Error&, const std::any&) {
+            HVNotificationCenter::postNotificationName(
+                kCardQuery, {}, Dictionary{{"stateCode", kTransportFailureCode}, {"stateDesc", std::string(kTransportFailureText)}});
+        },
+        [](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
+            if (!packet || packet->getProtocolType() != static_cast<int32_t>(ProtocolQueryCard::kCode)) return;
+            ProtocolQueryCard answer;
+            answer.parseBody(packet->body());
+            Dictionary userInfo{{"stateCode", static_cast<int64_t>(answer.stateCode())}, {"stateDesc", answer.stateDesc()}};
+            if (answer.stateCode() == 0 && answer.card()) userInfo["card"] = answer.card();
+            HVNotificationCenter::postNotificationName(kCardQuery, {}, std::move(userInfo));
+        },
+        std::any());
+    SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(message), std::move(delegate));
 }
 
 void HVServiceSyncManager::waitForSyncQueue() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "Core/Business/HVServiceHooks.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -16,8 +17,12 @@ class HVContactSyncRequest;
 //
 // The queue is declared last, so it is stopped (after running what was queued) before the
 // request it starts is let go.
-class HVServiceSyncManager {
+class HVServiceSyncManager : public std::enable_shared_from_this<HVServiceSyncManager> {
 public:
+    static constexpr const char* kCardQuery = "HVNOTIFY_CARD_QUERY";
+    static constexpr int64_t kTransportFailureCode = 404;
+    static constexpr const char* kTransportFailureText = "网络异常，请稍后再试！";
+
     static std::shared_ptr<HVServiceSyncManager> getInstance();
     // Forgets the shared object once its queue has run what was queued (tests).
     static void resetInstance();
@@ -37,6 +42,10 @@ public:
     void syncContactReq();
     // The last synchronisation started, none before the first.
     std::shared_ptr<HVContactSyncRequest> contactSyncRequest() const;
+
+    // Asks the service for the card of the mobile; the answer is announced as kCardQuery with
+    // "stateCode", "stateDesc" and, on success, "card" (a transport failure: 404 and its text).
+    void queryCard(const std::string& mobile);
 
     // Runs what was queued on the synchronisation queue so far, then returns (tests, exit).
     void waitForSyncQueue();

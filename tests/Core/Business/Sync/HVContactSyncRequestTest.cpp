@@ -271,5 +271,31 @@ TEST_F(HVContactSyncRequestTest, ThePushesOfTheServiceStartARunAndSetTheFullSync
     EXPECT_EQ(stored().size(), 2u);
 }
 
+TEST_F(HVContactSyncRequestTest, ACardQueryIsAnnouncedWithTheServicesAnswerOr404) {
+    std::vector<std::string> announced;
+    HVNotificationCenter::addObserver(this, [&](const Notification& n) {
+        const auto& info = n.userInfo();
+        std::string line = std::to_string(std::any_cast<int64_t>(info.at("stateCode"))) + " " +
+                           std::any_cast<std::string>(info.at("stateDesc"));
+        if (info.count("card")) line += " " + std::any_cast<std::shared_ptr<HVModelContactCard>>(info.at("card"))->alias().value_or("");
+        announced.push_back(line);
+    }, HVServiceSyncManager::kCardQuery);
+    signIn();
+    const auto manager = HVServiceSyncManager::getInstance();
+
+    service.on(2109, service::Script::answer(nlohmann::json{{"stateCode", 0}, {"stateDesc", ""}, {"card", {{"name", "Ann"}}}}));
+    manager->queryCard("13900000001");
+    waitFor([&] { return announced.size() == 1; }, "the card");
+    service.on(2109, service::Script::answerState(4, "无此用户"));
+    manager->queryCard("13900000002");
+    waitFor([&] { return announced.size() == 2; }, "the refusal");
+    SessionMaintainer::getInstance()->disConnect();
+    manager->queryCard("13900000003");
+    waitFor([&] { return announced.size() == 3; }, "the transport failure");
+
+    EXPECT_EQ(announced, (std::vector<std::string>{"0  Ann", "4 无此用户", "404 网络异常，请稍后再试！"}));
+    EXPECT_EQ(requestsOf(2109).at(0).at("mobile"), "13900000001");
+}
+
 }  // namespace
 }  // namespace quenta
