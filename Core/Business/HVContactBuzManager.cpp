@@ -19,6 +19,7 @@ namespace quenta {
 namespace {
 constexpr int64_t kMarkSynchronised = -1;
 constexpr int64_t kMarkNew = 0;
+constexpr int64_t kMarkDeleted = 1;
 constexpr int64_t kMarkChanged = 2;
 constexpr int32_t kActionAdd = 0;
 constexpr int32_t kActionDelete = 1;
@@ -70,9 +71,8 @@ HVDContacterCache& HVContactBuzManager::defaultCache() {
 }
 
 void HVContactBuzManager::resetCache() {
-    HVDContacterCache& cache = defaultCache();
-    cache.reset();
-    cache.addContacts(HVContacterDataManager().getAllContact());
+    // Read first, then swapped in at once: readers never see an empty list in between.
+    defaultCache().reset(HVContacterDataManager().getAllContact());
 }
 
 HVContactBuzManager::Contact HVContactBuzManager::getContactByMobile(const Text& mobileOrLoginName) {
@@ -111,7 +111,7 @@ std::vector<HVContactBuzManager::Contact> HVContactBuzManager::getContactsByCont
     const HVContacterDataManager data;
     for (const int64_t id : contactIds) {
         auto contact = data.getContactByContactId(id);
-        if (contact && contact->mark() != 1 && contact->isValid()) contacts.push_back(std::move(contact));
+        if (contact && contact->mark() != kMarkDeleted && contact->isValid()) contacts.push_back(std::move(contact));
     }
     return contacts;
 }
@@ -298,9 +298,7 @@ void HVContactBuzManager::refreshCache(const std::vector<int64_t>& changedIds) {
         resetCache();
         return;
     }
-    HVDContacterCache& cache = defaultCache();
-    cache.removeByContactIDs(changedIds);
-    cache.addContacts(HVContactBuzManager().getContactsByContactIds(changedIds));
+    defaultCache().replaceContacts(changedIds, HVContactBuzManager().getContactsByContactIds(changedIds));
 }
 
 void HVContactBuzManager::announce() { HVNotificationCenter::postNotificationName(kContacterUpdate); }

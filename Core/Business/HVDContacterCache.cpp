@@ -17,11 +17,15 @@ void HVDContacterCache::addContact(const Contact& contact) {
 void HVDContacterCache::addContacts(const std::vector<Contact>& contacts) {
     if (contacts.empty()) return;
     std::lock_guard lock(mutex_);
+    storeLocked(contacts);
+    initOtherDict();
+}
+
+void HVDContacterCache::storeLocked(const std::vector<Contact>& contacts) {
     if (!dictContactID_) dictContactID_.emplace();
     for (const auto& contact : contacts) {
         if (contact && contact->contactID()) (*dictContactID_)[*contact->contactID()] = contact;
     }
-    initOtherDict();
 }
 
 void HVDContacterCache::removeByContactID(const Number& contactId) {
@@ -38,9 +42,19 @@ void HVDContacterCache::removeByContactIDs(const std::vector<int64_t>& contactId
     initOtherDict();
 }
 
-void HVDContacterCache::reset() {
+void HVDContacterCache::replaceContacts(const std::vector<int64_t>& removedIds, const std::vector<Contact>& contacts) {
+    std::lock_guard lock(mutex_);
+    if (dictContactID_) {
+        for (const int64_t id : removedIds) dictContactID_->erase(id);
+    }
+    if (!contacts.empty()) storeLocked(contacts);
+    initOtherDict();
+}
+
+void HVDContacterCache::reset(const std::vector<Contact>& contacts) {
     std::lock_guard lock(mutex_);
     if (dictContactID_) dictContactID_->clear();
+    if (!contacts.empty()) storeLocked(contacts);
     initOtherDict();
 }
 

@@ -29,7 +29,10 @@ public:
     void addContacts(const std::vector<Contact>& contacts);
     void removeByContactID(const Number& contactId);
     void removeByContactIDs(const std::vector<int64_t>& contactIds);
-    void reset();
+    // Removes the ids and stores the contacts in one step, so no reader sees them missing.
+    void replaceContacts(const std::vector<int64_t>& removedIds, const std::vector<Contact>& contacts);
+    // Holds exactly the contacts from now on, in one step.
+    void reset(const std::vector<Contact>& contacts = {});
 
     Contact getByContactID(const Number& contactId) const;
     Contact getByServerID(const Number& serverId) const;
@@ -40,6 +43,8 @@ public:
     ContactList getAllContact() const;
 
 private:
+    // Under the lock.
+    void storeLocked(const std::vector<Contact>& contacts);
     // Drops the derived indexes; under the lock.
     void initOtherDict();
     void checkDictServerID() const;

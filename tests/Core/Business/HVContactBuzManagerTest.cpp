@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +98,9 @@ protected:
     static void renameInStore(int64_t id, const std::string& alias) {
         executeOnStore("update contact_card set alias='" + alias + "' where contact_id=" + std::to_string(id));
     }
+
+    // Keeps a value read by a reader thread from being optimised away.
+    static void touch(const Text& value) { volatile size_t size = value ? value->size() : 0; (void)size; }
 
     HVContactBuzManager manager;
     int updates = 0;
@@ -320,6 +325,38 @@ TEST_F(HVContactBuzManagerTest, TheDisplayContactOfANumberOrLoginName) {
     std::lock_guard lock(queriedMutex);
     std::sort(queried.begin(), queried.end());
     EXPECT_EQ(queried, (std::vector<std::string>{"8613900000004", "stranger"}));
+}
+
+TEST_F(HVContactBuzManagerTest, ReadersNeverSeeAContactMissingWhileBatchesPatchOrReloadTheCache) {
+    const auto ids = storeSynchronised(50);
+    std::atomic<bool> stop{false};
+    std::atomic<int> torn{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 8; ++r) {
+        readers.emplace_back([&, r] {
+            while (!stop) {
+                const auto all = manager.getAllContact();
+                if (!all || all->size() != 50) ++torn;
+                for (const auto& contact : *all) touch(contact->name());
+                manager.findContactWithMobile(mobileOf(r));
+                manager.findContactWithServerID(1000 + r);
+            }
+        });
+    }
+    for (int round = 0; round < 10; ++round) {
+        HVContactBuzManager::Commands commands;
+        const size_t count = round % 2 ? 101 : 20;  // reloads and patches
+        for (size_t i = 0; i < std::min<size_t>(count, ids.size()); ++i) {
+            commands.push_back(command(2, ids[i], 1000 + static_cast<int64_t>(i),
+                                       contact("r" + std::to_string(round), mobileOf(static_cast<int64_t>(i)))));
+        }
+        ASSERT_TRUE(manager.processSyncContactCmdArray(commands, false, 1));
+    }
+    stop = true;
+    for (auto& reader : readers) reader.join();
+
+    EXPECT_EQ(torn, 0);
+    expectCacheAgreesWithStore();
 }
 
 }  // namespace
