@@ -24,7 +24,7 @@
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/HalvoCompare.h"
-#include "Platform/Foundation/DataLocations.h"
+#include "bench/Core/Business/BenchHome.h"
 
 namespace quenta {
 namespace {
@@ -62,21 +62,8 @@ HVContactBuzManager::Commands makeCommands() {
     return commands;
 }
 
-class Home {
-public:
-    Home() : path_(std::filesystem::temp_directory_path() / "quenta-bench-contact-sync") {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        DataLocations::setHome(path_);
-    }
-    ~Home() {
-        DataLocations::setHome({});
-        std::filesystem::remove_all(path_);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct Home : bench::BenchHome {
+    Home() : BenchHome("quenta-bench-contact-sync") {}
 };
 
 // The signed-in user's file as the database manager opens it.

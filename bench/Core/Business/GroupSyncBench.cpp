@@ -16,7 +16,7 @@
 #include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/DataLocations.h"
+#include "bench/Core/Business/BenchHome.h"
 
 namespace quenta {
 namespace {
@@ -58,21 +58,8 @@ std::vector<std::shared_ptr<HVPTModelSyncConversationGroupCmd>> makeCommands() {
     return commands;
 }
 
-class Home {
-public:
-    Home() : path_(std::filesystem::temp_directory_path() / "quenta-bench-group-sync") {
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        DataLocations::setHome(path_);
-    }
-    ~Home() {
-        DataLocations::setHome({});
-        std::filesystem::remove_all(path_);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
+struct Home : bench::BenchHome {
+    Home() : BenchHome("quenta-bench-group-sync") {}
 };
 
 void bind(sqlite3_stmt* statement, int index, const Text& text) {
