@@ -297,5 +297,32 @@ TEST_F(HVContactSyncRequestTest, ACardQueryIsAnnouncedWithTheServicesAnswerOr404
     EXPECT_EQ(requestsOf(2109).at(0).at("mobile"), "13900000001");
 }
 
+TEST_F(HVContactSyncRequestTest, TheStartUpSynchronisationLeavesContactsToTheScreensAndAPassFollowsItsOrder) {
+    std::atomic<int> contactUpdates{0};
+    HVNotificationCenter::addObserver(this, [&](const Notification&) { ++contactUpdates; }, HVContactBuzManager::kContacterUpdate);
+    fillBook(2);
+    contacts.addRegisteredMobile(mobileOf(0));
+    HVServiceInit::getInstance()->setCanSync(true);
+    signIn();
+    waitFor([&] { return requestsOf(4106).size() == 1; }, "the start-up synchronisation");
+    settleBackgroundWork();
+    EXPECT_EQ(syncBegins, 1);
+    EXPECT_TRUE(requestsOf(2108).empty());
+    EXPECT_TRUE(requestsOf(4101).empty());
+
+    synchronise();  // as the contact list starts it
+
+    // After the start-up's group synchronisation: the check, then the batch.
+    std::vector<uint32_t> order;
+    for (const auto& frame : service.receivedFrames()) {
+        const uint32_t command = frame.packet.command;
+        if (!frame.heartBeat && (command == 4106 || command == 2108 || command == 4101)) order.push_back(command);
+    }
+    EXPECT_EQ(order, (std::vector<uint32_t>{4106, 2108, 4101}));
+    EXPECT_EQ(syncBegins, 1);
+    // Announced once by the import, once by the registration marks and once by the batch.
+    EXPECT_EQ(contactUpdates, 3);
+}
+
 }  // namespace
 }  // namespace quenta
