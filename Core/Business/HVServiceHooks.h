@@ -9,7 +9,9 @@
 
 namespace quenta {
 
+class HVModelOrganizationMember;
 class ProtocolBase;
+struct HVModelOrgAdmin;
 
 // The work of managers that join the business services later (directory, own card, messages,
 // contacts, system messages, conferences): the start-up object and the push handlers call it
@@ -35,6 +37,12 @@ struct HVServiceHooks {
         queryNewSysMessages;
     std::function<void(const std::shared_ptr<ProtocolBase>& packet)> notifyAudioConEvent;
     std::function<void(const std::shared_ptr<ProtocolBase>& packet)> notifyAudioConMemberEvent;
+
+    // The directory's people, for the display contact of a number or login name that is not a
+    // stored contact; none when not found. The query asks the service and does not wait.
+    std::function<std::shared_ptr<HVModelOrganizationMember>(const std::string& mobile)> getOrganizationMemberByMobile;
+    std::function<std::shared_ptr<HVModelOrgAdmin>(const std::string& loginName)> getOrgAdminByLoginName;
+    std::function<void(const std::vector<std::string>& loginNames)> queryOrgEntityByOrgLoginName;
 };
 
 // Calls the hook when one is set.

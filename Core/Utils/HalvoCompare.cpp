@@ -88,19 +88,22 @@ int localizedHalvoCompare(std::string_view a, std::string_view b) {
     return localizedStandardCompare(getHalvoString(a), getHalvoString(b));
 }
 
-std::string sortKey(std::string_view name) {
-    std::string key(1, static_cast<char>(rankOf(name)));
-    const icu::UnicodeString text = unicode(getHalvoString(name));
+std::string standardSortKey(std::string_view name) {
+    const icu::UnicodeString text = unicode(name);
     icu::Collator& collator = threadCollator();
     uint8_t buffer[256];
     int32_t length = collator.getSortKey(text, buffer, sizeof buffer);
     if (length <= static_cast<int32_t>(sizeof buffer)) {
-        key.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
-    } else {
-        std::string large(static_cast<std::size_t>(length), '\0');
-        length = collator.getSortKey(text, reinterpret_cast<uint8_t*>(large.data()), length);
-        key += large;
+        return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
     }
+    std::string large(static_cast<std::size_t>(length), '\0');
+    collator.getSortKey(text, reinterpret_cast<uint8_t*>(large.data()), length);
+    return large;
+}
+
+std::string sortKey(std::string_view name) {
+    std::string key(1, static_cast<char>(rankOf(name)));
+    key += standardSortKey(getHalvoString(name));
     return key;
 }
 

@@ -26,6 +26,8 @@ int localizedHalvoCompare(std::string_view a, std::string_view b);
 // The locale's standard order alone (runs of digits by value), without the groups above.
 int localizedStandardCompare(std::string_view a, std::string_view b);
 
+// A key whose byte order is the order of localizedStandardCompare, for sorting many texts.
+std::string standardSortKey(std::string_view text);
 // A key whose byte order is the order of localizedHalvoCompare, for sorting many names.
 std::string sortKey(std::string_view name);
 // Sorts the names in that order, computing each name's key once.

@@ -99,6 +99,17 @@ std::optional<Bytes> SessionDesk::sessionKeyOf(const std::string& sessionId) con
     return session->sessionKey;
 }
 
+std::string SessionDesk::mobileOfSession(const std::string& sessionId) const {
+    std::lock_guard lock(mutex_);
+    const Session* session = liveSession(sessionId);
+    return session ? session->mobile : std::string();
+}
+
+bool SessionDesk::hasAccount(const std::string& mobile) const {
+    std::lock_guard lock(mutex_);
+    return accounts_.count(mobile) > 0;
+}
+
 const SessionDesk::Session* SessionDesk::liveSession(const std::string& sessionId) const {
     for (const auto& session : sessions_) {
         if (session.sessionId == sessionId && !session.signedOut) return &session;

@@ -48,6 +48,9 @@ public:
     std::vector<Session> sessions() const;
     // The key of a session that is signed in and not signed out.
     std::optional<Bytes> sessionKeyOf(const std::string& sessionId) const;
+    // The mobile of a live session; empty when the session is unknown or signed out.
+    std::string mobileOfSession(const std::string& sessionId) const;
+    bool hasAccount(const std::string& mobile) const;
     // The bodies of the device token reports accepted.
     std::vector<nlohmann::json> deviceTokenReports() const;
 

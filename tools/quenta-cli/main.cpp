@@ -4,13 +4,17 @@
 //   quenta-cli sync   [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //   quenta-cli send   [--server HOST:PORT] --mobile M [--password P] (--to MOBILE | --group ID) [--text T] [--file PATH]
 //   quenta-cli listen [--server HOST:PORT] --mobile M [--password P] [--seconds N]
+//   quenta-cli import-contacts --file PATH [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //
 // signin stores the mobile number and password digest as the sign-in screen does, connects and
 // signs in by token, prints every session status change and every push as one line, stays
 // connected N seconds (5 by default; heart-beats included), signs out and exits 0.
 // sync signs in the same way with the business services running, lets the start-up
 // synchronisation run until it is done (or N seconds, 30 by default), prints what the local store
-// then holds as "<kind> <count>" lines, signs out and exits 0.
+// then holds as "<kind> <count>" lines, signs out and exits 0. Its contact synchronisation imports
+// the phone book exported to $QUENTA_ADDRESS_BOOK (else addressbook.vcf in the data folder).
+// import-contacts is sync with the persons of the vCard file as the phone book; cards it cannot
+// read are reported on stderr, a file it cannot read exits 2.
 // A refused sign-in exits 1 with the service's text; no sign-in within 30 s exits 3; a malformed
 // command line exits non-zero with the reason.
 // send and listen: see MessageCommands.h. The password comes from --password, else
@@ -34,8 +38,11 @@
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "tools/quenta-cli/CliSession.h"
 #include "tools/quenta-cli/MessageCommands.h"
+#include "tools/quenta-cli/ContactSync.h"
+#include "tools/quenta-cli/ImportContacts.h"
 #include "tools/quenta-cli/PasswordPrompt.h"
 
 namespace {
@@ -107,6 +114,7 @@ void printStore() {
 int runSync(const Options& options, const std::string& password) {
     HVServiceInit::install();
     HVAudioConferenceRequest::installServiceHooks();
+    HVServiceSyncManager::install();
     const auto services = HVServiceInit::getInstance();
     services->setCanSync(true);  // no window to wait for
     bool groupsDone = false;
@@ -120,8 +128,11 @@ int runSync(const Options& options, const std::string& password) {
     const int refused = session.signIn(options.mobile, password);
     if (refused == 0) {
         RunLoop& loop = RunLoop::main();
-        loop.runUntil([&] { return groupsDone && messagesDone; }, loop.clock().now() + std::chrono::seconds(options.seconds));
+        const TimePoint deadline = loop.clock().now() + std::chrono::seconds(options.seconds);
+        loop.runUntil([&] { return groupsDone && messagesDone; }, deadline);
+        cli::synchroniseContacts(deadline);
         printStore();
+        cli::printContacts();
         session.signOut();
     }
     HVNotificationCenter::removeObserver(&observer);
@@ -148,22 +159,30 @@ int main(int argc, char** argv) {
     Options listenOptions;
     CLI::App* listen = app.add_subcommand("listen", "sign in, print each message received, sign out");
     addSharedOptions(*listen, listenOptions, 30);
+    Options importOptions;
+    std::string vCardFile;
+    CLI::App* importContacts = app.add_subcommand("import-contacts", "sync with the persons of a vCard file as the phone book");
+    addSharedOptions(*importContacts, importOptions, 30);
+    importContacts->add_option("--file", vCardFile, "the vCard file the phone's contacts were exported to")->required();
     CLI11_PARSE(app, argc, argv);
 
-    const Options& options = signIn->parsed() ? signInOptions
-                             : sync->parsed() ? syncOptions
-                             : send->parsed() ? sendOptions
-                                              : listenOptions;
+    if (importContacts->parsed() && !cli::useVCardFile(vCardFile)) return 2;
+    const Options& options = signIn->parsed()   ? signInOptions
+                             : sync->parsed()   ? syncOptions
+                             : send->parsed()   ? sendOptions
+                             : listen->parsed() ? listenOptions
+                                                : importOptions;
     const auto password = cli::resolvePassword(options.password);
     if (!password) {
         std::fprintf(stderr, "quenta-cli: no password: give --password, set $QUENTA_PASSWORD or run on a terminal\n");
         return 2;
     }
     const int exitCode = signIn->parsed() ? runSignIn(options, *password)
-                         : sync->parsed()   ? runSync(options, *password)
                          : send->parsed()   ? cli::runSend(options.mobile, *password, message)
-                                            : cli::runListen(options.mobile, *password, options.seconds);
+                         : listen->parsed() ? cli::runListen(options.mobile, *password, options.seconds)
+                                            : runSync(options, *password);  // sync and import-contacts
     // Ended here, while the notification centre they observe still exists.
+    HVServiceSyncManager::resetInstance();
     HVServiceInit::resetInstance();
     SessionMaintainer::resetInstance();
     return exitCode;

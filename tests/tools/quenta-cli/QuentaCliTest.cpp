@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "tests/support/TestEnvironment.h"
+#include "tools/local-service/ContactDesk.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/MessageDesk.h"
@@ -86,6 +90,7 @@ protected:
     service::SessionDesk desk{service};
     service::GroupDesk groups{service, desk};
     service::MessageDesk messages{service, desk, groups};
+    service::ContactDesk contacts{service, desk};
 };
 
 TEST_F(QuentaCliTest, SignsInPrintsTheStatusLinesSignsOutAndExitsZero) {
@@ -181,6 +186,32 @@ TEST_F(QuentaCliTest, CommandLinesThatCannotRunExitNonZeroWithTheReason) {
         EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
     }
     EXPECT_EQ(run("sync --help", "cli-help").exitCode, 0);
+}
+
+TEST_F(QuentaCliTest, SyncImportsThePhoneBookOfTheDataFolderAndImportContactsAVCardFile) {
+    const std::string server = " --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001";
+    auto card = [](const std::string& name, const std::string& mobile) {
+        return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\nTEL;TYPE=CELL:" + mobile + "\r\nEND:VCARD\r\n";
+    };
+    std::filesystem::create_directories(home() / "cli-book");
+    std::ofstream(home() / "cli-book" / "addressbook.vcf") << card("Ann", "13700000002") << card("Bo", "13700000003");
+    contacts.addRegisteredMobile("13700000002");
+
+    const CliRun synced = run("sync" + server + " --password right --seconds 20", "cli-book");
+    EXPECT_EQ(synced.exitCode, 0) << synced.output;
+    EXPECT_NE(synced.output.find("\ncontacts 2\n"), std::string::npos) << synced.output;
+    EXPECT_EQ(contacts.contactsOf("13700000001").size(), 1u);  // the registered one went up
+
+    const auto file = home() / "export.vcf";
+    std::ofstream(file) << card("Cy", "13700000004") << "BEGIN:VCARD\r\nFN:cut off\r\n";
+    const CliRun imported = run("import-contacts --file " + file.string() + server + " --password right --seconds 20", "cli-book");
+    EXPECT_EQ(imported.exitCode, 0) << imported.output;
+    EXPECT_NE(imported.output.find("line 6: no END:VCARD"), std::string::npos) << imported.output;
+    EXPECT_NE(imported.output.find("\ncontacts 3\n"), std::string::npos) << imported.output;
+
+    const CliRun missing = run("import-contacts --file " + (home() / "none.vcf").string() + server + " --password right", "cli-book");
+    EXPECT_EQ(missing.exitCode, 2) << missing.output;
+    EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
 }
 
 }  // namespace

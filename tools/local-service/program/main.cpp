@@ -10,6 +10,7 @@
 #include "tools/local-service/ActivityDesk.h"
 #include "tools/local-service/CommentDesk.h"
 #include "tools/local-service/ConferenceDesk.h"
+#include "tools/local-service/ContactDesk.h"
 #include "tools/local-service/DocumentDesk.h"
 #include "tools/local-service/FavoriteDesk.h"
 #include "tools/local-service/GroupDesk.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
         std::printf("demo group: %lld\n", static_cast<long long>(team));
         groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
         groups.createGroup(kDemoMobile, "Release", {});
+    }
+    quenta::service::ContactDesk contacts(service, desk);
+    if (demo) {
+        contacts.addContact(kDemoMobile, {{"activeCard", {{"name", "Lin"}, {"contactWays", {{{"type", 1}, {"value", "13800000001"}}}}}}});
     }
     const uint16_t listening = service.start(static_cast<uint16_t>(port));
     std::printf("local-service listening on 127.0.0.1:%u\n", listening);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Core/Business/HVServiceHooks.h"
+#include "Platform/Foundation/DispatchQueue.h"
+
+namespace quenta {
+
+class HVContactSyncRequest;
+
+// The synchronisation work that belongs to no screen: the import of the phone's address book
+// into the contacts, and the contact synchronisation with the service, one run at a time on a
+// serial queue of its own.
+//
+// The queue is declared last, so it is stopped (after running what was queued) before the
+// request it starts is let go.
+class HVServiceSyncManager : public std::enable_shared_from_this<HVServiceSyncManager> {
+public:
+    static constexpr const char* kCardQuery = "HVNOTIFY_CARD_QUERY";
+    static constexpr int64_t kTransportFailureCode = 404;
+    static constexpr const char* kTransportFailureText = "网络异常，请稍后再试！";
+
+    static std::shared_ptr<HVServiceSyncManager> getInstance();
+    // Forgets the shared object once its queue has run what was queued (tests).
+    static void resetInstance();
+    // Gives the start-up object and the push handlers the contact work (its hooks), keeping the
+    // hooks others set.
+    static void install();
+    static void addHooks(HVServiceHooks& hooks);
+
+    ~HVServiceSyncManager();
+
+    // On the caller's thread (never the main thread: the book may wait for the user): stores, as
+    // new contacts, the persons of the address book not yet linked to a contact that have a
+    // mobile number. True when contacts were imported and kept.
+    bool importAddrBookToDataBase();
+    // Starts a contact synchronisation on the synchronisation queue unless one is running;
+    // returns at once.
+    void syncContactReq();
+    // The last synchronisation started, none before the first.
+    std::shared_ptr<HVContactSyncRequest> contactSyncRequest() const;
+
+    // Asks the service for the card of the mobile; the answer is announced as kCardQuery with
+    // "stateCode", "stateDesc" and, on success, "card" (a transport failure: 404 and its text).
+    void queryCard(const std::string& mobile);
+
+    // Runs what was queued on the synchronisation queue so far, then returns (tests, exit).
+    void waitForSyncQueue();
+
+private:
+    HVServiceSyncManager();
+
+    mutable std::mutex mutex_;  // the request, set on the queue and read from any thread
+    std::shared_ptr<HVContactSyncRequest> contactSyncRequest_;
+    SerialQueue syncQueue_;
+};
+
+}  // namespace quenta
