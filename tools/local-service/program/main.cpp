@@ -1,6 +1,7 @@
 // The local service as a program: listens on 127.0.0.1 (port 62715 unless --port says otherwise)
 // until it is ended, answering the sign-in and the resource commands (files are kept in memory).
-// With --demo it knows the demo account (kDemoMobile, kDemoPassword) and its three groups.
+// With --demo it knows the demo account (kDemoMobile, kDemoPassword), its three groups and a generated
+// organisation directory.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
+#include "tools/local-service/OrganisationDesk.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/SessionDesk.h"
 
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
     quenta::service::ResourceDesk resources(
         service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
     quenta::service::GroupDesk groups(service, desk);
+    quenta::service::OrganisationDesk organisations(service, desk);
+    if (demo) organisations.generate(kDemoMobile, {});
     if (demo) {
         groups.createGroup(kDemoMobile, "Product team", {{{"loginName", "13800000001"}, {"name", "Lin"}}});
         groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
