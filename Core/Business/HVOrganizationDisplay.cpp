@@ -50,7 +50,7 @@ uint32_t HVOrganizaionManager::numberOfRowForDisplayInner() const {
     int64_t count = 0;
     if (dbQueue_) {
         dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-            count = firstInteger(db.executeQuery("select count(*) from orgDisplayTree where hidden = 0"));
+            count = firstInteger(db.executeQuery(HVOrganizationDisplayTable::kVisibleRowsCount));
         });
     }
     return static_cast<uint32_t>(count);
@@ -254,8 +254,7 @@ std::vector<int64_t> HVOrganizaionManager::cursorCache(CursorCache<int64_t>& cac
         });
     } else {
         dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-            SQLiteResultSet rows = db.executeQuery(
-                    "SELECT struct_id FROM orgDisplayTree WHERE hidden = 0 ORDER BY code ASC limit ? offset ?", size, first);
+            SQLiteResultSet rows = db.executeQuery(HVOrganizationDisplayTable::kVisibleRowsPage, size, first);
             while (rows.next()) ids.push_back(rows.longForColumn(0));
         });
     }

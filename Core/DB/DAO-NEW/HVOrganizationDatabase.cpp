@@ -26,8 +26,7 @@ void complete(SQLiteDatabase& db, HVModelOrganizationStruct& node) {
         unfold.close();
         const std::string code = node.code.value_or("");
         SQLiteResultSet count = db.executeQuery(
-                "SELECT count(*) FROM organizationTree where type = 1 AND code >= ? AND code < ?",
-                HVOrganizationDisplayTable::subtreeLow(code), HVOrganizationDisplayTable::subtreeHigh(code));
+                HVOrganizationDatabase::kSubtreeMemberCount, HVOrganizationDisplayTable::subtreeLow(code), HVOrganizationDisplayTable::subtreeHigh(code));
         if (count.next()) node.memberCount = count.longForColumn(0);
     }
 }
@@ -193,9 +192,7 @@ HVOrganizationDatabase::Structs HVOrganizationDatabase::childsWithType(int32_t t
                                                                        uint32_t maxCount) const {
     Structs children;
     queryInDatabase([&](SQLiteDatabase& db) {
-        children = readAll(db.executeQuery("SELECT ALL * FROM organizationTree WHERE parent_id = ? and type = ? ORDER "
-                                           "BY code ASC limit ? offset ?",
-                                           nodeOf(node).value_or(0), type, maxCount, index),
+        children = readAll(db.executeQuery(kChildrenPage, nodeOf(node).value_or(0), type, maxCount, index),
                            HVOrganizationRows::readStruct);
         for (const auto& child : children) {
             if (child->type == kMemberEntry) child->orgMember = memberIn(db, child->orgMemberID);
@@ -211,7 +208,7 @@ std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::childWithType
 }
 
 uint32_t HVOrganizationDatabase::numberOfChildrenWithType(int32_t type, const Number& node) const {
-    return static_cast<uint32_t>(queryInteger("select count(*) from organizationTree where parent_id = ? and type = ?",
+    return static_cast<uint32_t>(queryInteger(kChildrenCount,
                                               nodeOf(node).value_or(0), type));
 }
 

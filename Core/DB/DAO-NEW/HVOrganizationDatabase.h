@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Core/DB/DAO-NEW/HVRecordDatabase.h"
@@ -29,6 +30,14 @@ public:
     using LoginMobileSource = std::function<std::string()>;
     using Structs = std::vector<std::shared_ptr<HVModelOrganizationStruct>>;
     using Members = std::vector<std::shared_ptr<HVModelOrganizationMember>>;
+
+    // The statements that browse and count a node's children and a branch's members; each reads
+    // through an index, never a whole table.
+    static constexpr std::string_view kChildrenPage =
+            "SELECT ALL * FROM organizationTree WHERE parent_id = ? and type = ? ORDER BY code ASC limit ? offset ?";
+    static constexpr std::string_view kChildrenCount = "select count(*) from organizationTree where parent_id = ? and type = ?";
+    static constexpr std::string_view kSubtreeMemberCount =
+            "SELECT count(*) FROM organizationTree where type = 1 AND code >= ? AND code < ?";
 
     HVOrganizationDatabase(std::shared_ptr<HVDatabaseQueue> queue, LoginMobileSource loginMobile)
         : HVRecordDatabase(std::move(queue)), loginMobile_(std::move(loginMobile)) {}

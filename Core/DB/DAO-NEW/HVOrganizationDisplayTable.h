@@ -12,6 +12,11 @@ namespace quenta::HVOrganizationDisplayTable {
 // display row and delete the display row of a deleted node; each IF NOT EXISTS.
 std::span<const std::string_view> createStatements();
 
+// The visible rows in code order, a page at a time, and their number.
+constexpr std::string_view kVisibleRowsPage =
+        "SELECT struct_id FROM orgDisplayTree WHERE hidden = 0 ORDER BY code ASC limit ? offset ?";
+constexpr std::string_view kVisibleRowsCount = "select count(*) from orgDisplayTree where hidden = 0";
+
 // Every code below a node begins with the node's code and "-": the descendants of the node with
 // code C are the codes c with subtreeLow(C) <= c < subtreeHigh(C) in byte order ("C-" and "C.",
 // "." following "-"). A range compares exactly, where a LIKE pattern would let "%" and "_" in the
