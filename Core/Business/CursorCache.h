@@ -85,6 +85,8 @@ public:
     }
 
     // The row's value, or none for a row outside 0 to total - 1 or one the delegate does not give.
+    // A miss answers the row from the window it loaded, even when a reader on another thread has
+    // already put another row into its slot.
     std::optional<Value> objectAtRow(int32_t row) {
         if (row < 0 || row >= getTotalSize()) return std::nullopt;
         std::optional<Value> value = slotValue(row);
@@ -92,31 +94,16 @@ public:
             const int32_t quarter = ringSize() / 4;
             const int32_t first = std::max(0, row - quarter);
             const int32_t last = std::min(row + quarter, getTotalSize() - 1);
-            fillWindow(first, last - first + 1);
-            value = slotValue(row);
-            if (!value) return std::nullopt;
+            std::vector<Value> window = load(first, last - first + 1);
+            if (static_cast<size_t>(row - first) >= window.size()) return std::nullopt;
+            value = std::move(window[static_cast<size_t>(row - first)]);
         }
         queueCheck(row);
         return value;
     }
 
     // Asks the delegate for `size` rows from `first` and stores what it answers.
-    void fillWindow(int32_t first, int32_t size) {
-        std::shared_ptr<HVCursorCacheDelegate<Value>> delegate;
-        {
-            std::lock_guard lock(mutex_);
-            delegate = delegate_.lock();
-        }
-        if (!delegate || size <= 0) return;
-        std::vector<Value> rows = delegate->cursorCache(*this, first, size);
-        const size_t count = std::min(rows.size(), static_cast<size_t>(size));
-        std::lock_guard lock(mutex_);
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = 0; i < count; ++i) {
-            const int32_t row = first + static_cast<int32_t>(i);
-            slots_[static_cast<size_t>(row) & mask] = Entry{row, std::move(rows[i])};
-        }
-    }
+    void fillWindow(int32_t first, int32_t size) { load(first, size); }
 
     // The prefetch check for a row just read: loads the quarter-window behind the row when its
     // lower edge is absent, then the one ahead when its upper edge is absent.
@@ -152,6 +139,25 @@ public:
     }
 
 private:
+
+    // The rows the delegate answers, also stored in their slots.
+    std::vector<Value> load(int32_t first, int32_t size) {
+        std::shared_ptr<HVCursorCacheDelegate<Value>> delegate;
+        {
+            std::lock_guard lock(mutex_);
+            delegate = delegate_.lock();
+        }
+        if (!delegate || size <= 0) return {};
+        std::vector<Value> rows = delegate->cursorCache(*this, first, size);
+        if (rows.size() > static_cast<size_t>(size)) rows.resize(static_cast<size_t>(size));
+        std::lock_guard lock(mutex_);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int32_t row = first + static_cast<int32_t>(i);
+            slots_[static_cast<size_t>(row) & mask] = Entry{row, rows[i]};
+        }
+        return rows;
+    }
 
     std::optional<Value> slotValue(int32_t row) const {
         std::lock_guard lock(mutex_);
