@@ -13,6 +13,8 @@ using service::OrganisationDesk;
 
 constexpr int64_t kFirstOrg = OrganisationDesk::kFirstOrganisationId;
 
+using namespace test::OrganisationFile;
+
 class HVOrganizaionManagerDownloadTest : public test::OrganisationFixture {
 protected:
     HVOrganizaionManagerDownloadTest() {

@@ -34,26 +34,4 @@ void OrganisationFixture::download() {
     waitFor([&] { return downloads > before; }, "the download");
 }
 
-int64_t OrganisationFixture::integer(const std::string& sql) {
-    int64_t value = 0;
-    store()->dbQueue()->queryInDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet rows = db.executeQuery(sql);
-        if (rows.next()) value = rows.longForColumn(0);
-    });
-    return value;
-}
-
-std::vector<std::string> OrganisationFixture::texts(const std::string& sql) {
-    std::vector<std::string> values;
-    store()->dbQueue()->queryInDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet rows = db.executeQuery(sql);
-        while (rows.next()) values.push_back(rows.stringForColumn(0));
-    });
-    return values;
-}
-
-void OrganisationFixture::execute(const std::string& sql) {
-    store()->dbQueue()->updateDatabase([&](SQLiteDatabase& db) { ASSERT_TRUE(db.executeUpdate(sql)) << db.lastErrorMessage(); });
-}
-
 }  // namespace quenta::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Core/Business/HVOrganizaionManager.h"
+#include "tests/Core/Business/OrganisationFile.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
 #include "tools/local-service/OrganisationDesk.h"
 
@@ -22,10 +23,6 @@ protected:
     static std::shared_ptr<HVOrganizaionManager> store() { return HVOrganizaionManager::getInstance(); }
     // Starts a download and waits for its announcement.
     void download();
-    // The first column of the first row of a query on the organisation file, 0 when there is none.
-    static int64_t integer(const std::string& sql);
-    static std::vector<std::string> texts(const std::string& sql);
-    static void execute(const std::string& sql);
 
     service::OrganisationDesk directory{service, desk};
     std::atomic<int> downloads{0};
