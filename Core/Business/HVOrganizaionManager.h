@@ -169,6 +169,8 @@ private:
     // Writes one page; false when a full page did not move the cursor (a service that repeats
     // itself would otherwise be asked for the same page for ever).
     bool onPage(const nlohmann::json& result, bool branches);
+    // Ends the download as failed when a query could not be sent.
+    void sent(bool sent);
     // Ends the download: the caches are reset and the notification posted.
     void finishDownload();
     void clearDirectory();

@@ -63,7 +63,7 @@ void HVOrganizaionManager::getNewestOrgFromServer() {
             for (std::string_view statement : kRecreateDownloadTables) db.executeUpdate(statement);
         });
     }
-    request_->QueryOrgModifiedStatus(std::nullopt, lastSyncTime());
+    sent(request_->QueryOrgModifiedStatus(std::nullopt, lastSyncTime()));
 }
 
 HVOrganizaionManager::Ids HVOrganizaionManager::flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const {
@@ -82,7 +82,7 @@ void HVOrganizaionManager::getOrgInfoFromServer() {
         std::lock_guard lock(mutex_);
         download_.step = kStepOrganizations;
     }
-    request_->QueryOrgEntity(std::move(ids), lastSyncTime());
+    sent(request_->QueryOrgEntity(std::move(ids), lastSyncTime()));
 }
 
 void HVOrganizaionManager::getStructInfoFromServer() {
@@ -94,7 +94,7 @@ void HVOrganizaionManager::getStructInfoFromServer() {
         download_.step = kStepBranches;
         cursor = download_.cursor;
     }
-    request_->QueryOrgStruct(std::move(ids), kPageSize, cursor);
+    sent(request_->QueryOrgStruct(std::move(ids), kPageSize, cursor));
 }
 
 void HVOrganizaionManager::getMemberInfoFromServer() {
@@ -112,7 +112,7 @@ void HVOrganizaionManager::getMemberInfoFromServer() {
         download_.step = kStepMembers;
         cursor = download_.cursor;
     }
-    request_->QueryOrgMember(std::move(ids), kPageSize, cursor);
+    sent(request_->QueryOrgMember(std::move(ids), kPageSize, cursor));
 }
 
 void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationRequest&, const nlohmann::json& result) {
@@ -216,6 +216,12 @@ bool HVOrganizaionManager::onPage(const nlohmann::json& result, bool branches) {
         download_.cursor = cursor;
     }
     return page.size() != static_cast<size_t>(kPageSize) || cursor != before;
+}
+
+void HVOrganizaionManager::sent(bool sent) {
+    // Without a session the query is not sent and no answer will come: the download ends here
+    // instead of blocking every later one.
+    if (!sent) orgRequestOnOrganizationError(*request_, std::nullopt);
 }
 
 void HVOrganizaionManager::orgRequestOnOrganizationError(HVOrganizationRequest&, const std::optional<std::string>&) {

@@ -95,9 +95,9 @@ int32_t HVOrganizationRequest::stateCode() const {
     return stateCode_;
 }
 
-void HVOrganizationRequest::send(std::shared_ptr<ProtocolBaseEx> message) {
+bool HVOrganizationRequest::send(std::shared_ptr<ProtocolBaseEx> message) {
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
-    if (!sessionId) return;
+    if (!sessionId) return false;
     message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setSessionId(sessionId);
     message->pack();
@@ -109,94 +109,95 @@ void HVOrganizationRequest::send(std::shared_ptr<ProtocolBaseEx> message) {
             },
             std::any());
     SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(message), std::move(delegate));
+    return true;
 }
 
-void HVOrganizationRequest::ApplyOrg(std::shared_ptr<HVModelOrganizaion> org, std::optional<std::string> adminPassword) {
+bool HVOrganizationRequest::ApplyOrg(std::shared_ptr<HVModelOrganizaion> org, std::optional<std::string> adminPassword) {
     auto message = std::make_shared<ProtocolApplyOrg>();
     message->orgEntity = std::move(org);
     message->adminPassword = std::move(adminPassword);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::QueryOrgModifiedStatus(std::optional<Ids> orgIds, std::optional<int64_t> lastQueryTime) {
+bool HVOrganizationRequest::QueryOrgModifiedStatus(std::optional<Ids> orgIds, std::optional<int64_t> lastQueryTime) {
     auto message = std::make_shared<ProtocolQueryOrgModifiedStatus>();
     message->orgIds = std::move(orgIds);
     message->lastQueryTime = lastQueryTime;
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::QueryOrgEntity(std::optional<Ids> orgIds, std::optional<int64_t> lastQueryTime) {
+bool HVOrganizationRequest::QueryOrgEntity(std::optional<Ids> orgIds, std::optional<int64_t> lastQueryTime) {
     auto message = std::make_shared<ProtocolQueryOrgEntity>();
     message->orgIds = std::move(orgIds);
     message->lastQueryTime = lastQueryTime;
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::QueryOrgStruct(std::optional<Ids> orgIds, std::optional<int64_t> count,
+bool HVOrganizationRequest::QueryOrgStruct(std::optional<Ids> orgIds, std::optional<int64_t> count,
                                            std::optional<int64_t> maxOrgStructId) {
     auto message = std::make_shared<ProtocolQueryOrgStruct>();
     message->orgIds = std::move(orgIds);
     message->count = count;
     message->maxOrgStructId = maxOrgStructId;
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::QueryOrgMember(std::optional<Ids> orgIds, std::optional<int64_t> count,
+bool HVOrganizationRequest::QueryOrgMember(std::optional<Ids> orgIds, std::optional<int64_t> count,
                                            std::optional<int64_t> maxOrgMemberId) {
     auto message = std::make_shared<ProtocolQueryOrgMember>();
     message->orgIds = std::move(orgIds);
     message->count = count;
     message->maxOrgMemberId = maxOrgMemberId;
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::QueryOrgEntityByOrgLoginName(std::optional<std::vector<std::string>> loginNames) {
+bool HVOrganizationRequest::QueryOrgEntityByOrgLoginName(std::optional<std::vector<std::string>> loginNames) {
     auto message = std::make_shared<ProtocolQueryOrgEntityByOrgLoginName>();
     message->loginNames = std::move(loginNames);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::CreateOrgStruct(std::optional<std::string> name, std::optional<int64_t> parentID,
+bool HVOrganizationRequest::CreateOrgStruct(std::optional<std::string> name, std::optional<int64_t> parentID,
                                             std::optional<int64_t> orgID, std::optional<int64_t> seq) {
     auto message = std::make_shared<ProtocolCreateOrgStruct>();
     message->name = std::move(name);
     message->parentId = parentID;
     message->orgId = orgID;
     message->seq = seq;
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::ModifyStruct(std::shared_ptr<HVModelOrganizationStruct> orgStruct) {
+bool HVOrganizationRequest::ModifyStruct(std::shared_ptr<HVModelOrganizationStruct> orgStruct) {
     auto message = std::make_shared<ProtocolModifyStruct>();
     message->orgStruct = std::move(orgStruct);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::DeleteStruct(std::optional<int64_t> orgId, std::optional<Ids> orgStructIdList) {
+bool HVOrganizationRequest::DeleteStruct(std::optional<int64_t> orgId, std::optional<Ids> orgStructIdList) {
     auto message = std::make_shared<ProtocolDeleteStruct>();
     message->orgId = orgId;
     message->orgStructIdList = std::move(orgStructIdList);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::CreateOrModifyOrgMember(std::optional<int64_t> action,
+bool HVOrganizationRequest::CreateOrModifyOrgMember(std::optional<int64_t> action,
                                                     std::shared_ptr<HVModelOrganizationMember> orgMember,
                                                     std::optional<Ids> parentIdList) {
     auto message = std::make_shared<ProtocolCreateOrModifyOrgMember>();
     message->action = action;
     message->orgMember = std::move(orgMember);
     message->parentIdList = std::move(parentIdList);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::DeleteOrgMember(std::optional<int64_t> orgId, std::optional<Ids> orgMemberIdList) {
+bool HVOrganizationRequest::DeleteOrgMember(std::optional<int64_t> orgId, std::optional<Ids> orgMemberIdList) {
     auto message = std::make_shared<ProtocolDeleteOrgMember>();
     message->orgId = orgId;
     message->orgMemberIdList = std::move(orgMemberIdList);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::AuthByOrgAccount(std::optional<int64_t> orgId, std::optional<std::string> loginName,
+bool HVOrganizationRequest::AuthByOrgAccount(std::optional<int64_t> orgId, std::optional<std::string> loginName,
                                              const std::string& password) {
     auto message = std::make_shared<ProtocolAuthByOrgAccount>();
     message->orgId = orgId;
@@ -204,40 +205,40 @@ void HVOrganizationRequest::AuthByOrgAccount(std::optional<int64_t> orgId, std::
     if (const auto digest = EncryptUtils::getPasswordMD5(password)) {
         message->password = EncryptUtils::getPasswordAESForModify(*digest, HVSettings::getInstance()->sessionKey());
     }
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::QueryOrgData(std::optional<int64_t> orgId, std::optional<std::vector<std::string>> dataItemNames) {
+bool HVOrganizationRequest::QueryOrgData(std::optional<int64_t> orgId, std::optional<std::vector<std::string>> dataItemNames) {
     auto message = std::make_shared<ProtocolQueryOrgData>();
     message->orgId = orgId;
     message->dataItemNames = std::move(dataItemNames);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::ModifyOrgData(std::optional<int64_t> orgId,
+bool HVOrganizationRequest::ModifyOrgData(std::optional<int64_t> orgId,
                                           std::vector<std::shared_ptr<HVPTModelDataItem>> dataItemList) {
     auto message = std::make_shared<ProtocolModifyOrgData>();
     message->orgId = orgId;
     message->dataItemList = std::move(dataItemList);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::VerifyMyOrgPermission(std::optional<int64_t> orgId, std::optional<std::string> permissionCode) {
+bool HVOrganizationRequest::VerifyMyOrgPermission(std::optional<int64_t> orgId, std::optional<std::string> permissionCode) {
     auto message = std::make_shared<ProtocolVerifyMyOrgPermission>();
     message->orgId = orgId;
     message->permissionCode = std::move(permissionCode);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::BatchCreateOrgMember(std::vector<std::shared_ptr<HVModelOrganizationMember>> members,
+bool HVOrganizationRequest::BatchCreateOrgMember(std::vector<std::shared_ptr<HVModelOrganizationMember>> members,
                                                  std::optional<Ids> parentIdList) {
     auto message = std::make_shared<ProtocolBatchCreateOrgMember>();
     message->orgMemberList = std::move(members);
     message->parentIdList = std::move(parentIdList);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::ModifyOrgPassword(std::optional<int64_t> orgId, std::optional<std::string> orgLoginName,
+bool HVOrganizationRequest::ModifyOrgPassword(std::optional<int64_t> orgId, std::optional<std::string> orgLoginName,
                                               std::optional<std::string> oldPassword,
                                               std::optional<std::string> newPassword) {
     auto message = std::make_shared<ProtocolModifyOrgPassword>();
@@ -245,19 +246,19 @@ void HVOrganizationRequest::ModifyOrgPassword(std::optional<int64_t> orgId, std:
     message->orgLoginName = std::move(orgLoginName);
     message->password = std::move(newPassword);
     message->oldPassword = std::move(oldPassword);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::DismissOrg(std::optional<int64_t> orgId) {
+bool HVOrganizationRequest::DismissOrg(std::optional<int64_t> orgId) {
     auto message = std::make_shared<ProtocolDismissOrg>();
     message->orgId = orgId;
-    send(std::move(message));
+    return send(std::move(message));
 }
 
-void HVOrganizationRequest::ModifyorgEntity(std::shared_ptr<HVModelOrganizaion> org) {
+bool HVOrganizationRequest::ModifyorgEntity(std::shared_ptr<HVModelOrganizaion> org) {
     auto message = std::make_shared<ProtocolModifyOrg>();
     message->orgEntity = std::move(org);
-    send(std::move(message));
+    return send(std::move(message));
 }
 
 void HVOrganizationRequest::onOrgRequestCallback(const std::shared_ptr<ProtocolBase>& reply,

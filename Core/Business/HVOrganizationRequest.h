@@ -36,7 +36,7 @@ public:
 // The one request object of the organisation commands (14101-14124): one method per command
 // builds the message, sends it through the shared message manager and, on a good answer, applies
 // it to the organisation store (and announces the change) before handing the result to the
-// delegate. Without a session nothing is sent. Any number of requests may be outstanding; each
+// delegate. Each sending method answers whether it sent: without a session nothing is sent. Any number of requests may be outstanding; each
 // keeps the object alive until its outcome. The delegate is not retained.
 class HVOrganizationRequest : public std::enable_shared_from_this<HVOrganizationRequest> {
 public:
@@ -50,38 +50,38 @@ public:
     // The state code of the last answer that could be read (0 until one).
     int32_t stateCode() const;
 
-    void ApplyOrg(std::shared_ptr<HVModelOrganizaion> org, std::optional<std::string> adminPassword);
-    void QueryOrgModifiedStatus(std::optional<Ids> orgIds, std::optional<int64_t> lastQueryTime);
-    void QueryOrgEntity(std::optional<Ids> orgIds, std::optional<int64_t> lastQueryTime);
-    void QueryOrgStruct(std::optional<Ids> orgIds, std::optional<int64_t> count, std::optional<int64_t> maxOrgStructId);
-    void QueryOrgMember(std::optional<Ids> orgIds, std::optional<int64_t> count, std::optional<int64_t> maxOrgMemberId);
-    void QueryOrgEntityByOrgLoginName(std::optional<std::vector<std::string>> loginNames);
+    bool ApplyOrg(std::shared_ptr<HVModelOrganizaion> org, std::optional<std::string> adminPassword);
+    bool QueryOrgModifiedStatus(std::optional<Ids> orgIds, std::optional<int64_t> lastQueryTime);
+    bool QueryOrgEntity(std::optional<Ids> orgIds, std::optional<int64_t> lastQueryTime);
+    bool QueryOrgStruct(std::optional<Ids> orgIds, std::optional<int64_t> count, std::optional<int64_t> maxOrgStructId);
+    bool QueryOrgMember(std::optional<Ids> orgIds, std::optional<int64_t> count, std::optional<int64_t> maxOrgMemberId);
+    bool QueryOrgEntityByOrgLoginName(std::optional<std::vector<std::string>> loginNames);
     // Sends nothing.
     void QueryMyPrivilegeOrg() {}
-    void CreateOrgStruct(std::optional<std::string> name, std::optional<int64_t> parentID, std::optional<int64_t> orgID,
+    bool CreateOrgStruct(std::optional<std::string> name, std::optional<int64_t> parentID, std::optional<int64_t> orgID,
                          std::optional<int64_t> seq);
-    void ModifyStruct(std::shared_ptr<HVModelOrganizationStruct> orgStruct);
-    void DeleteStruct(std::optional<int64_t> orgId, std::optional<Ids> orgStructIdList);
-    void CreateOrModifyOrgMember(std::optional<int64_t> action, std::shared_ptr<HVModelOrganizationMember> orgMember,
+    bool ModifyStruct(std::shared_ptr<HVModelOrganizationStruct> orgStruct);
+    bool DeleteStruct(std::optional<int64_t> orgId, std::optional<Ids> orgStructIdList);
+    bool CreateOrModifyOrgMember(std::optional<int64_t> action, std::shared_ptr<HVModelOrganizationMember> orgMember,
                                  std::optional<Ids> parentIdList);
-    void DeleteOrgMember(std::optional<int64_t> orgId, std::optional<Ids> orgMemberIdList);
+    bool DeleteOrgMember(std::optional<int64_t> orgId, std::optional<Ids> orgMemberIdList);
     // The plain password travels as the AES form of its digest under the session key.
-    void AuthByOrgAccount(std::optional<int64_t> orgId, std::optional<std::string> loginName, const std::string& password);
-    void QueryOrgData(std::optional<int64_t> orgId, std::optional<std::vector<std::string>> dataItemNames);
-    void ModifyOrgData(std::optional<int64_t> orgId, std::vector<std::shared_ptr<HVPTModelDataItem>> dataItemList);
-    void VerifyMyOrgPermission(std::optional<int64_t> orgId, std::optional<std::string> permissionCode);
-    void BatchCreateOrgMember(std::vector<std::shared_ptr<HVModelOrganizationMember>> members, std::optional<Ids> parentIdList);
-    void ModifyOrgPassword(std::optional<int64_t> orgId, std::optional<std::string> orgLoginName,
+    bool AuthByOrgAccount(std::optional<int64_t> orgId, std::optional<std::string> loginName, const std::string& password);
+    bool QueryOrgData(std::optional<int64_t> orgId, std::optional<std::vector<std::string>> dataItemNames);
+    bool ModifyOrgData(std::optional<int64_t> orgId, std::vector<std::shared_ptr<HVPTModelDataItem>> dataItemList);
+    bool VerifyMyOrgPermission(std::optional<int64_t> orgId, std::optional<std::string> permissionCode);
+    bool BatchCreateOrgMember(std::vector<std::shared_ptr<HVModelOrganizationMember>> members, std::optional<Ids> parentIdList);
+    bool ModifyOrgPassword(std::optional<int64_t> orgId, std::optional<std::string> orgLoginName,
                            std::optional<std::string> oldPassword, std::optional<std::string> newPassword);
-    void DismissOrg(std::optional<int64_t> orgId);
-    void ModifyorgEntity(std::shared_ptr<HVModelOrganizaion> org);
+    bool DismissOrg(std::optional<int64_t> orgId);
+    bool ModifyorgEntity(std::shared_ptr<HVModelOrganizaion> org);
 
     // The answer handler: reads the reply by its command, applies a good one, then tells the delegate.
     void onOrgRequestCallback(const std::shared_ptr<ProtocolBase>& reply, const std::shared_ptr<ProtocolBaseEx>& sent);
     void onOrgRequestError(const std::optional<std::string>& error);
 
 private:
-    void send(std::shared_ptr<ProtocolBaseEx> message);
+    bool send(std::shared_ptr<ProtocolBaseEx> message);
     // Applies a good answer to the store; `sent` is the message that asked.
     void apply(uint32_t command, const ProtocolBaseEx& answer, const ProtocolBaseEx& sent);
     std::shared_ptr<HVOrganizationRequestDelegate> delegate() const;

@@ -2,6 +2,7 @@
 //
 //   quenta-cli signin [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //   quenta-cli sync   [--server HOST:PORT] --mobile M [--password P] [--seconds N]
+//   quenta-cli org    --mobile M --search KEY
 //
 // signin stores the mobile number and password digest as the sign-in screen does, connects and
 // signs in by token, prints every session status change and every push as one line, stays
@@ -9,6 +10,7 @@
 // sync signs in the same way with the business services running, lets the start-up
 // synchronisation run until it is done (or N seconds, 30 by default), prints what the local store
 // then holds as "<kind> <count>" lines, signs out and exits 0.
+// org prints the first 20 members of M's stored directory that KEY finds, without signing in.
 // A refused sign-in exits 1 with the service's text; no sign-in within 30 s exits 3; a malformed
 // command line exits non-zero with the reason. The password comes from --password, else
 // $QUENTA_PASSWORD, else a prompt without echo on a terminal. The service address is
@@ -30,6 +32,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/quenta-cli/CliSession.h"
+#include "tools/quenta-cli/OrganisationCommands.h"
 #include "tools/quenta-cli/PasswordPrompt.h"
 
 namespace {
@@ -95,6 +98,7 @@ void printStore() {
     say("groups " + std::to_string(groups.size()));
     say("group members " + std::to_string(members));
     say("conferences " + std::to_string(store->getAudioConferenceDatabase().getConferenceList().size()));
+    cli::printOrganisation();
 }
 
 int runSync(const Options& options, const std::string& password) {
@@ -105,11 +109,12 @@ int runSync(const Options& options, const std::string& password) {
     const int observer = 0;
     HVNotificationCenter::addObserver(&observer, [&](const Notification&) { groupsDone = true; },
                                       HVMessageGroupBuzManager::kSyncGroupEnd);
+    const cli::OrganisationDownloadWatch organisation;
     cli::CliSession session;
     const int refused = session.signIn(options.mobile, password);
     if (refused == 0) {
         RunLoop& loop = RunLoop::main();
-        loop.runUntil([&] { return groupsDone; }, loop.clock().now() + std::chrono::seconds(options.seconds));
+        loop.runUntil([&] { return groupsDone && organisation.done(); }, loop.clock().now() + std::chrono::seconds(options.seconds));
         printStore();
         session.signOut();
     }
@@ -129,7 +134,13 @@ int main(int argc, char** argv) {
     addSharedOptions(*signIn, signInOptions, 5);
     CLI::App* sync = app.add_subcommand("sync", "sign in, synchronise, print what the store holds, sign out");
     addSharedOptions(*sync, syncOptions, 30);
+    std::string orgMobile;
+    std::string orgKey;
+    CLI::App* org = app.add_subcommand("org", "search the stored directory of a user without signing in");
+    org->add_option("--mobile", orgMobile, "whose directory")->required();
+    org->add_option("--search", orgKey, "what to find in mobiles or names")->required();
     CLI11_PARSE(app, argc, argv);
+    if (org->parsed()) return cli::runOrganisationSearch(orgMobile, orgKey);
 
     const Options& options = signIn->parsed() ? signInOptions : syncOptions;
     const auto password = cli::resolvePassword(options.password);
