@@ -113,6 +113,7 @@ void ConcurrentQueue::stop() {
     }
     wake_.notify_all();
     for (auto& thread : threads_) thread.join();
+    stopped_ = true;
 }
 
 void ConcurrentQueue::async(Task task) {
@@ -148,7 +149,8 @@ bool ConcurrentQueue::waitUntilIdle(std::chrono::milliseconds limit) {
     return idle_.wait_for(lock, limit, [&] { return running_ == 0 && tasks_.empty(); });
 }
 
-OperationQueue::OperationQueue(size_t maxConcurrent) : maxConcurrent_(std::max<size_t>(1, maxConcurrent)) {}
+OperationQueue::OperationQueue(size_t maxConcurrent, ConcurrentQueue& queue)
+    : maxConcurrent_(std::max<size_t>(1, maxConcurrent)), queue_(queue) {}
 
 OperationQueue::~OperationQueue() {
     cancelAll();
@@ -166,7 +168,7 @@ void OperationQueue::startMore(std::unique_lock<std::mutex>&) {
         Pending next = std::move(pending_.front());
         pending_.pop_front();
         running_.push_back(next.operation);
-        Dispatch::globalQueue().async([this, next = std::move(next)] {
+        queue_.async([this, next = std::move(next)] {
             if (!next.operation->isCancelled()) runReportingErrors([&] { next.body(*next.operation); });
             std::unique_lock lock(mutex_);
             running_.erase(std::find(running_.begin(), running_.end(), next.operation));
@@ -183,10 +185,15 @@ void OperationQueue::cancelAll() {
     if (running_.empty()) idle_.notify_all();
 }
 
+// A stopped queue never runs what it holds and nothing notifies about that, so the wait looks
+// again at intervals.
 void OperationQueue::waitUntilAllOperationsAreFinished() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return running_.empty() && pending_.empty(); });
+    while (!idle_.wait_for(lock, std::chrono::milliseconds(50), [&] { return isIdle(); })) {
+    }
 }
+
+bool OperationQueue::isIdle() const { return (running_.empty() && pending_.empty()) || queue_.hasStopped(); }
 
 namespace Dispatch {
 
@@ -196,17 +203,16 @@ struct StopAtExit {
     ~StopAtExit() { queue.stop(); }
 };
 
-ConcurrentQueue& concurrentGlobalQueue() {
+}  // namespace
+
+ConcurrentQueue& globalQueue() {
     static ConcurrentQueue* const queue =
         new ConcurrentQueue("global.high", std::max(4u, std::thread::hardware_concurrency()));
     static const StopAtExit stopAtExit{*queue};
     return *queue;
 }
-}  // namespace
 
-DispatchQueue& globalQueue() { return concurrentGlobalQueue(); }
-
-bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit) { return concurrentGlobalQueue().waitUntilIdle(limit); }
+bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit) { return globalQueue().waitUntilIdle(limit); }
 
 void async_main(std::function<void()> task) { RunLoop::main().post(std::move(task)); }
 

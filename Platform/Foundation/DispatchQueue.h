@@ -69,6 +69,8 @@ public:
     // Waits for the tasks running now and ends the threads. Tasks not started by then, and tasks
     // queued later, never run: what they would touch may already be gone.
     void stop();
+    // True once stop() has returned: no task of this queue runs any more.
+    bool hasStopped() const { return stopped_.load(); }
 
 private:
     void work();
@@ -79,11 +81,17 @@ private:
     std::deque<Task> tasks_;
     size_t running_ = 0;
     bool stopping_ = false;
+    std::atomic<bool> stopped_{false};
     std::vector<std::thread> threads_;
 };
 
-// Operations on the global queue, never more than maxConcurrent at once. cancelAll() drops the
-// operations that have not started and raises the cancel flag of those running.
+namespace Dispatch {
+ConcurrentQueue& globalQueue();
+}
+
+// Operations on a concurrent queue (the global one unless told), never more than maxConcurrent at
+// once. cancelAll() drops the operations that have not started and raises the cancel flag of those
+// running. Once that queue has stopped (at exit), operations it never started count as finished.
 class OperationQueue {
 public:
     class Operation {
@@ -96,7 +104,7 @@ public:
     };
     using Body = std::function<void(const Operation&)>;
 
-    explicit OperationQueue(size_t maxConcurrent);
+    explicit OperationQueue(size_t maxConcurrent, ConcurrentQueue& queue = Dispatch::globalQueue());
     ~OperationQueue();
     void addOperation(Body body);
     void cancelAll();
@@ -110,9 +118,10 @@ private:
         std::shared_ptr<Operation> operation;
     };
     void startMore(std::unique_lock<std::mutex>& lock);
-    void finished();
+    bool isIdle() const;
 
     const size_t maxConcurrent_;
+    ConcurrentQueue& queue_;
     std::mutex mutex_;
     std::condition_variable idle_;
     std::deque<Pending> pending_;
@@ -122,7 +131,7 @@ private:
 namespace Dispatch {
 // Never destroyed, so a task queued from any thread while the program exits is harmless; it is
 // stopped when the program exits, together with the static objects made before its first use.
-DispatchQueue& globalQueue();
+ConcurrentQueue& globalQueue();
 // Waits at most `limit` until the global queue has no task queued or running.
 bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit);
 // Queues the task on the main run loop (from any thread).

@@ -72,6 +72,22 @@ TEST_F(DispatchQueueTest, CancelAllDropsWaitingOperationsAndFlagsRunningOnes) {
     EXPECT_EQ(ran, std::vector<std::string>{"first:cancelled"});
 }
 
+// At exit the global queue stops before some owners of operation queues are destroyed; the
+// operations it will never start must not keep those owners waiting.
+TEST_F(DispatchQueueTest, OperationsAStoppedQueueNeverStartsCountAsFinished) {
+    ConcurrentQueue pool("stopped", 1);
+    pool.stop();
+    bool ran = false;
+    {
+        OperationQueue queue(2, pool);
+        queue.addOperation([&](const OperationQueue::Operation&) { ran = true; });
+        queue.addOperation([&](const OperationQueue::Operation&) { ran = true; });
+        queue.addOperation([&](const OperationQueue::Operation&) { ran = true; });
+        queue.waitUntilAllOperationsAreFinished();
+    }  // the destructor waits too
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(DispatchQueueTest, DeterministicModeRunsQueuesAndMainLoopInOrder) {
     Dispatch::setDeterministic(true);
     SerialQueue serial("test.serial");
