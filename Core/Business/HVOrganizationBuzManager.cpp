@@ -18,9 +18,15 @@ const std::shared_ptr<HVOrganizationChildWindow>& HVOrganizationBuzManager::getM
     return window;
 }
 
+const std::shared_ptr<HVOrganizationSearchWindow>& HVOrganizationBuzManager::getSearchCache() {
+    static const std::shared_ptr<HVOrganizationSearchWindow> window = HVOrganizationSearchWindow::create();
+    return window;
+}
+
 void HVOrganizationBuzManager::resetCache() {
     getMemberCache()->reset();
     getBranchCache()->reset();
+    getSearchCache()->reset();
 }
 
 std::shared_ptr<HVModelOrgAdmin> HVOrganizationBuzManager::getOrgAdminByLoginName(const std::string& loginName) {
@@ -77,7 +83,7 @@ uint32_t HVOrganizationBuzManager::numberOfMembersForSearchKey(const std::string
 std::shared_ptr<HVModelOrganizationMember> HVOrganizationBuzManager::memberForSearchAtRow(uint32_t row, const std::string& key,
                                                                                           const Number& orgId,
                                                                                           const Number& node) {
-    return database().memberForSearchAtRow(row, key, orgId, node);
+    return getSearchCache()->memberAt(row, key, orgId, node);
 }
 
 bool HVOrganizationBuzManager::keep(const std::shared_ptr<HVModelOrganizationMember>& member, bool add) {

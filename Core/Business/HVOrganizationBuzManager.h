@@ -6,20 +6,24 @@
 #include <vector>
 
 #include "Core/Business/HVOrganizationChildWindow.h"
+#include "Core/Business/HVOrganizationSearchWindow.h"
 #include "Core/DB/DAO-NEW/HVOrganizationDatabase.h"
 
 namespace quenta {
 
 // The one entry through which everything outside the organisation store reads the directory: each
 // operation forwards to a new data-access object on the organisation file's current queue, but
-// the children of a node by index, which come through the process-wide branch and member windows.
+// the children of a node by index and the search hits by row, which come through process-wide
+// windows (branches, member entries, search hits).
 // Safe from any thread.
 class HVOrganizationBuzManager {
 public:
     static HVOrganizationDatabase database();
     static const std::shared_ptr<HVOrganizationChildWindow>& getBranchCache();
     static const std::shared_ptr<HVOrganizationChildWindow>& getMemberCache();
-    // Recounts both windows' nodes in the current file (member window first).
+    static const std::shared_ptr<HVOrganizationSearchWindow>& getSearchCache();
+    // Recounts both windows' nodes in the current file (member window first) and empties the
+    // search window.
     static void resetCache();
 
     static std::shared_ptr<HVModelOrgAdmin> getOrgAdminByLoginName(const std::string& loginName);

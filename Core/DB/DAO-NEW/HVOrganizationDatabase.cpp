@@ -109,13 +109,24 @@ std::shared_ptr<HVModelOrganizationMember> HVOrganizationDatabase::memberForSear
                                                                                         const std::string& key,
                                                                                         const Number& orgId,
                                                                                         const Number& node) const {
+    const Members members = membersForSearch(row, 1, key, orgId, node);
+    return members.empty() ? nullptr : members.front();
+}
+
+HVOrganizationDatabase::Members HVOrganizationDatabase::membersForSearch(uint32_t first, uint32_t count,
+                                                                         const std::string& key, const Number& orgId,
+                                                                         const Number& node) const {
     const Search s = searchFor(key, orgId, node);
-    if (s.findsNobody) return nullptr;
+    if (s.findsNobody) return {};
     const std::string_view sql =
             s.mobiles ? "SELECT * FROM " QUENTA_MEMBER_SEARCH("mobile") " ORDER BY name ASC limit ?5 offset ?6"
                       : "SELECT * FROM " QUENTA_MEMBER_SEARCH("name") " ORDER BY name ASC limit ?5 offset ?6";
-    return queryFirst(HVOrganizationRows::readMember, sql, s.orgId, s.pattern, s.low, s.high, int64_t{1},
-                      static_cast<int64_t>(row));
+    return queryList(HVOrganizationRows::readMember, sql, s.orgId, s.pattern, s.low, s.high, static_cast<int64_t>(count),
+                     static_cast<int64_t>(first));
+}
+
+uint32_t HVOrganizationDatabase::numberOfMembers() const {
+    return static_cast<uint32_t>(queryInteger("select count(*) from organizationMember"));
 }
 #undef QUENTA_MEMBER_SEARCH
 

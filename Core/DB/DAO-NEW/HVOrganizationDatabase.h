@@ -72,6 +72,11 @@ public:
     uint32_t numberOfMembersForSearchKey(const std::string& key, const Number& orgId, const Number& node) const;
     std::shared_ptr<HVModelOrganizationMember> memberForSearchAtRow(uint32_t row, const std::string& key,
                                                                      const Number& orgId, const Number& node) const;
+    // Up to `count` of those members from position `first`.
+    Members membersForSearch(uint32_t first, uint32_t count, const std::string& key, const Number& orgId,
+                             const Number& node) const;
+    // Every member of the file (an upper bound of any search's hits).
+    uint32_t numberOfMembers() const;
 
     bool isMemberKeeped(const std::string& mobile) const;
     // Adds a copy of the member to the kept list, or removes every kept row with its mobile;

@@ -225,6 +225,9 @@ void BM_SearchFirstFiftyHits(benchmark::State& state, const char* key) {
     SignedInClient client;
     if (!client.online() || !client.download()) return state.SkipWithError("no directory");
     for (auto _ : state) {
+        state.PauseTiming();
+        HVOrganizationBuzManager::resetCache();  // every search starts cold
+        state.ResumeTiming();
         for (uint32_t row = 0; row < 50; ++row) {
             benchmark::DoNotOptimize(HVOrganizationBuzManager::memberForSearchAtRow(row, key, std::nullopt, std::nullopt));
         }

@@ -89,6 +89,13 @@ TEST_F(HVOrganizationBuzManagerTest, KeptMembersAndLookupsGoThroughTheOrganisati
     EXPECT_EQ(HVOrganizationBuzManager::getAllKeepedMembers().size(), 1u);
     EXPECT_EQ(HVOrganizationBuzManager::getParentStruct(*member->memberID())->structID, 10);
     EXPECT_EQ(HVOrganizationBuzManager::numberOfMembersForSearchKey("p0000", std::nullopt, 11), 10u);
+    for (int row = 0; row < 10; ++row) {
+        const auto hit = HVOrganizationBuzManager::memberForSearchAtRow(row, "p0000", std::nullopt, 11);
+        ASSERT_TRUE(hit) << row;
+        EXPECT_EQ(hit->name(), nameOf(row));
+    }
+    EXPECT_FALSE(HVOrganizationBuzManager::memberForSearchAtRow(10, "p0000", std::nullopt, 11));
+    EXPECT_EQ(HVOrganizationBuzManager::memberForSearchAtRow(0, "p0000", std::nullopt, 10)->mobile(), "13800000");
 }
 
 }  // namespace
