@@ -52,6 +52,12 @@ public:
         return std::shared_ptr<CursorCache>(new CursorCache(capacity));
     }
 
+    // A check that ran while the owner let the cache go ends it on the queue's own thread, which
+    // cannot wait for itself: the queue is then let go on another thread.
+    ~CursorCache() {
+        if (cursorQueue_->isCurrent()) Dispatch::globalQueue().async([queue = std::move(cursorQueue_)] {});
+    }
+
     // The delegate is not retained; the owner clears it before letting the cache go.
     void setDelegate(std::weak_ptr<HVCursorCacheDelegate<Value>> delegate) {
         std::lock_guard lock(mutex_);
@@ -130,15 +136,6 @@ private:
 
     explicit CursorCache(int32_t capacity)
         : slots_(static_cast<size_t>(ringSizeFor(capacity))), cursorQueue_(std::make_shared<SerialQueue>("CursorCache")) {}
-
-public:
-    // A check that ran while the owner let the cache go ends it on the queue's own thread, which
-    // cannot wait for itself: the queue is then let go on another thread.
-    ~CursorCache() {
-        if (cursorQueue_->isCurrent()) Dispatch::globalQueue().async([queue = std::move(cursorQueue_)] {});
-    }
-
-private:
 
     // The rows the delegate answers, also stored in their slots.
     std::vector<Value> load(int32_t first, int32_t size) {

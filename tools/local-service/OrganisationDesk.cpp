@@ -14,6 +14,7 @@ constexpr uint32_t kNodes = 14104;
 constexpr uint32_t kMembers = 14105;
 constexpr uint32_t kCreateBranch = 14108;
 constexpr uint32_t kDeleteBranches = 14110;
+constexpr uint32_t kSaveMember = 14111;
 constexpr uint32_t kDeleteMembers = 14112;
 constexpr uint32_t kModifyOrganisation = 14124;
 constexpr int64_t kMaximumPage = 5000;
@@ -55,6 +56,7 @@ OrganisationDesk::OrganisationDesk(LocalService& service, SessionDesk& sessions)
     service_.on(kMembers, [this](const ReceivedFrame& request) { return members(request); });
     service_.on(kCreateBranch, [this](const ReceivedFrame& request) { return createBranch(request); });
     service_.on(kDeleteBranches, [this](const ReceivedFrame& request) { return deleteBranches(request); });
+    service_.on(kSaveMember, [this](const ReceivedFrame& request) { return saveMember(request); });
     service_.on(kDeleteMembers, [this](const ReceivedFrame& request) { return deleteMembers(request); });
     service_.on(kModifyOrganisation, [this](const ReceivedFrame& request) { return modifyOrganisation(request); });
 }
@@ -320,6 +322,40 @@ std::vector<ServiceReply> OrganisationDesk::deleteBranches(const ReceivedFrame& 
         nodes_.erase(id);
     }
     return answer(ok());
+}
+
+std::vector<ServiceReply> OrganisationDesk::saveMember(const ReceivedFrame& request) {
+    if (accountOf(request).empty()) return noSession();
+    const nlohmann::json& body = request.packet.body;
+    const auto card = body.is_object() ? body.find("orgMember") : body.end();
+    const auto parentList = body.is_object() ? body.find("parentIdList") : body.end();
+    if (card == body.end() || !card->is_object() || parentList == body.end() || !parentList->is_array()) {
+        return answer({{"stateCode", kStateUnknown}, {"stateDesc", kUnknownText}});
+    }
+    std::lock_guard lock(mutex_);
+    std::vector<int64_t> parents;
+    for (const auto& id : *parentList) {
+        const auto found = id.is_number_integer() ? nodes_.find(id.get<int64_t>()) : nodes_.end();
+        if (found != nodes_.end() && found->second.type == 0) parents.push_back(found->first);
+    }
+    if (parents.empty()) return answer({{"stateCode", kStateUnknown}, {"stateDesc", kUnknownText}});
+    int64_t id = integerIn(*card, "id", 0);
+    if (!members_.contains(id)) id = nextMemberId_++;
+    auto text = [&](const char* key) { return card->value(key, std::string()); };
+    const Member member{nodes_.at(parents.front()).org, text("name"), text("mobile"), text("position"), text("roleCode"),
+                        static_cast<int32_t>(integerIn(*card, "seq", 0))};
+    members_[id] = member;
+    std::erase_if(nodes_, [&](const auto& node) { return node.second.type == 1 && node.second.member == id; });
+    nlohmann::json entries = nlohmann::json::array();
+    for (int64_t parent : parents) {
+        const int64_t entry = nextNodeId_++;
+        nodes_[entry] = Node{member.org, parent, 1, id, member.seq, member.name};
+        entries.push_back(nodeBody(entry, nodes_[entry]));
+    }
+    ++version_;
+    organisations_.at(member.org).memberVersion = version_;
+    organisations_.at(member.org).treeVersion = version_;
+    return answer(ok({{"orgMember", memberBodyOf(id, member)}, {"orgStructList", std::move(entries)}}));
 }
 
 std::vector<ServiceReply> OrganisationDesk::deleteMembers(const ReceivedFrame& request) {

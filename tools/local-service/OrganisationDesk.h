@@ -19,8 +19,9 @@ namespace quenta::service {
 // session: the modification status (14102) of the organisations the account is a member of since
 // the request's "lastQueryTime" (a version number, as "serverTime" answers it), their records
 // (14103), and their tree nodes (14104) and members (14105) in pages of the requested count by
-// ascending id above the request's cursor. It answers the other organisation commands from its
-// state. Handlers run on the service's run loop; the changing operations may be called from any
+// ascending id above the request's cursor. From its state it answers branch creation (14108) and
+// deletion (14110), member creation or edit (14111) and deletion (14112) and the organisation edit
+// (14124); the other organisation commands get the default empty success. Handlers run on the service's run loop; the changing operations may be called from any
 // thread.
 class OrganisationDesk {
 public:
@@ -86,6 +87,7 @@ private:
     std::vector<ServiceReply> members(const ReceivedFrame& request);
     std::vector<ServiceReply> createBranch(const ReceivedFrame& request);
     std::vector<ServiceReply> deleteBranches(const ReceivedFrame& request);
+    std::vector<ServiceReply> saveMember(const ReceivedFrame& request);
     std::vector<ServiceReply> deleteMembers(const ReceivedFrame& request);
     std::vector<ServiceReply> modifyOrganisation(const ReceivedFrame& request);
 

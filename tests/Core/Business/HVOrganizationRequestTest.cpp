@@ -77,6 +77,21 @@ TEST_F(HVOrganizationRequestTest, ACreatedBranchIsStoredAnnouncedAndHandedToTheD
     EXPECT_EQ(request->stateCode(), 0);
 }
 
+TEST_F(HVOrganizationRequestTest, AMemberPlacedUnderTwoBranchesIsStoredWithBothEntries) {
+    const auto branches = texts("select struct_id from organizationTree where type = 0 and level = 1 order by code limit 2");
+    ASSERT_EQ(branches.size(), 2u);
+    auto member = std::make_shared<HVModelOrganizationMember>();
+    member->setName("赵新");
+    member->setMobile("13612345678");
+    request->CreateOrModifyOrgMember(0, member, HVOrganizationRequest::Ids{std::stoll(branches[0]), std::stoll(branches[1])});
+    waitForOutcome(1);
+    ASSERT_EQ(delegate->responses.size(), 1u);
+    EXPECT_EQ(integer("select count(*) from organizationTree t join organizationMember m on t.member_id = m.member_id "
+                      "where m.mobile = '13612345678' and t.level = 2 and t.code like '%-m_赵新'"),
+              2);
+    EXPECT_EQ(reloads, 1);
+}
+
 TEST_F(HVOrganizationRequestTest, ARefusalStoresNothingAndReachesTheErrorHandlerOnTheMainThread) {
     service.on(14108, service::Script::answerState(5, "没有权限"));
     request->CreateOrgStruct("新部门", rootId(), OrganisationDesk::kFirstOrganisationId, 1);
