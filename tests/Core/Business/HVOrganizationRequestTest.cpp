@@ -12,12 +12,16 @@ namespace {
 using namespace test::OrganisationFile;
 using service::OrganisationDesk;
 
-// Records what a request tells it, and on which thread.
+// Records what a request tells it, and on which thread; each outcome wakes the main loop, which a
+// test turns while it waits.
 class RecordingOrgDelegate : public HVOrganizationRequestDelegate {
 public:
     void orgRequestOnOrganizationResponse(HVOrganizationRequest&, const nlohmann::json& result) override {
-        std::lock_guard lock(mutex);
-        responses.push_back(result);
+        {
+            std::lock_guard lock(mutex);
+            responses.push_back(result);
+        }
+        RunLoop::main().post([] {});
     }
     void orgRequestOnOrganizationError(HVOrganizationRequest&, const std::optional<std::string>& error) override {
         std::lock_guard lock(mutex);
