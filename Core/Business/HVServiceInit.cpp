@@ -5,6 +5,9 @@
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
+#include "Core/Business/HVOrganizaionManager.h"
+#include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVPushServices.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
@@ -28,7 +31,11 @@ std::shared_ptr<HVServiceInit>& sharedInstance() {
 }
 }  // namespace
 
-HVServiceInit::HVServiceInit() = default;
+HVServiceInit::HVServiceInit() {
+    hooks_.syncMyOrganizationAndMemberPhotos = [] { HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(); };
+    hooks_.resetOrganizationStore = HVOrganizaionManager::reset;
+    hooks_.resetOrganizationCache = HVOrganizationBuzManager::resetCache;
+}
 
 std::shared_ptr<HVServiceInit> HVServiceInit::getInstance() {
     std::lock_guard lock(instanceMutex);

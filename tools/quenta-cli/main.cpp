@@ -5,6 +5,7 @@
 //   quenta-cli send   [--server HOST:PORT] --mobile M [--password P] (--to MOBILE | --group ID) [--text T] [--file PATH]
 //   quenta-cli listen [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //   quenta-cli import-contacts --file PATH [--server HOST:PORT] --mobile M [--password P] [--seconds N]
+//   quenta-cli org    --mobile M --search KEY
 //
 // signin stores the mobile number and password digest as the sign-in screen does, connects and
 // signs in by token, prints every session status change and every push as one line, stays
@@ -15,6 +16,7 @@
 // the phone book exported to $QUENTA_ADDRESS_BOOK (else addressbook.vcf in the data folder).
 // import-contacts is sync with the persons of the vCard file as the phone book; cards it cannot
 // read are reported on stderr, a file it cannot read exits 2.
+// org prints the first 20 members of M's stored directory that KEY finds, without signing in.
 // A refused sign-in exits 1 with the service's text; no sign-in within 30 s exits 3; a malformed
 // command line exits non-zero with the reason.
 // send and listen: see MessageCommands.h. The password comes from --password, else
@@ -43,6 +45,7 @@
 #include "tools/quenta-cli/MessageCommands.h"
 #include "tools/quenta-cli/ContactSync.h"
 #include "tools/quenta-cli/ImportContacts.h"
+#include "tools/quenta-cli/OrganisationCommands.h"
 #include "tools/quenta-cli/PasswordPrompt.h"
 
 namespace {
@@ -109,6 +112,7 @@ void printStore() {
     say("group members " + std::to_string(members));
     say("conferences " + std::to_string(store->getAudioConferenceDatabase().getConferenceList().size()));
     say(cli::storedMessagesLine());
+    cli::printOrganisation();
 }
 
 int runSync(const Options& options, const std::string& password) {
@@ -124,12 +128,13 @@ int runSync(const Options& options, const std::string& password) {
                                       HVMessageGroupBuzManager::kSyncGroupEnd);
     HVNotificationCenter::addObserver(&observer, [&](const Notification&) { messagesDone = true; },
                                       HVUserMessageBuzManager::kCurrentMessage);
+    const cli::OrganisationDownloadWatch organisation;
     cli::CliSession session;
     const int refused = session.signIn(options.mobile, password);
     if (refused == 0) {
         RunLoop& loop = RunLoop::main();
         const TimePoint deadline = loop.clock().now() + std::chrono::seconds(options.seconds);
-        loop.runUntil([&] { return groupsDone && messagesDone; }, deadline);
+        loop.runUntil([&] { return groupsDone && messagesDone && organisation.done(); }, deadline);
         cli::synchroniseContacts(deadline);
         printStore();
         cli::printContacts();
@@ -164,7 +169,13 @@ int main(int argc, char** argv) {
     CLI::App* importContacts = app.add_subcommand("import-contacts", "sync with the persons of a vCard file as the phone book");
     addSharedOptions(*importContacts, importOptions, 30);
     importContacts->add_option("--file", vCardFile, "the vCard file the phone's contacts were exported to")->required();
+    std::string orgMobile;
+    std::string orgKey;
+    CLI::App* org = app.add_subcommand("org", "search the stored directory of a user without signing in");
+    org->add_option("--mobile", orgMobile, "whose directory")->required();
+    org->add_option("--search", orgKey, "what to find in mobiles or names")->required();
     CLI11_PARSE(app, argc, argv);
+    if (org->parsed()) return cli::runOrganisationSearch(orgMobile, orgKey);
 
     if (importContacts->parsed() && !cli::useVCardFile(vCardFile)) return 2;
     const Options& options = signIn->parsed()   ? signInOptions

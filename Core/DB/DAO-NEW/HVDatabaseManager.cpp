@@ -25,6 +25,10 @@ HVDatabaseManager::LoginMobileSource& loginMobileSource() {
     static HVDatabaseManager::LoginMobileSource source;
     return source;
 }
+HVDatabaseManager::OrganizationQueueSource& organizationQueueSource() {
+    static HVDatabaseManager::OrganizationQueueSource source;
+    return source;
+}
 std::string currentLoginMobile() {
     HVDatabaseManager::LoginMobileSource source;
     {
@@ -50,6 +54,20 @@ void HVDatabaseManager::resetInstance() {
 void HVDatabaseManager::setLoginMobileSource(LoginMobileSource source) {
     std::lock_guard lock(sourceMutex());
     loginMobileSource() = std::move(source);
+}
+
+void HVDatabaseManager::setOrganizationQueueSource(OrganizationQueueSource source) {
+    std::lock_guard lock(sourceMutex());
+    organizationQueueSource() = std::move(source);
+}
+
+HVOrganizationDatabase HVDatabaseManager::getOrganizationDatabase() const {
+    OrganizationQueueSource source;
+    {
+        std::lock_guard lock(sourceMutex());
+        source = organizationQueueSource();
+    }
+    return HVOrganizationDatabase(source ? source() : nullptr, currentLoginMobile);
 }
 
 bool HVDatabaseManager::isValidFolderName(const std::string& mobile) {

@@ -20,6 +20,8 @@
 #include "Core/DB/DAO-NEW/HVContacterDatabase.h"
 #include "Core/DB/DAO-NEW/HVMyselfCardDatabase.h"
 #include "Core/DB/DAO-NEW/HVSysMessageDatabase.h"
+// The organisation directory.
+#include "Core/DB/DAO-NEW/HVOrganizationDatabase.h"
 #include "Core/DB/HVDatabaseQueue.h"
 
 namespace quenta {
@@ -45,6 +47,10 @@ public:
     static void resetInstance();
     // Where the login mobile number comes from (the settings store); none by default.
     static void setLoginMobileSource(LoginMobileSource source);
+    // Where the queue of the organisation file comes from (the organisation store, which opens
+    // that file); none by default.
+    using OrganizationQueueSource = std::function<std::shared_ptr<HVDatabaseQueue>()>;
+    static void setOrganizationQueueSource(OrganizationQueueSource source);
     // The signed-in user's folder, created when missing; none when nobody is signed in or the
     // mobile number cannot name one folder (empty, ".", "..", a path separator, a NUL).
     static std::optional<std::filesystem::path> currentUserFolder();
@@ -74,6 +80,8 @@ public:
     HVActivityDatabase getActivityDatabase() const { return HVActivityDatabase(innerDatabase()); }
     HVAdInfoDatabase getAdInfoDatabase() const { return HVAdInfoDatabase(innerDatabase()); }
     HVSysMessageDatabase getSysMessageDatabase() const { return HVSysMessageDatabase(innerDatabase()); }
+    // On the organisation file's queue; its home branch is that of the login mobile.
+    HVOrganizationDatabase getOrganizationDatabase() const;
 
     // Runs the work in one transaction. A NamedException thrown by the work rolls it back and
     // goes no further; any other exception rolls it back and is thrown on. Answers true when the

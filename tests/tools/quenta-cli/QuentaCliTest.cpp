@@ -1,5 +1,6 @@
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/MessageDesk.h"
+#include "tools/local-service/OrganisationDesk.h"
 #include "tools/local-service/SessionDesk.h"
 
 namespace quenta {
@@ -91,6 +93,7 @@ protected:
     service::GroupDesk groups{service, desk};
     service::MessageDesk messages{service, desk, groups};
     service::ContactDesk contacts{service, desk};
+    service::OrganisationDesk organisations{service, desk};
 };
 
 TEST_F(QuentaCliTest, SignsInPrintsTheStatusLinesSignsOutAndExitsZero) {
@@ -164,6 +167,22 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
     run("send" + server + " --mobile 13700000001 --to 13700000002 --text later", "cli-send");
     const CliRun synced = run("sync" + server + " --mobile 13700000002", "cli-listen");
     EXPECT_NE(synced.output.find("\nmessages 4\n"), std::string::npos) << synced.output;
+}
+
+TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithoutSigningIn) {
+    organisations.generate("13700000001", {2, 20, 300, 5});
+    const CliRun sync = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001",
+                            "cli-org", "QUENTA_PASSWORD=right");
+    EXPECT_EQ(sync.exitCode, 0) << sync.output;
+    EXPECT_NE(sync.output.find("\norganisation members 302\n"), std::string::npos) << sync.output;
+    const size_t sessions = desk.sessions().size();
+
+    const CliRun search = run("org --mobile 13700000001 --search 本人", "cli-org");
+    EXPECT_EQ(search.exitCode, 0) << search.output;
+    EXPECT_EQ(search.output.rfind("本人\t13700000001\t组织", 0), 0u) << search.output;
+    EXPECT_EQ(std::count(search.output.begin(), search.output.end(), '\n'), 2) << search.output;
+    EXPECT_EQ(desk.sessions().size(), sessions);
+    EXPECT_EQ(run("org --mobile 13700000002 --search 1", "cli-org").exitCode, 2);
 }
 
 TEST_F(QuentaCliTest, CommandLinesThatCannotRunExitNonZeroWithTheReason) {

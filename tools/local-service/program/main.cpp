@@ -1,7 +1,8 @@
 // The local service as a program: listens on 127.0.0.1 (port 62715 unless --port says otherwise)
 // until it is ended, answering the sign-in and the resource commands (files are kept in memory).
 // With --demo it knows the demo account (kDemoMobile, kDemoPassword), a peer account
-// (kDemoPeerMobile, the same password) and three groups, the first shared by both.
+// (kDemoPeerMobile, the same password), three groups, the first shared by both, and a generated
+// organisation directory.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,7 @@
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/MessageDesk.h"
 #include "tools/local-service/MicroblogDesk.h"
+#include "tools/local-service/OrganisationDesk.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/SessionDesk.h"
 #include "tools/local-service/SysMessageDesk.h"
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     // Made after the microblog desk, so that sent messages (5101) are routed to their recipients;
     // microblog posts then travel as group messages.
     quenta::service::MessageDesk messages(service, desk, groups);
+    quenta::service::OrganisationDesk organisations(service, desk);
+    if (demo) organisations.generate(kDemoMobile, {});
     if (demo) {
         const int64_t team = groups.createGroup(kDemoMobile, "Product team", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}});
         std::printf("demo group: %lld\n", static_cast<long long>(team));

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "Platform/Foundation/DispatchQueue.h"
+
+namespace quenta {
+
+template <class Value>
+class CursorCache;
+
+// The source of a row cache's rows: up to `size` consecutive rows from row `first` of one ordered
+// result (element i is row first + i); fewer, or none, when the result ends. Called from the
+// reading thread on a miss and from the cache's queue when it prefetches, possibly at once.
+template <class Value>
+class HVCursorCacheDelegate {
+public:
+    virtual ~HVCursorCacheDelegate() = default;
+    virtual std::vector<Value> cursorCache(CursorCache<Value>& cache, int32_t first, int32_t size) = 0;
+};
+
+// A moving window over the rows of one long ordered result, so that a table can read any row by
+// index without a query per row. The rows live in a ring of slots addressed by row index (the
+// slot of row r is r AND mask); a slot holds a row's value with the row's index, or nothing. A
+// read that misses loads a window of half the ring around the row on the reader's thread; each
+// answered read then queues a check on the cache's serial queue that loads a quarter-window
+// behind and ahead of the row when their edge rows are absent.
+//
+// Threads: readers on any thread; every slot read and replacement, and the swap of the ring by
+// resetWithCapcity, happen under one short lock, so a reader sees a whole entry of the ring it
+// masked with. reset must not be called from the cache's queue's checks nor from the delegate.
+template <class Value>
+class CursorCache : public std::enable_shared_from_this<CursorCache<Value>> {
+public:
+    static constexpr int32_t kMinimumSlots = 64;
+    static constexpr int32_t kMaximumSlots = 65536;
+
+    // The ring size for a capacity: 64 doubled while below the capacity and below 65,536.
+    static int32_t ringSizeFor(int32_t capacity) {
+        int32_t size = kMinimumSlots;
+        while (size < capacity && size < kMaximumSlots) size *= 2;
+        return size;
+    }
+
+    static std::shared_ptr<CursorCache> initWithCapacity(int32_t capacity) {
+        return std::shared_ptr<CursorCache>(new CursorCache(capacity));
+    }
+
+    // A check that ran while the owner let the cache go ends it on the queue's own thread, which
+    // cannot wait for itself: the queue is then let go on another thread.
+    ~CursorCache() {
+        if (cursorQueue_->isCurrent()) Dispatch::globalQueue().async([queue = std::move(cursorQueue_)] {});
+    }
+
+    // The delegate is not retained; the owner clears it before letting the cache go.
+    void setDelegate(std::weak_ptr<HVCursorCacheDelegate<Value>> delegate) {
+        std::lock_guard lock(mutex_);
+        delegate_ = std::move(delegate);
+    }
+
+    // Empties every slot behind the checks already queued, then sets the total.
+    void reset(int32_t total) {
+        cursorQueue_->sync([this] {
+            std::lock_guard lock(mutex_);
+            std::fill(slots_.begin(), slots_.end(), Entry{});
+        });
+        totalSize_.store(total);
+    }
+
+    // On the main queue: a new empty ring for the capacity; the total stays.
+    void resetWithCapcity(int32_t capacity) {
+        std::weak_ptr<CursorCache> weak = this->weak_from_this();
+        Dispatch::async_main([weak, capacity] {
+            if (const auto cache = weak.lock()) {
+                std::lock_guard lock(cache->mutex_);
+                cache->slots_.assign(static_cast<size_t>(ringSizeFor(capacity)), Entry{});
+            }
+        });
+    }
+
+    int32_t getTotalSize() const { return totalSize_.load(); }
+    int32_t ringSize() const {
+        std::lock_guard lock(mutex_);
+        return static_cast<int32_t>(slots_.size());
+    }
+
+    // The row's value, or none for a row outside 0 to total - 1 or one the delegate does not give.
+    // A miss answers the row from the window it loaded, even when a reader on another thread has
+    // already put another row into its slot.
+    std::optional<Value> objectAtRow(int32_t row) {
+        if (row < 0 || row >= getTotalSize()) return std::nullopt;
+        std::optional<Value> value = slotValue(row);
+        if (!value) {
+            const int32_t quarter = ringSize() / 4;
+            const int32_t first = std::max(0, row - quarter);
+            const int32_t last = std::min(row + quarter, getTotalSize() - 1);
+            std::vector<Value> window = load(first, last - first + 1);
+            if (static_cast<size_t>(row - first) >= window.size()) return std::nullopt;
+            value = std::move(window[static_cast<size_t>(row - first)]);
+        }
+        queueCheck(row);
+        return value;
+    }
+
+    // Asks the delegate for `size` rows from `first` and stores what it answers.
+    void fillWindow(int32_t first, int32_t size) { load(first, size); }
+
+    // The prefetch check for a row just read: loads the quarter-window behind the row when its
+    // lower edge is absent, then the one ahead when its upper edge is absent.
+    void checkPosition(int32_t row) {
+        if (ischecking_) return;
+        ischecking_ = true;
+        const int32_t quarter = ringSize() / 4;
+        const int32_t total = getTotalSize();
+        const int32_t low = std::max(0, row - quarter);
+        if (low < total && !slotValue(low)) {
+            const int32_t first = std::max(0, low - quarter + 1);
+            fillWindow(first, low - first + 1);
+        }
+        const int32_t high = std::min(row + quarter, total - 1);
+        if (high >= 0 && !slotValue(high)) fillWindow(high, std::min(high + quarter - 1, total - 1) - high + 1);
+        ischecking_ = false;
+    }
+
+private:
+    struct Entry {
+        int32_t row = -1;
+        std::optional<Value> value;
+    };
+
+    explicit CursorCache(int32_t capacity)
+        : slots_(static_cast<size_t>(ringSizeFor(capacity))), cursorQueue_(std::make_shared<SerialQueue>("CursorCache")) {}
+
+    // The rows the delegate answers, also stored in their slots.
+    std::vector<Value> load(int32_t first, int32_t size) {
+        std::shared_ptr<HVCursorCacheDelegate<Value>> delegate;
+        {
+            std::lock_guard lock(mutex_);
+            delegate = delegate_.lock();
+        }
+        if (!delegate || size <= 0) return {};
+        std::vector<Value> rows = delegate->cursorCache(*this, first, size);
+        if (rows.size() > static_cast<size_t>(size)) rows.resize(static_cast<size_t>(size));
+        std::lock_guard lock(mutex_);
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int32_t row = first + static_cast<int32_t>(i);
+            slots_[static_cast<size_t>(row) & mask] = Entry{row, rows[i]};
+        }
+        return rows;
+    }
+
+    std::optional<Value> slotValue(int32_t row) const {
+        std::lock_guard lock(mutex_);
+        const Entry& entry = slots_[static_cast<size_t>(row) & (slots_.size() - 1)];
+        return entry.row == row ? entry.value : std::nullopt;
+    }
+
+    void queueCheck(int32_t row) {
+        cursorQueue_->async([weak = this->weak_from_this(), row] {
+            if (const auto cache = weak.lock()) cache->checkPosition(row);
+        });
+    }
+
+    mutable std::mutex mutex_;  // the ring and the delegate
+    std::vector<Entry> slots_;
+    std::atomic<int32_t> totalSize_{0};
+    std::weak_ptr<HVCursorCacheDelegate<Value>> delegate_;
+    bool ischecking_ = false;  // only on the queue
+    std::shared_ptr<SerialQueue> cursorQueue_;  // last: its thread ends before the ring goes
+};
+
+}  // namespace quenta

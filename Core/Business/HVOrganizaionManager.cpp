@@ -1,0 +1,152 @@
+#include "Core/Business/HVOrganizaionManager.h"
+
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVDbHelper.h"
+#include "Core/DB/DAO-NEW/HVDbSchema.h"
+#include "Core/DB/DAO-NEW/HVOrganizationDisplayTable.h"
+#include "Core/DB/DAO-NEW/HVOrganizationIndexes.h"
+#include "Core/DB/DAO-NEW/HVStoreWrite.h"
+#include "Core/Utils/HVSettings.h"
+
+namespace quenta {
+
+namespace {
+std::mutex& instanceMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+std::shared_ptr<HVOrganizaionManager>& sharedInstance() {
+    static std::shared_ptr<HVOrganizaionManager> instance;
+    return instance;
+}
+
+void clearSelections(const std::shared_ptr<HVDatabaseQueue>& queue) {
+    if (queue) queue->updateDatabase([](SQLiteDatabase& db) { db.executeUpdate("UPDATE organizationTree SET selected = 0"); });
+}
+}  // namespace
+
+HVOrganizaionManager::HVOrganizaionManager() = default;
+
+std::shared_ptr<HVOrganizaionManager> HVOrganizaionManager::getInstance() {
+    std::lock_guard lock(instanceMutex());
+    auto& instance = sharedInstance();
+    if (!instance) {
+        instance.reset(new HVOrganizaionManager());
+        instance->open();
+        HVDatabaseManager::setOrganizationQueueSource([] { return getInstance()->dbQueue(); });
+    }
+    return instance;
+}
+
+void HVOrganizaionManager::reset() {
+    std::shared_ptr<HVOrganizaionManager> previous;
+    {
+        std::lock_guard lock(instanceMutex());
+        previous.swap(sharedInstance());
+    }
+    if (previous) clearSelections(previous->dbQueue_);
+}
+
+void HVOrganizaionManager::resetSelected() { clearSelections(getInstance()->dbQueue_); }
+
+void HVOrganizaionManager::open() {
+    if (const auto folder = HVSettings::getInstance()->getCurrDBPath()) {
+        dbQueue_ = HVDbHelper(kFileName, HVDbSchema::kVersion, *folder).getDataBase();
+    }
+    if (dbQueue_) HVOrganizationIndexes::createIndexes(*dbQueue_);
+    const auto rows = static_cast<int32_t>(numofStructInOrganizaion(std::nullopt));
+    cache_ = CursorCache<int64_t>::initWithCapacity(rows);
+    searchCache_ = CursorCache<int64_t>::initWithCapacity(rows);
+    const auto self = std::shared_ptr<HVOrganizaionManager>(shared_from_this());
+    cache_->setDelegate(self);
+    searchCache_->setDelegate(self);
+    request_ = std::make_shared<HVOrganizationRequest>();
+    request_->setDelegate(self);
+}
+
+HVOrganizaionManager::~HVOrganizaionManager() = default;
+
+HVOrganizationDatabase HVOrganizaionManager::database() const {
+    return HVOrganizationDatabase(dbQueue_, [] { return HVSettings::getInstance()->loginMobileNumber(); });
+}
+
+void HVOrganizaionManager::setCurrentDisplayView(std::any view) {
+    std::lock_guard lock(mutex_);
+    currentDisplayView_ = std::move(view);
+}
+
+std::any HVOrganizaionManager::currentDisplayView() const {
+    std::lock_guard lock(mutex_);
+    return currentDisplayView_;
+}
+
+uint32_t HVOrganizaionManager::numofStructInOrganizaion(const Number& orgId) const {
+    int64_t count = 0;
+    if (!dbQueue_) return 0;
+    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = orgId ? db.executeQuery("select count(*) from organizationTree where org_id = ?", orgId)
+                                     : db.executeQuery("select count(*) from organizationTree");
+        if (rows.next()) count = rows.longForColumn(0);
+    });
+    return static_cast<uint32_t>(count);
+}
+
+std::shared_ptr<HVModelOrgAdmin> HVOrganizaionManager::getOrgAdminByLoginName(const std::string& loginName) const {
+    return database().getOrgAdminByLoginName(loginName);
+}
+
+std::shared_ptr<HVModelOrganizaion> HVOrganizaionManager::getOrganizaionByID(const Number& orgId) const {
+    return database().getOrganizaionByID(orgId);
+}
+
+std::shared_ptr<HVModelOrganizationStruct> HVOrganizaionManager::getOrganizationStructByID(const Number& structId) const {
+    return database().getOrganizationStructByID(structId);
+}
+
+std::shared_ptr<HVModelOrganizationMember> HVOrganizaionManager::getOrganizationMemberByID(const Number& memberId) const {
+    return database().getOrganizationMemberByID(memberId);
+}
+
+HVOrganizaionManager::Structs HVOrganizaionManager::getOrganizationStructListByMemberID(const Number& memberId) const {
+    return database().getOrganizationStructListByMemberID(memberId);
+}
+
+std::vector<std::shared_ptr<HVModelOrganizaion>> HVOrganizaionManager::getAllOrg() const { return database().getAllOrg(); }
+
+namespace {
+HVOrganizaionManager::Ids idsOf(SQLiteResultSet rows) {
+    HVOrganizaionManager::Ids ids;
+    while (rows.next()) ids.push_back(rows.longForColumn(0));
+    return ids;
+}
+}  // namespace
+
+HVOrganizaionManager::Ids HVOrganizaionManager::getAllStructs(const Number& orgId) const {
+    Ids ids;
+    if (dbQueue_) {
+        dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+            ids = idsOf(db.executeQuery("SELECT struct_id FROM organizationTree WHERE org_id = ? AND type = 0  ORDER BY code ASC", orgId));
+        });
+    }
+    return ids;
+}
+
+HVOrganizaionManager::Ids HVOrganizaionManager::idArrayOfAvalibleParentStruct(const HVModelOrganizationStruct& branch) const {
+    Ids ids;
+    const std::string code = branch.code.value_or("");
+    if (dbQueue_) {
+        dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+            ids = idsOf(db.executeQuery("SELECT struct_id FROM organizationTree WHERE org_id = ? AND type = 0 AND "
+                                        "code != ? AND NOT (code >= ? AND code < ?) ORDER BY code ASC",
+                                        branch.orgID, code, HVOrganizationDisplayTable::subtreeLow(code),
+                                        HVOrganizationDisplayTable::subtreeHigh(code)));
+        });
+    }
+    return ids;
+}
+
+bool HVOrganizaionManager::change(const std::function<bool(SQLiteDatabase& db)>& statements) const {
+    return HVStoreWrite::unit(dbQueue_, statements);
+}
+
+}  // namespace quenta

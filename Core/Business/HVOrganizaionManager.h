@@ -1,0 +1,200 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "Core/Business/CursorCache.h"
+#include "Core/Business/HVOrganizationRequest.h"
+#include "Core/DB/DAO-NEW/HVOrganizationDatabase.h"
+#include "Core/DB/HVDatabaseQueue.h"
+#include "Core/Model/HVModelOrgAdmin.h"
+#include "Core/Model/HVModelOrgModifyStatus.h"
+
+namespace quenta {
+
+// The organisation directory of the signed-in user, kept in "HalvoOrg.db" beside the main file:
+// the download from the service, the export of a download into the live tables with the codes,
+// levels and paths derived locally, the display tree of the directory screen with its selection
+// and member search, and the local application of an administrator's changes.
+//
+// Download: status (14102) -> changed organisations (14103) -> their branches (14104) -> their
+// members (14105), branches and members in pages of 2,000 by the largest id received, each page
+// written to the download tables in one transaction; then the export moves everything into the
+// live tables in one transaction. A download asked for while one runs is ignored; every download
+// started posts "HVNOTIFY_ORGANIZATION_DOWNLOADED" once, after the export, after an empty status
+// list, or after an error (which leaves the live tables and "orgLastSyncTime" as they were).
+//
+// Code of a tree row: one part per node from the root branch down, joined by "-": kind letter
+// ("n" branch, "m" member entry), the sequence text (none for 0, four digits up to 999, plain
+// digits from 1000), "_", and the branch id or the member's name. Sorting by code lists the tree
+// depth-first; the subtree of a node is every code that begins with the node's code and "-".
+//
+// Threads: answers come on a background queue, errors on the main queue; the download's state is
+// guarded by a lock of its own. Every statement runs through the file's database queue.
+class HVOrganizaionManager : public HVOrganizationRequestDelegate,
+                             public HVCursorCacheDelegate<int64_t>,
+                             public std::enable_shared_from_this<HVOrganizaionManager> {
+public:
+    static constexpr const char* kFileName = "HalvoOrg.db";
+    static constexpr const char* kDownloaded = "HVNOTIFY_ORGANIZATION_DOWNLOADED";
+    static constexpr const char* kAdminUpdate = "HVNOTIFY_ORGANIZATION_ADMIN_UPDATE";
+    static constexpr const char* kOrgLastSyncTimeKey = "orgLastSyncTime";
+    static constexpr int64_t kPageSize = 2000;
+    // Steps of a download.
+    static constexpr int32_t kStepStatus = 0;
+    static constexpr int32_t kStepOrganizations = 1;
+    static constexpr int32_t kStepBranches = 2;
+    static constexpr int32_t kStepMembers = 3;
+
+    using Structs = std::vector<std::shared_ptr<HVModelOrganizationStruct>>;
+    using Members = std::vector<std::shared_ptr<HVModelOrganizationMember>>;
+    using Ids = std::vector<int64_t>;
+
+    // The shared store, opened on the current user's file at first use.
+    static std::shared_ptr<HVOrganizaionManager> getInstance();
+    // Clears every selection and lets the shared store go; the next getInstance opens the then
+    // signed-in user's file. A download running loses its answers.
+    static void reset();
+    // Clears every selection.
+    static void resetSelected();
+
+    ~HVOrganizaionManager() override;
+
+    const std::shared_ptr<HVDatabaseQueue>& dbQueue() const { return dbQueue_; }
+    void setCurrentDisplayView(std::any view);
+    std::any currentDisplayView() const;
+    void setSearchMode(bool on) { searchMode_ = on; }
+    bool searchMode() const { return searchMode_; }
+
+    // ---- download
+    void getNewestOrgFromServer();
+    bool isDownloading() const;
+    void orgRequestOnOrganizationResponse(HVOrganizationRequest& request, const nlohmann::json& result) override;
+    void orgRequestOnOrganizationError(HVOrganizationRequest& request, const std::optional<std::string>& error) override;
+
+    // ---- reads
+    uint32_t numofStructInOrganizaion(const Number& orgId) const;
+    std::shared_ptr<HVModelOrgAdmin> getOrgAdminByLoginName(const std::string& loginName) const;
+    std::shared_ptr<HVModelOrganizaion> getOrganizaionByID(const Number& orgId) const;
+    std::shared_ptr<HVModelOrganizationStruct> getOrganizationStructByID(const Number& structId) const;
+    std::shared_ptr<HVModelOrganizationMember> getOrganizationMemberByID(const Number& memberId) const;
+    Structs getOrganizationStructListByMemberID(const Number& memberId) const;
+    std::vector<std::shared_ptr<HVModelOrganizaion>> getAllOrg() const;
+    // Branch ids of the organisation in code order.
+    Ids getAllStructs(const Number& orgId) const;
+    // The branches of its organisation that may become the branch's parent: all but the branch and
+    // its subtree (exactly: not a sibling whose code merely begins with the branch's code).
+    Ids idArrayOfAvalibleParentStruct(const HVModelOrganizationStruct& branch) const;
+
+    // ---- export, codes and paths
+    void exportTempDataToTable();
+    // Code and level of every row without a code; a missing parent or a cycle of parents gives
+    // codes that begin with "-" instead of a walk without end.
+    void makeStructSequeueAndLevel();
+    // Path of every branch without one.
+    void makeStructPath();
+    // The code of one node from its parent's (nothing stored); empty for a node under a cycle.
+    std::string structCodeMaker(const HVModelOrganizationStruct& node) const;
+    // Kind letter and sequence text.
+    static std::string getSeqString(uint32_t seq, uint32_t type);
+
+    // ---- display tree, selection, search
+    void reloadPersonalOrganization(const Number& orgId);
+    uint32_t numberOfRowForDisplay() const;
+    uint32_t numberOfRowForDisplayInner() const;
+    std::shared_ptr<HVModelOrganizationStruct> structForDisplayAtRow(uint32_t row) const;
+    uint32_t unfoldTheStructAtRow(uint32_t row);
+    uint32_t foldTheStructAtRow(uint32_t row);
+    void selectTheStruct(const HVModelOrganizationStruct& node);
+    void deselectTheStruct(const HVModelOrganizationStruct& node);
+    void selectTheMember(const HVModelOrganizationMember& member);
+    void deselectTheMember(const HVModelOrganizationMember& member);
+    bool memberIsSelected(const HVModelOrganizationMember& member) const;
+    uint32_t numOfSelectMembers() const;
+    // At most 1,001 members, by member id.
+    std::vector<std::shared_ptr<HVModelOrganizationMember>> getAllSelectMembers() const;
+    // No key empties the search list and keeps the previous search.
+    void startSearchWithKey(const std::optional<std::string>& key, const Number& orgId);
+    uint32_t numberOfRowForSearch() const;
+    uint32_t numberOfRowForSearchInner() const;
+    std::shared_ptr<HVModelOrganizationMember> memberForSearchAtRow(uint32_t row) const;
+    std::vector<int64_t> cursorCache(CursorCache<int64_t>& cache, int32_t first, int32_t size) override;
+
+    // ---- local application of an administrator's changes (true: applied, false: download)
+    void insertOrg(const std::shared_ptr<HVModelOrganizaion>& org, const Structs& structs, const Members& members);
+    void modifyOrgEntity(const std::shared_ptr<HVModelOrganizaion>& org);
+    void updateOrgEntris(const std::vector<std::shared_ptr<HVModelOrgAdmin>>& admins);
+    bool createOrgStructResponse(const std::shared_ptr<HVModelOrganizationStruct>& node);
+    bool modifyOrgStructResponse(const std::shared_ptr<HVModelOrganizationStruct>& node);
+    bool deleteOrgStructsResponse(const Ids& structIds);
+    bool createOrModifyOrgMemberResponse(const std::shared_ptr<HVModelOrganizationMember>& member, const Structs& entries);
+    bool deleteOrgMembersResponse(const Ids& memberIds);
+    bool deleteOrganizationResponse(const Number&) { return false; }
+    bool batchCreateMembersResponse() { return false; }
+    void updateMemberPhotoResId(const std::string& mobile, const std::string& photoRes);
+
+private:
+    struct Search {
+        bool mobiles = false;
+        std::optional<int64_t> orgId;
+        std::string pattern;
+    };
+    struct Download {
+        bool downloading = false;
+        int32_t step = kStepStatus;
+        std::optional<int64_t> cursor;
+        std::optional<int64_t> serverTime;
+        std::vector<HVModelOrgModifyStatus> statuses;
+    };
+
+    HVOrganizaionManager();
+    void open();
+    HVOrganizationDatabase database() const;
+    static int64_t lastSyncTime();
+
+    // Download steps, each sending its query or passing on to the next.
+    void getOrgInfoFromServer();
+    void getStructInfoFromServer();
+    void getMemberInfoFromServer();
+    Ids flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const;
+    void onStatus(const nlohmann::json& result);
+    void onOrganizations(const nlohmann::json& result);
+    // Writes one page; false when a full page did not move the cursor (a service that repeats
+    // itself would otherwise be asked for the same page for ever).
+    bool onPage(const nlohmann::json& result, bool branches);
+    // Ends the download as failed when a query could not be sent.
+    void sent(bool sent);
+    // Ends the download: the caches are reset and the notification posted.
+    void finishDownload();
+    void clearDirectory();
+
+    // Runs the statements of one change; answers whether it committed.
+    bool change(const std::function<bool(SQLiteDatabase& db)>& statements) const;
+    std::optional<int64_t> displayIdAtRow(uint32_t row) const;
+    void resetDisplayCache() const;
+    // The walk up from a node's parent clearing selections; it ends at the root, at a node without
+    // display row, or when it comes back to a node it passed.
+    static void deselectAncestors(SQLiteDatabase& db, Number parentId);
+    bool createOrgStructIn(SQLiteDatabase& db, const HVModelOrganizationStruct& node);
+    void resetCachesAfterChange() const;
+
+    std::shared_ptr<HVDatabaseQueue> dbQueue_;
+    std::shared_ptr<CursorCache<int64_t>> cache_;
+    std::shared_ptr<CursorCache<int64_t>> searchCache_;
+    std::shared_ptr<HVOrganizationRequest> request_;
+
+    mutable std::mutex mutex_;  // the download, the display view and the search
+    Download download_;
+    std::any currentDisplayView_;
+    Search search_;
+    bool searchMode_ = false;
+};
+
+}  // namespace quenta

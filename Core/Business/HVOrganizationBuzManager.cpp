@@ -1,0 +1,101 @@
+#include "Core/Business/HVOrganizationBuzManager.h"
+
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+
+namespace quenta {
+
+HVOrganizationDatabase HVOrganizationBuzManager::database() {
+    return HVDatabaseManager::getInstance()->getOrganizationDatabase();
+}
+
+const std::shared_ptr<HVOrganizationChildWindow>& HVOrganizationBuzManager::getBranchCache() {
+    static const std::shared_ptr<HVOrganizationChildWindow> window = BranchCache::create();
+    return window;
+}
+
+const std::shared_ptr<HVOrganizationChildWindow>& HVOrganizationBuzManager::getMemberCache() {
+    static const std::shared_ptr<HVOrganizationChildWindow> window = MemberCache::create();
+    return window;
+}
+
+const std::shared_ptr<HVOrganizationSearchWindow>& HVOrganizationBuzManager::getSearchCache() {
+    static const std::shared_ptr<HVOrganizationSearchWindow> window = HVOrganizationSearchWindow::create();
+    return window;
+}
+
+void HVOrganizationBuzManager::resetCache() {
+    getMemberCache()->reset();
+    getBranchCache()->reset();
+    getSearchCache()->reset();
+}
+
+std::shared_ptr<HVModelOrgAdmin> HVOrganizationBuzManager::getOrgAdminByLoginName(const std::string& loginName) {
+    return database().getOrgAdminByLoginName(loginName);
+}
+
+std::shared_ptr<HVModelOrganizaion> HVOrganizationBuzManager::getOrganizaionByID(const Number& orgId) {
+    return database().getOrganizaionByID(orgId);
+}
+
+std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::getOrganizationStructByID(const Number& structId) {
+    return database().getOrganizationStructByID(structId);
+}
+
+std::shared_ptr<HVModelOrganizationMember> HVOrganizationBuzManager::getOrganizationMemberByID(const Number& memberId) {
+    return database().getOrganizationMemberByID(memberId);
+}
+
+std::shared_ptr<HVModelOrganizationMember> HVOrganizationBuzManager::getOrganizationMemberByMobile(const std::string& mobile) {
+    return database().getOrganizationMemberByMobile(mobile);
+}
+
+HVOrganizationDatabase::Structs HVOrganizationBuzManager::getOrganizationStructListByMemberID(const Number& memberId) {
+    return database().getOrganizationStructListByMemberID(memberId);
+}
+
+std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::getHomeBranch() { return database().getHomeBranch(); }
+
+std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::getHomeBranch(const Number& orgId) {
+    return database().getHomeBranch(orgId);
+}
+
+uint32_t HVOrganizationBuzManager::numberOfBranchsInNode(const Number& node) {
+    return database().numberOfChildrenWithType(HVOrganizationDatabase::kBranch, node);
+}
+
+uint32_t HVOrganizationBuzManager::numberOfMembersInNode(const Number& node) {
+    return database().numberOfChildrenWithType(HVOrganizationDatabase::kMemberEntry, node);
+}
+
+std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::branchAtIndex(uint32_t index, const Number& node) {
+    return getBranchCache()->childAt(index, node);
+}
+
+std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::memberAtIndex(uint32_t index, const Number& node) {
+    return getMemberCache()->childAt(index, node);
+}
+
+uint32_t HVOrganizationBuzManager::numberOfMembersForSearchKey(const std::string& key, const Number& orgId,
+                                                               const Number& node) {
+    return database().numberOfMembersForSearchKey(key, orgId, node);
+}
+
+std::shared_ptr<HVModelOrganizationMember> HVOrganizationBuzManager::memberForSearchAtRow(uint32_t row, const std::string& key,
+                                                                                          const Number& orgId,
+                                                                                          const Number& node) {
+    return getSearchCache()->memberAt(row, key, orgId, node);
+}
+
+bool HVOrganizationBuzManager::keep(const std::shared_ptr<HVModelOrganizationMember>& member, bool add) {
+    return database().keep(member, add);
+}
+
+bool HVOrganizationBuzManager::isMemberKeeped(const std::string& mobile) { return database().isMemberKeeped(mobile); }
+
+HVOrganizationDatabase::Members HVOrganizationBuzManager::getAllKeepedMembers() { return database().getAllKeepedMembers(); }
+
+std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::getParentStruct(const Number& memberId) {
+    return database().getParentStruct(memberId);
+}
+
+}  // namespace quenta

@@ -1,0 +1,62 @@
+#include "Core/Business/HVOrganizationChildWindow.h"
+
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+
+namespace quenta {
+
+namespace {
+// The top level has one spelling.
+Number keyOf(const Number& node) { return node && *node >= 1 ? node : Number(); }
+
+HVOrganizationDatabase database() { return HVDatabaseManager::getInstance()->getOrganizationDatabase(); }
+}  // namespace
+
+HVOrganizationChildWindow::HVOrganizationChildWindow(int32_t type, int32_t capacity)
+    : type_(type), cache_(CursorCache<Value>::initWithCapacity(capacity)) {}
+
+std::shared_ptr<HVOrganizationChildWindow> HVOrganizationChildWindow::create(int32_t type, int32_t capacity) {
+    auto window = std::shared_ptr<HVOrganizationChildWindow>(new HVOrganizationChildWindow(type, capacity));
+    window->cache_->setDelegate(window);
+    return window;
+}
+
+std::shared_ptr<HVOrganizationChildWindow> BranchCache::create() {
+    return HVOrganizationChildWindow::create(HVOrganizationDatabase::kBranch, kCapacity);
+}
+
+std::shared_ptr<HVOrganizationChildWindow> MemberCache::create() {
+    return HVOrganizationChildWindow::create(HVOrganizationDatabase::kMemberEntry, kCapacity);
+}
+
+Number HVOrganizationChildWindow::structId() const {
+    std::lock_guard lock(nodeMutex_);
+    return structId_;
+}
+
+void HVOrganizationChildWindow::rekey(const Number& node) {
+    {
+        std::lock_guard lock(nodeMutex_);
+        structId_ = node;
+    }
+    keyed_ = true;
+    cache_->reset(static_cast<int32_t>(database().numberOfChildrenWithType(type_, node)));
+}
+
+HVOrganizationChildWindow::Value HVOrganizationChildWindow::childAt(uint32_t index, const Number& node) {
+    const Number key = keyOf(node);
+    std::lock_guard lock(mutex_);
+    if (!keyed_ || key != structId()) rekey(key);
+    return cache_->objectAtRow(static_cast<int32_t>(index)).value_or(nullptr);
+}
+
+void HVOrganizationChildWindow::reset() {
+    std::lock_guard lock(mutex_);
+    rekey(structId());
+}
+
+std::vector<HVOrganizationChildWindow::Value> HVOrganizationChildWindow::cursorCache(CursorCache<Value>&, int32_t first,
+                                                                                    int32_t size) {
+    return database().childsWithType(type_, static_cast<uint32_t>(first), structId(), static_cast<uint32_t>(size));
+}
+
+}  // namespace quenta

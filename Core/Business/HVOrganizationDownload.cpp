@@ -1,0 +1,246 @@
+// The download of the organisation directory: status, organisations, branch pages, member pages.
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "Core/Business/HVOrganizaionManager.h"
+#include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/DB/DAO-NEW/HVOrganizationRows.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+
+namespace quenta {
+
+namespace {
+constexpr std::string_view kRecreateDownloadTables[] = {
+        "drop table organization_tmp",
+        "create table organization_tmp (id integer PRIMARY KEY AUTOINCREMENT,org_id integer UNIQUE,user_id "
+        "integer,login_name text,name text,contact text,contact_mobile text,email text,homepage text,photo_res_id "
+        "text,org_info_url text, description text,status integer,create_time integer,modify_time integer)",
+        "drop table organizationTree_tmp",
+        "create table organizationTree_tmp (id integer PRIMARY KEY AUTOINCREMENT,struct_id integer UNIQUE,parent_id "
+        "integer,org_id integer,name text,code text,status integer, type integer,member_id integer, seq integer, "
+        "create_time integer,modify_time integer, selected integer DEFAULT 0)",
+        "drop table organizationMember_tmp",
+        "create table organizationMember_tmp (id integer PRIMARY KEY AUTOINCREMENT,member_id integer UNIQUE,org_id "
+        "integer,name text,photo_res_id text, company text,position text,mobile text,telephone text,email text,fax "
+        "text,address text,role_code text,seq integer,status integer,create_time integer,modify_time "
+        "integer,registered integer)",
+};
+
+const nlohmann::json& listIn(const nlohmann::json& result, const char* key) {
+    static const nlohmann::json empty = nlohmann::json::array();
+    const auto found = result.is_object() ? result.find(key) : result.end();
+    return found != result.end() && found->is_array() ? *found : empty;
+}
+
+template <class Record>
+Record parsed(const nlohmann::json& body) {
+    Record record;
+    record.parseJsonData(body);
+    return record;
+}
+}  // namespace
+
+int64_t HVOrganizaionManager::lastSyncTime() {
+    return std::strtoll(HVSettings::getInstance()->getPrivateSettings(kOrgLastSyncTimeKey).c_str(), nullptr, 10);
+}
+
+bool HVOrganizaionManager::isDownloading() const {
+    std::lock_guard lock(mutex_);
+    return download_.downloading;
+}
+
+void HVOrganizaionManager::getNewestOrgFromServer() {
+    {
+        std::lock_guard lock(mutex_);
+        if (download_.downloading) return;
+        download_ = Download{};
+        download_.downloading = true;
+    }
+    if (dbQueue_) {
+        dbQueue_->inTransaction([](SQLiteDatabase& db, bool&) {
+            for (std::string_view statement : kRecreateDownloadTables) db.executeUpdate(statement);
+        });
+    }
+    sent(request_->QueryOrgModifiedStatus(std::nullopt, lastSyncTime()));
+}
+
+HVOrganizaionManager::Ids HVOrganizaionManager::flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const {
+    Ids ids;
+    std::lock_guard lock(mutex_);
+    for (const auto& status : download_.statuses) {
+        if ((status.*flag).value_or(0) != 0 && status.orgID) ids.push_back(*status.orgID);
+    }
+    return ids;
+}
+
+void HVOrganizaionManager::getOrgInfoFromServer() {
+    Ids ids = flaggedOrganizations(&HVModelOrgModifyStatus::isEntityModified);
+    if (ids.empty()) return getStructInfoFromServer();
+    {
+        std::lock_guard lock(mutex_);
+        download_.step = kStepOrganizations;
+    }
+    sent(request_->QueryOrgEntity(std::move(ids), lastSyncTime()));
+}
+
+void HVOrganizaionManager::getStructInfoFromServer() {
+    Ids ids = flaggedOrganizations(&HVModelOrgModifyStatus::isStructModified);
+    if (ids.empty()) return getMemberInfoFromServer();
+    std::optional<int64_t> cursor;
+    {
+        std::lock_guard lock(mutex_);
+        download_.step = kStepBranches;
+        cursor = download_.cursor;
+    }
+    sent(request_->QueryOrgStruct(std::move(ids), kPageSize, cursor));
+}
+
+void HVOrganizaionManager::getMemberInfoFromServer() {
+    Ids ids = flaggedOrganizations(&HVModelOrgModifyStatus::isMemberModified);
+    if (ids.empty()) {
+        {
+            std::lock_guard lock(mutex_);
+            download_.step = kStepStatus;
+        }
+        return exportTempDataToTable();
+    }
+    std::optional<int64_t> cursor;
+    {
+        std::lock_guard lock(mutex_);
+        download_.step = kStepMembers;
+        cursor = download_.cursor;
+    }
+    sent(request_->QueryOrgMember(std::move(ids), kPageSize, cursor));
+}
+
+void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationRequest&, const nlohmann::json& result) {
+    int32_t step = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!download_.downloading) return;  // an answer of a download that has ended
+        step = download_.step;
+    }
+    switch (step) {
+        case kStepStatus: onStatus(result); break;
+        case kStepOrganizations: onOrganizations(result); break;
+        case kStepBranches:
+        case kStepMembers: {
+            const bool branches = step == kStepBranches;
+            if (!onPage(result, branches)) return orgRequestOnOrganizationError(*request_, std::nullopt);
+            if (listIn(result, branches ? "orgStructs" : "orgMembers").size() == static_cast<size_t>(kPageSize)) {
+                return branches ? getStructInfoFromServer() : getMemberInfoFromServer();
+            }
+            {
+                std::lock_guard lock(mutex_);
+                download_.cursor.reset();
+                if (!branches) download_.step = kStepStatus;
+            }
+            return branches ? getMemberInfoFromServer() : exportTempDataToTable();
+        }
+        default: break;
+    }
+}
+
+void HVOrganizaionManager::onStatus(const nlohmann::json& result) {
+    // The answer's list as the protocol reads it: a reply without one reads as an empty list.
+    const nlohmann::json& list = listIn(result, "orgModifyStatusList");
+    {
+        std::lock_guard lock(mutex_);
+        download_.serverTime.reset();
+        if (const auto time = result.find("serverTime"); time != result.end() && time->is_number_integer()) {
+            download_.serverTime = time->get<int64_t>();
+        }
+        download_.statuses.clear();
+        for (const auto& status : list) download_.statuses.push_back(parsed<HVModelOrgModifyStatus>(status));
+    }
+    if (!list.empty()) return getOrgInfoFromServer();
+    clearDirectory();
+    finishDownload();
+}
+
+void HVOrganizaionManager::clearDirectory() {
+    if (!dbQueue_) return;
+    dbQueue_->inTransaction([](SQLiteDatabase& db, bool&) {
+        db.executeUpdate("delete from organization");
+        db.executeUpdate("delete from organizationTree");
+        db.executeUpdate("delete from organizationMember");
+    });
+}
+
+void HVOrganizaionManager::onOrganizations(const nlohmann::json& result) {
+    if (dbQueue_) {
+        dbQueue_->inTransaction([&](SQLiteDatabase& db, bool&) {
+            for (const auto& body : listIn(result, "orgEntitys")) {
+                const auto org = parsed<HVModelOrganizaion>(body);
+                if (org.orgID) HVOrganizationRows::writeOrganization(db, HVOrganizationRows::kInsertOrganizationDownload, org);
+            }
+        });
+    }
+    getStructInfoFromServer();
+}
+
+bool HVOrganizaionManager::onPage(const nlohmann::json& result, bool branches) {
+    const nlohmann::json& page = listIn(result, branches ? "orgStructs" : "orgMembers");
+    std::optional<int64_t> cursor;
+    {
+        std::lock_guard lock(mutex_);
+        cursor = download_.cursor;
+    }
+    const std::optional<int64_t> before = cursor;
+    auto advance = [&cursor](const Number& id) {
+        if (*id > cursor.value_or(0)) cursor = *id;
+    };
+    if (dbQueue_) {
+        dbQueue_->inTransaction([&](SQLiteDatabase& db, bool&) {
+            for (const auto& body : page) {
+                if (branches) {
+                    const auto node = parsed<HVModelOrganizationStruct>(body);
+                    if (!node.structID) continue;  // nothing could ever find it
+                    advance(node.structID);
+                    HVOrganizationRows::writeStruct(db, HVOrganizationRows::kInsertStructDownload, node);
+                } else {
+                    const auto member = parsed<HVModelOrganizationMember>(body);
+                    if (!member.memberID()) continue;
+                    advance(member.memberID());
+                    HVOrganizationRows::writeMember(db, HVOrganizationRows::kInsertMemberDownload, member);
+                }
+            }
+            // Codes still missing in the live tree (an export without a server time) are built here.
+            if (branches) makeStructSequeueAndLevel();
+        });
+    }
+    {
+        std::lock_guard lock(mutex_);
+        download_.cursor = cursor;
+    }
+    return page.size() != static_cast<size_t>(kPageSize) || cursor != before;
+}
+
+void HVOrganizaionManager::sent(bool sent) {
+    // Without a session the query is not sent and no answer will come: the download ends here
+    // instead of blocking every later one.
+    if (!sent) orgRequestOnOrganizationError(*request_, std::nullopt);
+}
+
+void HVOrganizaionManager::orgRequestOnOrganizationError(HVOrganizationRequest&, const std::optional<std::string>&) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!download_.downloading) return;
+    }
+    finishDownload();
+}
+
+void HVOrganizaionManager::finishDownload() {
+    HVOrganizationBuzManager::resetCache();
+    std::any view;
+    {
+        std::lock_guard lock(mutex_);
+        view = currentDisplayView_;
+        download_.downloading = false;
+    }
+    HVNotificationCenter::postNotificationName(kDownloaded, view);
+}
+
+}  // namespace quenta

@@ -1,0 +1,257 @@
+// The end of a download: the download tables into the live ones, then codes, levels and paths.
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Core/Business/HVOrganizaionManager.h"
+#include "Core/DB/DAO-NEW/HVRowValues.h"
+#include "Core/Utils/HVSettings.h"
+
+namespace quenta {
+
+namespace {
+constexpr std::string_view kCopyDownload[] = {
+        "delete from organization where org_id in ( SELECT distinct org_id from organization_tmp)",
+        "delete from organizationTree where org_id in ( SELECT distinct org_id from organizationTree_tmp)",
+        "delete from organizationMember where org_id in ( SELECT distinct org_id from organizationMember_tmp)",
+        "INSERT INTO organization(org_id, user_id, login_name, name, contact, contact_mobile, email, homepage, "
+        "photo_res_id, org_info_url, description, status, create_time, modify_time) SELECT org_id, user_id, "
+        "login_name, name, contact, contact_mobile, email, homepage, photo_res_id, org_info_url,description, status, "
+        "create_time, modify_time from organization_tmp",
+        "INSERT INTO organizationTree(struct_id, parent_id, org_id, name, status, type, member_id, seq, create_time, "
+        "modify_time) SELECT struct_id, parent_id, org_id, name, status, type, member_id, seq, create_time, "
+        "modify_time from organizationTree_tmp",
+        "INSERT INTO organizationMember(member_id, org_id, name, photo_res_id,company, position, mobile, telephone, "
+        "email, fax, address, role_code, seq , status, create_time, modify_time,registered) SELECT member_id, org_id, "
+        "name, photo_res_id,company, position, mobile, telephone, email, fax, address, role_code, seq , status, "
+        "create_time, modify_time,registered from organizationMember_tmp",
+};
+
+bool flagged(const Number& flag) { return flag.value_or(0) != 0; }
+
+// One node's part of a code: kind letter, sequence text, "_", identity.
+std::string nodePart(int64_t seq, int64_t type, const std::string& identity) {
+    return HVOrganizaionManager::getSeqString(static_cast<uint32_t>(seq), static_cast<uint32_t>(type)) + "_" + identity;
+}
+}  // namespace
+
+std::string HVOrganizaionManager::getSeqString(uint32_t seq, uint32_t type) {
+    std::string text = type != 0 ? "m" : "n";
+    if (seq == 0) return text;
+    if (seq < 1000) {
+        const std::string digits = std::to_string(seq);
+        return text + std::string(4 - digits.size(), '0') + digits;
+    }
+    return text + std::to_string(static_cast<int32_t>(seq));
+}
+
+void HVOrganizaionManager::exportTempDataToTable() {
+    std::vector<HVModelOrgModifyStatus> statuses;
+    std::optional<int64_t> serverTime;
+    {
+        std::lock_guard lock(mutex_);
+        statuses = download_.statuses;
+        serverTime = download_.serverTime;
+    }
+    // Organisations the user no longer belongs to go whole, their own row included: a directory
+    // that listed an organisation without branches or members would be a wrong answer.
+    std::unordered_set<int64_t> listed;
+    for (const auto& status : statuses) {
+        if (status.orgID) listed.insert(*status.orgID);
+    }
+    Ids dropped;
+    for (const auto& org : getAllOrg()) {
+        if (!org->orgID || !listed.contains(*org->orgID)) dropped.push_back(org->orgID.value_or(0));
+    }
+
+    bool failed = !dbQueue_;
+    bool branchesChanged = false;
+    if (dbQueue_) {
+        const bool rolledBack = dbQueue_->inTransaction([&](SQLiteDatabase& db, bool& rollback) {
+            auto run = [&](std::string_view sql, auto... values) {
+                const bool ok = db.executeUpdate(sql, values...);
+                if (!ok) rollback = failed = true;
+                return ok;
+            };
+            for (int64_t id : dropped) {
+                run("delete from organizationTree where org_id=?", id);
+                run("delete from organizationMember where org_id=?", id);
+                run("delete from organization where org_id=?", id);
+            }
+            for (const auto& status : statuses) {
+                if (flagged(status.isEntityModified)) run("delete from organization where org_id=?", status.orgID);
+                if (flagged(status.isStructModified) && run("delete from organizationTree where org_id=?", status.orgID)) {
+                    branchesChanged = true;
+                }
+                if (flagged(status.isMemberModified)) run("delete from organizationMember where org_id=?", status.orgID);
+            }
+            for (std::string_view statement : kCopyDownload) run(statement);
+        });
+        failed = failed || rolledBack;
+    }
+    if (serverTime && !failed) {
+        if (branchesChanged) {
+            makeStructSequeueAndLevel();
+            makeStructPath();
+        }
+        HVSettings::getInstance()->setPrivateSettings(kOrgLastSyncTimeKey, *serverTime);
+        const auto rows = static_cast<int32_t>(numofStructInOrganizaion(std::nullopt));
+        cache_->resetWithCapcity(rows);
+        searchCache_->resetWithCapcity(rows);
+    }
+    finishDownload();
+}
+
+void HVOrganizaionManager::makeStructSequeueAndLevel() {
+    if (!dbQueue_) return;
+    struct Row {
+        int64_t parent = 0;
+        int64_t type = 0;
+        int64_t seq = 0;
+        std::string name;
+    };
+    struct Coded {
+        std::string code;
+        int64_t level = 0;
+    };
+    dbQueue_->inTransaction([](SQLiteDatabase& db, bool&) {
+        // The rows without code, read first: the walk below writes codes into the same table.
+        std::vector<std::pair<int64_t, Row>> uncoded;
+        {
+            SQLiteResultSet rows = db.executeQuery(
+                    "select parent_id,struct_id,type,name,seq from organizationTree where code is null or code = ''");
+            while (rows.next()) {
+                uncoded.push_back({rows.longForColumn(1), Row{rows.longForColumn(0), rows.longForColumn(2),
+                                                              rows.intForColumn(4), rows.stringForColumn(3)}});
+            }
+        }
+        std::unordered_map<int64_t, Coded> coded;  // written by this walk
+        auto write = [&](int64_t id, const std::string& code, int64_t level) {
+            db.executeUpdate("UPDATE organizationTree SET code = ?,level = ? WHERE struct_id = ?", code, level, id);
+            coded[id] = Coded{code, level};
+        };
+        // A stored parent: its code and level when it has a code, else its parent and seq.
+        struct Parent {
+            bool found = false;
+            std::string code;
+            int64_t level = 0;
+            int64_t parent = 0;
+            int64_t seq = 0;
+        };
+        auto readParent = [&](int64_t id) {
+            Parent parent;
+            if (const auto done = coded.find(id); done != coded.end()) {
+                parent.found = true;
+                parent.code = done->second.code;
+                parent.level = done->second.level;
+                return parent;
+            }
+            SQLiteResultSet rows = db.executeQuery("select code,parent_id,level,seq FROM organizationTree where struct_id = ?", id);
+            if (rows.next()) {
+                parent.found = true;
+                parent.code = rows.stringForColumn(0);
+                parent.parent = rows.longForColumn(1);
+                parent.level = rows.longForColumn(2);
+                parent.seq = rows.intForColumn(3);
+            }
+            return parent;
+        };
+        for (const auto& [id, row] : uncoded) {
+            if (coded.contains(id)) continue;
+            const std::string identity = row.type == 0 ? std::to_string(id) : row.name;
+            std::vector<std::pair<int64_t, std::string>> chain;
+            std::unordered_set<int64_t> seen{id};
+            int64_t current = id;
+            std::string currentPart = nodePart(row.seq, row.type, identity);
+            int64_t parent = row.parent;
+            std::optional<std::string> base;
+            int64_t baseLevel = 0;
+            while (parent != 0) {
+                chain.push_back({current, currentPart});
+                const Parent found = seen.contains(parent) ? Parent{} : readParent(parent);
+                if (!found.found) {  // a missing parent, or one met again (a cycle)
+                    current = chain.back().first;
+                    currentPart.clear();
+                    break;
+                }
+                if (!found.code.empty()) {
+                    base = found.code;
+                    baseLevel = found.level;
+                    break;
+                }
+                seen.insert(parent);
+                current = parent;
+                currentPart = nodePart(found.seq, 0, std::to_string(parent));
+                parent = found.parent;
+            }
+            if (!base) {
+                write(current, currentPart, 0);
+                // A missing parent leaves an empty code here, which the chain then rewrites.
+                base = currentPart;
+            }
+            for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
+                *base += "-" + link->second;
+                write(link->first, *base, ++baseLevel);
+            }
+        }
+    });
+}
+
+void HVOrganizaionManager::makeStructPath() {
+    if (!dbQueue_) return;
+    dbQueue_->inTransaction([](SQLiteDatabase& db, bool& rollback) {
+        std::vector<int64_t> pathless;
+        {
+            SQLiteResultSet rows = db.executeQuery("select struct_id,path from organizationTree where type = 0");
+            while (rows.next()) {
+                if (rows.columnIsNull(1) || rows.stringForColumn(1).empty()) pathless.push_back(rows.longForColumn(0));
+            }
+        }
+        std::unordered_set<int64_t> walking;  // a cycle of parents ends the path where it closes
+        std::function<std::string(int64_t)> pathOf = [&](int64_t id) -> std::string {
+            int64_t parent = 0;
+            std::string name;
+            {
+                SQLiteResultSet rows = db.executeQuery("select parent_id, name, path from organizationTree where struct_id = ?", id);
+                if (!rows.next()) return {};
+                if (!rows.columnIsNull(2) && !rows.stringForColumn(2).empty()) return rows.stringForColumn(2);
+                parent = rows.longForColumn(0);
+                name = rows.stringForColumn(1);
+            }
+            std::string path = name;
+            if (parent != 0 && walking.insert(id).second) {
+                path = pathOf(parent) + "-" + name;
+                walking.erase(id);
+            }
+            if (!db.executeUpdate("UPDATE organizationTree SET path = ?  WHERE struct_id = ? ", path, id)) rollback = true;
+            return path;
+        };
+        for (int64_t id : pathless) pathOf(id);
+    });
+}
+
+std::string HVOrganizaionManager::structCodeMaker(const HVModelOrganizationStruct& node) const {
+    std::string prefix;
+    std::unordered_set<int64_t> seen;
+    if (node.structID) seen.insert(*node.structID);
+    // The chain of parents up to the nearest coded one, each parent's part prepended.
+    std::vector<std::string> parts;
+    Number parentId = node.parentID;
+    while (parentId && *parentId != 0) {
+        if (!seen.insert(*parentId).second) return {};
+        const auto parent = getOrganizationStructByID(parentId);
+        if (!parent) break;
+        if (parent->code && !parent->code->empty()) {
+            prefix = *parent->code + "-";
+            break;
+        }
+        parts.push_back(getSeqString(static_cast<uint32_t>(parent->seq.value_or(0)), static_cast<uint32_t>(parent->type.value_or(0))) +
+                        "_" + (parent->type.value_or(0) != 0 ? parent->name.value_or("") : std::to_string(*parent->structID)));
+        parentId = parent->parentID;
+    }
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) prefix += *part + "-";
+    const int64_t type = node.type.value_or(0);
+    return prefix + nodePart(node.seq.value_or(0), type, type != 0 ? node.name.value_or("") : std::to_string(node.structID.value_or(0)));
+}
+
+}  // namespace quenta

@@ -1,0 +1,58 @@
+#include "Core/Business/HVOrganizationSearchWindow.h"
+
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+
+namespace quenta {
+
+namespace {
+HVOrganizationDatabase database() { return HVDatabaseManager::getInstance()->getOrganizationDatabase(); }
+}  // namespace
+
+HVOrganizationSearchWindow::HVOrganizationSearchWindow() : cache_(CursorCache<Value>::initWithCapacity(kCapacity)) {}
+
+std::shared_ptr<HVOrganizationSearchWindow> HVOrganizationSearchWindow::create() {
+    auto window = std::shared_ptr<HVOrganizationSearchWindow>(new HVOrganizationSearchWindow());
+    window->cache_->setDelegate(window);
+    return window;
+}
+
+HVOrganizationSearchWindow::Query HVOrganizationSearchWindow::query() const {
+    std::lock_guard lock(queryMutex_);
+    return query_.value_or(Query{});
+}
+
+void HVOrganizationSearchWindow::rekey(const Query& query) {
+    {
+        std::lock_guard lock(queryMutex_);
+        query_ = query;
+    }
+    cache_->reset(static_cast<int32_t>(database().numberOfMembers()));
+}
+
+HVOrganizationSearchWindow::Value HVOrganizationSearchWindow::memberAt(uint32_t row, const std::string& key,
+                                                                       const Number& orgId, const Number& node) {
+    const Query asked{key, orgId, node};
+    std::lock_guard lock(mutex_);
+    bool keyed = false;
+    {
+        std::lock_guard queryLock(queryMutex_);
+        keyed = query_ == asked;
+    }
+    if (!keyed) rekey(asked);
+    return cache_->objectAtRow(static_cast<int32_t>(row)).value_or(nullptr);
+}
+
+void HVOrganizationSearchWindow::reset() {
+    std::lock_guard lock(mutex_);
+    std::lock_guard queryLock(queryMutex_);
+    query_.reset();
+}
+
+std::vector<HVOrganizationSearchWindow::Value> HVOrganizationSearchWindow::cursorCache(CursorCache<Value>&, int32_t first,
+                                                                                      int32_t size) {
+    const Query current = query();
+    return database().membersForSearch(static_cast<uint32_t>(first), static_cast<uint32_t>(size), current.key,
+                                       current.orgId, current.node);
+}
+
+}  // namespace quenta

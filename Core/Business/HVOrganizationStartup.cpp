@@ -1,0 +1,69 @@
+#include "Core/Business/HVOrganizationStartup.h"
+
+#include <chrono>
+#include <future>
+#include <latch>
+
+#include "Core/Business/HVOrganizaionManager.h"
+#include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/Resources/ResourceManager.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+
+namespace quenta {
+
+std::shared_ptr<HVOrganizationStartup> HVOrganizationStartup::getInstance() {
+    static const auto instance = std::make_shared<HVOrganizationStartup>();
+    return instance;
+}
+
+void HVOrganizationStartup::syncMyOrganizationAndMemberPhotos() {
+    HVNotificationCenter::addObserver(
+            this, [self = shared_from_this()](const Notification&) { self->organizationDownloadFinished(); },
+            HVOrganizaionManager::kDownloaded);
+    HVOrganizaionManager::getInstance()->getNewestOrgFromServer();
+}
+
+void HVOrganizationStartup::organizationDownloadFinished() {
+    HVNotificationCenter::removeObserver(this, HVOrganizaionManager::kDownloaded);
+    const auto settings = HVSettings::getInstance();
+    if (settings->getPrivateSettings(kFirstImportKey) == "1") return;
+    const auto home = HVOrganizationBuzManager::getHomeBranch();
+    const auto self = shared_from_this();
+    if (!home || !home->structID) {
+        settings->setPrivateSettings(kFirstImportKey, 1);
+        HVNotificationCenter::postNotificationName(kHomeBranchDownloaded, self);
+        return;
+    }
+    const int64_t branch = *home->structID;
+    const uint32_t count = HVOrganizationBuzManager::numberOfMembersInNode(branch);
+    syncQueue_.async([self, branch, count] {
+        std::latch done(count);
+        for (uint32_t index = 0; index < count; ++index) {
+            Dispatch::globalQueue().async([&done, index, branch] {
+                fetchPhoto(index, branch);
+                done.count_down();
+            });
+        }
+        done.wait();
+        HVSettings::getInstance()->setPrivateSettings(kFirstImportKey, 1);
+        HVNotificationCenter::postNotificationName(kHomeBranchDownloaded, self);
+    });
+}
+
+void HVOrganizationStartup::fetchPhoto(uint32_t index, int64_t branch) {
+    const auto entry = HVOrganizationBuzManager::memberAtIndex(index, branch);
+    const Text photo = entry ? entry->iconResId() : Text();
+    if (!photo || photo->empty() || CoreUtils::fileIsExist(CoreUtils::getHeaderFileNameWithResID(*photo))) return;
+    auto arrived = std::make_shared<std::promise<void>>();
+    auto callback = std::make_shared<MessageManagerDelegate>(
+            arrived, [arrived](const Error&, const std::any&) { arrived->set_value(); },
+            [arrived](const std::shared_ptr<ProtocolBase>&, const std::any&) { arrived->set_value(); }, std::any());
+    auto waited = arrived->get_future();
+    ResourceManager::getInstance()->getImgWithResID(*photo, ResourceManager::kTypeAvatar, std::move(callback));
+    waited.wait_for(std::chrono::seconds(kPhotoSeconds));
+}
+
+}  // namespace quenta

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Core/DB/DAO-NEW/HVRecordDatabase.h"
+#include "Core/Model/HVModelOrgAdmin.h"
+#include "Core/Model/HVModelOrganizaion.h"
+#include "Core/Model/HVModelOrganizationMember.h"
+#include "Core/Model/HVModelOrganizationStruct.h"
+
+namespace quenta {
+
+// The reads of the organisation directory in "HalvoOrg.db" (organisations, administrators, tree
+// rows, members, the user's home branch, pages of a node's children, the member search) and the
+// user's kept members, its only writes. Every value is bound. Nothing here throws: a failed read
+// yields none, an empty list or 0, a failed keep answers false.
+//
+// A node id of none, 0 or below stands for the top level (branches with parent 0). The search key
+// finds members whose mobile (a key that begins with a decimal integer) or name (any other key)
+// contains it literally, ASCII letters in any case; "%", "_" and quotes are plain characters.
+class HVOrganizationDatabase : public HVRecordDatabase {
+public:
+    static constexpr int32_t kBranch = 0;
+    static constexpr int32_t kMemberEntry = 1;
+    using LoginMobileSource = std::function<std::string()>;
+    using Structs = std::vector<std::shared_ptr<HVModelOrganizationStruct>>;
+    using Members = std::vector<std::shared_ptr<HVModelOrganizationMember>>;
+
+    // The statements that browse and count a node's children and a branch's members; each reads
+    // through an index, never a whole table.
+    static constexpr std::string_view kChildrenPage =
+            "SELECT ALL * FROM organizationTree WHERE parent_id = ? and type = ? ORDER BY code ASC limit ? offset ?";
+    static constexpr std::string_view kChildrenCount = "select count(*) from organizationTree where parent_id = ? and type = ?";
+    static constexpr std::string_view kSubtreeMemberCount =
+            "SELECT count(*) FROM organizationTree where type = 1 AND code >= ? AND code < ?";
+
+    HVOrganizationDatabase(std::shared_ptr<HVDatabaseQueue> queue, LoginMobileSource loginMobile)
+        : HVRecordDatabase(std::move(queue)), loginMobile_(std::move(loginMobile)) {}
+
+    std::shared_ptr<HVModelOrgAdmin> getOrgAdminByLoginName(const std::string& loginName) const;
+    std::shared_ptr<HVModelOrganizaion> getOrganizaionByID(const Number& orgId) const;
+    // A member entry carries its member; a branch its `unfold` (when it has a display row) and
+    // `memberCount`, the member entries anywhere below it.
+    std::shared_ptr<HVModelOrganizationStruct> getOrganizationStructByID(const Number& structId) const;
+    std::shared_ptr<HVModelOrganizationMember> getOrganizationMemberByID(const Number& memberId) const;
+    // The member with that mobile whose entry lies nearest the root; none without a tree entry.
+    std::shared_ptr<HVModelOrganizationMember> getOrganizationMemberByMobile(const std::string& mobile) const;
+    // The branch that holds the member's entry.
+    std::shared_ptr<HVModelOrganizationStruct> getParentStruct(const Number& memberId) const;
+    // The parent branch of the signed-in user's entry nearest the root, over all organisations or
+    // within one.
+    std::shared_ptr<HVModelOrganizationStruct> getHomeBranch() const;
+    std::shared_ptr<HVModelOrganizationStruct> getHomeBranch(const Number& orgId) const;
+
+    std::vector<std::shared_ptr<HVModelOrganizaion>> getAllOrg() const;
+    // Not completed.
+    Structs getOrganizationStructListByMemberID(const Number& memberId) const;
+    // Up to maxCount children of that type, in code order, from position index; member entries
+    // carry their members (read in the same statement).
+    Structs childsWithType(int32_t type, uint32_t index, const Number& node, uint32_t maxCount) const;
+    std::shared_ptr<HVModelOrganizationStruct> childWithType(int32_t type, uint32_t index, const Number& node) const;
+    uint32_t numberOfChildrenWithType(int32_t type, const Number& node) const;
+    Members getAllKeepedMembers() const;
+
+    // The members found by the key, in an organisation and below a node when given, ordered by
+    // name; a node that does not exist finds nobody.
+    uint32_t numberOfMembersForSearchKey(const std::string& key, const Number& orgId, const Number& node) const;
+    std::shared_ptr<HVModelOrganizationMember> memberForSearchAtRow(uint32_t row, const std::string& key,
+                                                                     const Number& orgId, const Number& node) const;
+    // Up to `count` of those members from position `first`.
+    Members membersForSearch(uint32_t first, uint32_t count, const std::string& key, const Number& orgId,
+                             const Number& node) const;
+    // Every member of the file (an upper bound of any search's hits).
+    uint32_t numberOfMembers() const;
+
+    bool isMemberKeeped(const std::string& mobile) const;
+    // Adds a copy of the member to the kept list, or removes every kept row with its mobile;
+    // answers whether the change was committed (false for no member or one already kept).
+    bool keep(const std::shared_ptr<HVModelOrganizationMember>& member, bool add) const;
+
+    // Whether a search key searches mobiles: it begins, after white space, with an optional sign
+    // and a decimal digit.
+    static bool searchesMobiles(const std::string& key);
+    // The LIKE pattern that finds the key anywhere, with "\" escaping "\", "%" and "_".
+    static std::string containsPattern(const std::string& key);
+
+private:
+    struct Search;
+    Search searchFor(const std::string& key, const Number& orgId, const Number& node) const;
+    // The first of the identifiers that the query answers which resolves.
+    template <class Resolve, class... Values>
+    auto firstResolved(Resolve resolve, std::string_view sql, const Values&... values) const;
+
+    LoginMobileSource loginMobile_;
+};
+
+}  // namespace quenta

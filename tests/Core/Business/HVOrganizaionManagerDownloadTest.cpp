@@ -1,0 +1,212 @@
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "Core/Utils/HVSettings.h"
+#include "tests/Core/Business/OrganisationFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+using service::OrganisationDesk;
+
+constexpr int64_t kFirstOrg = OrganisationDesk::kFirstOrganisationId;
+
+using namespace test::OrganisationFile;
+
+class HVOrganizaionManagerDownloadTest : public test::OrganisationFixture {
+protected:
+    HVOrganizaionManagerDownloadTest() {
+        directory.generate(kMobile, {3, 60, 4500, 7});
+        signIn();
+    }
+
+    static std::string lastSyncTime() {
+        return HVSettings::getInstance()->getPrivateSettings(HVOrganizaionManager::kOrgLastSyncTimeKey);
+    }
+    // The request bodies of a command received so far.
+    std::vector<nlohmann::json> requests(uint32_t command) const {
+        std::vector<nlohmann::json> bodies;
+        for (const auto& frame : service.receivedFrames()) {
+            if (!frame.heartBeat && frame.packet.command == command) bodies.push_back(frame.packet.body);
+        }
+        return bodies;
+    }
+    // Answers the branch query with pages of the given sizes in turn (then empty pages), nodes of
+    // one organisation under its root 1 (itself in the first page).
+    void pagesOfBranches(std::vector<int> sizes) {
+        auto next = std::make_shared<int64_t>(1);
+        auto remaining = std::make_shared<std::vector<int>>(std::move(sizes));
+        service.on(14104, [next, remaining](const service::ReceivedFrame&) {
+            nlohmann::json list = nlohmann::json::array();
+            const int size = remaining->empty() ? 0 : remaining->front();
+            if (!remaining->empty()) remaining->erase(remaining->begin());
+            for (int i = 0; i < size; ++i, ++*next) {
+                list.push_back({{"id", *next}, {"orgId", kFirstOrg}, {"parentId", *next == 1 ? 0 : 1}, {"type", 0},
+                                {"name", "b" + std::to_string(*next)}, {"seq", 0}});
+            }
+            service::ServiceReply reply;
+            reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"orgStructs", std::move(list)}};
+            return std::vector<service::ServiceReply>{reply};
+        });
+    }
+};
+
+TEST_F(HVOrganizaionManagerDownloadTest, AFirstDownloadStoresTheWholeDirectoryPageByPageWithCodesLevelsAndPaths) {
+    download();
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(integer("select count(*) from organization"), 3);
+    EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
+    EXPECT_EQ(integer("select count(*) from organizationMember"), 4503);
+    // 4,503 members of three organisations: pages of 2,000, 2,000 and 503, the next asked from the
+    // largest id received.
+    const auto pages = requests(14105);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_FALSE(pages[0].contains("maxOrgMemberId"));
+    EXPECT_EQ(pages[1]["maxOrgMemberId"], 2000);
+    EXPECT_EQ(pages[2]["maxOrgMemberId"], 4000);
+    EXPECT_EQ(pages[0]["count"], 2000);
+    EXPECT_FALSE(lastSyncTime().empty());
+
+    EXPECT_EQ(integer("select count(*) from organizationTree where code is null or code = '' or code like '-%'"), 0);
+    EXPECT_EQ(integer("select count(*) from organizationTree where parent_id = 0 and level = 0"), 3);
+    // Every row lies one level below its parent, its code extends its parent's, and code order
+    // lists parents before children.
+    EXPECT_EQ(integer("select count(*) from organizationTree c join organizationTree p on c.parent_id = p.struct_id "
+                      "where c.level != p.level + 1 or substr(c.code, 1, length(p.code) + 1) != p.code || '-' "
+                      "or c.code <= p.code"),
+              0);
+    EXPECT_EQ(integer("select count(*) from organizationTree c join organizationTree p on c.parent_id = p.struct_id "
+                      "where c.type = 0 and c.path != p.path || '-' || c.name"),
+              0);
+    EXPECT_EQ(integer("select count(*) from organizationTree where type = 0 and parent_id = 0 and path != name"), 0);
+}
+
+TEST_F(HVOrganizaionManagerDownloadTest, OnlyAFullPageAsksForTheNextPage) {
+    const std::map<int, size_t> queriesForFirstPage{{2000, 2}, {1999, 1}, {2001, 1}};
+    for (const auto& [size, queries] : queriesForFirstPage) {
+        const size_t before = requests(14104).size();
+        pagesOfBranches({size});
+        directory.changeOrganisation(kFirstOrg, 0);
+        download();
+        EXPECT_EQ(requests(14104).size() - before, queries) << "first page of " << size;
+        EXPECT_EQ(integer("select count(*) from organizationTree where org_id = 7001 and type = 0"), size)
+                << "first page of " << size;
+    }
+}
+
+TEST_F(HVOrganizaionManagerDownloadTest, AnErrorInTheMemberStepLeavesTheLiveTablesAndTheStoredTimeUnchanged) {
+    download();
+    const std::string time = lastSyncTime();
+    const auto names = texts("select name from organizationMember order by member_id");
+    directory.changeOrganisation(kFirstOrg + 1, 5);
+    service.on(14105, service::Script::answerState(5, "busy"));
+    download();
+    EXPECT_EQ(downloads, 2);
+    EXPECT_EQ(lastSyncTime(), time);
+    EXPECT_EQ(texts("select name from organizationMember order by member_id"), names);
+    EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()) - 1);
+}
+
+TEST_F(HVOrganizaionManagerDownloadTest, ASecondStartWhileDownloadingIsIgnoredAndOneAnnouncementFollows) {
+    service.on(14102, service::Script::delayed(5s, [](const service::ReceivedFrame&) {
+        service::ServiceReply reply;
+        reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"serverTime", 9}, {"orgModifyStatusList", nlohmann::json::array()}};
+        return std::vector<service::ServiceReply>{reply};
+    }));
+    store()->getNewestOrgFromServer();
+    store()->getNewestOrgFromServer();
+    EXPECT_TRUE(store()->isDownloading());
+    waitFor([&] { return !requests(14102).empty(); }, "the status query");
+    advance(5s);
+    waitFor([&] { return downloads == 1; }, "the announcement");
+    settleBackgroundWork();
+    EXPECT_EQ(downloads, 1);
+    EXPECT_EQ(requests(14102).size(), 1u);
+}
+
+TEST_F(HVOrganizaionManagerDownloadTest, AnIncrementalDownloadReplacesOnlyTheFlaggedParts) {
+    download();
+    execute("update organizationMember set photo_res_id = 'kept' where org_id = 7001");
+    const int64_t org2Members = integer("select count(*) from organizationMember where org_id = 7002");
+    directory.changeOrganisation(kFirstOrg + 1, 3);
+    download();
+    EXPECT_EQ(requests(14103).size(), 1u);  // no organisation record changed
+    ASSERT_EQ(requests(14105).size(), 4u);
+    EXPECT_EQ(requests(14105).back()["orgIds"], nlohmann::json::array({kFirstOrg + 1}));
+    EXPECT_EQ(requests(14104).back()["orgIds"], nlohmann::json::array({kFirstOrg + 1}));
+    EXPECT_EQ(integer("select count(*) from organizationMember where org_id = 7001 and photo_res_id = 'kept'"),
+              integer("select count(*) from organizationMember where org_id = 7001"));
+    EXPECT_EQ(integer("select count(*) from organizationMember where org_id = 7002 and name like '%新'"), 3);
+    EXPECT_EQ(integer("select count(*) from organizationMember where org_id = 7002"), org2Members);
+    EXPECT_EQ(integer("select count(*) from organizationTree where name = '新部门' and level = 1"), 1);
+    EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
+}
+
+TEST_F(HVOrganizaionManagerDownloadTest, AnOrganisationTheUserLeftGoesWhole) {
+    download();
+    directory.removeAccountFrom(kMobile, kFirstOrg + 2);
+    download();
+    EXPECT_EQ(integer("select count(*) from organization where org_id = 7003"), 0);
+    EXPECT_EQ(integer("select count(*) from organizationTree where org_id = 7003"), 0);
+    EXPECT_EQ(integer("select count(*) from organizationMember where org_id = 7003"), 0);
+    EXPECT_EQ(integer("select count(*) from organization"), 2);
+}
+
+TEST_F(HVOrganizaionManagerDownloadTest, AnEmptyOrMissingStatusListEmptiesTheDirectoryButKeepsTheTime) {
+    download();
+    const std::string time = lastSyncTime();
+    for (const auto& answer : {nlohmann::json{{"stateCode", 0}, {"stateDesc", ""}, {"serverTime", 99}},
+                               nlohmann::json{{"stateCode", 0}, {"stateDesc", ""}, {"serverTime", 99},
+                                              {"orgModifyStatusList", nlohmann::json::array()}}}) {
+        execute("insert into organizationTree(struct_id, org_id, code) values (424242, 1, 'n_424242')");
+        execute("insert into organizationAdmin(login_name) values ('admin')");
+        service.on(14102, service::Script::answer(answer));
+        download();
+        EXPECT_EQ(integer("select count(*) from organization"), 0) << answer.dump();
+        EXPECT_EQ(integer("select count(*) from organizationTree"), 0) << answer.dump();
+        EXPECT_EQ(integer("select count(*) from organizationMember"), 0) << answer.dump();
+        EXPECT_EQ(lastSyncTime(), time) << answer.dump();
+    }
+    EXPECT_EQ(integer("select count(*) from organizationAdmin"), 2);
+    EXPECT_EQ(downloads, 3);
+}
+
+TEST_F(HVOrganizaionManagerDownloadTest, BadPagesAreSkippedOrEndTheDownloadWithoutLooping) {
+    download();
+    directory.changeOrganisation(kFirstOrg, 1);
+    // A page without ids, with a duplicate, a missing parent, a cycle of parents, a sequence beyond
+    // 32 bits and fields of the wrong type.
+    service.on(14104, service::Script::answer(nlohmann::json{
+                              {"stateCode", 0},
+                              {"stateDesc", ""},
+                              {"orgStructs",
+                               {{{"orgId", kFirstOrg}, {"name", "no id"}},
+                                {{"id", 900001}, {"orgId", kFirstOrg}, {"parentId", 0}, {"type", 0}, {"name", "root"}},
+                                {{"id", 900001}, {"orgId", kFirstOrg}, {"parentId", 0}, {"type", 0}, {"name", "again"}},
+                                {{"id", 900002}, {"orgId", kFirstOrg}, {"parentId", 999}, {"type", 0}, {"name", "orphan"}},
+                                {{"id", 900003}, {"orgId", kFirstOrg}, {"parentId", 900004}, {"type", 0}, {"name", "c1"}},
+                                {{"id", 900004}, {"orgId", kFirstOrg}, {"parentId", 900003}, {"type", 0}, {"name", "c2"}},
+                                {{"id", 900005}, {"orgId", kFirstOrg}, {"parentId", 900001}, {"type", 0}, {"seq", int64_t{1} << 40}, {"name", "big"}},
+                                {{"id", "900006"}, {"orgId", kFirstOrg}, {"parentId", "900001"}, {"type", "x"}, {"name", 7}},
+                                "not an object"}}}));
+    download();
+    EXPECT_EQ(integer("select count(*) from organizationTree where org_id = 7001"), 5);
+    EXPECT_EQ(texts("select name from organizationTree where struct_id = 900001"), std::vector<std::string>{"root"});
+    EXPECT_EQ(texts("select code from organizationTree where struct_id = 900005"), std::vector<std::string>{"n_900001-n_900005"});
+    EXPECT_EQ(integer("select count(*) from organizationTree where org_id = 7001 and (code is null or code = '')"), 0);
+
+    // A full page that brings nothing new ends the download instead of asking for it again.
+    nlohmann::json same = nlohmann::json::array();
+    for (int i = 0; i < 2000; ++i) same.push_back({{"id", 900001}, {"orgId", kFirstOrg}, {"parentId", 0}, {"type", 0}});
+    directory.changeOrganisation(kFirstOrg, 1);
+    const size_t before = requests(14104).size();
+    service.on(14104, service::Script::answer(nlohmann::json{{"stateCode", 0}, {"stateDesc", ""}, {"orgStructs", same}}));
+    download();
+    EXPECT_LE(requests(14104).size() - before, 2u);
+    EXPECT_EQ(integer("select count(*) from organizationTree where org_id = 7001"), 5);
+}
+
+}  // namespace
+}  // namespace quenta

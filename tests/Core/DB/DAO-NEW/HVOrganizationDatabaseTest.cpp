@@ -1,0 +1,171 @@
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Core/DB/DAO-NEW/HVDbHelper.h"
+#include "Core/DB/DAO-NEW/HVDbSchema.h"
+#include "Core/DB/DAO-NEW/HVOrganizationDatabase.h"
+#include "Core/DB/DAO-NEW/HVOrganizationDisplayTable.h"
+#include "Core/DB/DAO-NEW/HVOrganizationIndexes.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace quenta {
+namespace {
+
+constexpr const char* kMine = "13900000000";
+
+// An organisation file with one small tree, coded as the store codes it:
+//   1 root (n_1)
+//   ├─ 12 (n_1-n_12): 张三, me (level 2); └─ 120 (n_1-n_12-n_120): 李四, me (level 3)
+//   ├─ 123 (n_1-n_123), a sibling whose code begins with 12's: Li_100%
+//   └─ it's, an entry of the root
+class HVOrganizationDatabaseTest : public test::ManualClockTest {
+protected:
+    HVOrganizationDatabaseTest() : queue(HVDbHelper("HalvoOrg.db", HVDbSchema::kVersion, folder.path()).getDataBase()) {
+        EXPECT_TRUE(HVOrganizationIndexes::createIndexes(*queue));
+        execute("insert into organization(org_id, name) values (7, 'Org')");
+        branch(1, 0, "n_1", 0);
+        branch(12, 1, "n_1-n_12", 1);
+        branch(120, 12, "n_1-n_12-n_120", 2);
+        branch(123, 1, "n_1-n_123", 1);
+        member(501, "张三", "13800001111", 1001, 12, "n_1-n_12-m_张三", 2);
+        member(502, "李四", "13912345678", 1002, 120, "n_1-n_12-n_120-m_李四", 3);
+        member(503, "Li_100%", "13800002222", 1003, 123, "n_1-n_123-m_Li_100%", 2);
+        member(504, "it's", "13700000000", 1004, 1, "n_1-m_it's", 1);
+        member(505, "me", kMine, 1005, 12, "n_1-n_12-m_me", 2);
+        member(506, "me too", kMine, 1006, 120, "n_1-n_12-n_120-m_me too", 3);
+    }
+
+    void execute(const std::string& sql) {
+        queue->updateDatabase([&](SQLiteDatabase& db) { ASSERT_TRUE(db.executeUpdate(sql)) << db.lastErrorMessage(); });
+    }
+    void branch(int64_t id, int64_t parent, const std::string& code, int level) {
+        queue->updateDatabase([&](SQLiteDatabase& db) {
+            db.executeUpdate("insert into organizationTree(struct_id, parent_id, org_id, name, code, type, level) "
+                             "values (?, ?, 7, ?, ?, 0, ?)",
+                             id, parent, "b" + std::to_string(id), code, level);
+        });
+    }
+    void member(int64_t id, const std::string& name, const std::string& mobile, int64_t entry, int64_t parent,
+                const std::string& code, int level) {
+        queue->updateDatabase([&](SQLiteDatabase& db) {
+            db.executeUpdate("insert into organizationMember(member_id, org_id, name, mobile) values (?, 7, ?, ?)", id,
+                             name, mobile);
+            db.executeUpdate("insert into organizationTree(struct_id, parent_id, org_id, name, code, type, member_id, "
+                             "level) values (?, ?, 7, ?, ?, 1, ?, ?)",
+                             entry, parent, name, code, id, level);
+        });
+    }
+    std::vector<std::string> searchNames(const std::string& key, const Number& org, const Number& node) const {
+        std::vector<std::string> names;
+        const uint32_t count = database.numberOfMembersForSearchKey(key, org, node);
+        for (uint32_t row = 0; row < count; ++row) {
+            const auto found = database.memberForSearchAtRow(row, key, org, node);
+            names.push_back(found ? found->name().value_or("") : "(none)");
+        }
+        return names;
+    }
+
+    test::TemporaryFolder folder;
+    std::shared_ptr<HVDatabaseQueue> queue;
+    HVOrganizationDatabase database{queue, [] { return std::string(kMine); }};
+};
+
+TEST_F(HVOrganizationDatabaseTest, ABranchCountsTheEntriesOfItsWholeSubtreeButNotAPrefixSibling) {
+    const auto twelve = database.getOrganizationStructByID(12);
+    ASSERT_TRUE(twelve);
+    EXPECT_EQ(twelve->memberCount, 4);
+    EXPECT_FALSE(twelve->unfold.has_value());
+    EXPECT_EQ(database.getOrganizationStructByID(123)->memberCount, 1);
+    EXPECT_EQ(database.getOrganizationStructByID(1)->memberCount, 6);
+    const auto entry = database.getOrganizationStructByID(1002);
+    ASSERT_TRUE(entry && entry->orgMember);
+    EXPECT_EQ(entry->orgMember->name(), "李四");
+    EXPECT_FALSE(database.getOrganizationStructByID(99));
+}
+
+TEST_F(HVOrganizationDatabaseTest, TheHomeBranchIsTheParentOfTheUsersEntryNearestTheRoot) {
+    ASSERT_TRUE(database.getHomeBranch());
+    EXPECT_EQ(database.getHomeBranch()->structID, 12);
+    EXPECT_EQ(database.getHomeBranch(7)->structID, 12);
+    EXPECT_FALSE(database.getHomeBranch(8));
+    EXPECT_EQ(database.getOrganizationMemberByMobile(kMine)->memberID(), 505);
+    EXPECT_EQ(database.getParentStruct(502)->structID, 120);
+}
+
+TEST_F(HVOrganizationDatabaseTest, ChildrenComeInCodeOrderPageByPageWithTheirMembers) {
+    const auto branches = database.childsWithType(0, 0, 1, 10);
+    ASSERT_EQ(branches.size(), 2u);
+    EXPECT_EQ(branches[0]->structID, 12);
+    EXPECT_EQ(branches[1]->structID, 123);
+    EXPECT_EQ(database.childsWithType(0, 1, 1, 10).size(), 1u);
+    EXPECT_TRUE(database.childsWithType(0, 2, 1, 10).empty());
+    const auto entries = database.childsWithType(1, 0, 12, 10);
+    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_TRUE(entries[0]->orgMember);
+    EXPECT_EQ(entries[0]->orgMember->mobile(), kMine);  // "m_me" sorts before "m_张三"
+    for (const Number& top : {Number(), Number(0), Number(-1)}) {
+        EXPECT_EQ(database.numberOfChildrenWithType(0, top), 1u);
+        EXPECT_EQ(database.childWithType(0, 0, top)->structID, 1);
+    }
+    EXPECT_EQ(database.numberOfChildrenWithType(1, 12), 2u);
+}
+
+TEST_F(HVOrganizationDatabaseTest, TheSearchFindsTheKeyLiterallyByMobileOrNameInOrganisationAndNode) {
+    const std::map<std::string, std::vector<std::string>> everywhere{
+            {"138", {"Li_100%", "张三"}},
+            {"13800002", {"Li_100%"}},
+            {"li", {"Li_100%"}},
+            {"%", {"Li_100%"}},
+            {"_", {"Li_100%"}},
+            {"i_1", {"Li_100%"}},
+            {"it's", {"it's"}},
+            {"'", {"it's"}},
+            {"张", {"张三"}},
+            {"x", {}},
+    };
+    for (const auto& [key, names] : everywhere) EXPECT_EQ(searchNames(key, std::nullopt, std::nullopt), names) << key;
+    EXPECT_EQ(searchNames("1", 7, 12), (std::vector<std::string>{"me", "me too", "张三", "李四"}));
+    EXPECT_EQ(searchNames("1", 7, 123), std::vector<std::string>{"Li_100%"});
+    EXPECT_TRUE(searchNames("1", 8, std::nullopt).empty());
+    EXPECT_EQ(database.numberOfMembersForSearchKey("1", std::nullopt, 999), 0u);
+}
+
+TEST_F(HVOrganizationDatabaseTest, KeepingAMemberTwiceFailsAndRemovingItByMobileSucceeds) {
+    const auto zhang = database.getOrganizationMemberByID(501);
+    EXPECT_TRUE(database.keep(zhang, true));
+    EXPECT_FALSE(database.keep(zhang, true));
+    EXPECT_TRUE(database.isMemberKeeped("13800001111"));
+    EXPECT_EQ(database.getAllKeepedMembers().size(), 1u);
+    EXPECT_TRUE(database.keep(zhang, false));
+    EXPECT_FALSE(database.isMemberKeeped("13800001111"));
+    EXPECT_FALSE(database.keep(nullptr, true));
+}
+
+TEST_F(HVOrganizationDatabaseTest, NoBrowseOrCountReadsAWholeTable) {
+    const std::vector<std::string_view> statements{
+            HVOrganizationDatabase::kChildrenPage, HVOrganizationDatabase::kChildrenCount,
+            HVOrganizationDatabase::kSubtreeMemberCount, HVOrganizationDisplayTable::kVisibleRowsPage,
+            HVOrganizationDisplayTable::kVisibleRowsCount};
+    for (std::string_view statement : statements) {
+        // Every placeholder becomes the first, so one value binds them all.
+        std::string sql = "EXPLAIN QUERY PLAN ";
+        for (char c : statement) sql += c == '?' ? std::string("?1") : std::string(1, c);
+        std::vector<std::string> plan;
+        queue->queryInDatabase([&](SQLiteDatabase& db) {
+            SQLiteResultSet rows = statement.find('?') == std::string_view::npos ? db.executeQuery(sql)
+                                                                                   : db.executeQuery(sql, int64_t{1});
+            while (rows.next()) plan.push_back(rows.stringForColumn(3));
+        });
+        ASSERT_FALSE(plan.empty()) << statement;
+        for (const auto& step : plan) {
+            EXPECT_EQ(step.rfind("SCAN", 0), std::string::npos) << statement << ": " << step;
+            EXPECT_EQ(step.find("TEMP B-TREE"), std::string::npos) << statement << ": " << step;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quenta

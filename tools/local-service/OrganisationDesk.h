@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/local-service/LocalService.h"
+#include "tools/local-service/SessionDesk.h"
+
+namespace quenta::service {
+
+// The organisation directory of the service: organisations with their branch trees and members,
+// generated from a seed (Chinese names, mobiles, role codes), each organisation with a version of
+// its record, of its tree and of its members. It answers the directory download of a signed-in
+// session: the modification status (14102) of the organisations the account is a member of since
+// the request's "lastQueryTime" (a version number, as "serverTime" answers it), their records
+// (14103), and their tree nodes (14104) and members (14105) in pages of the requested count by
+// ascending id above the request's cursor. From its state it answers branch creation (14108) and
+// deletion (14110), member creation or edit (14111) and deletion (14112) and the organisation edit
+// (14124); the other organisation commands get the default empty success. Handlers run on the service's run loop; the changing operations may be called from any
+// thread.
+class OrganisationDesk {
+public:
+    static constexpr int64_t kStateNoSession = 3;
+    static constexpr int64_t kStateUnknown = 4;
+    static constexpr const char* kNoSessionText = "会话无效";
+    static constexpr const char* kUnknownText = "记录不存在";
+    static constexpr int64_t kFirstOrganisationId = 7001;
+
+    struct Size {
+        int organisations = 3;
+        int branches = 5000;  // over all organisations, roots included
+        int members = 100000;
+        uint32_t seed = 21;
+    };
+
+    OrganisationDesk(LocalService& service, SessionDesk& sessions);
+
+    // Replaces the directory by a generated one in which `account` is a member of every
+    // organisation (in a branch two levels below the root).
+    void generate(const std::string& account, const Size& size);
+
+    // A later change set of one organisation: the first `renamed` members get new names (their
+    // members' version moves on) and a new branch appears under the root (the tree's version moves).
+    void changeOrganisation(int64_t orgId, int renamed);
+    // The account leaves the organisation: its member record and entries are removed.
+    void removeAccountFrom(const std::string& account, int64_t orgId);
+
+    size_t branchCount() const;
+    size_t memberCount() const;
+    size_t nodeCount() const;
+    std::vector<int64_t> organisationIds() const;
+    // A member's body as the service sends it.
+    nlohmann::json memberBody(int64_t memberId) const;
+
+private:
+    struct Organisation {
+        std::string name;
+        uint64_t entityVersion = 0;
+        uint64_t treeVersion = 0;
+        uint64_t memberVersion = 0;
+    };
+    struct Node {
+        int64_t org = 0;
+        int64_t parent = 0;
+        int32_t type = 0;  // 0 branch, 1 member entry
+        int64_t member = 0;
+        int32_t seq = 0;
+        std::string name;
+    };
+    struct Member {
+        int64_t org = 0;
+        std::string name;
+        std::string mobile;
+        std::string position;
+        std::string roleCode;
+        int32_t seq = 0;
+    };
+
+    std::vector<ServiceReply> status(const ReceivedFrame& request);
+    std::vector<ServiceReply> entities(const ReceivedFrame& request);
+    std::vector<ServiceReply> nodes(const ReceivedFrame& request);
+    std::vector<ServiceReply> members(const ReceivedFrame& request);
+    std::vector<ServiceReply> createBranch(const ReceivedFrame& request);
+    std::vector<ServiceReply> deleteBranches(const ReceivedFrame& request);
+    std::vector<ServiceReply> saveMember(const ReceivedFrame& request);
+    std::vector<ServiceReply> deleteMembers(const ReceivedFrame& request);
+    std::vector<ServiceReply> modifyOrganisation(const ReceivedFrame& request);
+
+    // The signed-in account of the request's session, empty when there is none (under the lock).
+    std::string accountOf(const ReceivedFrame& request) const;
+    bool isMemberOf(const std::string& account, int64_t orgId) const;
+    nlohmann::json organisationBody(int64_t id, const Organisation& org) const;
+    nlohmann::json nodeBody(int64_t id, const Node& node) const;
+    nlohmann::json memberBodyOf(int64_t id, const Member& member) const;
+    // The organisation ids of the request that the account is a member of.
+    std::vector<int64_t> requestedOrganisations(const nlohmann::json& body, const std::string& account) const;
+
+    LocalService& service_;
+    SessionDesk& sessions_;
+    mutable std::mutex mutex_;
+    std::map<int64_t, Organisation> organisations_;
+    std::map<int64_t, Node> nodes_;
+    std::map<int64_t, Member> members_;
+    int64_t nextNodeId_ = 1;
+    int64_t nextMemberId_ = 1;
+    uint64_t version_ = 1;
+};
+
+}  // namespace quenta::service

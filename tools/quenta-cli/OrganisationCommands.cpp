@@ -1,0 +1,60 @@
+#include "tools/quenta-cli/OrganisationCommands.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "Core/Business/HVOrganizaionManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVDbHelper.h"
+#include "Core/DB/DAO-NEW/HVDbSchema.h"
+#include "Core/DB/DAO-NEW/HVOrganizationDatabase.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/Foundation/DataLocations.h"
+#include "tools/quenta-cli/CliSession.h"
+
+namespace quenta::cli {
+
+namespace {
+constexpr uint32_t kHitsShown = 20;
+}  // namespace
+
+OrganisationDownloadWatch::OrganisationDownloadWatch() {
+    HVNotificationCenter::addObserver(this, [this](const Notification&) { done_ = true; }, HVOrganizaionManager::kDownloaded);
+}
+
+OrganisationDownloadWatch::~OrganisationDownloadWatch() { HVNotificationCenter::removeObserver(this); }
+
+void printOrganisation() {
+    int64_t members = 0;
+    HVOrganizaionManager::getInstance()->dbQueue()->queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery("select count(*) from organizationMember");
+        if (rows.next()) members = rows.longForColumn(0);
+    });
+    say("organisation members " + std::to_string(members));
+}
+
+int runOrganisationSearch(const std::string& mobile, const std::string& key) {
+    if (!HVDatabaseManager::isValidFolderName(mobile)) {
+        std::fprintf(stderr, "quenta-cli: %s cannot name a user's folder\n", mobile.c_str());
+        return 2;
+    }
+    const std::filesystem::path folder = DataLocations::documents() / mobile;
+    if (!std::filesystem::exists(folder / HVOrganizaionManager::kFileName)) {
+        std::fprintf(stderr, "quenta-cli: no stored directory for %s\n", mobile.c_str());
+        return 2;
+    }
+    HVDbHelper file(HVOrganizaionManager::kFileName, HVDbSchema::kVersion, folder);
+    const HVOrganizationDatabase directory(file.getDataBase(), [mobile] { return mobile; });
+    const uint32_t hits = std::min(kHitsShown, directory.numberOfMembersForSearchKey(key, std::nullopt, std::nullopt));
+    for (uint32_t row = 0; row < hits; ++row) {
+        const auto member = directory.memberForSearchAtRow(row, key, std::nullopt, std::nullopt);
+        if (!member) continue;
+        const auto branch = directory.getParentStruct(member->memberID());
+        std::printf("%s\t%s\t%s\n", member->name().value_or("").c_str(), member->mobile().value_or("").c_str(),
+                    branch ? branch->path.value_or("").c_str() : "");
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace quenta::cli
