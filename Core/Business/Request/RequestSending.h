@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/Error.h"
 
 namespace quenta {
@@ -22,6 +23,14 @@ void send(std::shared_ptr<ProtocolBase> message, std::shared_ptr<void> owner, An
 
 // Whether the packet answers `command` and carries a body object.
 bool isAnswerWithBody(const std::shared_ptr<ProtocolBase>& packet, uint32_t command);
+
+// Calls `call` with the delegate on the main loop, when the delegate is still there.
+template <class Delegate, class Call>
+void tellOnMain(const std::weak_ptr<Delegate>& delegate, Call call) {
+    Dispatch::async_main([delegate, call = std::move(call)] {
+        if (auto alive = delegate.lock()) call(*alive);
+    });
+}
 
 }  // namespace RequestSending
 

@@ -55,10 +55,15 @@ std::shared_ptr<HVRequestDelegate> RequestFixture::recordingDelegate() {
     return delegate_;
 }
 
-std::vector<HeardOutcome> RequestFixture::runToOutcome(const std::shared_ptr<HVRequest>& request) {
+std::vector<HeardOutcome> RequestFixture::runToOutcome(const std::shared_ptr<HVRequest>& request,
+                                                       const std::function<void()>& start) {
     heard.clear();
     request->setDelegate(recordingDelegate());
-    request->startAsyn();
+    if (start) {
+        start();
+    } else {
+        request->startAsyn();
+    }
     waitFor([this] { return !heard.empty(); }, "the request's outcome");
     settleBackgroundWork();
     return heard;

@@ -31,9 +31,10 @@ protected:
 
     // A delegate that records into `heard`.
     std::shared_ptr<HVRequestDelegate> recordingDelegate();
-    // Starts the request with a recording delegate, lets it go, and waits for its one outcome (and
-    // for a moment more, so a second outcome would show).
-    std::vector<HeardOutcome> runToOutcome(const std::shared_ptr<HVRequest>& request);
+    // Starts the request (startAsyn(), or `start`) with a recording delegate, lets it go, and waits
+    // for its one outcome (and for the work still on its way, so a second outcome would show).
+    std::vector<HeardOutcome> runToOutcome(const std::shared_ptr<HVRequest>& request,
+                                           const std::function<void()>& start = {});
     // The group that `owner` made in the service, with the members given, stored and cached here
     // through the group synchronisation.
     int64_t sharedGroup(const std::vector<std::string>& otherMembers);
