@@ -6,6 +6,8 @@
 #include <string>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "tools/local-service/AccountDesk.h"
+#include "tools/local-service/GroupArchiveDesk.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ResourceDesk.h"
@@ -44,6 +46,8 @@ int main(int argc, char** argv) {
     quenta::service::ResourceDesk resources(
         service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
     quenta::service::GroupDesk groups(service, desk);
+    quenta::service::GroupArchiveDesk archive(service, desk, groups);
+    quenta::service::AccountDesk accounts(service, desk);
     if (demo) {
         groups.createGroup(kDemoMobile, "Product team", {{{"loginName", "13800000001"}, {"name", "Lin"}}});
         groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
