@@ -1,24 +1,11 @@
 #include "tools/local-service/AccountDesk.h"
 
+#include "tools/local-service/DeskReplies.h"
 #include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
 
 namespace {
-
-std::vector<ServiceReply> answer(nlohmann::json body) {
-    ServiceReply reply;
-    reply.body = std::move(body);
-    return {std::move(reply)};
-}
-
-std::vector<ServiceReply> refuse(int64_t code, const char* text) { return answer({{"stateCode", code}, {"stateDesc", text}}); }
-
-std::vector<ServiceReply> agree(nlohmann::json more = nlohmann::json::object()) {
-    more["stateCode"] = 0;
-    more["stateDesc"] = "";
-    return answer(std::move(more));
-}
 
 constexpr uint32_t kFirstCheckCode = 271828;
 

@@ -2,23 +2,12 @@
 
 #include <algorithm>
 
+#include "tools/local-service/DeskReplies.h"
 #include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
 
 namespace {
-
-std::vector<ServiceReply> answer(nlohmann::json body) {
-    ServiceReply reply;
-    reply.body = std::move(body);
-    return {std::move(reply)};
-}
-
-std::vector<ServiceReply> agree(nlohmann::json more = nlohmann::json::object()) {
-    more["stateCode"] = 0;
-    more["stateDesc"] = "";
-    return answer(std::move(more));
-}
 
 std::vector<int64_t> idsOf(const nlohmann::json& body, const char* key) {
     std::vector<int64_t> ids;

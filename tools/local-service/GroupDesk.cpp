@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/Foundation/Clock.h"
+#include "tools/local-service/DeskReplies.h"
 #include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
@@ -31,19 +32,6 @@ constexpr int32_t kActionUpdate = 2;
 
 std::string loginNameOf(const nlohmann::json& member) { return bodyValue(member, "loginName", std::string()); }
 
-std::vector<ServiceReply> answer(nlohmann::json body) {
-    ServiceReply reply;
-    reply.body = std::move(body);
-    return {std::move(reply)};
-}
-
-std::vector<ServiceReply> refuse(int64_t code, const char* text) { return answer({{"stateCode", code}, {"stateDesc", text}}); }
-
-std::vector<ServiceReply> agree(nlohmann::json more = nlohmann::json::object()) {
-    more["stateCode"] = 0;
-    more["stateDesc"] = "";
-    return answer(std::move(more));
-}
 
 // The members a request lists under `key` that name a login.
 std::vector<nlohmann::json> membersOf(const nlohmann::json& body, const char* key) {
