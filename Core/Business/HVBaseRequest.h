@@ -19,8 +19,8 @@ class ProtocolBase;
 //
 // startSync() waits at most its time-out on the program's clock: on the main thread the main run
 // loop keeps turning meanwhile (timers, notifications, posted work), on another thread it blocks
-// on a condition variable. A wait that runs out reports the error "socket" / "timeout"; the work
-// goes on, and a late answer is still applied.
+// on a condition variable while the main loop runs on (its timer ends the wait). A wait that runs
+// out reports the error "socket" / "timeout"; the work goes on, and a late answer is still applied.
 //
 // Any thread; status, text and the finished mark are locked.
 class HVBaseRequest : public std::enable_shared_from_this<HVBaseRequest> {

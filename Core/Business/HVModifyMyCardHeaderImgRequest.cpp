@@ -7,6 +7,7 @@
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVResourceInfo.h"
+#include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ImageHelper.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/UIKit/UIImage.h"
@@ -36,6 +37,8 @@ void HVModifyMyCardHeaderImgRequest::refreshLocalData(const std::string& resId) 
     HVServiceInit::getInstance()->addDBQueueWithBlock([self, resId] {
         HVSyncSelfCardRequest::getInstance()->syncCardHeaderReq(resId);
         HVMyselfCardDataManager().updateMySelfCardPhoto(resId);
+        callHook(HVServiceInit::getInstance()->hooks().updateMemberPhotoResId,
+                 HVSettings::getInstance()->loginMobileNumber(), resId);
         self->notifyFinish();
     });
 }

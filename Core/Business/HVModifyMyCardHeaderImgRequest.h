@@ -10,7 +10,8 @@ namespace quenta {
 
 // Gives the user's own card a new head photo: stores a 480-pixel copy (as the 200-pixel file) and
 // a 96-pixel copy of the picture under a new resource id, uploads the 480-pixel copy, and once the
-// service has it, sends the photo change, sets the own card's photo and finishes. Bytes that are no
+// service has it, sends the photo change, sets the own card's photo and the user's photo in the
+// directory, and finishes. Bytes that are no
 // picture fail at once. The head-photo screens wait for it with startSync(60 s).
 class HVModifyMyCardHeaderImgRequest : public HVBaseRequest {
 public:

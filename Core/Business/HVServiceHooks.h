@@ -41,9 +41,10 @@ struct HVServiceHooks {
     std::function<void(const std::shared_ptr<ProtocolBase>& packet)> notifyAudioConEvent;
     std::function<void(const std::shared_ptr<ProtocolBase>& packet)> notifyAudioConMemberEvent;
 
-    // Request objects: the organisation id of the user's home branch (the directory), and the
-    // stored messages they change (the user-message manager).
+    // Request objects: the organisation id of the user's home branch and the head photo of a member
+    // (the directory), and the stored messages they change (the user-message manager).
     std::function<std::optional<int64_t>()> homeBranchOrgId;
+    std::function<void(const std::string& mobile, const std::string& photoResId)> updateMemberPhotoResId;
     std::function<std::shared_ptr<HVModelMessage>(int64_t serverId, int32_t msgType)> getMessageByServerID;
     std::function<bool(const std::shared_ptr<HVModelMessage>& message)> removeMessage;
     std::function<bool(const std::shared_ptr<HVModelMessage>& message)> updateMessage;
