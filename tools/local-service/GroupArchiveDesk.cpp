@@ -80,9 +80,9 @@ int64_t GroupArchiveDesk::groupOfDialog(const nlohmann::json& body) {
 
 std::vector<ServiceReply> GroupArchiveDesk::refusalFor(const ReceivedFrame& request, int64_t groupId) const {
     const auto mobile = signedInMobile(sessions_, request.packet.body);
-    if (!mobile) return answer({{"stateCode", GroupDesk::kStateNoSession}, {"stateDesc", GroupDesk::kNoSessionText}});
+    if (!mobile) return refuse(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     if (!groups_.isMember(groupId, *mobile)) {
-        return answer({{"stateCode", GroupDesk::kStateNotMember}, {"stateDesc", GroupDesk::kNotMemberText}});
+        return refuse(GroupDesk::kStateNotMember, GroupDesk::kNotMemberText);
     }
     return {};
 }
@@ -93,7 +93,7 @@ std::vector<ServiceReply> GroupArchiveDesk::pinWelcome(const ReceivedFrame& requ
     const int64_t messageId = bodyValue(request.packet.body, "messageId", int64_t{0});
     std::lock_guard lock(mutex_);
     Group& group = archive_[groupId];
-    if (!group.messages.count(messageId)) return answer({{"stateCode", kStateNoMessage}, {"stateDesc", kNoMessageText}});
+    if (!group.messages.count(messageId)) return refuse(kStateNoMessage, kNoMessageText);
     if (pin) {
         group.welcome.insert(messageId);
     } else {
@@ -114,7 +114,7 @@ std::vector<ServiceReply> GroupArchiveDesk::listWelcome(const ReceivedFrame& req
 
 std::vector<ServiceReply> GroupArchiveDesk::deleteMessages(const ReceivedFrame& request, bool documentsOnly) {
     const auto mobile = signedInMobile(sessions_, request.packet.body);
-    if (!mobile) return answer({{"stateCode", GroupDesk::kStateNoSession}, {"stateDesc", GroupDesk::kNoSessionText}});
+    if (!mobile) return refuse(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     const std::vector<int64_t> ids = idsOf(request.packet.body, "userMessageIdList");
     std::lock_guard lock(mutex_);
     for (auto& [groupId, group] : archive_) {
@@ -138,7 +138,7 @@ std::vector<ServiceReply> GroupArchiveDesk::deleteMessages(const ReceivedFrame& 
 
 std::vector<ServiceReply> GroupArchiveDesk::deleteConversation(const ReceivedFrame& request) {
     if (!signedInMobile(sessions_, request.packet.body)) {
-        return answer({{"stateCode", GroupDesk::kStateNoSession}, {"stateDesc", GroupDesk::kNoSessionText}});
+        return refuse(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     }
     std::lock_guard lock(mutex_);
     deletedConversations_.push_back(bodyValue(request.packet.body, "dialogId", std::string()));
@@ -177,12 +177,12 @@ std::vector<ServiceReply> GroupArchiveDesk::earlierBySender(const ReceivedFrame&
 
 std::vector<ServiceReply> GroupArchiveDesk::smsStatus(const ReceivedFrame& request) {
     if (!signedInMobile(sessions_, request.packet.body)) {
-        return answer({{"stateCode", GroupDesk::kStateNoSession}, {"stateDesc", GroupDesk::kNoSessionText}});
+        return refuse(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     }
     const int64_t id = bodyValue(request.packet.body, "userMessageId", int64_t{0});
     std::lock_guard lock(mutex_);
     const auto found = smsStatus_.find(id);
-    if (found == smsStatus_.end()) return answer({{"stateCode", kStateNoMessage}, {"stateDesc", kNoMessageText}});
+    if (found == smsStatus_.end()) return refuse(kStateNoMessage, kNoMessageText);
     return agree({{"simpleSmsSendStatusList", found->second}});
 }
 

@@ -32,7 +32,6 @@ constexpr int32_t kActionUpdate = 2;
 
 std::string loginNameOf(const nlohmann::json& member) { return bodyValue(member, "loginName", std::string()); }
 
-
 // The members a request lists under `key` that name a login.
 std::vector<nlohmann::json> membersOf(const nlohmann::json& body, const char* key) {
     std::vector<nlohmann::json> members;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,24 @@ TEST_F(HVGetResourceRequestTest, FailuresReachTheDelegateOnceWithTheirText) {
         EXPECT_EQ(request->getStatus(), -1);
         EXPECT_EQ(request->getDescr(), heard.errors.front());
         EXPECT_FALSE(request->getData());
+    }
+}
+
+TEST_F(HVGetResourceRequestTest, AnIdThatNamesAPathStaysInsideTheCache) {
+    desk.store().put("../../x", {std::make_shared<const Bytes>(Bytes{7}), "image/png", std::nullopt});
+    Heard heard;
+    auto delegate = recordingDelegate(heard);
+    auto request = std::make_shared<HVGetResourceRequest>("../../x", "1");
+    request->setDelegate(delegate);
+    request->startAsyn();
+    ASSERT_TRUE(loop().runUntil([&] { return heard.outcomes() == 1; }));
+    settleBackgroundWork();
+    EXPECT_EQ(heard.data, std::vector<Bytes>{Bytes{7}});
+    const std::string cache = std::filesystem::relative(DataLocations::documents() / "res", home()).string() + "/";
+    for (const std::string& file : filesInHome()) {
+        if (file.find("x") == std::string::npos || file.find(".png") == std::string::npos) continue;
+        EXPECT_EQ(file.rfind(cache, 0), 0u) << file;
+        EXPECT_EQ(file.find("/../"), std::string::npos) << file;
     }
 }
 
