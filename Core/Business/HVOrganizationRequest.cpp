@@ -5,7 +5,6 @@
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/MessageManagerDelegate.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolApplyOrg.h"
@@ -98,7 +97,6 @@ int32_t HVOrganizationRequest::stateCode() const {
 bool HVOrganizationRequest::send(std::shared_ptr<ProtocolBaseEx> message) {
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
     if (!sessionId) return false;
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setSessionId(sessionId);
     message->pack();
     auto self = shared_from_this();

@@ -9,6 +9,7 @@
 
 namespace quenta {
 
+class HVModelMessage;
 class HVModelOrganizationMember;
 class ProtocolBase;
 struct HVModelOrgAdmin;
@@ -43,6 +44,16 @@ struct HVServiceHooks {
     std::function<std::shared_ptr<HVModelOrganizationMember>(const std::string& mobile)> getOrganizationMemberByMobile;
     std::function<std::shared_ptr<HVModelOrgAdmin>(const std::string& loginName)> getOrgAdminByLoginName;
     std::function<void(const std::vector<std::string>& loginNames)> queryOrgEntityByOrgLoginName;
+
+    // Request objects: the organisation id of the user's home branch and the head photo of a member
+    // (the directory), and the stored messages they change (the user-message manager).
+    std::function<std::optional<int64_t>()> homeBranchOrgId;
+    std::function<void(const std::string& mobile, const std::string& photoResId)> updateMemberPhotoResId;
+    std::function<std::shared_ptr<HVModelMessage>(int64_t serverId, int32_t msgType)> getMessageByServerID;
+    std::function<bool(const std::shared_ptr<HVModelMessage>& message)> removeMessage;
+    std::function<bool(const std::shared_ptr<HVModelMessage>& message)> updateMessage;
+    std::function<bool(const std::string& mobile)> deletePersonalMsgGroupByMobile;
+
 };
 
 // Calls the hook when one is set.

@@ -7,6 +7,7 @@
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/Business/HVOrganizationRequest.h"
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVPushServices.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
@@ -14,6 +15,7 @@
 #include "Core/Business/SynchManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
+#include "Core/Model/HVModelOrganizationStruct.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/MessageDispatcher.h"
 #include "Core/Network/Session/SessionMaintainer.h"
@@ -35,6 +37,31 @@ HVServiceInit::HVServiceInit() {
     hooks_.syncMyOrganizationAndMemberPhotos = [] { HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(); };
     hooks_.resetOrganizationStore = HVOrganizaionManager::reset;
     hooks_.resetOrganizationCache = HVOrganizationBuzManager::resetCache;
+    hooks_.getOrganizationMemberByMobile = HVOrganizationBuzManager::getOrganizationMemberByMobile;
+    hooks_.getOrgAdminByLoginName = HVOrganizationBuzManager::getOrgAdminByLoginName;
+    hooks_.queryOrgEntityByOrgLoginName = [](const std::vector<std::string>& loginNames) {
+        std::make_shared<HVOrganizationRequest>()->QueryOrgEntityByOrgLoginName(loginNames);
+    };
+    hooks_.homeBranchOrgId = []() -> std::optional<int64_t> {
+        const auto home = HVOrganizationBuzManager::getHomeBranch();
+        return home ? home->orgID : std::nullopt;
+    };
+    hooks_.updateMemberPhotoResId = [](const std::string& mobile, const std::string& photoResId) {
+        HVOrganizaionManager::getInstance()->updateMemberPhotoResId(mobile, photoResId);
+    };
+    hooks_.getMessageByServerID = [](int64_t serverId, int32_t msgType) {
+        return HVUserMessageBuzManager().getMessageByServerID(serverId, msgType);
+    };
+    hooks_.removeMessage = [](const std::shared_ptr<HVModelMessage>& message) {
+        return HVUserMessageBuzManager().removeMessage(message);
+    };
+    hooks_.updateMessage = [](const std::shared_ptr<HVModelMessage>& message) {
+        HVUserMessageBuzManager().updateMessage(message);
+        return true;
+    };
+    hooks_.deletePersonalMsgGroupByMobile = [](const std::string& mobile) {
+        return HVUserMessageBuzManager().deletePersonalMsgGroupByMobile(mobile);
+    };
 }
 
 std::shared_ptr<HVServiceInit> HVServiceInit::getInstance() {

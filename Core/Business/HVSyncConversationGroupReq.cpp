@@ -6,16 +6,16 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Network/MessageManager.h"
-#include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ResendTable.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSyncConversationGroup.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
 
-void HVSyncConversationGroupReq::startAsyn() {
+void HVSyncConversationGroupReq::run(const CallBack& callBack) {
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolSyncConversationGroup>();
@@ -23,24 +23,19 @@ void HVSyncConversationGroupReq::startAsyn() {
     message->setLastSyncTime(std::strtoll(
         HVSettings::getInstance()->getPrivateSettings(HVMessageGroupBuzManager::kSyncConverGroupTimeKey).c_str(), nullptr,
         10));
-    if (message->packRequest()) return;
-    auto delegate = std::make_shared<MessageManagerDelegate>(
-        shared_from_this(), MessageManagerDelegate::ErrorHandler(),
-        [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
-            self->requestCallBack(packet);
-        },
-        std::any());
-    SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(message), ResendTables::kDefault,
-                                                                    std::move(delegate));
+    if (auto error = message->packRequest()) throw NamedException(error->domain, error->description);
+    SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(message), ResendTables::kDefault, callBack);
 }
 
 void HVSyncConversationGroupReq::requestCallBack(const std::shared_ptr<ProtocolBase>& packet) {
-    if (!packet || packet->getProtocolType() != static_cast<int32_t>(ProtocolSyncConversationGroup::kCode)) return;
     // Without an object there is no answer, not an answer without changes: the time stays.
-    if (!packet->body() || !packet->body()->is_object()) return;
+    if (!packet || packet->getProtocolType() != static_cast<int32_t>(ProtocolSyncConversationGroup::kCode) ||
+        !packet->body() || !packet->body()->is_object()) {
+        throw NamedException(kErrorName, "未知错误");
+    }
     ProtocolSyncConversationGroup reply;
     reply.parseBody(packet->body());
-    if (reply.stateCode() != 0) return;
+    if (reply.stateCode() != 0) throw NamedException(kErrorName, reply.stateDesc().value_or(""));
     HVMessageGroupBuzManager().processSyncMsgGroupCmds(reply.syncConverGroupCmdResArray(), reply.serverSyncTime());
 }
 

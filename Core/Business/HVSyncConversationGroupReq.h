@@ -2,18 +2,21 @@
 
 #include <memory>
 
-namespace quenta {
+#include "Core/Business/HVBaseRequest.h"
 
-class ProtocolBase;
+namespace quenta {
 
 // One group synchronisation (4106): asks for the group changes since the stored
 // "syncConverGroupTime" and hands the answer's commands and time to the group manager. Without a
-// session nothing is sent. A refused answer, or one whose body is not an object, changes nothing.
-class HVSyncConversationGroupReq : public std::enable_shared_from_this<HVSyncConversationGroupReq> {
+// session nothing is sent and the request never finishes. A refused answer, or one whose body is
+// not an object, changes nothing and fails with the error "syncQun".
+class HVSyncConversationGroupReq : public HVBaseRequest {
 public:
-    // Sends the request; the request keeps itself until its answer or failure.
-    void startAsyn();
-    void requestCallBack(const std::shared_ptr<ProtocolBase>& packet);
+    static constexpr const char* kErrorName = "syncQun";
+
+protected:
+    void run(const CallBack& callBack) override;
+    void requestCallBack(const std::shared_ptr<ProtocolBase>& packet) override;
 };
 
 }  // namespace quenta

@@ -1,7 +1,6 @@
 #include "Core/Business/MaintainManager.h"
 
 #include "Core/Business/ProtocolRequests.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Protocol/ProtocolSubmitFeedback.h"
 #include "Core/Utils/HVSettings.h"
 
@@ -16,7 +15,6 @@ void MaintainManager::submitFeedBackWithContent(const std::string& content) {
     auto request = std::make_shared<ProtocolSubmitFeedback>();
     request->setLoginName(HVSettings::getInstance()->loginMobileNumber());
     request->setContent(content);
-    request->setHeaderSeq(Sequencer::getInstance().getSeq());
     request->pack();
     ProtocolRequests::send(std::move(request));
 }

@@ -3,7 +3,6 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Network/ProtocolBase.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolConversationDismiss.h"
 #include "Core/Protocol/ProtocolConversationGroupRemoveMember.h"
@@ -48,7 +47,6 @@ void postDismissFailed(int64_t groupId) {
 // Gives the request the next sequence number, packs it and sends it.
 void send(const std::shared_ptr<ProtocolSessionBase>& request, ProtocolRequests::Response onResponse = {},
           ProtocolRequests::Failure onFailure = {}) {
-    request->setHeaderSeq(Sequencer::getInstance().getSeq());
     request->pack();
     ProtocolRequests::send(request, std::move(onResponse), std::move(onFailure));
 }

@@ -5,7 +5,6 @@
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/ProtocolRequests.h"
 #include "Core/Network/ProtocolBase.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSyncUserMessage.h"
 
@@ -20,7 +19,6 @@ void SynchManager::syncUserMsgWithLastSyncTime(int64_t lastSyncTime) {
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
     if (!sessionId) return;
     auto request = std::make_shared<ProtocolSyncUserMessage>();
-    request->setHeaderSeq(Sequencer::getInstance().getSeq());
     request->setSessionID(sessionId);
     request->setLastSyncTime(lastSyncTime);
     if (request->packRequest()) return;

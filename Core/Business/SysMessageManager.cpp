@@ -1,7 +1,6 @@
 #include "Core/Business/SysMessageManager.h"
 
 #include "Core/Business/ProtocolRequests.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolGetSysMessage.h"
 
@@ -17,7 +16,6 @@ void SysMessageManager::getSysMsg() {
     if (!sessionId) return;
     auto request = std::make_shared<ProtocolGetSysMessage>();
     request->setSessionID(sessionId);
-    request->setHeaderSeq(Sequencer::getInstance().getSeq());
     request->pack();
     ProtocolRequests::send(std::move(request));
 }

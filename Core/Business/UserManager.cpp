@@ -2,7 +2,6 @@
 
 #include "Core/Business/ProtocolRequests.h"
 #include "Core/Network/MessageManagerDelegate.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolIsMobileRegistered.h"
@@ -21,7 +20,6 @@ using ProtocolRequests::isAnswerOf;
 // Sends the request with the next sequence number.
 void send(const std::shared_ptr<ProtocolSessionBase>& request, ProtocolRequests::Response onResponse,
           ProtocolRequests::Failure onFailure = {}) {
-    request->setHeaderSeq(Sequencer::getInstance().getSeq());
     request->pack();
     ProtocolRequests::send(request, std::move(onResponse), std::move(onFailure));
 }

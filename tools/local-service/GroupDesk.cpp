@@ -3,11 +3,21 @@
 #include <algorithm>
 
 #include "Platform/Foundation/Clock.h"
+#include "tools/local-service/DeskReplies.h"
+#include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
 
 namespace {
 constexpr uint32_t kSyncGroups = 4106;
+constexpr uint32_t kCreate = 9101;
+constexpr uint32_t kAddMembers = 9102;
+constexpr uint32_t kLeave = 9103;
+constexpr uint32_t kUpdate = 9105;
+constexpr uint32_t kModifyMember = 9108;
+constexpr uint32_t kSetManagers = 9110;
+constexpr uint32_t kQueryNoClientMembers = 9111;
+constexpr uint32_t kQueryMembers = 9112;
 constexpr uint32_t kNotifyCreate = 9201;
 constexpr uint32_t kNotifyAddMembers = 9202;
 constexpr uint32_t kNotifyMembersLeft = 9203;
@@ -20,17 +30,44 @@ constexpr int32_t kActionAdd = 0;
 constexpr int32_t kActionDelete = 1;
 constexpr int32_t kActionUpdate = 2;
 
-std::string loginNameOf(const nlohmann::json& member) { return member.value("loginName", std::string()); }
+std::string loginNameOf(const nlohmann::json& member) { return bodyValue(member, "loginName", std::string()); }
 
-std::vector<ServiceReply> answer(nlohmann::json body) {
-    ServiceReply reply;
-    reply.body = std::move(body);
-    return {std::move(reply)};
+// The members a request lists under `key` that name a login.
+std::vector<nlohmann::json> membersOf(const nlohmann::json& body, const char* key) {
+    std::vector<nlohmann::json> members;
+    for (const auto& member : bodyValue(body, key, nlohmann::json::array())) {
+        if (member.is_object() && !loginNameOf(member).empty()) members.push_back(member);
+    }
+    return members;
+}
+
+// The member with the role added (when `manager`) or taken away.
+void setManagerRole(nlohmann::json& member, bool manager) {
+    std::vector<std::string> roles;
+    const std::string code = bodyValue(member, "roleCode", std::string());
+    for (size_t start = 0; start <= code.size();) {
+        const size_t comma = std::min(code.find(',', start), code.size());
+        const std::string role = code.substr(start, comma - start);
+        if (!role.empty() && role != GroupDesk::kManagerRole) roles.push_back(role);
+        start = comma + 1;
+    }
+    if (manager) roles.push_back(GroupDesk::kManagerRole);
+    std::string joined;
+    for (const auto& role : roles) joined += (joined.empty() ? "" : ",") + role;
+    member["roleCode"] = joined;
 }
 }  // namespace
 
 GroupDesk::GroupDesk(LocalService& service, SessionDesk& sessions) : service_(service), sessions_(sessions) {
     service_.on(kSyncGroups, [this](const ReceivedFrame& request) { return sync(request); });
+    service_.on(kCreate, [this](const ReceivedFrame& request) { return create(request); });
+    service_.on(kAddMembers, [this](const ReceivedFrame& request) { return add(request); });
+    service_.on(kLeave, [this](const ReceivedFrame& request) { return leave(request); });
+    service_.on(kUpdate, [this](const ReceivedFrame& request) { return update(request); });
+    service_.on(kModifyMember, [this](const ReceivedFrame& request) { return modifyMember(request); });
+    service_.on(kSetManagers, [this](const ReceivedFrame& request) { return setManagers(request); });
+    service_.on(kQueryNoClientMembers, [this](const ReceivedFrame& request) { return queryNoClientMembers(request); });
+    service_.on(kQueryMembers, [this](const ReceivedFrame& request) { return queryMembers(request); });
 }
 
 bool GroupDesk::isPresent(const nlohmann::json& member) { return member.value("status", 0) != 1; }
@@ -51,13 +88,15 @@ nlohmann::json GroupDesk::bodyOf(int64_t id, const Group& group) const {
     for (const auto& member : group.members) {
         if (isPresent(member)) members.push_back(member);
     }
-    return {{"id", id},
-            {"dialogId", "Qun-" + std::to_string(id)},
-            {"name", group.name},
-            {"type", 2},
-            {"createTime", group.createTime},
-            {"creatorLoginName", group.creator},
-            {"members", std::move(members)}};
+    nlohmann::json body = group.settings;
+    body.update({{"id", id},
+                 {"dialogId", "Qun-" + std::to_string(id)},
+                 {"name", group.name},
+                 {"type", 2},
+                 {"createTime", group.createTime},
+                 {"creatorLoginName", group.creator},
+                 {"members", std::move(members)}});
+    return body;
 }
 
 nlohmann::json GroupDesk::groupBody(int64_t id) const {
@@ -166,13 +205,10 @@ void GroupDesk::updateMembers(int64_t id, const std::vector<nlohmann::json>& mem
 
 std::vector<ServiceReply> GroupDesk::sync(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
-    const std::string sessionId = body.is_object() ? body.value("sessionId", std::string()) : std::string();
-    std::string mobile;
-    for (const auto& session : sessions_.sessions()) {
-        if (session.sessionId == sessionId && !session.signedOut) mobile = session.mobile;
-    }
-    if (mobile.empty()) return answer({{"stateCode", kStateNoSession}, {"stateDesc", kNoSessionText}});
-    const int64_t last = body.value("lastSynchTime", int64_t{0});
+    const auto signedIn = signedInMobile(sessions_, body);
+    if (!signedIn) return refuse(kStateNoSession, kNoSessionText);
+    const std::string& mobile = *signedIn;
+    const int64_t last = bodyValue(body, "lastSynchTime", int64_t{0});
 
     nlohmann::json commands = nlohmann::json::array();
     std::lock_guard lock(mutex_);
@@ -188,6 +224,149 @@ std::vector<ServiceReply> GroupDesk::sync(const ReceivedFrame& request) {
         }
     }
     return answer({{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", version_}, {"synchQunCmds", std::move(commands)}});
+}
+
+bool GroupDesk::isMember(int64_t id, const std::string& loginName) const {
+    std::lock_guard lock(mutex_);
+    const auto found = groups_.find(id);
+    if (found == groups_.end() || found->second.dismissed) return false;
+    return std::any_of(found->second.members.begin(), found->second.members.end(), [&](const nlohmann::json& member) {
+        return loginNameOf(member) == loginName && isPresent(member);
+    });
+}
+
+void GroupDesk::setNoClientMembers(int64_t id, std::vector<nlohmann::json> members) {
+    std::lock_guard lock(mutex_);
+    groups_.at(id).noClientMembers = std::move(members);
+}
+
+GroupDesk::Asker GroupDesk::memberAsking(const ReceivedFrame& request) const {
+    Asker asker;
+    const auto mobile = signedInMobile(sessions_, request.packet.body);
+    if (!mobile) {
+        asker.refusal = refuse(kStateNoSession, kNoSessionText);
+        return asker;
+    }
+    asker.mobile = *mobile;
+    asker.groupId = bodyValue(request.packet.body, "qunId", int64_t{0});
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = groups_.find(asker.groupId);
+        if (found == groups_.end() || found->second.dismissed) asker.refusal = refuse(kStateNoGroup, kNoGroupText);
+    }
+    if (asker.refusal.empty() && !isMember(asker.groupId, asker.mobile)) {
+        asker.refusal = refuse(kStateNotMember, kNotMemberText);
+    }
+    return asker;
+}
+
+std::vector<ServiceReply> GroupDesk::create(const ReceivedFrame& request) {
+    const nlohmann::json& body = request.packet.body;
+    const auto mobile = signedInMobile(sessions_, body);
+    if (!mobile) return refuse(kStateNoSession, kNoSessionText);
+    std::vector<nlohmann::json> members = membersOf(body, "qunMembers");
+    const bool paid = bodyValue(body, "vipFlag", 0) == 1;
+    const auto capacity = static_cast<size_t>(paid ? std::max(bodyValue(body, "vipCapacity", 0), 0) : kFreeCapacity);
+    if (members.size() + 1 > capacity) return refuse(kStateOverCapacity, kOverCapacityText);
+    const int64_t id = createGroup(*mobile, bodyValue(body, "name", std::string()), std::move(members));
+    {
+        std::lock_guard lock(mutex_);
+        Group& group = groups_.at(id);
+        for (const char* key : {"accountType", "payAccount", "vipFlag", "vipCapacity", "mode", "sign"}) {
+            if (body.contains(key)) group.settings[key] = body[key];
+        }
+    }
+    return agree({{"qun", groupBody(id)}});
+}
+
+std::vector<ServiceReply> GroupDesk::add(const ReceivedFrame& request) {
+    Asker asker = memberAsking(request);
+    if (!asker.refusal.empty()) return asker.refusal;
+    std::vector<nlohmann::json> members = membersOf(request.packet.body, "qunMembers");
+    addMembers(asker.groupId, members);
+    for (auto& member : members) member["qunId"] = asker.groupId;
+    return agree({{"qunId", asker.groupId}, {"qunMembers", std::move(members)}});
+}
+
+std::vector<ServiceReply> GroupDesk::leave(const ReceivedFrame& request) {
+    Asker asker = memberAsking(request);
+    if (!asker.refusal.empty()) return asker.refusal;
+    removeMembers(asker.groupId, {asker.mobile}, true);
+    return agree();
+}
+
+std::vector<ServiceReply> GroupDesk::update(const ReceivedFrame& request) {
+    const nlohmann::json qun = bodyValue(request.packet.body, "qun", nlohmann::json::object());
+    ReceivedFrame named = request;
+    named.packet.body["qunId"] = bodyValue(qun, "id", int64_t{0});
+    Asker asker = memberAsking(named);
+    if (!asker.refusal.empty()) return asker.refusal;
+    nlohmann::json changed;
+    {
+        std::lock_guard lock(mutex_);
+        Group& group = groups_.at(asker.groupId);
+        group.name = bodyValue(qun, "name", group.name);
+        for (const auto& [key, value] : qun.items()) {
+            if (key != "id" && key != "name" && key != "members" && key != "dialogId") group.settings[key] = value;
+        }
+        changed = touch(asker.groupId);
+    }
+    service_.push(kNotifyUpdate, {{"qun", changed}});
+    return agree({{"qun", std::move(changed)}});
+}
+
+std::vector<ServiceReply> GroupDesk::modifyMember(const ReceivedFrame& request) {
+    Asker asker = memberAsking(request);
+    if (!asker.refusal.empty()) return asker.refusal;
+    const nlohmann::json member = bodyValue(request.packet.body, "qunMember", nlohmann::json::object());
+    if (!isMember(asker.groupId, loginNameOf(member))) return refuse(kStateNotMember, kNotMemberText);
+    updateMembers(asker.groupId, {member});
+    return agree();
+}
+
+std::vector<ServiceReply> GroupDesk::setManagers(const ReceivedFrame& request) {
+    Asker asker = memberAsking(request);
+    if (!asker.refusal.empty()) return asker.refusal;
+    std::vector<std::string> managers;
+    for (const auto& name : bodyValue(request.packet.body, "qunMemberLoginNameList", nlohmann::json::array())) {
+        if (name.is_string()) managers.push_back(name.get<std::string>());
+    }
+    std::vector<nlohmann::json> members;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& member : groups_.at(asker.groupId).members) {
+            if (!isPresent(member)) continue;
+            nlohmann::json changed = {{"loginName", loginNameOf(member)}, {"roleCode", bodyValue(member, "roleCode", std::string())}};
+            setManagerRole(changed, std::find(managers.begin(), managers.end(), loginNameOf(member)) != managers.end());
+            members.push_back(std::move(changed));
+        }
+    }
+    updateMembers(asker.groupId, members);
+    return agree();
+}
+
+std::vector<ServiceReply> GroupDesk::queryMembers(const ReceivedFrame& request) {
+    Asker asker = memberAsking(request);
+    if (!asker.refusal.empty()) return asker.refusal;
+    std::vector<std::string> mobiles;
+    for (const auto& mobile : bodyValue(request.packet.body, "mobiles", nlohmann::json::array())) {
+        if (mobile.is_string()) mobiles.push_back(mobile.get<std::string>());
+    }
+    nlohmann::json found = nlohmann::json::array();
+    std::lock_guard lock(mutex_);
+    for (const auto& member : groups_.at(asker.groupId).members) {
+        if (isPresent(member) && std::find(mobiles.begin(), mobiles.end(), loginNameOf(member)) != mobiles.end()) {
+            found.push_back(member);
+        }
+    }
+    return agree({{"qunMembers", std::move(found)}});
+}
+
+std::vector<ServiceReply> GroupDesk::queryNoClientMembers(const ReceivedFrame& request) {
+    Asker asker = memberAsking(request);
+    if (!asker.refusal.empty()) return asker.refusal;
+    std::lock_guard lock(mutex_);
+    return agree({{"qunMembers", groups_.at(asker.groupId).noClientMembers}});
 }
 
 }  // namespace quenta::service

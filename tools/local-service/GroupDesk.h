@@ -17,13 +17,26 @@ namespace quenta::service {
 // one of its present members. It answers the group synchronisation (4106) of a signed-in session
 // with the changes since the request's "lastSynchTime" (every group of the account when it is 0),
 // and each change made here is pushed to the open connections as the group notice of its kind
-// (9201-9208). Group ids begin above 2^53, where a double would lose them. Handlers run on the
-// service's run loop; the changing operations may be called from any thread.
+// (9201-9208). It also answers the changes a signed-in member asks for: create (9101), add members
+// (9102), leave (9103), update the settings (9105), change a member (9108) and name the managers
+// (9110), and the member queries (9111, 9112). Group ids begin above 2^53, where a double would
+// lose them. Handlers run on the service's run loop; the changing operations may be called from
+// any thread.
 class GroupDesk {
 public:
     static constexpr int64_t kFirstGroupId = (int64_t{1} << 53) + 1;
     static constexpr int64_t kStateNoSession = 3;
     static constexpr const char* kNoSessionText = "会话无效";
+    static constexpr int64_t kStateNoGroup = 4;
+    static constexpr const char* kNoGroupText = "群不存在";
+    static constexpr int64_t kStateNotMember = 5;
+    static constexpr const char* kNotMemberText = "不是群成员";
+    // A group created with more members than it may hold: the client offers larger groups.
+    static constexpr int64_t kStateOverCapacity = 901;
+    static constexpr const char* kOverCapacityText = "群成员超过上限";
+    // Members of a group without a paid capacity, its creator included.
+    static constexpr size_t kFreeCapacity = 20;
+    static constexpr const char* kManagerRole = "QUN-MANAGER";
 
     GroupDesk(LocalService& service, SessionDesk& sessions);
 
@@ -45,6 +58,10 @@ public:
     nlohmann::json groupBody(int64_t id) const;
     // The login names of the group's present members; none for an unknown or dismissed group.
     std::vector<std::string> memberLoginNames(int64_t id) const;
+    // Whether `loginName` is a present member of the live group.
+    bool isMember(int64_t id, const std::string& loginName) const;
+    // Members of the group who do not use the client (answered by 9111).
+    void setNoClientMembers(int64_t id, std::vector<nlohmann::json> members);
 
 private:
     struct Group {
@@ -54,9 +71,27 @@ private:
         std::vector<nlohmann::json> members;  // removed ones with "status" 1
         uint64_t changed = 0;                  // the version of its last change
         bool dismissed = false;
+        nlohmann::json settings = nlohmann::json::object();  // further keys of the group's body
+        std::vector<nlohmann::json> noClientMembers;
     };
 
     std::vector<ServiceReply> sync(const ReceivedFrame& request);
+    // The requests of a signed-in member: the group's id when the body names a live group the
+    // session's user belongs to, else the refusal to answer.
+    struct Asker {
+        std::string mobile;
+        int64_t groupId = 0;
+        std::vector<ServiceReply> refusal;
+    };
+    Asker memberAsking(const ReceivedFrame& request) const;
+    std::vector<ServiceReply> create(const ReceivedFrame& request);
+    std::vector<ServiceReply> add(const ReceivedFrame& request);
+    std::vector<ServiceReply> leave(const ReceivedFrame& request);
+    std::vector<ServiceReply> update(const ReceivedFrame& request);
+    std::vector<ServiceReply> modifyMember(const ReceivedFrame& request);
+    std::vector<ServiceReply> setManagers(const ReceivedFrame& request);
+    std::vector<ServiceReply> queryMembers(const ReceivedFrame& request);
+    std::vector<ServiceReply> queryNoClientMembers(const ReceivedFrame& request);
     // Under the lock: marks the group changed and answers its body.
     nlohmann::json touch(int64_t id);
     static bool isPresent(const nlohmann::json& member);

@@ -1,10 +1,7 @@
 #include "Core/Business/Request/HVRequest.h"
 
-#include <nlohmann/json.hpp>
-
-#include "Core/Network/MessageManager.h"
-#include "Core/Network/MessageManagerDelegate.h"
-#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Business/Request/RequestSending.h"
+#include "Core/Network/ProtocolBaseEx.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSessionBase.h"
 #include "Core/Utils/ToastPresenter.h"
@@ -80,29 +77,36 @@ std::optional<std::string> HVRequest::sessionIdOrFail() {
 void HVRequest::send(std::shared_ptr<ProtocolBase> message,
                      std::function<void(const std::shared_ptr<ProtocolBase>& packet)> onAnswer) {
     auto self = shared_from_this();
-    auto record = std::make_shared<MessageManagerDelegate>(
-        self, [self](const Error& error, const std::any& context) { self->onError(error, context); },
-        [onAnswer = std::move(onAnswer)](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
-            onAnswer(packet);
-        },
-        std::any());
-    SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(message), std::move(record));
+    RequestSending::send(std::move(message), self, std::move(onAnswer),
+                         [self](const Error& error) { self->onError(error); });
+}
+
+bool HVRequest::isAnswerOrFail(const std::shared_ptr<ProtocolBase>& packet, uint32_t command) {
+    if (RequestSending::isAnswerWithBody(packet, command)) return true;
+    setStateCode(-1);
+    setStateDesc(std::nullopt);
+    onRequestError();
+    return false;
+}
+
+bool HVRequest::acceptState(uint32_t code, std::optional<std::string> text) {
+    setStateCode(static_cast<int32_t>(code));
+    if (code == 0) return true;
+    setStateDesc(std::move(text));
+    onRequestError();
+    return false;
 }
 
 bool HVRequest::acceptAnswer(const std::shared_ptr<ProtocolBase>& packet, ProtocolSessionBase& answer) {
-    if (!packet || packet->getProtocolType() != static_cast<int32_t>(answer.packageHeader().ptclModelType) ||
-        !packet->body() || !packet->body()->is_object()) {
-        setStateCode(-1);
-        setStateDesc(std::nullopt);
-        onRequestError();
-        return false;
-    }
+    if (!isAnswerOrFail(packet, answer.packageHeader().ptclModelType)) return false;
     answer.parseBody(packet->body());
-    setStateCode(static_cast<int32_t>(answer.stateCode()));
-    if (answer.stateCode() == 0) return true;
-    setStateDesc(answer.stateDesc());
-    onRequestError();
-    return false;
+    return acceptState(answer.stateCode(), answer.stateDesc());
+}
+
+bool HVRequest::acceptAnswer(const std::shared_ptr<ProtocolBase>& packet, ProtocolBaseEx& answer) {
+    if (!isAnswerOrFail(packet, answer.packageHeader().ptclModelType)) return false;
+    answer.parseBody(packet->body());
+    return acceptState(answer.stateCode(), answer.stateDesc());
 }
 
 }  // namespace quenta

@@ -15,6 +15,7 @@
 namespace quenta {
 
 class ProtocolBase;
+class ProtocolBaseEx;
 class ProtocolSessionBase;
 
 // The base of the request objects through which screens start one operation of the service. A
@@ -64,7 +65,7 @@ public:
     virtual void onRequestResponse();
     virtual void onRequestError();
     // The error operation of the request's sends; the context is ignored.
-    void onError(const Error& error, const std::any& context = {});
+    virtual void onError(const Error& error, const std::any& context = {});
 
 protected:
     void setStateCode(int32_t code);
@@ -83,10 +84,15 @@ protected:
     // packet of another command or without a body object is no answer: it fails with -1 and
     // "未知错误".
     bool acceptAnswer(const std::shared_ptr<ProtocolBase>& packet, ProtocolSessionBase& answer);
+    bool acceptAnswer(const std::shared_ptr<ProtocolBase>& packet, ProtocolBaseEx& answer);
 
 private:
     // Queues the failure step: the delegate's onRequestError, or the toast.
     void deliverFailure(bool clearFlagFirst);
+    // No answer of `command`: fails with -1 and "未知错误".
+    bool isAnswerOrFail(const std::shared_ptr<ProtocolBase>& packet, uint32_t command);
+    // Copies the answer's code; false (and the failure delivered with the text) when it is not 0.
+    bool acceptState(uint32_t code, std::optional<std::string> text);
 
     mutable std::mutex stateMutex_;
     int32_t stateCode_ = kInitialStateCode;

@@ -4,7 +4,6 @@
 
 #include "Core/Business/HVContactBuzManager.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Protocol/ProtocolMaintainContactMobiles.h"
 #include "Core/Protocol/ProtocolSyncContact.h"
 #include "Core/Utils/HVSettings.h"
@@ -54,7 +53,6 @@ void HVContactSyncRequest::maintainContactMobiles(const std::vector<std::string>
     const auto sessionId = sessionIdOrFail();
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolMaintainContactMobiles>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setAddMobiles(mobiles);
     message->setInitFlag(0);
     message->setSessionID(sessionId);
@@ -78,7 +76,6 @@ void HVContactSyncRequest::syncContactReqInner() {
     const auto sessionId = sessionIdOrFail();
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolSyncContact>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setSessionID(sessionId);
     message->setSyncBeginTime(setting(HVContactBuzManager::kSyncBeginTimeKey));
     message->setLastSyncTime(setting(HVContactBuzManager::kSyncContactTimeKey));

@@ -11,7 +11,6 @@
 #include "Core/Business/Sync/HVContactSyncRequest.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/MessageManagerDelegate.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolQueryCard.h"
@@ -156,7 +155,6 @@ std::shared_ptr<HVContactSyncRequest> HVServiceSyncManager::contactSyncRequest()
 
 void HVServiceSyncManager::queryCard(const std::string& mobile) {
     auto message = std::make_shared<ProtocolQueryCard>();
-    message->setHeaderSeq(Sequencer::getInstance().getSeq());
     message->setMobile(mobile);
     message->setSessionId(SessionManager::getInstance()->currentSessionId());  // sent also without one
     message->pack();

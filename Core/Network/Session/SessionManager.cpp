@@ -351,6 +351,11 @@ void SessionManager::queryUpdatePackageInfoCallback(const std::shared_ptr<Protoc
         settings->setNeedUpdate(false);
         return;
     }
+    storeUpdatePackage(reply);
+}
+
+void SessionManager::storeUpdatePackage(const ProtocolQueryUpdatePackage& reply) {
+    const auto settings = HVSettings::getInstance();
     const auto& package = reply.updatePackageInfo();
     if (package && package->packageUrl) {
         settings->setUpdatePackageUrl(*package->packageUrl);

@@ -15,6 +15,7 @@ namespace quenta {
 
 class MessageManager;
 class ProtocolBase;
+class ProtocolQueryUpdatePackage;
 class SessionMaintainer;
 class SessionServices;
 
@@ -72,6 +73,9 @@ public:
     void logout();
     void queryUpdatePackageInfo();
     void queryUpdatePackageInfoCallback(const std::shared_ptr<ProtocolBase>& packet);
+    // Keeps the package of an update answer (address, forced flag, description, minor version)
+    // when it names an address, marks the update as needed and announces it.
+    static void storeUpdatePackage(const ProtocolQueryUpdatePackage& reply);
     void queryUpdatePackageInfoOnError();
 
     bool getAllowAutoLogin() const;

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "tools/local-service/AccountDesk.h"
 #include "tools/local-service/ActivityDesk.h"
 #include "tools/local-service/CommentDesk.h"
 #include "tools/local-service/ConferenceDesk.h"
 #include "tools/local-service/ContactDesk.h"
 #include "tools/local-service/DocumentDesk.h"
 #include "tools/local-service/FavoriteDesk.h"
+#include "tools/local-service/GroupArchiveDesk.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/MessageDesk.h"
@@ -72,6 +74,9 @@ int main(int argc, char** argv) {
     quenta::service::MessageDesk messages(service, desk, groups);
     quenta::service::OrganisationDesk organisations(service, desk);
     if (demo) organisations.generate(kDemoMobile, {});
+    // After the microblog desk: the group history (5104, 5105) is the archive's.
+    quenta::service::GroupArchiveDesk archive(service, desk, groups);
+    quenta::service::AccountDesk accounts(service, desk);
     if (demo) {
         const int64_t team = groups.createGroup(kDemoMobile, "Product team", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}});
         std::printf("demo group: %lld\n", static_cast<long long>(team));

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace quenta {
+
+class ProtocolBase;
+
+// Asks for the SMS delivery states of a group message (5112) and posts
+// "HVNOTIFY_MSGGROUP_SMS_STATUS_QUERY" (object: this request) with {"stateCode", "stateDesc",
+// "statusList"} whatever the code; a transport failure or an answer without a body posts
+// {"stateCode": -1, "stateDesc": "服务器无响应"}. Without a session nothing happens.
+class HVQuerySmsSendStatusRequest : public std::enable_shared_from_this<HVQuerySmsSendStatusRequest> {
+public:
+    static constexpr const char* kSmsStatusQuery = "HVNOTIFY_MSGGROUP_SMS_STATUS_QUERY";
+    static constexpr const char* kNoAnswerText = "服务器无响应";
+
+    void querySmsSendStatus(int64_t messageServerId);
+
+private:
+    void querySmsSendStatusCallback(const std::shared_ptr<ProtocolBase>& packet);
+    void queryOnError();
+};
+
+}  // namespace quenta

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tools/local-service/LocalService.h"
+#include "tools/local-service/SessionDesk.h"
+
+namespace quenta::service {
+
+// The account services of the service: SMS check codes (1101, before sign-in), the password reset
+// with such a code (1109, before sign-in), the password change of a signed-in user (1110), the card
+// of a user by mobile (2109) and the advertisements (7106). Passwords arrive encrypted; the desk
+// keeps what arrived for the test to check. Handlers run on the service's run loop.
+class AccountDesk {
+public:
+    static constexpr int64_t kStateBadMobile = 7;
+    static constexpr const char* kBadMobileText = "手机号码无效";
+    static constexpr int64_t kStateBadCheckCode = 8;
+    static constexpr const char* kBadCheckCodeText = "验证码错误";
+    static constexpr int64_t kStateNoPassword = 9;
+    static constexpr const char* kNoPasswordText = "新密码无效";
+    static constexpr int64_t kStateNoCard = 10;
+    static constexpr const char* kNoCardText = "名片不存在";
+
+    // A password change or reset as it arrived: the mobile and the encrypted new password.
+    struct PasswordChange {
+        std::string mobile;
+        std::string newPassword;
+    };
+
+    AccountDesk(LocalService& service, SessionDesk& sessions);
+
+    // The card answered for a mobile (2109), as the service sends it under "card".
+    void setCard(const std::string& mobile, nlohmann::json card);
+    // The advertisements answered (7106), as the service sends them under "adInfos".
+    void setAds(nlohmann::json ads);
+    // The last check code sent to a mobile; empty when none was.
+    std::string checkCodeOf(const std::string& mobile) const;
+    std::vector<PasswordChange> passwordChanges() const;
+
+private:
+    std::vector<ServiceReply> sendCheckCode(const ReceivedFrame& request);
+    std::vector<ServiceReply> resetPassword(const ReceivedFrame& request);
+    std::vector<ServiceReply> changePassword(const ReceivedFrame& request);
+    std::vector<ServiceReply> queryCard(const ReceivedFrame& request);
+    std::vector<ServiceReply> queryAds(const ReceivedFrame& request);
+
+    LocalService& service_;
+    SessionDesk& sessions_;
+    mutable std::mutex mutex_;
+    std::map<std::string, std::string> checkCodes_;
+    std::map<std::string, nlohmann::json> cards_;
+    nlohmann::json ads_ = nlohmann::json::array();
+    std::vector<PasswordChange> passwordChanges_;
+    uint32_t codesSent_ = 0;
+};
+
+}  // namespace quenta::service
