@@ -11,6 +11,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIPanGestureRecognizer.h"
 #include "Platform/UIKit/UIScrollView.h"
+#include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UITouch.h"
@@ -113,6 +114,20 @@ void ScreenDriver::endDrag(UIScrollView&) {
 }
 
 void ScreenDriver::pinch(UIScrollView& scrollView, double scale) { scrollView.pinchToScale(scale); }
+
+bool ScreenDriver::selectRow(UITableView& table, NSIndexPath indexPath) {
+    table.scrollToRowAtIndexPath(indexPath, UITableView::ScrollPosition::none, false);
+    const auto cell = table.cellForRowAtIndexPath(indexPath);
+    return cell && tap(*cell);
+}
+
+bool ScreenDriver::swipeDelete(UITableView& table, NSIndexPath indexPath) {
+    table.scrollToRowAtIndexPath(indexPath, UITableView::ScrollPosition::none, false);
+    if (!table.swipeRow(indexPath)) return false;
+    const auto cell = table.cellForRowAtIndexPath(indexPath);
+    const auto button = cell ? cell->deleteConfirmationButton() : nullptr;
+    return button && tap(*button);
+}
 
 std::shared_ptr<UIView> findViewWithTag(const std::shared_ptr<UIView>& root, int tag) {
     return root ? root->viewWithTag(tag) : nullptr;

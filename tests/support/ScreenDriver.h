@@ -8,8 +8,11 @@
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/UIView.h"
 
+#include "Platform/UIKit/NSIndexPath.h"
+
 namespace quenta {
 class UIScrollView;
+class UITableView;
 class UITextField;
 class UITextView;
 }  // namespace quenta
@@ -37,6 +40,12 @@ public:
     void endDrag(UIScrollView& scrollView);
     // A pinch ending at the scale.
     void pinch(UIScrollView& scrollView, double scale);
+
+    // Scrolls the row into view and taps it; false when the row has no cell.
+    bool selectRow(UITableView& table, NSIndexPath indexPath);
+    // Scrolls the row into view, swipes across it and taps the delete button; false when the row
+    // offers none.
+    bool swipeDelete(UITableView& table, NSIndexPath indexPath);
 
 private:
     static bool landsOn(const std::shared_ptr<UIView>& hit, const UIView& view);
