@@ -7,6 +7,7 @@
 #include "Platform/UIKit/TouchRouter.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 
@@ -20,6 +21,7 @@ void resetScreenState() {
     if (auto responder = UIView::currentFirstResponder()) responder->UIView::resignFirstResponder();
     TouchRouter::shared().reset();
     UIKeyboard::shared().reset();
+    UIMenuController::sharedMenuController().reset();
     UIApplication::sharedApplication().reset();
 }
 }  // namespace
