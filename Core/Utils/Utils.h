@@ -1,14 +1,17 @@
 #pragma once
 
-#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "Core/Utils/Date.h"
+#include "Platform/UIKit/Geometry.h"
 
 namespace quenta {
+
+class UINavigationController;
 
 // Names, sections and searches of people lists, and the date texts of the screens in China's
 // time zone ("Asia/Shanghai").
@@ -58,10 +61,21 @@ public:
     // interface does not count).
     static bool connectedToNetwork();
 
-    // Whether a one-to-one (`single` true) or a group conversation screen is on the current
-    // navigation stack, as the probe the screens register answers; NO without one.
+    // The selected tab's navigation controller of the key window's tab bar controller, on which
+    // screens are pushed; none when the key window shows no tabs or the tab is no navigation
+    // controller.
+    static std::shared_ptr<UINavigationController> getCurrentNavControllor();
+    // True when the key window holds the first responder.
+    static bool isKeyboardVisible();
+    // The application frame's size less the height of the current navigation bar.
+    static Size sizeOfDisplayArea();
+    // True when the current tab's navigation stack holds a one-to-one conversation screen (single)
+    // or a group conversation screen (not single); see ConversationScreen.
     static bool isInChat(bool single);
-    static void setChatScreenProbe(std::function<bool(bool single)> probe);
+    // Opens "tel:" (mobileCallAsk: "telprompt:", the phone asks first) with the number cleaned by
+    // filterMobileNumber; a device that cannot call says "不能拨打电话！" instead.
+    static void mobileCall(std::string_view number);
+    static void mobileCallAsk(std::string_view number);
 };
 
 }  // namespace quenta

@@ -35,6 +35,7 @@ void UIScrollView::tellDelegate(Call call) {
 void UIScrollView::setContentOffset(Point offset, bool animated) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) return;
     setBounds({offset, bounds().size});
+    contentOffsetDidChange();
     tellDelegate([this](auto& d) { d.scrollViewDidScroll(*this); });
     if (!animated) return;
     std::weak_ptr<UIView> weak = weak_from_this();

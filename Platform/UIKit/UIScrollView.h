@@ -77,6 +77,10 @@ public:
     // always bounces).
     bool gestureRecognizerShouldBegin(UIGestureRecognizer& recognizer) override;
 
+protected:
+    // Called after every move of the content, before the delegate hears of it.
+    virtual void contentOffsetDidChange() {}
+
 private:
     // The offsets the content may rest at: from -inset to the content's far end plus the inset.
     Rect restingRange() const;

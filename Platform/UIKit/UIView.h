@@ -190,6 +190,10 @@ public:
     virtual bool resignFirstResponder();
     bool isFirstResponder() const;
     static std::shared_ptr<UIView> currentFirstResponder();
+    // Edit-menu actions ("copyMsg:"): the shared menu offers an item only when the first responder
+    // can perform its action (none by default), and sends the chosen one to performAction.
+    virtual bool canPerformAction(const std::string& /*action*/, const void* /*sender*/) const { return false; }
+    virtual void performAction(const std::string& /*action*/) {}
 
     // Draws the background, the view's own content, then the visible subviews at their frames,
     // with the view's bounds at the context's origin; clipped to the rounded bounds when

@@ -7,13 +7,21 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/TouchRouter.h"
+#include "Platform/UIKit/UIActionSheet.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIPanGestureRecognizer.h"
 #include "Platform/UIKit/UIScrollView.h"
+#include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UITextView.h"
+#include "Platform/UIKit/UIToastView.h"
 #include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "Platform/UIKit/UTF8Decoder.h"
 
 namespace quenta::test {
@@ -113,6 +121,62 @@ void ScreenDriver::endDrag(UIScrollView&) {
 }
 
 void ScreenDriver::pinch(UIScrollView& scrollView, double scale) { scrollView.pinchToScale(scale); }
+
+bool ScreenDriver::selectRow(UITableView& table, NSIndexPath indexPath) {
+    table.scrollToRowAtIndexPath(indexPath, UITableView::ScrollPosition::none, false);
+    const auto cell = table.cellForRowAtIndexPath(indexPath);
+    return cell && tap(*cell);
+}
+
+bool ScreenDriver::swipeDelete(UITableView& table, NSIndexPath indexPath) {
+    table.scrollToRowAtIndexPath(indexPath, UITableView::ScrollPosition::none, false);
+    if (!table.swipeRow(indexPath)) return false;
+    const auto cell = table.cellForRowAtIndexPath(indexPath);
+    const auto button = cell ? cell->deleteConfirmationButton() : nullptr;
+    return button && tap(*button);
+}
+
+std::shared_ptr<UIViewController> ScreenDriver::topViewController(size_t tab) const {
+    const auto window = UIWindow::keyWindow();
+    const auto tabs = window ? std::dynamic_pointer_cast<UITabBarController>(window->rootViewController()) : nullptr;
+    if (!tabs || tab >= tabs->viewControllers().size()) return nullptr;
+    const auto& controller = tabs->viewControllers()[tab];
+    const auto navigation = std::dynamic_pointer_cast<UINavigationController>(controller);
+    return navigation ? navigation->topViewController() : controller;
+}
+
+std::shared_ptr<UIViewController> ScreenDriver::presented() const {
+    const auto window = UIWindow::keyWindow();
+    std::shared_ptr<UIViewController> top = window ? window->rootViewController() : nullptr;
+    std::shared_ptr<UIViewController> last;
+    while (top && (top = top->presentedViewController())) last = top;
+    return last;
+}
+
+std::shared_ptr<UIAlertView> ScreenDriver::currentAlert() const {
+    const auto alerts = UIAlertView::visibleAlerts();
+    return alerts.empty() ? nullptr : alerts.back();
+}
+
+bool ScreenDriver::pressAlertButton(int32_t index) {
+    const auto alert = currentAlert();
+    if (!alert || index < 0 || index >= alert->numberOfButtons()) return false;
+    alert->pressButton(index);
+    return true;
+}
+
+bool ScreenDriver::pressSheetButton(int32_t index) {
+    const auto sheets = UIActionSheet::visibleSheets();
+    if (sheets.empty() || index < 0 || index >= sheets.back()->numberOfButtons()) return false;
+    sheets.back()->pressButton(index);
+    return true;
+}
+
+std::vector<std::shared_ptr<UIToastView>> ScreenDriver::toasts() const { return UIToastView::visibleToasts(); }
+
+const std::vector<std::string>& ScreenDriver::openedURLs() const { return UIApplication::sharedApplication().openedURLs(); }
+
+bool ScreenDriver::terminateRequested() const { return !UIApplication::sharedApplication().terminationRequests().empty(); }
 
 std::shared_ptr<UIView> findViewWithTag(const std::shared_ptr<UIView>& root, int tag) {
     return root ? root->viewWithTag(tag) : nullptr;

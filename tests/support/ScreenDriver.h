@@ -8,8 +8,15 @@
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/UIView.h"
 
+#include "Platform/UIKit/NSIndexPath.h"
+
 namespace quenta {
+class UIActionSheet;
+class UIAlertView;
 class UIScrollView;
+class UITableView;
+class UIToastView;
+class UIViewController;
 class UITextField;
 class UITextView;
 }  // namespace quenta
@@ -37,6 +44,29 @@ public:
     void endDrag(UIScrollView& scrollView);
     // A pinch ending at the scale.
     void pinch(UIScrollView& scrollView, double scale);
+
+    // Scrolls the row into view and taps it; false when the row has no cell.
+    bool selectRow(UITableView& table, NSIndexPath indexPath);
+    // Scrolls the row into view, swipes across it and taps the delete button; false when the row
+    // offers none.
+    bool swipeDelete(UITableView& table, NSIndexPath indexPath);
+
+    // The controller on top of the tab's stack in the key window's tab bar controller (the tab's
+    // controller itself when it is no navigation controller); null for no such tab.
+    std::shared_ptr<UIViewController> topViewController(size_t tab) const;
+    // The controller presented last over the key window's root controller; null for none.
+    std::shared_ptr<UIViewController> presented() const;
+    // The alert on top; null for none.
+    std::shared_ptr<UIAlertView> currentAlert() const;
+    // Presses a button of the alert, or of the action sheet, on top; false when none is shown or
+    // it has no such button.
+    bool pressAlertButton(int32_t index);
+    bool pressSheetButton(int32_t index);
+    // The toasts shown now, the oldest first.
+    std::vector<std::shared_ptr<UIToastView>> toasts() const;
+    // What the application asked the host to open, and whether it asked to end the process.
+    const std::vector<std::string>& openedURLs() const;
+    bool terminateRequested() const;
 
 private:
     static bool landsOn(const std::shared_ptr<UIView>& hit, const UIView& view);

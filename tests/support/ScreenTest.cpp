@@ -5,9 +5,13 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/DeterministicTextMeasurer.h"
 #include "Platform/UIKit/TouchRouter.h"
+#include "Platform/UIKit/UIActionSheet.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIToastView.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace quenta::test {
@@ -20,6 +24,10 @@ void resetScreenState() {
     if (auto responder = UIView::currentFirstResponder()) responder->UIView::resignFirstResponder();
     TouchRouter::shared().reset();
     UIKeyboard::shared().reset();
+    UIMenuController::sharedMenuController().reset();
+    UIAlertView::dismissAll();
+    UIActionSheet::dismissAll();
+    UIToastView::dismissAll();
     UIApplication::sharedApplication().reset();
 }
 }  // namespace

@@ -6,8 +6,8 @@
 namespace quenta::test {
 
 // Fixture for view and screen tests: the manual clock of ManualClockTest, the deterministic text
-// metric, the default screen, no windows, touches, first responder or keyboard left from another
-// test, and a driver.
+// metric, the default screen, no windows, touches, first responder, keyboard, edit menu, alerts,
+// sheets or toasts left from another test, and a driver.
 class ScreenTest : public ManualClockTest {
 protected:
     ScreenTest();

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Core/Utils/ConversationScreen.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UITabBarController.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/CoreUtils.h"
@@ -40,7 +44,9 @@ protected:
         HVSettings::reset();
         HVSettings::getInstance()->setLoginMobileNumber(kMobile);
         HVUserMessageBuzManager::resetCache();
-        Utils::setChatScreenProbe([this](bool single) { return single ? personalScreenShown : groupScreenShown; });
+        tabs->setViewControllers({navigation});
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
         for (const char* name : {HVUserMessageBuzManager::kCurrentMessage, HVUserMessageBuzManager::kHistoryMessage}) {
             HVNotificationCenter::addObserver(
                 &messagePosts,
@@ -54,7 +60,7 @@ protected:
     }
     ~HVUserMessageBuzManagerTest() override {
         HVNotificationCenter::removeObserver(&messagePosts);
-        Utils::setChatScreenProbe({});
+        window->close();
         HVSettings::setSystemSoundPlayer(nullptr);
         HVUserMessageBuzManager::resetCache();
     }
@@ -86,15 +92,22 @@ protected:
     }
     void openDialog(const std::string& dialogId, bool screenShown) {
         userMessages.getMessageList(dialogId);
-        personalScreenShown = screenShown;
+        navigation->popToRootViewControllerAnimated(false);
+        if (screenShown) navigation->pushViewController(std::make_shared<OneToOneScreen>(), false);
     }
 
     std::shared_ptr<CountingSoundPlayer> sounds = std::make_shared<CountingSoundPlayer>();
     HVUserMessageBuzManager userMessages;
     std::vector<std::string> messagePosts;
     int64_t lastServerId = 0;
-    bool personalScreenShown = false;
-    bool groupScreenShown = false;
+    // The conversation screen on the current tab's navigation stack, as Utils::isInChat reads it.
+    struct OneToOneScreen : UIViewController, ConversationScreen {
+        bool isSingleConversation() const override { return true; }
+    };
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
+    std::shared_ptr<UITabBarController> tabs = std::make_shared<UITabBarController>();
+    std::shared_ptr<UINavigationController> navigation =
+        std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
 };
 
 TEST_F(HVUserMessageBuzManagerTest, APushedMessageIsStoredAndAnnouncedOnceWithItsWholeServerId) {

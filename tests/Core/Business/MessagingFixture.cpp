@@ -12,7 +12,6 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/RecordingToastPresenter.h"
-#include "Core/Utils/Utils.h"
 #include "Platform/Foundation/Base64.h"
 
 namespace quenta::test {
@@ -66,7 +65,6 @@ MessagingFixture::MessagingFixture()
 MessagingFixture::~MessagingFixture() {
     HVNotificationCenter::removeObserver(&recorded_);
     ToastPresenter::install(nullptr);
-    Utils::setChatScreenProbe({});
     SessionMaintainer::getInstance()->disConnect();
     settleBackgroundWork();
     HVServiceInit::resetInstance();

@@ -34,6 +34,9 @@ private:
 
 class UIViewControllerTest : public test::ScreenTest {
 protected:
+    // Transitions still under way end while the log they write to exists.
+    ~UIViewControllerTest() override { finishTransitions(); }
+
     std::shared_ptr<RecordingController> make(const std::string& name) {
         return std::make_shared<RecordingController>(name, log);
     }

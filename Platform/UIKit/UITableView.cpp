@@ -1,0 +1,440 @@
+#include "Platform/UIKit/UITableView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quenta {
+
+namespace {
+
+double literalHeight(double height) { return std::isfinite(height) && height > 0 ? height : 0; }
+int literalCount(int count) { return count > 0 ? count : 0; }
+bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+std::shared_ptr<UIView> makeTitleView(const std::string& title, bool grouped) {
+    auto view = std::make_shared<UIView>();
+    if (!grouped) view->setBackgroundColor(UIColor::rgba(0.6, 0.65, 0.7, 0.9));
+    auto label = std::make_shared<UILabel>();
+    label->setText(title);
+    label->setFont(UIFont::boldSystemFontOfSize(grouped ? 17 : 18));
+    label->setTextColor(grouped ? UIColor::rgba(0.3, 0.34, 0.42) : UIColor::white(1));
+    label->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    view->addSubview(label);
+    return view;
+}
+
+}  // namespace
+
+UITableView::UITableView(Rect frame, Style style)
+    : UIScrollView(frame),
+      style_(style),
+      sectionHeaderHeight_(style == Style::plain ? kPlainSectionHeaderHeight : kGroupedSectionSpacing),
+      sectionFooterHeight_(style == Style::plain ? kPlainSectionHeaderHeight : kGroupedSectionSpacing) {
+    setAlwaysBounceVertical(true);
+}
+
+UITableView::~UITableView() = default;
+
+void UITableView::setRowHeight(double height) { rowHeight_ = literalHeight(height); }
+void UITableView::setSectionHeaderHeight(double height) { sectionHeaderHeight_ = literalHeight(height); }
+void UITableView::setSectionFooterHeight(double height) { sectionFooterHeight_ = literalHeight(height); }
+
+void UITableView::setBackgroundView(std::shared_ptr<UIView> view) {
+    if (backgroundView_) backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(view);
+    if (backgroundView_) insertSubviewAtIndex(backgroundView_, 0);
+    placeTableViews();
+}
+
+void UITableView::setTableHeaderView(std::shared_ptr<UIView> view) {
+    if (tableHeaderView_) tableHeaderView_->removeFromSuperview();
+    tableHeaderView_ = std::move(view);
+    if (tableHeaderView_) addSubview(tableHeaderView_);
+    if (measured_) reloadData();
+}
+
+void UITableView::setTableFooterView(std::shared_ptr<UIView> view) {
+    if (tableFooterView_) tableFooterView_->removeFromSuperview();
+    tableFooterView_ = std::move(view);
+    if (tableFooterView_) addSubview(tableFooterView_);
+    if (measured_) reloadData();
+}
+
+int UITableView::numberOfRowsInSection(int section) const {
+    if (section < 0 || section >= numberOfSections()) return 0;
+    return static_cast<int>(sections_[section].rowTops.size()) - 1;
+}
+
+bool UITableView::validIndexPath(NSIndexPath indexPath) const {
+    return indexPath.row >= 0 && indexPath.row < numberOfRowsInSection(indexPath.section);
+}
+
+double UITableView::sectionViewHeight(int section, bool header, const std::shared_ptr<UITableViewDataSource>& source,
+                                      const std::shared_ptr<UITableViewDelegate>& delegate) {
+    const auto& heightFor = header ? delegate->heightForHeaderInSection : delegate->heightForFooterInSection;
+    if (heightFor) return literalHeight(heightFor(*this, section));
+    const double defaultHeight = header ? sectionHeaderHeight_ : sectionFooterHeight_;
+    if (style_ == Style::grouped) return defaultHeight;
+    const auto& titleFor = header ? source->titleForHeaderInSection : source->titleForFooterInSection;
+    const auto& viewFor = header ? delegate->viewForHeaderInSection : delegate->viewForFooterInSection;
+    return (titleFor && hasText(titleFor(*this, section))) || viewFor ? defaultHeight : 0;
+}
+
+void UITableView::measure() {
+    sections_.clear();
+    const auto source = dataSource();
+    auto delegate = tableDelegate();
+    if (!delegate) delegate = std::make_shared<UITableViewDelegate>();  // answers nothing
+    double y = tableHeaderView_ ? tableHeaderView_->bounds().size.height : 0;
+    const int sectionCount = !source ? 0
+                             : source->numberOfSectionsInTableView ? literalCount(source->numberOfSectionsInTableView(*this))
+                                                                   : 1;
+    sections_.reserve(static_cast<size_t>(sectionCount));
+    for (int s = 0; s < sectionCount; ++s) {
+        Section section;
+        section.headerTop = y;
+        section.headerHeight = sectionViewHeight(s, true, source, delegate);
+        y += section.headerHeight;
+        const int rows = source->numberOfRowsInSection ? literalCount(source->numberOfRowsInSection(*this, s)) : 0;
+        section.rowTops.reserve(static_cast<size_t>(rows) + 1);
+        const bool askHeights = static_cast<bool>(delegate->heightForRowAtIndexPath);
+        for (int r = 0; r < rows; ++r) {
+            section.rowTops.push_back(y);
+            y += askHeights ? literalHeight(delegate->heightForRowAtIndexPath(*this, {s, r})) : rowHeight_;
+        }
+        section.rowTops.push_back(y);
+        section.footerHeight = sectionViewHeight(s, false, source, delegate);
+        y += section.footerHeight;
+        sections_.push_back(std::move(section));
+    }
+    contentHeight_ = y + (tableFooterView_ ? tableFooterView_->bounds().size.height : 0);
+    measured_ = true;
+    setContentSize({bounds().size.width, contentHeight_});
+}
+
+void UITableView::placeTableViews() {
+    const double width = bounds().size.width;
+    if (tableHeaderView_) tableHeaderView_->setFrame(makeRect(0, 0, width, tableHeaderView_->bounds().size.height));
+    if (tableFooterView_) {
+        const double height = tableFooterView_->bounds().size.height;
+        tableFooterView_->setFrame(makeRect(0, contentHeight_ - height, width, height));
+    }
+    if (backgroundView_) backgroundView_->setFrame(bounds());
+}
+
+void UITableView::reloadData() {
+    endSwipe();
+    recycleAll();
+    measure();
+    if (selected_ && !validIndexPath(*selected_)) selected_.reset();
+    placeTableViews();
+    tile();
+}
+
+void UITableView::layoutSubviews() {
+    if (!measured_) {
+        reloadData();
+        return;
+    }
+    for (const auto& [indexPath, cell] : visible_) cell->setFrame(rectForRowAtIndexPath(indexPath));
+    for (const auto& [key, view] : sectionViews_) {
+        if (view) view->setFrame(key.second ? rectForHeaderInSection(key.first) : rectForFooterInSection(key.first));
+    }
+    placeTableViews();
+    tile();
+}
+
+void UITableView::contentOffsetDidChange() {
+    if (!measured_) return;
+    if (backgroundView_) backgroundView_->setFrame(bounds());
+    tile();
+}
+
+void UITableView::tile() {
+    if (!measured_) return;
+    const Rect visible = bounds();
+    const double top = visible.minY(), bottom = visible.maxY();
+    std::vector<NSIndexPath> wanted;
+    const auto firstSection = std::partition_point(sections_.begin(), sections_.end(),
+                                                   [top](const Section& s) { return s.footerBottom() <= top; });
+    for (auto it = firstSection; it != sections_.end() && it->headerTop < bottom; ++it) {
+        const int section = static_cast<int>(it - sections_.begin());
+        const auto& tops = it->rowTops;
+        // The first row ending below the top of the view.
+        auto row = std::partition_point(tops.begin() + 1, tops.end(), [top](double end) { return end <= top; });
+        for (; row != tops.end() && *(row - 1) < bottom; ++row) {
+            if (*row > *(row - 1)) wanted.push_back({section, static_cast<int>(row - tops.begin()) - 1});
+        }
+    }
+    std::vector<NSIndexPath> gone;
+    for (const auto& [indexPath, cell] : visible_) {
+        if (!std::binary_search(wanted.begin(), wanted.end(), indexPath)) gone.push_back(indexPath);
+    }
+    for (const auto& indexPath : gone) recycle(indexPath);
+
+    const auto source = dataSource();
+    for (const auto& indexPath : wanted) {
+        if (visible_.count(indexPath) || !source || !source->cellForRowAtIndexPath) continue;
+        auto cell = source->cellForRowAtIndexPath(*this, indexPath);
+        if (!cell) continue;  // a data source without a cell leaves the row empty
+        cell->table_ = std::static_pointer_cast<UITableView>(shared_from_this());
+        cell->grouped_ = style_ == Style::grouped;
+        cell->editing_ = editing_;
+        cell->setFrame(rectForRowAtIndexPath(indexPath));
+        cell->setSelected(selected_ == indexPath, false);
+        addSubview(cell);
+        cell->setNeedsLayout();
+        cell->layoutIfNeeded();
+        visible_[indexPath] = std::move(cell);
+    }
+    tileSectionViews(visible);
+}
+
+void UITableView::tileSectionViews(const Rect& visible) {
+    const auto inView = [&](const Rect& rect) { return rect.size.height > 0 && rect.minY() < visible.maxY() && rect.maxY() > visible.minY(); };
+    for (auto it = sectionViews_.begin(); it != sectionViews_.end();) {
+        const auto [section, header] = it->first;
+        const Rect rect = header ? rectForHeaderInSection(section) : rectForFooterInSection(section);
+        if (inView(rect)) {
+            ++it;
+            continue;
+        }
+        if (it->second) it->second->removeFromSuperview();
+        it = sectionViews_.erase(it);
+    }
+    const auto firstSection = std::partition_point(sections_.begin(), sections_.end(),
+                                                   [&](const Section& s) { return s.footerBottom() <= visible.minY(); });
+    for (auto it = firstSection; it != sections_.end() && it->headerTop < visible.maxY(); ++it) {
+        const int section = static_cast<int>(it - sections_.begin());
+        for (const bool header : {true, false}) {
+            const Rect rect = header ? rectForHeaderInSection(section) : rectForFooterInSection(section);
+            if (!inView(rect) || sectionViews_.count({section, header})) continue;
+            auto view = makeSectionView(section, header);
+            if (view) {
+                view->setFrame(rect);
+                addSubview(view);
+            }
+            sectionViews_[{section, header}] = std::move(view);
+        }
+    }
+}
+
+std::shared_ptr<UIView> UITableView::makeSectionView(int section, bool header) {
+    if (const auto delegate = tableDelegate()) {
+        const auto& viewFor = header ? delegate->viewForHeaderInSection : delegate->viewForFooterInSection;
+        if (viewFor) return viewFor(*this, section);
+    }
+    const auto source = dataSource();
+    if (!source) return nullptr;
+    const auto& titleFor = header ? source->titleForHeaderInSection : source->titleForFooterInSection;
+    const auto title = titleFor ? titleFor(*this, section) : std::nullopt;
+    return hasText(title) ? makeTitleView(*title, style_ == Style::grouped) : nullptr;
+}
+
+void UITableView::recycle(const NSIndexPath& indexPath) {
+    const auto found = visible_.find(indexPath);
+    if (found == visible_.end()) return;
+    auto cell = std::move(found->second);
+    visible_.erase(found);
+    cell->hideDeleteConfirmation();
+    cell->setSelected(false, false);
+    cell->removeFromSuperview();
+    if (!cell->reuseIdentifier().empty()) reusePool_[cell->reuseIdentifier()].push_back(std::move(cell));
+}
+
+void UITableView::recycleAll() {
+    while (!visible_.empty()) recycle(visible_.begin()->first);
+    for (const auto& [key, view] : sectionViews_) {
+        if (view) view->removeFromSuperview();
+    }
+    sectionViews_.clear();
+}
+
+std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
+    const auto pool = reusePool_.find(identifier);
+    if (pool == reusePool_.end() || pool->second.empty()) return nullptr;
+    auto cell = std::move(pool->second.back());
+    pool->second.pop_back();
+    cell->prepareForReuse();
+    return cell;
+}
+
+std::shared_ptr<UITableViewCell> UITableView::cellForRowAtIndexPath(NSIndexPath indexPath) const {
+    const auto found = visible_.find(indexPath);
+    return found == visible_.end() ? nullptr : found->second;
+}
+
+std::optional<NSIndexPath> UITableView::indexPathForCell(const UITableViewCell& cell) const {
+    for (const auto& [indexPath, shown] : visible_) {
+        if (shown.get() == &cell) return indexPath;
+    }
+    return std::nullopt;
+}
+
+std::optional<NSIndexPath> UITableView::indexPathForRowAtPoint(Point point) const {
+    const auto section = std::partition_point(sections_.begin(), sections_.end(),
+                                              [&](const Section& s) { return s.footerBottom() <= point.y; });
+    if (section == sections_.end()) return std::nullopt;
+    const auto& tops = section->rowTops;
+    const auto end = std::upper_bound(tops.begin() + 1, tops.end(), point.y);
+    if (end == tops.end() || *(end - 1) > point.y) return std::nullopt;
+    return NSIndexPath{static_cast<int>(section - sections_.begin()), static_cast<int>(end - tops.begin()) - 1};
+}
+
+std::vector<std::shared_ptr<UITableViewCell>> UITableView::visibleCells() const {
+    std::vector<std::shared_ptr<UITableViewCell>> cells;
+    for (const auto& [indexPath, cell] : visible_) cells.push_back(cell);
+    return cells;
+}
+
+std::vector<NSIndexPath> UITableView::indexPathsForVisibleRows() const {
+    std::vector<NSIndexPath> paths;
+    for (const auto& [indexPath, cell] : visible_) paths.push_back(indexPath);
+    return paths;
+}
+
+Rect UITableView::rectForRowAtIndexPath(NSIndexPath indexPath) const {
+    if (!validIndexPath(indexPath)) return {};
+    const auto& tops = sections_[indexPath.section].rowTops;
+    return makeRect(0, tops[indexPath.row], bounds().size.width, tops[indexPath.row + 1] - tops[indexPath.row]);
+}
+
+Rect UITableView::rectForHeaderInSection(int section) const {
+    if (section < 0 || section >= numberOfSections()) return {};
+    return makeRect(0, sections_[section].headerTop, bounds().size.width, sections_[section].headerHeight);
+}
+
+Rect UITableView::rectForFooterInSection(int section) const {
+    if (section < 0 || section >= numberOfSections()) return {};
+    return makeRect(0, sections_[section].rowTops.back(), bounds().size.width, sections_[section].footerHeight);
+}
+
+void UITableView::scrollToRowAtIndexPath(NSIndexPath indexPath, ScrollPosition position, bool animated) {
+    if (!validIndexPath(indexPath)) return;
+    const Rect row = rectForRowAtIndexPath(indexPath);
+    const double height = bounds().size.height, now = contentOffset().y;
+    double y = now;
+    switch (position) {
+        case ScrollPosition::top: y = row.minY(); break;
+        case ScrollPosition::middle: y = row.center().y - height / 2; break;
+        case ScrollPosition::bottom: y = row.maxY() - height; break;
+        case ScrollPosition::none:
+            if (row.minY() < now) y = row.minY();
+            else if (row.maxY() > now + height) y = row.maxY() - height;
+            break;
+    }
+    const UIEdgeInsets insets = contentInset();
+    const double lowest = -insets.top, highest = std::max(lowest, contentHeight_ + insets.bottom - height);
+    y = std::clamp(y, lowest, highest);
+    if (y != now) setContentOffset({contentOffset().x, y}, animated);
+}
+
+void UITableView::selectRowAtIndexPath(NSIndexPath indexPath, bool animated, ScrollPosition position) {
+    if (!validIndexPath(indexPath)) return;
+    if (selected_ && *selected_ != indexPath) deselectRowAtIndexPath(*selected_, animated);
+    selected_ = indexPath;
+    if (auto cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(true, animated);
+    if (position != ScrollPosition::none) scrollToRowAtIndexPath(indexPath, position, animated);
+}
+
+void UITableView::deselectRowAtIndexPath(NSIndexPath indexPath, bool animated) {
+    if (selected_ != indexPath) return;
+    selected_.reset();
+    if (auto cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(false, animated);
+}
+
+void UITableView::userTappedCell(UITableViewCell& cell) {
+    const auto indexPath = indexPathForCell(cell);
+    if (!indexPath) return;
+    if (swiped_) {  // a tap while a delete button shows only takes the button away
+        endSwipe();
+        return;
+    }
+    if (editing_ ? !allowsSelectionDuringEditing : !allowsSelection) return;
+    userSelected(*indexPath);
+}
+
+void UITableView::userSelected(NSIndexPath indexPath) {
+    const auto delegate = tableDelegate();
+    if (selected_ && *selected_ != indexPath) {
+        const NSIndexPath previous = *selected_;
+        deselectRowAtIndexPath(previous, false);
+        if (delegate && delegate->didDeselectRowAtIndexPath) delegate->didDeselectRowAtIndexPath(*this, previous);
+    }
+    selectRowAtIndexPath(indexPath, false, ScrollPosition::none);
+    if (delegate && delegate->didSelectRowAtIndexPath) delegate->didSelectRowAtIndexPath(*this, indexPath);
+}
+
+void UITableView::setEditing(bool editing, bool animated) {
+    endSwipe();
+    editing_ = editing;
+    for (const auto& [indexPath, cell] : visible_) cell->setEditing(editing, animated);
+}
+
+bool UITableView::canDeleteRow(NSIndexPath indexPath) const {
+    const auto source = dataSource();
+    if (!validIndexPath(indexPath) || !source || !source->commitEditingStyle) return false;
+    auto& self = const_cast<UITableView&>(*this);
+    if (source->canEditRowAtIndexPath && !source->canEditRowAtIndexPath(self, indexPath)) return false;
+    const auto delegate = tableDelegate();
+    const auto style = delegate && delegate->editingStyleForRowAtIndexPath
+                           ? delegate->editingStyleForRowAtIndexPath(self, indexPath)
+                           : UITableViewCell::EditingStyle::remove;
+    return style == UITableViewCell::EditingStyle::remove;
+}
+
+bool UITableView::swipeRow(NSIndexPath indexPath) {
+    if (editing_ || !canDeleteRow(indexPath)) return false;
+    const auto cell = cellForRowAtIndexPath(indexPath);
+    if (!cell) return false;
+    endSwipe();
+    const auto delegate = tableDelegate();
+    const std::string title = delegate && delegate->titleForDeleteConfirmationButtonForRowAtIndexPath
+                                  ? delegate->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, indexPath)
+                                  : kDefaultDeleteTitle;
+    swiped_ = indexPath;
+    std::weak_ptr<UIView> weakTable = weak_from_this();
+    std::weak_ptr<UIView> weakCell = cell;
+    cell->showDeleteConfirmation(title, [weakTable, weakCell](UIControl&) {
+        auto table = std::static_pointer_cast<UITableView>(weakTable.lock());
+        auto shown = std::static_pointer_cast<UITableViewCell>(weakCell.lock());
+        if (!table || !shown) return;
+        if (const auto at = table->indexPathForCell(*shown)) table->commitDeletion(*at);
+    });
+    return true;
+}
+
+void UITableView::endSwipe() {
+    if (!swiped_) return;
+    if (auto cell = cellForRowAtIndexPath(*swiped_)) cell->hideDeleteConfirmation();
+    swiped_.reset();
+}
+
+void UITableView::commitDeletion(NSIndexPath indexPath) {
+    endSwipe();
+    const auto source = dataSource();
+    if (source && source->commitEditingStyle) source->commitEditingStyle(*this, UITableViewCell::EditingStyle::remove, indexPath);
+}
+
+void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation) {
+    std::vector<NSIndexPath> deleted;
+    for (const auto& indexPath : indexPaths) {
+        if (validIndexPath(indexPath)) deleted.push_back(indexPath);
+    }
+    if (deleted.empty()) return;
+    if (selected_) {
+        const bool selectedGoes = std::find(deleted.begin(), deleted.end(), *selected_) != deleted.end();
+        const auto above = std::count_if(deleted.begin(), deleted.end(), [&](const NSIndexPath& path) {
+            return path.section == selected_->section && path.row < selected_->row;
+        });
+        if (selectedGoes) selected_.reset();
+        else selected_->row -= static_cast<int>(above);
+    }
+    const Point offset = contentOffset();
+    reloadData();
+    const UIEdgeInsets insets = contentInset();
+    const double highest = std::max(-insets.top, contentHeight_ + insets.bottom - bounds().size.height);
+    if (offset.y > highest) setContentOffset({offset.x, highest});
+}
+
+}  // namespace quenta

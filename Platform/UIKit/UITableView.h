@@ -1,0 +1,161 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/NSIndexPath.h"
+#include "Platform/UIKit/UIScrollView.h"
+#include "Platform/UIKit/UITableViewCell.h"
+#include "Platform/UIKit/UITableViewDataSource.h"
+
+namespace quenta {
+
+// A scroll view of rows in sections, plain or grouped. The data source and the delegate are not
+// retained. reloadData asks for the counts and for the height of every row and section at once,
+// places the rows from the table header view down to the table footer view and sets the content
+// size from the heights; cells exist only for the rows in view: a row scrolled out of view hands
+// its cell to the reuse pool of its identifier, where dequeueReusableCellWithIdentifier finds it.
+// Counts and heights that are negative or not numbers read as 0. Main thread only.
+class UITableView : public UIScrollView {
+public:
+    enum class Style { plain, grouped };
+    enum class ScrollPosition { none, top, middle, bottom };
+    enum class RowAnimation { fade, right, left, top, bottom, none, middle };
+    enum class SeparatorStyle { none, singleLine, singleLineEtched };
+
+    static constexpr double kDefaultRowHeight = 44;
+    static constexpr double kPlainSectionHeaderHeight = 22;
+    static constexpr double kGroupedSectionSpacing = 10;
+    static constexpr const char* kDefaultDeleteTitle = "Delete";
+
+    explicit UITableView(Rect frame = {}, Style style = Style::plain);
+    ~UITableView() override;
+
+    Style style() const { return style_; }
+    std::shared_ptr<UITableViewDataSource> dataSource() const { return dataSource_.lock(); }
+    void setDataSource(std::weak_ptr<UITableViewDataSource> dataSource) { dataSource_ = std::move(dataSource); }
+    std::shared_ptr<UITableViewDelegate> tableDelegate() const { return tableDelegate_.lock(); }
+    void setTableDelegate(std::weak_ptr<UITableViewDelegate> delegate) { tableDelegate_ = std::move(delegate); }
+
+    double rowHeight() const { return rowHeight_; }
+    void setRowHeight(double height);
+    // Used when the delegate gives no height: in a plain table for sections with a title or a view,
+    // in a grouped one for every section.
+    double sectionHeaderHeight() const { return sectionHeaderHeight_; }
+    void setSectionHeaderHeight(double height);
+    double sectionFooterHeight() const { return sectionFooterHeight_; }
+    void setSectionFooterHeight(double height);
+    SeparatorStyle separatorStyle() const { return separatorStyle_; }
+    void setSeparatorStyle(SeparatorStyle style) { separatorStyle_ = style; }
+    std::optional<UIColor> separatorColor;
+    const std::shared_ptr<UIView>& backgroundView() const { return backgroundView_; }
+    void setBackgroundView(std::shared_ptr<UIView> view);
+
+    // Above the first section and below the last, as wide as the table, with their own heights.
+    const std::shared_ptr<UIView>& tableHeaderView() const { return tableHeaderView_; }
+    void setTableHeaderView(std::shared_ptr<UIView> view);
+    const std::shared_ptr<UIView>& tableFooterView() const { return tableFooterView_; }
+    void setTableFooterView(std::shared_ptr<UIView> view);
+
+    void reloadData();
+    int numberOfSections() const { return static_cast<int>(sections_.size()); }
+    int numberOfRowsInSection(int section) const;  // 0 out of range
+
+    std::shared_ptr<UITableViewCell> dequeueReusableCellWithIdentifier(const std::string& identifier);
+    // The cell of a row in view; null otherwise.
+    std::shared_ptr<UITableViewCell> cellForRowAtIndexPath(NSIndexPath indexPath) const;
+    std::optional<NSIndexPath> indexPathForCell(const UITableViewCell& cell) const;
+    std::optional<NSIndexPath> indexPathForRowAtPoint(Point point) const;
+    // The cells in view, top to bottom.
+    std::vector<std::shared_ptr<UITableViewCell>> visibleCells() const;
+    std::vector<NSIndexPath> indexPathsForVisibleRows() const;
+
+    // In the table's content; an empty rectangle for a row out of range.
+    Rect rectForRowAtIndexPath(NSIndexPath indexPath) const;
+    Rect rectForHeaderInSection(int section) const;
+    Rect rectForFooterInSection(int section) const;
+    // Brings the row to the position (none: as little as needed), kept inside the content. A row
+    // out of range is ignored.
+    void scrollToRowAtIndexPath(NSIndexPath indexPath, ScrollPosition position, bool animated);
+
+    // Selection in code tells the delegate nothing.
+    bool allowsSelection = true;
+    bool allowsSelectionDuringEditing = false;
+    std::optional<NSIndexPath> indexPathForSelectedRow() const { return selected_; }
+    void selectRowAtIndexPath(NSIndexPath indexPath, bool animated, ScrollPosition position);
+    void deselectRowAtIndexPath(NSIndexPath indexPath, bool animated);
+
+    bool isEditing() const { return editing_; }
+    // Ends a swipe's delete confirmation; the cells in view are laid out again.
+    void setEditing(bool editing, bool animated);
+    // A person's swipe across a row: when the row may be deleted, its cell shows the delete
+    // confirmation button (the delegate's title, else kDefaultDeleteTitle); pressing it hands the
+    // deletion to the data source's commitEditingStyle. Answers whether the button shows.
+    bool swipeRow(NSIndexPath indexPath);
+    std::optional<NSIndexPath> indexPathShowingDeleteConfirmation() const { return swiped_; }
+
+    // The rows have gone from the data source: the table asks for the counts and heights again
+    // and keeps its place. Rows out of range are ignored.
+    void deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation animation);
+
+    void layoutSubviews() override;
+
+    // From the cells: a tap ended on one of them.
+    void userTappedCell(UITableViewCell& cell);
+
+protected:
+    void contentOffsetDidChange() override;
+
+private:
+    struct Section {
+        double headerTop = 0;
+        double headerHeight = 0;
+        std::vector<double> rowTops;  // one past the last row: the top of the footer
+        double footerHeight = 0;
+        double footerBottom() const { return rowTops.back() + footerHeight; }
+    };
+
+    bool validIndexPath(NSIndexPath indexPath) const;
+    // A section header's or footer's height: the delegate's answer, else the default height where
+    // the style shows one.
+    double sectionViewHeight(int section, bool header, const std::shared_ptr<UITableViewDataSource>& source,
+                             const std::shared_ptr<UITableViewDelegate>& delegate);
+    void measure();
+    void placeTableViews();
+    // Makes cells and section views for what is in view and recycles the rest.
+    void tile();
+    void tileSectionViews(const Rect& visible);
+    std::shared_ptr<UIView> makeSectionView(int section, bool header);
+    void recycle(const NSIndexPath& indexPath);
+    void recycleAll();
+    void endSwipe();
+    bool canDeleteRow(NSIndexPath indexPath) const;
+    void commitDeletion(NSIndexPath indexPath);
+    void userSelected(NSIndexPath indexPath);
+
+    Style style_;
+    std::weak_ptr<UITableViewDataSource> dataSource_;
+    std::weak_ptr<UITableViewDelegate> tableDelegate_;
+    double rowHeight_ = kDefaultRowHeight;
+    double sectionHeaderHeight_;
+    double sectionFooterHeight_;
+    SeparatorStyle separatorStyle_ = SeparatorStyle::singleLine;
+    std::shared_ptr<UIView> backgroundView_;
+    std::shared_ptr<UIView> tableHeaderView_;
+    std::shared_ptr<UIView> tableFooterView_;
+
+    std::vector<Section> sections_;
+    double contentHeight_ = 0;
+    bool measured_ = false;
+    std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> visible_;
+    std::map<std::pair<int, bool>, std::shared_ptr<UIView>> sectionViews_;  // (section, is header)
+    std::map<std::string, std::vector<std::shared_ptr<UITableViewCell>>> reusePool_;
+    std::optional<NSIndexPath> selected_;
+    std::optional<NSIndexPath> swiped_;
+    bool editing_ = false;
+};
+
+}  // namespace quenta

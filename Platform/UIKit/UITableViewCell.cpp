@@ -1,0 +1,189 @@
+#include "Platform/UIKit/UITableViewCell.h"
+
+#include <algorithm>
+
+#include "Platform/UIKit/UITableView.h"
+
+namespace quenta {
+
+namespace {
+constexpr double kDetailLeftInValue2 = 83;  // where the detail starts in the value2 style
+}  // namespace
+
+UITableViewCell::UITableViewCell(Style style, std::string reuseIdentifier)
+    : UIView(makeRect(0, 0, 320, UITableView::kDefaultRowHeight)),
+      style_(style),
+      reuseIdentifier_(std::move(reuseIdentifier)),
+      contentView_(std::make_shared<UIView>()),
+      textLabel_(std::make_shared<UILabel>()),
+      imageView_(std::make_shared<UIImageView>()) {
+    textLabel_->setFont(UIFont::boldSystemFontOfSize(17));
+    if (style_ != Style::defaultStyle) {
+        detailTextLabel_ = std::make_shared<UILabel>();
+        detailTextLabel_->setFont(UIFont::systemFontOfSize(style_ == Style::subtitle ? 14 : 17));
+        detailTextLabel_->setTextColor(UIColor::gray());
+        if (style_ == Style::value1) detailTextLabel_->setTextAlignment(UITextAlignment::right);
+    }
+}
+
+const std::shared_ptr<UIView>& UITableViewCell::contentView() {
+    if (contentView_->superview().get() != this) {
+        addSubview(contentView_);
+        contentView_->addSubview(imageView_);
+        contentView_->addSubview(textLabel_);
+        if (detailTextLabel_) contentView_->addSubview(detailTextLabel_);
+    }
+    return contentView_;
+}
+
+const std::shared_ptr<UILabel>& UITableViewCell::textLabel() {
+    contentView();
+    return textLabel_;
+}
+
+const std::shared_ptr<UILabel>& UITableViewCell::detailTextLabel() {
+    contentView();
+    return detailTextLabel_;
+}
+
+const std::shared_ptr<UIImageView>& UITableViewCell::imageView() {
+    contentView();
+    return imageView_;
+}
+
+void UITableViewCell::setAccessoryType(AccessoryType type) {
+    accessoryType_ = type;
+    setNeedsLayout();
+}
+
+void UITableViewCell::setAccessoryView(std::shared_ptr<UIView> view) {
+    if (accessoryView_) accessoryView_->removeFromSuperview();
+    accessoryView_ = std::move(view);
+    if (accessoryView_) addSubview(accessoryView_);
+    setNeedsLayout();
+}
+
+void UITableViewCell::setBackgroundView(std::shared_ptr<UIView> view) {
+    if (backgroundView_) backgroundView_->removeFromSuperview();
+    backgroundView_ = std::move(view);
+    if (backgroundView_) insertSubviewAtIndex(backgroundView_, 0);
+    setNeedsLayout();
+}
+
+void UITableViewCell::setSelectedBackgroundView(std::shared_ptr<UIView> view) {
+    if (selectedBackgroundView_) selectedBackgroundView_->removeFromSuperview();
+    selectedBackgroundView_ = std::move(view);
+    setSelected(selected_, false);
+}
+
+void UITableViewCell::setSelected(bool selected, bool) {
+    selected_ = selected;
+    const bool showsSelection = selected_ && selectionStyle_ != SelectionStyle::none;
+    textLabel_->setHighlighted(showsSelection);
+    if (selectedBackgroundView_) {
+        if (showsSelection) {
+            insertSubviewAtIndex(selectedBackgroundView_, backgroundView_ ? 1 : 0);
+            selectedBackgroundView_->setFrame(bounds());
+        } else {
+            selectedBackgroundView_->removeFromSuperview();
+        }
+    }
+    setNeedsDisplay();
+}
+
+void UITableViewCell::setEditing(bool editing, bool) {
+    editing_ = editing;
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+double UITableViewCell::contentLeft() const {
+    const double inset = grouped_ ? kGroupedInset : 0;
+    return inset + (editing_ && !showingDeleteConfirmation() ? kEditingIndent : 0);
+}
+
+double UITableViewCell::contentRight() const {
+    double right = bounds().size.width - (grouped_ ? kGroupedInset : 0);
+    if (showingDeleteConfirmation()) return right - kDeleteButtonWidth - kMargin;
+    if (!editing_ && (accessoryView_ || accessoryType_ != AccessoryType::none)) right -= kAccessoryWidth;
+    return right;
+}
+
+void UITableViewCell::layoutSubviews() {
+    const Rect cell = bounds();
+    contentView();
+    const double left = contentLeft();
+    contentView_->setFrame(makeRect(left, 0, std::max(0.0, contentRight() - left), cell.size.height));
+    if (backgroundView_) backgroundView_->setFrame(cell);
+    if (selectedBackgroundView_) selectedBackgroundView_->setFrame(cell);
+    if (accessoryView_) {
+        const Size size = accessoryView_->bounds().size;
+        accessoryView_->setFrame(makeRect(contentRight() + (kAccessoryWidth - size.width) / 2,
+                                          (cell.size.height - size.height) / 2, size.width, size.height));
+        accessoryView_->setHidden(editing_);
+    }
+    if (deleteButton_) {
+        const double height = std::min(kDeleteButtonHeight, cell.size.height);
+        deleteButton_->setFrame(makeRect(cell.size.width - (grouped_ ? kGroupedInset : 0) - kMargin - kDeleteButtonWidth,
+                                         (cell.size.height - height) / 2, kDeleteButtonWidth, height));
+    }
+    layoutContentParts();
+}
+
+void UITableViewCell::layoutContentParts() {
+    const Size content = contentView_->bounds().size;
+    double textLeft = kMargin;
+    if (const auto& image = imageView_->image()) {
+        const Size size = image->size();
+        const double height = std::min(size.height, content.height);
+        imageView_->setFrame(makeRect(kMargin, (content.height - height) / 2, size.width, height));
+        textLeft = kMargin + size.width + kMargin;
+    } else {
+        imageView_->setFrame({});
+    }
+    const double textWidth = std::max(0.0, content.width - textLeft - kMargin);
+    switch (style_) {
+        case Style::defaultStyle:
+            textLabel_->setFrame(makeRect(textLeft, 0, textWidth, content.height));
+            break;
+        case Style::subtitle:
+            textLabel_->setFrame(makeRect(textLeft, 0, textWidth, content.height * 0.55));
+            detailTextLabel_->setFrame(makeRect(textLeft, content.height * 0.55, textWidth, content.height * 0.45));
+            break;
+        case Style::value1:
+            textLabel_->setFrame(makeRect(textLeft, 0, textWidth / 2, content.height));
+            detailTextLabel_->setFrame(makeRect(textLeft + textWidth / 2, 0, textWidth / 2, content.height));
+            break;
+        case Style::value2: {
+            const double detailLeft = std::max(textLeft, kDetailLeftInValue2);
+            textLabel_->setFrame(makeRect(textLeft, 0, std::max(0.0, detailLeft - textLeft - 5), content.height));
+            detailTextLabel_->setFrame(
+                makeRect(detailLeft, 0, std::max(0.0, content.width - detailLeft - kMargin), content.height));
+            break;
+        }
+    }
+}
+
+void UITableViewCell::touchesEnded(const UITouch&) {
+    if (auto table = table_.lock()) table->userTappedCell(*this);
+}
+
+void UITableViewCell::showDeleteConfirmation(const std::string& title, UIControl::Action confirm) {
+    hideDeleteConfirmation();
+    deleteButton_ = std::make_shared<UIButton>();
+    deleteButton_->setTitle(title, UIControl::normal);
+    deleteButton_->setTitleColor(UIColor::white(1), UIControl::normal);
+    deleteButton_->setBackgroundColor(UIColor::rgba(0.8, 0.1, 0.1));
+    deleteButton_->addTarget(this, std::move(confirm), UIControl::touchUpInside);
+    addSubview(deleteButton_);
+    setEditing(true, true);
+}
+
+void UITableViewCell::hideDeleteConfirmation() {
+    if (!deleteButton_) return;
+    deleteButton_->removeFromSuperview();
+    deleteButton_.reset();
+    setEditing(false, true);
+}
+
+}  // namespace quenta

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/Utils/ConversationScreen.h"
+#include "Core/Utils/DeviceFacts.h"
+#include "Core/Utils/Utils.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UITabBarController.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "tests/support/ScreenTest.h"
+
+namespace quenta {
+namespace {
+
+class ConversationStandIn : public UIViewController, public ConversationScreen {
+public:
+    explicit ConversationStandIn(bool single) : single_(single) {}
+    bool isSingleConversation() const override { return single_; }
+
+private:
+    bool single_;
+};
+
+// The main window: two tabs, each a navigation controller.
+class UtilsScreenTest : public test::ScreenTest {
+protected:
+    UtilsScreenTest() {
+        tabs->setViewControllers({messages, contacts});
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
+    }
+    ~UtilsScreenTest() override {
+        DeviceFacts::resetCurrent();
+        UIAlertView::dismissAll();
+    }
+    void useDevice(const std::string& model) {
+        DeviceFacts facts = DeviceFacts::current();
+        facts.model = model;
+        DeviceFacts::setCurrent(facts);
+    }
+
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
+    std::shared_ptr<UITabBarController> tabs = std::make_shared<UITabBarController>();
+    std::shared_ptr<UINavigationController> messages =
+        std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
+    std::shared_ptr<UINavigationController> contacts =
+        std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
+};
+
+TEST_F(UtilsScreenTest, TheCurrentNavigationControllerIsTheSelectedTabsAndTellsWhichChatIsOpen) {
+    tabs->setSelectedIndex(0);
+    EXPECT_EQ(Utils::getCurrentNavControllor(), messages);
+    EXPECT_FALSE(Utils::isInChat(true));
+    EXPECT_FALSE(Utils::isInChat(false));
+
+    messages->pushViewController(std::make_shared<ConversationStandIn>(false), false);
+    messages->pushViewController(std::make_shared<UIViewController>(), false);  // a screen above the chat
+    EXPECT_TRUE(Utils::isInChat(false));
+    EXPECT_FALSE(Utils::isInChat(true));
+
+    tabs->setSelectedIndex(1);
+    EXPECT_EQ(Utils::getCurrentNavControllor(), contacts);
+    EXPECT_FALSE(Utils::isInChat(false));
+    contacts->pushViewController(std::make_shared<ConversationStandIn>(true), false);
+    EXPECT_TRUE(Utils::isInChat(true));
+
+    const Size display = Utils::sizeOfDisplayArea();
+    const Rect frame = UIApplication::sharedApplication().applicationFrame();
+    EXPECT_EQ(display.width, frame.size.width);
+    EXPECT_EQ(display.height, frame.size.height - contacts->navigationBar()->frame().size.height);
+    EXPECT_GT(contacts->navigationBar()->frame().size.height, 0);
+
+    window->setRootViewController(messages);  // no tabs: no current navigation controller
+    EXPECT_FALSE(Utils::getCurrentNavControllor());
+    EXPECT_FALSE(Utils::isInChat(false));
+    EXPECT_EQ(Utils::sizeOfDisplayArea(), frame.size);
+}
+
+TEST_F(UtilsScreenTest, TheKeyboardIsVisibleWhileTheKeyWindowHoldsTheFirstResponder) {
+    auto field = std::make_shared<UITextField>(makeRect(0, 100, 200, 30));
+    window->addSubview(field);
+    EXPECT_FALSE(Utils::isKeyboardVisible());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_TRUE(Utils::isKeyboardVisible());
+
+    auto other = std::make_shared<UIWindow>();
+    other->makeKeyAndVisible();
+    EXPECT_FALSE(Utils::isKeyboardVisible());  // the responder is in a window that is not key
+}
+
+TEST_F(UtilsScreenTest, CallsOpenTheCleanedNumberOrSayTheDeviceCannotCall) {
+    useDevice("iPhone");
+    Utils::mobileCall("138-0013 (8000)");
+    Utils::mobileCallAsk("+86 138 0013 8000");
+    EXPECT_EQ(UIApplication::sharedApplication().openedURLs(),
+              (std::vector<std::string>{"tel:13800138000", "telprompt:+8613800138000"}));
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+
+    useDevice("iPod touch");
+    Utils::mobileCall("13800138000");
+    EXPECT_EQ(UIApplication::sharedApplication().openedURLs().size(), 2u);
+    const auto alerts = UIAlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), "不能拨打电话！");
+    EXPECT_EQ(alerts[0]->buttonTitles(), (std::vector<std::string>{"知道了"}));
+}
+
+}  // namespace
+}  // namespace quenta

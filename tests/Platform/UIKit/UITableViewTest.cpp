@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "tests/support/ScreenTest.h"
+
+namespace quenta {
+namespace {
+
+// A cell that counts how it is made, reused and laid out.
+class CountingCell : public UITableViewCell {
+public:
+    explicit CountingCell(std::string identifier) : UITableViewCell(Style::subtitle, std::move(identifier)) { ++made; }
+    void prepareForReuse() override { ++reused; }
+    void layoutSubviews() override {
+        UITableViewCell::layoutSubviews();
+        layoutsWhileEditing.push_back(isEditing());
+    }
+    static inline int made = 0;
+    int reused = 0;
+    std::vector<bool> layoutsWhileEditing;
+};
+
+// Rows in sections by count; cells of the identifier "even" or "odd" by row, reused when free.
+struct Content {
+    std::vector<int> rows;
+    std::vector<NSIndexPath> cellsAsked;
+    std::vector<std::string> calls;
+    int heightsAsked = 0;
+
+    std::shared_ptr<UITableViewDataSource> source = std::make_shared<UITableViewDataSource>();
+    std::shared_ptr<UITableViewDelegate> delegate = std::make_shared<UITableViewDelegate>();
+
+    Content() {
+        source->numberOfSectionsInTableView = [this](UITableView&) { return static_cast<int>(rows.size()); };
+        source->numberOfRowsInSection = [this](UITableView&, int section) { return rows.at(section); };
+        source->cellForRowAtIndexPath = [this](UITableView& table, NSIndexPath at) -> std::shared_ptr<UITableViewCell> {
+            cellsAsked.push_back(at);
+            const std::string identifier = at.row % 2 ? "odd" : "even";
+            auto cell = table.dequeueReusableCellWithIdentifier(identifier);
+            if (!cell) cell = std::make_shared<CountingCell>(identifier);
+            cell->textLabel()->setText(std::to_string(at.section) + "." + std::to_string(at.row));
+            return cell;
+        };
+    }
+    void attach(UITableView& table) {
+        table.setDataSource(source);
+        table.setTableDelegate(delegate);
+    }
+};
+
+class UITableViewTest : public test::ScreenTest {
+protected:
+    UITableViewTest() {
+        CountingCell::made = 0;
+        window->makeKeyAndVisible();
+        window->addSubview(table);
+        content.attach(*table);
+    }
+
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(makeRect(0, 0, 320, 480));
+    std::shared_ptr<UITableView> table = std::make_shared<UITableView>(makeRect(0, 0, 320, 440));
+    Content content;
+};
+
+TEST_F(UITableViewTest, ContentSizeAddsTheTableViewsHeadersRowsAndFootersAsAnswered) {
+    content.rows = {2, 1, 0};
+    content.source->titleForHeaderInSection = [](UITableView&, int section) -> std::optional<std::string> {
+        return section == 1 ? std::optional<std::string>("B") : std::nullopt;
+    };
+    content.delegate->heightForRowAtIndexPath = [](UITableView&, NSIndexPath at) { return at.row == 0 ? 62.0 : 20.5; };
+    content.delegate->heightForFooterInSection = [](UITableView&, int section) { return section == 0 ? 0.2 : 0.0; };
+    table->setTableHeaderView(std::make_shared<UIView>(makeRect(0, 0, 320, 44)));
+    table->setTableFooterView(std::make_shared<UIView>(makeRect(0, 0, 320, 10)));
+    table->reloadData();
+
+    // 44 | s0: no title, rows 62 + 20.5, footer 0.2 | s1: titled header 22, row 62 | s2: nothing | 10
+    EXPECT_DOUBLE_EQ(table->contentSize().height, 44 + 62 + 20.5 + 0.2 + 22 + 62 + 10);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 1}), makeRect(0, 106, 320, 20.5));
+    EXPECT_EQ(table->rectForRowAtIndexPath({1, 0}), makeRect(0, 44 + 62 + 20.5 + 0.2 + 22, 320, 62));
+    EXPECT_EQ(table->rectForHeaderInSection(1).size.height, 22);
+    EXPECT_EQ(table->tableFooterView()->frame().minY(), table->contentSize().height - 10);
+    EXPECT_EQ(table->rectForRowAtIndexPath({2, 0}), Rect{});  // out of range
+}
+
+TEST_F(UITableViewTest, GroupedSectionsTakeZeroHeightsAndTheirViewsLiterally) {
+    auto grouped = std::make_shared<UITableView>(makeRect(0, 0, 320, 440), UITableView::Style::grouped);
+    window->addSubview(grouped);
+    content.attach(*grouped);
+    content.rows = {1, 1};
+    auto headerView = std::make_shared<UIView>(makeRect(0, 0, 320, 20));
+    content.delegate->heightForHeaderInSection = [](UITableView&, int section) { return section == 0 ? 20.0 : 0.0; };
+    content.delegate->viewForHeaderInSection = [&](UITableView&, int section) {
+        return section == 0 ? headerView : std::make_shared<UIView>();
+    };
+    grouped->reloadData();
+
+    // Section 1 asks for no header and no footer spacing is given: the default grouped spacing.
+    EXPECT_DOUBLE_EQ(grouped->contentSize().height, 20 + 44 + 10 + 0 + 44 + 10);
+    EXPECT_EQ(headerView->superview(), grouped);
+    EXPECT_EQ(headerView->frame(), makeRect(0, 0, 320, 20));
+    // Grouped cells inset their content.
+    const auto cell = grouped->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->contentView()->frame(), makeRect(10, 0, 300, 44));
+}
+
+TEST_F(UITableViewTest, TenThousandRowsAskEveryHeightButMakeOnlyTheVisibleCells) {
+    content.rows = {10000};
+    content.delegate->heightForRowAtIndexPath = [&](UITableView&, NSIndexPath) {
+        ++content.heightsAsked;
+        return 62.0;
+    };
+    table->reloadData();
+
+    EXPECT_EQ(content.heightsAsked, 10000);
+    EXPECT_DOUBLE_EQ(table->contentSize().height, 620000);
+    EXPECT_EQ(table->visibleCells().size(), 8u);  // rows 0-7 meet the 440 points in view
+    EXPECT_EQ(CountingCell::made, 8);
+    EXPECT_EQ(content.cellsAsked.size(), 8u);
+}
+
+TEST_F(UITableViewTest, ScrollingHandsCellsBackForReuseUnderTheirOwnIdentifier) {
+    content.rows = {100};
+    table->reloadData();
+    const auto firstScreen = table->visibleCells();
+    ASSERT_EQ(firstScreen.size(), 10u);  // 440 / 44
+
+    table->setContentOffset({0, 440});
+    EXPECT_EQ(CountingCell::made, 10);  // the next screen is made of the recycled cells
+    for (const auto& cell : table->visibleCells()) {
+        const auto at = table->indexPathForCell(*cell);
+        ASSERT_TRUE(at);
+        EXPECT_EQ(cell->reuseIdentifier(), at->row % 2 ? "odd" : "even");
+        EXPECT_EQ(std::static_pointer_cast<CountingCell>(cell)->reused, 1);
+        EXPECT_EQ(cell->textLabel()->text(), "0." + std::to_string(at->row));
+        EXPECT_EQ(cell->frame(), table->rectForRowAtIndexPath(*at));
+    }
+    EXPECT_EQ(table->indexPathsForVisibleRows().front(), (NSIndexPath{0, 10}));
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0}));
+}
+
+TEST_F(UITableViewTest, ScrollingToARowPlacesItExactly) {
+    content.rows = {3, 20};
+    content.delegate->heightForRowAtIndexPath = [](UITableView&, NSIndexPath at) { return 30.0 + at.row; };
+    table->reloadData();
+    const double bottomOffset = table->contentSize().height - 440;
+
+    struct Case {
+        NSIndexPath row;
+        UITableView::ScrollPosition position;
+        double offset;
+    };
+    const Rect middleRow = table->rectForRowAtIndexPath({1, 10});
+    const Case cases[] = {
+        {{1, 19}, UITableView::ScrollPosition::bottom, bottomOffset},
+        {{1, 19}, UITableView::ScrollPosition::top, bottomOffset},  // kept inside the content
+        {{1, 10}, UITableView::ScrollPosition::middle, middleRow.center().y - 220},
+        {{0, 0}, UITableView::ScrollPosition::top, 0},
+        {{1, 19}, UITableView::ScrollPosition::none, bottomOffset},
+        {{1, 20}, UITableView::ScrollPosition::top, bottomOffset},  // out of range: stays
+        {{-1, 0}, UITableView::ScrollPosition::top, bottomOffset},
+    };
+    for (const auto& c : cases) {
+        table->scrollToRowAtIndexPath(c.row, c.position, false);
+        EXPECT_DOUBLE_EQ(table->contentOffset().y, c.offset) << c.row.section << "." << c.row.row;
+    }
+    EXPECT_TRUE(table->cellForRowAtIndexPath({1, 19}));
+}
+
+TEST_F(UITableViewTest, SwipeDeleteCommitsTheRowAndTheRowGoes) {
+    content.rows = {5};
+    std::vector<NSIndexPath> committed;
+    content.source->commitEditingStyle = [&](UITableView& t, UITableViewCell::EditingStyle style, NSIndexPath at) {
+        EXPECT_EQ(style, UITableViewCell::EditingStyle::remove);
+        committed.push_back(at);
+        content.rows[0] -= 1;
+        t.deleteRowsAtIndexPaths({at}, UITableView::RowAnimation::fade);
+    };
+    content.delegate->titleForDeleteConfirmationButtonForRowAtIndexPath = [](UITableView&, NSIndexPath) {
+        return std::string("删除");
+    };
+    table->reloadData();
+
+    ASSERT_TRUE(table->swipeRow({0, 2}));
+    const auto cell = table->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(cell->deleteConfirmationButton());
+    EXPECT_EQ(cell->deleteConfirmationButton()->currentTitle(), "删除");
+    EXPECT_TRUE(cell->isEditing());  // laid out again for the button
+    EXPECT_LT(cell->contentView()->frame().maxX(), 320 - UITableViewCell::kDeleteButtonWidth);
+
+    ASSERT_TRUE(driver().tap(*cell->deleteConfirmationButton()));
+    EXPECT_EQ(committed, (std::vector<NSIndexPath>{{0, 2}}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 4);
+    EXPECT_EQ(table->visibleCells().size(), 4u);
+    EXPECT_DOUBLE_EQ(table->contentSize().height, 4 * 44);
+    EXPECT_FALSE(table->indexPathShowingDeleteConfirmation());
+
+    EXPECT_TRUE(driver().swipeDelete(*table, {0, 3}));
+    EXPECT_EQ(committed.back(), (NSIndexPath{0, 3}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+}
+
+TEST_F(UITableViewTest, OnlyRowsThatMayBeDeletedOfferTheDeleteButton) {
+    content.rows = {3};
+    table->reloadData();
+    EXPECT_FALSE(driver().swipeDelete(*table, {0, 0}));  // no commitEditingStyle: no swipe at all
+
+    int commits = 0;
+    content.source->commitEditingStyle = [&](UITableView&, UITableViewCell::EditingStyle, NSIndexPath) { ++commits; };
+    content.source->canEditRowAtIndexPath = [](UITableView&, NSIndexPath at) { return at.row != 1; };
+    EXPECT_FALSE(table->swipeRow({0, 1}));
+    EXPECT_FALSE(table->swipeRow({0, 7}));
+    EXPECT_TRUE(table->swipeRow({0, 0}));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->deleteConfirmationButton()->currentTitle(), "Delete");
+
+    // A tap on another row only takes the button away.
+    bool selected = false;
+    content.delegate->didSelectRowAtIndexPath = [&](UITableView&, NSIndexPath) { selected = true; };
+    EXPECT_TRUE(driver().selectRow(*table, {0, 2}));
+    EXPECT_FALSE(selected);
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 0})->showingDeleteConfirmation());
+    EXPECT_EQ(commits, 0);
+
+    table->setEditing(true, false);
+    EXPECT_FALSE(table->swipeRow({0, 0}));  // no swipe in editing mode
+}
+
+TEST_F(UITableViewTest, EditingLaysTheCellsOutAgainIndented) {
+    content.rows = {2};
+    table->reloadData();
+    auto cell = std::static_pointer_cast<CountingCell>(table->cellForRowAtIndexPath({0, 0}));
+    cell->layoutsWhileEditing.clear();
+
+    table->setEditing(true, true);
+    EXPECT_EQ(cell->layoutsWhileEditing, (std::vector<bool>{true}));
+    EXPECT_EQ(cell->contentView()->frame().minX(), UITableViewCell::kEditingIndent);
+    table->setEditing(false, true);
+    EXPECT_EQ(cell->layoutsWhileEditing, (std::vector<bool>{true, false}));
+    EXPECT_EQ(cell->contentView()->frame().minX(), 0);
+}
+
+TEST_F(UITableViewTest, ATapSelectsTheRowAndTellsTheDelegate) {
+    content.rows = {30};
+    std::vector<std::string> calls;
+    content.delegate->didSelectRowAtIndexPath = [&](UITableView&, NSIndexPath at) { calls.push_back("select " + std::to_string(at.row)); };
+    content.delegate->didDeselectRowAtIndexPath = [&](UITableView&, NSIndexPath at) { calls.push_back("deselect " + std::to_string(at.row)); };
+    table->reloadData();
+
+    EXPECT_TRUE(driver().selectRow(*table, {0, 1}));
+    EXPECT_TRUE(driver().selectRow(*table, {0, 25}));  // scrolled into view first
+    EXPECT_EQ(calls, (std::vector<std::string>{"select 1", "deselect 1", "select 25"}));
+    EXPECT_EQ(table->indexPathForSelectedRow(), (NSIndexPath{0, 25}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 25})->isSelected());
+
+    table->deselectRowAtIndexPath({0, 25}, true);  // in code: the delegate hears nothing
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_FALSE(table->cellForRowAtIndexPath({0, 25})->isSelected());
+    EXPECT_EQ(calls.size(), 3u);
+
+    table->setEditing(true, false);
+    EXPECT_TRUE(driver().selectRow(*table, {0, 24}));
+    table->allowsSelectionDuringEditing = true;
+    EXPECT_TRUE(driver().selectRow(*table, {0, 23}));
+    EXPECT_EQ(calls.back(), "select 23");
+    EXPECT_EQ(calls.size(), 4u);
+}
+
+TEST_F(UITableViewTest, BadAnswersOfTheDataSourceAreClampedOrIgnored) {
+    content.rows = {-3, 2, 2};
+    content.delegate->heightForRowAtIndexPath = [](UITableView&, NSIndexPath at) {
+        return at.section == 1 ? -40.0 : std::numeric_limits<double>::quiet_NaN();
+    };
+    content.delegate->heightForHeaderInSection = [](UITableView&, int) { return std::numeric_limits<double>::infinity(); };
+    content.source->cellForRowAtIndexPath = [](UITableView&, NSIndexPath) { return nullptr; };
+    table->reloadData();
+    EXPECT_EQ(table->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(table->contentSize().height, 0);
+    EXPECT_TRUE(table->visibleCells().empty());
+
+    content.delegate->heightForRowAtIndexPath = nullptr;
+    content.delegate->heightForHeaderInSection = nullptr;
+    table->reloadData();  // rows in view, but no cells to show: left empty
+    EXPECT_TRUE(table->visibleCells().empty());
+
+    content.source->numberOfSectionsInTableView = [](UITableView&) { return -1; };
+    table->reloadData();
+    EXPECT_EQ(table->numberOfSections(), 0);
+    table->selectRowAtIndexPath({0, 0}, false, UITableView::ScrollPosition::top);
+    table->deleteRowsAtIndexPaths({{0, 0}, {5, -1}}, UITableView::RowAnimation::fade);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+    EXPECT_FALSE(table->indexPathForRowAtPoint({10, 10}));
+}
+
+TEST_F(UITableViewTest, DeletingRowsKeepsThePlaceAndMovesTheSelection) {
+    content.rows = {50};
+    table->reloadData();
+    table->setContentOffset({0, 1000});
+    table->selectRowAtIndexPath({0, 30}, false, UITableView::ScrollPosition::none);
+
+    content.rows[0] = 48;
+    table->deleteRowsAtIndexPaths({{0, 2}, {0, 40}, {0, 99}}, UITableView::RowAnimation::fade);
+    EXPECT_EQ(table->contentOffset().y, 1000);
+    EXPECT_EQ(table->indexPathForSelectedRow(), (NSIndexPath{0, 29}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 29})->isSelected());
+
+    content.rows[0] = 5;
+    table->deleteRowsAtIndexPaths({{0, 5}}, UITableView::RowAnimation::fade);
+    EXPECT_EQ(table->contentOffset().y, 0);  // the content is shorter than the view now
+    EXPECT_EQ(table->visibleCells().size(), 5u);
+}
+
+TEST_F(UITableViewTest, CellStylesPlaceTheirLabelsAndTheAccessoryTakesItsRoom) {
+    auto plain = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "");
+    EXPECT_FALSE(plain->detailTextLabel());
+
+    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::subtitle, "c");
+    cell->setFrame(makeRect(0, 0, 320, 60));
+    cell->setAccessoryType(UITableViewCell::AccessoryType::disclosureIndicator);
+    cell->layoutIfNeeded();
+    EXPECT_EQ(cell->contentView()->frame(), makeRect(0, 0, 320 - UITableViewCell::kAccessoryWidth, 60));
+    EXPECT_LT(cell->textLabel()->frame().maxY(), cell->detailTextLabel()->frame().maxY());
+    EXPECT_EQ(cell->textLabel()->frame().minX(), cell->detailTextLabel()->frame().minX());
+
+    auto value1 = std::make_shared<UITableViewCell>(UITableViewCell::Style::value1, "v");
+    value1->layoutIfNeeded();
+    EXPECT_LT(value1->textLabel()->frame().maxX(), value1->detailTextLabel()->frame().maxX());
+    EXPECT_EQ(value1->textLabel()->frame().minY(), value1->detailTextLabel()->frame().minY());
+}
+
+}  // namespace
+}  // namespace quenta
