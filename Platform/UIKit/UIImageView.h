@@ -7,7 +7,7 @@
 
 namespace quenta {
 
-// A view that shows an image scaled to fill its bounds.
+// A view that shows an image in its bounds as its content mode says.
 class UIImageView : public UIView {
 public:
     explicit UIImageView(Rect frame = {}) : UIView(frame) {}
@@ -16,7 +16,7 @@ public:
     void setImage(std::shared_ptr<UIImage> image) { image_ = std::move(image); }
 
 protected:
-    void drawContent(GraphicsContext& context) const override;
+    void drawContent(Canvas& canvas) const override;
 
 private:
     std::shared_ptr<UIImage> image_;

@@ -8,10 +8,11 @@
 #include "Platform/UIKit/AffineTransform.h"
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIViewContentMode.h"
 
 namespace quenta {
 
-class GraphicsContext;
+class Canvas;
 
 // A rectangle of the screen with a background, a layer look and subviews. Headless: nothing is
 // put on a screen; screens keep their state here, tests and drivers read it, and
@@ -85,6 +86,8 @@ public:
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
     Layer& layer() { return layer_; }
     const Layer& layer() const { return layer_; }
+    UIViewContentMode contentMode() const { return contentMode_; }
+    void setContentMode(UIViewContentMode mode) { contentMode_ = mode; }
 
     // Adding a view moves it from its old superview. A view cannot be added to itself or below
     // itself (that would make a cycle): such calls are refused and return false.
@@ -143,17 +146,23 @@ public:
     bool resignFirstResponder();
     bool isFirstResponder() const;
 
-    // Draws the background, the view's own content, then the visible subviews at their frames,
-    // with the view's bounds at the context's origin; clipped to the rounded bounds when
+    // Draws the view with the top-left corner of its bounds at the canvas's origin, at its alpha
+    // (the view and its subviews as one picture):
+    // the background (rounded as the layer says), the view's own content, the visible subviews
+    // placed by their centres and transforms, then the border; clipped to the rounded bounds when
     // masksToBounds.
-    void renderInContext(GraphicsContext& context) const;
+    void renderInContext(Canvas& canvas) const;
+    // renderInContext() where the view stands in its superview's bounds (a window: on the screen);
+    // nothing when it is hidden or fully transparent.
+    void renderInSuperview(Canvas& canvas) const;
 
 protected:
     // A point of the superview's space (for a window, of the screen) in this view's bounds;
     // nothing when the transform cannot be inverted.
     std::optional<Point> fromSuperview(Point point) const;
-    // A view's own content, in its bounds (image views draw their image).
-    virtual void drawContent(GraphicsContext&) const {}
+    // A view's own content, in its bounds' coordinates (image views draw their image): the one
+    // hook through which each kind of view draws itself.
+    virtual void drawContent(Canvas&) const {}
 
 private:
     const UIView* root() const;
@@ -175,6 +184,7 @@ private:
     bool hidden_ = false;
     bool userInteractionEnabled_ = true;
     Layer layer_;
+    UIViewContentMode contentMode_ = UIViewContentMode::scaleToFill;
     unsigned autoresizingMask_ = autoresizingNone;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
