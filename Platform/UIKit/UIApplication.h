@@ -1,6 +1,9 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
 
 namespace quenta {
 
@@ -13,10 +16,17 @@ public:
     bool networkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_.load(); }
     void setNetworkActivityIndicatorVisible(bool visible) { networkActivityIndicatorVisible_.store(visible); }
 
+    // Hands the address to the system (the browser or the application that handles it); false when
+    // nothing took it, as headless, until the program installs the desktop's opener.
+    bool openURL(const std::string& url);
+    void setURLOpener(std::function<bool(const std::string& url)> opener);
+
 private:
     UIApplication() = default;
 
     std::atomic<bool> networkActivityIndicatorVisible_{false};
+    std::mutex openerMutex_;
+    std::function<bool(const std::string&)> urlOpener_;
 };
 
 }  // namespace quenta
