@@ -12,7 +12,8 @@ namespace quenta {
 
 // The canvas of the window and of rendered images: draws with a QPainter whose transform maps
 // points to pixels (`scale` pixels per point). Text is laid out by TextLayout at that scale. A
-// transparency layer is drawn on an image of the device's size and then laid over it.
+// transparency layer is drawn on an image of the device's size and then laid over it. What lies
+// wholly outside the clip (a repaint of a dirty area) is skipped before any text is laid out.
 class PainterCanvas final : public Canvas {
 public:
     PainterCanvas(QPainter& painter, double scale);
@@ -38,6 +39,7 @@ private:
     };
     // The painter of the innermost layer, else the one given.
     QPainter& painter() { return layers_.empty() ? base_ : *layers_.back().painter; }
+    bool outsideClip(Rect rect);
 
     QPainter& base_;
     double scale_;

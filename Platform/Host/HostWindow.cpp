@@ -7,6 +7,7 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QWheelEvent>
@@ -42,8 +43,9 @@ Point HostWindow::toScreen(QPointF position) const {
     return {position.x() / scale, position.y() / scale};
 }
 
-void HostWindow::paintEvent(QPaintEvent*) {
+void HostWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    painter.setClipRegion(event->region());  // what lies outside is skipped before text is laid out
     painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
     const double scale = displayScale();
     painter.scale(scale / kPixelsPerPoint, scale / kPixelsPerPoint);
