@@ -6,11 +6,16 @@
 
 #include "Platform/Graphics/PainterCanvas.h"
 #include "Platform/UIKit/Bitmap.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace quenta {
 
 namespace {
+// The veil between the windows and a visible alert.
+constexpr UIColor kAlertVeil{0, 0, 0, 0.4};
+
 // An image of the size in points × scale; null when a side is empty or it would be too large.
 QImage blankImage(Size size, double scale, const QColor& fill) {
     const double width = std::ceil(size.width * scale - 1e-6), height = std::ceil(size.height * scale - 1e-6);
@@ -28,6 +33,9 @@ void ViewRenderer::paintWindows(QPainter& painter, double scale) {
     painter.scale(scale, scale);
     PainterCanvas canvas(painter, scale);
     for (const auto& window : UIWindow::windows()) window->renderInSuperview(canvas);
+    const auto alerts = UIAlertView::visibleAlerts();
+    if (!alerts.empty()) canvas.fillRoundedRect(UIScreen::mainScreen().bounds(), 0, kAlertVeil);
+    for (const auto& alert : alerts) alert->renderInSuperview(canvas);
     painter.restore();
 }
 

@@ -54,9 +54,11 @@ void HostWindow::paintEvent(QPaintEvent* event) {
     ViewRenderer::paintWindows(painter, kPixelsPerPoint);
 }
 
+// Input asks for a repaint before it is handed on: the repaint comes on a later turn of the loop,
+// which may be a nested one inside the handling (a question waiting for its answer).
 void HostWindow::touch(HostInput::TouchPhase phase, QPointF position) {
-    input_.touch(phase, toScreen(position));
     update();
+    input_.touch(phase, toScreen(position));
 }
 
 void HostWindow::mousePressEvent(QMouseEvent* event) {
@@ -88,6 +90,7 @@ void HostWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void HostWindow::keyPressEvent(QKeyEvent* event) {
+    update();
     switch (event->key()) {
         case Qt::Key_Backspace: input_.deleteBackward(); break;
         case Qt::Key_Return:
@@ -99,15 +102,14 @@ void HostWindow::keyPressEvent(QKeyEvent* event) {
             input_.insertText(text.toStdString());
         }
     }
-    update();
 }
 
 void HostWindow::inputMethod(const QInputMethodEvent& event) {
+    update();
     if (!event.commitString().isEmpty()) input_.insertText(event.commitString().toStdString());
     const bool composing = !event.preeditString().isEmpty();
     if (composing || composing_) input_.setMarkedText(event.preeditString().toStdString());
     composing_ = composing;
-    update();
 }
 
 bool HostWindow::event(QEvent* event) {

@@ -10,7 +10,7 @@ namespace quenta {
 class UIWindow;
 
 // One picture of the gallery: a file name and how to build the screen in that state. The window
-// returned is shown and drawn, then closed.
+// returned is shown and drawn with any alert shown on the way, then both are taken away.
 struct GalleryState {
     std::string name;
     std::function<std::shared_ptr<UIWindow>()> build;

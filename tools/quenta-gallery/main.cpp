@@ -10,6 +10,7 @@
 #include "Platform/Graphics/GuiApplication.h"
 #include "Platform/Graphics/QtTextMeasurer.h"
 #include "Platform/Graphics/ViewRenderer.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tools/quenta-gallery/GalleryStates.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
         window->layoutIfNeeded();
         const QImage image = ViewRenderer::renderScreen(kPhoneScreen.size, UIScreen::mainScreen().scale());
         window->close();
+        UIAlertView::dismissAll();
         const auto file = out / (state.name + ".png");
         if (image.isNull() || !image.save(QString::fromStdString(file.string()), "PNG")) {
             std::fprintf(stderr, "quenta-gallery: could not write %s\n", file.c_str());

@@ -1,13 +1,24 @@
 #include "tools/quenta/CheckScreenInput.h"
 
+#include "Core/Utils/ModalAlert.h"
 #include "Core/Utils/UnicodeText.h"
+#include "Platform/UIKit/UIAlertView.h"
 
 namespace quenta::app {
 
 void CheckScreenInput::touch(TouchPhase phase, Point location) {
     if (phase != TouchPhase::ended) return;
+    const auto alerts = UIAlertView::visibleAlerts();
+    if (!alerts.empty()) {
+        const auto& top = alerts.back();
+        const Rect box = top->frame();
+        top->pressButton(top->buttonIndexAtPoint({location.x - box.minX(), location.y - box.minY()}));
+        return;
+    }
     const auto hit = UIWindow::hitTestScreen(location);
-    if (hit && hit->isDescendantOfView(screen_.selectedButton.get())) screen_.overlay->setHidden(!screen_.overlay->isHidden());
+    if (!hit || !hit->isDescendantOfView(screen_.selectedButton.get())) return;
+    // A blocking question: the window stays alive while it waits for the answer.
+    screen_.overlay->setHidden(!ModalAlert::confirm("显示遮罩？Show the overlay?"));
 }
 
 void CheckScreenInput::insertText(const std::string& text) {

@@ -8,7 +8,8 @@
 namespace quenta::app {
 
 // The window's input on the platform check screen: typing (and the input method's composition,
-// in brackets) fills the text line; a tap on the button shows or hides the overlay.
+// in brackets) fills the text line; a tap on the button asks whether to show the overlay, and a
+// tap on an alert's button answers it.
 class CheckScreenInput final : public HostInput {
 public:
     explicit CheckScreenInput(test::PlatformCheckScreen& screen) : screen_(screen) {}

@@ -1,6 +1,7 @@
 #include <QPainter>
 
 #include "Platform/Graphics/ViewRenderer.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "tests/support/PlatformCheckScreen.h"
 #include "tests/support/QtScreenTest.h"
@@ -56,6 +57,30 @@ TEST_F(ViewRendererTest, TheCheckScreenDrawsEachPartWhereItsFrameSays) {
     EXPECT_TRUE(nearAt(image, {160, 292}, S::kScreenColour));
     EXPECT_TRUE(nearAt(image, {275, 225}, UIColor::rgba(0.95, 0.6, 0.1)));
     EXPECT_TRUE(nearAt(image, {251, 201}, S::kScreenColour));
+}
+
+TEST_F(ViewRendererTest, AVisibleAlertIsDrawnOverAVeilWithItsButtons) {
+    const auto screen = PlatformCheckScreen::make();
+    screen.window->makeKeyAndVisible();
+    auto alert = std::make_shared<UIAlertView>("问题 Question", "", std::weak_ptr<UIAlertViewDelegate>{}, "取消",
+                                               std::vector<std::string>{"确定"});
+    alert->show();
+    const QImage image = ViewRenderer::renderScreen({320, 568}, 2);
+    UIAlertView::dismissAll();
+
+    const double veiled = 0.6;
+    EXPECT_TRUE(near(image, 10, 220, qt(UIColor::rgba(0.94 * veiled, 0.95 * veiled, 0.97 * veiled))));
+    const Rect box = alert->frame();
+    EXPECT_TRUE(nearAt(image, {box.minX() + 4, box.center().y}, UIColor::white(0.97)));
+    const Rect ok = alert->buttonFrame(1).offsetBy(box.minX(), box.minY());
+    int blue = 0;
+    for (int y = int(ok.minY() * 2); y < int(ok.maxY() * 2); ++y) {
+        for (int x = int(ok.minX() * 2); x < int(ok.maxX() * 2); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            blue += pixel.blue() > 200 && pixel.red() < 120;
+        }
+    }
+    EXPECT_GT(blue, 30) << "the button's title";
 }
 
 TEST_F(ViewRendererTest, ChineseCharactersDrawAsTheirOwnGlyphs) {
