@@ -5,11 +5,8 @@ set -euo pipefail
 
 build=${1:-build}
 cli="$build/tools/quenta-cli/quenta-cli"
-work=$(mktemp -d)
-service_pid=""
-trap '[ -n "$service_pid" ] && { kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true; }; rm -rf "$work"' EXIT
 source "$(dirname "$0")/local-service.sh"
-start_local_service "$build" "$work"
+start_local_service "$build"
 
 echo "== local service on 127.0.0.1:$port, demo account $mobile"
 echo "== quenta-cli signin (3 seconds online, then sign-out)"
