@@ -9,7 +9,10 @@ void ensureGuiApplication() {
     static int argc = 1;
     static char name[] = "quenta";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    // Never destroyed: Qt's own globals (the input devices) are gone by the time static objects
+    // end, and the application's end would reach for them.
+    static const auto* application = new QGuiApplication(argc, argv);
+    (void)application;
 }
 
 }  // namespace quenta

@@ -2,8 +2,8 @@
 
 namespace quenta {
 
-// Makes sure the process has the Qt application that fonts and painting need: creates one (kept
-// until the process ends) when there is none yet. Main thread only.
+// Makes sure the process has the Qt application that fonts and painting need: creates one (never
+// destroyed; it lasts as long as the process) when there is none yet. Main thread only.
 void ensureGuiApplication();
 
 }  // namespace quenta

@@ -33,13 +33,14 @@ constexpr double kRowHeight = kScreen.height / kRows;
 constexpr double kPictureSide = 40;
 const UIFont kFont = UIFont::systemFontOfSize(16);
 
-QApplication& application() {
+// The list view needs a widget application; never destroyed, as ensureGuiApplication's.
+void application() {
     static int argc = 1;
     static char name[] = "bench";
     static char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    static const auto* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 std::string rowText(int row) { return "第" + std::to_string(row + 1) + "位同事 colleague 在线 online"; }
