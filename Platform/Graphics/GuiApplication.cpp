@@ -16,3 +16,7 @@ void ensureGuiApplication() {
 }
 
 }  // namespace quenta
+
+// Fontconfig keeps its caches until the process ends; the leak checker of sanitizer builds (which
+// alone reads this) is told not to report them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
