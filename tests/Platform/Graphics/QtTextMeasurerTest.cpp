@@ -33,6 +33,44 @@ TEST_F(QtTextMeasurerTest, ABoxSizedByTheMeasurerShowsTheWholeTextAndOnePixelLes
     EXPECT_NE(ViewRenderer::renderView(narrower, 2), whole.copy(0, 0, int(size.width * 2) - 1, int(size.height * 2)));
 }
 
+TEST_F(QtTextMeasurerTest, CutModesAndAlignmentsPlaceTheTextDifferently) {
+    const std::string text = "开头 beginning, middle 中间, and the end 结尾";
+    const auto draw = [&](UILineBreakMode mode, NSTextAlignment alignment, double width) {
+        TextStyle cut = style();
+        cut.lineBreakMode = mode;
+        cut.alignment = alignment;
+        TextBox box(makeRect(0, 0, width, TextMeasurer::current().lineHeight(cut.font)), text, cut);
+        return ViewRenderer::renderView(box, 2);
+    };
+    const QImage head = draw(UILineBreakMode::headTruncation, NSTextAlignment::left, 120);
+    const QImage middle = draw(UILineBreakMode::middleTruncation, NSTextAlignment::left, 120);
+    const QImage tail = draw(UILineBreakMode::tailTruncation, NSTextAlignment::left, 120);
+    EXPECT_NE(head, middle);
+    EXPECT_NE(middle, tail);
+    EXPECT_NE(head, tail);
+
+    // A short text's ink starts at the left edge, in the middle or towards the right.
+    const auto firstInkColumn = [](const QImage& image) {
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (image.pixelColor(x, y).alpha() > 128) return x;
+            }
+        }
+        return -1;
+    };
+    const auto shortText = [&](NSTextAlignment alignment) {
+        TextStyle aligned = style();
+        aligned.alignment = alignment;
+        TextBox box(makeRect(0, 0, 300, 30), "短 short", aligned);
+        return firstInkColumn(ViewRenderer::renderView(box, 2));
+    };
+    const int left = shortText(NSTextAlignment::left), centre = shortText(NSTextAlignment::center),
+              right = shortText(NSTextAlignment::right);
+    EXPECT_LT(left, 10);
+    EXPECT_GT(centre, 200);
+    EXPECT_GT(right, centre + 100);
+}
+
 TEST_F(QtTextMeasurerTest, MeasuresLinesAsTheLayoutBreaksThem) {
     const QtTextMeasurer measurer;
     const UIFont font = UIFont::systemFontOfSize(16);

@@ -116,6 +116,7 @@ TEST_F(ViewDrawingTest, NamedImagesComeFromTheImagesFolderOrAsAPlaceholder) {
     write("face.png", 10);
     write("bubble@2x.png", 20);
     write("bubble.png", 99);
+    std::ofstream(home() / "broken.png") << "not a picture";
 
     const auto face = UIImage::imageNamed("face");
     EXPECT_EQ(face->size(), (Size{10, 10}));
@@ -124,7 +125,7 @@ TEST_F(ViewDrawingTest, NamedImagesComeFromTheImagesFolderOrAsAPlaceholder) {
     const auto bubble = UIImage::imageNamed("bubble");
     EXPECT_EQ(bubble->scale(), 2);
     EXPECT_EQ(bubble->size(), (Size{10, 10}));
-    for (const char* missing : {"missing", "../face", "", "sub/face"}) {
+    for (const char* missing : {"missing", "broken", "../face", "", "sub/face"}) {
         const auto image = UIImage::imageNamed(missing);
         ASSERT_NE(image, nullptr);
         EXPECT_TRUE(image->isPlaceholder()) << missing;
