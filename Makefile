@@ -1,10 +1,12 @@
 # The README's commands. `make test` installs what the build needs, configures, builds and runs
-# every test. `make demo` builds the local service and quenta-cli and signs in against it.
+# every test. `make demo` builds the local service and quenta-cli and signs in against it. `make app`
+# opens the client's window signed in to the local service; `make gallery` draws the screens to
+# PNG files under build/gallery without a display.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps configure build demo test test-asan test-tsan bench fuzz clean
+.PHONY: deps configure build demo app gallery test test-asan test-tsan bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -18,6 +20,14 @@ build: configure
 demo: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target local-service quenta-cli
 	@scripts/demo.sh $(BUILD)
+
+app: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target local-service quenta
+	@scripts/app.sh $(BUILD)
+
+gallery: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target quenta-gallery
+	@$(BUILD)/tools/quenta-gallery/quenta-gallery --out $(BUILD)/gallery
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -7,6 +7,7 @@ packages=(
   libsqlite3-dev zlib1g-dev libssl-dev openssl nlohmann-json3-dev libasio-dev
   libcurl4-openssl-dev libicu-dev libopencore-amrnb-dev libopencore-amrwb-dev
   libjpeg62-turbo-dev libpng-dev
+  qt6-base-dev qt6-qpa-plugins fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
 )
 

@@ -54,24 +54,21 @@ void RunLoop::post(Task task) {
     // test's main loop), so the poster must not touch the loop after unlocking.
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
-    wake_.notify_all();
+    wakeWaiters();
 }
 
 TimerId RunLoop::postAfter(Duration delay, Task task) {
     std::lock_guard lock(mutex_);
     const TimerId id = timers_.schedule(clock_->now() + delay, Duration::zero(), std::move(task));
-    wake_.notify_all();
+    wakeWaiters();
     return id;
 }
 
 TimerId RunLoop::scheduleRepeating(Duration interval, Task task) {
     if (interval <= Duration::zero()) interval = std::chrono::milliseconds(1);
-    TimerId id;
-    {
-        std::lock_guard lock(mutex_);
-        id = timers_.schedule(clock_->now() + interval, interval, std::move(task));
-    }
-    wake_.notify_all();
+    std::lock_guard lock(mutex_);
+    const TimerId id = timers_.schedule(clock_->now() + interval, interval, std::move(task));
+    wakeWaiters();
     return id;
 }
 
@@ -93,6 +90,16 @@ bool RunLoop::isLoopThread() const {
 void RunLoop::bindToCurrentThread() {
     std::lock_guard lock(mutex_);
     thread_ = std::this_thread::get_id();
+}
+
+void RunLoop::wakeWaiters() {
+    wake_.notify_all();
+    if (eventSource_) eventSource_->wake();
+}
+
+void RunLoop::setEventSource(std::shared_ptr<EventSource> source) {
+    std::lock_guard lock(mutex_);
+    eventSource_ = std::move(source);
 }
 
 void RunLoop::setExceptionHandler(std::function<void(std::exception_ptr)> handler) {
@@ -164,6 +171,12 @@ bool RunLoop::waitForWork(std::optional<TimePoint> deadline) {
     }
     std::optional<TimePoint> until = next;
     if (deadline && (!until || *deadline < *until)) until = deadline;
+    if (eventSource_) {
+        const auto source = eventSource_;
+        lock.unlock();
+        source->waitForEvents(until ? std::optional<Duration>(std::max(Duration::zero(), *until - now)) : std::nullopt);
+        return true;
+    }
     if (until) {
         wake_.wait_until(lock, *until, [&] { return !tasks_.empty() || stopRequested_; });
     } else {
@@ -191,11 +204,9 @@ void RunLoop::run() {
 }
 
 void RunLoop::stop() {
-    {
-        std::lock_guard lock(mutex_);
-        stopRequested_ = true;
-    }
-    wake_.notify_all();
+    std::lock_guard lock(mutex_);
+    stopRequested_ = true;
+    wakeWaiters();
 }
 
 void RunLoop::advanceTo(TimePoint target) {

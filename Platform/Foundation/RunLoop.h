@@ -25,6 +25,18 @@ class RunLoop {
 public:
     using Task = std::function<void()>;
 
+    // A window system whose events the loop handles while it has nothing of its own to run, so
+    // the program has one main loop and a nested runUntil() keeps the window alive.
+    class EventSource {
+    public:
+        virtual ~EventSource() = default;
+        // Handles the window system's events; returns once at least one was handled, wake() was
+        // called or the timeout passed (without one: not before an event or a wake()).
+        virtual void waitForEvents(std::optional<Duration> timeout) = 0;
+        // Ends a wait at once or makes the next one return at once. Any thread.
+        virtual void wake() = 0;
+    };
+
     explicit RunLoop(std::shared_ptr<Clock> clock);
     ~RunLoop();
     RunLoop(const RunLoop&) = delete;
@@ -61,6 +73,8 @@ public:
     const Clock& clock() const { return *clock_; }
     std::shared_ptr<Clock> sharedClock() const { return clock_; }
     void setIdleGuard(Duration realTime) { idleGuard_ = realTime; }
+    // The window system the loop waits through (real clocks only; a manual clock ignores it).
+    void setEventSource(std::shared_ptr<EventSource> source);
     // Called with the exception of a task or timer that threw; the loop goes on either way.
     void setExceptionHandler(std::function<void(std::exception_ptr)> handler);
 
@@ -69,6 +83,8 @@ private:
     void runGuarded(const Task& task);
     void advanceTo(TimePoint target);
     bool waitForWork(std::optional<TimePoint> deadline);
+    // Ends waits for work: the condition and the event source. Called with the mutex held.
+    void wakeWaiters();
 
     std::shared_ptr<Clock> clock_;
     ManualClock* manualClock_;
@@ -82,6 +98,7 @@ private:
     bool stopRequested_ = false;
     Duration idleGuard_ = std::chrono::seconds(30);
     std::function<void(std::exception_ptr)> exceptionHandler_;
+    std::shared_ptr<EventSource> eventSource_;
 };
 
 }  // namespace quenta

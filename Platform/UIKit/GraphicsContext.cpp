@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "Platform/UIKit/ImageSlices.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIScreen.h"
 
@@ -22,24 +23,28 @@ struct Tap {
 int64_t pixelSide(double points, double scale) { return static_cast<int64_t>(std::ceil(points * scale - 1e-6)); }
 
 // For each destination pixel in [first, end) of one axis, the source pixels that make it and their
-// weights: two neighbours when the source is enlarged, the covered span when it is reduced.
-std::vector<std::vector<Tap>> axisTaps(double destStart, double destLength, int sourceLength, int first, int end) {
+// weights: two neighbours when the source span is enlarged, the covered span when it is reduced.
+// Samples stay inside the span [sourceStart, sourceStart + sourceLength) of a source of `limit`.
+std::vector<std::vector<Tap>> axisTaps(double destStart, double destLength, double sourceStart, double sourceLength,
+                                       int limit, int first, int end) {
     const double ratio = sourceLength / destLength;
+    const int lowest = std::clamp(static_cast<int>(std::floor(sourceStart)), 0, limit - 1);
+    const int highest = std::clamp(static_cast<int>(std::ceil(sourceStart + sourceLength)) - 1, lowest, limit - 1);
     std::vector<std::vector<Tap>> taps;
     taps.reserve(static_cast<size_t>(end - first));
     for (int p = first; p < end; ++p) {
-        const double centre = (p + 0.5 - destStart) * ratio;
+        const double centre = sourceStart + (p + 0.5 - destStart) * ratio;
         std::vector<Tap> pixel;
         if (ratio <= 1) {
             const double position = centre - 0.5;
             const double floor = std::floor(position);
             const auto t = static_cast<float>(position - floor);
             const int i = static_cast<int>(floor);
-            pixel.push_back({std::clamp(i, 0, sourceLength - 1), 1 - t});
-            pixel.push_back({std::clamp(i + 1, 0, sourceLength - 1), t});
+            pixel.push_back({std::clamp(i, lowest, highest), 1 - t});
+            pixel.push_back({std::clamp(i + 1, lowest, highest), t});
         } else {
-            const double from = std::max(0.0, centre - ratio / 2);
-            const double to = std::min(static_cast<double>(sourceLength), centre + ratio / 2);
+            const double from = std::max(static_cast<double>(lowest), centre - ratio / 2);
+            const double to = std::min(static_cast<double>(highest + 1), centre + ratio / 2);
             for (int i = static_cast<int>(std::floor(from)); i < static_cast<int>(std::ceil(to)); ++i) {
                 const double overlap = std::min(to, i + 1.0) - std::max(from, static_cast<double>(i));
                 if (overlap > 0) pixel.push_back({i, static_cast<float>(overlap / (to - from))});
@@ -93,27 +98,51 @@ void GraphicsContext::restore() {
     saved_.pop_back();
 }
 
-void GraphicsContext::translate(double dx, double dy) {
-    state_.dx += dx;
-    state_.dy += dy;
+void GraphicsContext::translate(double dx, double dy) { concatenate(AffineTransform::translation(dx, dy)); }
+
+void GraphicsContext::concatenate(const AffineTransform& transform) {
+    state_.transform = transform.concatenating(state_.transform);
 }
 
-bool GraphicsContext::pixelRanges(Rect rect, PixelRange& columns, PixelRange& rows) const {
-    if (!isValid() || rect.size.isEmpty()) return false;
-    const double left = (rect.minX() + state_.dx) * scale_, right = (rect.maxX() + state_.dx) * scale_;
-    const double top = (rect.minY() + state_.dy) * scale_, bottom = (rect.maxY() + state_.dy) * scale_;
+void GraphicsContext::beginTransparencyLayer(double alpha) {
+    if (!isValid()) return;
+    layers_.push_back({std::move(bitmap_), std::clamp(std::isfinite(alpha) ? alpha : 0, 0.0, 1.0)});
+    bitmap_ = Bitmap(layers_.back().below.width, layers_.back().below.height);
+}
+
+void GraphicsContext::endTransparencyLayer() {
+    if (layers_.empty()) return;
+    Layer layer = std::move(layers_.back());
+    layers_.pop_back();
+    const auto alpha = static_cast<float>(layer.alpha);
+    for (int y = 0; y < bitmap_.height; ++y) {
+        for (int x = 0; x < bitmap_.width; ++x) {
+            const uint8_t* p = bitmap_.pixel(x, y);
+            if (p[3]) blend(layer.below.pixel(x, y), {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f}, alpha, BlendMode::normal);
+        }
+    }
+    bitmap_ = std::move(layer.below);
+}
+
+Rect GraphicsContext::toPixels(Rect rect) const {
+    const Rect box = state_.transform.apply(rect);
+    return {{box.minX() * scale_, box.minY() * scale_}, {box.size.width * scale_, box.size.height * scale_}};
+}
+
+bool GraphicsContext::pixelRanges(Rect pixels, PixelRange& columns, PixelRange& rows) const {
+    if (!isValid() || pixels.size.isEmpty()) return false;
     // Pixel p is inside when left <= p + 0.5 < right.
     auto range = [](double from, double to, int limit) {
         return PixelRange{static_cast<int>(std::clamp(std::ceil(from - 0.5), 0.0, double(limit))),
                           static_cast<int>(std::clamp(std::ceil(to - 0.5), 0.0, double(limit)))};
     };
-    columns = range(left, right, bitmap_.width);
-    rows = range(top, bottom, bitmap_.height);
+    columns = range(pixels.minX(), pixels.maxX(), bitmap_.width);
+    rows = range(pixels.minY(), pixels.maxY(), bitmap_.height);
     return columns.first < columns.end && rows.first < rows.end;
 }
 
-uint8_t GraphicsContext::coverage(int x, int y) const {
-    return state_.clip.empty() ? 255 : state_.clip[static_cast<size_t>(y) * bitmap_.width + x];
+float GraphicsContext::coverage(int x, int y) const {
+    return state_.clip.empty() ? 1.0f : state_.clip[static_cast<size_t>(y) * bitmap_.width + x] / 255.0f;
 }
 
 void GraphicsContext::narrowClip(const std::vector<uint8_t>& coverage) {
@@ -124,11 +153,11 @@ void GraphicsContext::narrowClip(const std::vector<uint8_t>& coverage) {
     for (size_t i = 0; i < coverage.size(); ++i) state_.clip[i] = static_cast<uint8_t>((state_.clip[i] * coverage[i] + 127) / 255);
 }
 
-void GraphicsContext::clipToRoundedRect(Rect rect, double radius) {
-    if (!isValid()) return;
-    const double halfWidth = rect.size.width * scale_ / 2, halfHeight = rect.size.height * scale_ / 2;
+std::vector<uint8_t> GraphicsContext::roundedRectCoverage(Rect rect, double radius) const {
+    const Rect pixels = toPixels(rect);
+    const double halfWidth = pixels.size.width / 2, halfHeight = pixels.size.height / 2;
     const double r = std::clamp(radius * scale_, 0.0, std::max(0.0, std::min(halfWidth, halfHeight)));
-    const double cx = (rect.center().x + state_.dx) * scale_, cy = (rect.center().y + state_.dy) * scale_;
+    const double cx = pixels.center().x, cy = pixels.center().y;
     std::vector<uint8_t> inside(static_cast<size_t>(bitmap_.width) * bitmap_.height);
     for (int y = 0; y < bitmap_.height; ++y) {
         for (int x = 0; x < bitmap_.width; ++x) {
@@ -140,46 +169,85 @@ void GraphicsContext::clipToRoundedRect(Rect rect, double radius) {
                 static_cast<uint8_t>(std::clamp(0.5 - distance, 0.0, 1.0) * 255 + 0.5);
         }
     }
-    narrowClip(inside);
+    return inside;
+}
+
+void GraphicsContext::clipToRoundedRect(Rect rect, double radius) {
+    if (isValid()) narrowClip(roundedRectCoverage(rect, radius));
 }
 
 void GraphicsContext::clipToMask(const UIImage& image, Rect rect) {
     if (!isValid()) return;
     std::vector<uint8_t> mask(static_cast<size_t>(bitmap_.width) * bitmap_.height, 0);
-    sampleImage(image, rect, [&](int x, int y, const Colour& colour) {
-        mask[static_cast<size_t>(y) * bitmap_.width + x] = static_cast<uint8_t>(colour[3] * 255 + 0.5f);
-    });
+    const Bitmap source = image.uprightBitmap();
+    sampleImage(source, {{0, 0}, {double(source.width), double(source.height)}}, rect,
+                [&](int x, int y, const Colour& colour) {
+                    mask[static_cast<size_t>(y) * bitmap_.width + x] = static_cast<uint8_t>(colour[3] * 255 + 0.5f);
+                });
     narrowClip(mask);
 }
 
+namespace {
+Colour colourOf(const UIColor& color) {
+    const auto pixel = color.premultipliedPixel();
+    return {pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f, pixel[3] / 255.0f};
+}
+}  // namespace
+
 void GraphicsContext::fillRect(Rect rect, const UIColor& color) {
     PixelRange columns, rows;
-    if (!pixelRanges(rect, columns, rows)) return;
-    const auto pixel = color.premultipliedPixel();
-    const Colour colour{pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f, pixel[3] / 255.0f};
+    if (!pixelRanges(toPixels(rect), columns, rows)) return;
+    const Colour colour = colourOf(color);
     for (int y = rows.first; y < rows.end; ++y) {
-        for (int x = columns.first; x < columns.end; ++x) {
-            blend(bitmap_.pixel(x, y), colour, coverage(x, y) / 255.0f, BlendMode::normal);
+        for (int x = columns.first; x < columns.end; ++x) blend(bitmap_.pixel(x, y), colour, coverage(x, y), BlendMode::normal);
+    }
+}
+
+void GraphicsContext::paintCoverage(const std::vector<uint8_t>& cover, const UIColor& color) {
+    const Colour colour = colourOf(color);
+    for (int y = 0; y < bitmap_.height; ++y) {
+        for (int x = 0; x < bitmap_.width; ++x) {
+            const uint8_t part = cover[static_cast<size_t>(y) * bitmap_.width + x];
+            if (part) blend(bitmap_.pixel(x, y), colour, coverage(x, y) * part / 255.0f, BlendMode::normal);
         }
     }
 }
 
-void GraphicsContext::drawImage(const UIImage& image, Rect rect, BlendMode mode) {
-    sampleImage(image, rect, [&](int x, int y, const Colour& colour) {
-        blend(bitmap_.pixel(x, y), colour, coverage(x, y) / 255.0f, mode);
-    });
+void GraphicsContext::fillRoundedRect(Rect rect, double radius, const UIColor& color) {
+    if (!isValid() || rect.size.isEmpty()) return;
+    if (radius <= 0) return fillRect(rect, color);
+    paintCoverage(roundedRectCoverage(rect, radius), color);
 }
 
-void GraphicsContext::sampleImage(const UIImage& image, Rect rect, const SampleVisitor& visit) const {
-    PixelRange columns, rows;
-    if (!pixelRanges(rect, columns, rows)) return;
+void GraphicsContext::strokeRoundedRect(Rect rect, double radius, double width, const UIColor& color) {
+    if (!isValid() || rect.size.isEmpty() || !(width > 0)) return;
+    std::vector<uint8_t> ring = roundedRectCoverage(rect, radius);
+    const std::vector<uint8_t> inner =
+        roundedRectCoverage(UIEdgeInsets{width, width, width, width}.inset(rect), std::max(0.0, radius - width));
+    for (size_t i = 0; i < ring.size(); ++i) ring[i] = static_cast<uint8_t>(std::max(0, ring[i] - inner[i]));
+    paintCoverage(ring, color);
+}
+
+void GraphicsContext::drawImage(const UIImage& image, Rect rect, BlendMode mode) {
+    if (!isValid()) return;
     const bool upright = image.imageOrientation() == ImageOrientation::up;
     const Bitmap turned = upright ? Bitmap() : image.uprightBitmap();
     const Bitmap& source = upright ? image.bitmap() : turned;
-    const auto columnTaps = axisTaps((rect.minX() + state_.dx) * scale_, rect.size.width * scale_, source.width,
-                                     columns.first, columns.end);
-    const auto rowTaps = axisTaps((rect.minY() + state_.dy) * scale_, rect.size.height * scale_, source.height,
-                                  rows.first, rows.end);
+    for (const ImageSlice& slice : imageSlices(image, rect)) {
+        sampleImage(source, slice.sourcePixels, slice.destination, [&](int x, int y, const Colour& colour) {
+            blend(bitmap_.pixel(x, y), colour, coverage(x, y), mode);
+        });
+    }
+}
+
+void GraphicsContext::sampleImage(const Bitmap& source, Rect sourcePixels, Rect rect, const SampleVisitor& visit) const {
+    PixelRange columns, rows;
+    const Rect pixels = toPixels(rect);
+    if (source.empty() || !pixelRanges(pixels, columns, rows)) return;
+    const auto columnTaps = axisTaps(pixels.minX(), pixels.size.width, sourcePixels.minX(), sourcePixels.size.width,
+                                     source.width, columns.first, columns.end);
+    const auto rowTaps = axisTaps(pixels.minY(), pixels.size.height, sourcePixels.minY(), sourcePixels.size.height,
+                                  source.height, rows.first, rows.end);
     for (int y = rows.first; y < rows.end; ++y) {
         for (int x = columns.first; x < columns.end; ++x) {
             visit(x, y, sample(source, columnTaps[x - columns.first], rowTaps[y - rows.first]));

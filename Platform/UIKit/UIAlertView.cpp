@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/ShownList.h"
 #include "Platform/UIKit/UIScreen.h"
 
@@ -16,6 +17,22 @@ ShownList<UIAlertView>& visible() {
 
 int lineCount(const std::string& text) {
     return text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// The look of the drawn box.
+constexpr double kCornerRadius = 12;
+constexpr double kSeparatorWidth = 0.5;
+constexpr UIColor kBoxColour{0.97, 0.97, 0.97, 1};
+constexpr UIColor kSeparatorColour{0.78, 0.78, 0.8, 1};
+constexpr UIColor kButtonColour{0, 0.48, 1, 1};
+
+TextStyle centred(UIFont font, UIColor colour) {
+    TextStyle style;
+    style.font = font;
+    style.color = colour;
+    style.alignment = NSTextAlignment::center;
+    style.lineBreakMode = UILineBreakMode::wordWrap;
+    return style;
 }
 
 }  // namespace
@@ -59,6 +76,45 @@ void UIAlertView::pressButton(int32_t index) {
 void UIAlertView::dismiss() { visible().remove(this); }
 
 void UIAlertView::dismissAll() { visible().clear(); }
+
+Rect UIAlertView::buttonFrame(int32_t index) const {
+    if (index < 0 || index >= numberOfButtons()) return {};
+    const double width = bounds().size.width, height = bounds().size.height;
+    if (numberOfButtons() == 2) {
+        return {{index * width / 2, height - kButtonRowHeight}, {width / 2, kButtonRowHeight}};
+    }
+    return {{0, height - (numberOfButtons() - index) * kButtonRowHeight}, {width, kButtonRowHeight}};
+}
+
+int32_t UIAlertView::buttonIndexAtPoint(Point point) const {
+    for (int32_t index = 0; index < numberOfButtons(); ++index) {
+        if (buttonFrame(index).contains(point)) return index;
+    }
+    return -1;
+}
+
+void UIAlertView::drawContent(Canvas& canvas) const {
+    const Rect box = bounds();
+    canvas.fillRoundedRect(box, kCornerRadius, kBoxColour);
+    const double textWidth = box.size.width - 2 * kMargin;
+    const double titleHeight = lineCount(title_) * kTitleLineHeight;
+    canvas.drawText(title_, centred(UIFont::boldSystemFontOfSize(17), UIColor::rgba(0, 0, 0)),
+                    {{box.minX() + kMargin, box.minY() + kMargin}, {textWidth, titleHeight}});
+    canvas.drawText(message_, centred(UIFont::systemFontOfSize(15), UIColor::rgba(0, 0, 0)),
+                    {{box.minX() + kMargin, box.minY() + kMargin + titleHeight},
+                     {textWidth, lineCount(message_) * kMessageLineHeight}});
+    for (int32_t index = 0; index < numberOfButtons(); ++index) {
+        const Rect button = buttonFrame(index).offsetBy(box.minX(), box.minY());
+        canvas.fillRoundedRect({button.origin, {button.size.width, kSeparatorWidth}}, 0, kSeparatorColour);
+        if (button.minX() > box.minX()) {
+            canvas.fillRoundedRect({button.origin, {kSeparatorWidth, button.size.height}}, 0, kSeparatorColour);
+        }
+        const UIFont font = index == cancelButtonIndex() ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(17);
+        const double lineHeight = TextMeasurer::current().lineHeight(font);
+        canvas.drawText(buttonTitles_[static_cast<size_t>(index)], centred(font, kButtonColour),
+                        {{button.minX(), button.minY() + (button.size.height - lineHeight) / 2}, {button.size.width, lineHeight}});
+    }
+}
 
 std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts() { return visible().all(); }
 

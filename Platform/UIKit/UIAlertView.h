@@ -56,6 +56,16 @@ public:
     // Takes every alert off the screen without telling delegates (tests start from none).
     static void dismissAll();
 
+    // Where button `index` lies in the alert's bounds once shown: two buttons share the last row
+    // (the cancel button on the left), otherwise each has a row of its own in index order.
+    Rect buttonFrame(int32_t index) const;
+    // The button at a point of the alert's bounds; -1 where there is none.
+    int32_t buttonIndexAtPoint(Point point) const;
+
+protected:
+    // The rounded box, the title, the message and the buttons with their separator lines.
+    void drawContent(Canvas& canvas) const override;
+
 private:
     std::string title_;
     std::string message_;

@@ -16,7 +16,7 @@ UIButton::UIButton(Rect frame, ButtonType type) : UIControl(frame), buttonType_(
     titleLabel_->setTextAlignment(UITextAlignment::center);
     titleLabel_->setFont(UIFont::boldSystemFontOfSize(15));
     titleLabel_->setTextColor(type == ButtonType::custom ? UIColor::white(1) : UIColor::rgba(0.22, 0.33, 0.53));
-    imageView_->setContentMode(ContentMode::center);
+    imageView_->setContentMode(UIViewContentMode::center);
 }
 
 std::shared_ptr<UIButton> UIButton::buttonWithType(ButtonType type) { return std::make_shared<UIButton>(Rect{}, type); }

@@ -1,7 +1,9 @@
 #include "Platform/UIKit/UIImage.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 
 #include "Platform/UIKit/ExifOrientationReader.h"
 #include "Platform/UIKit/JPEGCodec.h"
@@ -26,7 +28,70 @@ std::pair<int, int> storedPosition(ImageOrientation orientation, int u, int v, i
     return {u, v};
 }
 
+std::mutex imagesFolderMutex;
+
+std::filesystem::path& configuredImagesFolder() {
+    static std::filesystem::path folder = [] {
+        const char* resources = std::getenv("QUENTA_RESOURCES");
+        return std::filesystem::path(resources && *resources ? resources : QUENTA_SOURCE_RESOURCES) / "Images";
+    }();
+    return folder;
+}
+
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+// A light grey square with a darker frame and diagonal, at scale 2.
+Bitmap placeholderBitmap() {
+    const int side = static_cast<int>(UIImage::kPlaceholderSize.width * 2);
+    Bitmap bitmap(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const bool line = x < 2 || y < 2 || x >= side - 2 || y >= side - 2 || std::abs(x - y) < 2;
+            const uint8_t level = line ? 150 : 220;
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = p[1] = p[2] = level;
+            p[3] = 255;
+        }
+    }
+    return bitmap;
+}
+
 }  // namespace
+
+std::filesystem::path UIImage::imagesFolder() {
+    std::lock_guard lock(imagesFolderMutex);
+    return configuredImagesFolder();
+}
+
+void UIImage::setImagesFolder(std::filesystem::path folder) {
+    std::lock_guard lock(imagesFolderMutex);
+    configuredImagesFolder() = std::move(folder);
+}
+
+std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
+    if (isPlainFileName(name)) {
+        const std::string stem = name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
+        const auto folder = imagesFolder();
+        for (const auto& [file, scale] : {std::pair{stem + "@2x.png", 2.0}, std::pair{stem + ".png", 1.0}}) {
+            if (auto image = imageWithContentsOfFile(folder / file)) {
+                return imageWithBitmap(image->bitmap_, scale, image->orientation_);
+            }
+        }
+    }
+    auto placeholder = imageWithBitmap(placeholderBitmap(), 2);
+    placeholder->placeholder_ = true;
+    return placeholder;
+}
+
+std::shared_ptr<UIImage> UIImage::stretchableImageWithLeftCapWidth(double leftCapWidth, double topCapHeight) const {
+    auto copy = std::shared_ptr<UIImage>(new UIImage(*this));
+    copy->leftCapWidth_ = leftCapWidth > 0 ? leftCapWidth : 0;
+    copy->topCapHeight_ = topCapHeight > 0 ? topCapHeight : 0;
+    return copy;
+}
 
 UIImage::UIImage(Bitmap bitmap, double scale, ImageOrientation orientation)
     : bitmap_(std::move(bitmap)), scale_(scale > 0 ? scale : 1), orientation_(orientation) {}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "Platform/Foundation/Bytes.h"
 #include "Platform/UIKit/Bitmap.h"
@@ -23,7 +24,16 @@ public:
     // imageWithData() of the file's bytes; nullptr when it cannot be read or is over kMaxFileBytes.
     static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::filesystem::path& path);
 
+    // The picture of that name among the program's images: "<name>@2x.png" (scale 2) or
+    // "<name>.png" (a ".png" in the name is optional). Where there is no such file, a generated
+    // placeholder, so a screen never draws nothing. Names are plain file names, never paths.
+    static std::shared_ptr<UIImage> imageNamed(const std::string& name);
+    // The folder imageNamed() reads; by default $QUENTA_RESOURCES/Images, else the source tree's.
+    static std::filesystem::path imagesFolder();
+    static void setImagesFolder(std::filesystem::path folder);
+
     static constexpr uintmax_t kMaxFileBytes = 64 * 1024 * 1024;
+    static constexpr Size kPlaceholderSize{24, 24};
 
     // The size as shown, in points: the stored pixel size ÷ scale, sides swapped for the
     // orientations that turn the picture by 90°.
@@ -34,6 +44,14 @@ public:
     const Bitmap& bitmap() const { return bitmap_; }
     // The pixels as shown: rotated and mirrored as the orientation says.
     Bitmap uprightBitmap() const;
+    bool isPlaceholder() const { return placeholder_; }
+
+    // A copy drawn with caps: `leftCapWidth` and `topCapHeight` points at the leading edges and
+    // the rest less one point at the trailing ones keep their size; the point between them
+    // stretches. A cap of 0 stretches that whole axis. Negative or NaN caps read as 0.
+    std::shared_ptr<UIImage> stretchableImageWithLeftCapWidth(double leftCapWidth, double topCapHeight) const;
+    double leftCapWidth() const { return leftCapWidth_; }
+    double topCapHeight() const { return topCapHeight_; }
 
     // Encodings of the pixels as shown, so that no reader needs the orientation.
     Bytes jpegData(double quality) const;
@@ -45,6 +63,9 @@ private:
     Bitmap bitmap_;
     double scale_;
     ImageOrientation orientation_;
+    double leftCapWidth_ = 0;
+    double topCapHeight_ = 0;
+    bool placeholder_ = false;
 };
 
 }  // namespace quenta

@@ -46,7 +46,7 @@ public:
     Size sizeThatFits(Size size) const override;
 
 protected:
-    void drawContent(GraphicsContext& context) const override;
+    void drawContent(Canvas& canvas) const override;
 
 private:
     void showNextFrame();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Platform/UIKit/GraphicsContext.h"
+#include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/UIGestureRecognizer.h"
 #include "Platform/UIKit/UITouch.h"
 
@@ -92,7 +92,7 @@ void UIView::setClipsToBounds(bool clips) {
     setNeedsDisplay();
 }
 
-void UIView::setContentMode(ContentMode mode) {
+void UIView::setContentMode(UIViewContentMode mode) {
     contentMode_ = mode;
     setNeedsDisplay();
 }
@@ -335,19 +335,30 @@ void UIView::touchesCancelled(const UITouch& touch) {
     if (auto parent = superview()) parent->touchesCancelled(touch);
 }
 
-void UIView::renderInContext(GraphicsContext& context) const {
-    context.save();
-    if (layer_.masksToBounds) context.clipToRoundedRect({{0, 0}, bounds_.size}, layer_.cornerRadius);
-    if (backgroundColor_) context.fillRect({{0, 0}, bounds_.size}, *backgroundColor_);
-    drawContent(context);
-    for (const auto& subview : subviews_) {
-        if (subview->hidden_) continue;
-        context.save();
-        context.translate(subview->frame().minX() - bounds_.minX(), subview->frame().minY() - bounds_.minY());
-        subview->renderInContext(context);
-        context.restore();
-    }
-    context.restore();
+void UIView::renderInContext(Canvas& canvas) const {
+    const Rect box{{0, 0}, bounds_.size};
+    canvas.save();
+    if (alpha_ < 1) canvas.beginTransparencyLayer(alpha_);
+    if (layer_.masksToBounds) canvas.clipToRoundedRect(box, layer_.cornerRadius);
+    if (backgroundColor_) canvas.fillRoundedRect(box, layer_.cornerRadius, *backgroundColor_);
+    canvas.save();
+    canvas.translate(-bounds_.minX(), -bounds_.minY());
+    drawContent(canvas);
+    for (const auto& subview : subviews_) subview->renderInSuperview(canvas);
+    canvas.restore();
+    if (layer_.borderWidth > 0) canvas.strokeRoundedRect(box, layer_.cornerRadius, layer_.borderWidth, layer_.borderColor);
+    if (alpha_ < 1) canvas.endTransparencyLayer();
+    canvas.restore();
+}
+
+void UIView::renderInSuperview(Canvas& canvas) const {
+    if (hidden_ || alpha_ <= 0) return;
+    canvas.save();
+    canvas.translate(center_.x, center_.y);
+    canvas.concatenate(transform_);
+    canvas.translate(-bounds_.size.width / 2, -bounds_.size.height / 2);
+    renderInContext(canvas);
+    canvas.restore();
 }
 
 }  // namespace quenta

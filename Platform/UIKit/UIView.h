@@ -10,10 +10,11 @@
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/LayerTransition.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIViewContentMode.h"
 
 namespace quenta {
 
-class GraphicsContext;
+class Canvas;
 class UIGestureRecognizer;
 class UITouch;
 
@@ -51,8 +52,6 @@ public:
         flexibleBottomMargin = 1 << 5,
     };
 
-    // How the view's content (an image, text) is placed in its bounds.
-    enum class ContentMode { scaleToFill, scaleAspectFit, scaleAspectFill, center, top, bottom, left, right, topLeft };
 
     // The begin/commit animation form's built-in transitions of a view.
     enum class AnimationTransition { none, flipFromLeft, flipFromRight, curlUp, curlDown };
@@ -97,8 +96,8 @@ public:
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
     Layer& layer() { return layer_; }
     const Layer& layer() const { return layer_; }
-    ContentMode contentMode() const { return contentMode_; }
-    void setContentMode(ContentMode mode);
+    UIViewContentMode contentMode() const { return contentMode_; }
+    void setContentMode(UIViewContentMode mode);
 
     // Marks the window holding the view as needing to be drawn again. Every change of geometry,
     // look, order or content calls it; a view outside any window marks nothing.
@@ -195,17 +194,23 @@ public:
     virtual bool canPerformAction(const std::string& /*action*/, const void* /*sender*/) const { return false; }
     virtual void performAction(const std::string& /*action*/) {}
 
-    // Draws the background, the view's own content, then the visible subviews at their frames,
-    // with the view's bounds at the context's origin; clipped to the rounded bounds when
+    // Draws the view with the top-left corner of its bounds at the canvas's origin, at its alpha
+    // (the view and its subviews as one picture):
+    // the background (rounded as the layer says), the view's own content, the visible subviews
+    // placed by their centres and transforms, then the border; clipped to the rounded bounds when
     // masksToBounds.
-    void renderInContext(GraphicsContext& context) const;
+    void renderInContext(Canvas& canvas) const;
+    // renderInContext() where the view stands in its superview's bounds (a window: on the screen);
+    // nothing when it is hidden or fully transparent.
+    void renderInSuperview(Canvas& canvas) const;
 
 protected:
     // A point of the superview's space (for a window, of the screen) in this view's bounds;
     // nothing when the transform cannot be inverted.
     std::optional<Point> fromSuperview(Point point) const;
-    // A view's own content, in its bounds (image views draw their image).
-    virtual void drawContent(GraphicsContext&) const {}
+    // A view's own content, in its bounds' coordinates (image views draw their image): the one
+    // hook through which each kind of view draws itself.
+    virtual void drawContent(Canvas&) const {}
     // The topmost view's answer to setNeedsDisplay of any view below it (a window keeps a mark).
     virtual void subtreeNeedsDisplay() {}
 
@@ -229,11 +234,11 @@ private:
     bool hidden_ = false;
     bool userInteractionEnabled_ = true;
     Layer layer_;
+    UIViewContentMode contentMode_ = UIViewContentMode::scaleToFill;
     unsigned autoresizingMask_ = autoresizingNone;
     bool autoresizesSubviews_ = true;
     bool needsLayout_ = true;
     bool subtreeNeedsLayout_ = true;
-    ContentMode contentMode_ = ContentMode::scaleToFill;
     std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
     std::vector<std::shared_ptr<UIView>> subviews_;
     std::weak_ptr<UIView> superview_;

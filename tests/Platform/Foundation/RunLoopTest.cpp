@@ -1,5 +1,7 @@
 #include "Platform/Foundation/RunLoop.h"
 
+#include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -122,6 +124,47 @@ TEST_F(RunLoopTest, RealClockWaitsForTimers) {
     bool fired = false;
     real.postAfter(20ms, [&] { fired = true; });
     EXPECT_TRUE(real.runUntil([&] { return fired; }, real.clock().now() + 5s));
+}
+
+// A window system double: each wait handles one scripted event (or sleeps out the timeout when
+// none is left) and every wake is counted.
+class ScriptedEventSource : public RunLoop::EventSource {
+public:
+    void waitForEvents(std::optional<Duration> timeout) override {
+        timeouts.push_back(timeout);
+        if (!events.empty()) {
+            auto event = std::move(events.front());
+            events.erase(events.begin());
+            return event();
+        }
+        if (timeout) std::this_thread::sleep_for(*timeout);
+    }
+    void wake() override { ++wakes; }
+
+    std::vector<std::function<void()>> events;
+    std::vector<std::optional<Duration>> timeouts;
+    std::atomic<int> wakes{0};
+};
+
+TEST_F(RunLoopTest, ARealClockLoopWaitsThroughItsEventSourceUntilItsNextTimer) {
+    RunLoop real(std::make_shared<SteadyClock>());
+    auto source = std::make_shared<ScriptedEventSource>();
+    real.setEventSource(source);
+    bool answered = false, fired = false;
+    source->events.push_back([&] {});  // some other window event
+    source->events.push_back([&] { answered = true; });
+    EXPECT_TRUE(real.runUntil([&] { return answered; }));
+    EXPECT_EQ(source->timeouts, (std::vector<std::optional<Duration>>{std::nullopt, std::nullopt}));
+
+    real.postAfter(30ms, [&] { fired = true; });
+    EXPECT_GE(source->wakes, 1) << "scheduling work ends a wait";
+    EXPECT_TRUE(real.runUntil([&] { return fired; }, real.clock().now() + 5s));
+    ASSERT_FALSE(source->timeouts.empty());
+    EXPECT_LE(*source->timeouts[2], 30ms);
+
+    const int wakes = source->wakes;
+    std::thread([&] { real.post([] {}); }).join();
+    EXPECT_EQ(source->wakes, wakes + 1);
 }
 
 }  // namespace

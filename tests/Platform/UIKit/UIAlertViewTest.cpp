@@ -65,6 +65,27 @@ TEST_F(UIAlertViewTest, TheVisibleListKeepsAnAlertAliveUntilItIsPressed) {
     EXPECT_EQ(delegate->pressed, std::vector<int32_t>{0});
 }
 
+TEST_F(UIAlertViewTest, ButtonsShareTheLastRowWhenTwoElseTakeARowEach) {
+    struct Case {
+        std::vector<std::string> others;
+        std::vector<std::pair<Point, int32_t>> hits;  // from the bottom-left corner of the box
+    };
+    for (const Case& c : {Case{{}, {{{10, -10}, 0}, {{270, -10}, 0}, {{10, -50}, -1}}},
+                          Case{{"ok"}, {{{10, -10}, 0}, {{150, -10}, 1}, {{10, -50}, -1}}},
+                          Case{{"a", "b"}, {{{10, -10}, 2}, {{270, -50}, 1}, {{10, -100}, 0}, {{10, -140}, -1}}}}) {
+        auto alert = std::make_shared<UIAlertView>("title", "", std::weak_ptr<UIAlertViewDelegate>{}, "cancel", c.others);
+        alert->show();
+        const double bottom = alert->bounds().size.height;
+        for (const auto& [point, index] : c.hits) {
+            EXPECT_EQ(alert->buttonIndexAtPoint({point.x, bottom + point.y}), index)
+                << c.others.size() + 1 << " buttons at " << point.x << "," << point.y;
+        }
+        if (!c.others.empty()) {
+            EXPECT_EQ(alert->buttonFrame(1).size.height, UIAlertView::kButtonRowHeight);
+        }
+    }
+}
+
 TEST_F(UIAlertViewTest, FindsItsTextField) {
     auto alert = std::make_shared<UIAlertView>("t", "\n", std::weak_ptr<UIAlertViewDelegate>(), "a", std::vector<std::string>{"b"});
     EXPECT_EQ(alert->textField(), nullptr);

@@ -1,0 +1,22 @@
+#include "Platform/Graphics/GuiApplication.h"
+
+#include <QGuiApplication>
+
+namespace quenta {
+
+void ensureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "quenta";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: Qt's own globals (the input devices) are gone by the time static objects
+    // end, and the application's end would reach for them.
+    static const auto* application = new QGuiApplication(argc, argv);
+    (void)application;
+}
+
+}  // namespace quenta
+
+// Fontconfig keeps its caches until the process ends; the leak checker of sanitizer builds (which
+// alone reads this) is told not to report them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace quenta {
+
+// Makes sure the process has the Qt application that fonts and painting need: creates one (never
+// destroyed; it lasts as long as the process) when there is none yet. Main thread only.
+void ensureGuiApplication();
+
+}  // namespace quenta

@@ -1,0 +1,138 @@
+#include "Platform/Graphics/PainterCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPaintDevice>
+#include <QPainterPath>
+
+#include "Platform/Graphics/TextLayout.h"
+#include "Platform/UIKit/ImageSlices.h"
+#include "Platform/UIKit/UIImage.h"
+
+namespace quenta {
+
+namespace {
+QRectF toQt(Rect rect) { return {rect.minX(), rect.minY(), rect.size.width, rect.size.height}; }
+
+QColor toQt(const UIColor& color) {
+    const auto unit = [](double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; };
+    return QColor::fromRgbF(static_cast<float>(unit(color.red)), static_cast<float>(unit(color.green)),
+                            static_cast<float>(unit(color.blue)), static_cast<float>(unit(color.alpha)));
+}
+
+QPainterPath roundedPath(Rect rect, double radius) {
+    QPainterPath path;
+    const double r = std::clamp(std::isfinite(radius) ? radius : 0, 0.0, std::min(rect.size.width, rect.size.height) / 2);
+    path.addRoundedRect(toQt(rect), r, r);
+    return path;
+}
+
+// The bitmap's pixels seen by Qt without a copy; valid while the bitmap lives.
+QImage wrap(const Bitmap& bitmap) {
+    return QImage(bitmap.rgba.data(), bitmap.width, bitmap.height, bitmap.width * 4, QImage::Format_RGBA8888_Premultiplied);
+}
+}  // namespace
+
+namespace {
+void setHints(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+}
+}  // namespace
+
+PainterCanvas::PainterCanvas(QPainter& painter, double scale) : base_(painter), scale_(scale > 0 ? scale : 1) {
+    setHints(base_);
+}
+
+PainterCanvas::~PainterCanvas() {
+    while (!layers_.empty()) endTransparencyLayer();
+}
+
+void PainterCanvas::beginTransparencyLayer(double alpha) {
+    QPainter& outer = painter();
+    const QPaintDevice* device = outer.device();
+    if (!device) return;
+    Layer layer{std::make_unique<QImage>(device->width(), device->height(), QImage::Format_ARGB32_Premultiplied), nullptr,
+                std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0};
+    layer.image->fill(Qt::transparent);
+    layer.painter = std::make_unique<QPainter>(layer.image.get());
+    setHints(*layer.painter);
+    layer.painter->setTransform(outer.transform());
+    if (outer.hasClipping()) layer.painter->setClipPath(outer.clipPath());
+    layers_.push_back(std::move(layer));
+}
+
+void PainterCanvas::endTransparencyLayer() {
+    if (layers_.empty()) return;
+    Layer layer = std::move(layers_.back());
+    layers_.pop_back();
+    layer.painter->end();
+    QPainter& outer = painter();
+    outer.save();
+    outer.resetTransform();
+    outer.setOpacity(layer.alpha);
+    outer.drawImage(0, 0, *layer.image);
+    outer.restore();
+}
+
+bool PainterCanvas::outsideClip(Rect rect) {
+    return painter().hasClipping() && !painter().clipBoundingRect().intersects(toQt(rect));
+}
+
+void PainterCanvas::save() { painter().save(); }
+
+void PainterCanvas::restore() { painter().restore(); }
+
+void PainterCanvas::translate(double dx, double dy) { painter().translate(dx, dy); }
+
+void PainterCanvas::concatenate(const AffineTransform& t) {
+    painter().setTransform(QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty), true);
+}
+
+void PainterCanvas::clipToRoundedRect(Rect rect, double radius) {
+    if (radius > 0) {
+        painter().setClipPath(roundedPath(rect, radius), Qt::IntersectClip);
+    } else {
+        painter().setClipRect(toQt(rect), Qt::IntersectClip);
+    }
+}
+
+void PainterCanvas::fillRoundedRect(Rect rect, double radius, const UIColor& color) {
+    if (rect.size.isEmpty() || outsideClip(rect)) return;
+    if (radius > 0) {
+        painter().fillPath(roundedPath(rect, radius), toQt(color));
+    } else {
+        painter().fillRect(toQt(rect), toQt(color));
+    }
+}
+
+void PainterCanvas::strokeRoundedRect(Rect rect, double radius, double width, const UIColor& color) {
+    if (rect.size.isEmpty() || !(width > 0) || outsideClip(rect)) return;
+    QPainterPath ring = roundedPath(rect, radius);
+    ring.addPath(roundedPath(UIEdgeInsets{width, width, width, width}.inset(rect), std::max(0.0, radius - width)));
+    ring.setFillRule(Qt::OddEvenFill);
+    painter().fillPath(ring, toQt(color));
+}
+
+void PainterCanvas::drawImage(const UIImage& image, Rect rect) {
+    if (rect.size.isEmpty() || outsideClip(rect)) return;
+    const bool upright = image.imageOrientation() == ImageOrientation::up;
+    const Bitmap turned = upright ? Bitmap() : image.uprightBitmap();
+    const QImage source = wrap(upright ? image.bitmap() : turned);
+    for (const ImageSlice& slice : imageSlices(image, rect)) {
+        painter().drawImage(toQt(slice.destination), source, toQt(slice.sourcePixels));
+    }
+}
+
+void PainterCanvas::drawText(std::string_view text, const TextStyle& style, Rect rect) {
+    if (text.empty() || outsideClip(rect)) return;
+    const TextLayout layout(text, style.font, rect.size, style.lineBreakMode, scale_);
+    painter().save();
+    painter().setPen(toQt(style.color));
+    painter().scale(1 / scale_, 1 / scale_);
+    layout.draw(painter(), QPointF(rect.minX() * scale_, rect.minY() * scale_), rect.size.width * scale_, style.alignment);
+    painter().restore();
+}
+
+}  // namespace quenta

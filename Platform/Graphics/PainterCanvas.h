@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+
+#include "Platform/UIKit/Canvas.h"
+
+namespace quenta {
+
+// The canvas of the window and of rendered images: draws with a QPainter whose transform maps
+// points to pixels (`scale` pixels per point). Text is laid out by TextLayout at that scale. A
+// transparency layer is drawn on an image of the device's size and then laid over it. What lies
+// wholly outside the clip (a repaint of a dirty area) is skipped before any text is laid out.
+class PainterCanvas final : public Canvas {
+public:
+    PainterCanvas(QPainter& painter, double scale);
+    ~PainterCanvas() override;
+
+    void save() override;
+    void restore() override;
+    void translate(double dx, double dy) override;
+    void concatenate(const AffineTransform& transform) override;
+    void beginTransparencyLayer(double alpha) override;
+    void endTransparencyLayer() override;
+    void clipToRoundedRect(Rect rect, double radius) override;
+    void fillRoundedRect(Rect rect, double radius, const UIColor& color) override;
+    void strokeRoundedRect(Rect rect, double radius, double width, const UIColor& color) override;
+    void drawImage(const UIImage& image, Rect rect) override;
+    void drawText(std::string_view text, const TextStyle& style, Rect rect) override;
+
+private:
+    struct Layer {
+        std::unique_ptr<QImage> image;  // held by pointer: the painter keeps its address
+        std::unique_ptr<QPainter> painter;
+        double alpha;
+    };
+    // The painter of the innermost layer, else the one given.
+    QPainter& painter() { return layers_.empty() ? base_ : *layers_.back().painter; }
+    bool outsideClip(Rect rect);
+
+    QPainter& base_;
+    double scale_;
+    std::vector<Layer> layers_;
+};
+
+}  // namespace quenta

@@ -1,0 +1,17 @@
+#include "Platform/Graphics/QtTextMeasurer.h"
+
+#include "Platform/Graphics/TextLayout.h"
+#include "Platform/UIKit/UIScreen.h"
+
+namespace quenta {
+
+Size QtTextMeasurer::measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const {
+    return TextLayout(text, font, constraint, mode, UIScreen::mainScreen().scale()).size();
+}
+
+double QtTextMeasurer::lineHeight(const UIFont& font) const {
+    const double scale = UIScreen::mainScreen().scale();
+    return TextLayout::lineHeightPixels(font, scale) / scale;
+}
+
+}  // namespace quenta

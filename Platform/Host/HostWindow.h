@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+#include <QInputMethodEvent>
+#include <QRasterWindow>
+
+#include "Platform/Host/HostInput.h"
+#include "Platform/UIKit/Geometry.h"
+
+namespace quenta {
+
+// The one desktop window: shows the visible windows of the view tree at 2x (a 320 × 568-point
+// screen is 640 × 1136 pixels), scaled down to fit the desktop or the window's size, and turns the
+// mouse, the wheel, the keyboard and the input method into HostInput calls. The left button is a
+// finger; a wheel turn is a short drag under the pointer.
+class HostWindow final : public QRasterWindow {
+public:
+    static constexpr Size kScreen{320, 568};
+    static constexpr double kPixelsPerPoint = 2;
+    // How far one notch of the wheel drags, in points.
+    static constexpr double kWheelNotchPoints = 40;
+
+    // `onClose` runs when the person closes the window.
+    HostWindow(HostInput& input, std::function<void()> onClose);
+
+    // Window pixels (Qt's logical ones) per screen point at the window's current size.
+    double displayScale() const;
+    Point toScreen(QPointF position) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void touch(HostInput::TouchPhase phase, QPointF position);
+    void inputMethod(const QInputMethodEvent& event);
+
+    HostInput& input_;
+    std::function<void()> onClose_;
+    bool fingerDown_ = false;
+    bool composing_ = false;
+};
+
+}  // namespace quenta

@@ -1,0 +1,161 @@
+// A 640 × 1136 frame of a table screen with 12 visible cells (a 40-point picture and a line of
+// mixed Chinese and Latin text over a separator), against Qt's own QListView drawing the same 12
+// rows with the same font and pictures into an image of the same size; and the same frame redrawn
+// after a change of one cell, clipped to that cell. Compare the figures of one run: the goal is a
+// full frame in at most 1.5 × the list view's time, and a one-cell redraw well under a full frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QListView>
+#include <QPainter>
+#include <QStandardItemModel>
+
+#include "Platform/Graphics/PainterCanvas.h"
+#include "Platform/Graphics/QtFonts.h"
+#include "Platform/Graphics/QtTextMeasurer.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "tests/support/TextBox.h"
+
+using namespace quenta;
+
+namespace {
+
+constexpr int kRows = 12;
+constexpr double kScale = 2;
+constexpr Size kScreen{320, 568};
+constexpr double kRowHeight = kScreen.height / kRows;
+constexpr double kPictureSide = 40;
+const UIFont kFont = UIFont::systemFontOfSize(16);
+
+// The list view needs a widget application; never destroyed, as ensureGuiApplication's.
+void application() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static const auto* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+std::string rowText(int row) { return "第" + std::to_string(row + 1) + "位同事 colleague 在线 online"; }
+
+// A picture per row: a colour gradient, 40 points at scale 2.
+std::shared_ptr<UIImage> rowPicture(int row) {
+    const int side = static_cast<int>(kPictureSide * kScale);
+    Bitmap bitmap(side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            uint8_t* p = bitmap.pixel(x, y);
+            p[0] = static_cast<uint8_t>(x * 3 + row * 20);
+            p[1] = static_cast<uint8_t>(y * 3);
+            p[2] = static_cast<uint8_t>(200 - row * 10);
+            p[3] = 255;
+        }
+    }
+    return UIImage::imageWithBitmap(std::move(bitmap), kScale);
+}
+
+QImage toQImage(const UIImage& image) {
+    const Bitmap& bitmap = image.bitmap();
+    return QImage(bitmap.rgba.data(), bitmap.width, bitmap.height, bitmap.width * 4, QImage::Format_RGBA8888_Premultiplied)
+        .copy();
+}
+
+struct TableScreen {
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(Rect{{0, 0}, kScreen});
+    std::vector<std::shared_ptr<test::TextBox>> titles;
+};
+
+TableScreen tableScreen() {
+    TableScreen screen;
+    screen.window->setBackgroundColor(UIColor::white(1));
+    TextStyle style;
+    style.font = kFont;
+    for (int row = 0; row < kRows; ++row) {
+        auto cell = std::make_shared<UIView>(makeRect(0, row * kRowHeight, kScreen.width, kRowHeight));
+        cell->setBackgroundColor(UIColor::white(1));
+        auto picture = std::make_shared<UIImageView>(makeRect(8, (kRowHeight - kPictureSide) / 2, kPictureSide, kPictureSide));
+        picture->setImage(rowPicture(row));
+        cell->addSubview(picture);
+        auto title = std::make_shared<test::TextBox>(makeRect(56, 12, 256, 24), rowText(row), style);
+        cell->addSubview(title);
+        screen.titles.push_back(title);
+        auto separator = std::make_shared<UIView>(makeRect(56, kRowHeight - 0.5, kScreen.width - 56, 0.5));
+        separator->setBackgroundColor(UIColor::white(0.8));
+        cell->addSubview(separator);
+        screen.window->addSubview(cell);
+    }
+    return screen;
+}
+
+QImage frameImage() {
+    QImage image(static_cast<int>(kScreen.width * kScale), static_cast<int>(kScreen.height * kScale),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+void BM_QListViewFrame(benchmark::State& state) {
+    application();
+    QStandardItemModel model;
+    for (int row = 0; row < kRows; ++row) {
+        auto* item = new QStandardItem(QIcon(QPixmap::fromImage(toQImage(*rowPicture(row)))), QString::fromStdString(rowText(row)));
+        item->setSizeHint(QSize(static_cast<int>(kScreen.width * kScale), static_cast<int>(kRowHeight * kScale)));
+        model.appendRow(item);
+    }
+    QListView view;
+    view.setModel(&model);
+    view.setFont(qtFont(kFont, kScale));
+    view.setIconSize(QSize(static_cast<int>(kPictureSide * kScale), static_cast<int>(kPictureSide * kScale)));
+    view.setFrameShape(QFrame::NoFrame);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.resize(static_cast<int>(kScreen.width * kScale), static_cast<int>(kScreen.height * kScale));
+    QImage image = frameImage();
+    for (auto _ : state) {
+        view.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_QListViewFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TableScreenFrame(benchmark::State& state) {
+    application();
+    TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+    const TableScreen screen = tableScreen();
+    QImage image = frameImage();
+    for (auto _ : state) {
+        QPainter painter(&image);
+        painter.scale(kScale, kScale);
+        PainterCanvas canvas(painter, kScale);
+        screen.window->renderInContext(canvas);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_TableScreenFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_TableScreenOneCellRedraw(benchmark::State& state) {
+    application();
+    const TableScreen screen = tableScreen();
+    QImage image = frameImage();
+    const int changed = kRows / 2;
+    const QRectF cell(0, changed * kRowHeight * kScale, kScreen.width * kScale, kRowHeight * kScale);
+    int turn = 0;
+    for (auto _ : state) {
+        screen.titles[changed]->setText(rowText(changed) + (++turn % 2 ? " 新" : ""));
+        QPainter painter(&image);
+        painter.setClipRect(cell);
+        painter.scale(kScale, kScale);
+        PainterCanvas canvas(painter, kScale);
+        screen.window->renderInContext(canvas);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_TableScreenOneCellRedraw)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,27 @@
+# Sourced by the demo and app scripts: start_local_service BUILD makes a work folder ($work),
+# starts the local service with its demo account on a free port, logging to $work/service.log, and
+# sets service_pid, port, mobile and password. When the script exits the service is stopped and the
+# work folder removed.
+start_local_service() {
+    local build=$1
+    work=$(mktemp -d)
+    service_pid=""
+    trap '[ -n "$service_pid" ] && { kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true; }; rm -rf "$work"' EXIT
+    local service_log="$work/service.log"
+    "$build/tools/local-service/program/local-service" --port 0 --demo >"$service_log" 2>&1 &
+    service_pid=$!
+    port=""
+    for _ in $(seq 100); do
+        port=$(sed -n 's/^local-service listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$service_log")
+        [ -n "$port" ] && break
+        kill -0 "$service_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -z "$port" ]; then
+        echo "the local service did not start:" >&2
+        cat "$service_log" >&2
+        return 1
+    fi
+    mobile=$(sed -n 's/^demo account: mobile \([0-9]*\), password .*$/\1/p' "$service_log")
+    password=$(sed -n 's/^demo account: mobile [0-9]*, password \(.*\)$/\1/p' "$service_log")
+}

@@ -1,0 +1,136 @@
+#include <QPainter>
+
+#include "Platform/Graphics/ViewRenderer.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "tests/support/PlatformCheckScreen.h"
+#include "tests/support/QtScreenTest.h"
+
+namespace quenta::test {
+namespace {
+
+class ViewRendererTest : public QtScreenTest {
+protected:
+    static QColor qt(UIColor c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha)); }
+    // The pixel at a screen point of a picture drawn at scale 2.
+    static QColor at(const QImage& image, double x, double y) { return image.pixelColor(int(x * 2), int(y * 2)); }
+    static bool nearAt(const QImage& image, Point point, UIColor colour) {
+        return near(image, int(point.x * 2), int(point.y * 2), qt(colour));
+    }
+    static int darkPixels(const QImage& image, Rect rect) {
+        int count = 0;
+        for (int y = int(rect.minY() * 2); y < int(rect.maxY() * 2); ++y) {
+            for (int x = int(rect.minX() * 2); x < int(rect.maxX() * 2); ++x) count += image.pixelColor(x, y).lightness() < 100;
+        }
+        return count;
+    }
+};
+
+TEST_F(ViewRendererTest, TheCheckScreenDrawsEachPartWhereItsFrameSays) {
+    const auto screen = PlatformCheckScreen::make();
+    screen.window->makeKeyAndVisible();
+    const QImage image = ViewRenderer::renderScreen({320, 568}, 2);
+    ASSERT_EQ(image.size(), QSize(640, 1136));
+    using S = PlatformCheckScreen;
+
+    EXPECT_TRUE(nearAt(image, {5, 110}, S::kScreenColour));
+    EXPECT_TRUE(nearAt(image, {5, 5}, S::kTitleColour));
+    EXPECT_GT(darkPixels(image, S::kGreeting), 200) << "the greeting's glyphs";
+
+    // The bubble keeps its 14-point corners at their size: a plain scaling would round the
+    // stretched corner far wider and leave (20, 2.5) outside it.
+    const Point bubble = S::kBubble.origin;
+    EXPECT_TRUE(nearAt(image, {bubble.x + 20, bubble.y + 2.5}, S::kBubbleColour));
+    EXPECT_TRUE(nearAt(image, {bubble.x + 110, bubble.y + 60}, S::kBubbleColour));
+    EXPECT_TRUE(nearAt(image, {bubble.x + 1, bubble.y + 1}, S::kScreenColour));
+
+    const Point button = S::kSelectedButton.origin;
+    EXPECT_TRUE(nearAt(image, {button.x + 6, button.y + 22}, S::kSelectedColour));
+    EXPECT_TRUE(nearAt(image, {button.x + 0.5, button.y + 0.5}, S::kScreenColour)) << "rounded corner";
+    EXPECT_GT(at(image, button.x + 70, button.y + 44).blue(), at(image, button.x + 70, button.y + 1).blue() - 1);
+
+    // The translucent overlay darkens what lies below it.
+    EXPECT_TRUE(near(image, 10, 890, QColor::fromRgbF(0.94f * 0.6f, 0.95f * 0.6f, 0.97f * 0.6f)));
+
+    // The clipped child ends at its parent's rounded edge; the turned square leaves its corner.
+    EXPECT_TRUE(nearAt(image, {150, 292}, UIColor::rgba(0.8, 0.2, 0.3)));
+    EXPECT_TRUE(nearAt(image, {160, 292}, S::kScreenColour));
+    EXPECT_TRUE(nearAt(image, {275, 225}, UIColor::rgba(0.95, 0.6, 0.1)));
+    EXPECT_TRUE(nearAt(image, {251, 201}, S::kScreenColour));
+}
+
+TEST_F(ViewRendererTest, AVisibleAlertIsDrawnOverAVeilWithItsButtons) {
+    const auto screen = PlatformCheckScreen::make();
+    screen.window->makeKeyAndVisible();
+    auto alert = std::make_shared<UIAlertView>("问题 Question", "", std::weak_ptr<UIAlertViewDelegate>{}, "取消",
+                                               std::vector<std::string>{"确定"});
+    alert->show();
+    const QImage image = ViewRenderer::renderScreen({320, 568}, 2);
+    UIAlertView::dismissAll();
+
+    const double veiled = 0.6;
+    EXPECT_TRUE(near(image, 10, 220, qt(UIColor::rgba(0.94 * veiled, 0.95 * veiled, 0.97 * veiled))));
+    const Rect box = alert->frame();
+    EXPECT_TRUE(nearAt(image, {box.minX() + 4, box.center().y}, UIColor::white(0.97)));
+    const Rect ok = alert->buttonFrame(1).offsetBy(box.minX(), box.minY());
+    int blue = 0;
+    for (int y = int(ok.minY() * 2); y < int(ok.maxY() * 2); ++y) {
+        for (int x = int(ok.minX() * 2); x < int(ok.maxX() * 2); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            blue += pixel.blue() > 200 && pixel.red() < 120;
+        }
+    }
+    EXPECT_GT(blue, 30) << "the button's title";
+}
+
+TEST_F(ViewRendererTest, ChineseCharactersDrawAsTheirOwnGlyphs) {
+    TextStyle style;
+    style.font = UIFont::systemFontOfSize(20);
+    const auto draw = [&](const char* text) {
+        TextBox box(makeRect(0, 0, 30, 30), text, style);
+        return ViewRenderer::renderView(box, 2);
+    };
+    const QImage ni = draw("你"), hao = draw("好"), missing = draw("\xEE\x80\x80");  // U+E000 has no glyph
+    EXPECT_GT(darkPixels(ni, makeRect(0, 0, 30, 30)), 40);
+    EXPECT_NE(ni, hao);
+    EXPECT_NE(ni, missing);
+    EXPECT_NE(hao, missing);
+}
+
+TEST_F(ViewRendererTest, AlphaBorderAndHiddenViewsFollowTheirProperties) {
+    UIView root(makeRect(0, 0, 40, 40));
+    root.setBackgroundColor(UIColor::white(1));
+    auto framed = std::make_shared<UIView>(makeRect(0, 0, 20, 20));
+    framed->setBackgroundColor(UIColor::rgba(1, 0, 0));
+    framed->layer().borderWidth = 2;
+    framed->layer().borderColor = UIColor::rgba(0, 0, 1);
+    framed->setAlpha(0.5);
+    auto hidden = std::make_shared<UIView>(makeRect(20, 20, 20, 20));
+    hidden->setBackgroundColor(UIColor::rgba(0, 0, 0));
+    hidden->setHidden(true);
+    root.addSubview(framed);
+    root.addSubview(hidden);
+
+    const QImage image = ViewRenderer::renderView(root, 2);
+    EXPECT_TRUE(near(image, 20, 20, QColor(255, 128, 128)));  // red at half alpha over white
+    EXPECT_TRUE(near(image, 1, 20, QColor(128, 128, 255)));   // the border, inside the edge
+    EXPECT_TRUE(near(image, 60, 60, Qt::white));
+}
+
+TEST_F(ViewRendererTest, BadSizesAndPicturesDrawNothingOrAPlaceholderWithoutFailing) {
+    EXPECT_TRUE(ViewRenderer::renderScreen({0.5, 0.5}, 2).size() == QSize(1, 1));
+    EXPECT_TRUE(ViewRenderer::renderScreen({0, 568}, 2).isNull());
+    EXPECT_TRUE(ViewRenderer::renderView(UIView(makeRect(0, 0, 1e7, 1e7)), 2).isNull());
+
+    const auto imagesFolder = UIImage::imagesFolder();
+    UIImage::setImagesFolder("/nonexistent");
+    UIImageView missing(makeRect(0, 0, 24, 24));
+    missing.setImage(UIImage::imageNamed("no-such-picture"));
+    ASSERT_TRUE(missing.image()->isPlaceholder());
+    const QImage placeholder = ViewRenderer::renderView(missing, 2);
+    EXPECT_GT(placeholder.pixelColor(24, 10).alpha(), 200) << "a missing picture still draws";
+    UIImage::setImagesFolder(imagesFolder);
+}
+
+}  // namespace
+}  // namespace quenta::test

@@ -1,0 +1,145 @@
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "Platform/Host/Host.h"
+#include "Platform/Host/QtEventSource.h"
+#include "Platform/UIKit/UIPasteboard.h"
+#include "tests/Platform/Host/RecordedInput.h"
+#include "tests/support/QtScreenTest.h"
+
+namespace quenta::test {
+namespace {
+
+using Phase = HostInput::TouchPhase;
+
+class HostWindowTest : public QtScreenTest {
+protected:
+    HostWindowTest() { window.resize(640, 1136); }  // 2 window pixels per point
+
+    void mouse(QEvent::Type type, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+        QMouseEvent event(type, at, at, button, type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+    void click(QPointF at) {
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseButtonRelease, at);
+    }
+    void key(int code, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, code, modifiers, text);
+        QCoreApplication::sendEvent(&window, &event);
+    }
+    std::vector<std::pair<Phase, Point>> phasesAndPoints() const {
+        std::vector<std::pair<Phase, Point>> seen;
+        for (const auto& touch : input.touches) seen.emplace_back(touch.phase, touch.location);
+        return seen;
+    }
+
+    RecordedInput input;
+    HostWindow window{input, [this] { ++closes; }};
+    int closes = 0;
+};
+
+TEST_F(HostWindowTest, TheLeftButtonIsAFingerAtScreenPoints) {
+    mouse(QEvent::MouseButtonPress, {200, 300});
+    mouse(QEvent::MouseMove, {220, 310});
+    mouse(QEvent::MouseButtonPress, {1, 1}, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, {220, 310});
+    mouse(QEvent::MouseMove, {300, 300});  // no finger down: nothing
+    const std::vector<std::pair<Phase, Point>> expected{
+        {Phase::began, {100, 150}}, {Phase::moved, {110, 155}}, {Phase::ended, {110, 155}}};
+    EXPECT_EQ(phasesAndPoints(), expected);
+
+    window.resize(320, 568);  // the window shrunk to 1 pixel per point
+    click({10, 20});
+    EXPECT_EQ(input.touches.back().location, (Point{10, 20}));
+}
+
+TEST_F(HostWindowTest, HoldingTheButtonKeepsTheTouchDownWhileTimePasses) {
+    mouse(QEvent::MouseButtonPress, {100, 100});
+    advance(std::chrono::milliseconds(500));
+    mouse(QEvent::MouseButtonRelease, {100, 100});
+    ASSERT_EQ(input.touches.size(), 2u);
+    EXPECT_EQ(input.touches[0].phase, Phase::began);
+    EXPECT_EQ(input.touches[1].phase, Phase::ended);
+    EXPECT_EQ(input.touches[1].at - input.touches[0].at, std::chrono::milliseconds(500));
+}
+
+TEST_F(HostWindowTest, AWheelNotchDragsTheViewUnderThePointer) {
+    QWheelEvent event({100, 200}, {100, 200}, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&window, &event);
+    const std::vector<std::pair<Phase, Point>> expected{
+        {Phase::began, {50, 100}}, {Phase::moved, {50, 100 - HostWindow::kWheelNotchPoints}}, {Phase::ended, {50, 100 - HostWindow::kWheelNotchPoints}}};
+    EXPECT_EQ(phasesAndPoints(), expected);
+}
+
+TEST_F(HostWindowTest, KeysAndTheInputMethodTypeForTheFirstResponder) {
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(&window, &query);
+    EXPECT_TRUE(query.value(Qt::ImEnabled).toBool());
+
+    key(Qt::Key_A, "a");
+    key(Qt::Key_C, "\x03", Qt::ControlModifier);
+    key(Qt::Key_Backspace, "\b");
+    key(Qt::Key_Return, "\r");
+
+    QInputMethodEvent composing("ni", {});
+    QCoreApplication::sendEvent(&window, &composing);
+    QInputMethodEvent committed;
+    committed.setCommitString("你");
+    QCoreApplication::sendEvent(&window, &committed);
+    QInputMethodEvent direct;
+    direct.setCommitString("好");
+    QCoreApplication::sendEvent(&window, &direct);
+
+    EXPECT_EQ(input.texts, (std::vector<std::string>{"a", "\n", "你", "好"}));
+    EXPECT_EQ(input.deletions, 1);
+    EXPECT_EQ(input.marked, (std::vector<std::string>{"ni", ""})) << "composition shown, then ended by the commit";
+}
+
+TEST_F(HostWindowTest, ClosingTheWindowTellsItsOwner) {
+    QCloseEvent event;
+    QCoreApplication::sendEvent(&window, &event);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(HostWindowTest, TheDesktopClipboardBacksThePasteboardWhileTheHostLives) {
+    {
+        Host host(input, {});
+        UIPasteboard::generalPasteboard().setString("复制 copy");
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("复制 copy"));
+        QGuiApplication::clipboard()->setText("粘贴 paste");
+        EXPECT_EQ(UIPasteboard::generalPasteboard().string(), "粘贴 paste");
+    }
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::nullopt);
+}
+
+TEST_F(HostWindowTest, AQuestionWaitingInsideATapIsAnsweredByALaterClick) {
+    RunLoop loop(std::make_shared<SteadyClock>());
+    loop.setEventSource(std::make_shared<QtEventSource>(nullptr));
+    bool answered = false, waited = false;
+    input.onTouch = [&](const RecordedInput::Touch& touch) {
+        if (touch.phase != Phase::ended) return;
+        if (touch.location.y > 200) {
+            answered = true;
+            return;
+        }
+        waited = loop.runUntil([&] { return answered; }, loop.clock().now() + std::chrono::seconds(10));
+    };
+    // The answer waits in Qt's queue; the question blocks inside the first click's handling.
+    QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseButtonPress, QPointF(100, 500), QPointF(100, 500),
+                                                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(&window, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(100, 500), QPointF(100, 500),
+                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    click({100, 100});
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(answered);
+}
+
+}  // namespace
+}  // namespace quenta::test

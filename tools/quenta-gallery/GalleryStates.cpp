@@ -1,0 +1,30 @@
+#include "tools/quenta-gallery/GalleryStates.h"
+
+#include "Platform/UIKit/UIAlertView.h"
+#include "tests/support/PlatformCheckScreen.h"
+
+namespace quenta {
+
+std::vector<GalleryState> galleryStates() {
+    using test::PlatformCheckScreen;
+    return {
+        {"platform-check", [] { return PlatformCheckScreen::make().window; }},
+        {"platform-check-typed",
+         [] {
+             auto screen = PlatformCheckScreen::make();
+             screen.typed->setText("输入的文字 typed text");
+             screen.overlay->setHidden(true);
+             return screen.window;
+         }},
+        {"platform-check-alert",
+         [] {
+             auto screen = PlatformCheckScreen::make();
+             std::make_shared<UIAlertView>("显示遮罩？", "Show the translucent overlay?", std::weak_ptr<UIAlertViewDelegate>{},
+                                           "取消", std::vector<std::string>{"确定"})
+                 ->show();
+             return screen.window;
+         }},
+    };
+}
+
+}  // namespace quenta

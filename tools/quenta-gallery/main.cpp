@@ -1,0 +1,57 @@
+// quenta-gallery --out DIR: draws every gallery state at 2x on Qt's offscreen platform and writes
+// DIR/<state>.png.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <CLI/CLI.hpp>
+
+#include "Platform/Graphics/GuiApplication.h"
+#include "Platform/Graphics/QtTextMeasurer.h"
+#include "Platform/Graphics/ViewRenderer.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "tools/quenta-gallery/GalleryStates.h"
+
+namespace {
+// The 4-inch phone the screens are laid out for.
+constexpr quenta::Rect kPhoneScreen{{0, 0}, {320, 568}};
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace quenta;
+    CLI::App app{"Draws the screen states to PNG files"};
+    std::filesystem::path out;
+    app.add_option("--out", out, "folder for the PNG files")->required();
+    CLI11_PARSE(app, argc, argv);
+
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ensureGuiApplication();
+    TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+    std::error_code error;
+    std::filesystem::create_directories(out, error);
+    if (error) {
+        std::fprintf(stderr, "quenta-gallery: cannot make %s: %s\n", out.c_str(), error.message().c_str());
+        return 1;
+    }
+    UIScreen::mainScreen().setBounds(kPhoneScreen);
+    int failures = 0;
+    for (const auto& state : galleryStates()) {
+        const auto window = state.build();
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        const QImage image = ViewRenderer::renderScreen(kPhoneScreen.size, UIScreen::mainScreen().scale());
+        window->close();
+        UIAlertView::dismissAll();
+        const auto file = out / (state.name + ".png");
+        if (image.isNull() || !image.save(QString::fromStdString(file.string()), "PNG")) {
+            std::fprintf(stderr, "quenta-gallery: could not write %s\n", file.c_str());
+            ++failures;
+            continue;
+        }
+        std::printf("%s\n", file.c_str());
+    }
+    return failures == 0 ? 0 : 1;
+}
