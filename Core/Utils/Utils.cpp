@@ -1,6 +1,7 @@
 #include "Core/Utils/Utils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <utility>
 
@@ -15,7 +16,9 @@
 #include "Core/Utils/PinyinTables.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Platform/Net/LinuxNetworkReachability.h"
+#include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -159,5 +162,12 @@ bool Utils::isInChat(bool single) {
 void Utils::mobileCall(std::string_view number) { call("tel:", number); }
 
 void Utils::mobileCallAsk(std::string_view number) { call("telprompt:", number); }
+
+std::shared_ptr<UIImage> Utils::getImageWithName(const std::string& name, double width, double height) {
+    if (!(width > 0 && height > 0 && Bitmap::fits(std::lround(width), std::lround(height)))) return nullptr;
+    GraphicsContext context({width, height}, 1);
+    if (const auto image = UIImage::imageNamed(name)) context.drawImage(*image, {{0, 0}, {width, height}});
+    return UIImage::imageWithBitmap(context.bitmap());
+}
 
 }  // namespace quenta

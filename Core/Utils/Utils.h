@@ -11,6 +11,7 @@
 
 namespace quenta {
 
+class UIImage;
 class UINavigationController;
 
 // Names, sections and searches of people lists, and the date texts of the screens in China's
@@ -76,6 +77,9 @@ public:
     // filterMobileNumber; a device that cannot call says "不能拨打电话！" instead.
     static void mobileCall(std::string_view number);
     static void mobileCallAsk(std::string_view number);
+    // The program's image of that name drawn into a new picture of width × height points; none for
+    // a size that is not positive.
+    static std::shared_ptr<UIImage> getImageWithName(const std::string& name, double width, double height);
 };
 
 }  // namespace quenta

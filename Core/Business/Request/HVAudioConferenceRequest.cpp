@@ -157,6 +157,11 @@ void HVAudioConferenceRequest::conferenceAnswered(const std::shared_ptr<HVModelA
 
 void HVAudioConferenceRequest::createAudioConference(const std::shared_ptr<HVModelAudioConference>& conference,
                                                      int64_t notifyCode) {
+    // A user in an organisation's directory has the conference paid by that organisation.
+    const auto& homeBranchOrgId = HVServiceInit::getInstance()->hooks().homeBranchOrgId;
+    if (conference && homeBranchOrgId) {
+        if (const auto orgId = homeBranchOrgId()) conference->payAccount = "Org-" + std::to_string(*orgId);
+    }
     if (!begin(kCreate)) return;
     auto message = std::make_shared<ProtocolCreateAudioConference>();
     message->audioCon = conference;

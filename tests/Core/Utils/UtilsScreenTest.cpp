@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "Core/Utils/ConversationScreen.h"
 #include "Core/Utils/DeviceFacts.h"
 #include "Core/Utils/Utils.h"
+#include "Platform/UIKit/PNGCodec.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
@@ -109,6 +112,26 @@ TEST_F(UtilsScreenTest, CallsOpenTheCleanedNumberOrSayTheDeviceCannotCall) {
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->message(), "不能拨打电话！");
     EXPECT_EQ(alerts[0]->buttonTitles(), (std::vector<std::string>{"知道了"}));
+}
+
+TEST_F(UtilsScreenTest, ANamedImageIsDrawnIntoAPictureOfTheAskedSize) {
+    const auto previousFolder = UIImage::imagesFolder();
+    UIImage::setImagesFolder(home());
+    Bitmap red(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) red.pixel(x, y)[0] = red.pixel(x, y)[3] = 255;
+    const Bytes png = PNGCodec::encode(red);
+    std::ofstream(home() / "dot.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+
+    const auto drawn = Utils::getImageWithName("dot", 10, 6);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->size(), (Size{10, 6}));
+    const uint8_t* middle = drawn->bitmap().pixel(5, 3);
+    EXPECT_EQ(middle[0], 255);
+    EXPECT_EQ(middle[3], 255);
+    EXPECT_FALSE(Utils::getImageWithName("dot", 0, 6));
+    EXPECT_FALSE(Utils::getImageWithName("dot", 10, -1));
+    UIImage::setImagesFolder(previousFolder);
 }
 
 }  // namespace

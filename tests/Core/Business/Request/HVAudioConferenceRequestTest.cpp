@@ -96,6 +96,15 @@ TEST_F(HVAudioConferenceRequestTest, ACreatedConferenceIsStoredWithItsMembersAnd
     EXPECT_FALSE(request->operation());
 }
 
+TEST_F(HVAudioConferenceRequestTest, AUserInAnOrganisationHasTheConferencePaidByIt) {
+    HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
+    hooks.homeBranchOrgId = [] { return std::optional<int64_t>(42); };
+    HVServiceInit::getInstance()->setHooks(hooks);
+    createConference(7);
+    ASSERT_EQ(bodiesOf(15101).size(), 1u);
+    EXPECT_EQ(bodiesOf(15101).back()["audioCon"]["payAccount"], "Org-42");
+}
+
 TEST_F(HVAudioConferenceRequestTest, ASecondOperationWhileOneRunsIsRefusedAndShowsTheBusyToastWhenAsked) {
     service.on(15102, service::Script::silent());
     request->queryAudioConferenceList(std::nullopt);
