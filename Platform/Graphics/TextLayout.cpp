@@ -86,8 +86,8 @@ Size TextLayout::size() const {
     return {std::ceil(widest) / scale_, keptLines_ * lineHeight_ / scale_};
 }
 
-void TextLayout::draw(QPainter& painter, QPointF origin, double boxWidth, NSTextAlignment alignment) const {
-    const double share = alignment == NSTextAlignment::center ? 0.5 : alignment == NSTextAlignment::right ? 1 : 0;
+void TextLayout::draw(QPainter& painter, QPointF origin, double boxWidth, UITextAlignment alignment) const {
+    const double share = alignment == UITextAlignment::center ? 0.5 : alignment == UITextAlignment::right ? 1 : 0;
     for (int i = 0; i < keptLines_; ++i) {
         const bool elided = elidedLastLine_ && i == keptLines_ - 1;
         const QTextLine line = elided ? elidedLastLine_->lineAt(0) : body_.lineAt(i);

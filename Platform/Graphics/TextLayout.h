@@ -6,7 +6,7 @@
 #include <QTextLayout>
 
 #include "Platform/UIKit/Geometry.h"
-#include "Platform/UIKit/NSTextAlignment.h"
+#include "Platform/UIKit/UITextAlignment.h"
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIFont.h"
 
@@ -31,7 +31,7 @@ public:
     bool isTruncated() const { return truncated_; }
     // Draws the lines with the box's top-left corner at `origin` (pixels), each line placed in the
     // box's width as `alignment` says.
-    void draw(QPainter& painter, QPointF origin, double boxWidth, NSTextAlignment alignment) const;
+    void draw(QPainter& painter, QPointF origin, double boxWidth, UITextAlignment alignment) const;
 
     // The distance between lines, in pixels.
     static double lineHeightPixels(const UIFont& font, double scale);

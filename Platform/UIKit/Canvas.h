@@ -4,7 +4,7 @@
 
 #include "Platform/UIKit/AffineTransform.h"
 #include "Platform/UIKit/Geometry.h"
-#include "Platform/UIKit/NSTextAlignment.h"
+#include "Platform/UIKit/UITextAlignment.h"
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
@@ -17,7 +17,7 @@ class UIImage;
 struct TextStyle {
     UIFont font = UIFont::systemFontOfSize(17);
     UIColor color = UIColor::rgba(0, 0, 0);
-    NSTextAlignment alignment = NSTextAlignment::left;
+    UITextAlignment alignment = UITextAlignment::left;
     UILineBreakMode lineBreakMode = UILineBreakMode::tailTruncation;
 };
 

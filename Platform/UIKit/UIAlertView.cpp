@@ -30,7 +30,7 @@ TextStyle centred(UIFont font, UIColor colour) {
     TextStyle style;
     style.font = font;
     style.color = colour;
-    style.alignment = NSTextAlignment::center;
+    style.alignment = UITextAlignment::center;
     style.lineBreakMode = UILineBreakMode::wordWrap;
     return style;
 }

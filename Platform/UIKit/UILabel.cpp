@@ -1,6 +1,9 @@
 #include "Platform/UIKit/UILabel.h"
 
+#include <algorithm>
 #include <limits>
+
+#include "Platform/UIKit/Canvas.h"
 
 namespace quenta {
 
@@ -83,6 +86,20 @@ Size UILabel::sizeThatFits(Size size) const {
     const UILineBreakMode mode = numberOfLines_ == 1 ? UILineBreakMode::clip : lineBreakMode_;
     const Size measured = measurer.measure(text_, font, {numberOfLines_ == 1 ? kUnbounded : width, height}, mode);
     return {std::min(measured.width, width), measured.height};
+}
+
+void UILabel::drawContent(Canvas& canvas) const {
+    if (text_.empty()) return;
+    const Rect box = bounds();
+    const double height = std::min(sizeThatFits(box.size).height, box.size.height);
+    const Rect lines{{box.minX(), box.minY() + (box.size.height - height) / 2}, {box.size.width, height}};
+    TextStyle style{displayedFont(), textColor_, textAlignment_, lineBreakMode_};
+    if (shadowColor_) {
+        TextStyle shadow = style;
+        shadow.color = *shadowColor_;
+        canvas.drawText(text_, shadow, lines.offsetBy(shadowOffset_.width, shadowOffset_.height));
+    }
+    canvas.drawText(text_, style, lines);
 }
 
 }  // namespace quenta

@@ -46,6 +46,10 @@ public:
     // The text's size within the given size and the line limit.
     Size sizeThatFits(Size size) const override;
 
+protected:
+    // The text, centred vertically in the bounds, its shadow first when it has one.
+    void drawContent(Canvas& canvas) const override;
+
 private:
     std::string text_;
     UIFont font_ = UIFont::systemFontOfSize(17);

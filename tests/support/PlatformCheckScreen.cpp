@@ -8,7 +8,7 @@ namespace quenta::test {
 
 namespace {
 std::shared_ptr<TextBox> textBox(Rect frame, std::string text, double size, UIColor colour,
-                                 NSTextAlignment alignment = NSTextAlignment::left, bool bold = false) {
+                                 UITextAlignment alignment = UITextAlignment::left, bool bold = false) {
     TextStyle style;
     style.font = bold ? UIFont::boldSystemFontOfSize(size) : UIFont::systemFontOfSize(size);
     style.color = colour;
@@ -37,7 +37,7 @@ PlatformCheckScreen PlatformCheckScreen::make() {
     window->setBackgroundColor(kScreenColour);
 
     auto bar = plainView(kTitleBar, kTitleColour);
-    bar->addSubview(textBox({{0, 28}, {320, 30}}, "平台检查 Platform check", 17, UIColor::white(1), NSTextAlignment::center,
+    bar->addSubview(textBox({{0, 28}, {320, 30}}, "平台检查 Platform check", 17, UIColor::white(1), UITextAlignment::center,
                             true));
     window->addSubview(bar);
 
@@ -54,7 +54,7 @@ PlatformCheckScreen PlatformCheckScreen::make() {
     screen.selectedButton->layer().borderWidth = 2;
     screen.selectedButton->layer().borderColor = UIColor::rgba(0.05, 0.2, 0.5);
     screen.selectedButton->addSubview(
-        textBox({{0, 11}, {140, 22}}, "已选中 Selected", 15, UIColor::white(1), NSTextAlignment::center));
+        textBox({{0, 11}, {140, 22}}, "已选中 Selected", 15, UIColor::white(1), UITextAlignment::center));
     window->addSubview(screen.selectedButton);
 
     auto picture = std::make_shared<UIImageView>(kPicture);
@@ -80,7 +80,7 @@ PlatformCheckScreen PlatformCheckScreen::make() {
 
     screen.overlay = plainView(kOverlay, UIColor::rgba(0, 0, 0, 0.4));
     screen.overlay->addSubview(textBox({{0, 50}, {320, 28}}, "半透明遮罩 translucent overlay", 15, UIColor::white(1),
-                                       NSTextAlignment::center));
+                                       UITextAlignment::center));
     window->addSubview(screen.overlay);
     return screen;
 }

@@ -35,16 +35,16 @@ TEST_F(QtTextMeasurerTest, ABoxSizedByTheMeasurerShowsTheWholeTextAndOnePixelLes
 
 TEST_F(QtTextMeasurerTest, CutModesAndAlignmentsPlaceTheTextDifferently) {
     const std::string text = "开头 beginning, middle 中间, and the end 结尾";
-    const auto draw = [&](UILineBreakMode mode, NSTextAlignment alignment, double width) {
+    const auto draw = [&](UILineBreakMode mode, UITextAlignment alignment, double width) {
         TextStyle cut = style();
         cut.lineBreakMode = mode;
         cut.alignment = alignment;
         TextBox box(makeRect(0, 0, width, TextMeasurer::current().lineHeight(cut.font)), text, cut);
         return ViewRenderer::renderView(box, 2);
     };
-    const QImage head = draw(UILineBreakMode::headTruncation, NSTextAlignment::left, 120);
-    const QImage middle = draw(UILineBreakMode::middleTruncation, NSTextAlignment::left, 120);
-    const QImage tail = draw(UILineBreakMode::tailTruncation, NSTextAlignment::left, 120);
+    const QImage head = draw(UILineBreakMode::headTruncation, UITextAlignment::left, 120);
+    const QImage middle = draw(UILineBreakMode::middleTruncation, UITextAlignment::left, 120);
+    const QImage tail = draw(UILineBreakMode::tailTruncation, UITextAlignment::left, 120);
     EXPECT_NE(head, middle);
     EXPECT_NE(middle, tail);
     EXPECT_NE(head, tail);
@@ -58,14 +58,14 @@ TEST_F(QtTextMeasurerTest, CutModesAndAlignmentsPlaceTheTextDifferently) {
         }
         return -1;
     };
-    const auto shortText = [&](NSTextAlignment alignment) {
+    const auto shortText = [&](UITextAlignment alignment) {
         TextStyle aligned = style();
         aligned.alignment = alignment;
         TextBox box(makeRect(0, 0, 300, 30), "短 short", aligned);
         return firstInkColumn(ViewRenderer::renderView(box, 2));
     };
-    const int left = shortText(NSTextAlignment::left), centre = shortText(NSTextAlignment::center),
-              right = shortText(NSTextAlignment::right);
+    const int left = shortText(UITextAlignment::left), centre = shortText(UITextAlignment::center),
+              right = shortText(UITextAlignment::right);
     EXPECT_LT(left, 10);
     EXPECT_GT(centre, 200);
     EXPECT_GT(right, centre + 100);

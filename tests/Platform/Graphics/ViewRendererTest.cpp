@@ -2,6 +2,8 @@
 
 #include "Platform/Graphics/ViewRenderer.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "tests/support/PlatformCheckScreen.h"
 #include "tests/support/QtScreenTest.h"
@@ -130,6 +132,21 @@ TEST_F(ViewRendererTest, BadSizesAndPicturesDrawNothingOrAPlaceholderWithoutFail
     const QImage placeholder = ViewRenderer::renderView(missing, 2);
     EXPECT_GT(placeholder.pixelColor(24, 10).alpha(), 200) << "a missing picture still draws";
     UIImage::setImagesFolder(imagesFolder);
+}
+
+TEST_F(ViewRendererTest, ALabelDrawsItsTextCentredInItsHeight) {
+    const auto window = std::make_shared<UIWindow>();
+    window->setBackgroundColor(UIColor::rgba(1, 1, 1));
+    const auto label = std::make_shared<UILabel>(makeRect(20, 100, 200, 60));
+    label->setText("你好 Quenta");
+    window->addSubview(label);
+    window->makeKeyAndVisible();
+    const QImage image = ViewRenderer::renderScreen({320, 568}, 2);
+    // 17-point text stands in the middle 20 points of the 60; above and below stay empty.
+    EXPECT_GT(darkPixels(image, makeRect(20, 120, 200, 20)), 100) << "the glyphs";
+    EXPECT_EQ(darkPixels(image, makeRect(20, 100, 200, 15)), 0);
+    EXPECT_EQ(darkPixels(image, makeRect(20, 145, 200, 15)), 0);
+    window->close();
 }
 
 }  // namespace
