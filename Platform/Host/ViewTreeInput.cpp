@@ -1,0 +1,50 @@
+#include "Platform/Host/ViewTreeInput.h"
+
+#include "Platform/UIKit/TouchRouter.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITextView.h"
+
+namespace quenta {
+
+namespace {
+// Runs `type` on the first responder when it takes typing.
+template <class Typing>
+void typeInto(const Typing& type) {
+    const auto responder = UIView::currentFirstResponder();
+    if (const auto field = std::dynamic_pointer_cast<UITextField>(responder)) {
+        type(*field);
+    } else if (const auto view = std::dynamic_pointer_cast<UITextView>(responder)) {
+        type(*view);
+    }
+}
+}  // namespace
+
+void ViewTreeInput::touch(TouchPhase phase, Point location) {
+    const auto alerts = UIAlertView::visibleAlerts();
+    if (!alerts.empty()) {
+        // An alert takes every touch; a finger lifted on one of its buttons presses it.
+        if (phase != TouchPhase::ended) return;
+        const auto& top = alerts.back();
+        const Rect box = top->frame();
+        top->pressButton(top->buttonIndexAtPoint({location.x - box.minX(), location.y - box.minY()}));
+        return;
+    }
+    auto& router = TouchRouter::shared();
+    switch (phase) {
+        case TouchPhase::began: router.touchDown(location); break;
+        case TouchPhase::moved: router.touchMove(location); break;
+        case TouchPhase::ended: router.touchUp(location); break;
+        case TouchPhase::cancelled: router.touchCancel(); break;
+    }
+}
+
+void ViewTreeInput::insertText(const std::string& text) {
+    typeInto([&](auto& input) { input.insertText(text); });
+}
+
+void ViewTreeInput::deleteBackward() {
+    typeInto([](auto& input) { input.deleteBackward(); });
+}
+
+}  // namespace quenta

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "Platform/Host/HostInput.h"
+
+namespace quenta {
+
+// The window's input delivered as on the phone: a touch goes to the view under it through the
+// touch router (its gesture recognisers and controls), or to the button of the alert on top while
+// one is shown; typing goes to the first responder when it is a text field or text view.
+class ViewTreeInput final : public HostInput {
+public:
+    void touch(TouchPhase phase, Point location) override;
+    void insertText(const std::string& text) override;
+    // The text inputs show no composition: the input method's result arrives through insertText.
+    void setMarkedText(const std::string&) override {}
+    void deleteBackward() override;
+};
+
+}  // namespace quenta

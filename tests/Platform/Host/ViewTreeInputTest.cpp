@@ -1,0 +1,66 @@
+#include <memory>
+#include <vector>
+
+#include "Platform/Host/ViewTreeInput.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "tests/support/QtScreenTest.h"
+
+namespace quenta::test {
+namespace {
+
+using Phase = HostInput::TouchPhase;
+
+class PressedButtons : public UIAlertViewDelegate {
+public:
+    void alertView(UIAlertView&, int32_t index) override { pressed.push_back(index); }
+    std::vector<int32_t> pressed;
+};
+
+class ViewTreeInputTest : public QtScreenTest {
+protected:
+    ViewTreeInputTest() { window->makeKeyAndVisible(); }
+    ~ViewTreeInputTest() override { UIAlertView::dismissAll(); }
+    void tap(Point at) {
+        input.touch(Phase::began, at);
+        input.touch(Phase::ended, at);
+    }
+
+    ViewTreeInput input;
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
+};
+
+TEST_F(ViewTreeInputTest, TouchesReachTheControlUnderThemAndAnAlertTakesThemWhileShown) {
+    const auto button = std::make_shared<UIButton>(makeRect(20, 20, 100, 40));
+    int taps = 0;
+    button->addTarget(this, [&](UIControl&) { ++taps; }, UIControl::touchUpInside);
+    window->addSubview(button);
+    tap({50, 40});
+    tap({200, 300});  // beside it
+    EXPECT_EQ(taps, 1);
+
+    const auto delegate = std::make_shared<PressedButtons>();
+    const auto alert = std::make_shared<UIAlertView>("", "继续？", delegate, "取消", std::vector<std::string>{"确定"});
+    alert->show();
+    const Rect confirm = alert->buttonFrame(1).offsetBy(alert->frame().minX(), alert->frame().minY());
+    tap({50, 40});  // the button under the alert stays untouched
+    tap(confirm.center());
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(delegate->pressed, std::vector<int32_t>{1});
+}
+
+TEST_F(ViewTreeInputTest, TypingGoesToTheFirstResponderOnly) {
+    const auto field = std::make_shared<UITextField>(makeRect(20, 80, 200, 30));
+    window->addSubview(field);
+    input.insertText("ignored");  // nobody is typing yet
+    ASSERT_TRUE(field->becomeFirstResponder());
+    input.insertText("你好");
+    input.deleteBackward();
+    input.insertText("们");
+    EXPECT_EQ(field->text(), "你们");
+}
+
+}  // namespace
+}  // namespace quenta::test
