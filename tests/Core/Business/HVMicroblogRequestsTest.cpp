@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Core/Business/HVCommentRequest.h"
 #include "Core/Business/HVFavoriteRequest.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
@@ -118,13 +120,19 @@ TEST_F(HVMicroblogRequestsTest, FavoritesAreKeptWithAToastPagedAndExported) {
     request.createFavorite(100, 0);
     request.createFavorite(101, 0);
     request.createFavorite(100, 0);
+    // The three answers are handled on the concurrent queue, so they may be announced in any order.
     const auto& created = waitForPosts(HVFavoriteRequest::kCreate, 3);
-    EXPECT_EQ(codeOf(created[0]), 0);
-    EXPECT_EQ(codeOf(created[2]), service::FavoriteDesk::kStateAlreadyKept);
+    std::vector<int64_t> codes;
+    for (const auto& notification : created) codes.push_back(codeOf(notification));
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<int64_t>{0, 0, service::FavoriteDesk::kStateAlreadyKept}));
     settleBackgroundWork();
     std::vector<std::string> shown;
     for (const auto& toast : toasts->toasts()) shown.push_back(toast.text);
-    EXPECT_EQ(shown, (std::vector<std::string>{"收藏成功", "收藏成功", service::FavoriteDesk::kAlreadyKeptText}));
+    std::sort(shown.begin(), shown.end());
+    std::vector<std::string> expected{"收藏成功", "收藏成功", service::FavoriteDesk::kAlreadyKeptText};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
 
     request.queryPreFavorite(std::nullopt, 10);
     const auto& page = waitForPosts(HVFavoriteRequest::kQueryPre).back();
@@ -166,10 +174,16 @@ TEST_F(HVMicroblogRequestsTest, AFavoriteLostOnTheWayReports404WithoutToast) {
 TEST_F(HVMicroblogRequestsTest, CommentsAreCreatedAndPaged) {
     auto& request = HVCommentRequest::getInstance();
     for (const char* text : {"one", "two", "three"}) request.createComment(55, 3, text);
+    // Announced from the concurrent queue, in any order.
     const auto& created = waitForPosts(HVCommentRequest::kCreate, 3);
-    const auto comment = valueOf<std::shared_ptr<HVModelComment>>(created.back(), "comment");
-    ASSERT_TRUE(comment && *comment);
-    EXPECT_EQ((*comment)->content, "three");
+    std::vector<std::string> contents;
+    for (const auto& notification : created) {
+        const auto comment = valueOf<std::shared_ptr<HVModelComment>>(notification, "comment");
+        ASSERT_TRUE(comment && *comment);
+        contents.push_back((*comment)->content.value_or(""));
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"one", "three", "two"}));
     request.createComment(56, 3, "elsewhere");
     waitForPosts(HVCommentRequest::kCreate, 4);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Core/Business/HVAdInfoDataManager.h"
 #include "Core/Business/Request/HVModifyPasswordRequest.h"
 #include "Core/Business/Request/HVQueryAdInfosRequest.h"
@@ -147,6 +149,7 @@ TEST_F(AccountRequestsTest, ResourceInformationOrTheServicesText) {
     std::make_shared<HVQueryResourceInfoRequest>("doc-1", delegate)->queryResourceInfo();
     std::make_shared<HVQueryResourceInfoRequest>("nothing", delegate)->queryResourceInfo();
     waitFor([&] { return heardInfo.size() == 2; }, "both answers");
+    std::sort(heardInfo.begin(), heardInfo.end());  // the two answers may come in either order
     EXPECT_EQ(heardInfo, (std::vector<std::string>{"application/pdf", "error 资源不存在"}));
 }
 
