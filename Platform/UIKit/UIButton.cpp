@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Platform/UIKit/Canvas.h"
+
 namespace quenta {
 
 namespace {
@@ -120,6 +122,10 @@ Size UIButton::sizeThatFits(Size) const {
     const Size titleSize = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({});
     return {imageSize.width + titleSize.width + contentEdgeInsets_.left + contentEdgeInsets_.right,
             std::max(imageSize.height, titleSize.height) + contentEdgeInsets_.top + contentEdgeInsets_.bottom};
+}
+
+void UIButton::drawContent(Canvas& canvas) const {
+    if (const auto background = currentBackgroundImage()) canvas.drawImage(*background, bounds());
 }
 
 }  // namespace quenta

@@ -55,6 +55,9 @@ public:
 
 protected:
     void stateDidChange() override;
+    // The background image of the current state, filling the bounds (its caps kept); the title and
+    // the image are subviews drawn over it.
+    void drawContent(Canvas& canvas) const override;
 
 private:
     template <typename Value>

@@ -1,5 +1,8 @@
 #include "Platform/UIKit/UITextField.h"
 
+#include <algorithm>
+
+#include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/UIKeyboard.h"
 
 namespace quenta {
@@ -52,6 +55,30 @@ bool UITextField::resignFirstResponder() {
 
 void UITextField::endTracking(const UITouch& touch) {
     if (touchIsInside(touch)) becomeFirstResponder();
+}
+
+void UITextField::drawContent(Canvas& canvas) const {
+    const Rect box = bounds();
+    if (borderStyle != BorderStyle::none) {
+        canvas.strokeRoundedRect(box, borderStyle == BorderStyle::roundedRect ? kRoundedCornerRadius : 0, 1, UIColor::white(0.6));
+    }
+    const bool placeholderShown = text().empty();
+    std::string shown = placeholderShown ? placeholder : text();
+    if (!placeholderShown && secureTextEntry) {
+        const auto characters = std::count_if(shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        std::string bullets;
+        for (long i = 0; i < characters; ++i) bullets += "●";
+        shown = std::move(bullets);
+    }
+    if (shown.empty()) return;
+    const double inset = borderStyle == BorderStyle::none ? 0 : kTextInset;
+    const double lineHeight = TextMeasurer::current().lineHeight(font);
+    double y = box.minY();
+    if (contentVerticalAlignment == VerticalAlignment::center) y += (box.size.height - lineHeight) / 2;
+    if (contentVerticalAlignment == VerticalAlignment::bottom) y += box.size.height - lineHeight;
+    const TextStyle style{font, placeholderShown ? UIColor::white(0.7) : textColor, textAlignment,
+                          UILineBreakMode::tailTruncation};
+    canvas.drawText(shown, style, {{box.minX() + inset, y}, {std::max(0.0, box.size.width - 2 * inset), lineHeight}});
 }
 
 }  // namespace quenta

@@ -26,6 +26,10 @@ public:
     enum class AutocorrectionType { standard, no, yes };
     enum class VerticalAlignment { center, top, bottom, fill };
 
+    // Where the text stands inside a drawn border.
+    static constexpr double kTextInset = 7;
+    static constexpr double kRoundedCornerRadius = 6;
+
     using UIControl::UIControl;
 
     const std::string& text() const { return editable_.text(); }
@@ -60,6 +64,9 @@ public:
 
 protected:
     void endTracking(const UITouch& touch) override;
+    // The border, then the text (a bullet per character when secure) or the placeholder in grey,
+    // one line placed by contentVerticalAlignment.
+    void drawContent(Canvas& canvas) const override;
 
 private:
     void change(TextRange range, std::string_view replacement);

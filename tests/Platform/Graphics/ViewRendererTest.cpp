@@ -2,7 +2,9 @@
 
 #include "Platform/Graphics/ViewRenderer.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "tests/support/PlatformCheckScreen.h"
@@ -146,6 +148,47 @@ TEST_F(ViewRendererTest, ALabelDrawsItsTextCentredInItsHeight) {
     EXPECT_GT(darkPixels(image, makeRect(20, 120, 200, 20)), 100) << "the glyphs";
     EXPECT_EQ(darkPixels(image, makeRect(20, 100, 200, 15)), 0);
     EXPECT_EQ(darkPixels(image, makeRect(20, 145, 200, 15)), 0);
+    window->close();
+}
+
+TEST_F(ViewRendererTest, AButtonDrawsTheBackgroundOfItsStateAndAFieldItsTextOrPlaceholder) {
+    const auto window = std::make_shared<UIWindow>();
+    window->setBackgroundColor(UIColor::rgba(1, 1, 1));
+    const auto solid = [](uint8_t red, uint8_t blue) {
+        Bitmap bitmap(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                uint8_t* pixel = bitmap.pixel(x, y);
+                pixel[0] = red, pixel[2] = blue, pixel[3] = 255;
+            }
+        return UIImage::imageWithBitmap(std::move(bitmap));
+    };
+    const auto button = std::make_shared<UIButton>(makeRect(20, 20, 100, 40));
+    button->setBackgroundImage(solid(255, 0), UIControl::normal);
+    button->setBackgroundImage(solid(0, 255), UIControl::highlighted);
+    const auto typed = std::make_shared<UITextField>(makeRect(20, 100, 200, 40));
+    typed->setText("你好");
+    const auto secret = std::make_shared<UITextField>(makeRect(20, 160, 200, 40));
+    secret->setText("pw");
+    secret->secureTextEntry = true;
+    const auto empty = std::make_shared<UITextField>(makeRect(20, 220, 200, 40));
+    empty->placeholder = "手机号码";
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>{button, typed, secret, empty}) window->addSubview(view);
+    window->makeKeyAndVisible();
+
+    QImage image = ViewRenderer::renderScreen({320, 568}, 2);
+    EXPECT_TRUE(nearAt(image, {25, 25}, UIColor::rgba(1, 0, 0)));
+    EXPECT_GT(darkPixels(image, makeRect(20, 110, 200, 20)), 50) << "the typed text";
+    EXPECT_GT(darkPixels(image, makeRect(20, 170, 200, 20)), 10) << "the bullets";
+    EXPECT_EQ(darkPixels(image, makeRect(20, 220, 200, 40)), 0) << "a placeholder is light grey";
+    int grey = 0;
+    for (int y = 440; y < 520; ++y)
+        for (int x = 40; x < 440; ++x) grey += image.pixelColor(x, y).lightness() < 235;
+    EXPECT_GT(grey, 50) << "the placeholder's glyphs";
+
+    button->setHighlighted(true);
+    image = ViewRenderer::renderScreen({320, 568}, 2);
+    EXPECT_TRUE(nearAt(image, {25, 25}, UIColor::rgba(0, 0, 1)));
     window->close();
 }
 
