@@ -11,6 +11,7 @@
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVPushServices.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
+#include "Core/Business/HVSyncSelfCardRequest.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/SynchManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -35,6 +36,8 @@ std::shared_ptr<HVServiceInit>& sharedInstance() {
 
 HVServiceInit::HVServiceInit() {
     hooks_.syncMyOrganizationAndMemberPhotos = [] { HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(); };
+    hooks_.syncMySelfCardReq = [] { HVSyncSelfCardRequest::getInstance()->syncMySelfCardReq(); };
+    hooks_.syncCardHeaderReq = [] { HVSyncSelfCardRequest::getInstance()->syncCardHeaderReq(); };
     hooks_.resetOrganizationStore = HVOrganizaionManager::reset;
     hooks_.resetOrganizationCache = HVOrganizationBuzManager::resetCache;
     hooks_.getOrganizationMemberByMobile = HVOrganizationBuzManager::getOrganizationMemberByMobile;

@@ -309,6 +309,7 @@ TEST_F(HVContactSyncRequestTest, TheStartUpSynchronisationLeavesContactsToTheScr
     EXPECT_EQ(syncBegins, 1);
     EXPECT_TRUE(requestsOf(2108).empty());
     EXPECT_TRUE(requestsOf(4101).empty());
+    EXPECT_EQ(requestsOf(4104).size(), 1u) << "the own card's step of the start-up";
 
     synchronise();  // as the contact list starts it
 
