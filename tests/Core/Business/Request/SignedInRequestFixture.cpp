@@ -73,6 +73,10 @@ int64_t SignedInRequestFixture::sharedGroup(const std::vector<std::string>& othe
     std::vector<nlohmann::json> members;
     for (const auto& mobile : otherMembers) members.push_back({{"loginName", mobile}, {"name", "m" + mobile}});
     const int64_t id = groups.createGroup(kMobile, "Shared", members);
+    // The service pushes the new group too: once that has been applied, nothing late can overwrite
+    // what the test changes next.
+    waitFor([&] { return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id) != nullptr; }, "the pushed group");
+    settleBackgroundWork();
     auto sync = std::make_shared<HVSyncConversationGroupReq>();
     sync->startSync(30s);
     settleBackgroundWork();
