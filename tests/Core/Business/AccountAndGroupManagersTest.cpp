@@ -53,7 +53,8 @@ TEST_F(AccountAndGroupManagersTest, AMobileNotRegisteredGetsACheckCodeAndBothAre
     service.on(1104, Script::answer({{"stateCode", 0}, {"stateDesc", ""}, {"result", 0}}));
     service.on(1101, Script::answer({{"stateCode", 0}, {"stateDesc", ""}, {"result", "1234"}}));
     UserManager::getInstance().isMobileRegistered("13911112222");
-    waitFor([&] { return postsOf(UserManager::kCheckCodeUpdate).size() == 1; }, "the check code");
+    waitFor([&] { return postsOf(UserManager::kCheckCodeUpdate).size() == 1 && postsOf(UserManager::kCheckRegistration).size() == 1; },
+            "the registration check and the check code");
     const auto registration = postsOf(UserManager::kCheckRegistration);
     ASSERT_EQ(registration.size(), 1u);
     EXPECT_EQ(registration[0], (nlohmann::json{{"stateCode", 0}, {"stateDesc", ""}, {"result", 0}}));

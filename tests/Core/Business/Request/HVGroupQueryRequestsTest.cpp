@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/Request/HVMediaRequest.h"
@@ -127,6 +129,7 @@ TEST_F(GroupQueryRequestsTest, SmsStatusIsPostedWhateverTheCode) {
     std::make_shared<HVQuerySmsSendStatusRequest>()->querySmsSendStatus(88);
     std::make_shared<HVQuerySmsSendStatusRequest>()->querySmsSendStatus(89);
     waitFor([&] { return posted.size() == 2; }, "both answers");
+    std::sort(posted.begin(), posted.end());  // the two answers may come in either order
     EXPECT_EQ(posted, (std::vector<std::pair<int64_t, size_t>>{{0, 1}, {service::GroupArchiveDesk::kStateNoMessage, 0}}));
 }
 
