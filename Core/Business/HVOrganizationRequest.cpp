@@ -3,9 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Network/MessageManager.h"
-#include "Core/Network/MessageManagerDelegate.h"
-#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Business/ProtocolRequests.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolApplyOrg.h"
 #include "Core/Protocol/ProtocolAuthByOrgAccount.h"
@@ -100,13 +98,9 @@ bool HVOrganizationRequest::send(std::shared_ptr<ProtocolBaseEx> message) {
     message->setSessionId(sessionId);
     message->pack();
     auto self = shared_from_this();
-    auto delegate = std::make_shared<MessageManagerDelegate>(
-            self, [self](const Error& error, const std::any&) { self->onOrgRequestError(error.description); },
-            [self, message](const std::shared_ptr<ProtocolBase>& reply, const std::any&) {
-                self->onOrgRequestCallback(reply, message);
-            },
-            std::any());
-    SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(message), std::move(delegate));
+    ProtocolRequests::send(
+        message, [self, message](const std::shared_ptr<ProtocolBase>& reply) { self->onOrgRequestCallback(reply, message); },
+        [self](const Error& error) { self->onOrgRequestError(error.description); }, ResendTables::kDefault, self);
     return true;
 }
 

@@ -6,9 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Business/HVMyselfCardDataManager.h"
-#include "Core/Network/MessageManager.h"
-#include "Core/Network/MessageManagerDelegate.h"
-#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Business/ProtocolRequests.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSyncPhotoInfo.h"
 #include "Core/Protocol/ProtocolSyncSelfCard.h"
@@ -41,17 +39,7 @@ void storeTime(const char* key, int64_t time) {
 // Sends a packed synchronisation; its answer goes to `onAnswer`, a transport failure nowhere.
 void send(std::shared_ptr<ProtocolSyncBase> message, const std::shared_ptr<HVSyncSelfCardRequest>& self,
           std::function<void(const std::shared_ptr<ProtocolBase>&)> onAnswer) {
-    auto record = std::make_shared<MessageManagerDelegate>(
-        self, MessageManagerDelegate::ErrorHandler(),
-        [onAnswer = std::move(onAnswer)](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
-            onAnswer(packet);
-        },
-        std::any());
-    SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(message), std::move(record));
-}
-
-bool isAnswerOf(const std::shared_ptr<ProtocolBase>& packet, uint32_t command) {
-    return packet && packet->getProtocolType() == static_cast<int32_t>(command);
+    ProtocolRequests::send(std::move(message), std::move(onAnswer), {}, ResendTables::kDefault, self);
 }
 
 }  // namespace
@@ -91,7 +79,7 @@ void HVSyncSelfCardRequest::sendSyncSelfCardReq(int64_t lastSyncTime) {
 }
 
 void HVSyncSelfCardRequest::syncSelfCardCallBack(const std::shared_ptr<ProtocolBase>& packet) {
-    if (!isAnswerOf(packet, ProtocolSyncSelfCard::kCode)) return;
+    if (!ProtocolRequests::isAnswerOf(packet, ProtocolSyncSelfCard::kCode)) return;
     ProtocolSyncSelfCard answer;
     answer.parseBody(packet->body());
     if (answer.stateCode() == 0) {
@@ -130,7 +118,7 @@ void HVSyncSelfCardRequest::syncCardHeaderReq(const Text& resId) {
 }
 
 void HVSyncSelfCardRequest::syncCardHeaderCallBack(const std::shared_ptr<ProtocolBase>& packet) {
-    if (!isAnswerOf(packet, ProtocolSyncPhotoInfo::kCode)) return;
+    if (!ProtocolRequests::isAnswerOf(packet, ProtocolSyncPhotoInfo::kCode)) return;
     ProtocolSyncPhotoInfo answer;
     answer.parseBody(packet->body());
     if (answer.stateCode() == 0) {

@@ -7,11 +7,12 @@
 
 namespace quenta::ProtocolRequests {
 
-void send(std::shared_ptr<ProtocolBase> request, Response onResponse, Failure onFailure, const ResendTable& intervals) {
+void send(std::shared_ptr<ProtocolBase> request, Response onResponse, Failure onFailure, const ResendTable& intervals,
+          std::shared_ptr<void> keep) {
     std::shared_ptr<MessageManagerDelegate> delegate;
     if (onResponse || onFailure) {
         delegate = std::make_shared<MessageManagerDelegate>(
-            nullptr,
+            std::move(keep),
             [onFailure = std::move(onFailure)](const Error& error, const std::any&) {
                 if (onFailure) onFailure(error);
             },

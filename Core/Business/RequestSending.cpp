@@ -1,7 +1,6 @@
 #include "Core/Business/RequestSending.h"
 
-#include "Core/Network/MessageManager.h"
-#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Business/ProtocolRequests.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/ResendTable.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -10,17 +9,16 @@ namespace quenta::RequestSending {
 
 void send(std::shared_ptr<ProtocolBase> message, Answer onAnswer, Failure onFailure, std::shared_ptr<void> keep) {
     const int32_t command = static_cast<int32_t>(message->packageHeader().ptclModelType);
-    auto delegate = std::make_shared<MessageManagerDelegate>(
-        std::move(keep), [onFailure](const Error& error, const std::any&) { onFailure(error); },
-        [command, onAnswer, onFailure](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
+    ProtocolRequests::send(
+        std::move(message),
+        [command, onAnswer, onFailure](const std::shared_ptr<ProtocolBase>& packet) {
             if (!packet || !packet->body() || packet->getProtocolType() != command) {
                 onFailure(Error{kNotAnAnswerDomain, 0, kNetworkErrorText});
                 return;
             }
             onAnswer(packet);
         },
-        std::any());
-    MessageManager::getInstance()->sendMessage(std::move(message), ResendTables::kDefault, std::move(delegate));
+        onFailure, ResendTables::kDefault, std::move(keep));
 }
 
 void sendReporting(std::shared_ptr<ProtocolBase> message, const char* name, Answer onAnswer, Dictionary extra) {

@@ -1,9 +1,9 @@
 #include "Platform/UIKit/UIToastView.h"
 
-#include <chrono>
 #include <cmath>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/ShownList.h"
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIFont.h"
@@ -44,8 +44,7 @@ std::shared_ptr<UIToastView> UIToastView::show(const std::shared_ptr<UIView>& wi
         window->addSubview(toast);
     }
     visible().add(toast);
-    const auto wait = std::chrono::duration_cast<Duration>(std::chrono::duration<double>(toast->duration()));
-    RunLoop::main().postAfter(wait, [weak = std::weak_ptr<UIToastView>(toast)] {
+    RunLoop::main().postAfter(secondsDuration(toast->duration()), [weak = std::weak_ptr<UIToastView>(toast)] {
         const auto shown = weak.lock();
         if (!shown) return;
         shown->removeFromSuperview();

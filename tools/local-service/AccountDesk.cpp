@@ -1,6 +1,6 @@
 #include "tools/local-service/AccountDesk.h"
 
-#include "tools/local-service/DeskReplies.h"
+#include "tools/local-service/DeskReply.h"
 #include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
@@ -42,11 +42,11 @@ std::vector<AccountDesk::PasswordChange> AccountDesk::passwordChanges() const {
 
 std::vector<ServiceReply> AccountDesk::sendCheckCode(const ReceivedFrame& request) {
     const std::string mobile = bodyValue(request.packet.body, "mobile", std::string());
-    if (mobile.empty()) return refuse(kStateBadMobile, kBadMobileText);
+    if (mobile.empty()) return DeskReply::refusal(kStateBadMobile, kBadMobileText);
     std::lock_guard lock(mutex_);
     const std::string code = std::to_string(kFirstCheckCode + codesSent_++);
     checkCodes_[mobile] = code;
-    return agree({{"result", code}});
+    return DeskReply::success({{"result", code}});
 }
 
 std::vector<ServiceReply> AccountDesk::resetPassword(const ReceivedFrame& request) {
@@ -56,35 +56,35 @@ std::vector<ServiceReply> AccountDesk::resetPassword(const ReceivedFrame& reques
     const std::string newPassword = bodyValue(body, "newPassword", std::string());
     std::lock_guard lock(mutex_);
     const auto sent = checkCodes_.find(mobile);
-    if (sent == checkCodes_.end() || code.empty() || sent->second != code) return refuse(kStateBadCheckCode, kBadCheckCodeText);
-    if (newPassword.empty()) return refuse(kStateNoPassword, kNoPasswordText);
+    if (sent == checkCodes_.end() || code.empty() || sent->second != code) return DeskReply::refusal(kStateBadCheckCode, kBadCheckCodeText);
+    if (newPassword.empty()) return DeskReply::refusal(kStateNoPassword, kNoPasswordText);
     checkCodes_.erase(sent);  // a code is good once
     passwordChanges_.push_back({mobile, newPassword});
-    return agree();
+    return DeskReply::success();
 }
 
 std::vector<ServiceReply> AccountDesk::changePassword(const ReceivedFrame& request) {
     const auto mobile = signedInMobile(sessions_, request.packet.body);
-    if (!mobile) return refuse(SessionDesk::kStateNoSession, SessionDesk::kNoSessionText);
+    if (!mobile) return DeskReply::refusal(SessionDesk::kStateNoSession, SessionDesk::kNoSessionText);
     const std::string newPassword = bodyValue(request.packet.body, "newPassword", std::string());
-    if (newPassword.empty()) return refuse(kStateNoPassword, kNoPasswordText);
+    if (newPassword.empty()) return DeskReply::refusal(kStateNoPassword, kNoPasswordText);
     std::lock_guard lock(mutex_);
     passwordChanges_.push_back({*mobile, newPassword});
-    return agree();
+    return DeskReply::success();
 }
 
 std::vector<ServiceReply> AccountDesk::queryCard(const ReceivedFrame& request) {
-    if (!signedInMobile(sessions_, request.packet.body)) return refuse(SessionDesk::kStateNoSession, SessionDesk::kNoSessionText);
+    if (!signedInMobile(sessions_, request.packet.body)) return DeskReply::refusal(SessionDesk::kStateNoSession, SessionDesk::kNoSessionText);
     const std::string mobile = bodyValue(request.packet.body, "mobile", std::string());
     std::lock_guard lock(mutex_);
     const auto found = cards_.find(mobile);
-    if (found == cards_.end()) return refuse(kStateNoCard, kNoCardText);
-    return agree({{"card", found->second}});
+    if (found == cards_.end()) return DeskReply::refusal(kStateNoCard, kNoCardText);
+    return DeskReply::success({{"card", found->second}});
 }
 
 std::vector<ServiceReply> AccountDesk::queryAds(const ReceivedFrame&) {
     std::lock_guard lock(mutex_);
-    return agree({{"adInfos", ads_}});
+    return DeskReply::success({{"adInfos", ads_}});
 }
 
 }  // namespace quenta::service

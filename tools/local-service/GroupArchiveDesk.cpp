@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tools/local-service/DeskReplies.h"
+#include "tools/local-service/DeskReply.h"
 #include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
@@ -80,9 +80,9 @@ int64_t GroupArchiveDesk::groupOfDialog(const nlohmann::json& body) {
 
 std::vector<ServiceReply> GroupArchiveDesk::refusalFor(const ReceivedFrame& request, int64_t groupId) const {
     const auto mobile = signedInMobile(sessions_, request.packet.body);
-    if (!mobile) return refuse(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
+    if (!mobile) return DeskReply::refusal(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     if (!groups_.isMember(groupId, *mobile)) {
-        return refuse(GroupDesk::kStateNotMember, GroupDesk::kNotMemberText);
+        return DeskReply::refusal(GroupDesk::kStateNotMember, GroupDesk::kNotMemberText);
     }
     return {};
 }
@@ -93,13 +93,13 @@ std::vector<ServiceReply> GroupArchiveDesk::pinWelcome(const ReceivedFrame& requ
     const int64_t messageId = bodyValue(request.packet.body, "messageId", int64_t{0});
     std::lock_guard lock(mutex_);
     Group& group = archive_[groupId];
-    if (!group.messages.count(messageId)) return refuse(kStateNoMessage, kNoMessageText);
+    if (!group.messages.count(messageId)) return DeskReply::refusal(kStateNoMessage, kNoMessageText);
     if (pin) {
         group.welcome.insert(messageId);
     } else {
         group.welcome.erase(messageId);
     }
-    return agree();
+    return DeskReply::success();
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::listWelcome(const ReceivedFrame& request) {
@@ -109,12 +109,12 @@ std::vector<ServiceReply> GroupArchiveDesk::listWelcome(const ReceivedFrame& req
     std::lock_guard lock(mutex_);
     Group& group = archive_[groupId];
     for (const int64_t id : group.welcome) list.push_back(group.messages.at(id).body);
-    return agree({{"userMessageList", std::move(list)}});
+    return DeskReply::success({{"userMessageList", std::move(list)}});
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::deleteMessages(const ReceivedFrame& request, bool documentsOnly) {
     const auto mobile = signedInMobile(sessions_, request.packet.body);
-    if (!mobile) return refuse(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
+    if (!mobile) return DeskReply::refusal(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     const std::vector<int64_t> ids = idsOf(request.packet.body, "userMessageIdList");
     std::lock_guard lock(mutex_);
     for (auto& [groupId, group] : archive_) {
@@ -133,16 +133,16 @@ std::vector<ServiceReply> GroupArchiveDesk::deleteMessages(const ReceivedFrame& 
             }
         }
     }
-    return agree();
+    return DeskReply::success();
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::deleteConversation(const ReceivedFrame& request) {
     if (!signedInMobile(sessions_, request.packet.body)) {
-        return refuse(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
+        return DeskReply::refusal(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     }
     std::lock_guard lock(mutex_);
     deletedConversations_.push_back(bodyValue(request.packet.body, "dialogId", std::string()));
-    return agree();
+    return DeskReply::success();
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::countBySender(const ReceivedFrame& request) {
@@ -156,7 +156,7 @@ std::vector<ServiceReply> GroupArchiveDesk::countBySender(const ReceivedFrame& r
     for (const auto& [id, stored] : archive_[groupId].messages) {
         count += stored.sender == sender && bodyValue(stored.body, "messageType", int64_t{0}) == type;
     }
-    return agree({{"count", count}});
+    return DeskReply::success({{"count", count}});
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::earlierBySender(const ReceivedFrame& request) {
@@ -172,18 +172,18 @@ std::vector<ServiceReply> GroupArchiveDesk::earlierBySender(const ReceivedFrame&
     for (auto it = messages.rbegin(); it != messages.rend() && list.size() < count; ++it) {
         if (it->second.sender == sender && (before == 0 || it->first < before)) list.push_back(it->second.body);
     }
-    return agree({{"userMessages", std::move(list)}});
+    return DeskReply::success({{"userMessages", std::move(list)}});
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::smsStatus(const ReceivedFrame& request) {
     if (!signedInMobile(sessions_, request.packet.body)) {
-        return refuse(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
+        return DeskReply::refusal(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     }
     const int64_t id = bodyValue(request.packet.body, "userMessageId", int64_t{0});
     std::lock_guard lock(mutex_);
     const auto found = smsStatus_.find(id);
-    if (found == smsStatus_.end()) return refuse(kStateNoMessage, kNoMessageText);
-    return agree({{"simpleSmsSendStatusList", found->second}});
+    if (found == smsStatus_.end()) return DeskReply::refusal(kStateNoMessage, kNoMessageText);
+    return DeskReply::success({{"simpleSmsSendStatusList", found->second}});
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::page(const ReceivedFrame& request, bool earlier) {
@@ -211,7 +211,7 @@ std::vector<ServiceReply> GroupArchiveDesk::page(const ReceivedFrame& request, b
         }
         if (count > 0 && static_cast<int64_t>(list.size()) > count) list.erase(list.begin() + count, list.end());
     }
-    return agree({{"userMessages", std::move(list)}});
+    return DeskReply::success({{"userMessages", std::move(list)}});
 }
 
 }  // namespace quenta::service

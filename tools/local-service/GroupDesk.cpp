@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "Platform/Foundation/Clock.h"
-#include "tools/local-service/DeskReplies.h"
+#include "tools/local-service/DeskReply.h"
 #include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
@@ -206,7 +206,7 @@ void GroupDesk::updateMembers(int64_t id, const std::vector<nlohmann::json>& mem
 std::vector<ServiceReply> GroupDesk::sync(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
     const auto signedIn = signedInMobile(sessions_, body);
-    if (!signedIn) return refuse(kStateNoSession, kNoSessionText);
+    if (!signedIn) return DeskReply::refusal(kStateNoSession, kNoSessionText);
     const std::string& mobile = *signedIn;
     const int64_t last = bodyValue(body, "lastSynchTime", int64_t{0});
 
@@ -223,7 +223,7 @@ std::vector<ServiceReply> GroupDesk::sync(const ReceivedFrame& request) {
             commands.push_back({{"action", kActionDelete}, {"serverRecId", id}, {"qun", {{"id", id}}}});
         }
     }
-    return answer({{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", version_}, {"synchQunCmds", std::move(commands)}});
+    return DeskReply::success({{"serverSynchTime", version_}, {"synchQunCmds", std::move(commands)}});
 }
 
 bool GroupDesk::isMember(int64_t id, const std::string& loginName) const {
@@ -244,7 +244,7 @@ GroupDesk::Asker GroupDesk::memberAsking(const ReceivedFrame& request) const {
     Asker asker;
     const auto mobile = signedInMobile(sessions_, request.packet.body);
     if (!mobile) {
-        asker.refusal = refuse(kStateNoSession, kNoSessionText);
+        asker.refusal = DeskReply::refusal(kStateNoSession, kNoSessionText);
         return asker;
     }
     asker.mobile = *mobile;
@@ -252,10 +252,10 @@ GroupDesk::Asker GroupDesk::memberAsking(const ReceivedFrame& request) const {
     {
         std::lock_guard lock(mutex_);
         const auto found = groups_.find(asker.groupId);
-        if (found == groups_.end() || found->second.dismissed) asker.refusal = refuse(kStateNoGroup, kNoGroupText);
+        if (found == groups_.end() || found->second.dismissed) asker.refusal = DeskReply::refusal(kStateNoGroup, kNoGroupText);
     }
     if (asker.refusal.empty() && !isMember(asker.groupId, asker.mobile)) {
-        asker.refusal = refuse(kStateNotMember, kNotMemberText);
+        asker.refusal = DeskReply::refusal(kStateNotMember, kNotMemberText);
     }
     return asker;
 }
@@ -263,11 +263,11 @@ GroupDesk::Asker GroupDesk::memberAsking(const ReceivedFrame& request) const {
 std::vector<ServiceReply> GroupDesk::create(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
     const auto mobile = signedInMobile(sessions_, body);
-    if (!mobile) return refuse(kStateNoSession, kNoSessionText);
+    if (!mobile) return DeskReply::refusal(kStateNoSession, kNoSessionText);
     std::vector<nlohmann::json> members = membersOf(body, "qunMembers");
     const bool paid = bodyValue(body, "vipFlag", 0) == 1;
     const auto capacity = static_cast<size_t>(paid ? std::max(bodyValue(body, "vipCapacity", 0), 0) : kFreeCapacity);
-    if (members.size() + 1 > capacity) return refuse(kStateOverCapacity, kOverCapacityText);
+    if (members.size() + 1 > capacity) return DeskReply::refusal(kStateOverCapacity, kOverCapacityText);
     const int64_t id = createGroup(*mobile, bodyValue(body, "name", std::string()), std::move(members));
     {
         std::lock_guard lock(mutex_);
@@ -276,7 +276,7 @@ std::vector<ServiceReply> GroupDesk::create(const ReceivedFrame& request) {
             if (body.contains(key)) group.settings[key] = body[key];
         }
     }
-    return agree({{"qun", groupBody(id)}});
+    return DeskReply::success({{"qun", groupBody(id)}});
 }
 
 std::vector<ServiceReply> GroupDesk::add(const ReceivedFrame& request) {
@@ -285,14 +285,14 @@ std::vector<ServiceReply> GroupDesk::add(const ReceivedFrame& request) {
     std::vector<nlohmann::json> members = membersOf(request.packet.body, "qunMembers");
     addMembers(asker.groupId, members);
     for (auto& member : members) member["qunId"] = asker.groupId;
-    return agree({{"qunId", asker.groupId}, {"qunMembers", std::move(members)}});
+    return DeskReply::success({{"qunId", asker.groupId}, {"qunMembers", std::move(members)}});
 }
 
 std::vector<ServiceReply> GroupDesk::leave(const ReceivedFrame& request) {
     Asker asker = memberAsking(request);
     if (!asker.refusal.empty()) return asker.refusal;
     removeMembers(asker.groupId, {asker.mobile}, true);
-    return agree();
+    return DeskReply::success();
 }
 
 std::vector<ServiceReply> GroupDesk::update(const ReceivedFrame& request) {
@@ -312,16 +312,16 @@ std::vector<ServiceReply> GroupDesk::update(const ReceivedFrame& request) {
         changed = touch(asker.groupId);
     }
     service_.push(kNotifyUpdate, {{"qun", changed}});
-    return agree({{"qun", std::move(changed)}});
+    return DeskReply::success({{"qun", std::move(changed)}});
 }
 
 std::vector<ServiceReply> GroupDesk::modifyMember(const ReceivedFrame& request) {
     Asker asker = memberAsking(request);
     if (!asker.refusal.empty()) return asker.refusal;
     const nlohmann::json member = bodyValue(request.packet.body, "qunMember", nlohmann::json::object());
-    if (!isMember(asker.groupId, loginNameOf(member))) return refuse(kStateNotMember, kNotMemberText);
+    if (!isMember(asker.groupId, loginNameOf(member))) return DeskReply::refusal(kStateNotMember, kNotMemberText);
     updateMembers(asker.groupId, {member});
-    return agree();
+    return DeskReply::success();
 }
 
 std::vector<ServiceReply> GroupDesk::setManagers(const ReceivedFrame& request) {
@@ -342,7 +342,7 @@ std::vector<ServiceReply> GroupDesk::setManagers(const ReceivedFrame& request) {
         }
     }
     updateMembers(asker.groupId, members);
-    return agree();
+    return DeskReply::success();
 }
 
 std::vector<ServiceReply> GroupDesk::queryMembers(const ReceivedFrame& request) {
@@ -359,14 +359,14 @@ std::vector<ServiceReply> GroupDesk::queryMembers(const ReceivedFrame& request) 
             found.push_back(member);
         }
     }
-    return agree({{"qunMembers", std::move(found)}});
+    return DeskReply::success({{"qunMembers", std::move(found)}});
 }
 
 std::vector<ServiceReply> GroupDesk::queryNoClientMembers(const ReceivedFrame& request) {
     Asker asker = memberAsking(request);
     if (!asker.refusal.empty()) return asker.refusal;
     std::lock_guard lock(mutex_);
-    return agree({{"qunMembers", groups_.at(asker.groupId).noClientMembers}});
+    return DeskReply::success({{"qunMembers", groups_.at(asker.groupId).noClientMembers}});
 }
 
 }  // namespace quenta::service

@@ -8,10 +8,8 @@
 #include "Core/Business/AddressBookModel.h"
 #include "Core/Business/HVContactBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/ProtocolRequests.h"
 #include "Core/Business/Sync/HVContactSyncRequest.h"
-#include "Core/Network/MessageManager.h"
-#include "Core/Network/MessageManagerDelegate.h"
-#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolQueryCard.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -158,22 +156,21 @@ void HVServiceSyncManager::queryCard(const std::string& mobile) {
     message->setMobile(mobile);
     message->setSessionId(SessionManager::getInstance()->currentSessionId());  // sent also without one
     message->pack();
-    auto delegate = std::make_shared<MessageManagerDelegate>(
-        shared_from_this(),
-        [](const Error&, const std::any&) {
-            HVNotificationCenter::postNotificationName(
-                kCardQuery, {}, Dictionary{{"stateCode", kTransportFailureCode}, {"stateDesc", std::string(kTransportFailureText)}});
-        },
-        [](const std::shared_ptr<ProtocolBase>& packet, const std::any&) {
-            if (!packet || packet->getProtocolType() != static_cast<int32_t>(ProtocolQueryCard::kCode)) return;
+    ProtocolRequests::send(
+        std::move(message),
+        [](const std::shared_ptr<ProtocolBase>& packet) {
+            if (!ProtocolRequests::isAnswerOf(packet, ProtocolQueryCard::kCode)) return;
             ProtocolQueryCard answer;
             answer.parseBody(packet->body());
             Dictionary userInfo{{"stateCode", static_cast<int64_t>(answer.stateCode())}, {"stateDesc", answer.stateDesc()}};
             if (answer.stateCode() == 0 && answer.card()) userInfo["card"] = answer.card();
             HVNotificationCenter::postNotificationName(kCardQuery, {}, std::move(userInfo));
         },
-        std::any());
-    SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(message), std::move(delegate));
+        [](const Error&) {
+            HVNotificationCenter::postNotificationName(
+                kCardQuery, {}, Dictionary{{"stateCode", kTransportFailureCode}, {"stateDesc", std::string(kTransportFailureText)}});
+        },
+        ResendTables::kDefault, shared_from_this());
 }
 
 void HVServiceSyncManager::waitForSyncQueue() {
