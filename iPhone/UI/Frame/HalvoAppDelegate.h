@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Platform/UIKit/UIAlertViewDelegate.h"
+#include "Platform/UIKit/UIApplicationDelegate.h"
+#include "Platform/UIKit/UIWindow.h"
+
+namespace quenta {
+
+class UIViewController;
+
+// The base of the application delegate: it owns the application's only window. The window
+// operations do nothing here; the working delegate switches between start windows and the main
+// window.
+class HalvoAppDelegate : public UIApplicationDelegate, public UIAlertViewDelegate {
+public:
+    std::shared_ptr<UIWindow> window;
+    // Entries into the background so far.
+    int32_t backgroudCount = 0;
+
+    // Makes the window key and visible.
+    bool didFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override;
+    // Ends the process (the answer of the termination notice).
+    void alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) override;
+
+    virtual void showLoginWindow(const std::string& /*mobile*/) {}
+    virtual void showRegisterWindow(const std::string& /*mobile*/) {}
+    virtual void showUserAgreementWidow() {}
+    virtual void showGetCheckCodeWidow() {}
+    virtual void showMainWindow() {}
+    virtual void showWindow(std::shared_ptr<UIViewController> /*controller*/) {}
+    void showAlerView(const std::string& /*text*/) {}
+};
+
+}  // namespace quenta
