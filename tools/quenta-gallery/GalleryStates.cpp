@@ -1,30 +1,27 @@
 #include "tools/quenta-gallery/GalleryStates.h"
 
-#include "Platform/UIKit/UIAlertView.h"
-#include "tests/support/PlatformCheckScreen.h"
+#include <map>
 
 namespace quenta {
+namespace {
+
+std::map<std::string, std::function<std::vector<GalleryState>()>>& registry() {
+    static std::map<std::string, std::function<std::vector<GalleryState>()>> areas;
+    return areas;
+}
+
+}  // namespace
+
+GalleryRegistration::GalleryRegistration(std::string area, std::function<std::vector<GalleryState>()> states) {
+    registry().emplace(std::move(area), std::move(states));
+}
 
 std::vector<GalleryState> galleryStates() {
-    using test::PlatformCheckScreen;
-    return {
-        {"platform-check", [] { return PlatformCheckScreen::make().window; }},
-        {"platform-check-typed",
-         [] {
-             auto screen = PlatformCheckScreen::make();
-             screen.typed->setText("输入的文字 typed text");
-             screen.overlay->setHidden(true);
-             return screen.window;
-         }},
-        {"platform-check-alert",
-         [] {
-             auto screen = PlatformCheckScreen::make();
-             std::make_shared<UIAlertView>("显示遮罩？", "Show the translucent overlay?", std::weak_ptr<UIAlertViewDelegate>{},
-                                           "取消", std::vector<std::string>{"确定"})
-                 ->show();
-             return screen.window;
-         }},
-    };
+    std::vector<GalleryState> all;
+    for (const auto& [area, states] : registry()) {
+        for (auto& state : states()) all.push_back(std::move(state));
+    }
+    return all;
 }
 
 }  // namespace quenta

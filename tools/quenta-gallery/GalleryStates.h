@@ -16,7 +16,14 @@ struct GalleryState {
     std::function<std::shared_ptr<UIWindow>()> build;
 };
 
-// Every state the gallery draws; each screen adds its own here.
+// Every state the gallery draws, in the order registered (by file name of the registering
+// source, then in the order each gives).
 std::vector<GalleryState> galleryStates();
+
+// Each area of the screens adds its states from its own source file of this program:
+//   static const GalleryRegistration registration("Frame", [] { return std::vector<GalleryState>{...}; });
+struct GalleryRegistration {
+    GalleryRegistration(std::string area, std::function<std::vector<GalleryState>()> states);
+};
 
 }  // namespace quenta
