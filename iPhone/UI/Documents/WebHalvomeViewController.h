@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "iPhone/UI/Frame/StandInViewController.h"
+
+namespace quenta {
+
+// Stand-in for the in-application web and document viewer: records the caption, address and
+// options it was given.
+class WebHalvomeViewController : public StandInViewController {
+public:
+    WebHalvomeViewController();
+
+    void setCaption(const std::string& caption);
+    void setUrl(const std::string& url) { record("url", url); }
+    void setScalesPageToFit(bool fit) { record("scalesPageToFit", fit ? "YES" : "NO"); }
+    void setChangeCaption(bool change) { record("changeCaption", change ? "YES" : "NO"); }
+};
+
+}  // namespace quenta
