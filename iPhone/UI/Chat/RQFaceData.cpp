@@ -1,0 +1,65 @@
+#include "iPhone/UI/Chat/RQFaceData.h"
+
+#include <algorithm>
+
+namespace quenta {
+namespace {
+
+constexpr std::array<std::string_view, RQFaceData::kFaceCount> kFaceTexts = {
+#include "Resources/Faces/FaceTexts.inc"
+};
+
+std::mutex instanceMutex;
+std::shared_ptr<RQFaceData> instance;
+
+}  // namespace
+
+std::shared_ptr<RQFaceData> RQFaceData::getInstance() {
+    std::lock_guard lock(instanceMutex);
+    if (!instance) instance = std::make_shared<RQFaceData>();
+    return instance;
+}
+
+void RQFaceData::resetInstance() {
+    std::lock_guard lock(instanceMutex);
+    instance.reset();
+}
+
+void RQFaceData::initCache() {
+    for (int index = 0; index < kFaceCount; ++index) getImageFromIndex(index);
+}
+
+std::optional<int> RQFaceData::indexOfText(std::string_view text) {
+    const auto found = std::find(kFaceTexts.begin(), kFaceTexts.end(), text);
+    if (found == kFaceTexts.end()) return std::nullopt;
+    return static_cast<int>(found - kFaceTexts.begin());
+}
+
+std::string RQFaceData::fileNameOfIndex(int index) { return "emo_" + std::to_string(index + 1) + ".png"; }
+
+std::optional<std::string> RQFaceData::getFileNameFromText(std::string_view text) const {
+    const auto index = indexOfText(text);
+    if (!index) return std::nullopt;
+    return fileNameOfIndex(*index);
+}
+
+std::shared_ptr<UIImage> RQFaceData::getImageFromText(std::string_view text) {
+    const auto index = indexOfText(text);
+    if (!index) return nullptr;
+    std::lock_guard lock(mutex_);
+    auto& image = images_[static_cast<size_t>(*index)];
+    if (!image) image = UIImage::imageNamed(fileNameOfIndex(*index));
+    return image;
+}
+
+std::shared_ptr<UIImage> RQFaceData::getImageFromIndex(int index) {
+    const auto text = getTextFromIndex(index);
+    return text ? getImageFromText(*text) : nullptr;
+}
+
+std::optional<std::string> RQFaceData::getTextFromIndex(int index) const {
+    if (index < 0 || index >= kFaceCount) return std::nullopt;
+    return std::string(kFaceTexts[static_cast<size_t>(index)]);
+}
+
+}  // namespace quenta
