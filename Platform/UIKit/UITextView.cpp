@@ -45,6 +45,7 @@ void UITextView::insertText(std::string_view text) { change(content_.selectedRan
 
 void UITextView::deleteBackward() {
     if (!editable_) return;
+    willDeleteBackward();
     const TextRange range = content_.backspaceRange();
     if (auto delegate = delegate_.lock()) delegate->textViewWillDeleteBackward(*this, range);
     if (range.length > 0) change(range, {});

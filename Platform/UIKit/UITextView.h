@@ -59,6 +59,11 @@ public:
     void layoutSubviews() override;
     void touchesEnded(const UITouch& touch) override;
 
+protected:
+    // Each backspace of an editable view, before its delegate hears of it and before anything is
+    // deleted (also when there is nothing to delete), for views that must know of every one.
+    virtual void willDeleteBackward() {}
+
 private:
     void change(TextRange range, std::string_view replacement);
     void updateContentSize();

@@ -182,5 +182,21 @@ TEST_F(UITextInputTest, TextViewDelegateHearsChangesAndCanRefuseThem) {
     EXPECT_EQ(textView->text(), "ab");
 }
 
+TEST_F(UITextInputTest, TextViewSubclassHearsEveryBackspaceBeforeItDeletes) {
+    struct BackspaceAwareView : UITextView {
+        using UITextView::UITextView;
+        void willDeleteBackward() override { textsSeen.push_back(text()); }
+        std::vector<std::string> textsSeen;
+    };
+    auto textView = std::make_shared<BackspaceAwareView>(makeRect(0, 50, 320, 100));
+    window->addSubview(textView);
+    driver().typeText(*textView, "ab");
+    for (int press = 0; press < 3; ++press) driver().backspace(*textView);
+    EXPECT_EQ(textView->textsSeen, (std::vector<std::string>{"ab", "a", ""}));
+    textView->setEditable(false);
+    textView->deleteBackward();
+    EXPECT_EQ(textView->textsSeen.size(), 3u);
+}
+
 }  // namespace
 }  // namespace quenta
