@@ -2,37 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <thread>
 
 #include "tests/support/ScreenTest.h"
+#include "tests/support/TemporaryImagesFolder.h"
 
 namespace quenta {
 namespace {
 
-// Face pictures in a folder of their own: picture n is n pixels wide, so a test can tell which
-// file a face was drawn from.
+// Face pictures of their own: picture n is n pixels wide, so a test can tell which file a face
+// was drawn from.
 class RQFaceDataTest : public test::ScreenTest {
 protected:
-    RQFaceDataTest() : oldImagesFolder_(UIImage::imagesFolder()) {
-        for (int n = 1; n <= RQFaceData::kFaceCount; ++n) {
-            const Bytes png = UIImage::imageWithBitmap(Bitmap(n, 1))->pngData();
-            std::ofstream(images_.path() / ("emo_" + std::to_string(n) + ".png"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        }
-        UIImage::setImagesFolder(images_.path());
+    RQFaceDataTest() {
+        for (int n = 1; n <= RQFaceData::kFaceCount; ++n) images_.addPicture("emo_" + std::to_string(n) + ".png", n);
         RQFaceData::resetInstance();
     }
-    ~RQFaceDataTest() override {
-        RQFaceData::resetInstance();
-        UIImage::setImagesFolder(oldImagesFolder_);
-    }
+    ~RQFaceDataTest() override { RQFaceData::resetInstance(); }
 
     std::shared_ptr<RQFaceData> faces() { return RQFaceData::getInstance(); }
 
 private:
-    test::TemporaryFolder images_;
-    std::filesystem::path oldImagesFolder_;
+    test::TemporaryImagesFolder images_;
 };
 
 TEST_F(RQFaceDataTest, FaceTextsNameTheirNumberedPictures) {
