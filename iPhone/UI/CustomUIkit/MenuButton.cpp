@@ -16,6 +16,7 @@ const char* backgroundImageName(MenuButton::Position position) {
 
 std::shared_ptr<MenuButton> MenuButton::create(Rect frame, Position position, const MenuItem& item) {
     auto button = std::make_shared<MenuButton>(frame, position, item);
+    button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(16));  // also joins the title to the button
     button->addSubview(button->iconView_);
     return button;
 }
@@ -28,7 +29,6 @@ MenuButton::MenuButton(Rect frame, Position position, const MenuItem& item)
     setTitle(item.title, normal);
     if (item.stateTitle) setTitle(item.stateTitle, selected);
     setTitleColor(UIColor::rgba(0.2, 0.2, 0.2), normal);
-    titleLabel()->setFont(UIFont::boldSystemFontOfSize(16));
     setTitleEdgeInsets(UIEdgeInsets{16 + drop, item.icon ? 30.0 : 5.0, 16, 5});
     if (item.action) addTarget(this, item.action, touchUpInside);
     iconView_ = std::make_shared<UIImageView>(Rect{20, 18 + drop, 25, 22});

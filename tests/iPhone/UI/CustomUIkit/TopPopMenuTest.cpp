@@ -63,6 +63,9 @@ TEST_F(TopPopMenuTest, ColumnOfThreeEntriesHangsAboveTheScreenAtItsRightEdge) {
     EXPECT_EQ(buttonFrames(*menu),
               (std::vector<Rect>{{w - 165, 0, 160, 59}, {w - 165, 59, 160, 55}, {w - 165, 114, 160, 55}}));
     EXPECT_EQ(separatorTops(*menu), (std::vector<double>{58, 113}));
+    std::vector<std::string> shownTitles;
+    for (const auto& label : test::findViews<UILabel>(menu)) shownTitles.push_back(label->text());
+    EXPECT_EQ(shownTitles, (std::vector<std::string>{"成员", "设置", "静音"}));
     EXPECT_EQ(menu->menuButtons()[0]->backgroundImageForState(UIControl::normal)->isPlaceholder(), true);
     EXPECT_EQ(menu->menuButtons()[0]->iconView()->frame(), (Rect{20, 23, 25, 22}));
     EXPECT_EQ(menu->menuButtons()[1]->iconView()->frame(), (Rect{20, 18, 25, 22}));
