@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIControl.h"
 
 namespace quenta {
@@ -24,6 +26,8 @@ public:
     void setSelectedSegmentIndex(int index);  // kNoSegment for anything outside the segments
     bool isMomentary() const { return momentary_; }
     void setMomentary(bool momentary) { momentary_ = momentary; }
+    // The colour the segments are tinted with; none: the platform's own look.
+    std::optional<UIColor> tintColor;
     // The segment under a point of the control; kNoSegment outside it.
     int segmentAtPoint(Point point) const;
 

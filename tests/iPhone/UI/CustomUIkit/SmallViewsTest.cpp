@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "Platform/UIKit/UISegmentedControl.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/CustomUIkit/ListsTableViewCell.h"
 #include "iPhone/UI/CustomUIkit/MultiSelectTableCell.h"
+#include "iPhone/UI/CustomUIkit/UIBarButtonItem_Tint.h"
 #include "iPhone/UI/CustomUIkit/UIButtonHeader.h"
 #include "iPhone/UI/CustomUIkit/UIStateBarView.h"
 #include "tests/support/ScreenTest.h"
@@ -95,6 +97,24 @@ TEST_F(SmallViewsTest, ListCellPlacesItsTextRightOfThePicture) {
     cell.setFrame(Rect{0, 0, 320, 44});
     cell.layoutSubviews();
     EXPECT_EQ(cell.textLabel()->frame(), (Rect{65, 0, 190, 44}));
+}
+
+TEST_F(SmallViewsTest, TintedBarItemIsATintedSegmentWhoseTapRunsTheAction) {
+    int taps = 0;
+    const auto tint = UIColor::rgba(0.8, 0.1, 0.1);
+    auto item = UIBarButtonItem_Tint::barButtonItemWithTint(tint, "删除", [&] { ++taps; });
+    auto segment = std::dynamic_pointer_cast<UISegmentedControl>(item->customView());
+    ASSERT_TRUE(segment);
+    EXPECT_EQ(segment->titleForSegmentAtIndex(0), "删除");
+    EXPECT_EQ(segment->tintColor, tint);
+    EXPECT_TRUE(segment->isMomentary());
+
+    auto window = std::make_shared<UIWindow>();
+    window->makeKeyAndVisible();
+    window->addSubview(segment);
+    ASSERT_TRUE(driver().tap(*segment));
+    ASSERT_TRUE(driver().tap(*segment));
+    EXPECT_EQ(taps, 2);
 }
 
 }  // namespace
