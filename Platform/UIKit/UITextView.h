@@ -59,11 +59,6 @@ public:
     void layoutSubviews() override;
     void touchesEnded(const UITouch& touch) override;
 
-protected:
-    // Each backspace of an editable view, before its delegate hears of it and before anything is
-    // deleted (also when there is nothing to delete), for views that must know of every one.
-    virtual void willDeleteBackward() {}
-
 private:
     void change(TextRange range, std::string_view replacement);
     void updateContentSize();
@@ -76,6 +71,11 @@ private:
     bool editable_ = true;
     KeyboardType keyboardType_ = KeyboardType::standard;
     bool secureTextEntry_ = false;
+
+protected:
+    // Each backspace of an editable view, before its delegate hears of it and before anything is
+    // deleted (also when there is nothing to delete), for views that must know of every one.
+    virtual void willDeleteBackward() {}
 };
 
 }  // namespace quenta
