@@ -115,10 +115,9 @@ HVUIFileControl::~HVUIFileControl() {
 // Names and types ----------------------------------------------------------------------------------
 
 void HVUIFileControl::setResourceId(const std::string& resourceId) {
-    const auto manager = ResourceManager::getInstance();
-    if (!resourceId_.empty()) manager->unregisterUploadingListener(resourceId_, listenerRef_);
+    if (!resourceId_.empty()) ResourceManager::getInstance()->unregisterUploadingListener(resourceId_, listenerRef_);
     resourceId_ = resourceId;
-    if (!resourceId_.empty()) manager->registerUploadingListener(resourceId_, listenerRef_);
+    if (!resourceId_.empty()) ResourceManager::getInstance()->registerUploadingListener(resourceId_, listenerRef_);
 }
 
 void HVUIFileControl::setFileName(const std::string& fileName) {
