@@ -66,6 +66,7 @@ void RQImageScrollViewController::viewDidLoad() {
     showSource();
     view()->addSubview(scrollView_);
     barHidden_ = false;
+    NotificationCenter::defaultCenter().removeObserver(this, kShowNotification);  // a view loaded again
     NotificationCenter::defaultCenter().addObserver(this, kShowNotification, [weak](const Notification&) {
         if (auto self = weak.lock()) self->showBar();
     });

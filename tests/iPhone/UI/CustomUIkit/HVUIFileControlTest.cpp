@@ -136,6 +136,39 @@ TEST_F(HVUIFileControlTest, AFailedDownloadShowsTheFileAsMissingAndTheNextTapTri
     EXPECT_EQ(downloadsAsked(), 2u);
 }
 
+TEST_F(HVUIFileControlTest, AFileGoneMissingAfterItsDownloadIsDownloadedAgain) {
+    storeDocument("kept", "kept.txt", "text/plain");
+    auto chip = HVUIFileControl::initWithAction(1, document("kept", "kept.txt", "text/plain"));
+    show(chip);
+    driver().tap(*chip);
+    waitWhileDownloading(*chip);
+    ASSERT_EQ(chip->fileState(), 1);
+    fs::remove(CoreUtils::getDocFileNameWithResInfo([] {
+        HVResourceInfo info;
+        info.setResID("kept");
+        info.setResName("kept.txt");
+        info.setResMimeType("text/plain");
+        return info;
+    }()));
+    driver().tap(*chip);
+    EXPECT_EQ(chip->fileState(), 0);
+    driver().tap(*chip);
+    EXPECT_EQ(chip->fileState(), 2);
+    waitWhileDownloading(*chip);
+    EXPECT_EQ(chip->fileState(), 1);
+    EXPECT_EQ(downloadsAsked(), 2u);
+}
+
+TEST_F(HVUIFileControlTest, ADocumentWhoseExtensionNamesAPictureCopyIsStillStoredAsADocument) {
+    storeDocument("numbered", "data.1", "");
+    auto chip = HVUIFileControl::initWithAction(1, document("numbered", "data.1", ""));
+    show(chip);
+    driver().tap(*chip);
+    waitWhileDownloading(*chip);
+    EXPECT_EQ(chip->fileState(), 1);
+    EXPECT_FALSE(CoreUtils::fileIsExist(CoreUtils::getNormalImgWithResID("numbered")));
+}
+
 TEST_F(HVUIFileControlTest, NamesAndMimeTypesChooseTheIcon) {
     struct Case {
         int action;

@@ -101,6 +101,15 @@ TEST_F(RQImageScrollViewControllerTest, ASingleTapHidesAndShowsTheBarAfterTheDel
     EXPECT_FALSE(root->presentedViewController());
 }
 
+TEST_F(RQImageScrollViewControllerTest, AViewLoadedAgainTogglesTheBarOncePerShow) {
+    auto viewer = std::make_shared<RQImageScrollViewController>();
+    viewer->view();
+    viewer->didReceiveMemoryWarning();
+    viewer->view();
+    NotificationCenter::defaultCenter().post(Notification(kShowNotification, {}, {}));
+    EXPECT_TRUE(viewer->barHidden());
+}
+
 TEST_F(RQImageScrollViewControllerTest, TheLastSourceWinsAndAResourceSetLaterLoadsAtOnce) {
     ASSERT_TRUE(CoreUtils::writeToFileWithMsgImgData(picture(30, 20), "full-id"));
     ASSERT_TRUE(CoreUtils::writeToFileWithMsgImgData(picture(40, 10), "next-id"));
