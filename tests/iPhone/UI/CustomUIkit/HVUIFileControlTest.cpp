@@ -63,6 +63,17 @@ protected:
     void waitWhileDownloading(const HVUIFileControl& chip) {
         ASSERT_TRUE(loop().runUntil([&] { return chip.fileState() != HVUIFileControl::kDownloading; }));
     }
+    void tapAndWaitForTheDownload(const HVUIFileControl& chip) {
+        driver().tap(chip);
+        waitWhileDownloading(chip);
+    }
+    static fs::path documentCacheFile(const std::string& id, const std::string& name, const std::string& mime) {
+        HVResourceInfo info;
+        info.setResID(id);
+        info.setResName(name);
+        info.setResMimeType(mime);
+        return CoreUtils::getDocFileNameWithResInfo(info);
+    }
     void storeDocument(const std::string& id, const std::string& name, const std::string& mime) {
         resources.store().put(id, {std::make_shared<const Bytes>(Bytes(3000, 'd')), mime, name});
     }
@@ -123,8 +134,7 @@ TEST_F(HVUIFileControlTest, AChipJoinsADownloadOfItsResourceThatAlreadyRuns) {
 TEST_F(HVUIFileControlTest, AFailedDownloadShowsTheFileAsMissingAndTheNextTapTriesAgain) {
     auto chip = HVUIFileControl::initWithAction(1, document("absent", "a.doc", ""));
     show(chip);
-    driver().tap(*chip);
-    waitWhileDownloading(*chip);
+    tapAndWaitForTheDownload(*chip);
     EXPECT_EQ(chip->fileState(), 0);
     EXPECT_EQ(shownIcon(*chip), "ic_file_download.png");
 
@@ -140,16 +150,9 @@ TEST_F(HVUIFileControlTest, AFileGoneMissingAfterItsDownloadIsDownloadedAgain) {
     storeDocument("kept", "kept.txt", "text/plain");
     auto chip = HVUIFileControl::initWithAction(1, document("kept", "kept.txt", "text/plain"));
     show(chip);
-    driver().tap(*chip);
-    waitWhileDownloading(*chip);
+    tapAndWaitForTheDownload(*chip);
     ASSERT_EQ(chip->fileState(), 1);
-    fs::remove(CoreUtils::getDocFileNameWithResInfo([] {
-        HVResourceInfo info;
-        info.setResID("kept");
-        info.setResName("kept.txt");
-        info.setResMimeType("text/plain");
-        return info;
-    }()));
+    fs::remove(documentCacheFile("kept", "kept.txt", "text/plain"));
     driver().tap(*chip);
     EXPECT_EQ(chip->fileState(), 0);
     driver().tap(*chip);
@@ -163,8 +166,7 @@ TEST_F(HVUIFileControlTest, ADocumentWhoseExtensionNamesAPictureCopyIsStillStore
     storeDocument("numbered", "data.1", "");
     auto chip = HVUIFileControl::initWithAction(1, document("numbered", "data.1", ""));
     show(chip);
-    driver().tap(*chip);
-    waitWhileDownloading(*chip);
+    tapAndWaitForTheDownload(*chip);
     EXPECT_EQ(chip->fileState(), 1);
     EXPECT_FALSE(CoreUtils::fileIsExist(CoreUtils::getNormalImgWithResID("numbered")));
 }
@@ -216,13 +218,7 @@ TEST_F(HVUIFileControlTest, ASelectChipOpensTheChooserAndTakesTheChosenDocument)
     ASSERT_TRUE(chooser);
     ASSERT_EQ(chooser->delegate().get(), static_cast<HVUIDocumentSelectDelegete*>(chip.get()));
 
-    const fs::path cached = CoreUtils::getDocFileNameWithResInfo([] {
-        HVResourceInfo info;
-        info.setResID("chosen");
-        info.setResName("budget.xls");
-        info.setResMimeType("application/vnd.ms-excel");
-        return info;
-    }());
+    const fs::path cached = documentCacheFile("chosen", "budget.xls", "application/vnd.ms-excel");
     ASSERT_TRUE(AtomicFile::write(cached, std::string("cells")));
     chooser->delegate()->addFile(document("chosen", "budget.xls", "application/vnd.ms-excel"));
     EXPECT_EQ(chip->resourceId(), "chosen");
