@@ -33,7 +33,7 @@ public:
     // end of the scrolling animation after kScrollAnimationDuration.
     void setContentOffset(Point offset, bool animated = false);
     Size contentSize() const { return contentSize_; }
-    void setContentSize(Size size);  // negative or NaN extents read as 0
+    virtual void setContentSize(Size size);  // negative or NaN extents read as 0
     UIEdgeInsets contentInset() const { return contentInset_; }
     void setContentInset(UIEdgeInsets insets);
     // Scrolls as little as needed to show the rectangle of the content (kept inside the content).

@@ -9,4 +9,10 @@ void WebHalvomeViewController::setCaption(const std::string& caption) {
     setTitle(caption);
 }
 
+void WebHalvomeViewController::setResInfo(const HVResourceInfo& info) {
+    record("resID", info.resID().value_or(""));
+    record("resName", info.resName().value_or(""));
+    record("resMimeType", info.resMimeType().value_or(""));
+}
+
 }  // namespace quenta

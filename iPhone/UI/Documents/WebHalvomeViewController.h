@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Core/Utils/HVResourceInfo.h"
 #include "iPhone/UI/Frame/StandInViewController.h"
 
 namespace quenta {
@@ -16,6 +17,8 @@ public:
     void setUrl(const std::string& url) { record("url", url); }
     void setScalesPageToFit(bool fit) { record("scalesPageToFit", fit ? "YES" : "NO"); }
     void setChangeCaption(bool change) { record("changeCaption", change ? "YES" : "NO"); }
+    // A stored document to show: its id, name and MIME type are recorded.
+    void setResInfo(const HVResourceInfo& info);
 };
 
 }  // namespace quenta

@@ -290,6 +290,18 @@ TEST_F(HVUIImageControlTest, CaptionTypeChangesAndPressedLooks) {
     control->setImageHighlight();
     EXPECT_TRUE(control->imageView()->isHighlighted());
     EXPECT_TRUE(control->imageView()->highlightedImage());
+    control->deHighlightImage();
+    EXPECT_FALSE(control->imageView()->isHighlighted());
+}
+
+TEST_F(HVUIImageControlTest, ThePressedLookFollowsANewPicture) {
+    auto control = HVUIImageControl::initWithFrameAndImageType({{0, 0}, {40, 40}}, 4);
+    control->setImage(UIImage::imageWithData(picture(40, 40)));
+    control->setImageHighlight();
+    control->deHighlightImage();
+    control->setImage(UIImage::imageWithData(picture(20, 10)));
+    control->setImageHighlight();
+    EXPECT_EQ(control->imageView()->highlightedImage()->size(), control->getImage()->size());
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
+
+namespace quenta {
+
+HVUIDocumentSelectController::HVUIDocumentSelectController() : StandInViewController("HVUIDocumentSelectController") {}
+
+}  // namespace quenta
