@@ -184,6 +184,10 @@ bool HVSettings::addSkipBackupAttributeToItemAtURL(const std::filesystem::path& 
     return static_cast<bool>(tag);
 }
 
+bool HVSettings::globalSwitch(const std::string& key) { return globalBool(key.c_str()); }
+
+bool HVSettings::setGlobalSwitch(const std::string& key, bool on) { return UserDefaults::standard().setBool(key, on); }
+
 bool HVSettings::isVersionFunctionEnable(const std::string& name) {
     const auto functions = UserDefaults::standard().getBoolMap(kVersionFunctionControl);
     const auto it = functions.find(name);
