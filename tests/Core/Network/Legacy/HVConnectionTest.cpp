@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UIKit/UIApplication.h"
-#include "tests/Core/Network/Legacy/TinyHTTPServer.h"
+#include "tests/support/TinyHTTPServer.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta::test {

@@ -11,8 +11,8 @@
 namespace quenta::test {
 
 // An HTTP/1.1 server on 127.0.0.1 for tests, one thread per connection. It records every request
-// and answers it with the body set for its path; a path without an answer is held open until the
-// client closes the connection. Every recorded change wakes the main loop.
+// and answers it with the status and body set for its path; a path without an answer is held open
+// until the client closes the connection. Every recorded change wakes the main loop.
 class TinyHTTPServer {
 public:
     struct Request {
@@ -27,7 +27,7 @@ public:
     ~TinyHTTPServer();
 
     uint16_t port() const { return port_; }
-    void answer(const std::string& path, std::string body);
+    void answer(const std::string& path, std::string body, int status = 200);
     std::vector<Request> requests() const;
 
     // A port of 127.0.0.1 where nothing listens.
@@ -44,7 +44,11 @@ private:
     std::thread acceptThread_;
     mutable std::mutex mutex_;
     bool stopping_ = false;
-    std::map<std::string, std::string> answers_;
+    struct Answer {
+        int status;
+        std::string body;
+    };
+    std::map<std::string, Answer> answers_;
     std::vector<Request> requests_;
     std::vector<int> connections_;
     std::vector<std::thread> connectionThreads_;

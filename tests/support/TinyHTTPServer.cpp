@@ -1,4 +1,4 @@
-#include "tests/Core/Network/Legacy/TinyHTTPServer.h"
+#include "tests/support/TinyHTTPServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -61,9 +61,9 @@ uint16_t TinyHTTPServer::closedPort() {
     return port;
 }
 
-void TinyHTTPServer::answer(const std::string& path, std::string body) {
+void TinyHTTPServer::answer(const std::string& path, std::string body, int status) {
     std::lock_guard lock(mutex_);
-    answers_[path] = std::move(body);
+    answers_[path] = Answer{status, std::move(body)};
 }
 
 std::vector<TinyHTTPServer::Request> TinyHTTPServer::requests() const {
@@ -135,15 +135,16 @@ void TinyHTTPServer::serve(int fd) {
     request.body = received.substr(headerEnd + 4, bodyLength);
 
     const std::string path = request.target.substr(0, request.target.find('?'));
-    std::optional<std::string> answer;
+    std::optional<Answer> answer;
     {
         std::lock_guard lock(mutex_);
         if (const auto found = answers_.find(path); found != answers_.end()) answer = found->second;
     }
     const size_t index = record(std::move(request));
     if (answer) {
-        const std::string response = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
-                                     std::to_string(answer->size()) + "\r\nConnection: close\r\n\r\n" + *answer;
+        const std::string response = "HTTP/1.1 " + std::to_string(answer->status) +
+                                     " Answer\r\nContent-Type: text/xml\r\nContent-Length: " +
+                                     std::to_string(answer->body.size()) + "\r\nConnection: close\r\n\r\n" + answer->body;
         ::send(fd, response.data(), response.size(), MSG_NOSIGNAL);
         ::shutdown(fd, SHUT_WR);
     }
