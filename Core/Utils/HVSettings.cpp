@@ -91,11 +91,6 @@ uint32_t createNewMessageSound() {
 
 SecretFile passwordDigestFile() { return SecretFile(DataLocations::documents() / HVSettings::kPasswordDigestFileName); }
 
-std::string webHost() {
-    const char* host = std::getenv("QUENTA_WEB_HOST");
-    return host && *host ? host : HVSettings::kDefaultWebHost;
-}
-
 // True when the text reads as a true flag: after white space, a sign and zeros it begins with
 // Y, y, T, t or a digit 1-9.
 bool textIsTrue(const std::string& text) {
@@ -182,6 +177,11 @@ bool HVSettings::addSkipBackupAttributeToItemAtURL(const std::filesystem::path& 
            "# Downloaded resources of Quenta; they are fetched again when missing.\n";
     tag.flush();
     return static_cast<bool>(tag);
+}
+
+std::string HVSettings::webHost() {
+    const char* host = std::getenv("QUENTA_WEB_HOST");
+    return host && *host ? host : kDefaultWebHost;
 }
 
 bool HVSettings::globalSwitch(const std::string& key) { return globalBool(key.c_str()); }

@@ -69,6 +69,9 @@ public:
     // writes the user defaults at once; false when they could not be written.
     static bool globalSwitch(const std::string& key);
     static bool setGlobalSwitch(const std::string& key, bool on);
+    // The service's web host (its pages, the help and the advertisements): $QUENTA_WEB_HOST, else
+    // kDefaultWebHost.
+    static std::string webHost();
 
     HVSettings();
     HVSettings(const HVSettings&) = delete;
