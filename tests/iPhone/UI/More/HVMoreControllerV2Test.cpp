@@ -4,15 +4,15 @@
 
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVSyncSelfCardRequest.h"
-#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
-#include "Core/Network/Resources/ResourceManager.h"
+#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/RecordingToastPresenter.h"
 #include "Core/Utils/Utils.h"
-#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Net/LinuxNetworkReachability.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UILabel.h"
@@ -22,12 +22,15 @@
 #include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
+#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/Login/HVChangePasswordController.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
 #include "tests/iPhone/UI/More/SignedInStore.h"
 #include "tests/support/ScreenTest.h"
+#include "tools/local-service/LocalService.h"
 
 namespace quenta {
 namespace {
@@ -210,6 +213,32 @@ TEST_F(HVMoreControllerV2Test, CancellingTheSignOutSheetChangesNothing) {
     EXPECT_EQ(HVSettings::getInstance()->loginMobileNumber(), "13900000009");
     EXPECT_EQ(top(), screen);
     EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+TEST_F(HVMoreControllerV2Test, ConfirmingTheSignOutForgetsTheUserAndShowsThePhoneNumberScreen) {
+    service::LocalService service;
+    MessageManager::resetInstance();
+    SessionMaintainer::setInstance(SessionMaintainer::create(MessageManager::getInstance(), service.start(),
+                                                             std::make_unique<LinuxNetworkReachability>("127.0.0.1")));
+    auto delegate = std::make_shared<HalvoAppDelegate_iPhone>();
+    UIApplication::sharedApplication().setDelegate(delegate);
+    HVSettings::getInstance()->setLoginMobileNumber("13900000009");
+
+    screen->switchAccount();
+    driver().pressSheetButton(0);
+    EXPECT_TRUE(UIActionSheet::visibleSheets().empty());
+    EXPECT_EQ(HVSettings::getInstance()->loginMobileNumber(), "");
+    EXPECT_FALSE(HVSettings::getInstance()->canAutoLogin());
+    const auto start = std::dynamic_pointer_cast<UINavigationController>(delegate->appStartController());
+    ASSERT_TRUE(start);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HVGetCheckCode>(start->topViewController()));
+
+    SessionMaintainer::getInstance()->disConnect();
+    settleBackgroundWork();
+    SessionMaintainer::resetInstance();
+    MessageManager::resetInstance();
+    service.stop();
+    loop().runPending();
 }
 
 }  // namespace
