@@ -4,7 +4,10 @@
 
 #include "Core/Business/HVAdInfoDataManager.h"
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Net/LinuxNetworkReachability.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -16,6 +19,9 @@
 #include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
 #include "tests/iPhone/UI/More/SignedInStore.h"
 #include "tests/support/ScreenTest.h"
+#include "tools/local-service/AccountDesk.h"
+#include "tools/local-service/LocalService.h"
+#include "tools/local-service/SessionDesk.h"
 
 namespace quenta {
 namespace {
@@ -129,6 +135,45 @@ TEST_F(HVUISystemMessageTest, TheAdPageEscapesEveryValueOfItsQuery) {
     wide.adID = int64_t{5000000000};
     const std::string url = HVUISystemMessage::adPageURL(wide);
     EXPECT_NE(url.find("?adId=5000000000&loginName=139%26sessionId%3Dx&clientNativeId="), std::string::npos) << url;
+}
+
+TEST_F(HVUISystemMessageTest, EveryAppearanceAsksTheServiceUntilAdsArriveAndTheAnswerReplacesTheList) {
+    service::LocalService service;
+    service::SessionDesk sessions{service};
+    service::AccountDesk accounts{service, sessions};
+    MessageManager::resetInstance();
+    SessionMaintainer::setInstance(SessionMaintainer::create(MessageManager::getInstance(), service.start(),
+                                                             std::make_unique<LinuxNetworkReachability>("127.0.0.1")));
+    SessionMaintainer::getInstance()->connect();
+    ASSERT_TRUE(loop().runUntil([] { return SessionMaintainer::getInstance()->isConnected(); }));
+    const auto asked = [&] {
+        size_t count = 0;
+        for (const auto& frame : service.receivedFrames()) count += !frame.heartBeat && frame.packet.command == 7106;
+        return count;
+    };
+
+    show();  // loading asks once, appearing once more while none are held
+    ASSERT_TRUE(loop().runUntil([&] { return asked() == 2; }));
+    accounts.setAds(nlohmann::json::array({{{"id", 21}, {"title", "新活动"}, {"createTime", kFebruary2026}}}));
+    navigation->pushViewController(std::make_shared<UIViewController>(), false);
+    advance(1s);
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(loop().runUntil([&] { return !rowTexts().empty() && rowTexts().front() == "新活动"; }));
+    EXPECT_EQ(asked(), 3u);
+    ASSERT_EQ(HVAdInfoDataManager().getAllAds().size(), 1u);
+
+    navigation->pushViewController(std::make_shared<UIViewController>(), false);
+    advance(1s);
+    navigation->popViewControllerAnimated(false);
+    advance(1s);
+    EXPECT_EQ(asked(), 3u);  // ads are held now
+
+    SessionMaintainer::getInstance()->disConnect();
+    settleBackgroundWork();
+    SessionMaintainer::resetInstance();
+    MessageManager::resetInstance();
+    service.stop();
+    loop().runPending();
 }
 
 }  // namespace
