@@ -2,14 +2,15 @@
 
 namespace quenta::URLQuery {
 
-std::string escapeValue(std::string_view value) {
+std::string percentEscape(std::string_view text, std::string_view kept) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
-    escaped.reserve(value.size());
-    for (const char c : value) {
+    escaped.reserve(text.size());
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
-        if (alphanumeric || c == '-' || c == '_' || c == '.' || c == '~') {
+        const bool alphanumeric =
+            (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
+        if (alphanumeric || kept.find(c) != std::string_view::npos) {
             escaped += c;
         } else {
             escaped += '%';

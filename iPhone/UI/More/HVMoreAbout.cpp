@@ -17,15 +17,9 @@ const UIColor kHeadingColor = HVMoreTable::rgb(105, 124, 182);
 const UIColor kNameColor = HVMoreTable::rgb(117, 120, 127);
 const UIColor kDarkGray = UIColor::white(1.0 / 3.0);
 
-std::shared_ptr<UILabel> label(Rect frame, const std::string& text, UIFont font, UIColor color,
-                               UITextAlignment alignment = UITextAlignment::left) {
-    auto made = std::make_shared<UILabel>(frame);
-    made->setText(text);
-    made->setFont(std::move(font));
-    made->setTextColor(color);
-    made->setTextAlignment(alignment);
-    made->setBackgroundColor(std::nullopt);
-    return made;
+std::shared_ptr<UILabel> centred(std::shared_ptr<UILabel> label) {
+    label->setTextAlignment(UITextAlignment::center);
+    return label;
 }
 
 std::shared_ptr<UIButton> linkButton(Rect frame, const std::string& title, std::function<void()> action) {
@@ -33,7 +27,8 @@ std::shared_ptr<UIButton> linkButton(Rect frame, const std::string& title, std::
     button->setTitle(title, UIControl::normal);
     button->setTitleColor(UIColor::rgba(0, 0, 1), UIControl::normal);
     button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-    button->addTarget(nullptr, [action = std::move(action)](UIControl&) { action(); }, UIControl::touchUpInside);
+    button->addTarget(
+        nullptr, [action = std::move(action)](UIControl&) { action(); }, UIControl::touchUpInside);
     return button;
 }
 }  // namespace
@@ -82,15 +77,16 @@ void HVMoreAbout::buildFirstPage() {
     logo_ = logo;
     abountV1_->addSubview(logo);
 
-    auto name = label(Rect{10, 205, 300, 41}, kProductName, UIFont::systemFontOfSize(41), kHeadingColor,
-                      UITextAlignment::center);
+    auto name =
+        centred(HVMoreTable::label(Rect{10, 205, 300, 41}, kProductName, UIFont::systemFontOfSize(41), kHeadingColor));
     name->setShadowColor(UIColor::rgba(68 / 255.0, 68 / 255.0, 68 / 255.0, 0.5));
     name->setShadowOffset(Size{0, 1});
     abountV1_->addSubview(name);
-    abountV1_->addSubview(label(Rect{10, 255, 300, 14}, std::string("版本 ") + kVersion, UIFont::systemFontOfSize(12),
-                                kDarkGray, UITextAlignment::center));
-    auto rights = label(Rect{10, size.height - 76, 300, 36}, "Quenta 团队 版权所有\nCopyright © 2026 Quenta",
-                        UIFont::systemFontOfSize(14), kDarkGray, UITextAlignment::center);
+    abountV1_->addSubview(centred(HVMoreTable::label(Rect{10, 255, 300, 14}, std::string("版本 ") + kVersion,
+                                                     UIFont::systemFontOfSize(12), kDarkGray)));
+    auto rights =
+        centred(HVMoreTable::label(Rect{10, size.height - 76, 300, 36}, "Quenta 团队 版权所有\nCopyright © 2026 Quenta",
+                                   UIFont::systemFontOfSize(14), kDarkGray));
     rights->setNumberOfLines(2);
     rights->setLineBreakMode(UILineBreakMode::tailTruncation);
     rights->setAutoresizingMask(UIView::flexibleTopMargin | UIView::flexibleWidth);
@@ -105,20 +101,20 @@ void HVMoreAbout::buildSecondPage() {
     abountV2_->setHidden(true);
     const UIFont heading = UIFont::boldSystemFontOfSize(12);
     const UIFont text = UIFont::systemFontOfSize(12);
-    abountV2_->addSubview(label(Rect{32.5, 37.5, 200, 14}, "著作权人:", heading, kHeadingColor));
-    abountV2_->addSubview(label(Rect{70, 59.5, 200, 14}, "Quenta 团队", text, kNameColor));
-    abountV2_->addSubview(label(Rect{32.5, 101.5, 200, 14}, "商标所有人:", heading, kHeadingColor));
-    abountV2_->addSubview(label(Rect{70, 123.5, 200, 14}, "Quenta 团队", text, kNameColor));
-    abountV2_->addSubview(label(Rect{32.5, 165.5, 200, 14}, "产品开发团队:", heading, kHeadingColor));
+    abountV2_->addSubview(HVMoreTable::label(Rect{32.5, 37.5, 200, 14}, "著作权人:", heading, kHeadingColor));
+    abountV2_->addSubview(HVMoreTable::label(Rect{70, 59.5, 200, 14}, "Quenta 团队", text, kNameColor));
+    abountV2_->addSubview(HVMoreTable::label(Rect{32.5, 101.5, 200, 14}, "商标所有人:", heading, kHeadingColor));
+    abountV2_->addSubview(HVMoreTable::label(Rect{70, 123.5, 200, 14}, "Quenta 团队", text, kNameColor));
+    abountV2_->addSubview(HVMoreTable::label(Rect{32.5, 165.5, 200, 14}, "产品开发团队:", heading, kHeadingColor));
     const char* team[] = {"产品: 林一  周二", "设计: 陈三  吴四", "开发: 王五  赵六  孙七", "测试: 李八  郑九"};
     double y = 187.5;
     for (const char* line : team) {
-        abountV2_->addSubview(label(Rect{70, y, 200, 14}, line, text, kNameColor));
+        abountV2_->addSubview(HVMoreTable::label(Rect{70, y, 200, 14}, line, text, kNameColor));
         y += 20;
     }
-    abountV2_->addSubview(label(Rect{32.5, 318, 200, 14}, "客户服务:", heading, kHeadingColor));
-    abountV2_->addSubview(label(Rect{70, 340, 68, 14}, "客服电话:", text, kDarkGray));
-    abountV2_->addSubview(label(Rect{70, 360, 68, 14}, "客服邮箱:", text, kDarkGray));
+    abountV2_->addSubview(HVMoreTable::label(Rect{32.5, 318, 200, 14}, "客户服务:", heading, kHeadingColor));
+    abountV2_->addSubview(HVMoreTable::label(Rect{70, 340, 68, 14}, "客服电话:", text, kDarkGray));
+    abountV2_->addSubview(HVMoreTable::label(Rect{70, 360, 68, 14}, "客服邮箱:", text, kDarkGray));
     std::weak_ptr<UIViewController> weak = weak_from_this();
     abountV2_->addSubview(linkButton(Rect{85, 340, 165, 14}, kServicePhone, [weak] {
         if (auto self = std::static_pointer_cast<HVMoreAbout>(weak.lock())) self->callAction();
@@ -163,8 +159,9 @@ void HVMoreAbout::displayComposerSheet() {
     auto composer = std::make_shared<MailComposeViewController>();
     composer->setTitle("新邮件");
     composer->setToRecipients({kServiceMail});
-    composer->setMailComposeDelegate(
-        [](MailComposeViewController& shown, MailComposeViewController::Result) { shown.dismissViewControllerAnimated(true); });
+    composer->setMailComposeDelegate([](MailComposeViewController& shown, MailComposeViewController::Result) {
+        shown.dismissViewControllerAnimated(true);
+    });
     presentViewController(composer, true);
 }
 

@@ -37,14 +37,6 @@ constexpr double kSelfCardHeaderHeight = 20;
 constexpr double kLastFooterHeight = 20;
 constexpr int kHeadImageType = 3;
 
-std::shared_ptr<UILabel> cardLabel(Rect frame, const std::string& text, double fontSize, UIColor color) {
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setFont(UIFont::boldSystemFontOfSize(fontSize));
-    label->setTextColor(color);
-    label->setBackgroundColor(std::nullopt);
-    return label;
-}
 }  // namespace
 
 HVMoreControllerV2::HVMoreControllerV2() {
@@ -61,7 +53,9 @@ HVMoreControllerV2::HVMoreControllerV2() {
         return section == 0 ? kSelfCardHeaderHeight : 0.0;
     };
     tableDelegate_->viewForHeaderInSection = [this](UITableView&, int section) { return sectionHeader(section); };
-    tableDelegate_->heightForFooterInSection = [this](UITableView&, int section) { return sectionFooterHeight(section); };
+    tableDelegate_->heightForFooterInSection = [this](UITableView&, int section) {
+        return sectionFooterHeight(section);
+    };
     tableDelegate_->viewForFooterInSection = [this](UITableView&, int section) { return sectionFooter(section); };
     tableDelegate_->didSelectRowAtIndexPath = [this](UITableView& table, NSIndexPath indexPath) {
         didSelectRow(table, indexPath);
@@ -82,7 +76,9 @@ void HVMoreControllerV2::viewDidLoad() {
     view()->addSubview(moreTableView_);
 
     using Accessory = UITableViewCell::AccessoryType;
-    const auto row = [](int id, const char* title) { return HVMoreRow{id, title, UITextAlignment::left, Accessory::disclosureIndicator}; };
+    const auto row = [](int id, const char* title) {
+        return HVMoreRow{id, title, UITextAlignment::left, Accessory::disclosureIndicator};
+    };
     tableData_ = {{{kRowSelfCard, ""}},
                   {row(kRowMessageSettings, "提醒设置"), row(kRowChangePassword, "修改密码")},
                   {row(kRowFeedback, "意见反馈"), row(kRowVersion, "版本获取"), row(kRowGuide, "入门导览"),
@@ -95,7 +91,8 @@ void HVMoreControllerV2::viewDidLoad() {
     loginButton_->setTitle("退出登录", UIControl::normal);
     loginButton_->setTitleColor(UIColor::white(1), UIControl::normal);
     loginButton_->titleLabel()->setFont(UIFont::boldSystemFontOfSize(17));
-    loginButton_->addTarget(this, [this](UIControl&) { switchAccount(); }, UIControl::touchUpInside);
+    loginButton_->addTarget(
+        this, [this](UIControl&) { switchAccount(); }, UIControl::touchUpInside);
 
     const Size size = view()->bounds().size;
     waitingView_ = std::make_shared<HVWaitingView>(Rect{size.width / 2 - 60, size.height / 2 - 60, 120, 120});
@@ -109,8 +106,8 @@ void HVMoreControllerV2::viewDidLoad() {
 }
 
 void HVMoreControllerV2::observeNotifications() {
-    HVNotificationCenter::addObserver(this, [this](const Notification&) { refreshSelfCard(); },
-                                      HVSyncSelfCardRequest::kSelfCardRefresh);
+    HVNotificationCenter::addObserver(
+        this, [this](const Notification&) { refreshSelfCard(); }, HVSyncSelfCardRequest::kSelfCardRefresh);
     HVNotificationCenter::addObserver(
         this, [this](const Notification& notification) { refreshSelfCardHeader(notification); },
         HVSyncSelfCardRequest::kSelfCardHeaderRefresh);
@@ -229,7 +226,8 @@ void HVMoreControllerV2::checkVersion() {
     updateInfoDelegate_ = std::make_shared<HVQueryUpdateInfoDelegate>();
     std::weak_ptr<UIViewController> weak = weak_from_this();
     updateInfoDelegate_->onQueryUpdateInfoResponse = [weak](const std::string& text) {
-        if (auto self = std::static_pointer_cast<HVMoreControllerV2>(weak.lock())) self->onQueryUpdateInfoResponse(text);
+        if (auto self = std::static_pointer_cast<HVMoreControllerV2>(weak.lock()))
+            self->onQueryUpdateInfoResponse(text);
     };
     updateInfoDelegate_->onQueryUpdateInfoError = [weak](const std::string& text) {
         if (auto self = std::static_pointer_cast<HVMoreControllerV2>(weak.lock())) self->onQueryUpdateInfoError(text);
@@ -296,11 +294,13 @@ std::shared_ptr<UITableViewCell> HVMoreControllerV2::selfCardCell() {
     const auto showCard = [this](UIControl&) { showMyCard(); };
     auto cardButton = std::make_shared<UIButton>(Rect{0, 0, 284, 90});
     cardButton->addTarget(this, showCard, UIControl::touchUpInside);
-    const std::string sign = contactCard_ && contactCard_->sign && !contactCard_->sign->empty() ? *contactCard_->sign
-                                                                                               : "请编辑个性签名";
-    cardButton->addSubview(cardLabel(Rect{84, 8, 200, 25}, contactCard_ ? contactCard_->alias.value_or("") : "", 16,
-                                     HVMoreTable::rgb(49, 49, 49)));
-    auto signLabel = cardLabel(Rect{84, 28, 200, 36}, sign, 12, HVMoreTable::rgb(102, 102, 102));
+    const std::string sign =
+        contactCard_ && contactCard_->sign && !contactCard_->sign->empty() ? *contactCard_->sign : "请编辑个性签名";
+    cardButton->addSubview(HVMoreTable::label(Rect{84, 8, 200, 25},
+                                              contactCard_ ? contactCard_->alias.value_or("") : "",
+                                              UIFont::boldSystemFontOfSize(16), HVMoreTable::rgb(49, 49, 49)));
+    auto signLabel = HVMoreTable::label(Rect{84, 28, 200, 36}, sign, UIFont::boldSystemFontOfSize(12),
+                                        HVMoreTable::rgb(102, 102, 102));
     signLabel->setNumberOfLines(2);
     cardButton->addSubview(signLabel);
     cell->contentView()->addSubview(cardButton);
@@ -334,7 +334,8 @@ std::shared_ptr<UITableViewCell> HVMoreControllerV2::loginCell(const HVMoreRow& 
 std::shared_ptr<UIView> HVMoreControllerV2::sectionHeader(int section) {
     if (section != 0) return nullptr;
     auto header = std::make_shared<UIView>(Rect{0, 0, 320, kSelfCardHeaderHeight});
-    auto title = cardLabel(Rect{13, 3, 298, 15}, "个人名片资料", 12, HVMoreTable::rgb(76, 86, 108));
+    auto title = HVMoreTable::label(Rect{13, 3, 298, 15}, "个人名片资料", UIFont::boldSystemFontOfSize(12),
+                                    HVMoreTable::rgb(76, 86, 108));
     title->setNumberOfLines(1);
     header->addSubview(title);
     return header;

@@ -55,9 +55,10 @@ void HVMoreFeedback::viewDidLoad() {
 
     setTitle("给Quenta的建议");
     std::weak_ptr<UIViewController> weak = weak_from_this();
-    navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>("发送", UIBarButtonItem::Style::plain, [weak] {
-        if (auto self = std::static_pointer_cast<HVMoreFeedback>(weak.lock())) self->Submitted();
-    }));
+    navigationItem().setRightBarButtonItem(
+        std::make_shared<UIBarButtonItem>("发送", UIBarButtonItem::Style::plain, [weak] {
+            if (auto self = std::static_pointer_cast<HVMoreFeedback>(weak.lock())) self->Submitted();
+        }));
 
     textContext_->setText(readDraft());
     textContext_->becomeFirstResponder();
@@ -92,9 +93,9 @@ void HVMoreFeedback::Submitted() {
     if (const auto& send = navigationItem().rightBarButtonItem()) send->setEnabled(false);
     textContext_->resignFirstResponder();
     MaintainManager::getInstance().submitFeedBackWithContent(text);
-    auto thanks = std::make_shared<UIAlertView>("提示", "我们已收到您的宝贵意见，\n我们将有针对性的进行用户回访。\n谢谢！",
-                                                std::shared_ptr<UIAlertViewDelegate>(shared_from_this(), this),
-                                                std::nullopt, std::vector<std::string>{"确定"});
+    auto thanks = std::make_shared<UIAlertView>(
+        "提示", "我们已收到您的宝贵意见，\n我们将有针对性的进行用户回访。\n谢谢！",
+        std::shared_ptr<UIAlertViewDelegate>(shared_from_this(), this), std::nullopt, std::vector<std::string>{"确定"});
     thanks->setTag(kThanksAlertTag);
     thanks->show();
 }

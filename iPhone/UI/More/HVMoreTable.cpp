@@ -27,6 +27,15 @@ std::shared_ptr<UIView> overflowHeader(double imageHeight) {
     return header;
 }
 
+std::shared_ptr<UILabel> label(Rect frame, const std::string& text, UIFont font, UIColor color) {
+    auto made = std::make_shared<UILabel>(frame);
+    made->setText(text);
+    made->setFont(std::move(font));
+    made->setTextColor(color);
+    made->setBackgroundColor(std::nullopt);
+    return made;
+}
+
 std::shared_ptr<UITableViewCell> plainCell(const HVMoreRow& row, double fontSize) {
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "");
     cell->textLabel()->setText(row.title);

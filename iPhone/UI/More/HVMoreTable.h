@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITextAlignment.h"
 
@@ -32,6 +33,8 @@ std::shared_ptr<UITableView> makeGroupedTable(Rect frame);
 // A header view of 320 × 0 holding "overflow.png" above it (seen only when the table is pulled down
 // past its top), `imageHeight` high.
 std::shared_ptr<UIView> overflowHeader(double imageHeight);
+// A label on a clear background.
+std::shared_ptr<UILabel> label(Rect frame, const std::string& text, UIFont font, UIColor color);
 // A default-style cell showing the row's title in bold `fontSize` with its alignment and accessory.
 std::shared_ptr<UITableViewCell> plainCell(const HVMoreRow& row, double fontSize);
 

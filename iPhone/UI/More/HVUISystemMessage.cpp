@@ -26,15 +26,6 @@ namespace {
 constexpr int kAdImageType = 4;
 constexpr int kOwnConferences = 2;
 
-std::shared_ptr<UILabel> rowLabel(Rect frame, const std::string& text, UIFont font, UIColor color) {
-    auto label = std::make_shared<UILabel>(frame);
-    label->setText(text);
-    label->setFont(std::move(font));
-    label->setTextColor(color);
-    label->setBackgroundColor(std::nullopt);
-    return label;
-}
-
 std::shared_ptr<UITableViewCell> cellHolding(std::shared_ptr<UIView> content) {
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "");
     cell->contentView()->addSubview(content);
@@ -61,7 +52,8 @@ void HVUISystemMessage::loadView() {
     adInfoList_ = HVAdInfoDataManager().getAllAds();
     UIViewController::loadView();
     const Size size = view()->bounds().size;
-    sysMessageTableView_ = std::make_shared<UITableView>(Rect{0, 0, size.width, size.height}, UITableView::Style::plain);
+    sysMessageTableView_ =
+        std::make_shared<UITableView>(Rect{0, 0, size.width, size.height}, UITableView::Style::plain);
     sysMessageTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     sysMessageTableView_->setDataSource(dataSource_);
     sysMessageTableView_->setTableDelegate(tableDelegate_);
@@ -85,7 +77,8 @@ void HVUISystemMessage::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
     if (adInfoList_.empty()) adInfoReq_->queryAdInfos();
     tableData_ = {kSectionAds, kSectionFrequent, kSectionDocuments, kSectionFavorites};
-    if (HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) tableData_.push_back(kSectionConferences);
+    if (HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference))
+        tableData_.push_back(kSectionConferences);
     sysMessageTableView_->reloadData();
 }
 
@@ -140,15 +133,16 @@ std::shared_ptr<UITableViewCell> HVUISystemMessage::adCell(const HVModelAdInfo& 
     auto picture = HVUIImageControl::initWithFrameAndImageType(Rect{9, 7, 48, 48}, kAdImageType);
     if (ad.photoResId) picture->setResourceID(*ad.photoResId);
     content->addSubview(picture);
-    content->addSubview(rowLabel(Rect{67, 13, 150, 18}, ad.title.value_or(""), UIFont::systemFontOfSize(17),
-                                 HVMoreTable::rgb(49, 49, 49)));
+    content->addSubview(HVMoreTable::label(Rect{67, 13, 150, 18}, ad.title.value_or(""), UIFont::systemFontOfSize(17),
+                                           HVMoreTable::rgb(49, 49, 49)));
     const std::string date =
         ad.createTime ? CoreUtils::getMonthDayStringWithDateEx(CoreUtils::getDateFormatWithLong(*ad.createTime)) : "";
-    auto dateLabel = rowLabel(Rect{200, 13, 110, 12}, date, UIFont::systemFontOfSize(11), HVMoreTable::rgb(178, 178, 178));
+    auto dateLabel =
+        HVMoreTable::label(Rect{200, 13, 110, 12}, date, UIFont::systemFontOfSize(11), HVMoreTable::rgb(178, 178, 178));
     dateLabel->setTextAlignment(UITextAlignment::right);
     content->addSubview(dateLabel);
-    content->addSubview(rowLabel(Rect{67, 36, 260, 15}, ad.content.value_or(""), UIFont::systemFontOfSize(14),
-                                 HVMoreTable::rgb(128, 128, 128)));
+    content->addSubview(HVMoreTable::label(Rect{67, 36, 260, 15}, ad.content.value_or(""), UIFont::systemFontOfSize(14),
+                                           HVMoreTable::rgb(128, 128, 128)));
     return cellHolding(content);
 }
 
@@ -157,7 +151,8 @@ std::shared_ptr<UITableViewCell> HVUISystemMessage::fixedCell(const char* icon, 
     auto iconView = std::make_shared<UIImageView>(Rect{15, 10, 48, 48});
     iconView->setImage(UIImage::imageNamed(icon));
     content->addSubview(iconView);
-    content->addSubview(rowLabel(Rect{83, 25, 150, 18}, text, UIFont::boldSystemFontOfSize(18), HVMoreTable::rgb(51, 51, 51)));
+    content->addSubview(HVMoreTable::label(Rect{83, 25, 150, 18}, text, UIFont::boldSystemFontOfSize(18),
+                                           HVMoreTable::rgb(51, 51, 51)));
     return cellHolding(content);
 }
 

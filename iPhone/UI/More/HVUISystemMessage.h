@@ -19,7 +19,13 @@ struct HVQueryAdInfosDelegate;
 class HVUISystemMessage : public UIViewController {
 public:
     // Section identifiers, in the order they may be shown.
-    enum SectionID { kSectionAds = 0, kSectionDocuments = 1, kSectionFavorites = 3, kSectionConferences = 4, kSectionFrequent = 5 };
+    enum SectionID {
+        kSectionAds = 0,
+        kSectionDocuments = 1,
+        kSectionFavorites = 3,
+        kSectionConferences = 4,
+        kSectionFrequent = 5
+    };
     static constexpr double kRowHeight = 68;
     static constexpr const char* kAdPath = "/b/requestAd";
 

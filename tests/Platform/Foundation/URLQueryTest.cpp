@@ -1,6 +1,6 @@
-#include "Platform/Foundation/URLQuery.h"
-
 #include <gtest/gtest.h>
+
+#include "Platform/Foundation/URLQuery.h"
 
 namespace quenta {
 namespace {

@@ -1,11 +1,10 @@
-#include "iPhone/UI/More/HVImagePickerController.h"
-
 #include <gtest/gtest.h>
 
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/More/HVImagePickerController.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {

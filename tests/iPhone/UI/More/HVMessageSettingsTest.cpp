@@ -1,5 +1,3 @@
-#include "iPhone/UI/More/HVMessageSettings.h"
-
 #include <gtest/gtest.h>
 
 #include "Core/Utils/HVSettings.h"
@@ -8,6 +6,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/More/HVMessageSettings.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {
@@ -52,7 +51,8 @@ TEST_F(HVMessageSettingsTest, AFreshInstallationSoundsAndDoesNotVibrateAndAChang
 
 TEST_F(HVMessageSettingsTest, TheNotificationRowOnlyReportsThePlatformSetting) {
     auto label = [](HVMessageSettings& screen) {
-        auto found = std::dynamic_pointer_cast<UILabel>(screen.view()->viewWithTag(HVMessageSettings::kNotificationLabelTag));
+        auto found =
+            std::dynamic_pointer_cast<UILabel>(screen.view()->viewWithTag(HVMessageSettings::kNotificationLabelTag));
         return found ? found->text() : std::string("(none)");
     };
     EXPECT_EQ(label(*open()), "已开启");

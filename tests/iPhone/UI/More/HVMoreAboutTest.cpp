@@ -1,11 +1,10 @@
-#include "iPhone/UI/More/HVMoreAbout.h"
-
 #include <gtest/gtest.h>
 
 #include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/More/HVMoreAbout.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {

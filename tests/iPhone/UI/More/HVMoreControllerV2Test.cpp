@@ -1,20 +1,16 @@
-#include "iPhone/UI/More/HVMoreControllerV2.h"
-
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVSyncSelfCardRequest.h"
-#include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/RecordingToastPresenter.h"
 #include "Core/Utils/Utils.h"
-#include "Platform/Net/LinuxNetworkReachability.h"
-#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
@@ -23,11 +19,13 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
-#include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/Login/HVChangePasswordController.h"
+#include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
+#include "iPhone/UI/More/HVMoreControllerV2.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
+#include "tests/iPhone/UI/More/LocalServiceMaintainer.h"
 #include "tests/iPhone/UI/More/SignedInStore.h"
 #include "tests/support/ScreenTest.h"
 #include "tools/local-service/LocalService.h"
@@ -107,11 +105,14 @@ TEST_F(HVMoreControllerV2Test, EachRowPushesItsScreenWithTheTabBarHidden) {
         std::function<bool(const std::shared_ptr<UIViewController>&)> isExpected;
     };
     const std::vector<Case> cases = {
-        {HVMoreControllerV2::kRowMessageSettings, [](auto c) { return bool(std::dynamic_pointer_cast<HVMessageSettings>(c)); }},
-        {HVMoreControllerV2::kRowChangePassword, [](auto c) { return bool(std::dynamic_pointer_cast<HVChangePasswordController>(c)); }},
+        {HVMoreControllerV2::kRowMessageSettings,
+         [](auto c) { return bool(std::dynamic_pointer_cast<HVMessageSettings>(c)); }},
+        {HVMoreControllerV2::kRowChangePassword,
+         [](auto c) { return bool(std::dynamic_pointer_cast<HVChangePasswordController>(c)); }},
         {HVMoreControllerV2::kRowFeedback, [](auto c) { return bool(std::dynamic_pointer_cast<HVMoreFeedback>(c)); }},
         {HVMoreControllerV2::kRowAbout, [](auto c) { return bool(std::dynamic_pointer_cast<HVMoreAbout>(c)); }},
-        {HVMoreControllerV2::kRowHelp, [](auto c) {
+        {HVMoreControllerV2::kRowHelp,
+         [](auto c) {
              auto web = std::dynamic_pointer_cast<WebHalvomeViewController>(c);
              return web && web->given().at("caption") == "帮助" &&
                     web->given().at("url") == "http://" + HVSettings::webHost() + HVMoreControllerV2::kHelpPath;
@@ -142,7 +143,8 @@ TEST_F(HVMoreControllerV2Test, TheVersionRowShowsNewWhileAnUpdateIsKnownAndThenA
 
     HVSettings::getInstance()->setNeedUpdate(true);
     HVNotificationCenter::postNotificationName(SessionManager::kVersionUpdateAnnouncement);
-    const auto mark = std::dynamic_pointer_cast<UILabel>(test::findViewWithText(cellOf(HVMoreControllerV2::kRowVersion), "NEW"));
+    const auto mark =
+        std::dynamic_pointer_cast<UILabel>(test::findViewWithText(cellOf(HVMoreControllerV2::kRowVersion), "NEW"));
     ASSERT_TRUE(mark);
     EXPECT_EQ(mark->frame(), (Rect{85, 12, 200, 20}));
     ASSERT_TRUE(tapRow(HVMoreControllerV2::kRowVersion));
@@ -217,9 +219,7 @@ TEST_F(HVMoreControllerV2Test, CancellingTheSignOutSheetChangesNothing) {
 
 TEST_F(HVMoreControllerV2Test, ConfirmingTheSignOutForgetsTheUserAndShowsThePhoneNumberScreen) {
     service::LocalService service;
-    MessageManager::resetInstance();
-    SessionMaintainer::setInstance(SessionMaintainer::create(MessageManager::getInstance(), service.start(),
-                                                             std::make_unique<LinuxNetworkReachability>("127.0.0.1")));
+    test::LocalServiceMaintainer maintainer(service, [this] { settleBackgroundWork(); });
     auto delegate = std::make_shared<HalvoAppDelegate_iPhone>();
     UIApplication::sharedApplication().setDelegate(delegate);
     HVSettings::getInstance()->setLoginMobileNumber("13900000009");
@@ -233,12 +233,6 @@ TEST_F(HVMoreControllerV2Test, ConfirmingTheSignOutForgetsTheUserAndShowsThePhon
     ASSERT_TRUE(start);
     EXPECT_TRUE(std::dynamic_pointer_cast<HVGetCheckCode>(start->topViewController()));
 
-    SessionMaintainer::getInstance()->disConnect();
-    settleBackgroundWork();
-    SessionMaintainer::resetInstance();
-    MessageManager::resetInstance();
-    service.stop();
-    loop().runPending();
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
-#include "iPhone/UI/More/HVMoreFeedback.h"
+#include <gtest/gtest.h>
 
 #include <fstream>
-
-#include <gtest/gtest.h>
 
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/UnicodeText.h"
@@ -11,6 +9,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/More/HVMoreFeedback.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {
@@ -100,8 +99,8 @@ TEST_F(HVMoreFeedbackTest, SendingChecksTheTextTheNetworkAndTheSessionThenThanks
 
     driver().typeText(*screen->textContext(), "建议");
     screen->Submitted();
-    const std::string refusal =
-        Utils::connectedToNetwork() ? "当前手机处于离线状态，无法使用当前的功能。请先登录！" : "手机没有网络，请打开网络！";
+    const std::string refusal = Utils::connectedToNetwork() ? "当前手机处于离线状态，无法使用当前的功能。请先登录！"
+                                                            : "手机没有网络，请打开网络！";
     EXPECT_EQ(alertText(), refusal);
     driver().pressAlertButton(0);
     EXPECT_EQ(draftOnDisk(), "建议");

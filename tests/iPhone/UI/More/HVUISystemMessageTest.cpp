@@ -1,13 +1,9 @@
-#include "iPhone/UI/More/HVUISystemMessage.h"
-
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVAdInfoDataManager.h"
-#include "Core/Utils/CoreUtils.h"
-#include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
-#include "Platform/Net/LinuxNetworkReachability.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -16,7 +12,9 @@
 #include "iPhone/UI/Documents/HVUIAudioConferenceListViewController.h"
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
+#include "iPhone/UI/More/HVUISystemMessage.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
+#include "tests/iPhone/UI/More/LocalServiceMaintainer.h"
 #include "tests/iPhone/UI/More/SignedInStore.h"
 #include "tests/support/ScreenTest.h"
 #include "tools/local-service/AccountDesk.h"
@@ -105,7 +103,8 @@ TEST_F(HVUISystemMessageTest, WithoutAdsTheListBeginsWithTheFixedRowsAndTheConfe
 TEST_F(HVUISystemMessageTest, StoredAdsComeFirstWithTheirDatesAndEachRowOpensItsScreen) {
     HVAdInfoDataManager().resetAllAds({ad(12, "春季活动", kMarch2025), ad(13, "新品", kFebruary2026)});
     show();
-    EXPECT_EQ(rowTexts(), (std::vector<std::string>{"春季活动", "新品", "常用联系人", "我的文档", "存档消息", "电话会议"}));
+    EXPECT_EQ(rowTexts(),
+              (std::vector<std::string>{"春季活动", "新品", "常用联系人", "我的文档", "存档消息", "电话会议"}));
     auto& table = *screen->sysMessageTableView();
     EXPECT_TRUE(test::findViewWithText(table.cellForRowAtIndexPath({0, 0}), "2025年03月04日"));
     EXPECT_TRUE(test::findViewWithText(table.cellForRowAtIndexPath({0, 1}), "02月01日"));
@@ -118,9 +117,9 @@ TEST_F(HVUISystemMessageTest, StoredAdsComeFirstWithTheirDatesAndEachRowOpensIts
     const auto page = std::dynamic_pointer_cast<WebHalvomeViewController>(tapRow({0, 0}));
     ASSERT_TRUE(page);
     EXPECT_EQ(page->given().at("caption"), "春季活动");
-    EXPECT_EQ(page->given().at("url"), "http://" + HVSettings::webHost() + "/b/requestAd?adId=12&loginName=" +
-                                           test::SignedInStore::kMobile + "&clientNativeId=" +
-                                           CoreUtils::getClientNativeId() + "&sessionId=");
+    EXPECT_EQ(page->given().at("url"), "http://" + HVSettings::webHost() +
+                                           "/b/requestAd?adId=12&loginName=" + test::SignedInStore::kMobile +
+                                           "&clientNativeId=" + CoreUtils::getClientNativeId() + "&sessionId=");
     EXPECT_TRUE(std::dynamic_pointer_cast<HVUIOrgMemberKeepedViewController>(tapRow({1, 0})));
     EXPECT_TRUE(std::dynamic_pointer_cast<HVUIMyDocumentController>(tapRow({2, 0})));
     EXPECT_TRUE(std::dynamic_pointer_cast<HVUIFavoriteController>(tapRow({3, 0})));
@@ -141,9 +140,7 @@ TEST_F(HVUISystemMessageTest, EveryAppearanceAsksTheServiceUntilAdsArriveAndTheA
     service::LocalService service;
     service::SessionDesk sessions{service};
     service::AccountDesk accounts{service, sessions};
-    MessageManager::resetInstance();
-    SessionMaintainer::setInstance(SessionMaintainer::create(MessageManager::getInstance(), service.start(),
-                                                             std::make_unique<LinuxNetworkReachability>("127.0.0.1")));
+    test::LocalServiceMaintainer maintainer(service, [this] { settleBackgroundWork(); });
     SessionMaintainer::getInstance()->connect();
     ASSERT_TRUE(loop().runUntil([] { return SessionMaintainer::getInstance()->isConnected(); }));
     const auto asked = [&] {
@@ -168,12 +165,6 @@ TEST_F(HVUISystemMessageTest, EveryAppearanceAsksTheServiceUntilAdsArriveAndTheA
     advance(1s);
     EXPECT_EQ(asked(), 3u);  // ads are held now
 
-    SessionMaintainer::getInstance()->disConnect();
-    settleBackgroundWork();
-    SessionMaintainer::resetInstance();
-    MessageManager::resetInstance();
-    service.stop();
-    loop().runPending();
 }
 
 }  // namespace
