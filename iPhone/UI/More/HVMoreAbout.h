@@ -16,7 +16,7 @@ class MailComposeViewController;
 class HVMoreAbout : public UIViewController {
 public:
     static constexpr const char* kServicePhone = "400-820-0000";
-    static constexpr const char* kServiceMail = "service@quenta.example.com";
+    static constexpr const char* kServiceMail = "kf@quenta.cn";
     static constexpr double kFlipDuration = 0.5;
 
     void viewDidLoad() override;
