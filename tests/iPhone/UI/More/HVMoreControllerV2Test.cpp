@@ -232,7 +232,24 @@ TEST_F(HVMoreControllerV2Test, ConfirmingTheSignOutForgetsTheUserAndShowsThePhon
     const auto start = std::dynamic_pointer_cast<UINavigationController>(delegate->appStartController());
     ASSERT_TRUE(start);
     EXPECT_TRUE(std::dynamic_pointer_cast<HVGetCheckCode>(start->topViewController()));
+}
 
+TEST_F(HVMoreControllerV2Test, TheSignOutRowOutsideItsButtonSignsInOrDisconnects) {
+    if (!Utils::connectedToNetwork()) GTEST_SKIP() << "no network on this machine";
+    service::LocalService service;
+    test::LocalServiceMaintainer maintainer(service, [this] { settleBackgroundWork(); });
+    auto& table = *screen->moreTableView();
+    const NSIndexPath row = *screen->indexPathOfRow(HVMoreControllerV2::kRowLogin);
+
+    table.tableDelegate()->didSelectRowAtIndexPath(table, row);
+    EXPECT_FALSE(screen->loginButton()->isEnabled());
+    EXPECT_EQ(HVSettings::getInstance()->sysStatus(), HVSettings::kStatusLogining);
+    ASSERT_TRUE(loop().runUntil([] { return SessionMaintainer::getInstance()->isConnected(); }));
+
+    HVSettings::getInstance()->updateSysStatusLoginSuccess();
+    table.tableDelegate()->didSelectRowAtIndexPath(table, row);
+    ASSERT_TRUE(loop().runUntil([] { return !SessionMaintainer::getInstance()->isConnected(); }));
+    EXPECT_FALSE(screen->loginButton()->isEnabled());  // only a new view enables it again
 }
 
 }  // namespace
