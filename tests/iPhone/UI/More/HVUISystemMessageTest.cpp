@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "Core/Business/HVAdInfoDataManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/CoreUtils.h"
@@ -128,6 +131,19 @@ TEST_F(HVUISystemMessageTest, StoredAdsComeFirstWithTheirDatesAndEachRowOpensIts
     EXPECT_EQ(conferences->given().at("type"), "2");
 }
 
+TEST_F(HVUISystemMessageTest, AnAnswerFromAnotherThreadIsShownOnTheMainThreadBeforeTheCallerGoesOn) {
+    show();
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        screen->onQueryAdInfosResponse({ad(31, "线程广告", kFebruary2026)});
+        returned = true;
+    });
+    ASSERT_TRUE(loop().runUntil([&] { return returned.load(); }));
+    worker.join();
+    // The list changed on the main thread before the call returned: nothing is left to run.
+    EXPECT_EQ(rowTexts().front(), "线程广告");
+}
+
 TEST_F(HVUISystemMessageTest, TheAdPageEscapesEveryValueOfItsQuery) {
     HVSettings::getInstance()->setLoginMobileNumber("139&sessionId=x");
     HVModelAdInfo wide;
@@ -164,7 +180,6 @@ TEST_F(HVUISystemMessageTest, EveryAppearanceAsksTheServiceUntilAdsArriveAndTheA
     navigation->popViewControllerAnimated(false);
     advance(1s);
     EXPECT_EQ(asked(), 3u);  // ads are held now
-
 }
 
 }  // namespace
