@@ -1,4 +1,7 @@
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "Core/Business/HVAdInfoDataManager.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
@@ -20,14 +23,22 @@ namespace {
 
 constexpr Rect kPhone{{0, 0}, {320, 568}};
 
-// A signed-in user of the gallery's own data folder (made afresh once a run), so that drawing
-// never touches the user's: an own card and two advertisements.
-void prepareStore() {
-    static const bool prepared = [] {
-        const auto home = std::filesystem::temp_directory_path() / "quenta-gallery-more";
+// The gallery run's own data folder, removed when the run ends.
+struct GalleryHome {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quenta-gallery-more-" + std::to_string(getpid()));
+    ~GalleryHome() {
         std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-        DataLocations::setHome(home);
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// A signed-in user of the gallery's own data folder, so that drawing never touches the user's: an
+// own card and two advertisements.
+void prepareStore() {
+    static const GalleryHome home;
+    static const bool prepared = [] {
+        DataLocations::setHome(home.path);
         HVSettings::reset();
         HVSettingsDatabaseStorage::install();
         HVSettings::getInstance()->setLoginMobileNumber("13900000001");
