@@ -91,11 +91,6 @@ uint32_t createNewMessageSound() {
 
 SecretFile passwordDigestFile() { return SecretFile(DataLocations::documents() / HVSettings::kPasswordDigestFileName); }
 
-std::string webHost() {
-    const char* host = std::getenv("QUENTA_WEB_HOST");
-    return host && *host ? host : HVSettings::kDefaultWebHost;
-}
-
 // True when the text reads as a true flag: after white space, a sign and zeros it begins with
 // Y, y, T, t or a digit 1-9.
 bool textIsTrue(const std::string& text) {
@@ -183,6 +178,15 @@ bool HVSettings::addSkipBackupAttributeToItemAtURL(const std::filesystem::path& 
     tag.flush();
     return static_cast<bool>(tag);
 }
+
+std::string HVSettings::webHost() {
+    const char* host = std::getenv("QUENTA_WEB_HOST");
+    return host && *host ? host : kDefaultWebHost;
+}
+
+bool HVSettings::globalSwitch(const std::string& key) { return globalBool(key.c_str()); }
+
+bool HVSettings::setGlobalSwitch(const std::string& key, bool on) { return UserDefaults::standard().setBool(key, on); }
 
 bool HVSettings::isVersionFunctionEnable(const std::string& name) {
     const auto functions = UserDefaults::standard().getBoolMap(kVersionFunctionControl);

@@ -64,6 +64,14 @@ public:
     // True when "versionFunctionControl" holds no boolean entry for the name, else the entry.
     static bool isVersionFunctionEnable(const std::string& name);
     static void changeVersionFunction(const std::string& name, bool enable);
+    // A global switch of the user defaults ("sound_enable", "shake_enable",
+    // "push_notification_enable", ...): the stored value, else its registered default. Setting one
+    // writes the user defaults at once; false when they could not be written.
+    static bool globalSwitch(const std::string& key);
+    static bool setGlobalSwitch(const std::string& key, bool on);
+    // The service's web host (its pages, the help and the advertisements): $QUENTA_WEB_HOST, else
+    // kDefaultWebHost.
+    static std::string webHost();
 
     HVSettings();
     HVSettings(const HVSettings&) = delete;

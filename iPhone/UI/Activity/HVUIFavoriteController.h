@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "iPhone/UI/Frame/StandInViewController.h"
+
+namespace quenta {
+
+// Stand-in until the screen is built.
+class HVUIFavoriteController : public StandInViewController {
+public:
+    HVUIFavoriteController();
+
+};
+
+}  // namespace quenta

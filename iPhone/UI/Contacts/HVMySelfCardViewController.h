@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "iPhone/UI/Frame/StandInViewController.h"
+
+namespace quenta {
+
+// Stand-in until the screen is built.
+class HVMySelfCardViewController : public StandInViewController {
+public:
+    HVMySelfCardViewController();
+
+};
+
+}  // namespace quenta

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "iPhone/UI/Frame/StandInViewController.h"
+
+namespace quenta {
+
+// Stand-in until the screen is built.
+class HVUIAudioConferenceListViewController : public StandInViewController {
+public:
+    HVUIAudioConferenceListViewController();
+
+    void setType(int type) { record("type", std::to_string(type)); }
+};
+
+}  // namespace quenta

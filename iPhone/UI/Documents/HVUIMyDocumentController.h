@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "iPhone/UI/Frame/StandInViewController.h"
+
+namespace quenta {
+
+// Stand-in until the screen is built.
+class HVUIMyDocumentController : public StandInViewController {
+public:
+    HVUIMyDocumentController();
+
+};
+
+}  // namespace quenta

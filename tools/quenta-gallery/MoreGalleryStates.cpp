@@ -1,0 +1,107 @@
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Core/Business/HVAdInfoDataManager.h"
+#include "Core/Business/HVMyselfCardDataManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/DataLocations.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/More/HVMessageSettings.h"
+#include "iPhone/UI/More/HVMoreAbout.h"
+#include "iPhone/UI/More/HVMoreControllerV2.h"
+#include "iPhone/UI/More/HVMoreFeedback.h"
+#include "iPhone/UI/More/HVUISystemMessage.h"
+#include "tools/quenta-gallery/GalleryStates.h"
+
+namespace quenta {
+namespace {
+
+constexpr Rect kPhone{{0, 0}, {320, 568}};
+
+// The gallery run's own data folder, removed when the run ends.
+struct GalleryHome {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("quenta-gallery-more-" + std::to_string(getpid()));
+    ~GalleryHome() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// A signed-in user of the gallery's own data folder, so that drawing never touches the user's: an
+// own card and two advertisements.
+void prepareStore() {
+    static const GalleryHome home;
+    static const bool prepared = [] {
+        DataLocations::setHome(home.path);
+        HVSettings::reset();
+        HVSettingsDatabaseStorage::install();
+        HVSettings::getInstance()->setLoginMobileNumber("13900000001");
+        HVSettings::getInstance()->setNeedUpdate(true);
+        HVDatabaseManager::resetInstance();
+        HVModelMySelfCard card;
+        card.alias = "王小明";
+        card.sign = "用心沟通，高效协作";
+        HVMyselfCardDataManager().saveMySelfCard(card);
+        auto ad = [](int64_t id, const char* title, const char* content, int64_t created) {
+            auto made = std::make_shared<HVModelAdInfo>();
+            made->adID = id;
+            made->title = title;
+            made->content = content;
+            made->createTime = created;
+            return made;
+        };
+        HVAdInfoDataManager().resetAllAds({ad(1, "春季新品发布", "新一代办公套件，限时体验", 1772366400000),
+                                           ad(2, "年度客户回馈", "积分兑换好礼，先到先得", 1733054400000)});
+        return true;
+    }();
+    (void)prepared;
+}
+
+// The controller pushed over the tab's root, as the "more" tab shows it.
+std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& controller) {
+    prepareStore();
+    auto navigation = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
+    navigation->pushViewController(controller, false);
+    auto window = std::make_shared<UIWindow>(kPhone);
+    window->setRootViewController(navigation);
+    return window;
+}
+
+std::shared_ptr<UIWindow> root(const std::shared_ptr<UIViewController>& controller) {
+    prepareStore();
+    auto window = std::make_shared<UIWindow>(kPhone);
+    window->setRootViewController(std::make_shared<UINavigationController>(controller));
+    return window;
+}
+
+const GalleryRegistration registration("More", [] {
+    return std::vector<GalleryState>{
+        {"more-tab", [] { return root(std::make_shared<HVMoreControllerV2>()); }},
+        {"more-alert-settings", [] { return pushed(std::make_shared<HVMessageSettings>()); }},
+        {"more-about", [] { return pushed(std::make_shared<HVMoreAbout>()); }},
+        {"more-about-contacts",
+         [] {
+             auto about = std::make_shared<HVMoreAbout>();
+             auto window = pushed(about);
+             about->showAbountV2();
+             return window;
+         }},
+        {"more-feedback",
+         [] {
+             auto feedback = std::make_shared<HVMoreFeedback>();
+             auto window = pushed(feedback);
+             feedback->textContext()->insertText("希望增加夜间模式，晚上看消息更舒服。");
+             return window;
+         }},
+        {"personal-centre-ads", [] { return root(std::make_shared<HVUISystemMessage>()); }},
+    };
+});
+
+}  // namespace
+}  // namespace quenta
