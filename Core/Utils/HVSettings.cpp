@@ -91,11 +91,6 @@ uint32_t createNewMessageSound() {
 
 SecretFile passwordDigestFile() { return SecretFile(DataLocations::documents() / HVSettings::kPasswordDigestFileName); }
 
-std::string webHost() {
-    const char* host = std::getenv("QUENTA_WEB_HOST");
-    return host && *host ? host : HVSettings::kDefaultWebHost;
-}
-
 // True when the text reads as a true flag: after white space, a sign and zeros it begins with
 // Y, y, T, t or a digit 1-9.
 bool textIsTrue(const std::string& text) {
@@ -140,6 +135,11 @@ void HVSettings::reset() {
     Bytes token = sharedInstance() ? sharedInstance()->deviceToken() : Bytes();
     sharedInstance() = std::make_shared<HVSettings>();
     sharedInstance()->setDeviceToken(std::move(token));
+}
+
+std::string HVSettings::webHost() {
+    const char* host = std::getenv("QUENTA_WEB_HOST");
+    return host && *host ? host : kDefaultWebHost;
 }
 
 void HVSettings::setPrivateSettingsStorage(std::shared_ptr<const HVPrivateSettingsStorage> storage) {

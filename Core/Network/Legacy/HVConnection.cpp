@@ -1,8 +1,8 @@
 #include "Core/Network/Legacy/HVConnection.h"
 
-#include <string_view>
 #include <utility>
 
+#include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/UIKit/UIApplication.h"
 
 namespace quenta {
@@ -12,27 +12,6 @@ std::mutex instanceMutex;
 std::shared_ptr<HVConnection>& sharedInstance() {
     static std::shared_ptr<HVConnection> instance;
     return instance;
-}
-
-// Percent-escapes the UTF-8 bytes of `url`: every byte but letters, digits and -_.~:/?= (so also
-// the reserved characters !*'();@&+$,%#[] and the space).
-std::string escapeURL(std::string_view url) {
-    static constexpr std::string_view kKept = "-_.~:/?=";
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(url.size());
-    for (const char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool alphanumeric = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9');
-        if (alphanumeric || kKept.find(c) != std::string_view::npos) {
-            escaped += c;
-        } else {
-            escaped += '%';
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0x0F];
-        }
-    }
-    return escaped;
 }
 }  // namespace
 
@@ -51,7 +30,7 @@ void HVConnection::resetInstance() {
 
 void HVConnection::post(const std::string& url, const std::string& theBody) {
     HTTPPostWorker::Request request;
-    request.url = escapeURL(url);
+    request.url = PercentEscapes::escapeURL(url);
     request.headers = {"Content-Type: text/xml", "Content-Length: " + std::to_string(theBody.size()),
                        // No "100 Continue" round trip before a long body.
                        "Expect:"};
