@@ -65,12 +65,10 @@ void OrganisationDesk::registerAdministration() {
     }
 }
 
-bool OrganisationDesk::mayAdminister(const ReceivedFrame& request, int64_t orgId) const {
+bool OrganisationDesk::mayAdminister(const std::string& account, const std::string& sessionId, int64_t orgId) const {
     const auto org = organisations_.find(orgId);
     if (org == organisations_.end()) return false;
-    const std::string account = accountOf(request);
-    return (!account.empty() && org->second.registeredBy == account) ||
-           administeringSessions_.contains({sessionIdOf(request), orgId});
+    return org->second.registeredBy == account || administeringSessions_.contains({sessionId, orgId});
 }
 
 std::vector<ServiceReply> OrganisationDesk::applyOrganisation(const ReceivedFrame& request) {
@@ -168,12 +166,13 @@ std::vector<ServiceReply> OrganisationDesk::queryData(const ReceivedFrame& reque
 }
 
 std::vector<ServiceReply> OrganisationDesk::modifyData(const ReceivedFrame& request) {
-    if (accountOf(request).empty()) return noSession();
+    const std::string account = accountOf(request);
+    if (account.empty()) return noSession();
     const json& body = request.packet.body;
     const int64_t orgId = DeskReply::integer(body, "orgId").value_or(0);
     std::lock_guard lock(mutex_);
     if (!organisations_.contains(orgId)) return unknown();
-    if (!mayAdminister(request, orgId)) return needsAdministrator();
+    if (!mayAdminister(account, sessionIdOf(request), orgId)) return needsAdministrator();
     auto& items = organisations_.at(orgId).dataItems;
     if (const json* list = arrayIn(body, "dataItemList")) {
         for (const auto& item : *list) {
@@ -185,11 +184,12 @@ std::vector<ServiceReply> OrganisationDesk::modifyData(const ReceivedFrame& requ
 }
 
 std::vector<ServiceReply> OrganisationDesk::verifyPermission(const ReceivedFrame& request) {
-    if (accountOf(request).empty()) return noSession();
+    const std::string account = accountOf(request);
+    if (account.empty()) return noSession();
     const int64_t orgId = DeskReply::integer(request.packet.body, "orgId").value_or(0);
     std::lock_guard lock(mutex_);
     if (!organisations_.contains(orgId)) return unknown();
-    return mayAdminister(request, orgId) ? success() : needsAdministrator();
+    return mayAdminister(account, sessionIdOf(request), orgId) ? success() : needsAdministrator();
 }
 
 std::vector<ServiceReply> OrganisationDesk::batchCreateMembers(const ReceivedFrame& request) {

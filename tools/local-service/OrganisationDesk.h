@@ -116,8 +116,8 @@ private:
     std::vector<ServiceReply> batchCreateMembers(const ReceivedFrame& request);
     std::vector<ServiceReply> modifyPassword(const ReceivedFrame& request);
     void registerAdministration();
-    // Under the lock: whether the request's session may administer the organisation.
-    bool mayAdminister(const ReceivedFrame& request, int64_t orgId) const;
+    // Under the lock: whether the signed-in account in that session may administer the organisation.
+    bool mayAdminister(const std::string& account, const std::string& sessionId, int64_t orgId) const;
     // Under the lock: a new member with an entry below each of the parents; the entries' bodies.
     nlohmann::json placeMember(int64_t id, const Member& member, const std::vector<int64_t>& parents);
 
