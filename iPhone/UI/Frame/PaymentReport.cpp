@@ -1,5 +1,7 @@
 #include "iPhone/UI/Frame/PaymentReport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -33,6 +35,13 @@ double numberAt(const json& object, const char* key) {
     if (found->is_number()) return found->get<double>();
     if (found->is_string()) return std::strtod(found->get_ref<const std::string&>().c_str(), nullptr);
     return 0;
+}
+
+// The key's number cut to a whole one (kept within ±1e18, far beyond any amount); 0 for no number.
+long wholeNumberAt(const json& object, const char* key) {
+    constexpr double kLimit = 1e18;
+    const double value = numberAt(object, key);
+    return std::isnan(value) ? 0 : static_cast<long>(std::clamp(value, -kLimit, kLimit));
 }
 
 std::string textValue(const json& object, const char* key) {
@@ -70,11 +79,11 @@ void handleReply(const std::string& body) {
 
 void handleCallback(const std::string& escapedQuery) {
     const json callback = parseJson(PercentEscapes::replacePercentEscapes(escapedQuery));
-    int status = 0;
+    long status = 0;
     std::string message;
     if (callback.is_object()) {
         if (const auto memo = callback.find("memo"); memo != callback.end() && memo->is_object()) {
-            status = static_cast<int>(numberAt(*memo, "ResultStatus"));
+            status = wholeNumberAt(*memo, "ResultStatus");
             message = textValue(*memo, "memo");
         }
     }
@@ -105,7 +114,7 @@ void handlePayResult(const json& reply) {
     std::string title = "充值失败";
     std::string message = "请重新选择充值方式";
     if (payMoney > 0) {
-        const auto remainHalvobi = static_cast<long>(numberAt(reply, "remainHalvobi"));
+        const long remainHalvobi = wholeNumberAt(reply, "remainHalvobi");
         char text[128];
         std::snprintf(text, sizeof text, "充值金额：%.2f元\n剩余群币：%ld", payMoney / 100, remainHalvobi);
         title = "充值成功";

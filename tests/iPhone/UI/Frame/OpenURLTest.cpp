@@ -117,7 +117,8 @@ TEST_F(OpenURLTest, OnlyTheSafepayHostIsAPaymentCallback) {
 
 TEST_F(OpenURLTest, ACallbackThatIsNotAPaymentResultShowsTheNoticeWithAnEmptyMessage) {
     for (const std::string query : {"not json", R"({"result":"9000"})", R"({"memo":"9000"})", R"([1,2])",
-                                    R"({"memo":{"ResultStatus":"abc","memo":7}})"}) {
+                                    R"({"memo":{"ResultStatus":"abc","memo":7}})", R"({"memo":{"ResultStatus":"nan"}})",
+                                    R"({"memo":{"ResultStatus":1e300}})"}) {
         UIAlertView::dismissAll();
         open(callbackURL(query));
         EXPECT_EQ(shownAlerts(), (std::vector<ShownAlert>{{"提示", ""}})) << query;
@@ -133,6 +134,7 @@ TEST_F(OpenURLTest, PayResultShowsTheAmountInYuanAndTheCoinsLeftOrAFailure) {
              {R"({"payMoney":1234,"remainHalvobi":5})", {{"充值成功", "充值金额：12.34元\n剩余群币：5"}}},
              {R"({"payMoney":"250","remainHalvobi":"7"})", {{"充值成功", "充值金额：2.50元\n剩余群币：7"}}},
              {R"({"payMoney":1})", {{"充值成功", "充值金额：0.01元\n剩余群币：0"}}},
+             {R"({"payMoney":5,"remainHalvobi":-1e300})", {{"充值成功", "充值金额：0.05元\n剩余群币：-1000000000000000000"}}},
              {R"({"payMoney":0,"remainHalvobi":5})", {{"充值失败", "请重新选择充值方式"}}},
              {R"({"payMoney":-100,"remainHalvobi":5})", {{"充值失败", "请重新选择充值方式"}}},
              {R"({"remainHalvobi":5})", {}},
