@@ -156,9 +156,11 @@ TEST_F(OpenURLTest, PayResultShowsTheAmountInYuanAndTheCoinsLeftOrAFailure) {
 class PaymentReportTest : public OpenURLTest {
 protected:
     PaymentReportTest() {
+        HVSettings::reset();  // no order identifier left from another test
         UserDefaults::standard().setString(CryptoSettings::kCertificateKey,
                                            CryptoFun::base64EncodeData(TestCertificate::rsa().der));
     }
+    ~PaymentReportTest() override { HVSettings::reset(); }
 
     static constexpr const char* kSucceeded = R"({"memo":{"ResultStatus":9000,"memo":"成功"}})";
     std::string reportPath() const { return PaymentReport::kReportPath; }
