@@ -7,9 +7,9 @@
 
 namespace quenta {
 
-// Fetches the content of a link found in a received message. Only http and https are spoken, also
-// after a redirect; the fetch is bounded in time and size; only a 2xx answer counts. Blocking:
-// callers run it on a background queue.
+// Fetches a URL with a GET: the content of a link found in a received message, the payment report.
+// Only http and https are spoken, also after a redirect; the fetch is bounded in time and size; only
+// a 2xx answer counts. Blocking: callers run it on a background queue.
 namespace HVLinkContentFetcher {
 
 constexpr std::chrono::seconds kTimeout{15};

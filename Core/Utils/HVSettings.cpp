@@ -137,6 +137,11 @@ void HVSettings::reset() {
     sharedInstance()->setDeviceToken(std::move(token));
 }
 
+std::string HVSettings::webHost() {
+    const char* host = std::getenv("QUENTA_WEB_HOST");
+    return host && *host ? host : kDefaultWebHost;
+}
+
 void HVSettings::setPrivateSettingsStorage(std::shared_ptr<const HVPrivateSettingsStorage> storage) {
     registerHook(&Hooks::storage, std::move(storage));
 }
@@ -177,11 +182,6 @@ bool HVSettings::addSkipBackupAttributeToItemAtURL(const std::filesystem::path& 
            "# Downloaded resources of Quenta; they are fetched again when missing.\n";
     tag.flush();
     return static_cast<bool>(tag);
-}
-
-std::string HVSettings::webHost() {
-    const char* host = std::getenv("QUENTA_WEB_HOST");
-    return host && *host ? host : kDefaultWebHost;
 }
 
 bool HVSettings::globalSwitch(const std::string& key) { return globalBool(key.c_str()); }

@@ -40,8 +40,10 @@ public:
     // The password digest file in the documents folder.
     static constexpr const char* kPasswordDigestFileName = "PasswordDigest";
     static constexpr size_t kPasswordDigestSize = 16;
-    // The web site named in the invitation text, unless $QUENTA_WEB_HOST names another.
+    // The service's web host (its pages, the help, the advertisements, the invitation text, the
+    // payment report), unless $QUENTA_WEB_HOST names another.
     static constexpr const char* kDefaultWebHost = "quenta.example.com";
+    static std::string webHost();
 
     // The shared object, created on first use.
     static std::shared_ptr<HVSettings> getInstance();
@@ -69,9 +71,6 @@ public:
     // writes the user defaults at once; false when they could not be written.
     static bool globalSwitch(const std::string& key);
     static bool setGlobalSwitch(const std::string& key, bool on);
-    // The service's web host (its pages, the help and the advertisements): $QUENTA_WEB_HOST, else
-    // kDefaultWebHost.
-    static std::string webHost();
 
     HVSettings();
     HVSettings(const HVSettings&) = delete;

@@ -59,6 +59,7 @@ OrganisationDesk::OrganisationDesk(LocalService& service, SessionDesk& sessions)
     service_.on(kSaveMember, [this](const ReceivedFrame& request) { return saveMember(request); });
     service_.on(kDeleteMembers, [this](const ReceivedFrame& request) { return deleteMembers(request); });
     service_.on(kModifyOrganisation, [this](const ReceivedFrame& request) { return modifyOrganisation(request); });
+    registerAdministration();
 }
 
 void OrganisationDesk::generate(const std::string& account, const Size& size) {
@@ -72,7 +73,11 @@ void OrganisationDesk::generate(const std::string& account, const Size& size) {
     std::vector<std::vector<int64_t>> branches(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const int64_t orgId = kFirstOrganisationId + i;
-        organisations_[orgId] = Organisation{"组织" + std::to_string(i + 1), version_, version_, version_};
+        organisations_[orgId] = Organisation{.name = "组织" + std::to_string(i + 1),
+                                             .entityVersion = version_,
+                                             .treeVersion = version_,
+                                             .memberVersion = version_,
+                                             .adminDigest = SessionDesk::passwordDigest(kGeneratedAdminPassword)};
         const int64_t root = nextNodeId_++;
         nodes_[root] = Node{orgId, 0, 0, 0, 0, organisations_[orgId].name};
         branches[static_cast<size_t>(i)].push_back(root);
@@ -197,7 +202,7 @@ bool OrganisationDesk::isMemberOf(const std::string& account, int64_t orgId) con
 
 nlohmann::json OrganisationDesk::organisationBody(int64_t id, const Organisation& org) const {
     return {{"id", id},           {"name", org.name},   {"loginName", "org" + std::to_string(id)},
-            {"contact", "管理员"}, {"status", 0},        {"createTime", 1000},
+            {"contact", org.contact}, {"status", 0},     {"createTime", 1000},
             {"modifyTime", static_cast<int64_t>(org.entityVersion)}};
 }
 
@@ -344,6 +349,14 @@ std::vector<ServiceReply> OrganisationDesk::saveMember(const ReceivedFrame& requ
     auto text = [&](const char* key) { return card->value(key, std::string()); };
     const Member member{nodes_.at(parents.front()).org, text("name"), text("mobile"), text("position"), text("roleCode"),
                         static_cast<int32_t>(integerIn(*card, "seq", 0))};
+    nlohmann::json entries = placeMember(id, member, parents);
+    ++version_;
+    organisations_.at(member.org).memberVersion = version_;
+    organisations_.at(member.org).treeVersion = version_;
+    return answer(ok({{"orgMember", memberBodyOf(id, member)}, {"orgStructList", std::move(entries)}}));
+}
+
+nlohmann::json OrganisationDesk::placeMember(int64_t id, const Member& member, const std::vector<int64_t>& parents) {
     members_[id] = member;
     std::erase_if(nodes_, [&](const auto& node) { return node.second.type == 1 && node.second.member == id; });
     nlohmann::json entries = nlohmann::json::array();
@@ -352,10 +365,7 @@ std::vector<ServiceReply> OrganisationDesk::saveMember(const ReceivedFrame& requ
         nodes_[entry] = Node{member.org, parent, 1, id, member.seq, member.name};
         entries.push_back(nodeBody(entry, nodes_[entry]));
     }
-    ++version_;
-    organisations_.at(member.org).memberVersion = version_;
-    organisations_.at(member.org).treeVersion = version_;
-    return answer(ok({{"orgMember", memberBodyOf(id, member)}, {"orgStructList", std::move(entries)}}));
+    return entries;
 }
 
 std::vector<ServiceReply> OrganisationDesk::deleteMembers(const ReceivedFrame& request) {
@@ -386,6 +396,9 @@ std::vector<ServiceReply> OrganisationDesk::modifyOrganisation(const ReceivedFra
     const auto found = organisations_.find(integerIn(*entity, "id", 0));
     if (found == organisations_.end()) return answer({{"stateCode", kStateUnknown}, {"stateDesc", kUnknownText}});
     if (const auto name = entity->find("name"); name != entity->end() && name->is_string()) found->second.name = name->get<std::string>();
+    if (const auto contact = entity->find("contact"); contact != entity->end() && contact->is_string()) {
+        found->second.contact = contact->get<std::string>();
+    }
     found->second.entityVersion = ++version_;
     return answer(ok({{"orgEntity", organisationBody(found->first, found->second)}}));
 }

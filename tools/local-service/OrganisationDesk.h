@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,14 @@ namespace quenta::service {
 // session: the modification status (14102) of the organisations the account is a member of since
 // the request's "lastQueryTime" (a version number, as "serverTime" answers it), their records
 // (14103), and their tree nodes (14104) and members (14105) in pages of the requested count by
-// ascending id above the request's cursor. From its state it answers branch creation (14108) and
-// deletion (14110), member creation or edit (14111) and deletion (14112) and the organisation edit
-// (14124); the other organisation commands get the default empty success. Handlers run on the service's run loop; the changing operations may be called from any
-// thread.
+// ascending id above the request's cursor. From its state it answers branch creation (14108), edit
+// (14109) and deletion (14110), member creation or edit (14111), batch creation (14121) and deletion
+// (14112), the organisation edit (14124), and the administration: registration of a new organisation
+// (14101), the organisation accounts by login name (14106), the account's sign-in (14114), password
+// (14122) and permissions (14120), and the settings items (14115, 14116). An organisation account's
+// password travels as AES of its digest under the session key. Permissions are held by the account
+// that registered the organisation and by sessions signed in with the organisation account. Handlers
+// run on the service's run loop; the changing operations may be called from any thread.
 class OrganisationDesk {
 public:
     static constexpr int64_t kStateNoSession = 3;
@@ -30,6 +35,12 @@ public:
     static constexpr const char* kNoSessionText = "会话无效";
     static constexpr const char* kUnknownText = "记录不存在";
     static constexpr int64_t kFirstOrganisationId = 7001;
+    static constexpr int64_t kStateBadPassword = 5;
+    static constexpr const char* kBadPasswordText = "组织帐号或密码错误";
+    static constexpr int64_t kStateNeedsAdministrator = 13;
+    static constexpr const char* kNeedsAdministratorText = "需要组织管理员验证";
+    // The organisation account's password of a generated organisation.
+    static constexpr const char* kGeneratedAdminPassword = "org-admin";
 
     struct Size {
         int organisations = 3;
@@ -63,6 +74,10 @@ private:
         uint64_t entityVersion = 0;
         uint64_t treeVersion = 0;
         uint64_t memberVersion = 0;
+        std::string contact = "管理员";
+        std::string registeredBy{};  // the account that registered it; empty for a generated one
+        Bytes adminDigest{};         // of the organisation account's password
+        std::map<std::string, std::string> dataItems{{"visibleFlag", "1"}, {"orgMgrSwitch", "0"}};
     };
     struct Node {
         int64_t org = 0;
@@ -90,6 +105,21 @@ private:
     std::vector<ServiceReply> saveMember(const ReceivedFrame& request);
     std::vector<ServiceReply> deleteMembers(const ReceivedFrame& request);
     std::vector<ServiceReply> modifyOrganisation(const ReceivedFrame& request);
+    // The administration (OrganisationAdministration.cpp).
+    std::vector<ServiceReply> applyOrganisation(const ReceivedFrame& request);
+    std::vector<ServiceReply> administrators(const ReceivedFrame& request);
+    std::vector<ServiceReply> modifyBranch(const ReceivedFrame& request);
+    std::vector<ServiceReply> authenticate(const ReceivedFrame& request);
+    std::vector<ServiceReply> queryData(const ReceivedFrame& request);
+    std::vector<ServiceReply> modifyData(const ReceivedFrame& request);
+    std::vector<ServiceReply> verifyPermission(const ReceivedFrame& request);
+    std::vector<ServiceReply> batchCreateMembers(const ReceivedFrame& request);
+    std::vector<ServiceReply> modifyPassword(const ReceivedFrame& request);
+    void registerAdministration();
+    // Under the lock: whether the signed-in account in that session may administer the organisation.
+    bool mayAdminister(const std::string& account, const std::string& sessionId, int64_t orgId) const;
+    // Under the lock: a new member with an entry below each of the parents; the entries' bodies.
+    nlohmann::json placeMember(int64_t id, const Member& member, const std::vector<int64_t>& parents);
 
     // The signed-in account of the request's session, empty when there is none (under the lock).
     std::string accountOf(const ReceivedFrame& request) const;
@@ -106,6 +136,7 @@ private:
     std::map<int64_t, Organisation> organisations_;
     std::map<int64_t, Node> nodes_;
     std::map<int64_t, Member> members_;
+    std::set<std::pair<std::string, int64_t>> administeringSessions_;  // session id, organisation
     int64_t nextNodeId_ = 1;
     int64_t nextMemberId_ = 1;
     uint64_t version_ = 1;

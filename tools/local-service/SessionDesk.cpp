@@ -77,6 +77,26 @@ std::optional<std::string> SessionDesk::aesBase64(const Bytes& data, const Bytes
     return base64(out);
 }
 
+std::optional<Bytes> SessionDesk::openAesBase64(const std::string& text, const Bytes& key) {
+    if (key.size() < 16 || text.empty() || text.size() % 4 != 0) return std::nullopt;
+    Bytes sealed(text.size() / 4 * 3);
+    const int decoded = EVP_DecodeBlock(sealed.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    if (decoded < 0) return std::nullopt;
+    sealed.resize(static_cast<size_t>(decoded) - (text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0));
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    Bytes out(sealed.size() + 16);
+    int written = 0;
+    int finished = 0;
+    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr) != 1 ||
+        EVP_DecryptUpdate(context.get(), out.data(), &written, sealed.data(), static_cast<int>(sealed.size())) != 1 ||
+        EVP_DecryptFinal_ex(context.get(), out.data() + written, &finished) != 1) {
+        return std::nullopt;
+    }
+    out.resize(static_cast<size_t>(written + finished));
+    return out;
+}
+
 void SessionDesk::addAccount(const std::string& mobile, const std::string& password) {
     std::lock_guard lock(mutex_);
     accounts_[mobile] = passwordDigest(password);

@@ -63,6 +63,8 @@ public:
     // Base64 of AES-128-ECB (PKCS#7) of `data` under the first 16 bytes of `key`; none when the key
     // is shorter or the cipher fails.
     static std::optional<std::string> aesBase64(const Bytes& data, const Bytes& key);
+    // The data whose aesBase64 under `key` is `text`; none when it is no such text.
+    static std::optional<Bytes> openAesBase64(const std::string& text, const Bytes& key);
 
     // The random numbers of this service, which a resource bind may use too.
     RandomDesk& randoms() { return randoms_; }

@@ -1,9 +1,8 @@
 #include "Core/Network/Legacy/HVConnection.h"
 
-#include <string_view>
 #include <utility>
 
-#include "Platform/Foundation/URLQuery.h"
+#include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/UIKit/UIApplication.h"
 
 namespace quenta {
@@ -31,8 +30,7 @@ void HVConnection::resetInstance() {
 
 void HVConnection::post(const std::string& url, const std::string& theBody) {
     HTTPPostWorker::Request request;
-    // The reserved characters !*'();@&+$,%#[] and the space are escaped too.
-    request.url = URLQuery::percentEscape(url, "-_.~:/?=");
+    request.url = PercentEscapes::escapeURL(url);
     request.headers = {"Content-Type: text/xml", "Content-Length: " + std::to_string(theBody.size()),
                        // No "100 Continue" round trip before a long body.
                        "Expect:"};

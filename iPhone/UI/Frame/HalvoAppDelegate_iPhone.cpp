@@ -6,6 +6,7 @@
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Contacts/HVUIContactListViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Frame/OpenURLHandler.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/Login/HVLogin.h"
 #include "iPhone/UI/Login/HVRegister.h"
@@ -92,6 +93,8 @@ void HalvoAppDelegate_iPhone::didRegisterForRemoteNotificationsWithDeviceToken(U
 
 void HalvoAppDelegate_iPhone::alertView(UIAlertView&, int32_t) {}
 
-bool HalvoAppDelegate_iPhone::handleOpenURL(UIApplication&, const std::string&) { return true; }
+bool HalvoAppDelegate_iPhone::handleOpenURL(UIApplication&, const std::string& url) {
+    return OpenURLHandler::handleOpenURL(url);
+}
 
 }  // namespace quenta

@@ -8,7 +8,7 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Foundation/URLQuery.h"
+#include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -103,9 +103,9 @@ void HVUISystemMessage::refreshTableview(const std::vector<std::shared_ptr<HVMod
 std::string HVUISystemMessage::adPageURL(const HVModelAdInfo& ad) {
     const auto settings = HVSettings::getInstance();
     return "http://" + HVSettings::webHost() + kAdPath + "?adId=" + std::to_string(ad.adID.value_or(0)) +
-           "&loginName=" + URLQuery::escapeValue(settings->loginMobileNumber()) +
-           "&clientNativeId=" + URLQuery::escapeValue(CoreUtils::getClientNativeId()) +
-           "&sessionId=" + URLQuery::escapeValue(SessionManager::getInstance()->currentSessionId().value_or(""));
+           "&loginName=" + PercentEscapes::escapeQueryValue(settings->loginMobileNumber()) +
+           "&clientNativeId=" + PercentEscapes::escapeQueryValue(CoreUtils::getClientNativeId()) +
+           "&sessionId=" + PercentEscapes::escapeQueryValue(SessionManager::getInstance()->currentSessionId().value_or(""));
 }
 
 int HVUISystemMessage::rowsInSection(int section) const {

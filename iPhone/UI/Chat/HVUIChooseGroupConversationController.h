@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Core/Utils/HVResourceInfo.h"
+#include "iPhone/UI/Frame/StandInViewController.h"
+
+namespace quenta {
+
+// Stand-in for the choice of a conversation to send a file or message into: records the file it
+// was given ("resID", "resName", "resMimeType") and whether it offers saving to the user's
+// documents ("showSaveToMyDocument").
+class HVUIChooseGroupConversationController : public StandInViewController {
+public:
+    HVUIChooseGroupConversationController();
+
+    void setResInfo(const HVResourceInfo& resInfo);
+    void setShowSaveToMyDocument(bool show) { record("showSaveToMyDocument", show ? "YES" : "NO"); }
+};
+
+}  // namespace quenta
