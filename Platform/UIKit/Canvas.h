@@ -40,6 +40,9 @@ public:
     virtual void endTransparencyLayer() = 0;
     // Narrows the clip to the rectangle with its corners rounded to `radius` points.
     virtual void clipToRoundedRect(Rect rect, double radius) = 0;
+    // Whether the rectangle lies wholly outside the clip (as in a repaint of a dirty area), so
+    // nothing drawn in it can show and views there may be skipped.
+    virtual bool isOutsideClip(Rect) { return false; }
 
     virtual void fillRoundedRect(Rect rect, double radius, const UIColor& color) = 0;
     // A line of `width` drawn inside the edge of the rounded rectangle.
