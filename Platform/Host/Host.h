@@ -25,8 +25,9 @@ public:
     Host& operator=(const Host&) = delete;
 
     HostWindow& window() { return window_; }
-    // Asks the window to repaint the part of the screen marked since the last call, and nothing
-    // when nothing was marked. The main loop calls it before each wait.
+    // Lays the visible windows out where marked, then asks the window to repaint the part of the
+    // screen marked since the last call, and nothing when nothing was marked. The main loop calls
+    // it before each wait.
     void repaintChanges();
 
 private:

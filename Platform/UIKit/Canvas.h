@@ -55,4 +55,11 @@ public:
     virtual void drawText(std::string_view text, const TextStyle& style, Rect rect) = 0;
 };
 
+// One line of text in the middle of the box's height, placed across it as the style aligns it:
+// the titles of buttons, bars and sheets.
+inline void drawTextLine(Canvas& canvas, std::string_view text, const TextStyle& style, Rect box) {
+    const double lineHeight = TextMeasurer::current().lineHeight(style.font);
+    canvas.drawText(text, style, {{box.minX(), box.minY() + (box.size.height - lineHeight) / 2}, {box.size.width, lineHeight}});
+}
+
 }  // namespace quenta

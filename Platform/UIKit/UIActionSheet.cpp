@@ -24,11 +24,8 @@ constexpr UIColor kTitleColour{0.85, 0.85, 0.85, 1};
 constexpr UIColor kButtonTitleColour{0, 0, 0, 1};
 constexpr UIColor kDestructiveTitleColour{0.85, 0.1, 0.1, 1};
 
-// One line of centred text in the middle of `box`.
 void drawCentredLine(Canvas& canvas, const std::string& text, const UIFont& font, const UIColor& colour, Rect box) {
-    TextStyle style{font, colour, UITextAlignment::center, UILineBreakMode::tailTruncation};
-    const double lineHeight = TextMeasurer::current().lineHeight(font);
-    canvas.drawText(text, style, {{box.minX(), box.minY() + (box.size.height - lineHeight) / 2}, {box.size.width, lineHeight}});
+    drawTextLine(canvas, text, {font, colour, UITextAlignment::center, UILineBreakMode::tailTruncation}, box);
 }
 }  // namespace
 

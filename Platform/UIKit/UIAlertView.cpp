@@ -121,9 +121,7 @@ void UIAlertView::drawContent(Canvas& canvas) const {
             canvas.fillRoundedRect({button.origin, {kSeparatorWidth, button.size.height}}, 0, kSeparatorColour);
         }
         const UIFont font = index == cancelButtonIndex() ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(17);
-        const double lineHeight = TextMeasurer::current().lineHeight(font);
-        canvas.drawText(buttonTitles_[static_cast<size_t>(index)], centred(font, kButtonColour),
-                        {{button.minX(), button.minY() + (button.size.height - lineHeight) / 2}, {button.size.width, lineHeight}});
+        drawTextLine(canvas, buttonTitles_[static_cast<size_t>(index)], centred(font, kButtonColour), button);
     }
 }
 

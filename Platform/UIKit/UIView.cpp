@@ -200,8 +200,14 @@ void UIView::layoutIfNeeded() {
         layoutSubviews();
     }
     const auto children = subviews_;  // layoutSubviews of a child may reorder its siblings
-    for (const auto& subview : children) subview->layoutIfNeeded();
-    subtreeNeedsLayout_ = needsLayout_;
+    // A view marked again while it was laid out (it added a subview) keeps the marks above it, so
+    // a later pass reaches it.
+    bool markedAgain = needsLayout_;
+    for (const auto& subview : children) {
+        subview->layoutIfNeeded();
+        markedAgain = markedAgain || (subview->subtreeNeedsLayout_ && subview->superview_.lock().get() == this);
+    }
+    subtreeNeedsLayout_ = markedAgain;
 }
 
 Size UIView::sizeThatFits(Size) const { return bounds_.size; }

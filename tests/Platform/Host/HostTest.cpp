@@ -62,6 +62,26 @@ TEST_F(HostTest, OnlyAMarkedChangeIsRepaintedAndOnlyWhereItIs) {
 
     repaint();
     EXPECT_EQ(top->draws, 1) << "the mark was taken";
+
+    bottom->setNeedsLayout();  // a layout that moves nothing draws nothing
+    repaint();
+    EXPECT_EQ(bottom->draws, 0);
+}
+
+// A view whose layout places its subview at the bottom of the screen.
+class PlacingView : public UIView {
+public:
+    using UIView::UIView;
+    std::shared_ptr<UIView> placed = std::make_shared<UIView>();
+    void layoutSubviews() override { placed->setFrame(makeRect(0, 500, 100, 20)); }
+};
+
+TEST_F(HostTest, WindowsAreLaidOutBeforeTheRepaint) {
+    auto placing = std::make_shared<PlacingView>(makeRect(0, 0, 320, 568));
+    placing->addSubview(placing->placed);
+    window->addSubview(placing);
+    repaint();
+    EXPECT_EQ(placing->placed->frame(), makeRect(0, 500, 100, 20));
 }
 
 TEST_F(HostTest, AnAlertShownOverTheWindowRepaintsTheScreen) {
