@@ -7,8 +7,8 @@
 namespace quenta {
 
 // The window's input delivered as on the phone: a touch goes to the view under it through the
-// touch router (its gesture recognisers and controls), or to the button of the alert on top while
-// one is shown; typing goes to the first responder when it is a text field or text view.
+// touch router (its gesture recognisers and controls), or to the button of the alert (else the
+// action sheet) on top while one is shown; typing goes to the first responder when it is a text field or text view.
 class ViewTreeInput final : public HostInput {
 public:
     void touch(TouchPhase phase, Point location) override;

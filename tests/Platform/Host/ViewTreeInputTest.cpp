@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Platform/Host/ViewTreeInput.h"
+#include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UITextField.h"
@@ -22,7 +23,10 @@ public:
 class ViewTreeInputTest : public QtScreenTest {
 protected:
     ViewTreeInputTest() { window->makeKeyAndVisible(); }
-    ~ViewTreeInputTest() override { UIAlertView::dismissAll(); }
+    ~ViewTreeInputTest() override {
+        UIAlertView::dismissAll();
+        UIActionSheet::dismissAll();
+    }
     void tap(Point at) {
         input.touch(Phase::began, at);
         input.touch(Phase::ended, at);
@@ -49,6 +53,35 @@ TEST_F(ViewTreeInputTest, TouchesReachTheControlUnderThemAndAnAlertTakesThemWhil
     tap(confirm.center());
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(delegate->pressed, std::vector<int32_t>{1});
+}
+
+class ClickedSheetButtons : public UIActionSheetDelegate {
+public:
+    void clickedButtonAtIndex(UIActionSheet&, int32_t index) override { clicked.push_back(index); }
+    std::vector<int32_t> clicked;
+};
+
+TEST_F(ViewTreeInputTest, AnActionSheetTakesTouchesWhileShownAndAnAlertOverItFirst) {
+    const auto button = std::make_shared<UIButton>(makeRect(20, 20, 100, 40));
+    int taps = 0;
+    button->addTarget(this, [&](UIControl&) { ++taps; }, UIControl::touchUpInside);
+    window->addSubview(button);
+    const auto sheetDelegate = std::make_shared<ClickedSheetButtons>();
+    const auto sheet = std::make_shared<UIActionSheet>("", sheetDelegate, "取消", std::nullopt, std::vector<std::string>{"拍照", "相册"});
+    sheet->showInView(window);
+    const auto onScreen = [&](int32_t index) { return sheet->buttonFrame(index).offsetBy(sheet->frame().minX(), sheet->frame().minY()).center(); };
+
+    const auto alertDelegate = std::make_shared<PressedButtons>();
+    const auto alert = std::make_shared<UIAlertView>("", "继续？", alertDelegate, "好", std::vector<std::string>{});
+    alert->show();
+    tap(onScreen(1));  // under the alert: lost
+    tap(alert->buttonFrame(0).offsetBy(alert->frame().minX(), alert->frame().minY()).center());
+    tap({50, 40});  // the button under the sheet stays untouched
+    tap(onScreen(1));
+    EXPECT_EQ(alertDelegate->pressed, std::vector<int32_t>{0});
+    EXPECT_EQ(sheetDelegate->clicked, std::vector<int32_t>{1});
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(sheet->isVisible());
 }
 
 TEST_F(ViewTreeInputTest, TypingGoesToTheFirstResponderOnly) {
