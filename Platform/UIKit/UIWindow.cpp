@@ -108,7 +108,10 @@ bool UIWindow::takeNeedsDisplay() {
 
 void UIWindow::subtreeNeedsDisplay(const UIView& changed) {
     needsDisplay_ = true;
-    if (!wholeWindowDirty_) dirtyRect_ = dirtyRect_.unionWith(changed.displayedArea());
+    if (wholeWindowDirty_) return;
+    dirtyRect_ = dirtyRect_.unionWith(changed.displayedArea());
+    // Once the window is covered, later marks need no area worked out.
+    wholeWindowDirty_ = dirtyRect_.intersection(frame()) == frame();
 }
 
 void UIWindow::setScreenNeedsDisplay(Rect area) { screenDirtyRect() = screenDirtyRect().unionWith(area); }
