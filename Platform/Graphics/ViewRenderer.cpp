@@ -8,6 +8,7 @@
 #include "Platform/UIKit/Bitmap.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 
@@ -34,6 +35,7 @@ void ViewRenderer::paintWindows(QPainter& painter, double scale) {
     painter.scale(scale, scale);
     PainterCanvas canvas(painter, scale);
     for (const auto& window : UIWindow::windows()) window->renderInSuperview(canvas);
+    UIMenuController::sharedMenuController().draw(canvas);
     const auto sheets = UIActionSheet::visibleSheets();
     const auto alerts = UIAlertView::visibleAlerts();
     if (!sheets.empty() || !alerts.empty()) canvas.fillRoundedRect(UIScreen::mainScreen().bounds(), 0, kVeil);

@@ -14,8 +14,9 @@ class UIView;
 // tests and the gallery. Needs the Qt application (ensureGuiApplication). Main thread only.
 namespace ViewRenderer {
 
-// Paints the visible windows, back to front, then any visible action sheets and alerts over a
-// veil, on a painter that maps screen points to pixels at `scale` pixels per point.
+// Paints the visible windows, back to front, the edit menu when shown, then any visible action
+// sheets and alerts over a veil, on a painter that maps screen points to pixels at `scale` pixels
+// per point.
 void paintWindows(QPainter& painter, double scale);
 // The visible windows, sheets and alerts over white, as an image of `screen` points × `scale`; a
 // null image when a side would be empty or over the bitmap limit.

@@ -3,6 +3,7 @@
 #include "Platform/UIKit/TouchRouter.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
 
@@ -42,6 +43,16 @@ void ViewTreeInput::touch(TouchPhase phase, Point location) {
         }
         return;
     }
+    auto& menu = UIMenuController::sharedMenuController();
+    if (phase == TouchPhase::began) menuTouch_ = menu.isMenuVisible() && menu.menuFrame().contains(location);
+    if (menuTouch_) {
+        if (phase == TouchPhase::ended) {
+            if (const auto item = menu.itemIndexAtPoint(location)) menu.chooseItem(*item);
+        }
+        if (phase == TouchPhase::ended || phase == TouchPhase::cancelled) menuTouch_ = false;
+        return;
+    }
+    if (phase == TouchPhase::began) menu.setMenuVisible(false, true);
     auto& router = TouchRouter::shared();
     switch (phase) {
         case TouchPhase::began: router.touchDown(location); break;

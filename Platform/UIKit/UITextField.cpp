@@ -59,6 +59,7 @@ void UITextField::endTracking(const UITouch& touch) {
 
 void UITextField::drawContent(Canvas& canvas) const {
     const Rect box = bounds();
+    if (borderStyle == BorderStyle::roundedRect) canvas.fillRoundedRect(box, kRoundedCornerRadius, UIColor::white(1));
     if (borderStyle != BorderStyle::none) {
         canvas.strokeRoundedRect(box, borderStyle == BorderStyle::roundedRect ? kRoundedCornerRadius : 0, 1, UIColor::white(0.6));
     }

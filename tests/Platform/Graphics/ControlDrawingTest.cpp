@@ -1,6 +1,7 @@
 #include "Platform/Graphics/ViewRenderer.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UINavigationBar.h"
 #include "Platform/UIKit/UIProgressView.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -162,6 +163,32 @@ TEST_F(ControlDrawingTest, ASheetRisesOverAVeilAndAToastShowsItsText) {
     image = render();
     EXPECT_GT(countPixels(image, toast->frame(), [](const QColor& pixel) { return pixel.lightness() > 200; }), 20)
         << "white text in the dark box";
+}
+
+// Copies, so the edit menu shows over it.
+class CopyingView : public UIView {
+public:
+    using UIView::UIView;
+    bool canPerformAction(const std::string& action, const void*) const override { return action == "copy:"; }
+};
+
+TEST_F(ControlDrawingTest, TheEditMenuShowsOverItsTargetAndMarksTheScreen) {
+    const auto bubble = std::make_shared<CopyingView>(makeRect(40, 300, 200, 60));
+    window->addSubview(bubble);
+    ASSERT_TRUE(bubble->becomeFirstResponder());
+    auto& menu = UIMenuController::sharedMenuController();
+    menu.setMenuItems({{"复制", "copy:"}});
+    menu.setTargetRect(bubble->bounds(), bubble);
+    UIWindow::takeScreenDirtyRect();
+    menu.setMenuVisible(true, true);
+    const Rect shown = menu.menuFrame();
+    EXPECT_EQ(UIWindow::takeScreenDirtyRect().intersection(shown), shown);
+    const QImage image = render();
+    EXPECT_LT(at(image, shown.minX() + 3, shown.center().y).lightness(), 60) << "the dark strip";
+    EXPECT_GT(countPixels(image, shown, [](const QColor& pixel) { return pixel.lightness() > 200; }), 20) << "its title";
+    menu.setMenuVisible(false, true);
+    EXPECT_EQ(UIWindow::takeScreenDirtyRect().intersection(shown), shown) << "gone: drawn again";
+    EXPECT_GT(at(render(), shown.minX() + 3, shown.center().y).lightness(), 240);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/QtScreenTest.h"
@@ -82,6 +83,42 @@ TEST_F(ViewTreeInputTest, AnActionSheetTakesTouchesWhileShownAndAnAlertOverItFir
     EXPECT_EQ(sheetDelegate->clicked, std::vector<int32_t>{1});
     EXPECT_EQ(taps, 0);
     EXPECT_FALSE(sheet->isVisible());
+}
+
+// A view that copies: the edit menu offers it "copy:".
+class CopyingView : public UIView {
+public:
+    using UIView::UIView;
+    bool canPerformAction(const std::string& action, const void*) const override { return action == "copy:"; }
+    void performAction(const std::string& action) override { performed.push_back(action); }
+    std::vector<std::string> performed;
+};
+
+TEST_F(ViewTreeInputTest, TheEditMenuTakesTouchesOnItAndGoesOnATouchElsewhere) {
+    const auto bubble = std::make_shared<CopyingView>(makeRect(20, 200, 200, 60));
+    window->addSubview(bubble);
+    const auto button = std::make_shared<UIButton>(makeRect(20, 20, 100, 40));
+    int taps = 0;
+    button->addTarget(this, [&](UIControl&) { ++taps; }, UIControl::touchUpInside);
+    window->addSubview(button);
+    ASSERT_TRUE(bubble->becomeFirstResponder());
+    auto& menu = UIMenuController::sharedMenuController();
+    menu.setMenuItems({{"复制", "copy:"}, {"转发", "forward:"}});
+    menu.setTargetRect(bubble->bounds(), bubble);
+    menu.setMenuVisible(true, true);
+    ASSERT_EQ(menu.visibleItems().size(), 1u);
+    const Rect item = menu.itemFrame(0);
+    EXPECT_LE(item.maxY(), 200) << "above the bubble";
+
+    tap(item.center());
+    EXPECT_EQ(bubble->performed, std::vector<std::string>{"copy:"});
+    EXPECT_FALSE(menu.isMenuVisible());
+
+    menu.setMenuVisible(true, true);
+    tap({50, 40});
+    EXPECT_FALSE(menu.isMenuVisible()) << "a touch elsewhere hides it";
+    EXPECT_EQ(taps, 1) << "and goes on to the view under it";
+    EXPECT_EQ(bubble->performed.size(), 1u);
 }
 
 TEST_F(ViewTreeInputTest, TypingGoesToTheFirstResponderOnly) {
