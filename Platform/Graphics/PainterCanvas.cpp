@@ -76,7 +76,7 @@ void PainterCanvas::endTransparencyLayer() {
     outer.restore();
 }
 
-bool PainterCanvas::outsideClip(Rect rect) {
+bool PainterCanvas::isOutsideClip(Rect rect) {
     return painter().hasClipping() && !painter().clipBoundingRect().intersects(toQt(rect));
 }
 
@@ -99,7 +99,7 @@ void PainterCanvas::clipToRoundedRect(Rect rect, double radius) {
 }
 
 void PainterCanvas::fillRoundedRect(Rect rect, double radius, const UIColor& color) {
-    if (rect.size.isEmpty() || outsideClip(rect)) return;
+    if (rect.size.isEmpty() || isOutsideClip(rect)) return;
     if (radius > 0) {
         painter().fillPath(roundedPath(rect, radius), toQt(color));
     } else {
@@ -108,7 +108,7 @@ void PainterCanvas::fillRoundedRect(Rect rect, double radius, const UIColor& col
 }
 
 void PainterCanvas::strokeRoundedRect(Rect rect, double radius, double width, const UIColor& color) {
-    if (rect.size.isEmpty() || !(width > 0) || outsideClip(rect)) return;
+    if (rect.size.isEmpty() || !(width > 0) || isOutsideClip(rect)) return;
     QPainterPath ring = roundedPath(rect, radius);
     ring.addPath(roundedPath(UIEdgeInsets{width, width, width, width}.inset(rect), std::max(0.0, radius - width)));
     ring.setFillRule(Qt::OddEvenFill);
@@ -116,7 +116,7 @@ void PainterCanvas::strokeRoundedRect(Rect rect, double radius, double width, co
 }
 
 void PainterCanvas::drawImage(const UIImage& image, Rect rect) {
-    if (rect.size.isEmpty() || outsideClip(rect)) return;
+    if (rect.size.isEmpty() || isOutsideClip(rect)) return;
     const bool upright = image.imageOrientation() == ImageOrientation::up;
     const Bitmap turned = upright ? Bitmap() : image.uprightBitmap();
     const QImage source = wrap(upright ? image.bitmap() : turned);
@@ -126,7 +126,7 @@ void PainterCanvas::drawImage(const UIImage& image, Rect rect) {
 }
 
 void PainterCanvas::drawText(std::string_view text, const TextStyle& style, Rect rect) {
-    if (text.empty() || outsideClip(rect)) return;
+    if (text.empty() || isOutsideClip(rect)) return;
     const TextLayout layout(text, style.font, rect.size, style.lineBreakMode, scale_);
     painter().save();
     painter().setPen(toQt(style.color));

@@ -26,6 +26,7 @@ public:
     void beginTransparencyLayer(double alpha) override;
     void endTransparencyLayer() override;
     void clipToRoundedRect(Rect rect, double radius) override;
+    bool isOutsideClip(Rect rect) override;
     void fillRoundedRect(Rect rect, double radius, const UIColor& color) override;
     void strokeRoundedRect(Rect rect, double radius, double width, const UIColor& color) override;
     void drawImage(const UIImage& image, Rect rect) override;
@@ -39,7 +40,6 @@ private:
     };
     // The painter of the innermost layer, else the one given.
     QPainter& painter() { return layers_.empty() ? base_ : *layers_.back().painter; }
-    bool outsideClip(Rect rect);
 
     QPainter& base_;
     double scale_;

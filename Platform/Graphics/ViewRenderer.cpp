@@ -6,15 +6,17 @@
 
 #include "Platform/Graphics/PainterCanvas.h"
 #include "Platform/UIKit/Bitmap.h"
+#include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace quenta {
 
 namespace {
-// The veil between the windows and a visible alert.
-constexpr UIColor kAlertVeil{0, 0, 0, 0.4};
+// The veil between the windows and a visible alert or action sheet.
+constexpr UIColor kVeil{0, 0, 0, 0.4};
 
 // An image of the size in points × scale; null when a side is empty or it would be too large.
 QImage blankImage(Size size, double scale, const QColor& fill) {
@@ -33,8 +35,11 @@ void ViewRenderer::paintWindows(QPainter& painter, double scale) {
     painter.scale(scale, scale);
     PainterCanvas canvas(painter, scale);
     for (const auto& window : UIWindow::windows()) window->renderInSuperview(canvas);
+    UIMenuController::sharedMenuController().draw(canvas);
+    const auto sheets = UIActionSheet::visibleSheets();
     const auto alerts = UIAlertView::visibleAlerts();
-    if (!alerts.empty()) canvas.fillRoundedRect(UIScreen::mainScreen().bounds(), 0, kAlertVeil);
+    if (!sheets.empty() || !alerts.empty()) canvas.fillRoundedRect(UIScreen::mainScreen().bounds(), 0, kVeil);
+    for (const auto& sheet : sheets) sheet->renderInSuperview(canvas);
     for (const auto& alert : alerts) alert->renderInSuperview(canvas);
     painter.restore();
 }

@@ -8,11 +8,18 @@
 #include "Platform/Host/QtPasteboardStore.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIPasteboard.h"
+#include "Platform/UIKit/UIWindow.h"
 
 namespace quenta {
 
 Host::Host(HostInput& input, std::function<void()> onClose)
-    : window_(input, std::move(onClose)), eventSource_(std::make_shared<QtEventSource>([this] { window_.update(); })) {
+    : window_(input,
+              [onClose = std::move(onClose)] {
+                  UIApplication::sharedApplication().terminate();
+                  RunLoop::main().stop();
+                  if (onClose) onClose();
+              }),
+      eventSource_(std::make_shared<QtEventSource>([this] { repaintChanges(); })) {
     TextMeasurer::install(std::make_shared<QtTextMeasurer>());
     UIPasteboard::generalPasteboard().setStore(std::make_shared<QtPasteboardStore>());
     UIApplication::sharedApplication().setURLOpener([](const std::string& url) {
@@ -20,6 +27,12 @@ Host::Host(HostInput& input, std::function<void()> onClose)
         return address.isValid() && QDesktopServices::openUrl(address);
     });
     RunLoop::main().setEventSource(eventSource_);
+}
+
+void Host::repaintChanges() {
+    for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();  // layout may mark more
+    const Rect area = UIWindow::takeScreenDirtyRect();
+    if (!area.size.isEmpty()) window_.repaint(area);
 }
 
 Host::~Host() {

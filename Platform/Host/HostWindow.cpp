@@ -43,21 +43,25 @@ Point HostWindow::toScreen(QPointF position) const {
     return {position.x() / scale, position.y() / scale};
 }
 
+void HostWindow::repaint(Rect screenArea) {
+    const double scale = displayScale();
+    update(QRectF(screenArea.minX() * scale, screenArea.minY() * scale, screenArea.size.width * scale,
+                  screenArea.size.height * scale)
+               .toAlignedRect());
+}
+
 void HostWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());  // what lies outside is skipped before text is laid out
     painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
     const double scale = displayScale();
     painter.scale(scale / kPixelsPerPoint, scale / kPixelsPerPoint);
-    painter.setClipRect(QRectF(0, 0, kScreen.width * kPixelsPerPoint, kScreen.height * kPixelsPerPoint));
+    painter.setClipRect(QRectF(0, 0, kScreen.width * kPixelsPerPoint, kScreen.height * kPixelsPerPoint), Qt::IntersectClip);
     painter.fillRect(QRectF(0, 0, kScreen.width * kPixelsPerPoint, kScreen.height * kPixelsPerPoint), Qt::white);
     ViewRenderer::paintWindows(painter, kPixelsPerPoint);
 }
 
-// Input asks for a repaint before it is handed on: the repaint comes on a later turn of the loop,
-// which may be a nested one inside the handling (a question waiting for its answer).
 void HostWindow::touch(HostInput::TouchPhase phase, QPointF position) {
-    update();
     input_.touch(phase, toScreen(position));
 }
 
@@ -90,7 +94,6 @@ void HostWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void HostWindow::keyPressEvent(QKeyEvent* event) {
-    update();
     switch (event->key()) {
         case Qt::Key_Backspace: input_.deleteBackward(); break;
         case Qt::Key_Return:
@@ -105,7 +108,6 @@ void HostWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void HostWindow::inputMethod(const QInputMethodEvent& event) {
-    update();
     if (!event.commitString().isEmpty()) input_.insertText(event.commitString().toStdString());
     const bool composing = !event.preeditString().isEmpty();
     if (composing || composing_) input_.setMarkedText(event.preeditString().toStdString());

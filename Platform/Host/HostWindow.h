@@ -27,6 +27,8 @@ public:
     // Window pixels (Qt's logical ones) per screen point at the window's current size.
     double displayScale() const;
     Point toScreen(QPointF position) const;
+    // Asks Qt to repaint the window pixels showing a part of the screen (in points).
+    void repaint(Rect screenArea);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

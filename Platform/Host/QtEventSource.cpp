@@ -15,7 +15,7 @@ QtEventSource::QtEventSource(std::function<void()> beforeWaiting)
 }
 
 void QtEventSource::waitForEvents(std::optional<Duration> timeout) {
-    if (workRan_.exchange(false) && beforeWaiting_) beforeWaiting_();
+    if (beforeWaiting_) beforeWaiting_();
     if (!dispatcher_) return;
     if (timeout) {
         // Rounded up, so the loop does not wake just before its deadline and spin.
@@ -23,14 +23,10 @@ void QtEventSource::waitForEvents(std::optional<Duration> timeout) {
         deadline_.start(static_cast<int>(std::min<long long>(milliseconds, std::numeric_limits<int>::max())));
     }
     dispatcher_->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    if (timeout) {
-        if (!deadline_.isActive()) workRan_ = true;  // a timer of the loop is due
-        deadline_.stop();
-    }
+    if (timeout) deadline_.stop();
 }
 
 void QtEventSource::wake() {
-    workRan_ = true;
     if (dispatcher_) dispatcher_->wakeUp();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 
 #include <QTimer>
@@ -16,8 +15,8 @@ namespace quenta {
 // thread once the Qt application exists.
 class QtEventSource final : public RunLoop::EventSource {
 public:
-    // `beforeWaiting` runs on the main thread ahead of a wait when work ran since the last one
-    // (the window repaints what the work changed).
+    // `beforeWaiting` runs on the main thread ahead of every wait, nested ones too (the window
+    // repaints what work or input changed).
     explicit QtEventSource(std::function<void()> beforeWaiting);
 
     void waitForEvents(std::optional<Duration> timeout) override;
@@ -27,7 +26,6 @@ private:
     QAbstractEventDispatcher* dispatcher_;
     QTimer deadline_;
     std::function<void()> beforeWaiting_;
-    std::atomic<bool> workRan_{true};
 };
 
 }  // namespace quenta

@@ -1,7 +1,9 @@
 #include "Platform/Host/ViewTreeInput.h"
 
 #include "Platform/UIKit/TouchRouter.h"
+#include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
 
@@ -18,18 +20,39 @@ void typeInto(const Typing& type) {
         type(*view);
     }
 }
+
+// Presses the button of an alert or sheet under a screen point, if any.
+template <class Overlay>
+void pressButtonAt(Overlay& overlay, Point location) {
+    const Rect box = overlay.frame();
+    overlay.pressButton(overlay.buttonIndexAtPoint({location.x - box.minX(), location.y - box.minY()}));
+}
 }  // namespace
 
 void ViewTreeInput::touch(TouchPhase phase, Point location) {
     const auto alerts = UIAlertView::visibleAlerts();
-    if (!alerts.empty()) {
-        // An alert takes every touch; a finger lifted on one of its buttons presses it.
+    const auto sheets = UIActionSheet::visibleSheets();
+    if (!alerts.empty() || !sheets.empty()) {
+        // The alert on top, else the sheet on top, takes every touch; a finger lifted on one of
+        // its buttons presses it.
         if (phase != TouchPhase::ended) return;
-        const auto& top = alerts.back();
-        const Rect box = top->frame();
-        top->pressButton(top->buttonIndexAtPoint({location.x - box.minX(), location.y - box.minY()}));
+        if (!alerts.empty()) {
+            pressButtonAt(*alerts.back(), location);
+        } else {
+            pressButtonAt(*sheets.back(), location);
+        }
         return;
     }
+    auto& menu = UIMenuController::sharedMenuController();
+    if (phase == TouchPhase::began) menuTouch_ = menu.isMenuVisible() && menu.menuFrame().contains(location);
+    if (menuTouch_) {
+        if (phase == TouchPhase::ended) {
+            if (const auto item = menu.itemIndexAtPoint(location)) menu.chooseItem(*item);
+        }
+        if (phase == TouchPhase::ended || phase == TouchPhase::cancelled) menuTouch_ = false;
+        return;
+    }
+    if (phase == TouchPhase::began) menu.setMenuVisible(false, true);
     auto& router = TouchRouter::shared();
     switch (phase) {
         case TouchPhase::began: router.touchDown(location); break;

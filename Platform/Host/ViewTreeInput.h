@@ -7,8 +7,9 @@
 namespace quenta {
 
 // The window's input delivered as on the phone: a touch goes to the view under it through the
-// touch router (its gesture recognisers and controls), or to the button of the alert on top while
-// one is shown; typing goes to the first responder when it is a text field or text view.
+// touch router (its gesture recognisers and controls), or to the button of the alert (else the
+// action sheet) on top while one is shown. A touch that begins on the shown edit menu is the
+// menu's (lifted on an item, it chooses it); one that begins elsewhere hides the menu first; typing goes to the first responder when it is a text field or text view.
 class ViewTreeInput final : public HostInput {
 public:
     void touch(TouchPhase phase, Point location) override;
@@ -16,6 +17,9 @@ public:
     // The text inputs show no composition: the input method's result arrives through insertText.
     void setMarkedText(const std::string&) override {}
     void deleteBackward() override;
+
+private:
+    bool menuTouch_ = false;  // the touch under way began on the edit menu
 };
 
 }  // namespace quenta

@@ -40,6 +40,9 @@ public:
     virtual void endTransparencyLayer() = 0;
     // Narrows the clip to the rectangle with its corners rounded to `radius` points.
     virtual void clipToRoundedRect(Rect rect, double radius) = 0;
+    // Whether the rectangle lies wholly outside the clip (as in a repaint of a dirty area), so
+    // nothing drawn in it can show and views there may be skipped.
+    virtual bool isOutsideClip(Rect) { return false; }
 
     virtual void fillRoundedRect(Rect rect, double radius, const UIColor& color) = 0;
     // A line of `width` drawn inside the edge of the rounded rectangle.
@@ -51,5 +54,12 @@ public:
     // lines that fit its height, the last one cut as the style says) and draws it from the top.
     virtual void drawText(std::string_view text, const TextStyle& style, Rect rect) = 0;
 };
+
+// One line of text in the middle of the box's height, placed across it as the style aligns it:
+// the titles of buttons, bars and sheets.
+inline void drawTextLine(Canvas& canvas, std::string_view text, const TextStyle& style, Rect box) {
+    const double lineHeight = TextMeasurer::current().lineHeight(style.font);
+    canvas.drawText(text, style, {{box.minX(), box.minY() + (box.size.height - lineHeight) / 2}, {box.size.width, lineHeight}});
+}
 
 }  // namespace quenta

@@ -53,6 +53,13 @@ void EditableText::replace(TextRange range, std::string_view replacement) {
     selection_ = {safe.location + utf16Length(replacement), 0};
 }
 
+std::string EditableText::bullets() const {
+    const auto characters = std::count_if(text_.begin(), text_.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    std::string shown;
+    for (long i = 0; i < characters; ++i) shown += "●";
+    return shown;
+}
+
 TextRange EditableText::backspaceRange() const {
     if (selection_.length > 0 || selection_.location == 0) return selection_.length > 0 ? selection_ : TextRange{};
     return clamped({selection_.location - 1, 1});

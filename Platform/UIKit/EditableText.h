@@ -28,6 +28,8 @@ public:
     TextRange backspaceRange() const;
     // The text up to the unit offset (the end of the character holding it).
     std::string_view prefix(size_t units) const;
+    // The text as a secure entry shows it: a bullet for each character.
+    std::string bullets() const;
 
     static size_t utf16Length(std::string_view text);
 

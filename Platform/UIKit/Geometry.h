@@ -46,6 +46,17 @@ struct Rect {
         if (!(right > left) || !(bottom > top)) return {};
         return {{left, top}, {right - left, bottom - top}};
     }
+    // The smallest rectangle holding both; an empty rectangle counts for nothing.
+    Rect unionWith(const Rect& other) const {
+        if (other.size.isEmpty()) return *this;
+        if (size.isEmpty()) return other;
+        const double left = std::min(minX(), other.minX()), top = std::min(minY(), other.minY());
+        return {{left, top}, {std::max(maxX(), other.maxX()) - left, std::max(maxY(), other.maxY()) - top}};
+    }
+    // The rectangle grown by `amount` on every side.
+    Rect outset(double amount) const {
+        return {{origin.x - amount, origin.y - amount}, {size.width + 2 * amount, size.height + 2 * amount}};
+    }
 };
 
 inline Rect makeRect(double x, double y, double width, double height) { return {{x, y}, {width, height}}; }

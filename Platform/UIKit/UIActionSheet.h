@@ -17,6 +17,11 @@ namespace quenta {
 // of visible sheets, where tests and the screens' driver press its buttons. Main thread only.
 class UIActionSheet : public UIView {
 public:
+    // Fixed metrics of the laid-out sheet, in points.
+    static constexpr double kMargin = 8;
+    static constexpr double kTitleHeight = 36;
+    static constexpr double kButtonHeight = 44;
+
     UIActionSheet(std::string title, std::weak_ptr<UIActionSheetDelegate> delegate,
                   std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle,
                   std::vector<std::string> otherButtonTitles);
@@ -29,7 +34,8 @@ public:
     int32_t destructiveButtonIndex() const { return hasDestructive_ ? 0 : -1; }
     std::shared_ptr<UIActionSheetDelegate> delegate() const { return delegate_.lock(); }
 
-    // Shows the sheet over `view` (the application's first window or a screen's view).
+    // Lays the sheet out across the bottom of the screen (its height follows the title and the
+    // buttons) and shows it over `view` (the application's first window or a screen's view).
     void showInView(const std::shared_ptr<UIView>& view);
     bool isVisible() const;
     std::shared_ptr<UIView> shownInView() const { return shownIn_.lock(); }
@@ -43,7 +49,21 @@ public:
     // Takes every sheet off the screen without telling delegates (tests start from none).
     static void dismissAll();
 
+    // Where button `index` lies in the sheet's bounds once shown: a row each in index order, the
+    // cancel button set apart below the others.
+    Rect buttonFrame(int32_t index) const;
+    // The button at a point of the sheet's bounds; -1 where there is none.
+    int32_t buttonIndexAtPoint(Point point) const;
+
+protected:
+    // The box, the title, and the buttons (the destructive one's title in red, the cancel one's bold).
+    void drawContent(Canvas& canvas) const override;
+    // Shown over the windows: a change marks the screen.
+    void subtreeNeedsDisplay(const UIView& changed) override;
+
 private:
+    double titleHeight() const { return title_.empty() ? 0 : kTitleHeight; }
+
     std::string title_;
     std::weak_ptr<UIActionSheetDelegate> delegate_;
     bool hasCancel_;

@@ -28,6 +28,10 @@ public:
 
     static Size sizeForStyle(Style style);
 
+protected:
+    // Twelve spokes round the centre, fading round the circle, in the colour or the style's.
+    void drawContent(Canvas& canvas) const override;
+
 private:
     void updateVisibility();
 

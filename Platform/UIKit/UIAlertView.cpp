@@ -5,6 +5,7 @@
 #include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/ShownList.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIWindow.h"
 
 namespace quenta {
 
@@ -62,6 +63,7 @@ void UIAlertView::show() {
     setFrame({{0, 0}, {kWidth, height}});
     setCenter(UIScreen::mainScreen().bounds().center());
     visible().add(std::static_pointer_cast<UIAlertView>(shared_from_this()));
+    UIWindow::setScreenNeedsDisplay(UIScreen::mainScreen().bounds());  // the veil under it too
 }
 
 bool UIAlertView::isVisible() const { return visible().contains(this); }
@@ -73,9 +75,18 @@ void UIAlertView::pressButton(int32_t index) {
     if (auto listener = delegate()) listener->alertView(*this, index);
 }
 
-void UIAlertView::dismiss() { visible().remove(this); }
+void UIAlertView::dismiss() {
+    if (visible().remove(this)) UIWindow::setScreenNeedsDisplay(UIScreen::mainScreen().bounds());
+}
 
-void UIAlertView::dismissAll() { visible().clear(); }
+void UIAlertView::dismissAll() {
+    visible().clear();
+    UIWindow::setScreenNeedsDisplay(UIScreen::mainScreen().bounds());
+}
+
+void UIAlertView::subtreeNeedsDisplay(const UIView& changed) {
+    if (isVisible()) UIWindow::setScreenNeedsDisplay(changed.displayedArea());
+}
 
 Rect UIAlertView::buttonFrame(int32_t index) const {
     if (index < 0 || index >= numberOfButtons()) return {};
@@ -110,9 +121,7 @@ void UIAlertView::drawContent(Canvas& canvas) const {
             canvas.fillRoundedRect({button.origin, {kSeparatorWidth, button.size.height}}, 0, kSeparatorColour);
         }
         const UIFont font = index == cancelButtonIndex() ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(17);
-        const double lineHeight = TextMeasurer::current().lineHeight(font);
-        canvas.drawText(buttonTitles_[static_cast<size_t>(index)], centred(font, kButtonColour),
-                        {{button.minX(), button.minY() + (button.size.height - lineHeight) / 2}, {button.size.width, lineHeight}});
+        drawTextLine(canvas, buttonTitles_[static_cast<size_t>(index)], centred(font, kButtonColour), button);
     }
 }
 

@@ -65,6 +65,8 @@ public:
 protected:
     // The rounded box, the title, the message and the buttons with their separator lines.
     void drawContent(Canvas& canvas) const override;
+    // Shown over the windows: a change marks the screen.
+    void subtreeNeedsDisplay(const UIView& changed) override;
 
 private:
     std::string title_;

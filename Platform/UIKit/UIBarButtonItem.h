@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/UIKit/BarDisplayLink.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIView.h"
 
@@ -22,16 +23,34 @@ public:
     virtual ~UIBarButtonItem() = default;
 
     const std::string& title() const { return title_; }
-    void setTitle(std::string title) { title_ = std::move(title); }
+    void setTitle(std::string title) {
+        title_ = std::move(title);
+        display_.itemChanged();
+    }
     Style style() const { return style_; }
-    void setStyle(Style style) { style_ = style; }
+    void setStyle(Style style) {
+        style_ = style;
+        display_.itemChanged();
+    }
     const std::shared_ptr<UIImage>& image() const { return image_; }
-    void setImage(std::shared_ptr<UIImage> image) { image_ = std::move(image); }
+    void setImage(std::shared_ptr<UIImage> image) {
+        image_ = std::move(image);
+        display_.itemChanged();
+    }
     const std::shared_ptr<UIView>& customView() const { return customView_; }
-    void setCustomView(std::shared_ptr<UIView> view) { customView_ = std::move(view); }
+    void setCustomView(std::shared_ptr<UIView> view) {
+        customView_ = std::move(view);
+        display_.itemChanged();
+    }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        display_.itemChanged();
+    }
     void setAction(std::function<void()> action) { action_ = std::move(action); }
+
+    // The bar showing the item, drawn again when the item changes.
+    void setShownIn(std::weak_ptr<UIView> bar) { display_.setBar(std::move(bar)); }
 
     // What a tap does: the action, unless the item is disabled.
     void tap() const {
@@ -45,6 +64,7 @@ private:
     std::shared_ptr<UIView> customView_;
     bool enabled_ = true;
     std::function<void()> action_;
+    BarDisplayLink display_;
 };
 
 }  // namespace quenta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "Platform/UIKit/UIView.h"
 
 namespace quenta {
+
+class Canvas;
 
 // Posted on the default notification centre (object: the menu) when the shown menu is about to go.
 inline constexpr const char* UIMenuControllerWillHideMenuNotification = "UIMenuControllerWillHideMenuNotification";
@@ -22,9 +25,14 @@ struct UIMenuItem {
 // The shared edit menu shown over a target rectangle of a view. When shown it offers the items
 // whose action the first responder can perform (UIView::canPerformAction), in order; with no such
 // item it does not show. Choosing an item hides the menu (will-hide is posted) and sends the
-// action to the first responder. Main thread only.
+// action to the first responder. It is drawn over the windows as a dark strip of its items' titles
+// above the target (below it where the screen's top leaves no room). Main thread only.
 class UIMenuController {
 public:
+    static constexpr double kHeight = 36;
+    static constexpr double kItemPadding = 12;
+    static constexpr double kTargetGap = 4;
+
     static UIMenuController& sharedMenuController();
 
     const std::vector<UIMenuItem>& menuItems() const { return items_; }
@@ -41,11 +49,23 @@ public:
     // A person's tap on the shown item at the index; out of range or hidden: nothing happens.
     void chooseItem(size_t index);
 
+    // Where the shown menu, and its item at the index, lie on the screen; empty while hidden.
+    Rect menuFrame() const;
+    Rect itemFrame(size_t index) const;
+    // The shown item at a screen point; none outside the items.
+    std::optional<size_t> itemIndexAtPoint(Point point) const;
+    // Draws the shown menu on a canvas in screen points.
+    void draw(Canvas& canvas) const;
+
     // Hidden, without items or target, without notifying (tests).
     void reset();
 
 private:
     UIMenuController() = default;
+    // The target rectangle on the screen.
+    Rect targetOnScreen() const;
+    // Marks where the menu shows for drawing again (before and after a change).
+    void markShown() const;
 
     std::vector<UIMenuItem> items_;
     std::vector<UIMenuItem> shownItems_;

@@ -11,15 +11,20 @@
 namespace quenta {
 
 // The bar at the top of a navigation controller: the items of its controllers, bottom to top; it
-// shows the top item and a back button to the one below it.
+// shows the top item and a back button to the one below it. The top item's title (or its title
+// view) is centred; its left button (or the back button) and right button sit at the ends, drawn
+// as titled boxes or images, or placed as subviews when they are views of their own. A tap on a
+// drawn button runs it.
 class UINavigationBar : public UIView {
 public:
     static constexpr double kHeight = 44;
+    static constexpr double kButtonHeight = 30;
+    static constexpr double kEdgeMargin = 5;
 
     using UIView::UIView;
 
     const std::vector<std::shared_ptr<UINavigationItem>>& items() const { return items_; }
-    void setItems(std::vector<std::shared_ptr<UINavigationItem>> items) { items_ = std::move(items); }
+    void setItems(std::vector<std::shared_ptr<UINavigationItem>> items);
     std::shared_ptr<UINavigationItem> topItem() const { return items_.empty() ? nullptr : items_.back(); }
     std::shared_ptr<UINavigationItem> backItem() const {
         return items_.size() < 2 ? nullptr : items_[items_.size() - 2];
@@ -33,8 +38,23 @@ public:
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     void tapBackButton() const;
 
+    // Where the back button or the top item's left button, and its right button, lie in the bar;
+    // empty when there is none.
+    Rect leftButtonFrame() const;
+    Rect rightButtonFrame() const;
+    void layoutSubviews() override;
+    void touchesEnded(const UITouch& touch) override;
+
+protected:
+    void drawContent(Canvas& canvas) const override;
+
 private:
+    // The button drawn or placed at the left: the back button shows as one titled like it.
+    std::shared_ptr<UIBarButtonItem> leftButton() const;
+    Rect buttonFrame(const std::shared_ptr<UIBarButtonItem>& button, bool atLeft) const;
+
     std::vector<std::shared_ptr<UINavigationItem>> items_;
+    std::vector<std::shared_ptr<UIView>> placedViews_;  // the top item's views now in the bar
     std::function<void()> backAction_;
 };
 

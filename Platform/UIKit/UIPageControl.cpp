@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UITouch.h"
 
@@ -39,6 +40,17 @@ void UIPageControl::layoutSubviews() {
     const double y = bounds().minY() + (bounds().size.height - kDotSize) / 2;
     int page = 0;
     for (const auto& dot : subviews()) dot->setFrame(makeRect(dotCentreX(page++) - kDotSize / 2, y, kDotSize, kDotSize));
+}
+
+void UIPageControl::drawContent(Canvas& canvas) const {
+    int page = 0;
+    for (const auto& view : subviews()) {
+        const auto dot = std::dynamic_pointer_cast<UIImageView>(view);
+        if (dot && !dot->image() && !dot->isHidden()) {
+            canvas.fillRoundedRect(dot->frame(), kDotSize / 2, UIColor::white(page == currentPage_ ? 0.25 : 0.75));
+        }
+        ++page;
+    }
 }
 
 void UIPageControl::endTracking(const UITouch& touch) {

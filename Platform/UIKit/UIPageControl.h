@@ -27,6 +27,8 @@ public:
 
 protected:
     void endTracking(const UITouch& touch) override;
+    // A round dot under each dot view without an image of its own, the current page's darker.
+    void drawContent(Canvas& canvas) const override;
 
 private:
     void updateVisibility();

@@ -17,6 +17,10 @@ public:
     // Kept between 0 and 1; NaN reads as 0.
     void setProgress(double progress, bool animated = false);
 
+protected:
+    // A rounded track with the part done filled from the left.
+    void drawContent(Canvas& canvas) const override;
+
 private:
     Style style_;
     double progress_ = 0;

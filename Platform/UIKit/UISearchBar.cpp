@@ -1,5 +1,6 @@
 #include "Platform/UIKit/UISearchBar.h"
 
+#include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/UISearchDisplayController.h"
 
 namespace quenta {
@@ -7,6 +8,7 @@ namespace quenta {
 namespace {
 constexpr double kFieldMargin = 6;
 constexpr double kFieldHeight = 30;
+constexpr UIColor kBarColour{0.78, 0.8, 0.83, 1};
 }  // namespace
 
 // Hands the field's questions and reports on to the bar's delegate and display controller.
@@ -96,6 +98,10 @@ void UISearchBar::setShowsCancelButton(bool shows, bool) {
 bool UISearchBar::becomeFirstResponder() { return searchField()->becomeFirstResponder(); }
 
 bool UISearchBar::resignFirstResponder() { return field_->resignFirstResponder(); }
+
+void UISearchBar::drawContent(Canvas& canvas) const {
+    if (!backgroundColor()) canvas.fillRoundedRect(bounds(), 0, kBarColour);
+}
 
 void UISearchBar::layoutSubviews() {
     const Size size = bounds().size;

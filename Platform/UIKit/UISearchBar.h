@@ -45,6 +45,10 @@ public:
     void layoutSubviews() override;
     void didMoveToSuperview() override { attachParts(); }
 
+protected:
+    // The bar's grey under the field, unless the bar has a background colour of its own.
+    void drawContent(Canvas& canvas) const override;
+
 private:
     friend class UISearchDisplayController;
     class FieldDelegate;

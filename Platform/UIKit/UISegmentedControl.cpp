@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/UITouch.h"
 
 namespace quenta {
@@ -29,6 +30,33 @@ int UISegmentedControl::segmentAtPoint(Point point) const {
     const double width = bounds().size.width / static_cast<double>(titles_.size());
     const int index = static_cast<int>(std::floor((point.x - bounds().minX()) / width));
     return holds(index) ? index : kNoSegment;
+}
+
+namespace {
+constexpr double kCornerRadius = 5;
+constexpr UIColor kTintColour{0.16, 0.4, 0.7, 1};
+const UIFont kTitleFont = UIFont::boldSystemFontOfSize(13);
+}  // namespace
+
+void UISegmentedControl::drawContent(Canvas& canvas) const {
+    const Rect box = bounds();
+    canvas.fillRoundedRect(box, kCornerRadius, UIColor::white(1));
+    const double width = titles_.empty() ? 0 : box.size.width / static_cast<double>(titles_.size());
+    for (int index = 0; index < numberOfSegments(); ++index) {
+        const Rect segment{{box.minX() + width * index, box.minY()}, {width, box.size.height}};
+        const bool selected = index == selected_;
+        if (selected) {
+            canvas.save();
+            canvas.clipToRoundedRect(box, kCornerRadius);
+            canvas.fillRoundedRect(segment, 0, kTintColour);
+            canvas.restore();
+        }
+        if (index > 0) canvas.fillRoundedRect({segment.origin, {1, segment.size.height}}, 0, kTintColour);
+        drawTextLine(canvas, titles_[static_cast<size_t>(index)],
+                     {kTitleFont, selected ? UIColor::white(1) : kTintColour, UITextAlignment::center, UILineBreakMode::tailTruncation},
+                     segment);
+    }
+    canvas.strokeRoundedRect(box, kCornerRadius, 1, kTintColour);
 }
 
 void UISegmentedControl::endTracking(const UITouch& touch) {

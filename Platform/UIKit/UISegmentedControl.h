@@ -33,6 +33,9 @@ public:
 
 protected:
     void endTracking(const UITouch& touch) override;
+    // A rounded frame of segments with lines between them; the selected one filled, the titles
+    // centred.
+    void drawContent(Canvas& canvas) const override;
 
 private:
     bool holds(int index) const { return index >= 0 && index < numberOfSegments(); }

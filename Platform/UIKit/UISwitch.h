@@ -17,6 +17,8 @@ public:
 
 protected:
     void endTracking(const UITouch& touch) override;
+    // A rounded track (filled when on) with the knob at its left or right end.
+    void drawContent(Canvas& canvas) const override;
 
 private:
     bool on_ = false;

@@ -49,7 +49,10 @@ public:
     double sectionFooterHeight() const { return sectionFooterHeight_; }
     void setSectionFooterHeight(double height);
     SeparatorStyle separatorStyle() const { return separatorStyle_; }
-    void setSeparatorStyle(SeparatorStyle style) { separatorStyle_ = style; }
+    void setSeparatorStyle(SeparatorStyle style) {
+        separatorStyle_ = style;
+        setNeedsDisplay();
+    }
     std::optional<UIColor> separatorColor;
     const std::shared_ptr<UIView>& backgroundView() const { return backgroundView_; }
     void setBackgroundView(std::shared_ptr<UIView> view);

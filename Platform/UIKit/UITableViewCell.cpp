@@ -2,12 +2,41 @@
 
 #include <algorithm>
 
+#include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/UITableView.h"
 
 namespace quenta {
 
 namespace {
 constexpr double kDetailLeftInValue2 = 83;  // where the detail starts in the value2 style
+constexpr UIColor kBlueSelection{0.02, 0.45, 0.93, 1};
+constexpr UIColor kGraySelection{0.85, 0.85, 0.85, 1};
+constexpr UIColor kSeparatorColour{0.88, 0.88, 0.88, 1};
+constexpr UIColor kMarkColour{0.55, 0.55, 0.58, 1};
+constexpr UIColor kCheckColour{0.2, 0.33, 0.53, 1};
+constexpr UIColor kDetailButtonColour{0.15, 0.45, 0.85, 1};
+constexpr double kDetailButtonSide = 22;
+
+// The mark of an accessory type in the accessory's room at the right of the cell.
+void drawAccessoryMark(Canvas& canvas, UITableViewCell::AccessoryType type, Rect room) {
+    using Type = UITableViewCell::AccessoryType;
+    const TextStyle mark{UIFont::boldSystemFontOfSize(20), type == Type::checkmark ? kCheckColour : kMarkColour,
+                         UITextAlignment::center, UILineBreakMode::clip};
+    switch (type) {
+        case Type::none: return;
+        case Type::disclosureIndicator: drawTextLine(canvas, "›", mark, room); return;
+        case Type::checkmark: drawTextLine(canvas, "✓", mark, room); return;
+        case Type::detailDisclosureButton: {
+            const Point middle = room.center();
+            const Rect circle{{middle.x - kDetailButtonSide / 2, middle.y - kDetailButtonSide / 2}, {kDetailButtonSide, kDetailButtonSide}};
+            canvas.fillRoundedRect(circle, kDetailButtonSide / 2, kDetailButtonColour);
+            TextStyle onCircle = mark;
+            onCircle.color = UIColor::white(1);
+            drawTextLine(canvas, "›", onCircle, circle);
+            return;
+        }
+    }
+}
 }  // namespace
 
 UITableViewCell::UITableViewCell(Style style, std::string reuseIdentifier)
@@ -54,6 +83,7 @@ const std::shared_ptr<UIImageView>& UITableViewCell::imageView() {
 void UITableViewCell::setAccessoryType(AccessoryType type) {
     accessoryType_ = type;
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void UITableViewCell::setAccessoryView(std::shared_ptr<UIView> view) {
@@ -95,6 +125,7 @@ void UITableViewCell::setEditing(bool editing, bool) {
     editing_ = editing;
     setNeedsLayout();
     layoutIfNeeded();
+    setNeedsDisplay();
 }
 
 double UITableViewCell::contentLeft() const {
@@ -128,6 +159,24 @@ void UITableViewCell::layoutSubviews() {
                                          (cell.size.height - height) / 2, kDeleteButtonWidth, height));
     }
     layoutContentParts();
+}
+
+void UITableViewCell::drawContent(Canvas& canvas) const {
+    const Rect cell = bounds();
+    const double inset = grouped_ ? kGroupedInset : 0;
+    const Rect row{{cell.minX() + inset, cell.minY()}, {std::max(0.0, cell.size.width - 2 * inset), cell.size.height}};
+    if (grouped_ && !backgroundView_) canvas.fillRoundedRect(row, 0, UIColor::white(1));
+    if (selected_ && selectionStyle_ != SelectionStyle::none && !selectedBackgroundView_) {
+        canvas.fillRoundedRect(row, 0, selectionStyle_ == SelectionStyle::blue ? kBlueSelection : kGraySelection);
+    }
+    if (!accessoryView_ && !editing_ && !showingDeleteConfirmation()) {
+        drawAccessoryMark(canvas, accessoryType_, {{contentRight(), cell.minY()}, {kAccessoryWidth, cell.size.height}});
+    }
+    const auto table = table_.lock();
+    if (table && table->separatorStyle() != UITableView::SeparatorStyle::none) {
+        canvas.fillRoundedRect({{row.minX(), row.maxY() - kSeparatorHeight}, {row.size.width, kSeparatorHeight}}, 0,
+                               table->separatorColor.value_or(kSeparatorColour));
+    }
 }
 
 void UITableViewCell::layoutContentParts() {

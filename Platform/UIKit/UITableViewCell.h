@@ -32,6 +32,8 @@ public:
     static constexpr double kMargin = 10;
     static constexpr double kDeleteButtonWidth = 64;
     static constexpr double kDeleteButtonHeight = 32;
+    // The line between rows, one pixel at the phone's scale.
+    static constexpr double kSeparatorHeight = 0.5;
 
     UITableViewCell(Style style, std::string reuseIdentifier);
 
@@ -49,7 +51,10 @@ public:
     const std::shared_ptr<UIView>& accessoryView() const { return accessoryView_; }
     void setAccessoryView(std::shared_ptr<UIView> view);
     SelectionStyle selectionStyle() const { return selectionStyle_; }
-    void setSelectionStyle(SelectionStyle style) { selectionStyle_ = style; }
+    void setSelectionStyle(SelectionStyle style) {
+        selectionStyle_ = style;
+        setNeedsDisplay();
+    }
     // Behind the content view, across the cell.
     const std::shared_ptr<UIView>& backgroundView() const { return backgroundView_; }
     void setBackgroundView(std::shared_ptr<UIView> view);
@@ -70,6 +75,12 @@ public:
     void layoutSubviews() override;
     // A tap that ends on the cell selects its row.
     void touchesEnded(const UITouch& touch) override;
+
+protected:
+    // Under the content: the white row of a grouped table, the selection's colour (unless a
+    // selected background view shows it), the accessory type's mark, and the table's separator
+    // along the bottom.
+    void drawContent(Canvas& canvas) const override;
 
 private:
     friend class UITableView;

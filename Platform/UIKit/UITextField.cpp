@@ -59,17 +59,12 @@ void UITextField::endTracking(const UITouch& touch) {
 
 void UITextField::drawContent(Canvas& canvas) const {
     const Rect box = bounds();
+    if (borderStyle == BorderStyle::roundedRect) canvas.fillRoundedRect(box, kRoundedCornerRadius, UIColor::white(1));
     if (borderStyle != BorderStyle::none) {
         canvas.strokeRoundedRect(box, borderStyle == BorderStyle::roundedRect ? kRoundedCornerRadius : 0, 1, UIColor::white(0.6));
     }
     const bool placeholderShown = text().empty();
-    std::string shown = placeholderShown ? placeholder : text();
-    if (!placeholderShown && secureTextEntry) {
-        const auto characters = std::count_if(shown.begin(), shown.end(), [](char c) { return (c & 0xC0) != 0x80; });
-        std::string bullets;
-        for (long i = 0; i < characters; ++i) bullets += "●";
-        shown = std::move(bullets);
-    }
+    const std::string shown = placeholderShown ? placeholder : secureTextEntry ? editable_.bullets() : text();
     if (shown.empty()) return;
     const double inset = borderStyle == BorderStyle::none ? 0 : kTextInset;
     const double lineHeight = TextMeasurer::current().lineHeight(font);

@@ -64,8 +64,8 @@ public:
 
 protected:
     void endTracking(const UITouch& touch) override;
-    // The border, then the text (a bullet per character when secure) or the placeholder in grey,
-    // one line placed by contentVerticalAlignment.
+    // The border (a rounded one over white), then the text (a bullet per character when secure)
+    // or the placeholder in grey, one line placed by contentVerticalAlignment.
     void drawContent(Canvas& canvas) const override;
 
 private:

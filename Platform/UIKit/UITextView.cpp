@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UITouch.h"
@@ -94,6 +95,15 @@ void UITextView::updateContentSize() {
 }
 
 void UITextView::layoutSubviews() { updateContentSize(); }
+
+void UITextView::drawContent(Canvas& canvas) const {
+    const std::string shown = secureTextEntry_ ? content_.bullets() : content_.text();
+    if (shown.empty()) return;
+    const TextStyle style{font_, textColor_, textAlignment_, UILineBreakMode::wordWrap};
+    canvas.drawText(shown, style,
+                    {{kTextInset, kTextInset},
+                     {std::max(0.0, bounds().size.width - 2 * kTextInset), std::max(0.0, contentSize().height - 2 * kTextInset)}});
+}
 
 void UITextView::touchesEnded(const UITouch& touch) {
     if (pointInside(touch.locationInView(this))) becomeFirstResponder();

@@ -38,7 +38,10 @@ public:
     KeyboardType keyboardType() const { return keyboardType_; }
     void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
     bool secureTextEntry() const { return secureTextEntry_; }
-    void setSecureTextEntry(bool secure) { secureTextEntry_ = secure; }
+    void setSecureTextEntry(bool secure) {
+        secureTextEntry_ = secure;
+        setNeedsDisplay();
+    }
     // In UTF-16 units; kept inside the text.
     TextRange selectedRange() const { return content_.selectedRange(); }
     void setSelectedRange(TextRange range) { content_.setSelectedRange(range); }
@@ -58,6 +61,11 @@ public:
     double contentHeightForWidth(double width) const;
     void layoutSubviews() override;
     void touchesEnded(const UITouch& touch) override;
+
+protected:
+    // The text wrapped within the insets, from the top of the content (a bullet per character
+    // when secure).
+    void drawContent(Canvas& canvas) const override;
 
 private:
     void change(TextRange range, std::string_view replacement);

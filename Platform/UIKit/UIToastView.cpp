@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/ShownList.h"
 #include "Platform/UIKit/TextMeasurer.h"
@@ -34,6 +35,11 @@ void UIToastView::placeIn(const UIView& window) {
     if (position_ == "top") y = kPadding * 8;
     if (position_ == "bottom") y = bounds.size.height - box.height - kPadding * 8;
     setFrame(makeRect((bounds.size.width - box.width) / 2, y, box.width, box.height));
+}
+
+void UIToastView::drawContent(Canvas& canvas) const {
+    const TextStyle style{UIFont::systemFontOfSize(kFontSize), UIColor::white(1), UITextAlignment::center, UILineBreakMode::wordWrap};
+    canvas.drawText(text_, style, UIEdgeInsets{kPadding, kPadding, kPadding, kPadding}.inset(bounds()));
 }
 
 std::shared_ptr<UIToastView> UIToastView::show(const std::shared_ptr<UIView>& window, std::string text,

@@ -31,6 +31,10 @@ public:
 
     UIToastView(std::string text, double duration, std::string position);
 
+protected:
+    // The text in white within the padding, over the box the background and corners make.
+    void drawContent(Canvas& canvas) const override;
+
 private:
     void placeIn(const UIView& window);
 

@@ -51,23 +51,27 @@ Rect UIView::frame() const {
 void UIView::setFrame(Rect frame) {
     const Size size = frame.size.sanitized();
     const Point origin = finiteOrZero(frame.origin);
+    setNeedsDisplay();
     center_ = {origin.x + size.width / 2, origin.y + size.height / 2};
     setBoundsSize(size);
     setNeedsDisplay();
 }
 
 void UIView::setBounds(Rect bounds) {
+    setNeedsDisplay();
     bounds_.origin = finiteOrZero(bounds.origin);
     setBoundsSize(bounds.size.sanitized());
     setNeedsDisplay();
 }
 
 void UIView::setCenter(Point center) {
+    setNeedsDisplay();
     center_ = finiteOrZero(center);
     setNeedsDisplay();
 }
 
 void UIView::setTransform(const AffineTransform& transform) {
+    setNeedsDisplay();
     transform_ = transform;
     setNeedsDisplay();
 }
@@ -100,7 +104,7 @@ void UIView::setContentMode(UIViewContentMode mode) {
 void UIView::setNeedsDisplay() {
     UIView* top = this;
     while (auto parent = top->superview_.lock()) top = parent.get();
-    top->subtreeNeedsDisplay();
+    top->subtreeNeedsDisplay(*this);
 }
 
 void UIView::setBoundsSize(Size size) {
@@ -136,7 +140,7 @@ bool UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, size_t in
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), keep);
     if (keep->subtreeNeedsLayout_) markSubtreeNeedsLayout();
     setNeedsLayout();
-    setNeedsDisplay();
+    keep->setNeedsDisplay();
     keep->didMoveToSuperview();
     return true;
 }
@@ -151,14 +155,14 @@ void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
 
 void UIView::removeFromSuperview() {
     auto parent = superview_.lock();
-    superview_.reset();
     if (!parent) return;
+    setNeedsDisplay();
+    superview_.reset();
     const auto keep = weak_from_this().lock();  // the superview may hold the last reference
     auto& siblings = parent->subviews_;
     siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; }),
                    siblings.end());
     parent->setNeedsLayout();
-    parent->setNeedsDisplay();
     didMoveToSuperview();
 }
 
@@ -196,8 +200,14 @@ void UIView::layoutIfNeeded() {
         layoutSubviews();
     }
     const auto children = subviews_;  // layoutSubviews of a child may reorder its siblings
-    for (const auto& subview : children) subview->layoutIfNeeded();
-    subtreeNeedsLayout_ = needsLayout_;
+    // A view marked again while it was laid out (it added a subview) keeps the marks above it, so
+    // a later pass reaches it.
+    bool markedAgain = needsLayout_;
+    for (const auto& subview : children) {
+        subview->layoutIfNeeded();
+        markedAgain = markedAgain || (subview->subtreeNeedsLayout_ && subview->superview_.lock().get() == this);
+    }
+    subtreeNeedsLayout_ = markedAgain;
 }
 
 Size UIView::sizeThatFits(Size) const { return bounds_.size; }
@@ -281,6 +291,23 @@ std::optional<Rect> convertCorners(const Rect& rect, Convert convert) {
 }
 }  // namespace
 
+Rect UIView::drawnExtent() const {
+    if (layer_.masksToBounds) return bounds_;
+    Rect extent = bounds_.unionWith(contentArea());
+    for (const auto& subview : subviews_) {
+        if (subview->hidden_ || subview->alpha_ <= 0) continue;
+        const auto placed = convertCorners(subview->drawnExtent(),
+                                           [&](Point corner) -> std::optional<Point> { return subview->toSuperview(corner); });
+        if (placed) extent = extent.unionWith(*placed);
+    }
+    return extent;
+}
+
+Rect UIView::displayedArea() const {
+    const auto area = convertCorners(drawnExtent(), [this](Point corner) -> std::optional<Point> { return toOuterSpace(corner); });
+    return area ? area->outset(kDisplayMargin) : Rect{};
+}
+
 std::optional<Rect> UIView::convertRectToView(const Rect& rect, const UIView* view) const {
     return convertCorners(rect, [&](Point corner) { return convertPointToView(corner, view); });
 }
@@ -357,7 +384,7 @@ void UIView::renderInSuperview(Canvas& canvas) const {
     canvas.translate(center_.x, center_.y);
     canvas.concatenate(transform_);
     canvas.translate(-bounds_.size.width / 2, -bounds_.size.height / 2);
-    renderInContext(canvas);
+    if (!canvas.isOutsideClip(drawnExtent().offsetBy(-bounds_.minX(), -bounds_.minY()))) renderInContext(canvas);
     canvas.restore();
 }
 

@@ -99,9 +99,15 @@ public:
     UIViewContentMode contentMode() const { return contentMode_; }
     void setContentMode(UIViewContentMode mode);
 
-    // Marks the window holding the view as needing to be drawn again. Every change of geometry,
-    // look, order or content calls it; a view outside any window marks nothing.
+    // Marks the area the view draws on (displayedArea) in the window holding it as needing to be
+    // drawn again. Every change of geometry, look, order or content calls it (a change of geometry
+    // before and after, for the old place and the new); a view outside any window marks nothing.
     void setNeedsDisplay();
+    // Where the view draws, in the space around its topmost view (the screen, for a view in a
+    // window): its content and the visible subviews it does not clip, grown by kDisplayMargin for
+    // smoothed edges.
+    Rect displayedArea() const;
+    static constexpr double kDisplayMargin = 1;
 
     // Adding a view moves it from its old superview. A view cannot be added to itself or below
     // itself (that would make a cycle): such calls are refused and return false.
@@ -211,8 +217,12 @@ protected:
     // A view's own content, in its bounds' coordinates (image views draw their image): the one
     // hook through which each kind of view draws itself.
     virtual void drawContent(Canvas&) const {}
-    // The topmost view's answer to setNeedsDisplay of any view below it (a window keeps a mark).
-    virtual void subtreeNeedsDisplay() {}
+    // Where drawContent draws, in the bounds' coordinates: the bounds unless the content reaches out
+    // of them (an image larger than its view, a text's shadow).
+    virtual Rect contentArea() const { return bounds_; }
+    // The topmost view's answer to setNeedsDisplay of `changed`, a view below it or itself (a
+    // window keeps a mark of the area).
+    virtual void subtreeNeedsDisplay(const UIView& /*changed*/) {}
 
 private:
     const UIView* root() const;
@@ -220,6 +230,8 @@ private:
     // The point in the space around the topmost view (the screen, for a window), and back.
     Point toOuterSpace(Point point) const;
     std::optional<Point> fromOuterSpace(Point point) const;
+    // The part of the bounds' space the view and its visible, unclipped subviews draw on.
+    Rect drawnExtent() const;
     void setBoundsSize(Size size);
     void resizeWithOldSuperviewSize(Size oldSize, Size newSize);
     void markSubtreeNeedsLayout();

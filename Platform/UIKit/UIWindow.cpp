@@ -1,6 +1,7 @@
 #include "Platform/UIKit/UIWindow.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -13,6 +14,12 @@ namespace {
 std::vector<std::weak_ptr<UIWindow>>& shownWindows() {
     static std::vector<std::weak_ptr<UIWindow>> windows;
     return windows;
+}
+
+// What changed on the screen outside the visible windows' trees since it was last drawn.
+Rect& screenDirtyRect() {
+    static Rect area;
+    return area;
 }
 
 std::weak_ptr<UIWindow>& currentKeyWindow() {
@@ -41,6 +48,7 @@ void UIWindow::makeKeyAndVisible() {
     shownWindows().push_back(self);
     currentKeyWindow() = self;
     setHidden(false);
+    wholeWindowDirty_ = needsDisplay_ = true;  // in front of what covered it
     if (root_ && !root_->isAppearing()) {
         root_->beginAppearanceTransition(true, false);
         root_->endAppearanceTransition();
@@ -77,6 +85,7 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
 bool UIWindow::isKeyWindow() const { return currentKeyWindow().lock().get() == this; }
 
 void UIWindow::close() {
+    if (isShown()) setScreenNeedsDisplay(frame());
     forget(this);
     if (isKeyWindow()) currentKeyWindow().reset();
     setHidden(true);
@@ -84,6 +93,36 @@ void UIWindow::close() {
         root_->beginAppearanceTransition(false, false);
         root_->endAppearanceTransition();
     }
+}
+
+Rect UIWindow::dirtyRect() const {
+    if (!needsDisplay_) return {};
+    return wholeWindowDirty_ ? displayedArea() : dirtyRect_;
+}
+
+bool UIWindow::takeNeedsDisplay() {
+    wholeWindowDirty_ = false;
+    dirtyRect_ = {};
+    return std::exchange(needsDisplay_, false);
+}
+
+void UIWindow::subtreeNeedsDisplay(const UIView& changed) {
+    needsDisplay_ = true;
+    if (wholeWindowDirty_) return;
+    dirtyRect_ = dirtyRect_.unionWith(changed.displayedArea());
+    // Once the window is covered, later marks need no area worked out.
+    wholeWindowDirty_ = dirtyRect_.intersection(frame()) == frame();
+}
+
+void UIWindow::setScreenNeedsDisplay(Rect area) { screenDirtyRect() = screenDirtyRect().unionWith(area); }
+
+Rect UIWindow::takeScreenDirtyRect() {
+    Rect area = std::exchange(screenDirtyRect(), Rect{});
+    for (const auto& window : windows()) {
+        area = area.unionWith(window->dirtyRect());
+        window->takeNeedsDisplay();
+    }
+    return area;
 }
 
 std::shared_ptr<UIWindow> UIWindow::keyWindow() { return currentKeyWindow().lock(); }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "Platform/UIKit/UIView.h"
@@ -47,14 +46,26 @@ public:
 
     // Whether anything in the window changed since it was last drawn; a new window needs drawing.
     bool needsDisplay() const { return needsDisplay_; }
+    // The part of the screen (in points) to draw again for the window's changes: the union of the
+    // areas its views marked, or the whole window when it is new or shown again. Empty when clean.
+    Rect dirtyRect() const;
     // Reads the mark and clears it: the drawer calls it before drawing the window.
-    bool takeNeedsDisplay() { return std::exchange(needsDisplay_, false); }
+    bool takeNeedsDisplay();
+
+    // Marks a part of the screen (in points) for drawing again where what changed is no view of a
+    // visible window: a window taken away, an alert or sheet shown over the windows or gone.
+    static void setScreenNeedsDisplay(Rect area);
+    // The part of the screen to draw again: the marks of the visible windows and of the screen
+    // together, all cleared. Empty when nothing changed, so an unchanged screen is not drawn.
+    static Rect takeScreenDirtyRect();
 
 protected:
-    void subtreeNeedsDisplay() override { needsDisplay_ = true; }
+    void subtreeNeedsDisplay(const UIView& changed) override;
 
 private:
     bool needsDisplay_ = true;
+    bool wholeWindowDirty_ = true;
+    Rect dirtyRect_;
     double windowLevel_ = levelNormal;
     std::shared_ptr<UIViewController> root_;
 };

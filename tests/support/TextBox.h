@@ -14,7 +14,10 @@ public:
     TextBox(Rect frame, std::string text, TextStyle style) : UIView(frame), text_(std::move(text)), style_(style) {}
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text) {
+        text_ = std::move(text);
+        setNeedsDisplay();
+    }
 
     // One line as wide as the text needs.
     Size sizeThatFits(Size size) const override;

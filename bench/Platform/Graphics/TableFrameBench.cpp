@@ -1,10 +1,12 @@
 // A 640 × 1136 frame of a table screen with 12 visible cells (a 40-point picture and a line of
 // mixed Chinese and Latin text over a separator), against Qt's own QListView drawing the same 12
-// rows with the same font and pictures into an image of the same size; and the same frame redrawn
-// after a change of one cell, clipped to that cell. Compare the figures of one run: the goal is a
-// full frame in at most 1.5 × the list view's time, and a one-cell redraw well under a full frame.
+// rows with the same font and pictures into an image of the same size; and the frame redrawn after
+// a change of one cell, clipped to the area the window marked, as the window's repaint does. Each
+// of ours reports vsQListView, its time over the list view's measured in the same run (goal for a
+// full frame: at most 1.5), and the redraw reports dirtyShare, the part of the frame it repainted.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -101,24 +103,56 @@ QImage frameImage() {
     return image;
 }
 
+// Qt's list view showing the same 12 rows.
+struct ListScreen {
+    ListScreen() {
+        for (int row = 0; row < kRows; ++row) {
+            auto* item = new QStandardItem(QIcon(QPixmap::fromImage(toQImage(*rowPicture(row)))), QString::fromStdString(rowText(row)));
+            item->setSizeHint(QSize(static_cast<int>(kScreen.width * kScale), static_cast<int>(kRowHeight * kScale)));
+            model.appendRow(item);
+        }
+        view.setModel(&model);
+        view.setFont(qtFont(kFont, kScale));
+        view.setIconSize(QSize(static_cast<int>(kPictureSide * kScale), static_cast<int>(kPictureSide * kScale)));
+        view.setFrameShape(QFrame::NoFrame);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(static_cast<int>(kScreen.width * kScale), static_cast<int>(kScreen.height * kScale));
+    }
+    void render(QImage& image) { view.render(&image); }
+
+    QStandardItemModel model;
+    QListView view;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// The list view's time for one frame, measured once per run over enough frames to be steady.
+double listViewFrameSeconds() {
+    static const double measured = [] {
+        ListScreen list;
+        QImage image = frameImage();
+        constexpr int kFrames = 200;
+        list.render(image);  // warm the font and picture caches as the benchmark loops do
+        const auto start = Clock::now();
+        for (int frame = 0; frame < kFrames; ++frame) list.render(image);
+        return seconds(Clock::now() - start) / kFrames;
+    }();
+    return measured;
+}
+
+void reportAgainstListView(benchmark::State& state, Clock::duration spent) {
+    if (state.iterations() == 0) return;
+    state.counters["vsQListView"] = seconds(spent) / static_cast<double>(state.iterations()) / listViewFrameSeconds();
+}
+
 void BM_QListViewFrame(benchmark::State& state) {
     application();
-    QStandardItemModel model;
-    for (int row = 0; row < kRows; ++row) {
-        auto* item = new QStandardItem(QIcon(QPixmap::fromImage(toQImage(*rowPicture(row)))), QString::fromStdString(rowText(row)));
-        item->setSizeHint(QSize(static_cast<int>(kScreen.width * kScale), static_cast<int>(kRowHeight * kScale)));
-        model.appendRow(item);
-    }
-    QListView view;
-    view.setModel(&model);
-    view.setFont(qtFont(kFont, kScale));
-    view.setIconSize(QSize(static_cast<int>(kPictureSide * kScale), static_cast<int>(kPictureSide * kScale)));
-    view.setFrameShape(QFrame::NoFrame);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(static_cast<int>(kScreen.width * kScale), static_cast<int>(kScreen.height * kScale));
+    ListScreen list;
     QImage image = frameImage();
     for (auto _ : state) {
-        view.render(&image);
+        list.render(image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -127,8 +161,10 @@ BENCHMARK(BM_QListViewFrame)->Unit(benchmark::kMicrosecond);
 void BM_TableScreenFrame(benchmark::State& state) {
     application();
     TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+    listViewFrameSeconds();
     const TableScreen screen = tableScreen();
     QImage image = frameImage();
+    const auto start = Clock::now();
     for (auto _ : state) {
         QPainter painter(&image);
         painter.scale(kScale, kScale);
@@ -136,24 +172,37 @@ void BM_TableScreenFrame(benchmark::State& state) {
         screen.window->renderInContext(canvas);
         benchmark::DoNotOptimize(image.constBits());
     }
+    reportAgainstListView(state, Clock::now() - start);
 }
 BENCHMARK(BM_TableScreenFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_TableScreenOneCellRedraw(benchmark::State& state) {
     application();
+    TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+    listViewFrameSeconds();
     const TableScreen screen = tableScreen();
     QImage image = frameImage();
+    screen.window->takeNeedsDisplay();
     const int changed = kRows / 2;
-    const QRectF cell(0, changed * kRowHeight * kScale, kScreen.width * kScale, kRowHeight * kScale);
     int turn = 0;
+    double dirtyArea = 0;
+    const auto start = Clock::now();
     for (auto _ : state) {
         screen.titles[changed]->setText(rowText(changed) + (++turn % 2 ? " 新" : ""));
+        const Rect dirty = screen.window->dirtyRect();
+        screen.window->takeNeedsDisplay();
+        dirtyArea += dirty.size.width * dirty.size.height;
         QPainter painter(&image);
-        painter.setClipRect(cell);
+        painter.setClipRect(QRectF(dirty.minX() * kScale, dirty.minY() * kScale, dirty.size.width * kScale,
+                                   dirty.size.height * kScale));
         painter.scale(kScale, kScale);
         PainterCanvas canvas(painter, kScale);
         screen.window->renderInContext(canvas);
         benchmark::DoNotOptimize(image.constBits());
+    }
+    reportAgainstListView(state, Clock::now() - start);
+    if (state.iterations() > 0) {
+        state.counters["dirtyShare"] = dirtyArea / static_cast<double>(state.iterations()) / (kScreen.width * kScreen.height);
     }
 }
 BENCHMARK(BM_TableScreenOneCellRedraw)->Unit(benchmark::kMicrosecond);

@@ -8,27 +8,12 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "tests/support/PlatformCheckScreen.h"
-#include "tests/support/QtScreenTest.h"
+#include "tests/Platform/Graphics/RenderedScreenTest.h"
 
 namespace quenta::test {
 namespace {
 
-class ViewRendererTest : public QtScreenTest {
-protected:
-    static QColor qt(UIColor c) { return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue), float(c.alpha)); }
-    // The pixel at a screen point of a picture drawn at scale 2.
-    static QColor at(const QImage& image, double x, double y) { return image.pixelColor(int(x * 2), int(y * 2)); }
-    static bool nearAt(const QImage& image, Point point, UIColor colour) {
-        return near(image, int(point.x * 2), int(point.y * 2), qt(colour));
-    }
-    static int darkPixels(const QImage& image, Rect rect) {
-        int count = 0;
-        for (int y = int(rect.minY() * 2); y < int(rect.maxY() * 2); ++y) {
-            for (int x = int(rect.minX() * 2); x < int(rect.maxX() * 2); ++x) count += image.pixelColor(x, y).lightness() < 100;
-        }
-        return count;
-    }
-};
+using ViewRendererTest = RenderedScreenTest;
 
 TEST_F(ViewRendererTest, TheCheckScreenDrawsEachPartWhereItsFrameSays) {
     const auto screen = PlatformCheckScreen::make();
@@ -77,13 +62,7 @@ TEST_F(ViewRendererTest, AVisibleAlertIsDrawnOverAVeilWithItsButtons) {
     const Rect box = alert->frame();
     EXPECT_TRUE(nearAt(image, {box.minX() + 4, box.center().y}, UIColor::white(0.97)));
     const Rect ok = alert->buttonFrame(1).offsetBy(box.minX(), box.minY());
-    int blue = 0;
-    for (int y = int(ok.minY() * 2); y < int(ok.maxY() * 2); ++y) {
-        for (int x = int(ok.minX() * 2); x < int(ok.maxX() * 2); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            blue += pixel.blue() > 200 && pixel.red() < 120;
-        }
-    }
+    const int blue = countPixels(image, ok, [](const QColor& pixel) { return pixel.blue() > 200 && pixel.red() < 120; });
     EXPECT_GT(blue, 30) << "the button's title";
 }
 
@@ -181,9 +160,7 @@ TEST_F(ViewRendererTest, AButtonDrawsTheBackgroundOfItsStateAndAFieldItsTextOrPl
     EXPECT_GT(darkPixels(image, makeRect(20, 110, 200, 20)), 50) << "the typed text";
     EXPECT_GT(darkPixels(image, makeRect(20, 170, 200, 20)), 10) << "the bullets";
     EXPECT_EQ(darkPixels(image, makeRect(20, 220, 200, 40)), 0) << "a placeholder is light grey";
-    int grey = 0;
-    for (int y = 440; y < 520; ++y)
-        for (int x = 40; x < 440; ++x) grey += image.pixelColor(x, y).lightness() < 235;
+    const int grey = countPixels(image, makeRect(20, 220, 200, 40), [](const QColor& pixel) { return pixel.lightness() < 235; });
     EXPECT_GT(grey, 50) << "the placeholder's glyphs";
 
     button->setHighlighted(true);

@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "Platform/Host/ViewTreeInput.h"
+#include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/QtScreenTest.h"
@@ -22,7 +24,10 @@ public:
 class ViewTreeInputTest : public QtScreenTest {
 protected:
     ViewTreeInputTest() { window->makeKeyAndVisible(); }
-    ~ViewTreeInputTest() override { UIAlertView::dismissAll(); }
+    ~ViewTreeInputTest() override {
+        UIAlertView::dismissAll();
+        UIActionSheet::dismissAll();
+    }
     void tap(Point at) {
         input.touch(Phase::began, at);
         input.touch(Phase::ended, at);
@@ -49,6 +54,71 @@ TEST_F(ViewTreeInputTest, TouchesReachTheControlUnderThemAndAnAlertTakesThemWhil
     tap(confirm.center());
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(delegate->pressed, std::vector<int32_t>{1});
+}
+
+class ClickedSheetButtons : public UIActionSheetDelegate {
+public:
+    void clickedButtonAtIndex(UIActionSheet&, int32_t index) override { clicked.push_back(index); }
+    std::vector<int32_t> clicked;
+};
+
+TEST_F(ViewTreeInputTest, AnActionSheetTakesTouchesWhileShownAndAnAlertOverItFirst) {
+    const auto button = std::make_shared<UIButton>(makeRect(20, 20, 100, 40));
+    int taps = 0;
+    button->addTarget(this, [&](UIControl&) { ++taps; }, UIControl::touchUpInside);
+    window->addSubview(button);
+    const auto sheetDelegate = std::make_shared<ClickedSheetButtons>();
+    const auto sheet = std::make_shared<UIActionSheet>("", sheetDelegate, "取消", std::nullopt, std::vector<std::string>{"拍照", "相册"});
+    sheet->showInView(window);
+    const auto onScreen = [&](int32_t index) { return sheet->buttonFrame(index).offsetBy(sheet->frame().minX(), sheet->frame().minY()).center(); };
+
+    const auto alertDelegate = std::make_shared<PressedButtons>();
+    const auto alert = std::make_shared<UIAlertView>("", "继续？", alertDelegate, "好", std::vector<std::string>{});
+    alert->show();
+    tap(onScreen(1));  // under the alert: lost
+    tap(alert->buttonFrame(0).offsetBy(alert->frame().minX(), alert->frame().minY()).center());
+    tap({50, 40});  // the button under the sheet stays untouched
+    tap(onScreen(1));
+    EXPECT_EQ(alertDelegate->pressed, std::vector<int32_t>{0});
+    EXPECT_EQ(sheetDelegate->clicked, std::vector<int32_t>{1});
+    EXPECT_EQ(taps, 0);
+    EXPECT_FALSE(sheet->isVisible());
+}
+
+// A view that copies: the edit menu offers it "copy:".
+class CopyingView : public UIView {
+public:
+    using UIView::UIView;
+    bool canPerformAction(const std::string& action, const void*) const override { return action == "copy:"; }
+    void performAction(const std::string& action) override { performed.push_back(action); }
+    std::vector<std::string> performed;
+};
+
+TEST_F(ViewTreeInputTest, TheEditMenuTakesTouchesOnItAndGoesOnATouchElsewhere) {
+    const auto bubble = std::make_shared<CopyingView>(makeRect(20, 200, 200, 60));
+    window->addSubview(bubble);
+    const auto button = std::make_shared<UIButton>(makeRect(20, 20, 100, 40));
+    int taps = 0;
+    button->addTarget(this, [&](UIControl&) { ++taps; }, UIControl::touchUpInside);
+    window->addSubview(button);
+    ASSERT_TRUE(bubble->becomeFirstResponder());
+    auto& menu = UIMenuController::sharedMenuController();
+    menu.setMenuItems({{"复制", "copy:"}, {"转发", "forward:"}});
+    menu.setTargetRect(bubble->bounds(), bubble);
+    menu.setMenuVisible(true, true);
+    ASSERT_EQ(menu.visibleItems().size(), 1u);
+    const Rect item = menu.itemFrame(0);
+    EXPECT_LE(item.maxY(), 200) << "above the bubble";
+
+    tap(item.center());
+    EXPECT_EQ(bubble->performed, std::vector<std::string>{"copy:"});
+    EXPECT_FALSE(menu.isMenuVisible());
+
+    menu.setMenuVisible(true, true);
+    tap({50, 40});
+    EXPECT_FALSE(menu.isMenuVisible()) << "a touch elsewhere hides it";
+    EXPECT_EQ(taps, 1) << "and goes on to the view under it";
+    EXPECT_EQ(bubble->performed.size(), 1u);
 }
 
 TEST_F(ViewTreeInputTest, TypingGoesToTheFirstResponderOnly) {

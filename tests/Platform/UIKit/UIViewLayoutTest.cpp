@@ -181,6 +181,28 @@ TEST_F(UIViewLayoutTest, ASubviewResizedDuringLayoutIsLaidOutInTheSamePass) {
     EXPECT_FALSE(child->needsLayout());
 }
 
+// A view whose layout adds a subview the first time, which marks it for layout again.
+class AddingView : public CountingView {
+public:
+    using CountingView::CountingView;
+    void layoutSubviews() override {
+        CountingView::layoutSubviews();
+        if (subviews().empty()) addSubview(std::make_shared<UIView>());
+    }
+};
+
+TEST_F(UIViewLayoutTest, AViewThatAddsASubviewWhileLaidOutIsStillReachedByLaterMarks) {
+    auto root = std::make_shared<UIView>(makeRect(0, 0, 100, 100));
+    auto adding = std::make_shared<AddingView>(makeRect(0, 0, 50, 50));
+    root->addSubview(adding);
+    root->layoutIfNeeded();
+    root->layoutIfNeeded();
+    const int settled = adding->layouts;
+    adding->setNeedsLayout();
+    root->layoutIfNeeded();
+    EXPECT_EQ(adding->layouts, settled + 1);
+}
+
 class FixedSizeView : public UIView {
 public:
     Size sizeThatFits(Size) const override { return {-5, 24}; }
