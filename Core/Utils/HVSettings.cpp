@@ -91,11 +91,6 @@ uint32_t createNewMessageSound() {
 
 SecretFile passwordDigestFile() { return SecretFile(DataLocations::documents() / HVSettings::kPasswordDigestFileName); }
 
-std::string webHost() {
-    const char* host = std::getenv("QUENTA_WEB_HOST");
-    return host && *host ? host : HVSettings::kDefaultWebHost;
-}
-
 // True when the text reads as a true flag: after white space, a sign and zeros it begins with
 // Y, y, T, t or a digit 1-9.
 bool textIsTrue(const std::string& text) {
@@ -182,6 +177,11 @@ bool HVSettings::addSkipBackupAttributeToItemAtURL(const std::filesystem::path& 
            "# Downloaded resources of Quenta; they are fetched again when missing.\n";
     tag.flush();
     return static_cast<bool>(tag);
+}
+
+std::string HVSettings::webHost() {
+    const char* host = std::getenv("QUENTA_WEB_HOST");
+    return host && *host ? host : kDefaultWebHost;
 }
 
 bool HVSettings::isVersionFunctionEnable(const std::string& name) {
@@ -311,7 +311,7 @@ std::optional<std::string> HVSettings::getDocumentFullName(const std::string& fi
 std::string HVSettings::getInviteSMSText(const std::string& mobile) const {
     const auto names = registered(&Hooks::inviteNames);
     return "您好，" + (names ? names->organizationMemberName(mobile) : std::string()) +
-           "。一起来用“Quenta”吧，掌握公司通讯录，与同事便捷联系和沟通。 点击:http://" + webHost() + " 来自" +
+           "。一起来用“Quenta”吧，掌握公司通讯录，与同事便捷联系和沟通。 点击:http://" + HVSettings::webHost() + " 来自" +
            (names ? names->mySelfCardAlias() : std::string());
 }
 

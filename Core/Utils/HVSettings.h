@@ -42,6 +42,8 @@ public:
     static constexpr size_t kPasswordDigestSize = 16;
     // The web site named in the invitation text, unless $QUENTA_WEB_HOST names another.
     static constexpr const char* kDefaultWebHost = "quenta.example.com";
+    // The service's web host: $QUENTA_WEB_HOST, else kDefaultWebHost.
+    static std::string webHost();
 
     // The shared object, created on first use.
     static std::shared_ptr<HVSettings> getInstance();

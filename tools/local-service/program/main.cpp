@@ -21,6 +21,7 @@
 #include "tools/local-service/MessageDesk.h"
 #include "tools/local-service/MicroblogDesk.h"
 #include "tools/local-service/OrganisationDesk.h"
+#include "tools/local-service/RegistrationDesk.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/SessionDesk.h"
 #include "tools/local-service/SysMessageDesk.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     // After the microblog desk: the group history (5104, 5105) is the archive's.
     quenta::service::GroupArchiveDesk archive(service, desk, groups);
     quenta::service::AccountDesk accounts(service, desk);
+    quenta::service::RegistrationDesk registrations(service, desk, accounts);
     if (demo) {
         const int64_t team = groups.createGroup(kDemoMobile, "Product team", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}});
         std::printf("demo group: %lld\n", static_cast<long long>(team));
