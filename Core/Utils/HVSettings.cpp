@@ -311,7 +311,7 @@ std::optional<std::string> HVSettings::getDocumentFullName(const std::string& fi
 std::string HVSettings::getInviteSMSText(const std::string& mobile) const {
     const auto names = registered(&Hooks::inviteNames);
     return "您好，" + (names ? names->organizationMemberName(mobile) : std::string()) +
-           "。一起来用“Quenta”吧，掌握公司通讯录，与同事便捷联系和沟通。 点击:http://" + HVSettings::webHost() + " 来自" +
+           "。一起来用“Quenta”吧，掌握公司通讯录，与同事便捷联系和沟通。 点击:http://" + webHost() + " 来自" +
            (names ? names->mySelfCardAlias() : std::string());
 }
 

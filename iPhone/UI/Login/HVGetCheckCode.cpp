@@ -58,6 +58,8 @@ void HVGetCheckCode::viewDidLoad() {
     hvWaiting_->setMessageText(kWaitText);
     root.addSubview(hvWaiting_);
 
+    // Once, also when the view is built again.
+    HVNotificationCenter::removeObserver(this, UserManager::kCheckRegistration);
     HVNotificationCenter::addObserver(
         this, [this](const Notification& notification) { checkRegistrationResp(notification); },
         UserManager::kCheckRegistration);

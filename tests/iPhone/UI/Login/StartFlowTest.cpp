@@ -74,6 +74,7 @@ TEST_F(StartFlowTest, ARegisteredMobileSignsInAndOpensTheMainWindowOnTheSecondTa
     EXPECT_FALSE(login->loginButton()->isEnabled());
     waitFor([&] { return mainWindowShown(); }, "the main window");
     EXPECT_EQ(app->appTabController()->selectedIndex(), 1u);
+    EXPECT_EQ(app->appStartController(), nullptr) << "the start screens go with the start window";
     EXPECT_EQ(HVSettings::getInstance()->loginMobileNumber(), kMobile);
     EXPECT_EQ(HVSettings::getInstance()->pwdMD5(), service::SessionDesk::passwordDigest(kPassword));
     EXPECT_EQ(alertMessage(), "");
