@@ -1,14 +1,15 @@
 # Sourced by the demo and app scripts: start_local_service BUILD makes a work folder ($work),
 # starts the local service with its demo accounts on a free port, logging to $service_log
 # ($work/service.log), and sets service_pid, port, mobile and password. When the script exits the service is stopped and the
-# work folder removed.
+# work folder removed. The client finds the service's certificate through QUENTA_CERTIFICATE_FILE.
 start_local_service() {
     local build=$1
     work=$(mktemp -d)
     service_pid=""
     trap '[ -n "$service_pid" ] && { kill "$service_pid" 2>/dev/null || true; wait "$service_pid" 2>/dev/null || true; }; rm -rf "$work"' EXIT
     service_log="$work/service.log"
-    "$build/tools/local-service/program/local-service" --port 0 --demo >"$service_log" 2>&1 &
+    export QUENTA_CERTIFICATE_FILE="$work/service-certificate.der"
+    "$build/tools/local-service/program/local-service" --port 0 --demo --certificate "$QUENTA_CERTIFICATE_FILE" >"$service_log" 2>&1 &
     service_pid=$!
     port=""
     for _ in $(seq 100); do

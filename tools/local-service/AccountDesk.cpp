@@ -1,5 +1,7 @@
 #include "tools/local-service/AccountDesk.h"
 
+#include <string_view>
+
 #include "tools/local-service/DeskReply.h"
 #include "tools/local-service/SignedInMobile.h"
 
@@ -40,9 +42,23 @@ std::vector<AccountDesk::PasswordChange> AccountDesk::passwordChanges() const {
     return passwordChanges_;
 }
 
+bool AccountDesk::takeCheckCode(const std::string& mobile, const std::string& code) {
+    std::lock_guard lock(mutex_);
+    const auto sent = checkCodes_.find(mobile);
+    if (sent == checkCodes_.end() || code.empty() || sent->second != code) return false;
+    checkCodes_.erase(sent);  // a code is good once
+    return true;
+}
+
+bool AccountDesk::isMobileNumber(const std::string& text) {
+    const std::string_view local = std::string_view(text).starts_with("+86") ? std::string_view(text).substr(3) : text;
+    return local.size() == 11 && local.front() == '1' &&
+           local.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::vector<ServiceReply> AccountDesk::sendCheckCode(const ReceivedFrame& request) {
     const std::string mobile = bodyValue(request.packet.body, "mobile", std::string());
-    if (mobile.empty()) return DeskReply::refusal(kStateBadMobile, kBadMobileText);
+    if (!isMobileNumber(mobile)) return DeskReply::refusal(kStateBadMobile, kBadMobileText);
     std::lock_guard lock(mutex_);
     const std::string code = std::to_string(kFirstCheckCode + codesSent_++);
     checkCodes_[mobile] = code;
@@ -54,11 +70,12 @@ std::vector<ServiceReply> AccountDesk::resetPassword(const ReceivedFrame& reques
     const std::string mobile = bodyValue(body, "loginName", std::string());
     const std::string code = bodyValue(body, "checkCode", std::string());
     const std::string newPassword = bodyValue(body, "newPassword", std::string());
+    if (!takeCheckCode(mobile, code)) return DeskReply::refusal(kStateBadCheckCode, kBadCheckCodeText);
+    if (!sessions_.hasAccount(mobile)) return DeskReply::refusal(SessionDesk::kStateUnknownUser, SessionDesk::kUnknownUserText);
+    auto digest = sessions_.digestFromRSA(newPassword);
+    if (!digest) return DeskReply::refusal(kStateNoPassword, kNoPasswordText);
+    sessions_.setPasswordDigest(mobile, std::move(*digest));
     std::lock_guard lock(mutex_);
-    const auto sent = checkCodes_.find(mobile);
-    if (sent == checkCodes_.end() || code.empty() || sent->second != code) return DeskReply::refusal(kStateBadCheckCode, kBadCheckCodeText);
-    if (newPassword.empty()) return DeskReply::refusal(kStateNoPassword, kNoPasswordText);
-    checkCodes_.erase(sent);  // a code is good once
     passwordChanges_.push_back({mobile, newPassword});
     return DeskReply::success();
 }
@@ -67,7 +84,10 @@ std::vector<ServiceReply> AccountDesk::changePassword(const ReceivedFrame& reque
     const auto mobile = signedInMobile(sessions_, request.packet.body);
     if (!mobile) return DeskReply::refusal(SessionDesk::kStateNoSession, SessionDesk::kNoSessionText);
     const std::string newPassword = bodyValue(request.packet.body, "newPassword", std::string());
-    if (newPassword.empty()) return DeskReply::refusal(kStateNoPassword, kNoPasswordText);
+    const auto key = sessions_.sessionKeyOf(bodyValue(request.packet.body, "sessionId", std::string()));
+    auto digest = key ? SessionDesk::digestFromAES(newPassword, *key) : std::nullopt;
+    if (!digest) return DeskReply::refusal(kStateNoPassword, kNoPasswordText);
+    sessions_.setPasswordDigest(*mobile, std::move(*digest));
     std::lock_guard lock(mutex_);
     passwordChanges_.push_back({*mobile, newPassword});
     return DeskReply::success();

@@ -13,10 +13,12 @@
 
 namespace quenta::service {
 
-// The account services of the service: SMS check codes (1101, before sign-in), the password reset
-// with such a code (1109, before sign-in), the password change of a signed-in user (1110), the card
-// of a user by mobile (2109) and the advertisements (7106). Passwords arrive encrypted; the desk
-// keeps what arrived for the test to check. Handlers run on the service's run loop.
+// The account services of the service: SMS check codes (1101, before sign-in; one code remembered
+// per mobile), the password reset with such a code (1109, before sign-in), the password change of a
+// signed-in user (1110), the card of a user by mobile (2109) and the advertisements (7106).
+// Passwords arrive encrypted (the reset under the service's key, the change under the session key);
+// the account takes the new digest, and the desk keeps what arrived for the test to check. Handlers
+// run on the service's run loop.
 class AccountDesk {
 public:
     static constexpr int64_t kStateBadMobile = 7;
@@ -42,6 +44,10 @@ public:
     void setAds(nlohmann::json ads);
     // The last check code sent to a mobile; empty when none was.
     std::string checkCodeOf(const std::string& mobile) const;
+    // Whether `code` is the code sent to the mobile; a matching code is used up.
+    bool takeCheckCode(const std::string& mobile, const std::string& code);
+    // A mobile number the service serves: "1" and 10 more digits, or the same after "+86".
+    static bool isMobileNumber(const std::string& text);
     std::vector<PasswordChange> passwordChanges() const;
 
 private:

@@ -77,7 +77,7 @@ std::vector<ServiceReply> OrganisationDesk::applyOrganisation(const ReceivedFram
     if (account.empty() || !key) return noSession();
     const json& body = request.packet.body;
     const json* entity = objectIn(body, "orgEntity");
-    const auto digest = SessionDesk::openAesBase64(textIn(body, "adminPassword"), *key);
+    const auto digest = SessionDesk::digestFromAES(textIn(body, "adminPassword"), *key);
     if (!entity || textIn(*entity, "name").empty() || !digest || digest->empty()) {
         return refusal(DeskReply::kStateBadRequest, DeskReply::kBadRequestText);
     }
@@ -229,7 +229,7 @@ std::vector<ServiceReply> OrganisationDesk::modifyPassword(const ReceivedFrame& 
     const json& body = request.packet.body;
     const int64_t orgId = DeskReply::integer(body, "orgId").value_or(0);
     const std::string loginName = textIn(body, "orgLoginName");
-    const auto newDigest = SessionDesk::openAesBase64(textIn(body, "newPassword"), *key);
+    const auto newDigest = SessionDesk::digestFromAES(textIn(body, "newPassword"), *key);
     std::lock_guard lock(mutex_);
     const auto org = organisations_.find(orgId);
     if (org == organisations_.end() || (!loginName.empty() && loginName != loginNameOf(orgId)) ||

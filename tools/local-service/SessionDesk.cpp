@@ -25,6 +25,24 @@ std::string base64(const Bytes& bytes) {
     return text;
 }
 
+std::optional<Bytes> fromBase64(const std::string& text) {
+    if (text.empty() || text.size() % 4 != 0) return std::nullopt;
+    Bytes bytes(text.size() / 4 * 3);
+    const int written = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    if (written < 0) return std::nullopt;
+    size_t padding = 0;
+    for (auto at = text.rbegin(); at != text.rend() && *at == '=' && padding < 2; ++at) ++padding;
+    bytes.resize(static_cast<size_t>(written) - padding);
+    return bytes;
+}
+
+// A password digest is 16 bytes.
+std::optional<Bytes> digestOrNone(std::optional<Bytes> bytes) {
+    if (!bytes || bytes->size() != 16) return std::nullopt;
+    return bytes;
+}
+
 std::string textField(const nlohmann::json& body, const char* key) {
     if (!body.is_object()) return {};
     const auto found = body.find(key);
@@ -77,29 +95,39 @@ std::optional<std::string> SessionDesk::aesBase64(const Bytes& data, const Bytes
     return base64(out);
 }
 
-std::optional<Bytes> SessionDesk::openAesBase64(const std::string& text, const Bytes& key) {
-    if (key.size() < 16 || text.empty() || text.size() % 4 != 0) return std::nullopt;
-    Bytes sealed(text.size() / 4 * 3);
-    const int decoded = EVP_DecodeBlock(sealed.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
-    if (decoded < 0) return std::nullopt;
-    sealed.resize(static_cast<size_t>(decoded) - (text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0));
+std::optional<Bytes> SessionDesk::digestFromAES(const std::string& text, const Bytes& key) {
+    const auto data = fromBase64(text);
+    if (!data || key.size() < 16) return std::nullopt;
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    Bytes out(sealed.size() + 16);
+    Bytes out(data->size() + 16);
     int written = 0;
     int finished = 0;
     if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_128_ecb(), nullptr, key.data(), nullptr) != 1 ||
-        EVP_DecryptUpdate(context.get(), out.data(), &written, sealed.data(), static_cast<int>(sealed.size())) != 1 ||
+        EVP_DecryptUpdate(context.get(), out.data(), &written, data->data(), static_cast<int>(data->size())) != 1 ||
         EVP_DecryptFinal_ex(context.get(), out.data() + written, &finished) != 1) {
         return std::nullopt;
     }
     out.resize(static_cast<size_t>(written + finished));
-    return out;
+    return digestOrNone(std::move(out));
+}
+
+const ServiceKeyPair& SessionDesk::serviceKey() const {
+    std::call_once(serviceKeyMade_, [this] { serviceKey_ = std::make_unique<ServiceKeyPair>(); });
+    return *serviceKey_;
+}
+
+std::optional<Bytes> SessionDesk::digestFromRSA(const std::string& text) const {
+    const auto blocks = fromBase64(text);
+    return blocks ? digestOrNone(serviceKey().decrypt(*blocks)) : std::nullopt;
 }
 
 void SessionDesk::addAccount(const std::string& mobile, const std::string& password) {
+    setPasswordDigest(mobile, passwordDigest(password));
+}
+
+void SessionDesk::setPasswordDigest(const std::string& mobile, Bytes digest) {
     std::lock_guard lock(mutex_);
-    accounts_[mobile] = passwordDigest(password);
+    accounts_[mobile] = std::move(digest);
 }
 
 void SessionDesk::setUpdatePackage(std::optional<nlohmann::json> package) {

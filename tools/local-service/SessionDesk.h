@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "Platform/Foundation/Bytes.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/RandomDesk.h"
+#include "tools/local-service/ServiceKeyPair.h"
 
 namespace quenta::service {
 
@@ -42,6 +44,8 @@ public:
     explicit SessionDesk(LocalService& service);
 
     void addAccount(const std::string& mobile, const std::string& password);
+    // Creates the account, or gives it a new password, by the digest the client keeps.
+    void setPasswordDigest(const std::string& mobile, Bytes digest);
     // The answer to the update query: a package description, or none (no update).
     void setUpdatePackage(std::optional<nlohmann::json> package);
 
@@ -63,8 +67,14 @@ public:
     // Base64 of AES-128-ECB (PKCS#7) of `data` under the first 16 bytes of `key`; none when the key
     // is shorter or the cipher fails.
     static std::optional<std::string> aesBase64(const Bytes& data, const Bytes& key);
-    // The data whose aesBase64 under `key` is `text`; none when it is no such text.
-    static std::optional<Bytes> openAesBase64(const std::string& text, const Bytes& key);
+
+    // The service's key pair, made on first use; the client encrypts passwords for it with its
+    // certificate.
+    const ServiceKeyPair& serviceKey() const;
+    // A password digest as the client sends it: Base64 of RSA under the service's key, or Base64 of
+    // AES under a session key. None unless it reads as a 16-byte digest.
+    std::optional<Bytes> digestFromRSA(const std::string& text) const;
+    static std::optional<Bytes> digestFromAES(const std::string& text, const Bytes& key);
 
     // The random numbers of this service, which a resource bind may use too.
     RandomDesk& randoms() { return randoms_; }
@@ -85,6 +95,8 @@ private:
     std::vector<ServiceReply> queryUpdate(const ReceivedFrame& request);
 
     RandomDesk randoms_;
+    mutable std::once_flag serviceKeyMade_;
+    mutable std::unique_ptr<ServiceKeyPair> serviceKey_;
     mutable std::mutex mutex_;
     std::map<std::string, Bytes> accounts_;  // mobile -> password digest
     std::vector<Session> sessions_;

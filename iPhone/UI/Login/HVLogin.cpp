@@ -1,7 +1,121 @@
 #include "iPhone/UI/Login/HVLogin.h"
 
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ModalAlert.h"
+#include "Core/Utils/Utils.h"
+#include "Platform/UIKit/UIActivityIndicatorView.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "iPhone/UI/Login/HVResetPassword.h"
+#include "iPhone/UI/Login/LoginViews.h"
+#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Login/PasswordRule.h"
+
 namespace quenta {
 
-HVLogin::HVLogin(const std::string& mobile) : StandInViewController("登录") { record("mobile", mobile); }
+HVLogin::HVLogin(const std::string& mobile) : mobile_(mobile) { setTitle("登录"); }
+
+HVLogin::~HVLogin() { HVNotificationCenter::removeObserver(this); }
+
+void HVLogin::setMobile(const std::string& mobile) {
+    mobile_ = mobile;
+    if (phoneNumber_) phoneNumber_->setText(mobile);
+}
+
+void HVLogin::viewDidLoad() {
+    UIView& root = *view();
+    LoginViews::addBackground(root);
+    LoginViews::addFieldPanel(root, 20, 15, 70);
+    LoginViews::addImage(root, Rect{20, 60, 280, 1}, "line.png");
+    LoginViews::addLabel(root, Rect{40, 30, 85, 15}, "手机号码：", 15);
+    phoneNumber_ = LoginViews::addLabel(root, Rect{125, 30, 160, 15}, mobile_, 15);
+    LoginViews::addLabel(root, Rect{40, 75, 85, 15}, "密       码：", 15);
+    passwordInput_ = LoginViews::addField(root, Rect{125, 72, 160, 21}, 15, "请输入密码",
+                                          UITextField::KeyboardType::standard, true);
+
+    loginButton_ = LoginViews::addWideButton(root, Rect{20, 115, 280, 42}, "登 录");
+    loginButton_->titleLabel()->setFont(UIFont::boldSystemFontOfSize(16));
+    loginButton_->setTitleColor(UIColor::rgba(1, 1, 1), UIControl::normal);
+    loginButton_->titleLabel()->setShadowColor(UIColor::rgba(0, 0, 0));
+    loginButton_->addTarget(this, [this](UIControl&) { loginButtonPressed(); }, UIControl::touchUpInside);
+
+    indicatorView_ = std::make_shared<UIActivityIndicatorView>();
+    indicatorView_->setFrame(Rect{95, 125, 20, 20});
+    root.addSubview(indicatorView_);
+
+    forgetButton_ = std::make_shared<UIButton>(Rect{220, 164, 82, 21});
+    forgetButton_->setTitle("忘记密码?", UIControl::normal);
+    forgetButton_->titleLabel()->setFont(UIFont::systemFontOfSize(15));
+    const UIColor link = UIColor::rgba(40 / 255.0, 139 / 255.0, 187 / 255.0);
+    forgetButton_->setTitleColor(link, UIControl::normal);
+    forgetButton_->setTitleColor(link, UIControl::highlighted);
+    forgetButton_->setBackgroundColor(UIColor::rgba(0, 0, 0, 0));
+    forgetButton_->addTarget(this, [this](UIControl&) { forgetPassword(); }, UIControl::touchUpInside);
+    root.addSubview(forgetButton_);
+
+    passwordInput_->becomeFirstResponder();
+}
+
+void HVLogin::viewWillAppear(bool) {
+    HVNotificationCenter::addObserver(
+        this, [this](const Notification& notification) { loginResponse(notification); },
+        SessionManager::kLoginAnnouncement);
+    setControlsEnabled(true);
+}
+
+void HVLogin::viewDidDisappear(bool) { HVNotificationCenter::removeObserver(this); }
+
+void HVLogin::viewDidUnload() {
+    phoneNumber_.reset();
+    passwordInput_.reset();
+    loginButton_.reset();
+    forgetButton_.reset();
+    indicatorView_.reset();
+    mobile_.clear();
+}
+
+void HVLogin::setControlsEnabled(bool enabled) {
+    loginButton_->setEnabled(enabled);
+    passwordInput_->setEnabled(enabled);
+}
+
+void HVLogin::loginButtonPressed() {
+    passwordInput_->resignFirstResponder();
+    const std::string password = passwordInput_->text();
+    if (const auto refusal = PasswordRule::check(password)) return ModalAlert::say(*refusal);
+    if (!Utils::connectedToNetwork()) return ModalAlert::say("手机没有网络，请打开网络！");
+    indicatorView_->startAnimating();
+    HVSettings::getInstance()->loginWithName(phoneNumber_->text(), password);
+    SessionMaintainer::getInstance()->connectAndLogin();
+    setControlsEnabled(false);
+}
+
+void HVLogin::loginResponse(const Notification& notification) {
+    // Showing the main window lets the start window, and this screen with it, go.
+    const auto keepAlive = shared_from_this();
+    if (indicatorView_->isAnimating()) {
+        if (notificationField<int64_t>(notification, "stateCode") != 0) {
+            ModalAlert::say(LoginViews::format(kLoginFailedText,
+                                               notificationField<std::string>(notification, "stateDesc").value_or("")));
+        } else if (const auto app = HalvoAppDelegate_iPhone::sharedAppDelegate()) {
+            app->showMainWindow();
+        }
+    }
+    indicatorView_->stopAnimating();
+    setControlsEnabled(true);
+}
+
+void HVLogin::forgetPassword() {
+    const int32_t answer = ModalAlert::ask(LoginViews::format(kForgetQuestion, mobile_), std::string("取消"), {"确定"});
+    if (answer != 1) return;
+    if (const auto navigation = navigationController()) {
+        navigation->pushViewController(std::make_shared<HVResetPassword>(mobile_), true);
+    }
+}
 
 }  // namespace quenta

@@ -2,9 +2,11 @@
 // until it is ended, answering the sign-in and the resource commands (files are kept in memory).
 // With --demo it knows the demo account (kDemoMobile, kDemoPassword), a peer account
 // (kDemoPeerMobile, the same password), three groups, the first shared by both, and a generated
-// organisation directory.
+// organisation directory. With --certificate FILE it writes its certificate (DER) there, for the
+// client's QUENTA_CERTIFICATE_FILE (passwords sent at registration and reset are encrypted with it).
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "Platform/Foundation/RunLoop.h"
@@ -21,6 +23,7 @@
 #include "tools/local-service/MessageDesk.h"
 #include "tools/local-service/MicroblogDesk.h"
 #include "tools/local-service/OrganisationDesk.h"
+#include "tools/local-service/RegistrationDesk.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/SessionDesk.h"
 #include "tools/local-service/SysMessageDesk.h"
@@ -35,16 +38,19 @@ int main(int argc, char** argv) {
     unsigned port = 62715;
     bool heartbeatEcho = true;
     bool demo = false;
+    std::string certificateFile;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--port" && i + 1 < argc) {
             port = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (argument == "--demo") {
             demo = true;
+        } else if (argument == "--certificate" && i + 1 < argc) {
+            certificateFile = argv[++i];
         } else if (argument == "--no-heartbeat-echo") {
             heartbeatEcho = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--demo] [--no-heartbeat-echo]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--demo] [--certificate FILE] [--no-heartbeat-echo]\n", argv[0]);
             return 2;
         }
     }
@@ -77,6 +83,11 @@ int main(int argc, char** argv) {
     // After the microblog desk: the group history (5104, 5105) is the archive's.
     quenta::service::GroupArchiveDesk archive(service, desk, groups);
     quenta::service::AccountDesk accounts(service, desk);
+    quenta::service::RegistrationDesk registrations(service, desk, accounts);
+    if (!certificateFile.empty()) {
+        const auto& der = desk.serviceKey().certificate();
+        std::ofstream(certificateFile, std::ios::binary).write(reinterpret_cast<const char*>(der.data()), std::streamsize(der.size()));
+    }
     if (demo) {
         const int64_t team = groups.createGroup(kDemoMobile, "Product team", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}});
         std::printf("demo group: %lld\n", static_cast<long long>(team));

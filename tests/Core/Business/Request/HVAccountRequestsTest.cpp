@@ -20,7 +20,6 @@
 #include "Core/Utils/CryptoSettings.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "tests/Core/Utils/CryptoTestKeys.h"
 #include "tests/Core/Business/Request/SignedInRequestFixture.h"
 #include "tools/local-service/AccountDesk.h"
 
@@ -36,8 +35,9 @@ protected:
 };
 
 TEST_F(AccountRequestsTest, CheckCodeThenResetStoresTheNewLoginOnlyWithTheRightCode) {
-    const auto& certificate = TestCertificate::rsa();
-    UserDefaults::standard().setString(CryptoSettings::kCertificateKey, CryptoFun::base64EncodeData(certificate.der));
+    UserDefaults::standard().setString(CryptoSettings::kCertificateKey,
+                                       CryptoFun::base64EncodeData(desk.serviceKey().certificate()));
+    desk.addAccount("13700000001", "old");
     auto sms = std::make_shared<HVSendSMSCheckCodeRequest>("13700000001", nullptr);
     EXPECT_EQ(runToOutcome(sms), (std::vector<HeardOutcome>{{"response", 0, "未正常执行"}}));
     EXPECT_EQ(sms->checkCode(), accounts.checkCodeOf("13700000001"));
@@ -56,9 +56,8 @@ TEST_F(AccountRequestsTest, CheckCodeThenResetStoresTheNewLoginOnlyWithTheRightC
     EXPECT_EQ(HVSettings::getInstance()->loginMobileNumber(), "13700000001");
     EXPECT_EQ(storedDigest(), service::SessionDesk::passwordDigest("n3w"));
     ASSERT_EQ(accounts.passwordChanges().size(), 1u);
-    const auto sent = CryptoFun::base64DecodeString(accounts.passwordChanges()[0].newPassword);
-    ASSERT_TRUE(sent);
-    EXPECT_EQ(certificate.decrypt(*sent), service::SessionDesk::passwordDigest("n3w")) << "the digest, never in clear";
+    EXPECT_EQ(desk.digestFromRSA(accounts.passwordChanges()[0].newPassword), service::SessionDesk::passwordDigest("n3w"))
+        << "the digest, never in clear";
 }
 
 TEST_F(AccountRequestsTest, APasswordChangeTravelsUnderTheSessionKeyAndIsKeptForTheNextSignIn) {

@@ -1,0 +1,117 @@
+#include "tests/iPhone/UI/Login/LoginScreenTest.h"
+
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/Sequencer.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/CryptoFun.h"
+#include "Core/Utils/CryptoSettings.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Utils.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/Net/NetworkReachability.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIActivityIndicatorView.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITabBarController.h"
+#include "iPhone/UI/Login/HVGetCheckCode.h"
+#include "iPhone/UI/Login/HVLogin.h"
+
+namespace quenta::test {
+
+namespace {
+// The service host stays reachable.
+class ReachableService : public NetworkReachability {
+public:
+    bool startNotifier(Observer) override { return true; }
+    void stopNotifier() override {}
+    bool isReachable() const override { return true; }
+};
+}  // namespace
+
+LoginScreenTest::LoginScreenTest() {
+    service.start();
+    desk.addAccount(kMobile, kPassword);
+    HVSettings::reset();
+    UserDefaults::standard().setString(CryptoSettings::kCertificateKey,
+                                       CryptoFun::base64EncodeData(desk.serviceKey().certificate()));
+    Sequencer::resetInstance();
+    MessageManager::resetInstance();
+    SessionManager::resetInstance();
+    SessionMaintainer::setInstance(SessionMaintainer::create(MessageManager::getInstance(), service.port(),
+                                                             std::make_unique<ReachableService>()));
+    UIApplication::sharedApplication().setDelegate(app);
+}
+
+LoginScreenTest::~LoginScreenTest() {
+    UIAlertView::dismissAll();
+    UIApplication::sharedApplication().setDelegate(nullptr);
+    app.reset();
+    SessionMaintainer::getInstance()->disConnect();
+    settleBackgroundWork();
+    SessionMaintainer::resetInstance();
+    MessageManager::resetInstance();
+    SessionManager::resetInstance();
+    service.stop();
+    loop().runPending();
+}
+
+void LoginScreenTest::waitFor(const std::function<bool()>& condition, const char* what) {
+    ASSERT_TRUE(loop().runUntil(condition)) << "waiting for " << what;
+}
+
+void LoginScreenTest::finishTransition() { advance(std::chrono::milliseconds(400)); }
+
+std::shared_ptr<UINavigationController> LoginScreenTest::startStack() const {
+    return std::dynamic_pointer_cast<UINavigationController>(app->window->rootViewController());
+}
+
+bool LoginScreenTest::mainWindowShown() const {
+    return app->appTabController() && app->window->rootViewController() == app->appTabController();
+}
+
+std::string LoginScreenTest::alertMessage() {
+    const auto alert = driver().currentAlert();
+    return alert ? alert->message() : std::string();
+}
+
+UIBarButtonItem& LoginScreenTest::confirmButton(UIViewController& screen) {
+    return *screen.navigationItem().rightBarButtonItem();
+}
+
+size_t LoginScreenTest::requestsOf(uint32_t command) const {
+    size_t count = 0;
+    for (const auto& frame : service.receivedFrames()) count += !frame.heartBeat && frame.packet.command == command;
+    return count;
+}
+
+void LoginScreenTest::askWithMobile(const std::string& mobile) {
+    app->showGetCheckCodeWidow();
+    finishTransition();
+    const auto phone = top<HVGetCheckCode>();
+    ASSERT_TRUE(phone);
+    driver().typeText(*phone->bellInput(), mobile);
+    confirmButton(*phone).tap();
+    passConnectWait();
+    waitFor([&] { return confirmButton(*phone).isEnabled(); }, "the registration answer");
+}
+
+void LoginScreenTest::passConnectWait() {
+    waitFor([] { return SessionMaintainer::getInstance()->isConnected(); }, "the connection");
+    advance(std::chrono::seconds(3));
+}
+
+void LoginScreenTest::signInThroughScreens(const std::string& password) {
+    askWithMobile(kMobile);
+    const auto login = top<HVLogin>();
+    ASSERT_TRUE(login);
+    finishTransition();
+    driver().typeText(*login->passwordInput(), password);
+    ASSERT_TRUE(driver().tap(*login->loginButton()));
+    waitFor([&] { return !login->indicatorView()->isAnimating(); }, "the sign-in answer");
+}
+
+}  // namespace quenta::test

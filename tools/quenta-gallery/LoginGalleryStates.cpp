@@ -1,0 +1,56 @@
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UIKit/UIActivityIndicatorView.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/Login/HVGetCheckCode.h"
+#include "iPhone/UI/Login/HVLogin.h"
+#include "iPhone/UI/Login/HVRegister.h"
+#include "iPhone/UI/Login/HVResetPassword.h"
+#include "tools/quenta-gallery/GalleryStates.h"
+
+namespace quenta {
+namespace {
+
+constexpr const char* kMobile = "13912345678";
+
+// The screen as the root of a start window's navigation controller, its view built.
+std::shared_ptr<UIWindow> startWindow(const std::shared_ptr<UIViewController>& screen) {
+    auto window = std::make_shared<UIWindow>();
+    window->setRootViewController(std::make_shared<UINavigationController>(screen));
+    screen->view();
+    return window;
+}
+
+const GalleryRegistration registration("Login", [] {
+    return std::vector<GalleryState>{
+        {"login-phone-number",
+         [] {
+             auto screen = std::make_shared<HVGetCheckCode>();
+             screen->setMobile(kMobile);
+             return startWindow(screen);
+         }},
+        {"login-sign-in-error",
+         [] {
+             auto screen = std::make_shared<HVLogin>(kMobile);
+             auto window = startWindow(screen);
+             screen->passwordInput()->setText("secret");
+             // A refused sign-in of this screen, as the session announces it.
+             screen->indicatorView()->startAnimating();
+             screen->loginResponse(Notification("HVNOTIFY_LOGIN", {},
+                                                {{"stateCode", int64_t{2}}, {"stateDesc", std::string("用户名或密码错误")}}));
+             return window;
+         }},
+        {"login-registration",
+         [] {
+             auto screen = std::make_shared<HVRegister>(kMobile);
+             auto window = startWindow(screen);
+             screen->passwordInput()->setText("secret");
+             return window;
+         }},
+        {"login-password-reset", [] { return startWindow(std::make_shared<HVResetPassword>(kMobile)); }},
+    };
+});
+
+}  // namespace
+}  // namespace quenta
