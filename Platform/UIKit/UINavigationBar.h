@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UIView.h"
 
@@ -33,7 +35,15 @@ public:
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     void tapBackButton() const;
 
+    // The bar's look: the colour its buttons take, and a picture drawn as its background.
+    const std::optional<UIColor>& tintColor() const { return tintColor_; }
+    void setTintColor(std::optional<UIColor> color) { tintColor_ = std::move(color); }
+    const std::shared_ptr<UIImage>& backgroundImage() const { return backgroundImage_; }
+    void setBackgroundImage(std::shared_ptr<UIImage> image) { backgroundImage_ = std::move(image); }
+
 private:
+    std::optional<UIColor> tintColor_;
+    std::shared_ptr<UIImage> backgroundImage_;
     std::vector<std::shared_ptr<UINavigationItem>> items_;
     std::function<void()> backAction_;
 };

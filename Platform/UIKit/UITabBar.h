@@ -30,7 +30,12 @@ public:
         if (index < items_.size() && selectAction_) selectAction_(index);
     }
 
+    // A picture drawn as the bar's background.
+    const std::shared_ptr<UIImage>& backgroundImage() const { return backgroundImage_; }
+    void setBackgroundImage(std::shared_ptr<UIImage> image) { backgroundImage_ = std::move(image); }
+
 private:
+    std::shared_ptr<UIImage> backgroundImage_;
     std::vector<std::shared_ptr<UITabBarItem>> items_;
     std::optional<size_t> selected_;
     std::function<void(size_t)> selectAction_;
