@@ -3,6 +3,7 @@
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "iPhone/UI/Frame/WindowToastPresenter.h"
 
 namespace quenta::ApplicationServices {
 
@@ -10,6 +11,7 @@ void install() {
     HVServiceInit::install();
     HVAudioConferenceRequest::installServiceHooks();
     HVServiceSyncManager::install();
+    ToastPresenter::install(std::make_shared<WindowToastPresenter>());
 }
 
 }  // namespace quenta::ApplicationServices

@@ -24,10 +24,9 @@ void PZAppStart::show() {
         window->setUserInteractionEnabled(false);
         window->setWindowLevel(UIWindow::levelStatusBar + 1);
     }
-    // Read from the pictures' folder by path, as the launch picture is not kept in the image cache.
-    auto image = UIImage::imageWithContentsOfFile(UIImage::imagesFolder() / ScreenLayout::imageName("Default", ".png"));
+    auto image = UIImage::imageNamed(ScreenLayout::imageName("Default", ".png"));
     auto imageView = std::make_shared<UIImageView>(image);
-    imageView->setFrame({{0, 0}, image ? image->size() : UIScreen::mainScreen().bounds().size});
+    imageView->setFrame({{0, 0}, image->size()});
     imageView->setTag(kLaunchImageTag);
     window->addSubview(imageView);
     window->makeKeyAndVisible();

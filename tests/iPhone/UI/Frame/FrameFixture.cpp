@@ -10,6 +10,7 @@
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ToastPresenter.h"
 #include "Platform/Net/NetworkReachability.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "iPhone/UI/Frame/PZAppStart.h"
@@ -31,6 +32,7 @@ void resetServices() {
     HVUserMessageBuzManager::resetCache();
     HVDatabaseManager::resetInstance();  // last: the caches' resets may open the file of nobody
     RetiredClient::reset();
+    ToastPresenter::install(nullptr);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ToastPresenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIToastView.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Frame/HVNewcomerGuide.h"
 #include "iPhone/UI/Frame/PZAppStart.h"
@@ -93,7 +95,7 @@ TEST_F(HalvoAppDelegateLaunchTest, TheSplashCurlsAwayAfterTheLaunchTurnAndIsClea
     EXPECT_FALSE(splash->isShown());
 }
 
-TEST_F(HalvoAppDelegateLaunchTest, TheLaunchConnectsTheConferenceAndSynchronisationWork) {
+TEST_F(HalvoAppDelegateLaunchTest, TheLaunchConnectsTheConferenceAndSynchronisationWorkAndTheWindowsToasts) {
     storeSeenGuide();
     launch();
     const HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
@@ -101,6 +103,9 @@ TEST_F(HalvoAppDelegateLaunchTest, TheLaunchConnectsTheConferenceAndSynchronisat
     EXPECT_TRUE(hooks.notifyAudioConEvent);
     EXPECT_TRUE(hooks.syncContactReq);
     EXPECT_TRUE(hooks.updateContactWayRegTag);
+    ToastPresenter::show("网络异常", 2, ToastPresenter::kPositionCenter);
+    ASSERT_EQ(driver().toasts().size(), 1u);
+    EXPECT_EQ(driver().toasts().front()->text(), "网络异常");
     EXPECT_EQ(UIApplication::sharedApplication().registeredRemoteNotificationTypes(), 7u);
     EXPECT_TRUE(UserDefaults::standard().getBool("push_notification_enable"));
 }
