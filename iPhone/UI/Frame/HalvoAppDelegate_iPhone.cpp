@@ -80,7 +80,7 @@ std::shared_ptr<HalvoAppDelegate_iPhone> HalvoAppDelegate_iPhone::sharedAppDeleg
 bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) {
     ApplicationServices::install();
     RetiredClient::setForcedUpgradeAlert(weak_from_this());
-    application.setStatusBarStyle(UIApplication::StatusBarStyle::blackTranslucent);
+    application.setStatusBarStyle(UIApplication::StatusBarStyle::blackOpaque);
     application.setStatusBarHidden(false);
     application.registerForRemoteNotificationTypes(kRemoteNotificationTypes);
     HVServiceInit::getInstance()->beforeLogin();

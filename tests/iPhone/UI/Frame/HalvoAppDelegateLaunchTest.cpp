@@ -69,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(StoredSettings, FirstWindowTest,
                          testing::Values(FirstWindowCase{false, true, FirstWindow::guide},
                                          FirstWindowCase{false, false, FirstWindow::guide},
                                          FirstWindowCase{true, true, FirstWindow::mainWindow},
-                                         FirstWindowCase{true, false, FirstWindow::phoneNumber}));
+                                         FirstWindowCase{true, false, FirstWindow::phoneNumber}),
+                         [](const testing::TestParamInfo<FirstWindowCase>& info) {
+                             return std::string(info.param.seenGuide ? "SeenGuide" : "FirstLaunch") +
+                                    (info.param.signedIn ? "SignedIn" : "NotSignedIn");
+                         });
 
 TEST_F(HalvoAppDelegateLaunchTest, TheSplashCurlsAwayAfterTheLaunchTurnAndIsClearedAfterItsFade) {
     storeSeenGuide();
