@@ -72,7 +72,8 @@ public:
     // The user's documents folder.
     static std::string applicationDocumentsDirectory();
 
-    // Life cycle.
+    // Life cycle. The launch first connects the application's services (ApplicationServices), so
+    // a program only sets this delegate and launches.
     bool didFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override;
     void applicationDidEnterBackground(UIApplication& application) override;
     void applicationWillEnterForeground(UIApplication& application) override;

@@ -196,6 +196,16 @@ TEST_F(HalvoAppDelegateLifeCycleTest, ADroppedSignInLeadsOnceToAFreshStart) {
     EXPECT_EQ(delegate->appStartController(), nullptr);
 }
 
+TEST_F(HalvoAppDelegateLifeCycleTest, ASignInResultWithoutANumericCodeChangesNothing) {
+    delegate->showMainWindow();
+    HVNotificationCenter::postNotificationName(SessionManager::kLoginAnnouncement, {},
+                                               {{"stateCode", std::string("2")}, {"stateDesc", int64_t{5}}});
+    HVNotificationCenter::postNotificationName(SessionManager::kLoginAnnouncement);
+    loop().runPending();
+    EXPECT_EQ(delegate->appStartController(), nullptr);
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+}
+
 TEST_F(HalvoAppDelegateLifeCycleTest, ASignInReactionDoesNothingWhileAStartWindowShows) {
     delegate->showMainWindow();
     postLogin(2, "密码错误");
