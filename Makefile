@@ -1,6 +1,6 @@
 # The README's commands. `make test` installs what the build needs, configures, builds and runs
 # every test. `make demo` builds the local service and quenta-cli and signs in against it. `make app`
-# opens the client's window signed in to the local service; `make gallery` draws the screens to
+# opens the client's window against the local service; `make gallery` draws the screens to
 # PNG files under build/gallery without a display.
 BUILD ?= build
 JOBS ?= $(shell nproc)

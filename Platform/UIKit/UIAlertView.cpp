@@ -62,6 +62,7 @@ void UIAlertView::show() {
                           lineCount(message_) * kMessageLineHeight + buttonRows * kButtonRowHeight;
     setFrame({{0, 0}, {kWidth, height}});
     setCenter(UIScreen::mainScreen().bounds().center());
+    if (auto listener = delegate()) listener->willPresentAlertView(*this);
     visible().add(std::static_pointer_cast<UIAlertView>(shared_from_this()));
     UIWindow::setScreenNeedsDisplay(UIScreen::mainScreen().bounds());  // the veil under it too
 }
@@ -104,6 +105,11 @@ int32_t UIAlertView::buttonIndexAtPoint(Point point) const {
     return -1;
 }
 
+Rect UIAlertView::messageFrame() const {
+    const double titleHeight = lineCount(title_) * kTitleLineHeight;
+    return {{kMargin, kMargin + titleHeight}, {bounds().size.width - 2 * kMargin, lineCount(message_) * kMessageLineHeight}};
+}
+
 void UIAlertView::drawContent(Canvas& canvas) const {
     const Rect box = bounds();
     canvas.fillRoundedRect(box, kCornerRadius, kBoxColour);
@@ -112,8 +118,7 @@ void UIAlertView::drawContent(Canvas& canvas) const {
     canvas.drawText(title_, centred(UIFont::boldSystemFontOfSize(17), UIColor::rgba(0, 0, 0)),
                     {{box.minX() + kMargin, box.minY() + kMargin}, {textWidth, titleHeight}});
     canvas.drawText(message_, centred(UIFont::systemFontOfSize(15), UIColor::rgba(0, 0, 0)),
-                    {{box.minX() + kMargin, box.minY() + kMargin + titleHeight},
-                     {textWidth, lineCount(message_) * kMessageLineHeight}});
+                    messageFrame().offsetBy(box.minX(), box.minY()));
     for (int32_t index = 0; index < numberOfButtons(); ++index) {
         const Rect button = buttonFrame(index).offsetBy(box.minX(), box.minY());
         canvas.fillRoundedRect({button.origin, {button.size.width, kSeparatorWidth}}, 0, kSeparatorColour);

@@ -41,8 +41,8 @@ public:
     // The first text field among the subviews; nullptr when there is none.
     std::shared_ptr<UITextField> textField() const;
 
-    // Lays the box out (its height follows the title, message and buttons; centred on the screen)
-    // and adds it to the visible alerts.
+    // Lays the box out (its height follows the title, message and buttons; centred on the screen),
+    // tells the delegate it will present, and adds it to the visible alerts.
     void show();
     bool isVisible() const;
     // A person's tap on a button: takes the alert off the screen, then tells the delegate. Nothing
@@ -61,6 +61,8 @@ public:
     Rect buttonFrame(int32_t index) const;
     // The button at a point of the alert's bounds; -1 where there is none.
     int32_t buttonIndexAtPoint(Point point) const;
+    // Where the message is drawn in the alert's bounds.
+    Rect messageFrame() const;
 
 protected:
     // The rounded box, the title, the message and the buttons with their separator lines.

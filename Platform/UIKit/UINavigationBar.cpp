@@ -136,7 +136,11 @@ void drawButton(Canvas& canvas, const UIBarButtonItem& button, Rect frame) {
 
 void UINavigationBar::drawContent(Canvas& canvas) const {
     const Rect bar = bounds();
-    if (!backgroundColor()) canvas.fillRoundedRect(bar, 0, kBarColour);
+    if (backgroundImage_) {
+        canvas.drawImage(*backgroundImage_, bar);
+    } else if (!backgroundColor()) {
+        canvas.fillRoundedRect(bar, 0, kBarColour);
+    }
     canvas.fillRoundedRect({{bar.minX(), bar.maxY() - kHairline}, {bar.size.width, kHairline}}, 0, kHairlineColour);
     const auto top = topItem();
     if (!top) return;

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UIView.h"
 
@@ -38,6 +40,18 @@ public:
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     void tapBackButton() const;
 
+    // The bar's look: the colour its buttons take, and a picture drawn as its background.
+    const std::optional<UIColor>& tintColor() const { return tintColor_; }
+    void setTintColor(std::optional<UIColor> color) {
+        tintColor_ = std::move(color);
+        setNeedsDisplay();
+    }
+    const std::shared_ptr<UIImage>& backgroundImage() const { return backgroundImage_; }
+    void setBackgroundImage(std::shared_ptr<UIImage> image) {
+        backgroundImage_ = std::move(image);
+        setNeedsDisplay();
+    }
+
     // Where the back button or the top item's left button, and its right button, lie in the bar;
     // empty when there is none.
     Rect leftButtonFrame() const;
@@ -53,6 +67,8 @@ private:
     std::shared_ptr<UIBarButtonItem> leftButton() const;
     Rect buttonFrame(const std::shared_ptr<UIBarButtonItem>& button, bool atLeft) const;
 
+    std::optional<UIColor> tintColor_;
+    std::shared_ptr<UIImage> backgroundImage_;
     std::vector<std::shared_ptr<UINavigationItem>> items_;
     std::vector<std::shared_ptr<UIView>> placedViews_;  // the top item's views now in the bar
     std::function<void()> backAction_;

@@ -60,7 +60,11 @@ void UITabBar::touchesEnded(const UITouch& touch) {
 }
 
 void UITabBar::drawContent(Canvas& canvas) const {
-    if (!backgroundColor()) canvas.fillRoundedRect(bounds(), 0, kBarColour);
+    if (backgroundImage_) {
+        canvas.drawImage(*backgroundImage_, bounds());
+    } else if (!backgroundColor()) {
+        canvas.fillRoundedRect(bounds(), 0, kBarColour);
+    }
     for (size_t index = 0; index < items_.size(); ++index) {
         const UITabBarItem& item = *items_[index];
         const Rect box = itemFrame(index);

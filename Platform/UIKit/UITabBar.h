@@ -34,6 +34,13 @@ public:
         if (index < items_.size() && selectAction_) selectAction_(index);
     }
 
+    // A picture drawn as the bar's background.
+    const std::shared_ptr<UIImage>& backgroundImage() const { return backgroundImage_; }
+    void setBackgroundImage(std::shared_ptr<UIImage> image) {
+        backgroundImage_ = std::move(image);
+        setNeedsDisplay();
+    }
+
     // Where item `index` lies in the bar; empty for an index out of range.
     Rect itemFrame(size_t index) const;
     // Where the item's badge lies in the bar; empty when it has none.
@@ -44,6 +51,7 @@ protected:
     void drawContent(Canvas& canvas) const override;
 
 private:
+    std::shared_ptr<UIImage> backgroundImage_;
     std::vector<std::shared_ptr<UITabBarItem>> items_;
     std::optional<size_t> selected_;
     std::function<void(size_t)> selectAction_;

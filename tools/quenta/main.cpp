@@ -1,22 +1,21 @@
-// quenta: the client in a desktop window. Until the application's screens exist it shows the
-// platform check screen; given $QUENTA_MOBILE and $QUENTA_PASSWORD it signs in to the service at
-// $QUENTA_SERVICE_HOST:$QUENTA_SERVICE_PORT and shows the session's status. Closing the window
-// ends the program. Without a display it says so and exits with 2.
+// quenta: the client in a desktop window. The application delegate launches the services and
+// shows the newcomer guide, the phone-number screen or the main window; the window's mouse and
+// keyboard reach the screens as touches and typing. The service is $QUENTA_SERVICE_HOST:
+// $QUENTA_SERVICE_PORT, the data folder $QUENTA_HOME. Closing the window, or the application
+// ending itself, stops the program. Without a display it says so and exits with 2.
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
+#include <memory>
 #include <string>
 
-#include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
-#include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/GuiApplication.h"
 #include "Platform/Host/Host.h"
+#include "Platform/Host/ViewTreeInput.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
-#include "tests/support/PlatformCheckScreen.h"
-#include "tools/quenta/CheckScreenInput.h"
-#include "tools/quenta/SessionStatusLine.h"
+#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 
 namespace {
 
@@ -43,27 +42,25 @@ int main() {
     ensureGuiApplication();
     UIScreen::mainScreen().setBounds({{0, 0}, HostWindow::kScreen});
 
-    auto screen = test::PlatformCheckScreen::make();
-    TextStyle statusStyle;
-    statusStyle.font = UIFont::systemFontOfSize(13);
-    statusStyle.color = UIColor::gray();
-    auto status = std::make_shared<test::TextBox>(makeRect(16, 380, 288, 20), "状态 status: 未登录 not signed in", statusStyle);
-    screen.window->addSubview(status);
-    const app::SessionStatusLine statusLine(status);
-    app::CheckScreenInput input(screen);
-
     RunLoop& loop = RunLoop::main();
-    Host host(input, [&loop] { loop.stop(); });
-    screen.window->makeKeyAndVisible();
+    UIApplication& application = UIApplication::sharedApplication();
+    int exitCode = 0;
+    // The application ends itself (a declined forced update, a retired version): the loop stops
+    // and the session is closed below, instead of leaving in the middle of a task.
+    application.setTerminateHook([&loop, &exitCode](int code) {
+        exitCode = code;
+        loop.stop();
+    });
+    ViewTreeInput input;
+    Host host(input, [&loop, &application] {
+        application.terminate();
+        loop.stop();
+    });
+    application.setDelegate(std::make_shared<HalvoAppDelegate_iPhone>());
+    application.launch();
     host.window().show();
-
-    const std::string mobile = environment("QUENTA_MOBILE"), password = environment("QUENTA_PASSWORD");
-    const bool signingIn = !mobile.empty() && !password.empty() && HVSettings::getInstance()->loginWithName(mobile, password);
-    if (signingIn) {
-        MessageManager::getInstance()->setLastLoginAddress(std::nullopt);
-        SessionMaintainer::getInstance()->connect();
-    }
     loop.run();
-    if (signingIn) SessionMaintainer::getInstance()->disConnect();
-    return 0;
+    SessionMaintainer::getInstance()->disConnect();
+    application.setDelegate(nullptr);
+    return exitCode;
 }

@@ -1,12 +1,33 @@
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVOrganizationStartup.h"
+#include "Core/Business/HVServiceInit.h"
+#include "Core/Business/HVSysMessageDataManager.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Network/Session/MessageDispatcher.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
+#include "iPhone/UI/Chat/RQFaceData.h"
 #include "iPhone/UI/Contacts/HVUIContactListViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Frame/ApplicationServices.h"
+#include "iPhone/UI/Frame/BarBackgrounds.h"
+#include "iPhone/UI/Frame/CustomTabBarItem.h"
+#include "iPhone/UI/Frame/HVGuideView.h"
+#include "iPhone/UI/Frame/HVNewcomerGuide.h"
 #include "iPhone/UI/Frame/OpenURLHandler.h"
+#include "iPhone/UI/Frame/PZAppStart.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/Login/HVLogin.h"
 #include "iPhone/UI/Login/HVRegister.h"
@@ -16,35 +37,110 @@
 
 namespace quenta {
 
-HalvoAppDelegate_iPhone::HalvoAppDelegate_iPhone() { window = std::make_shared<UIWindow>(); }
+namespace {
 
-HalvoAppDelegate_iPhone::~HalvoAppDelegate_iPhone() = default;
+constexpr unsigned kRemoteNotificationTypes = 7;  // badge, sound and alert
+constexpr double kWaitPanelSide = 120;
+constexpr Rect kBlackStripFrame{{0, -100}, {320, 120}};
+constexpr UIColor kBarTint{56 / 255.0, 81 / 255.0, 134 / 255.0, 1};
+constexpr size_t kContactsTab = 1;
+constexpr int64_t kBadgeOverflow = 100;
+
+struct TabLook {
+    const char* title;
+    const char* normalImage;
+    const char* highlightedImage;
+};
+constexpr TabLook kTabs[] = {
+    {"Quenta", "qnTabQN.png", "qnTabQN_hold.png"},
+    {"部门", "qnTabAdd.png", "qnTabAdd_hold.png"},
+    {"个人中心", "qnTabCore.png", "qnTabCore_hold.png"},
+    {"更多", "qnTabMore.png", "qnTabMore_hold.png"},
+};
+
+std::shared_ptr<UINavigationController> startWindowNavigation(std::shared_ptr<UIViewController> controller) {
+    auto navigation = std::make_shared<UINavigationController>(std::move(controller));
+    UINavigationBarCustom::setBackgroundImage(*navigation->navigationBar(), UIImage::imageNamed("qnTop_Bg"));
+    return navigation;
+}
+
+}  // namespace
+
+HalvoAppDelegate_iPhone::HalvoAppDelegate_iPhone() {
+    window = std::make_shared<UIWindow>();
+    guideView_ = std::make_shared<HVGuideView>(UIScreen::mainScreen().bounds());
+}
+
+HalvoAppDelegate_iPhone::~HalvoAppDelegate_iPhone() {
+    HVNotificationCenter::removeObserver(this);
+    if (hvWaiting_) hvWaiting_->stop();
+}
 
 std::shared_ptr<HalvoAppDelegate_iPhone> HalvoAppDelegate_iPhone::sharedAppDelegate() {
     return std::dynamic_pointer_cast<HalvoAppDelegate_iPhone>(UIApplication::sharedApplication().delegate());
 }
 
+bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) {
+    ApplicationServices::install();
+    RetiredClient::setForcedUpgradeAlert(weak_from_this());
+    application.setStatusBarStyle(UIApplication::StatusBarStyle::blackOpaque);
+    application.setStatusBarHidden(false);
+    application.registerForRemoteNotificationTypes(kRemoteNotificationTypes);
+    HVServiceInit::getInstance()->beforeLogin();
+    UserDefaults::standard().setBool(kPushNotificationEnableKey, application.registeredRemoteNotificationTypes() != 0);
+
+    HVNotificationCenter::addObserver(
+        this, [this](const Notification&) { updateBadge(0); }, HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
+    HVNotificationCenter::addObserver(
+        this, [this](const Notification&) { showWaitView(false); }, HVOrganizationStartup::kHomeBranchDownloaded);
+    HVNotificationCenter::addObserver(this, [this](const Notification&) { syncBeginResp(); }, HVServiceInit::kSyncBegin);
+
+    const auto settings = HVSettings::getInstance();
+    if (settings->needShowNewcomerGuide()) {
+        showWindow(std::make_shared<HVNewcomerGuide>());
+    } else if (settings->canAutoLogin()) {
+        PZAppStart::show();
+        showMainWindow();
+        // After the main window is in place, so the curl uncovers it.
+        RunLoop::main().post([] { PZAppStart::hide(); });
+    } else {
+        showGetCheckCodeWidow();
+    }
+    return HalvoAppDelegate::didFinishLaunchingWithOptions(application, options);
+}
+
 void HalvoAppDelegate_iPhone::showWindow(std::shared_ptr<UIViewController> controller) {
-    appStartController_.reset();
+    if (appStartController_) {
+        if (appStartController_->isViewLoaded()) appStartController_->view()->removeFromSuperview();
+        appStartController_.reset();
+    }
+    const bool isGuide = std::dynamic_pointer_cast<HVNewcomerGuide>(controller) != nullptr;
     if (controller) {
-        appStartController_ = std::make_shared<UINavigationController>(std::move(controller));
+        appStartController_ = startWindowNavigation(std::move(controller));
         window->setRootViewController(appStartController_);
         window->makeKeyAndVisible();
-        return;
+    } else {
+        addObservers();
+        if (!hasInitUI_) {
+            hasInitUI_ = true;
+            initUI();
+        }
+        window->setRootViewController(appTabController_);
+        window->makeKeyAndVisible();
+        updateBadge(3);
+        HVServiceInit::getInstance()->setCanSync(true);
     }
-    if (!hasInitUI_) {
-        hasInitUI_ = true;
-        nvGroup_ = std::make_shared<UINavigationController>(std::make_shared<GroupListViewController>());
-        contactListViewController_ = std::make_shared<HVUIContactListViewController>();
-        nvSys_ = std::make_shared<UINavigationController>(std::make_shared<HVUISystemMessage>());
-        appTabController_ = std::make_shared<UITabBarController>();
-        appTabController_->setViewControllers(
-            {nvGroup_, std::make_shared<UINavigationController>(contactListViewController_), nvSys_,
-             std::make_shared<UINavigationController>(std::make_shared<HVMoreControllerV2>())});
-        appTabController_->setSelectedIndex(1);
+    if (!isGuide) showBlackStrip();
+}
+
+void HalvoAppDelegate_iPhone::showBlackStrip() {
+    // One strip, kept in front, covers the window above the content up to the status bar's end.
+    if (!blackStrip_) {
+        blackStrip_ = std::make_shared<UIView>(kBlackStripFrame);
+        blackStrip_->setBackgroundColor(UIColor::rgba(0, 0, 0));
     }
-    window->setRootViewController(appTabController_);
-    window->makeKeyAndVisible();
+    blackStrip_->removeFromSuperview();
+    window->addSubview(blackStrip_);
 }
 
 void HalvoAppDelegate_iPhone::showMainWindow() { showWindow(nullptr); }
@@ -62,36 +158,118 @@ void HalvoAppDelegate_iPhone::showRegisterWindow(const std::string& mobile) {
 
 void HalvoAppDelegate_iPhone::showUserAgreementWidow() { showWindow(std::make_shared<HVUserAgreement>()); }
 
+void HalvoAppDelegate_iPhone::addObservers() {
+    if (hasAddObserver_) return;
+    hasAddObserver_ = true;
+    HVNotificationCenter::addObserver(this, [this](const Notification&) { newVersionResp(); },
+                                      SessionManager::kVersionUpdateAnnouncement);
+    HVNotificationCenter::addObserver(
+        this, [this](const Notification& notification) { loginResponse(notification); }, SessionManager::kLoginAnnouncement);
+    HVNotificationCenter::addObserver(this, [this](const Notification&) { updateBadge(0); },
+                                      MessageDispatcher::kSystemMessageRefresh);
+}
+
+void HalvoAppDelegate_iPhone::removeObservers() {
+    HVNotificationCenter::removeObserver(this, SessionManager::kVersionUpdateAnnouncement);
+    HVNotificationCenter::removeObserver(this, SessionManager::kLoginAnnouncement);
+    HVNotificationCenter::removeObserver(this, MessageDispatcher::kSystemMessageRefresh);
+    hasAddObserver_ = false;
+}
+
+void HalvoAppDelegate_iPhone::initUI() {
+    contactListViewController_ = std::make_shared<HVUIContactListViewController>();
+    auto personalCentre = std::make_shared<UINavigationController>(std::make_shared<HVUISystemMessage>());
+    auto contacts = std::make_shared<UINavigationController>(contactListViewController_);
+    auto more = std::make_shared<UINavigationController>(std::make_shared<HVMoreControllerV2>());
+    isUpdateAlerted_ = false;
+    if (nvGroup_) nvGroup_->setDelegate(nullptr);
+    nvGroup_ = std::make_shared<UINavigationController>(std::make_shared<GroupListViewController>());
+
+    const std::shared_ptr<UINavigationController> tabs[] = {nvGroup_, contacts, personalCentre, more};
+    for (size_t index = 0; index < std::size(tabs); ++index) {
+        const TabLook& look = kTabs[index];
+        tabs[index]->setTabBarItem(std::make_shared<CustomTabBarItem>(look.title, UIImage::imageNamed(look.normalImage),
+                                                                      UIImage::imageNamed(look.highlightedImage),
+                                                                      static_cast<int>(index)));
+        tabs[index]->navigationBar()->setTintColor(kBarTint);
+        UINavigationBarCustom::setBackgroundImage(*tabs[index]->navigationBar(), UIImage::imageNamed("qnTop_Bg"));
+    }
+
+    if (appTabController_) appTabController_->setDelegate(nullptr);
+    appTabController_ = std::make_shared<UITabBarController>();
+    if (!tabBarDelegate_) {
+        tabBarDelegate_ = std::make_shared<UITabBarControllerDelegate>();
+        tabBarDelegate_->didSelectViewController = [this](UITabBarController& controller, UIViewController& chosen) {
+            const auto& list = controller.viewControllers();
+            if (list.size() > kContactsTab && list[kContactsTab].get() == &chosen && contactListViewController_) {
+                contactListViewController_->onControllerShow(true);
+            }
+        };
+    }
+    appTabController_->setViewControllers({tabs[0], tabs[1], tabs[2], tabs[3]});
+    appTabController_->setDelegate(tabBarDelegate_);
+    appTabController_->setSelectedIndex(kContactsTab);
+    UITabBarCustom::setTabBarBackground(*appTabController_->tabBar(), UIImage::imageNamed("qnBottomTab_Bg.png"));
+    nvSys_ = personalCentre;
+    SessionManager::getInstance()->queryUpdatePackageInfo();
+    // The face pictures are read once, off the main thread, before a conversation needs them.
+    Dispatch::globalQueue().async([] { RQFaceData::getInstance()->initCache(); });
+}
+
 void HalvoAppDelegate_iPhone::selectMessageTab() { appTabController_->setSelectedIndex(0); }
 
 void HalvoAppDelegate_iPhone::selectContactListTab() { appTabController_->setSelectedIndex(1); }
 
 void HalvoAppDelegate_iPhone::selectSysMessageTab() { appTabController_->setSelectedIndex(2); }
 
-void HalvoAppDelegate_iPhone::updateBadge(int) {}
-
-void HalvoAppDelegate_iPhone::showWaitView(bool) {}
-
-void HalvoAppDelegate_iPhone::showUpdateAlert() {}
-
-std::string HalvoAppDelegate_iPhone::applicationDocumentsDirectory() { return {}; }
-
-bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) {
-    showGetCheckCodeWidow();
-    return HalvoAppDelegate::didFinishLaunchingWithOptions(application, options);
+void HalvoAppDelegate_iPhone::updateBadge(int) {
+    const int64_t count = HVSysMessageDataManager().getUnReadCount() + HVUserMessageBuzManager().getUnreadTotolCount();
+    if (nvGroup_) {
+        std::optional<std::string> badge;
+        if (count >= kBadgeOverflow) {
+            badge = "...";
+        } else if (count >= 1) {
+            badge = std::to_string(count);
+        }
+        nvGroup_->tabBarItem()->setBadgeValue(badge);
+    }
+    UIApplication::sharedApplication().setApplicationIconBadgeNumber(count);
 }
 
-void HalvoAppDelegate_iPhone::applicationDidEnterBackground(UIApplication&) {}
+void HalvoAppDelegate_iPhone::showWaitView(bool show) {
+    if (show) {
+        if (!hvWaiting_) {
+            const Rect frame = UIApplication::sharedApplication().applicationFrame();
+            hvWaiting_ = std::make_shared<HVWaitingView>(Rect{
+                {frame.size.width / 2 - kWaitPanelSide / 2, frame.size.height / 2 - kWaitPanelSide / 2},
+                {kWaitPanelSide, kWaitPanelSide}});
+            hvWaiting_->setMessageText("\n数据加载中...");
+            window->addSubview(hvWaiting_);
+        }
+        hvWaiting_->start();
+    } else if (hvWaiting_) {
+        hvWaiting_->stop();
+        hvWaiting_->removeFromSuperview();
+        hvWaiting_.reset();
+    }
+}
 
-void HalvoAppDelegate_iPhone::applicationWillEnterForeground(UIApplication&) {}
+void HalvoAppDelegate_iPhone::syncBeginResp() {
+    if (HVSettings::getInstance()->getPrivateSettings(HVOrganizationStartup::kFirstImportKey) != "1") showWaitView(true);
+}
 
-void HalvoAppDelegate_iPhone::applicationDidBecomeActive(UIApplication&) {}
+std::string HalvoAppDelegate_iPhone::applicationDocumentsDirectory() { return DataLocations::documents().string(); }
 
-void HalvoAppDelegate_iPhone::applicationWillTerminate(UIApplication&) {}
+void HalvoAppDelegate_iPhone::didRegisterForRemoteNotificationsWithDeviceToken(UIApplication&, const Bytes& token) {
+    HVSettings::getInstance()->setDeviceToken(token);
+}
 
-void HalvoAppDelegate_iPhone::didRegisterForRemoteNotificationsWithDeviceToken(UIApplication&, const Bytes&) {}
-
-void HalvoAppDelegate_iPhone::alertView(UIAlertView&, int32_t) {}
+void HalvoAppDelegate_iPhone::later(std::function<void(HalvoAppDelegate_iPhone&)> block) {
+    std::weak_ptr<HalvoAppDelegate_iPhone> weakSelf = weak_from_this();
+    RunLoop::main().post([weakSelf, block = std::move(block)] {
+        if (auto self = weakSelf.lock()) block(*self);
+    });
+}
 
 bool HalvoAppDelegate_iPhone::handleOpenURL(UIApplication&, const std::string& url) {
     return OpenURLHandler::handleOpenURL(url);

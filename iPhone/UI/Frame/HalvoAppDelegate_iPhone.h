@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "Core/Network/RetiredClient.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate.h"
 
 namespace quenta {
@@ -10,16 +12,33 @@ namespace quenta {
 class HVUIContactListViewController;
 class HVWaitingView;
 class HVGuideView;
+class Notification;
+class UIButton;
 class UINavigationController;
 class UITabBarController;
+struct UITabBarControllerDelegate;
+class UIView;
 class UIViewController;
 
 // The working application delegate: launches the system, switches the window between a start
 // window (one screen in a navigation controller of its own) and the four-tab main window, keeps
 // the unread badge and the first-import wait view, and answers the life cycle, update notices,
 // sign-in reactions and URLs handed over by other applications. Main thread only.
-class HalvoAppDelegate_iPhone : public HalvoAppDelegate, public std::enable_shared_from_this<HalvoAppDelegate_iPhone> {
+class HalvoAppDelegate_iPhone : public HalvoAppDelegate,
+                                public ForcedUpgradeAlert,
+                                public std::enable_shared_from_this<HalvoAppDelegate_iPhone> {
 public:
+    // Alert tags.
+    static constexpr int kUpdateAlertTag = 2;
+    static constexpr int kTerminationAlertTag = 4;
+    // Entries into the background that are survived; the next one ends the process.
+    static constexpr int32_t kBackgroundEntriesSurvived = 20;
+    static constexpr const char* kUpdateVersionKey = "updateVersion";
+    static constexpr const char* kPushNotificationEnableKey = "push_notification_enable";
+    static constexpr const char* kUpdateAlertTitle = "发现新版本，马上升级？";
+    static constexpr const char* kNoShowAgainText = "该版本不再提示";
+    static constexpr int kNoShowButtonTag = 1;
+
     HalvoAppDelegate_iPhone();
     ~HalvoAppDelegate_iPhone() override;
 
@@ -46,12 +65,15 @@ public:
 
     void updateBadge(int unused);
     void showWaitView(bool show);
+    // The wait view of the first import while one exists.
+    const std::shared_ptr<HVWaitingView>& hvWaiting() const { return hvWaiting_; }
     // The update notice (also asked for by the more tab's version check).
     void showUpdateAlert();
     // The user's documents folder.
     static std::string applicationDocumentsDirectory();
 
-    // Life cycle.
+    // Life cycle. The launch first connects the application's services (ApplicationServices), so
+    // a program only sets this delegate and launches.
     bool didFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) override;
     void applicationDidEnterBackground(UIApplication& application) override;
     void applicationWillEnterForeground(UIApplication& application) override;
@@ -59,11 +81,33 @@ public:
     void applicationWillTerminate(UIApplication& application) override;
     void didRegisterForRemoteNotificationsWithDeviceToken(UIApplication& application, const Bytes& token) override;
     void alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) override;
+    // Adds the "该版本不再提示" box to the update notice.
+    void willPresentAlertView(UIAlertView& alertView) override;
+    // The termination notice: this client version is retired.
+    void termitApp() override;
 
     // A URL handed over by another application: a payment callback or a document to import.
     bool handleOpenURL(UIApplication& application, const std::string& url) override;
 
 private:
+    void addObservers();
+    void removeObservers();
+    void initUI();
+    void showBlackStrip();
+    // Cancels the network work and disconnects; ends the process past the survived entries.
+    void inActiveApp();
+    void newVersionResp();
+    void btnNoShowClick(UIButton& button);
+    void loginResponse(const Notification& notification);
+    void syncBeginResp();
+    // Runs the block on a later turn of the main loop while the delegate lives.
+    void later(std::function<void(HalvoAppDelegate_iPhone&)> block);
+
+    std::shared_ptr<UITabBarControllerDelegate> tabBarDelegate_;
+    std::shared_ptr<UIView> blackStrip_;
+    // The sign-in reactions to state codes 2 and -2 each run once until another code re-arms them.
+    bool rejectedLoginHandled_ = false;
+    bool droppedLoginHandled_ = false;
     std::shared_ptr<UITabBarController> appTabController_;
     std::shared_ptr<UIViewController> appStartController_;
     std::shared_ptr<UINavigationController> nvGroup_;

@@ -51,6 +51,25 @@ TEST_F(UIAlertViewTest, ShowingListsTheAlertAndAPressReachesTheDelegateOnce) {
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
 }
 
+TEST_F(UIAlertViewTest, TheDelegateMayAddViewsToTheLaidOutAlertBeforeItShows) {
+    struct Presenting : RecordingDelegate {
+        std::vector<Rect> messageFrames;
+        void willPresentAlertView(UIAlertView& alert) override {
+            EXPECT_FALSE(alert.isVisible());
+            messageFrames.push_back(alert.messageFrame());
+            alert.addSubview(std::make_shared<UIView>(Rect{{0, 0}, {10, 10}}));
+        }
+    };
+    auto delegate = std::make_shared<Presenting>();
+    auto alert = std::make_shared<UIAlertView>("title", "one\ntwo\n\n", delegate, "cancel", std::vector<std::string>{});
+    alert->show();
+    const Rect expected{{UIAlertView::kMargin, UIAlertView::kMargin + UIAlertView::kTitleLineHeight},
+                        {UIAlertView::kWidth - 2 * UIAlertView::kMargin, 4 * UIAlertView::kMessageLineHeight}};
+    EXPECT_EQ(delegate->messageFrames, std::vector<Rect>{expected});
+    EXPECT_EQ(alert->subviews().size(), 1u);
+    EXPECT_TRUE(alert->isVisible());
+}
+
 TEST_F(UIAlertViewTest, TheVisibleListKeepsAnAlertAliveUntilItIsPressed) {
     auto delegate = std::make_shared<RecordingDelegate>();
     std::weak_ptr<UIAlertView> shown;

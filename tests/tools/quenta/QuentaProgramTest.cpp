@@ -1,12 +1,82 @@
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TestEnvironment.h"
+
 namespace quenta {
 namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The local service program on a free port, stopped at the end; its port is read from the line it
+// prints once it listens.
+class ServiceProcess {
+public:
+    ServiceProcess() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            execl(LOCAL_SERVICE_PATH, LOCAL_SERVICE_PATH, "--port", "0", "--demo", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        output_ = fdopen(fds[0], "r");
+        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+        char line[256];
+        while (port_.empty() && std::fgets(line, sizeof line, output_)) {
+            std::cmatch match;
+            if (std::regex_search(line, match, listening)) port_ = match[1];
+        }
+    }
+    ~ServiceProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (output_) std::fclose(output_);
+    }
+    ServiceProcess(const ServiceProcess&) = delete;
+    ServiceProcess& operator=(const ServiceProcess&) = delete;
+    const std::string& port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    FILE* output_ = nullptr;
+    std::string port_;
+};
+
+TEST(QuentaProgramTest, TheApplicationLaunchesAgainstTheServiceItsEnvironmentNames) {
+    const test::TemporaryFolder folder;
+    const ServiceProcess service;
+    ASSERT_FALSE(service.port().empty());
+    const std::string command = "env QT_QPA_PLATFORM=offscreen QUENTA_HOME=" + (folder.path() / "client").string() +
+                                " QUENTA_SERVICE_HOST=127.0.0.1 QUENTA_SERVICE_PORT=" + service.port() +
+                                " timeout 4 " + QUENTA_PATH + " >/dev/null 2>&1 </dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 124) << "the window stays open until it is closed";
+    // The launch stored its first-start settings and connected to that service.
+    const std::string defaults = readFile(folder.path() / "client" / "Documents" / "UserDefaults.json");
+    EXPECT_NE(defaults.find("\"soft_version\": 120"), std::string::npos) << defaults;
+    EXPECT_NE(defaults.find("\"lastLoginAddress\": \"127.0.0.1:" + service.port() + "\""), std::string::npos) << defaults;
+}
 
 TEST(QuentaProgramTest, WithoutADisplayItSaysSoAndExitsNonZero) {
     const std::string command =

@@ -1,0 +1,29 @@
+#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
+
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
+
+namespace quenta {
+
+HVUINoDataTipView::HVUINoDataTipView(Rect frame) : UIView(frame) {
+    const double width = frame.size.width;
+    setAutoresizingMask(flexibleWidth | flexibleHeight);
+
+    tipLabel_ = std::make_shared<UILabel>(Rect{{0, 17}, {width, 30}});
+    tipLabel_->setAutoresizingMask(flexibleWidth);
+    tipLabel_->setFont(UIFont::boldSystemFontOfSize(12));
+    tipLabel_->setNumberOfLines(2);
+    tipLabel_->setTextAlignment(UITextAlignment::center);
+    tipLabel_->setTextColor(UIColor::rgba(213 / 255.0, 213 / 255.0, 213 / 255.0));
+    tipLabel_->setBackgroundColor(UIColor::rgba(0, 0, 0, 0));
+    addSubview(tipLabel_);
+
+    pictureView_ = std::make_shared<UIImageView>(Rect{{(width - kPictureSize.width) / 2, 155}, kPictureSize});
+    pictureView_->setImage(UIImage::imageNamed("nodata.png"));
+    pictureView_->setAutoresizingMask(flexibleLeftMargin | flexibleRightMargin | flexibleTopMargin | flexibleBottomMargin);
+    addSubview(pictureView_);
+}
+
+void HVUINoDataTipView::setTipText(const std::string& text) { tipLabel_->setText(text); }
+
+}  // namespace quenta

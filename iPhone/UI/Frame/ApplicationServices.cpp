@@ -1,0 +1,17 @@
+#include "iPhone/UI/Frame/ApplicationServices.h"
+
+#include "Core/Business/HVServiceInit.h"
+#include "Core/Business/Request/HVAudioConferenceRequest.h"
+#include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "iPhone/UI/Frame/WindowToastPresenter.h"
+
+namespace quenta::ApplicationServices {
+
+void install() {
+    HVServiceInit::install();
+    HVAudioConferenceRequest::installServiceHooks();
+    HVServiceSyncManager::install();
+    ToastPresenter::install(std::make_shared<WindowToastPresenter>());
+}
+
+}  // namespace quenta::ApplicationServices

@@ -1,0 +1,86 @@
+#include "tests/iPhone/UI/Frame/FrameFixture.h"
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVServiceInit.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/RetiredClient.h"
+#include "Core/Network/Sequencer.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ToastPresenter.h"
+#include "Platform/Net/NetworkReachability.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "iPhone/UI/Frame/PZAppStart.h"
+
+namespace quenta::test {
+
+namespace {
+
+class AlwaysReachable : public NetworkReachability {
+public:
+    bool startNotifier(Observer) override { return true; }
+    void stopNotifier() override {}
+    bool isReachable() const override { return true; }
+};
+
+void resetServices() {
+    HVServiceInit::resetInstance();
+    HVMessageGroupBuzManager::resetCache();
+    HVUserMessageBuzManager::resetCache();
+    HVDatabaseManager::resetInstance();  // last: the caches' resets may open the file of nobody
+    RetiredClient::reset();
+    ToastPresenter::install(nullptr);
+}
+
+}  // namespace
+
+FrameFixture::FrameFixture() {
+    service.start();
+    desk.addAccount(kMobile, kPassword);
+    HVSettings::reset();
+    HVSettings::getInstance()->setDeviceToken({});
+    Sequencer::resetInstance();
+    MessageManager::resetInstance();
+    SessionManager::resetInstance();
+    SessionMaintainer::setInstance(
+        SessionMaintainer::create(MessageManager::getInstance(), service.port(), std::make_unique<AlwaysReachable>()));
+    resetServices();
+    UIApplication::sharedApplication().setTerminateHook([](int) {});
+    delegate = std::make_shared<HalvoAppDelegate_iPhone>();
+    UIApplication::sharedApplication().setDelegate(delegate);
+}
+
+FrameFixture::~FrameFixture() {
+    UIApplication::sharedApplication().setDelegate(nullptr);
+    delegate.reset();
+    PZAppStart::clear();
+    SessionMaintainer::getInstance()->disConnect();
+    settleBackgroundWork();
+    SessionMaintainer::resetInstance();
+    MessageManager::resetInstance();
+    SessionManager::setServices(nullptr);
+    SessionManager::resetInstance();
+    service.stop();
+    loop().runPending();
+    resetServices();
+    HVSettings::setPrivateSettingsStorage(nullptr);
+    HVDatabaseManager::setLoginMobileSource({});
+    HVSettings::reset();
+}
+
+void FrameFixture::storeSeenGuide() { HVSettings::getInstance()->setSoftVersion(HVSettings::kSoftVersion); }
+
+void FrameFixture::storeSignIn() { ASSERT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, kPassword)); }
+
+void FrameFixture::storeMobileOnly() { HVSettings::getInstance()->setLoginMobileNumber(kMobile); }
+
+void FrameFixture::launch() { UIApplication::sharedApplication().launch(); }
+
+void FrameFixture::waitFor(const std::function<bool()>& condition, const char* what) {
+    ASSERT_TRUE(loop().runUntil(condition)) << "waiting for " << what;
+}
+
+}  // namespace quenta::test

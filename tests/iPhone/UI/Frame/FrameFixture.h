@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "tests/support/ScreenTest.h"
+#include "tools/local-service/LocalService.h"
+#include "tools/local-service/SessionDesk.h"
+
+namespace quenta::test {
+
+// The application delegate as the shared application's delegate, its session pointed at a local
+// service with one account, fresh settings and stores in the test's data folder, and a terminate
+// hook that only records.
+class FrameFixture : public ScreenTest {
+protected:
+    static constexpr const char* kMobile = "13912345678";
+    static constexpr const char* kPassword = "s3cret";
+
+    FrameFixture();
+    ~FrameFixture() override;
+
+    // As after an earlier run of this software version: no newcomer guide.
+    static void storeSeenGuide();
+    // A stored sign-in (mobile number and password digest).
+    static void storeSignIn();
+    // Only the mobile number: the user's store exists, but no automatic sign-in.
+    static void storeMobileOnly();
+    void launch();
+    void waitFor(const std::function<bool()>& condition, const char* what);
+
+    service::LocalService service;
+    service::SessionDesk desk{service};
+    std::shared_ptr<HalvoAppDelegate_iPhone> delegate;
+};
+
+}  // namespace quenta::test

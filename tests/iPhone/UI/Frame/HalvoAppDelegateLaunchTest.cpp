@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVServiceInit.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ToastPresenter.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIToastView.h"
+#include "Platform/UIKit/UITabBarController.h"
+#include "iPhone/UI/Frame/HVNewcomerGuide.h"
+#include "iPhone/UI/Frame/PZAppStart.h"
+#include "iPhone/UI/Login/HVGetCheckCode.h"
+#include "tests/iPhone/UI/Frame/FrameFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HalvoAppDelegateLaunchTest : public test::FrameFixture {
+protected:
+    // The root of the start window shown, or null while the main window shows.
+    std::shared_ptr<UIViewController> startScreen() const {
+        const auto navigation = std::dynamic_pointer_cast<UINavigationController>(delegate->appStartController());
+        return navigation ? navigation->viewControllers().front() : nullptr;
+    }
+};
+
+enum class FirstWindow { guide, mainWindow, phoneNumber };
+struct FirstWindowCase {
+    bool seenGuide;
+    bool signedIn;
+    FirstWindow expected;
+};
+
+class FirstWindowTest : public HalvoAppDelegateLaunchTest, public testing::WithParamInterface<FirstWindowCase> {};
+
+TEST_P(FirstWindowTest, TheFirstWindowFollowsTheStoredSettings) {
+    if (GetParam().seenGuide) storeSeenGuide();
+    if (GetParam().signedIn) storeSignIn();
+
+    launch();
+
+    EXPECT_TRUE(delegate->window->isKeyWindow());
+    switch (GetParam().expected) {
+        case FirstWindow::guide:
+            EXPECT_TRUE(std::dynamic_pointer_cast<HVNewcomerGuide>(startScreen()));
+            EXPECT_FALSE(PZAppStart::splashWindow());
+            break;
+        case FirstWindow::mainWindow:
+            EXPECT_EQ(delegate->appStartController(), nullptr);
+            EXPECT_EQ(delegate->window->rootViewController(), delegate->appTabController());
+            EXPECT_EQ(delegate->appTabController()->selectedIndex(), 1u);
+            EXPECT_TRUE(PZAppStart::splashWindow());
+            EXPECT_TRUE(HVServiceInit::getInstance()->canSync());
+            break;
+        case FirstWindow::phoneNumber:
+            EXPECT_TRUE(std::dynamic_pointer_cast<HVGetCheckCode>(startScreen()));
+            EXPECT_EQ(delegate->appTabController(), nullptr);
+            break;
+    }
+}
+
+// The first launch of this version shows the guide even with a stored sign-in.
+INSTANTIATE_TEST_SUITE_P(StoredSettings, FirstWindowTest,
+                         testing::Values(FirstWindowCase{false, true, FirstWindow::guide},
+                                         FirstWindowCase{false, false, FirstWindow::guide},
+                                         FirstWindowCase{true, true, FirstWindow::mainWindow},
+                                         FirstWindowCase{true, false, FirstWindow::phoneNumber}),
+                         [](const testing::TestParamInfo<FirstWindowCase>& info) {
+                             return std::string(info.param.seenGuide ? "SeenGuide" : "FirstLaunch") +
+                                    (info.param.signedIn ? "SignedIn" : "NotSignedIn");
+                         });
+
+TEST_F(HalvoAppDelegateLaunchTest, TheSplashCurlsAwayAfterTheLaunchTurnAndIsClearedAfterItsFade) {
+    storeSeenGuide();
+    storeSignIn();
+    launch();
+    const auto splash = PZAppStart::splashWindow();
+    ASSERT_TRUE(splash);
+    const auto image = splash->viewWithTag(PZAppStart::kLaunchImageTag);
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->isHidden());
+    EXPECT_GT(splash->windowLevel(), UIWindow::levelStatusBar);
+    EXPECT_FALSE(splash->isUserInteractionEnabled());
+
+    loop().runPending();
+    EXPECT_TRUE(image->isHidden());
+    EXPECT_EQ(splash->layer().transitions, (std::vector<LayerTransition>{{"pageCurl", "fromRight", 0.75}}));
+    EXPECT_TRUE(PZAppStart::splashWindow());
+
+    advance(2900ms);
+    EXPECT_TRUE(PZAppStart::splashWindow());
+    advance(100ms);
+    EXPECT_FALSE(PZAppStart::splashWindow());
+    EXPECT_FALSE(splash->isShown());
+}
+
+TEST_F(HalvoAppDelegateLaunchTest, TheLaunchConnectsTheConferenceAndSynchronisationWorkAndTheWindowsToasts) {
+    storeSeenGuide();
+    launch();
+    const HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
+    EXPECT_TRUE(hooks.queryAudioConferenceList);
+    EXPECT_TRUE(hooks.notifyAudioConEvent);
+    EXPECT_TRUE(hooks.syncContactReq);
+    EXPECT_TRUE(hooks.updateContactWayRegTag);
+    ToastPresenter::show("网络异常", 2, ToastPresenter::kPositionCenter);
+    ASSERT_EQ(driver().toasts().size(), 1u);
+    EXPECT_EQ(driver().toasts().front()->text(), "网络异常");
+    EXPECT_EQ(UIApplication::sharedApplication().registeredRemoteNotificationTypes(), 7u);
+    EXPECT_TRUE(UserDefaults::standard().getBool("push_notification_enable"));
+}
+
+TEST_F(HalvoAppDelegateLaunchTest, AStoredSignInReachesTheMainWindowSignedInToTheService) {
+    storeSeenGuide();
+    storeSignIn();
+    launch();
+    waitFor([] { return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusOnline; }, "the sign-in");
+    EXPECT_EQ(delegate->window->rootViewController(), delegate->appTabController());
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+}
+
+TEST_F(HalvoAppDelegateLaunchTest, TheRemoteNotificationTokenGoesToTheSettings) {
+    UIApplication::sharedApplication().deliverDeviceToken({1, 2, 3});
+    EXPECT_EQ(HVSettings::getInstance()->deviceToken(), (Bytes{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace quenta
