@@ -4,6 +4,7 @@
 
 #include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/ShownList.h"
+#include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 
@@ -55,12 +56,18 @@ std::shared_ptr<UITextField> UIAlertView::textField() const {
     return nullptr;
 }
 
-void UIAlertView::show() {
+double UIAlertView::heightAroundMessage() const {
     // Two buttons share a row; otherwise each has its own.
     const int buttonRows = numberOfButtons() == 2 ? 1 : numberOfButtons();
-    const double height = 2 * kMargin + lineCount(title_) * kTitleLineHeight +
-                          lineCount(message_) * kMessageLineHeight + buttonRows * kButtonRowHeight;
-    setFrame({{0, 0}, {kWidth, height}});
+    return 2 * kMargin + lineCount(title_) * kTitleLineHeight + buttonRows * kButtonRowHeight;
+}
+
+void UIAlertView::show() {
+    const double around = heightAroundMessage();
+    const double roomForMessage = std::max(0.0, UIScreen::mainScreen().bounds().size.height - around);
+    const double messageHeight =
+        sizeWithFont(message_, messageFont(), {kWidth - 2 * kMargin, roomForMessage}, UILineBreakMode::wordWrap).height;
+    setFrame({{0, 0}, {kWidth, around + messageHeight}});
     setCenter(UIScreen::mainScreen().bounds().center());
     if (auto listener = delegate()) listener->willPresentAlertView(*this);
     visible().add(std::static_pointer_cast<UIAlertView>(shared_from_this()));
@@ -107,7 +114,8 @@ int32_t UIAlertView::buttonIndexAtPoint(Point point) const {
 
 Rect UIAlertView::messageFrame() const {
     const double titleHeight = lineCount(title_) * kTitleLineHeight;
-    return {{kMargin, kMargin + titleHeight}, {bounds().size.width - 2 * kMargin, lineCount(message_) * kMessageLineHeight}};
+    const Size box = bounds().size;
+    return {{kMargin, kMargin + titleHeight}, {box.width - 2 * kMargin, std::max(0.0, box.height - heightAroundMessage())}};
 }
 
 void UIAlertView::drawContent(Canvas& canvas) const {
@@ -117,7 +125,7 @@ void UIAlertView::drawContent(Canvas& canvas) const {
     const double titleHeight = lineCount(title_) * kTitleLineHeight;
     canvas.drawText(title_, centred(UIFont::boldSystemFontOfSize(17), UIColor::rgba(0, 0, 0)),
                     {{box.minX() + kMargin, box.minY() + kMargin}, {textWidth, titleHeight}});
-    canvas.drawText(message_, centred(UIFont::systemFontOfSize(15), UIColor::rgba(0, 0, 0)),
+    canvas.drawText(message_, centred(messageFont(), UIColor::rgba(0, 0, 0)),
                     messageFrame().offsetBy(box.minX(), box.minY()));
     for (int32_t index = 0; index < numberOfButtons(); ++index) {
         const Rect button = buttonFrame(index).offsetBy(box.minX(), box.minY());

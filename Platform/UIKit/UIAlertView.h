@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/UIKit/UIAlertViewDelegate.h"
+#include "Platform/UIKit/UIFont.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIView.h"
 
@@ -23,8 +24,10 @@ public:
     static constexpr double kWidth = 284;
     static constexpr double kMargin = 16;
     static constexpr double kTitleLineHeight = 22;
-    static constexpr double kMessageLineHeight = 20;
     static constexpr double kButtonRowHeight = 44;
+
+    // The message's font; its lines are as high as the installed TextMeasurer makes them.
+    static UIFont messageFont() { return UIFont::systemFontOfSize(15); }
 
     UIAlertView(std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
                 std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles);
@@ -41,7 +44,8 @@ public:
     // The first text field among the subviews; nullptr when there is none.
     std::shared_ptr<UITextField> textField() const;
 
-    // Lays the box out (its height follows the title, message and buttons; centred on the screen),
+    // Lays the box out (centred on the screen; its height follows the title, the message wrapped to
+    // the box's width with its line breaks kept, and the buttons, at most the screen's height),
     // tells the delegate it will present, and adds it to the visible alerts.
     void show();
     bool isVisible() const;
@@ -61,7 +65,7 @@ public:
     Rect buttonFrame(int32_t index) const;
     // The button at a point of the alert's bounds; -1 where there is none.
     int32_t buttonIndexAtPoint(Point point) const;
-    // Where the message is drawn in the alert's bounds.
+    // Where the message is drawn in the alert's bounds: between the title and the buttons.
     Rect messageFrame() const;
 
 protected:
@@ -71,6 +75,9 @@ protected:
     void subtreeNeedsDisplay(const UIView& changed) override;
 
 private:
+    // The height of everything but the message.
+    double heightAroundMessage() const;
+
     std::string title_;
     std::string message_;
     std::weak_ptr<UIAlertViewDelegate> delegate_;

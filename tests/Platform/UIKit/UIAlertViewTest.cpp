@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIScreen.h"
 
 namespace quenta {
@@ -22,6 +23,8 @@ class UIAlertViewTest : public ::testing::Test {
 protected:
     void SetUp() override { UIAlertView::dismissAll(); }
     void TearDown() override { UIAlertView::dismissAll(); }
+
+    static double messageLineHeight() { return TextMeasurer::current().lineHeight(UIAlertView::messageFont()); }
 };
 
 TEST_F(UIAlertViewTest, ButtonIndexesPutTheCancelButtonFirst) {
@@ -64,10 +67,50 @@ TEST_F(UIAlertViewTest, TheDelegateMayAddViewsToTheLaidOutAlertBeforeItShows) {
     auto alert = std::make_shared<UIAlertView>("title", "one\ntwo\n\n", delegate, "cancel", std::vector<std::string>{});
     alert->show();
     const Rect expected{{UIAlertView::kMargin, UIAlertView::kMargin + UIAlertView::kTitleLineHeight},
-                        {UIAlertView::kWidth - 2 * UIAlertView::kMargin, 4 * UIAlertView::kMessageLineHeight}};
+                        {UIAlertView::kWidth - 2 * UIAlertView::kMargin, 4 * messageLineHeight()}};
     EXPECT_EQ(delegate->messageFrames, std::vector<Rect>{expected});
     EXPECT_EQ(alert->subviews().size(), 1u);
     EXPECT_TRUE(alert->isVisible());
+}
+
+TEST_F(UIAlertViewTest, TheMessageWrapsOverTheLinesItNeedsAndTheAlertGrowsToFitThem) {
+    // 16 wide characters fill a line of the 252-point message width at 15 points.
+    const std::string line16 = "登录申请失败请重新登录失败原因为";
+    struct Case {
+        std::string message;
+        int lines;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"短", 1}, Case{line16, 1}, Case{line16 + "：", 2},
+                          Case{line16 + line16 + line16 + "。", 4}, Case{"有新版本\n\n\n", 4},
+                          Case{"a\n" + line16 + "：", 3}}) {
+        auto alert = std::make_shared<UIAlertView>("title", c.message, std::weak_ptr<UIAlertViewDelegate>{}, "取消",
+                                                   std::vector<std::string>{"确定"});
+        alert->show();
+        const double messageHeight = c.lines * messageLineHeight();
+        EXPECT_EQ(alert->messageFrame().size.height, messageHeight) << c.message;
+        EXPECT_EQ(alert->bounds().size.height,
+                  2 * UIAlertView::kMargin + UIAlertView::kTitleLineHeight + messageHeight + UIAlertView::kButtonRowHeight)
+            << c.message;
+        // The buttons lie below the message and still answer a press.
+        EXPECT_GE(alert->buttonFrame(0).minY(), alert->messageFrame().maxY()) << c.message;
+        EXPECT_EQ(alert->buttonIndexAtPoint(alert->buttonFrame(1).center()), 1) << c.message;
+        alert->dismiss();
+    }
+}
+
+TEST_F(UIAlertViewTest, AMessageTallerThanTheScreenKeepsTheAlertOnTheScreen) {
+    std::string message;
+    for (int line = 0; line < 200; ++line) message += "失败原因\n";
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto alert = std::make_shared<UIAlertView>("title", message, delegate, "取消", std::vector<std::string>{"确定"});
+    alert->show();
+    const Rect screen = UIScreen::mainScreen().bounds();
+    EXPECT_LE(alert->frame().size.height, screen.size.height);
+    EXPECT_GE(alert->frame().minY(), screen.minY());
+    EXPECT_GT(alert->messageFrame().size.height, 10 * messageLineHeight());
+    EXPECT_EQ(alert->buttonIndexAtPoint(alert->buttonFrame(1).center()), 1);
+    alert->pressButton(alert->buttonIndexAtPoint(alert->buttonFrame(1).center()));
+    EXPECT_EQ(delegate->pressed, std::vector<int32_t>{1});
 }
 
 TEST_F(UIAlertViewTest, TheVisibleListKeepsAnAlertAliveUntilItIsPressed) {
