@@ -35,9 +35,14 @@ TouchRouter& TouchRouter::shared() {
 }
 
 std::shared_ptr<UIView> TouchRouter::touchDown(Point screenPoint) {
-    if (touch_) touchCancel();
     auto view = UIWindow::hitTestScreen(screenPoint);
-    if (!view) return nullptr;
+    touchDownOn(view, screenPoint);
+    return view;
+}
+
+void TouchRouter::touchDownOn(std::shared_ptr<UIView> view, Point screenPoint) {
+    if (touch_) touchCancel();
+    if (!view) return;
     const auto at = now();
     const bool continues = lastTap_.view.lock() == view && at - lastTap_.endedAt <= kMultipleTapInterval;
     lastTap_.count = continues ? lastTap_.count + 1 : 1;
@@ -48,7 +53,6 @@ std::shared_ptr<UIView> TouchRouter::touchDown(Point screenPoint) {
         if (touch_) recognizer->touchBegan(*touch_);
     }
     if (touch_ && viewReceivesTouch_) view->touchesBegan(*touch_);
-    return view;
 }
 
 void TouchRouter::touchMove(Point screenPoint) {

@@ -28,6 +28,9 @@ public:
     // Screen points. A touch down while another is under way first cancels that one; moves and
     // ends without a touch under way do nothing. touchDown returns the touched view (or null).
     std::shared_ptr<UIView> touchDown(Point screenPoint);
+    // A touch down on a view the caller hit-tested itself: one shown over the windows, such as a
+    // control added to an alert.
+    void touchDownOn(std::shared_ptr<UIView> view, Point screenPoint);
     void touchMove(Point screenPoint);
     void touchUp(Point screenPoint);
     void touchCancel();

@@ -1,6 +1,10 @@
 #include <memory>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include "Platform/Host/HostWindow.h"
 #include "Platform/Host/ViewTreeInput.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -54,6 +58,40 @@ TEST_F(ViewTreeInputTest, TouchesReachTheControlUnderThemAndAnAlertTakesThemWhil
     tap(confirm.center());
     EXPECT_EQ(taps, 1);
     EXPECT_EQ(delegate->pressed, std::vector<int32_t>{1});
+}
+
+TEST_F(ViewTreeInputTest, AClickInTheWindowReachesAControlAddedToAnAlertAndItsButtonsStillPress) {
+    HostWindow hostWindow{input, [] {}};
+    hostWindow.resize(640, 1136);  // 2 window pixels per point
+    const auto click = [&](Point at) {
+        const QPointF pixel(at.x * 2, at.y * 2);
+        QMouseEvent press(QEvent::MouseButtonPress, pixel, pixel, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&hostWindow, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, pixel, pixel, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&hostWindow, &release);
+    };
+    const auto delegate = std::make_shared<PressedButtons>();
+    const auto alert = std::make_shared<UIAlertView>("新版本", "请升级\n\n\n", delegate, "取消", std::vector<std::string>{"升级"});
+    alert->show();
+    const Rect message = alert->messageFrame();
+    const auto box = std::make_shared<UIButton>(Rect{{message.minX() + 20, message.maxY() - 30}, {32, 32}});
+    int boxTaps = 0;
+    box->addTarget(this, [&](UIControl& sender) {
+        ++boxTaps;
+        static_cast<UIButton&>(sender).setSelected(true);
+    }, UIControl::touchUpInside);
+    alert->addSubview(box);
+    const Point origin = alert->frame().origin;
+
+    click(box->frame().offsetBy(origin.x, origin.y).center());
+    EXPECT_EQ(boxTaps, 1);
+    EXPECT_TRUE(box->isSelected());
+    EXPECT_TRUE(alert->isVisible());
+    EXPECT_TRUE(delegate->pressed.empty());
+
+    click(alert->buttonFrame(1).offsetBy(origin.x, origin.y).center());
+    EXPECT_EQ(delegate->pressed, std::vector<int32_t>{1});
+    EXPECT_EQ(boxTaps, 1);
 }
 
 class ClickedSheetButtons : public UIActionSheetDelegate {
