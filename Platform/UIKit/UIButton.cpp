@@ -107,14 +107,20 @@ void UIButton::showCurrentState() {
 
 void UIButton::layoutSubviews() {
     const Rect content = contentEdgeInsets_.inset(bounds());
+    // Each part's edge insets take their part's area out of the content rectangle; in it the
+    // image and the title stand side by side, centred, the title cut to the width left.
+    const Rect imageArea = imageEdgeInsets_.inset(content);
+    const Rect titleArea = titleEdgeInsets_.inset(content);
     const Size imageSize = imageView_->image() ? imageView_->image()->size() : Size{};
     const Size titleSize = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({});
-    const double titleWidth = std::min(titleSize.width, std::max(0.0, content.size.width - imageSize.width));
-    double x = content.minX() + (content.size.width - imageSize.width - titleWidth) / 2;
-    const auto centredY = [&](double height) { return content.minY() + (content.size.height - height) / 2; };
-    imageView_->setFrame(imageEdgeInsets_.inset({{x, centredY(imageSize.height)}, imageSize}));
-    x += imageSize.width;
-    titleLabel_->setFrame(titleEdgeInsets_.inset({{x, centredY(titleSize.height)}, {titleWidth, titleSize.height}}));
+    const double titleWidth = std::min(titleSize.width, std::max(0.0, titleArea.size.width - imageSize.width));
+    const double pairWidth = imageSize.width + titleWidth;
+    const auto placed = [&](const Rect& area, double offset, Size size) {
+        return Rect{{area.minX() + (area.size.width - pairWidth) / 2 + offset, area.minY() + (area.size.height - size.height) / 2},
+                    size};
+    };
+    imageView_->setFrame(placed(imageArea, 0, imageSize));
+    titleLabel_->setFrame(placed(titleArea, imageSize.width, {titleWidth, titleSize.height}));
 }
 
 Size UIButton::sizeThatFits(Size) const {

@@ -49,7 +49,9 @@ public:
     UIEdgeInsets imageEdgeInsets() const { return imageEdgeInsets_; }
     void setImageEdgeInsets(UIEdgeInsets insets);
 
-    // Image then title side by side, centred in the bounds inside the insets.
+    // Image then title side by side, centred in the bounds inside the content insets; the image's
+    // and the title's edge insets move and narrow the area each is centred in (the title is cut to
+    // the width left there, its line kept whole).
     void layoutSubviews() override;
     Size sizeThatFits(Size size) const override;
 

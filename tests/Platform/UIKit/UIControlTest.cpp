@@ -73,6 +73,36 @@ TEST_F(UIControlTest, ButtonShowsTheTitleAndImagesOfItsStateFallingBackToNormal)
     }
 }
 
+TEST_F(UIControlTest, EdgeInsetsMoveTheAreaAButtonPartIsCentredInAndKeepTheTitleWhole) {
+    // A 160 x 55 button titled "设置": 30 x 18 points in the default 15-point font.
+    struct Case {
+        const char* name;
+        UIEdgeInsets titleInsets, imageInsets;
+        int imageWidth;
+        Rect title, image;
+    };
+    const Case cases[] = {
+        {"no insets", {}, {}, 0, makeRect(65, 18.5, 30, 18), makeRect(65, 27.5, 0, 0)},
+        {"a pop-up menu's insets leave room for the title", {16, 30, 16, 5}, {}, 0, makeRect(77.5, 18.5, 30, 18),
+         makeRect(65, 27.5, 0, 0)},
+        {"a narrow area cuts the title's width only", {0, 100, 0, 40}, {}, 0, makeRect(100, 18.5, 20, 18),
+         makeRect(70, 27.5, 0, 0)},
+        {"image and title side by side, each in its own area", {0, 30, 0, 0}, {10, 0, 0, 20}, 10,
+         makeRect(85, 18.5, 30, 18), makeRect(50, 32, 10, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto button = std::make_shared<UIButton>(makeRect(0, 0, 160, 55));
+        button->setTitle("设置", UIControl::normal);
+        if (c.imageWidth > 0) button->setImage(picture(c.imageWidth), UIControl::normal);
+        button->setTitleEdgeInsets(c.titleInsets);
+        button->setImageEdgeInsets(c.imageInsets);
+        button->layoutIfNeeded();
+        EXPECT_EQ(button->titleLabel()->frame(), c.title);
+        EXPECT_EQ(button->imageView()->frame(), c.image);
+    }
+}
+
 TEST_F(UIControlTest, ATapSendsTouchDownThenTouchUpInsideAndADisabledControlLetsTheTouchThrough) {
     auto behind = std::make_shared<UIButton>(makeRect(0, 0, 200, 200));
     auto button = std::make_shared<UIButton>(makeRect(50, 50, 100, 40));
