@@ -10,14 +10,26 @@
 #include "Platform/Graphics/GuiApplication.h"
 #include "Platform/Graphics/QtTextMeasurer.h"
 #include "Platform/Graphics/ViewRenderer.h"
+#include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIToastView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace {
 // The 4-inch phone the screens are laid out for.
 constexpr quenta::Rect kPhoneScreen{{0, 0}, {320, 568}};
+
+// What a state showed over its window, so that the next state starts from a bare screen.
+void dismissOverlays() {
+    using namespace quenta;
+    UIAlertView::dismissAll();
+    UIActionSheet::dismissAll();
+    UIToastView::dismissAll();
+    UIMenuController::sharedMenuController().reset();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,7 +56,7 @@ int main(int argc, char** argv) {
         window->layoutIfNeeded();
         const QImage image = ViewRenderer::renderScreen(kPhoneScreen.size, UIScreen::mainScreen().scale());
         window->close();
-        UIAlertView::dismissAll();
+        dismissOverlays();
         const auto file = out / (state.name + ".png");
         if (image.isNull() || !image.save(QString::fromStdString(file.string()), "PNG")) {
             std::fprintf(stderr, "quenta-gallery: could not write %s\n", file.c_str());
