@@ -57,9 +57,11 @@ TEST_F(TextFieldsTest, KeyboardFieldTellsItsDelegateWhenTheKeyboardOpensAndClose
 struct SearchListener : RQSearchTextFieldDelegate {
     bool shouldChangeCharactersInRange(UITextField&, TextRange, std::string_view) override { return allowsChange; }
     bool textFieldShouldReturn(UITextField&) override { return allowsReturn; }
+    bool textFieldShouldClear(UITextField&) override { return allowsClear; }
     void textField(RQSearchTextField&, const std::shared_ptr<UITableViewCell>& object) override { chosen.push_back(object); }
     bool allowsChange = true;
     bool allowsReturn = true;
+    bool allowsClear = true;
     std::vector<std::shared_ptr<UITableViewCell>> chosen;
 };
 
@@ -164,13 +166,19 @@ TEST_F(SearchTextFieldTest, EditingFreezesTheScrollViewAndDarkensItUntilTheField
     EXPECT_EQ(screen->superview(), nullptr);
 }
 
-TEST_F(SearchTextFieldTest, TypedChangesFollowTheDelegateAndAreKeptWithoutOne) {
+TEST_F(SearchTextFieldTest, TypedChangesAndClearingFollowTheDelegateAndAreKeptWithoutOne) {
     listener->allowsChange = false;
     driver().typeText(*field, "a");
     EXPECT_EQ(field->text(), "");
     listener->allowsChange = true;
     driver().typeText(*field, "a");
     EXPECT_EQ(field->text(), "a");
+    listener->allowsClear = false;
+    field->clearButtonPressed();
+    EXPECT_EQ(field->text(), "a");
+    listener->allowsClear = true;
+    field->clearButtonPressed();
+    EXPECT_EQ(field->text(), "");
 
     auto plain = std::make_shared<RQSearchTextField>(makeRect(10, 100, 300, 30));
     window->addSubview(plain);
