@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QLinearGradient>
 #include <QPaintDevice>
 #include <QPainterPath>
 
@@ -105,6 +106,14 @@ void PainterCanvas::fillRoundedRect(Rect rect, double radius, const UIColor& col
     } else {
         painter().fillRect(toQt(rect), toQt(color));
     }
+}
+
+void PainterCanvas::fillRoundedRectWithVerticalGradient(Rect rect, double radius, const UIColor& top, const UIColor& bottom) {
+    if (rect.size.isEmpty() || isOutsideClip(rect)) return;
+    QLinearGradient gradient(0, rect.minY(), 0, rect.maxY());
+    gradient.setColorAt(0, toQt(top));
+    gradient.setColorAt(1, toQt(bottom));
+    painter().fillPath(roundedPath(rect, radius), gradient);
 }
 
 void PainterCanvas::strokeRoundedRect(Rect rect, double radius, double width, const UIColor& color) {

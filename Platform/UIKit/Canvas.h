@@ -45,6 +45,9 @@ public:
     virtual bool isOutsideClip(Rect) { return false; }
 
     virtual void fillRoundedRect(Rect rect, double radius, const UIColor& color) = 0;
+    // Fills the rounded rectangle with colours running evenly from `top` at its top edge to
+    // `bottom` at its bottom edge.
+    virtual void fillRoundedRectWithVerticalGradient(Rect rect, double radius, const UIColor& top, const UIColor& bottom) = 0;
     // A line of `width` drawn inside the edge of the rounded rectangle.
     virtual void strokeRoundedRect(Rect rect, double radius, double width, const UIColor& color) = 0;
     // Draws the image as shown (orientation applied) into `rect`; a stretchable image keeps its caps

@@ -204,8 +204,12 @@ void GraphicsContext::fillRect(Rect rect, const UIColor& color) {
 }
 
 void GraphicsContext::paintCoverage(const std::vector<uint8_t>& cover, const UIColor& color) {
-    const Colour colour = colourOf(color);
+    paintCoverage(cover, [&](int) { return color; });
+}
+
+void GraphicsContext::paintCoverage(const std::vector<uint8_t>& cover, const std::function<UIColor(int row)>& colourOfRow) {
     for (int y = 0; y < bitmap_.height; ++y) {
+        const Colour colour = colourOf(colourOfRow(y));
         for (int x = 0; x < bitmap_.width; ++x) {
             const uint8_t part = cover[static_cast<size_t>(y) * bitmap_.width + x];
             if (part) blend(bitmap_.pixel(x, y), colour, coverage(x, y) * part / 255.0f, BlendMode::normal);
@@ -217,6 +221,17 @@ void GraphicsContext::fillRoundedRect(Rect rect, double radius, const UIColor& c
     if (!isValid() || rect.size.isEmpty()) return;
     if (radius <= 0) return fillRect(rect, color);
     paintCoverage(roundedRectCoverage(rect, radius), color);
+}
+
+void GraphicsContext::fillRoundedRectWithVerticalGradient(Rect rect, double radius, const UIColor& top, const UIColor& bottom) {
+    if (!isValid() || rect.size.isEmpty()) return;
+    const Rect pixels = toPixels(rect);
+    paintCoverage(roundedRectCoverage(rect, std::max(0.0, radius)), [&](int row) {
+        const double t = std::clamp((row + 0.5 - pixels.minY()) / pixels.size.height, 0.0, 1.0);
+        const auto mix = [t](double from, double to) { return from + (to - from) * t; };
+        return UIColor::rgba(mix(top.red, bottom.red), mix(top.green, bottom.green), mix(top.blue, bottom.blue),
+                             mix(top.alpha, bottom.alpha));
+    });
 }
 
 void GraphicsContext::strokeRoundedRect(Rect rect, double radius, double width, const UIColor& color) {

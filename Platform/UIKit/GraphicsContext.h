@@ -48,6 +48,7 @@ public:
 
     void fillRect(Rect rect, const UIColor& color);
     void fillRoundedRect(Rect rect, double radius, const UIColor& color) override;
+    void fillRoundedRectWithVerticalGradient(Rect rect, double radius, const UIColor& top, const UIColor& bottom) override;
     void strokeRoundedRect(Rect rect, double radius, double width, const UIColor& color) override;
     void drawImage(const UIImage& image, Rect rect) override { drawImage(image, rect, BlendMode::normal); }
     void drawImage(const UIImage& image, Rect rect, BlendMode mode);
@@ -79,6 +80,8 @@ private:
     // drawn into `rect`, for every pixel it covers.
     void sampleImage(const Bitmap& source, Rect sourcePixels, Rect rect, const SampleVisitor& visit) const;
     void paintCoverage(const std::vector<uint8_t>& cover, const UIColor& color);
+    // Paints each pixel row of the coverage in the colour given for that row.
+    void paintCoverage(const std::vector<uint8_t>& cover, const std::function<UIColor(int row)>& colourOfRow);
     void narrowClip(const std::vector<uint8_t>& coverage);
 
     Size size_;

@@ -24,6 +24,12 @@ void UITextField::returnKeyPressed() {
     if (auto delegate = delegate_.lock()) delegate->textFieldShouldReturn(*this);
 }
 
+void UITextField::clearButtonPressed() {
+    if (auto delegate = delegate_.lock(); delegate && !delegate->textFieldShouldClear(*this)) return;
+    setText({});
+    sendActionsForControlEvents(editingChanged);
+}
+
 void UITextField::change(TextRange range, std::string_view replacement) {
     const TextRange safe = editable_.clamped(range);
     if (auto delegate = delegate_.lock(); delegate && !delegate->shouldChangeCharactersInRange(*this, safe, replacement)) {

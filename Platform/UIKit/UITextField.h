@@ -25,6 +25,7 @@ public:
     enum class AutocapitalizationType { none, words, sentences, allCharacters };
     enum class AutocorrectionType { standard, no, yes };
     enum class VerticalAlignment { center, top, bottom, fill };
+    enum class ReturnKeyType { standard, go, search, done };
 
     // Where the text stands inside a drawn border.
     static constexpr double kTextInset = 7;
@@ -45,6 +46,8 @@ public:
     void insertText(std::string_view text);
     void deleteBackward();
     void returnKeyPressed();
+    // The clear button: empties the text (sending editingChanged) unless the delegate refuses.
+    void clearButtonPressed();
 
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
@@ -61,6 +64,9 @@ public:
     AutocapitalizationType autocapitalizationType = AutocapitalizationType::sentences;
     AutocorrectionType autocorrectionType = AutocorrectionType::standard;
     VerticalAlignment contentVerticalAlignment = VerticalAlignment::center;
+    ReturnKeyType returnKeyType = ReturnKeyType::standard;
+    // The return key is enabled only while there is text.
+    bool enablesReturnKeyAutomatically = false;
 
 protected:
     void endTracking(const UITouch& touch) override;

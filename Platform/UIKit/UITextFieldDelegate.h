@@ -20,6 +20,8 @@ public:
     virtual void textFieldDidEndEditing(UITextField&) {}
     // Asked before typed, pasted or deleted text changes the field; false refuses the change.
     virtual bool shouldChangeCharactersInRange(UITextField&, TextRange, std::string_view /*replacement*/) { return true; }
+    // The clear button was pressed; false keeps the text.
+    virtual bool textFieldShouldClear(UITextField&) { return true; }
     // The return key was pressed.
     virtual bool textFieldShouldReturn(UITextField&) { return true; }
     // Each backspace, before anything is deleted, with the range it would delete (empty at the

@@ -59,5 +59,20 @@ TEST(GraphicsContextTest, AnEmptyOrHugeContextDrawsNothingAndMakesNoImage) {
     }
 }
 
+TEST(GraphicsContextTest, AVerticalGradientRunsFromTheTopColourToTheBottomOneInsideTheRoundedRect) {
+    GraphicsContext context({40, 20}, 1);
+    context.fillRoundedRectWithVerticalGradient(makeRect(0, 0, 40, 20), 10, UIColor::rgba(1, 0, 0), UIColor::rgba(0, 0, 1));
+    const uint8_t* top = context.bitmap().pixel(20, 0);
+    const uint8_t* middle = context.bitmap().pixel(20, 10);
+    const uint8_t* bottom = context.bitmap().pixel(20, 19);
+    EXPECT_GT(top[0], 240);
+    EXPECT_LT(top[2], 15);
+    EXPECT_NEAR(middle[0], 121, 3);
+    EXPECT_NEAR(middle[2], 134, 3);
+    EXPECT_LT(bottom[0], 15);
+    EXPECT_GT(bottom[2], 240);
+    EXPECT_EQ(context.bitmap().pixel(0, 0)[3], 0);  // outside the rounded corner
+}
+
 }  // namespace
 }  // namespace quenta

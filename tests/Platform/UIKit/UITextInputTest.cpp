@@ -26,6 +26,7 @@ public:
     void textFieldWillDeleteBackward(UITextField&, TextRange range) override { backspaces.push_back(range); }
     void textFieldDidBeginEditing(UITextField&) override { calls.push_back("begin"); }
     void textFieldDidEndEditing(UITextField&) override { calls.push_back("end"); }
+    bool textFieldShouldClear(UITextField&) override { return allowsClear; }
 
     struct Asked {
         TextRange range;
@@ -33,6 +34,7 @@ public:
         bool operator==(const Asked&) const = default;
     };
     size_t limit = 1000;
+    bool allowsClear = true;
     std::vector<Asked> asked;
     std::vector<TextRange> backspaces;
     std::vector<std::string> calls;
@@ -62,6 +64,19 @@ TEST_F(UITextInputTest, TypingAsksTheDelegateForEachKeyAndItCanRefuseAnEdit) {
     EXPECT_EQ(fieldDelegate->asked.back(), (RecordingFieldDelegate::Asked{{3, 0}, "好"}));
     EXPECT_EQ(field->selectedRange(), (TextRange{3, 0}));
     EXPECT_EQ(fieldDelegate->calls, std::vector<std::string>{"begin"});
+}
+
+TEST_F(UITextInputTest, TheClearButtonEmptiesTheFieldUnlessTheDelegateRefuses) {
+    driver().typeText(*field, "ab");
+    const int changesBefore = editingChanges;
+    fieldDelegate->allowsClear = false;
+    field->clearButtonPressed();
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_EQ(editingChanges, changesBefore);
+    fieldDelegate->allowsClear = true;
+    field->clearButtonPressed();
+    EXPECT_EQ(field->text(), "");
+    EXPECT_EQ(editingChanges, changesBefore + 1);
 }
 
 TEST_F(UITextInputTest, BackspaceOnAnEmptyFieldReachesTheDelegateAndDeletesNothing) {
