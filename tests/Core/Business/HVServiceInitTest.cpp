@@ -10,10 +10,12 @@
 #include "Core/Business/HVServiceInit.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
+#include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "tests/Core/Network/Session/CountingPushHandler.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
 #include "tools/local-service/GroupDesk.h"
 
@@ -206,6 +208,9 @@ TEST_F(HVServiceInitTest, AGroupSyncReplyThatIsNotAnObjectChangesNothing) {
 
 TEST_F(HVServiceInitTest, PushesBeforeTheAfterSignInWorkAreDropped) {
     const int64_t early = (int64_t{1} << 53) + 100;
+    const auto manager = SessionMaintainer::getInstance()->messageManager();
+    const auto pushes = std::make_shared<test::CountingPushHandler>(manager->dispatcher());
+    manager->setDispatcher(pushes);
     bool first = true;
     service.on(3106, [&](const service::ReceivedFrame& request) {
         if (!std::exchange(first, false)) return desk.signIn(request);
@@ -214,12 +219,16 @@ TEST_F(HVServiceInitTest, PushesBeforeTheAfterSignInWorkAreDropped) {
         return std::vector<service::ServiceReply>{};
     });
     SessionMaintainer::getInstance()->connect();
-    waitFor([&] { return bytesReceived > 0; }, "the early push");
-    settleBackgroundWork();
-    eventually([&] { return init()->hasAfterLogin(); }, "the sign-in of the next attempt");
-    EXPECT_FALSE(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(early));
+    waitFor([&] { return pushes->finished == 1; }, "the early push");
+    EXPECT_FALSE(init()->hasAfterLogin());
+    // The clock moves only once the push is dealt with, and only to the next attempt: replies still
+    // on their way through the sockets must not meet time-outs.
+    advance(SessionMaintainer::kLoginGuardInterval);
+    waitFor([&] { return init()->hasAfterLogin() && SessionMaintainer::getInstance()->isOnline(); },
+            "the sign-in of the next attempt");
     const auto id = groups.createGroup(kMobile, "in time", {});
-    eventually([&] { return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id) != nullptr; }, "the pushed group");
+    waitFor([&] { return pushes->finished == 2; }, "the pushed group");
+    EXPECT_TRUE(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id));
     EXPECT_FALSE(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(early));
 }
 

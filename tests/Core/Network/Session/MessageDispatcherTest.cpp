@@ -14,6 +14,7 @@
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "tests/Core/Network/Session/CountingPushHandler.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
 
 namespace quenta {
@@ -101,21 +102,6 @@ private:
     std::vector<std::string> calls_;
 };
 
-// The dispatcher, counting the pushes it has finished with (handled or dropped).
-class CountingPushHandler : public PushHandler {
-public:
-    explicit CountingPushHandler(std::shared_ptr<PushHandler> inner) : inner_(std::move(inner)) {}
-    void dispatchMessage(const std::shared_ptr<ProtocolBase>& packet) override {
-        inner_->dispatchMessage(packet);
-        ++finished;
-        RunLoop::main().post([] {});
-    }
-    std::atomic<size_t> finished{0};
-
-private:
-    std::shared_ptr<PushHandler> inner_;
-};
-
 // A push and the operations it must start, in order.
 struct Case {
     uint32_t code;
@@ -158,8 +144,8 @@ protected:
 
     static constexpr int64_t kBigGroup = (int64_t{1} << 33) + 1;
     std::shared_ptr<RecordingPushServices> pushServices = std::make_shared<RecordingPushServices>();
-    std::shared_ptr<CountingPushHandler> counter =
-        std::make_shared<CountingPushHandler>(std::make_shared<MessageDispatcher>(services, pushServices));
+    std::shared_ptr<test::CountingPushHandler> counter =
+        std::make_shared<test::CountingPushHandler>(std::make_shared<MessageDispatcher>(services, pushServices));
     std::vector<std::string> refreshes;
 };
 
