@@ -137,6 +137,7 @@ TEST_F(HVUISystemMessageTest, AnAnswerFromAnotherThreadIsShownOnTheMainThreadBef
     std::thread worker([&] {
         screen->onQueryAdInfosResponse({ad(31, "线程广告", kFebruary2026)});
         returned = true;
+        loop().post([] {});  // wakes the waiting loop to see the flag
     });
     ASSERT_TRUE(loop().runUntil([&] { return returned.load(); }));
     worker.join();
