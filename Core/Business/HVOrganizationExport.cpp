@@ -27,6 +27,9 @@ constexpr std::string_view kCopyDownload[] = {
         "create_time, modify_time,registered from organizationMember_tmp",
 };
 
+// Rows without code read at a time by the coding walk.
+constexpr int64_t kCodingBatch = 2000;
+
 bool flagged(const Number& flag) { return flag.value_or(0) != 0; }
 
 // One node's part of a code: kind letter, sequence text, "_", identity.
@@ -105,6 +108,8 @@ void HVOrganizaionManager::exportTempDataToTable() {
 void HVOrganizaionManager::makeStructSequeueAndLevel() {
     if (!dbQueue_) return;
     struct Row {
+        int64_t rowid = 0;
+        int64_t id = 0;
         int64_t parent = 0;
         int64_t type = 0;
         int64_t seq = 0;
@@ -115,20 +120,12 @@ void HVOrganizaionManager::makeStructSequeueAndLevel() {
         int64_t level = 0;
     };
     dbQueue_->inTransaction([](SQLiteDatabase& db, bool&) {
-        // The rows without code, read first: the walk below writes codes into the same table.
-        std::vector<std::pair<int64_t, Row>> uncoded;
-        {
-            SQLiteResultSet rows = db.executeQuery(
-                    "select parent_id,struct_id,type,name,seq from organizationTree where code is null or code = ''");
-            while (rows.next()) {
-                uncoded.push_back({rows.longForColumn(1), Row{rows.longForColumn(0), rows.longForColumn(2),
-                                                              rows.intForColumn(4), rows.stringForColumn(3)}});
-            }
-        }
-        std::unordered_map<int64_t, Coded> coded;  // written by this walk
-        auto write = [&](int64_t id, const std::string& code, int64_t level) {
+        // Codes written by this walk of the rows a chain may meet again as parents: branches, and
+        // rows a chain met as a parent. Entries, most of the tree, are read back from the table.
+        std::unordered_map<int64_t, Coded> coded;
+        auto write = [&](int64_t id, const std::string& code, int64_t level, bool parent) {
             db.executeUpdate("UPDATE organizationTree SET code = ?,level = ? WHERE struct_id = ?", code, level, id);
-            coded[id] = Coded{code, level};
+            if (parent) coded[id] = Coded{code, level};
         };
         // A stored parent: its code and level when it has a code, else its parent and seq.
         struct Parent {
@@ -156,8 +153,8 @@ void HVOrganizaionManager::makeStructSequeueAndLevel() {
             }
             return parent;
         };
-        for (const auto& [id, row] : uncoded) {
-            if (coded.contains(id)) continue;
+        auto codeRow = [&](const Row& row) {
+            const int64_t id = row.id;
             const std::string identity = row.type == 0 ? std::to_string(id) : row.name;
             std::vector<std::pair<int64_t, std::string>> chain;
             std::unordered_set<int64_t> seen{id};
@@ -184,14 +181,36 @@ void HVOrganizaionManager::makeStructSequeueAndLevel() {
                 currentPart = nodePart(found.seq, 0, std::to_string(parent));
                 parent = found.parent;
             }
+            auto isParent = [&](int64_t written) { return written != id || row.type == 0; };
             if (!base) {
-                write(current, currentPart, 0);
+                write(current, currentPart, 0, isParent(current));
                 // A missing parent leaves an empty code here, which the chain then rewrites.
                 base = currentPart;
             }
             for (auto link = chain.rbegin(); link != chain.rend(); ++link) {
                 *base += "-" + link->second;
-                write(link->first, *base, ++baseLevel);
+                write(link->first, *base, ++baseLevel, isParent(link->first));
+            }
+        };
+        // The rows without code, a batch at a time in table order: a batch is read whole before its
+        // codes are written into the same table, and a row coded by an earlier chain no longer matches.
+        std::vector<Row> uncoded;
+        for (int64_t after = 0;; after = uncoded.back().rowid) {
+            uncoded.clear();
+            {
+                SQLiteResultSet rows = db.executeQuery(
+                        "select rowid,struct_id,parent_id,type,seq,name from organizationTree where rowid > ? and "
+                        "(code is null or code = '') order by rowid limit ?",
+                        after, kCodingBatch);
+                while (rows.next()) {
+                    uncoded.push_back(Row{rows.longForColumn(0), rows.longForColumn(1), rows.longForColumn(2),
+                                          rows.longForColumn(3), rows.intForColumn(4), rows.stringForColumn(5)});
+                }
+            }
+            if (uncoded.empty()) break;
+            for (const Row& row : uncoded) {
+                // Coded meanwhile as the parent of a row before it in this batch.
+                if (!coded.contains(row.id)) codeRow(row);
             }
         }
     });

@@ -39,6 +39,20 @@ TEST_F(HVOrganizationCodesTest, CodesLevelsAndPathsFollowTheParentChainWhateverT
     EXPECT_EQ(store()->structCodeMaker(created), "n_1001-n0003_1002-n0001_77");
 }
 
+TEST_F(HVOrganizationCodesTest, EveryRowOfATreeLargerThanOneReadIsCodedWhateverTheRowOrder) {
+    // Branches far past the rows read at a time, each child's row before its parent's, the root last.
+    constexpr int64_t kBranches = 4500;
+    for (int64_t id = kBranches; id >= 2; --id) branch(id, id / 2, "b" + std::to_string(id));
+    for (int64_t id = 1; id <= 2000; ++id) entry(10000 + id, 1 + id % kBranches, id, "m" + std::to_string(id), "");
+    branch(1, 0, "Root");
+    code();
+    EXPECT_EQ(texts("select struct_id from organizationTree where code is null or code = ''"), std::vector<std::string>{});
+    EXPECT_EQ(codeOf(9), "n_1-n_2-n_4-n_9");
+    EXPECT_EQ(codeOf(kBranches), codeOf(kBranches / 2) + "-n_" + std::to_string(kBranches));
+    EXPECT_EQ(codeOf(10000 + 8), codeOf(9) + "-m_m8");
+    EXPECT_EQ(texts("select level from organizationTree where struct_id = 10008"), std::vector<std::string>{"4"});
+}
+
 TEST_F(HVOrganizationCodesTest, SiblingsSortMembersFirstThenBySequenceTextThenId) {
     branch(1, 0, "Root");
     branch(2, 1, "two thousand", 2000);
