@@ -143,17 +143,31 @@ bool HVUserMessageBuzManager::addMessage(const Message& message, uint32_t mute) 
     if (!message) return false;
     return HVBuzTransaction::run([&] {
         if (!prepareReceived(*message) || !insert(*message)) return;
-        HVBuzTransaction::afterCommit([message, mute] { HVUserMessageBuzManager().onAddMessage(message, mute); });
+        HVBuzTransaction::afterCommit([message, mute, unread = unreadCountsOf({message})] {
+            HVUserMessageBuzManager().onAddMessage(message, mute, unread);
+        });
     });
 }
 
-void HVUserMessageBuzManager::onAddMessage(const Message& message, uint32_t mute) {
+HVUserMessageBuzManager::UnreadCounts HVUserMessageBuzManager::unreadCountsOf(const Messages& inserted) {
+    UnreadCounts counts{{}, database()->innerDatabase()->writesEnded() + 1};
+    for (const auto& message : inserted) {
+        const std::string& dialogId = *message->dialogId;
+        if (!isUnread(*message) || counts.byDialog.contains(dialogId)) continue;
+        counts.byDialog[dialogId] = isPersonal(*message)
+                                   ? database()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
+                                   : database()->getMsgGroupMessageDatabase().getUnreadMessageCount(message->groupID);
+    }
+    return counts;
+}
+
+void HVUserMessageBuzManager::onAddMessage(const Message& message, uint32_t mute, const UnreadCounts& unread) {
     checkVoiceOrUrlMsgDownload(*message);
     const std::string dialogId = *message->dialogId;
     defaultDialogMsgCache().addMessage(message, dialogId);
     post(kCurrentMessage, currentMessageInfo(dialogId));
     if (mute == 0 && !isCurrentDialog(dialogId)) HVSettings::getInstance()->notifyNewMsg(true);
-    updateMsgGroupLastMsgAndUnreadCountAtAddMessage({message});
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage({message}, unread);
 }
 
 bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistory,
@@ -167,11 +181,12 @@ bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistor
         }
         // Joins the transaction: the time is kept only together with the messages.
         if (syncTime) HVSettings::getInstance()->setPrivateSettings(HVServiceInit::kSyncMsgTimeKey, *syncTime);
-        HVBuzTransaction::afterCommit([inserted = std::move(inserted), asHistory] {
+        UnreadCounts unread = unreadCountsOf(inserted);
+        HVBuzTransaction::afterCommit([inserted = std::move(inserted), asHistory, unread = std::move(unread)] {
             if (asHistory) {
                 HVUserMessageBuzManager().onAddHistoryMessages(inserted);
             } else {
-                HVUserMessageBuzManager().onAddMessages(inserted);
+                HVUserMessageBuzManager().onAddMessages(inserted, unread);
             }
         });
     });
@@ -191,11 +206,11 @@ bool HVUserMessageBuzManager::processSyncUserMessages(const SyncCommands& comman
     return storeBatch(added, false, syncTime);
 }
 
-void HVUserMessageBuzManager::onAddMessages(const Messages& messages) {
+void HVUserMessageBuzManager::onAddMessages(const Messages& messages, const UnreadCounts& unread) {
     for (const auto& message : messages) checkVoiceOrUrlMsgDownload(*message);
     defaultDialogMsgCache().addMessages(messages);
     post(kCurrentMessage, currentMessageInfo(defaultDialogMsgCache().currentDialogId()));
-    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(messages);
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(messages, unread);
 }
 
 void HVUserMessageBuzManager::onAddHistoryMessages(const Messages& messages) {
@@ -204,7 +219,7 @@ void HVUserMessageBuzManager::onAddHistoryMessages(const Messages& messages) {
         defaultDialogMsgCache().addMessages(messages, *messages.back()->dialogId);
     }
     post(kHistoryMessage, currentMessageInfo(defaultDialogMsgCache().currentDialogId()));
-    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(messages);
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(messages, UnreadCounts{});
 }
 
 void HVUserMessageBuzManager::updateMessage(const Message& message) {
@@ -252,21 +267,27 @@ void HVUserMessageBuzManager::postAll(const Names& names) {
 
 // Conversations ---------------------------------------------------------------------------------
 
-void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const Messages& messages) {
+void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const Messages& messages,
+                                                                              const UnreadCounts& unread) {
     // By conversation, in the order they came: each becomes the last message unless it is older
-    // than the one before; the unread count is read once, when one of them is unread, under the
-    // cache's lock, so that of two writers the later one leaves the later count.
+    // than the one before; when one of them is unread, the unread count is the one read as they
+    // were stored, or read again under the cache's lock when something was written since, so that
+    // of two writers the later one leaves the later count.
     std::map<std::string, Messages> byDialog;
     for (const auto& message : messages) byDialog[message->dialogId.value_or("")].push_back(message);
     Names names;
     for (const auto& [dialogId, added] : byDialog) {
         const bool personal = isPersonal(*added.front());
-        const auto recount = [&, dialogId = dialogId, groupId = added.front()->groupID] {
+        const auto count = [&, dialogId = dialogId, groupId = added.front()->groupID] {
+            const auto stored = unread.byDialog.find(dialogId);
+            if (stored != unread.byDialog.end() && database()->innerDatabase()->writesEnded() == unread.writesEnded) {
+                return stored->second;
+            }
             return personal ? database()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
                             : database()->getMsgGroupMessageDatabase().getUnreadMessageCount(groupId);
         };
         // Applies the messages to the conversation's last message and unread count.
-        const auto apply = [&](std::shared_ptr<HVModelMessage>& last, Number& unread) {
+        const auto apply = [&](std::shared_ptr<HVModelMessage>& last, Number& unreadCount) {
             bool becameLast = false;
             bool needsCount = false;
             for (const auto& message : added) {
@@ -278,9 +299,9 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(co
             }
             bool countChanged = false;
             if (needsCount) {
-                const int64_t count = recount();
-                countChanged = count != unread.value_or(0);
-                if (countChanged) unread = count;
+                const int64_t latest = count();
+                countChanged = latest != unreadCount.value_or(0);
+                if (countChanged) unreadCount = latest;
             }
             if (countChanged || (becameLast && personal)) names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
             if (countChanged || becameLast) names.insert(HVMessageGroupBuzManager::kMsgGroupList);

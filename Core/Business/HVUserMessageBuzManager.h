@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -104,21 +105,30 @@ public:
 
 private:
     using Names = std::set<std::string>;
+    // Unread messages by dialog id, read in the transaction that stored the messages; current
+    // while the database's ended writes are still `writesEnded` (none after that transaction).
+    struct UnreadCounts {
+        std::map<std::string, int64_t> byDialog;
+        uint64_t writesEnded = 0;
+    };
 
     // Marks the message read when sent by the user or in the open dialog, and gives it its dialog
     // id; false for a message that names no dialog.
     static bool prepareReceived(HVModelMessage& message);
     // Inserts into the message's store; the new row id, none for a duplicate.
     static Number insert(HVModelMessage& message);
-    void onAddMessage(const Message& message, uint32_t mute);
-    void onAddMessages(const Messages& messages);
+    // The unread counts of the dialogs of the messages that are unread; called in the transaction
+    // that inserted them, on the write connection (no trip to the read queue per dialog).
+    static UnreadCounts unreadCountsOf(const Messages& inserted);
+    void onAddMessage(const Message& message, uint32_t mute, const UnreadCounts& unread);
+    void onAddMessages(const Messages& messages, const UnreadCounts& unread);
     void onAddHistoryMessages(const Messages& messages);
     void onUpdateMessge(const Message& message);
     void onRemoveMessge(const Message& message);
     void readMessagesAtGetMessageList(const std::string& dialogId);
     // The conversations' last messages and unread counts after the messages were added; each
     // notification once.
-    void updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const Messages& messages);
+    void updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const Messages& messages, const UnreadCounts& unread);
     void updateMsgGroupLastMsgAndUnreadCountAtUpdateMessage(const Message& message);
     void updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage(const HVModelMessage& message);
     // The messages of a batch that were inserted, announced.

@@ -86,17 +86,27 @@ void HVDatabaseQueue::queryInDatabase(const ConnectionCallback& callback) {
     }
 }
 
-void HVDatabaseQueue::updateDatabase(const ConnectionCallback& callback) {
+void HVDatabaseQueue::runWrite(const std::function<void()>& write) {
     if (update_.isCurrent()) {
-        callback(databaseForWrite());
-    } else {
-        update_.sync([&] { callback(databaseForWrite()); });
+        write();
+        return;
     }
+    update_.sync([&] {
+        struct CountEnd {
+            std::atomic<uint64_t>& ended;
+            ~CountEnd() { ++ended; }
+        } countEnd{writesEnded_};
+        write();
+    });
+}
+
+void HVDatabaseQueue::updateDatabase(const ConnectionCallback& callback) {
+    runWrite([&] { callback(databaseForWrite()); });
 }
 
 bool HVDatabaseQueue::beginTransaction(bool deferred, const TransactionCallback& callback) {
     bool rolledBack = true;
-    update_.sync([&] {
+    runWrite([&] {
         SQLiteDatabase& db = databaseForWrite();
         rolledBack = db.isInTransaction() ? runSavePoint(db, callback).rolledBack : runTransaction(db, deferred, callback);
     });
@@ -120,7 +130,7 @@ bool HVDatabaseQueue::runTransaction(SQLiteDatabase& db, bool deferred, const Tr
 
 std::optional<Error> HVDatabaseQueue::inSavePoint(const TransactionCallback& callback) {
     std::optional<Error> error;
-    update_.sync([&] { error = runSavePoint(databaseForWrite(), callback).error; });
+    runWrite([&] { error = runSavePoint(databaseForWrite(), callback).error; });
     return error;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -57,6 +58,11 @@ public:
     // savepoint statements, none on success (a rollback asked for is not an error).
     std::optional<Error> inSavePoint(const TransactionCallback& callback);
 
+    // How many outermost writes (updates, transactions, savepoints) have ended, committed or not.
+    // Read inside a write, the value plus one is the count once that write has ended: finding it
+    // still so later tells that nothing was written since, so what the write read is current.
+    uint64_t writesEnded() const { return writesEnded_.load(); }
+
     // PRAGMA user_version, 0 when it cannot be read.
     int32_t dbVersion();
     // The row id of the last insert on the write connection; read it inside the write callback
@@ -82,6 +88,8 @@ private:
     // statements fail and report why.
     SQLiteDatabase& databaseForRead();
     SQLiteDatabase& databaseForWrite();
+    // Runs an outermost write on the write queue and counts it as ended, however it ends.
+    void runWrite(const std::function<void()>& write);
     static bool runTransaction(SQLiteDatabase& db, bool deferred, const TransactionCallback& callback);
     static SavePointResult runSavePoint(SQLiteDatabase& db, const TransactionCallback& callback);
 
@@ -90,6 +98,7 @@ private:
     SQLiteDatabase readConnection_;
     SerialQueue update_;
     SerialQueue query_;
+    std::atomic<uint64_t> writesEnded_{0};
 };
 
 }  // namespace quenta

@@ -161,6 +161,25 @@ TEST_F(HVDatabaseQueueTest, SavePointsKeepOrUndoTheirWork) {
     EXPECT_EQ(countRows(), 1);
 }
 
+TEST_F(HVDatabaseQueueTest, WritesEndedCountsOutermostWritesHoweverTheyEndAndNoReads) {
+    const uint64_t before = queue->writesEnded();
+    uint64_t seenInside = 0;
+    queue->inTransaction([&](SQLiteDatabase& db, bool&) {
+        seenInside = queue->writesEnded();
+        queue->updateDatabase([&](SQLiteDatabase& inner) { insert(inner, "nested update"); });
+        queue->inTransaction([&](SQLiteDatabase& inner, bool&) { insert(inner, "nested transaction"); });
+        insert(db, "outer");
+    });
+    EXPECT_EQ(seenInside, before);
+    EXPECT_EQ(queue->writesEnded(), before + 1) << "nested writes end with the outer one";
+    countRows();
+    EXPECT_EQ(queue->writesEnded(), before + 1) << "a read writes nothing";
+    queue->inTransaction([&](SQLiteDatabase&, bool& rollback) { rollback = true; });
+    EXPECT_THROW(queue->updateDatabase([](SQLiteDatabase&) { throw std::runtime_error("failed"); }), std::runtime_error);
+    queue->inSavePoint([&](SQLiteDatabase& db, bool&) { insert(db, "saved"); });
+    EXPECT_EQ(queue->writesEnded(), before + 4);
+}
+
 TEST_F(HVDatabaseQueueTest, ReadsAndWritesMayNestInEitherOrderWithoutDeadlock) {
     queue->queryInDatabase([&](SQLiteDatabase&) {
         queue->updateDatabase([&](SQLiteDatabase& db) {
