@@ -38,9 +38,6 @@ public:
     // Stops the transfer (it ends at its next piece) and silences the delegate. Main loop.
     void clearDelegatesAndCancel();
 
-    // True for an address of the http or https scheme.
-    static bool isWebAddress(const std::string& url);
-
 private:
     void run();
     // Runs `call` on the main loop with the delegate, unless cancelled by then.

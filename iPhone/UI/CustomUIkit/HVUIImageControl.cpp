@@ -12,6 +12,7 @@
 #include "Core/Utils/MyURLCache.h"
 #include "Core/Utils/SafeFileName.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Net/HTTPGet.h"
 #include "Platform/Net/HTTPGetRequest.h"
 #include "Platform/UIKit/CircularProgressView.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
@@ -263,7 +264,7 @@ void HVUIImageControl::reloadImageFromServer() {
 }
 
 void HVUIImageControl::reloadImageFromURL() {
-    if (!HTTPGetRequest::isWebAddress(url_)) return;
+    if (!HTTPGet::isWebAddress(url_)) return;
     const auto cache = getSharedURLCache();
     if (const auto cached = cache->cachedResponseForRequest(URLRequest{url_, {}})) {
         if (auto image = UIImage::imageWithData(cached->data)) {
