@@ -72,10 +72,12 @@ void UserManager::isMobileRegisteredCallback(const Packet& packet, const std::st
     if (!isAnswerOf(packet, ProtocolIsMobileRegistered::kCode)) return;
     ProtocolIsMobileRegistered answer;
     answer.parseBody(packet->body());
-    if (answer.stateCode() == 0 && answer.result() == 0) checkMobileCode(mobile);
     Dictionary info = stateOf(answer);
     if (info.count("stateDesc")) info["result"] = static_cast<int64_t>(answer.result());
     HVNotificationCenter::postNotificationName(kCheckRegistration, {}, std::move(info));
+    // Asked only once the answer is on its way to the main thread: the code's answer must not
+    // overtake it, or the registration screen that the answer opens would miss the code.
+    if (answer.stateCode() == 0 && answer.result() == 0) checkMobileCode(mobile);
 }
 
 void UserManager::checkMobileCode(const std::string& mobile) {
