@@ -15,20 +15,12 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
-#include "Platform/Net/NetworkReachability.h"
 #include "tests/Core/Network/Resources/ResourceFixture.h"
+#include "tests/support/AlwaysReachable.h"
 #include "tools/local-service/SessionDesk.h"
 
 namespace quenta::test {
 namespace {
-
-// The main connection's network, always there.
-class AlwaysReachable : public NetworkReachability {
-public:
-    bool startNotifier(Observer) override { return true; }
-    void stopNotifier() override {}
-    bool isReachable() const override { return true; }
-};
 
 // The local service with its sign-in and resource desks joined as in the service program, and the
 // shared session objects of the main connection on it.
@@ -45,7 +37,7 @@ protected:
         SessionManager::resetInstance();
         EXPECT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, "s3cret"));
         SessionMaintainer::setInstance(SessionMaintainer::create(
-            MessageManager::getInstance(), service.port(), std::make_unique<AlwaysReachable>()));
+            MessageManager::getInstance(), service.port(), std::make_unique<test::AlwaysReachable>()));
     }
     ~SignedInSessionTest() override {
         SessionMaintainer::getInstance()->disConnect();

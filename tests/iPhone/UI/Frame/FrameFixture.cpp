@@ -11,20 +11,13 @@
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ToastPresenter.h"
-#include "Platform/Net/NetworkReachability.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "iPhone/UI/Frame/PZAppStart.h"
+#include "tests/support/AlwaysReachable.h"
 
 namespace quenta::test {
 
 namespace {
-
-class AlwaysReachable : public NetworkReachability {
-public:
-    bool startNotifier(Observer) override { return true; }
-    void stopNotifier() override {}
-    bool isReachable() const override { return true; }
-};
 
 void resetServices() {
     HVServiceInit::resetInstance();

@@ -9,7 +9,6 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/Foundation/UserDefaults.h"
-#include "Platform/Net/NetworkReachability.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
@@ -19,18 +18,9 @@
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/Login/HVLogin.h"
+#include "tests/support/AlwaysReachable.h"
 
 namespace quenta::test {
-
-namespace {
-// The service host stays reachable.
-class ReachableService : public NetworkReachability {
-public:
-    bool startNotifier(Observer) override { return true; }
-    void stopNotifier() override {}
-    bool isReachable() const override { return true; }
-};
-}  // namespace
 
 LoginScreenTest::LoginScreenTest() {
     service.start();
@@ -42,7 +32,7 @@ LoginScreenTest::LoginScreenTest() {
     MessageManager::resetInstance();
     SessionManager::resetInstance();
     SessionMaintainer::setInstance(SessionMaintainer::create(MessageManager::getInstance(), service.port(),
-                                                             std::make_unique<ReachableService>()));
+                                                             std::make_unique<test::AlwaysReachable>()));
     UIApplication::sharedApplication().setDelegate(app);
 }
 
