@@ -28,8 +28,9 @@ private:
     std::filesystem::path path_;
 };
 
-// Binds a record's value, or NULL when it is absent.
-inline void bind(sqlite3_stmt* statement, int index, const Text& text) {
+// Binds a record's value, or NULL when it is absent. Not named `bind`: for a non-const optional,
+// argument-dependent lookup would pick std::bind instead, which binds nothing.
+inline void bindOrNull(sqlite3_stmt* statement, int index, const Text& text) {
     if (text) {
         sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
     } else {
@@ -37,7 +38,7 @@ inline void bind(sqlite3_stmt* statement, int index, const Text& text) {
     }
 }
 
-inline void bind(sqlite3_stmt* statement, int index, const Number& number) {
+inline void bindOrNull(sqlite3_stmt* statement, int index, const Number& number) {
     if (number) {
         sqlite3_bind_int64(statement, index, *number);
     } else {

@@ -80,22 +80,22 @@ void BM_RawPreparedInserts(benchmark::State& state) {
             HVModelMessageGroup& g = *command->conversationGroup;
             const Text name = g.converGroupName();
             const Number values[] = {g.type, g.unReadedCount, g.msgGroupID};
-            for (int i = 0; i < 3; ++i) bind(groupInsert, i + 1, values[i]);
-            bind(groupInsert, 4, g.converDialogID);
-            bind(groupInsert, 5, g.converType);
-            bind(groupInsert, 6, name);
+            for (int i = 0; i < 3; ++i) bindOrNull(groupInsert, i + 1, values[i]);
+            bindOrNull(groupInsert, 4, g.converDialogID);
+            bindOrNull(groupInsert, 5, g.converType);
+            bindOrNull(groupInsert, 6, name);
             for (int i = 7; i <= 21; ++i) sqlite3_bind_null(groupInsert, i);
-            bind(groupInsert, 9, g.converGroupCreateTime);
-            bind(groupInsert, 11, g.converGroupCreatorLoginName);
-            bind(groupInsert, 13, g.converGroupCreateTime);
+            bindOrNull(groupInsert, 9, g.converGroupCreateTime);
+            bindOrNull(groupInsert, 11, g.converGroupCreatorLoginName);
+            bindOrNull(groupInsert, 13, g.converGroupCreateTime);
             sqlite3_step(groupInsert);
             sqlite3_reset(groupInsert);
             for (const auto& member : g.groupMemberList) {
                 for (int i = 1; i <= 18; ++i) sqlite3_bind_null(memberInsert, i);
-                bind(memberInsert, 1, member->groupID());
-                bind(memberInsert, 2, member->loginName());
-                bind(memberInsert, 3, member->name());
-                bind(memberInsert, 12, member->loginName());
+                bindOrNull(memberInsert, 1, member->groupID());
+                bindOrNull(memberInsert, 2, member->loginName());
+                bindOrNull(memberInsert, 3, member->name());
+                bindOrNull(memberInsert, 12, member->loginName());
                 sqlite3_step(memberInsert);
                 sqlite3_reset(memberInsert);
             }

@@ -81,21 +81,21 @@ void BM_RawInsertsInTransactionsOf100(benchmark::State& state) {
         for (const auto& push : pushes) {
             sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
             for (const auto& m : push) {
-                bind(insert, 1, m->address);
-                bind(insert, 2, m->groupID);
-                bind(insert, 3, m->date);
-                bind(insert, 4, m->msgText);
-                bind(insert, 5, m->contentType);
-                bind(insert, 6, m->messageType);
-                bind(insert, 7, m->category);
-                bind(insert, 8, m->attachResID);
-                bind(insert, 9, m->attachmentName);
-                bind(insert, 10, m->flags);
-                bind(insert, 11, m->state);
-                bind(insert, 12, m->readed);
-                bind(insert, 13, m->serverID);
-                bind(insert, 14, m->refId);
-                bind(insert, 15, m->mimeType);
+                bindOrNull(insert, 1, m->address);
+                bindOrNull(insert, 2, m->groupID);
+                bindOrNull(insert, 3, m->date);
+                bindOrNull(insert, 4, m->msgText);
+                bindOrNull(insert, 5, m->contentType);
+                bindOrNull(insert, 6, m->messageType);
+                bindOrNull(insert, 7, m->category);
+                bindOrNull(insert, 8, m->attachResID);
+                bindOrNull(insert, 9, m->attachmentName);
+                bindOrNull(insert, 10, m->flags);
+                bindOrNull(insert, 11, m->state);
+                bindOrNull(insert, 12, m->readed);
+                bindOrNull(insert, 13, m->serverID);
+                bindOrNull(insert, 14, m->refId);
+                bindOrNull(insert, 15, m->mimeType);
                 sqlite3_step(insert);
                 sqlite3_reset(insert);
             }
