@@ -14,8 +14,9 @@ namespace quenta::HVMessageStoreIndexes {
 // tables and the schema version as they are.
 std::span<const std::string_view> statements();
 
-// Creates the missing indexes in one transaction; answers whether they all exist afterwards. The
-// stores work without them, only more slowly.
+// Creates the missing indexes and drops those of earlier versions that they replace, in one
+// transaction; answers whether they all exist afterwards. The stores work without them, only more
+// slowly.
 bool createIndexes(HVDatabaseQueue& queue);
 
 }  // namespace quenta::HVMessageStoreIndexes

@@ -17,18 +17,36 @@ protected:
         HVDatabaseManager::setLoginMobileSource({});
     }
     HVDatabaseManager& manager() { return *HVDatabaseManager::getInstance(); }
+    // The main file's own indexes (not those SQLite makes for constraints), narrowed by `andWhere`.
+    int64_t indexCount(const std::string& andWhere = "") {
+        int64_t indexes = -1;
+        manager().innerDatabase()->queryInDatabase([&](SQLiteDatabase& db) {
+            SQLiteResultSet rows =
+                    db.executeQuery("select count(*) from sqlite_master where type='index' and sql is not null " + andWhere);
+            if (rows.next()) indexes = rows.longForColumn(0);
+        });
+        return indexes;
+    }
 
     std::string mobile = "13800000001";
 };
 
 TEST_F(HVDatabaseManagerStoresTest, TheMainFileOpensWithTheStoresIndexes) {
-    int64_t indexes = 0;
-    manager().innerDatabase()->queryInDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet rows = db.executeQuery("select count(*) from sqlite_master where type='index' and sql is not null");
-        if (rows.next()) indexes = rows.longForColumn(0);
-    });
     // The schema's 17, the message stores' and the contact store's own.
-    EXPECT_EQ(indexes, 17 + static_cast<int64_t>(HVMessageStoreIndexes::statements().size()) + 5);
+    EXPECT_EQ(indexCount(), 17 + static_cast<int64_t>(HVMessageStoreIndexes::statements().size()) + 5);
+}
+
+TEST_F(HVDatabaseManagerStoresTest, TheUnreadIndexesOfEarlierVersionsGiveWayToTheCountingOnesWhenTheFileOpens) {
+    const int64_t current = indexCount();
+    manager().innerDatabase()->updateDatabase([](SQLiteDatabase& db) {
+        ASSERT_TRUE(db.executeUpdate("CREATE INDEX message_unread_index ON message(group_id) WHERE readed=0"));
+        ASSERT_TRUE(db.executeUpdate(
+                "CREATE INDEX message_personal_unread_index ON message_personal(address) WHERE readed=0"));
+    });
+    HVDatabaseManager::resetInstance();
+
+    EXPECT_EQ(indexCount(), current);
+    EXPECT_EQ(indexCount("and name in ('message_unread_index', 'message_personal_unread_index')"), 0);
 }
 
 TEST_F(HVDatabaseManagerStoresTest, AStoreWriteThatFailsRollsBackTheWholeBusinessTransaction) {
