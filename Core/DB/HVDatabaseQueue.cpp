@@ -32,8 +32,7 @@ HVDatabaseQueue::HVDatabaseQueue(std::filesystem::path path)
     : path_(std::move(path)),
       writeConnection_(path_),
       readConnection_(path_),
-      update_(labelFor(this, "write")),
-      query_(labelFor(this, "read")) {}
+      update_(labelFor(this, "write")) {}
 
 HVDatabaseQueue::~HVDatabaseQueue() = default;
 
@@ -79,10 +78,9 @@ SQLiteDatabase& HVDatabaseQueue::databaseForWrite() {
 void HVDatabaseQueue::queryInDatabase(const ConnectionCallback& callback) {
     if (update_.isCurrent()) {
         callback(databaseForWrite());
-    } else if (query_.isCurrent()) {
-        callback(databaseForRead());
     } else {
-        query_.sync([&] { callback(databaseForRead()); });
+        std::lock_guard hold(readConnectionLock_);
+        callback(databaseForRead());
     }
 }
 
@@ -176,12 +174,18 @@ int64_t HVDatabaseQueue::lastInsertRowId() {
 }
 
 void HVDatabaseQueue::close() {
-    query_.sync([&] { readConnection_.close(); });
+    {
+        std::lock_guard hold(readConnectionLock_);
+        readConnection_.close();
+    }
     update_.sync([&] { writeConnection_.close(); });
 }
 
 void HVDatabaseQueue::setBusyTimeout(std::chrono::milliseconds timeout) {
-    query_.sync([&] { readConnection_.setBusyTimeout(timeout); });
+    {
+        std::lock_guard hold(readConnectionLock_);
+        readConnection_.setBusyTimeout(timeout);
+    }
     update_.sync([&] { writeConnection_.setBusyTimeout(timeout); });
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "Platform/Foundation/DispatchQueue.h"
@@ -15,14 +16,16 @@
 namespace quenta {
 
 // Serialises all access to one SQLite file through two connections: a read-write connection used
-// only on the write queue and a read-only connection used only on the read queue, so that reads
-// run while a write transaction is open (the file is in write-ahead-log mode, written with
+// only on the write queue and a read-only connection used by one reading thread at a time, so that
+// reads run while a write transaction is open (the file is in write-ahead-log mode, written with
 // "synchronous = NORMAL": a commit does not wait for the disk, the file stays consistent across
 // crashes and power loss, and only the last commits before a power cut may be lost). Callers hand
 // it a callback that receives the connection; every call waits until its callback has run.
 //
-// - queryInDatabase runs on the read connection; called on the write queue (inside a write or a
-//   transaction) it runs at once on the write connection and so sees uncommitted changes.
+// - queryInDatabase runs on the calling thread, holding the read connection (reads from other
+//   threads wait for it; a read inside a read on the same thread runs at once); it sees what was
+//   committed before it began. Called on the write queue (inside a write or a transaction) it
+//   runs at once on the write connection instead and so sees uncommitted changes.
 // - updateDatabase runs on the write connection, at once when already on the write queue.
 // - inTransaction runs the callback inside one exclusive transaction. Called inside another
 //   transaction of this queue it joins it as a savepoint: no second begin or commit; when the
@@ -97,7 +100,8 @@ private:
     SQLiteDatabase writeConnection_;
     SQLiteDatabase readConnection_;
     SerialQueue update_;
-    SerialQueue query_;
+    // Held while a thread uses the read connection.
+    std::recursive_mutex readConnectionLock_;
     std::atomic<uint64_t> writesEnded_{0};
 };
 

@@ -21,8 +21,8 @@ namespace quenta {
 // cache keyed by its SQL text, and values are only ever bound to "?" placeholders. Every operation
 // reports failure in its result and keeps the error: hadError(), lastErrorCode() (SQLite's
 // extended result code) and lastErrorMessage() describe the last operation. A connection is used
-// by one thread at a time (it is opened without SQLite's own locking); the database queue gives it
-// a serial queue of its own.
+// by one thread at a time (it is opened without SQLite's own locking); the database queue sees to
+// that.
 class SQLiteDatabase {
 public:
     enum class OpenMode { ReadWriteCreate, ReadOnly };

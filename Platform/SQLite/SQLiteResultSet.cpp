@@ -33,7 +33,10 @@ bool SQLiteResultSet::next() {
     if (!statement_) return false;
     const int result = sqlite3_step(statement_->handle());
     onRow_ = result == SQLITE_ROW;
-    if (onRow_) return true;
+    if (onRow_) {
+        statement_->startRow();
+        return true;
+    }
     if (result == SQLITE_DONE) {
         database_->recordSuccess();
     } else {

@@ -14,7 +14,7 @@ class SQLiteStatement;
 // The rows of one query, read one at a time with next(). Columns are read by index (from 0) or by
 // name (case does not matter); an unknown column or a NULL reads as 0, "" or empty bytes.
 // Closing it (or destroying it) frees its statement for the next use; it must be closed before its
-// connection is, and is used on the connection's queue only.
+// connection is, and is used only by the thread that uses the connection.
 class SQLiteResultSet {
 public:
     // A result set with no rows (a query that could not run).

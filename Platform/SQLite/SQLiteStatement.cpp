@@ -37,12 +37,21 @@ int SQLiteStatement::columnIndex(std::string_view name) {
     const int count = sqlite3_column_count(handle_);
     if (count != namedColumnCount_) {
         columnsByName_.clear();
+        lookupsInOrder_.clear();
         // The first of two columns of one name wins, as a lookup by name has always answered.
         for (int column = 0; column < count; ++column) columnsByName_.emplace(sqlite3_column_name(handle_, column), column);
         namedColumnCount_ = count;
     }
+    const size_t at = lookupsOnRow_++;
+    if (at < lookupsInOrder_.size() && lookupsInOrder_[at].name == name) return lookupsInOrder_[at].column;
     const auto found = columnsByName_.find(name);
-    return found == columnsByName_.end() ? -1 : found->second;
+    const int column = found == columnsByName_.end() ? -1 : found->second;
+    // This row asks otherwise from here on: remember its order instead.
+    if (at <= lookupsInOrder_.size()) {
+        lookupsInOrder_.resize(at);
+        lookupsInOrder_.push_back({std::string(name), column});
+    }
+    return column;
 }
 
 int SQLiteStatement::bindNull(int index) { return sqlite3_bind_null(handle_, index); }

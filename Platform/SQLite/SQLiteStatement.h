@@ -6,6 +6,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 #include "Platform/Foundation/Bytes.h"
 
@@ -39,8 +40,12 @@ public:
 
     // The index of the named result column (case does not matter), -1 when there is none. The
     // names are read once per prepared statement (again only when SQLite prepared it anew with
-    // another number of columns), and a lookup copies nothing.
+    // another number of columns). A row reader asks for the same names in the same order on every
+    // row, so the n-th lookup of a row is first compared with the n-th name asked on the row
+    // before: a match answers what that lookup found, without hashing the name.
     int columnIndex(std::string_view name);
+    // Marks the start of a new row for the lookups by name.
+    void startRow() { lookupsOnRow_ = 0; }
 
     // Binds the values to placeholders 1..n; answers SQLite's result code (0 on success).
     template <class... Values>
@@ -96,6 +101,12 @@ private:
     bool inUse_ = false;
     std::unordered_map<std::string, int, CaseInsensitiveHash, CaseInsensitiveEqual> columnsByName_;
     int namedColumnCount_ = -1;  // the column count when the names were read; -1 before
+    struct Lookup {
+        std::string name;  // as asked
+        int column;
+    };
+    std::vector<Lookup> lookupsInOrder_;  // the lookups of the last row that asked, in order
+    size_t lookupsOnRow_ = 0;
 };
 
 }  // namespace quenta

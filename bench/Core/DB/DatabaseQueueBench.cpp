@@ -1,6 +1,6 @@
 // Bulk inserts through the database queue against the same inserts on the bare SQLite API with
 // one prepared statement (goal: the queue at least 0.8 times the raw rate), and reads through the
-// read queue with and without an open write transaction (goal: the open transaction does not slow
+// read connection with and without an open write transaction (goal: the open transaction does not slow
 // them).
 
 #include <benchmark/benchmark.h>
@@ -127,7 +127,7 @@ void BM_InsertThroughQueue(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertThroughQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Reads of single rows through the read queue; with an argument of 1 another thread holds a write
+// Reads of single rows through the read connection; with an argument of 1 another thread holds a write
 // transaction open (with an uncommitted insert) the whole time.
 void BM_ReadThroughQueue(benchmark::State& state) {
     BenchFile file(state.range(0) ? "read-during-write" : "read-idle");

@@ -181,13 +181,23 @@ TEST_F(HVDatabaseQueueTest, WritesEndedCountsOutermostWritesHoweverTheyEndAndNoR
 }
 
 TEST_F(HVDatabaseQueueTest, ReadsAndWritesMayNestInEitherOrderWithoutDeadlock) {
-    queue->queryInDatabase([&](SQLiteDatabase&) {
+    queue->queryInDatabase([&](SQLiteDatabase& outer) {
         queue->updateDatabase([&](SQLiteDatabase& db) {
             insert(db, "from a read");
             queue->queryInDatabase([&](SQLiteDatabase& inner) { EXPECT_EQ(countRows(inner), 1); });
         });
+        queue->queryInDatabase([&](SQLiteDatabase& inner) {
+            EXPECT_EQ(&inner, &outer) << "a read inside a read keeps the read connection";
+            EXPECT_EQ(countRows(inner), 1);
+        });
     });
     EXPECT_EQ(countRows(), 1);
+}
+
+TEST_F(HVDatabaseQueueTest, AReadThatThrowsReachesItsCallerAndFreesTheReadConnection) {
+    EXPECT_THROW(queue->queryInDatabase([](SQLiteDatabase&) { throw std::runtime_error("failed read"); }),
+                 std::runtime_error);
+    EXPECT_EQ(countRowsFromAnotherThread(), 0);
 }
 
 TEST_F(HVDatabaseQueueTest, AfterCloseEachConnectionReopensOnItsNextUse) {

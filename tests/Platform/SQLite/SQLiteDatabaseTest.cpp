@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "tests/support/TestEnvironment.h"
 
@@ -75,6 +77,29 @@ TEST_F(SQLiteDatabaseTest, ColumnsAreFoundByNameInAnyCaseAlsoWhenTheTableGainsAC
     ASSERT_TRUE(rows.next());
     EXPECT_EQ(rows.stringForColumn("extra"), "x");
     EXPECT_EQ(rows.stringForColumn("S"), "seven");
+}
+
+TEST_F(SQLiteDatabaseTest, ColumnsAreFoundByNameWhateverOrderEachRowAsksThemIn) {
+    // Row by row the same order, then another: a changed name, a changed case, an unknown name,
+    // fewer names, more names.
+    const std::vector<std::vector<std::string>> orders = {
+            {"id", "i", "s"}, {"id", "i", "s"}, {"id", "S", "i"}, {"id", "nope", "s", "b"}, {"i"}, {"b", "r", "s", "i", "id"},
+    };
+    const std::map<std::string, int> columns = {{"id", 0}, {"i", 1}, {"r", 2}, {"s", 3}, {"S", 3}, {"b", 4}, {"nope", -1}};
+    for (int64_t n = 0; n < 2 * static_cast<int64_t>(orders.size()); ++n) {
+        ASSERT_TRUE(db.executeUpdate("insert into t (i, s) values (?, ?)", n, std::to_string(n)));
+    }
+    for (int run = 0; run < 2; ++run) {  // the second run reuses the cached statement and its lookups
+        SQLiteResultSet rows = db.executeQuery("select * from t order by id");
+        for (size_t n = 0; rows.next(); ++n) {
+            SCOPED_TRACE(n);
+            for (const std::string& name : orders[n % orders.size()]) {
+                EXPECT_EQ(rows.columnIndex(name), columns.at(name)) << name;
+            }
+            EXPECT_EQ(rows.longForColumn("i"), static_cast<int64_t>(n));
+            EXPECT_EQ(rows.stringForColumn("S"), std::to_string(n));
+        }
+    }
 }
 
 TEST_F(SQLiteDatabaseTest, QueryTextOutlivesTheTemporaryItWasBoundFrom) {
