@@ -118,7 +118,7 @@ private:
     // Inserts into the message's store; the new row id, none for a duplicate.
     static Number insert(HVModelMessage& message);
     // The unread counts of the dialogs of the messages that are unread; called in the transaction
-    // that inserted them, on the write connection (no trip to the read queue per dialog).
+    // that inserted them, on the write connection (no wait for the read connection per dialog).
     static UnreadCounts unreadCountsOf(const Messages& inserted);
     void onAddMessage(const Message& message, uint32_t mute, const UnreadCounts& unread);
     void onAddMessages(const Messages& messages, const UnreadCounts& unread);
