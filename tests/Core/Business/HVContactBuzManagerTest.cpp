@@ -7,7 +7,6 @@
 
 #include "Core/Business/HVBuzTransaction.h"
 #include "Core/Business/HVContactBuzManager.h"
-#include "Core/Business/HVServiceInit.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelOrgAdmin.h"
 #include "Core/Model/HVModelOrganizationMember.h"
@@ -16,6 +15,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "tests/Core/Business/BusinessStoreFixture.h"
+#include "tests/Core/Business/ScopedServiceHooks.h"
 
 namespace quenta {
 namespace {
@@ -31,7 +31,6 @@ protected:
                                           HVContactBuzManager::kContacterUpdate);
     }
     ~HVContactBuzManagerTest() override {
-        HVServiceInit::getInstance()->setHooks({});
         HVContactBuzManager::resetCache();
     }
 
@@ -295,7 +294,7 @@ TEST_F(HVContactBuzManagerTest, TheDisplayContactOfANumberOrLoginName) {
         std::lock_guard lock(queriedMutex);
         queried.push_back(names.at(0));
     };
-    HVServiceInit::getInstance()->setHooks(hooks);
+    const test::ScopedServiceHooks hooksInPlace(hooks);
 
     struct Case {
         std::string text, alias, sign;

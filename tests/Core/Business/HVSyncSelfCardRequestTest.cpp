@@ -2,12 +2,12 @@
 
 #include "Core/Business/HVModifyMyCardHeaderImgRequest.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
-#include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVSyncSelfCardRequest.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/PNGCodec.h"
 #include "tests/Core/Business/Request/SignedInRequestFixture.h"
+#include "tests/Core/Business/ScopedServiceHooks.h"
 
 namespace quenta::test {
 namespace {
@@ -81,7 +81,7 @@ TEST_F(HVSyncSelfCardRequestTest, ANewHeadPhotoIsUploadedThenSentAndStored) {
     hooks.updateMemberPhotoResId = [&](const std::string& mobile, const std::string& photo) {
         directoryPhotos.push_back(mobile + " " + photo);
     };
-    HVServiceInit::getInstance()->setHooks(hooks);
+    const test::ScopedServiceHooks hooksInPlace(hooks);
     auto change = std::make_shared<HVModifyMyCardHeaderImgRequest>(PNGCodec::encode(Bitmap(120, 120)));
     change->startSync(60s);  // on the main thread, as the head-photo screens wait
     EXPECT_EQ(change->getStatus(), 0);

@@ -1,11 +1,11 @@
 #include <map>
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
-#include "Core/Business/HVServiceInit.h"
 #include "Core/Business/Request/HVAddQunMembersRequest.h"
 #include "Core/Business/Request/HVAddWelcomeMessageRequest.h"
 #include "Core/Business/Request/HVConverGroupUpdateRequest.h"
@@ -22,6 +22,7 @@
 #include "Core/Network/Session/SessionManager.h"
 #include "Platform/UIKit/PNGCodec.h"
 #include "tests/Core/Business/Request/SignedInRequestFixture.h"
+#include "tests/Core/Business/ScopedServiceHooks.h"
 
 namespace quenta::test {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(GroupChangeRequestsTest, CreateAlwaysUsesAnOrganisationAccountAndStoresTh
         SCOPED_TRACE(c.name);
         HVServiceHooks hooks;
         hooks.homeBranchOrgId = [c] { return c.homeBranchOrgId; };
-        HVServiceInit::getInstance()->setHooks(hooks);
+        const test::ScopedServiceHooks hooksInPlace(hooks);
         auto request = std::make_shared<HVCreateQunRequest>(Members{member("13700000001")}, "Team", 0, 0, 0,
                                                             "13900009999", 0, "", nullptr);
         EXPECT_EQ(runToOutcome(request), (std::vector<HeardOutcome>{{"response", 0, "未正常执行"}}));
@@ -239,7 +240,7 @@ protected:
             conversationsDeleted.push_back(mobile);
             return true;
         };
-        HVServiceInit::getInstance()->setHooks(hooks);
+        hooksInPlace.emplace(hooks);
     }
     void keep(int64_t serverId, int32_t type, bool attachment) {
         auto message = std::make_shared<HVModelMessage>();
@@ -258,6 +259,7 @@ protected:
     std::vector<int64_t> removed;
     std::vector<std::shared_ptr<HVModelMessage>> updated;
     std::vector<std::string> conversationsDeleted;
+    std::optional<test::ScopedServiceHooks> hooksInPlace;  // last: its hooks use the members above
 };
 
 TEST_F(DeletionTest, DeletingMessagesRemovesThoseOfTheTypeAndDocumentsBecomeText) {

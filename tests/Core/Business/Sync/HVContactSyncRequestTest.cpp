@@ -31,6 +31,7 @@ protected:
         HVServiceSyncManager::install();
         HVDatabaseManager::resetInstance();
         HVMessageGroupBuzManager::resetCache();
+        HVContactBuzManager::resetCache();  // a test before may have left the contacts of its own file
         ToastPresenter::install(toasts);
         AddressBookModel::setAddressBookSource([this] { return book; });
         HVNotificationCenter::addObserver(this, [this](const Notification&) { ++syncBegins; }, HVServiceInit::kSyncBegin);
