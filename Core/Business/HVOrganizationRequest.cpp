@@ -35,7 +35,7 @@ namespace quenta {
 namespace {
 // A message of the command's class to read its answer into; none for a command outside the module
 // or one without a class (14113, 14117-14119).
-std::shared_ptr<ProtocolBaseEx> messageFor(uint32_t command) {
+std::shared_ptr<ProtocolOrgBase> messageFor(uint32_t command) {
     switch (command) {
         case ProtocolApplyOrg::kCode: return std::make_shared<ProtocolApplyOrg>();
         case ProtocolQueryOrgModifiedStatus::kCode: return std::make_shared<ProtocolQueryOrgModifiedStatus>();
@@ -256,12 +256,15 @@ bool HVOrganizationRequest::ModifyorgEntity(std::shared_ptr<HVModelOrganizaion> 
 void HVOrganizationRequest::onOrgRequestCallback(const std::shared_ptr<ProtocolBase>& reply,
                                                  const std::shared_ptr<ProtocolBaseEx>& sent) {
     const uint32_t command = reply ? static_cast<uint32_t>(reply->getProtocolType()) : 0;
-    const std::shared_ptr<ProtocolBaseEx> answer = messageFor(command);
+    const std::shared_ptr<ProtocolOrgBase> answer = messageFor(command);
     if (!answer || !sent) {
         onOrgRequestError(std::nullopt);
         return;
     }
-    answer->parseBody(reply->body());
+    // Nothing reads the reply after this: its body is handed over, so that the results of a page
+    // are moved into the result dictionary rather than copied.
+    nlohmann::json* body = reply->body();
+    answer->parseOwnedBody(body ? std::move(*body) : nlohmann::json());
     {
         std::lock_guard lock(mutex_);
         stateCode_ = static_cast<int32_t>(answer->stateCode());
@@ -271,7 +274,7 @@ void HVOrganizationRequest::onOrgRequestCallback(const std::shared_ptr<ProtocolB
         return;
     }
     apply(command, *answer, *sent);
-    const nlohmann::json result = answer->getResultDict();
+    const nlohmann::json result = answer->takeResultDict();
     if (const auto target = delegate()) target->orgRequestOnOrganizationResponse(*this, result);
 }
 

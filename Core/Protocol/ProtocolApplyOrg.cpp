@@ -16,10 +16,8 @@ void ProtocolApplyOrg::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolApplyOrg::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolApplyOrg::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     orgEntity = BodyReading::record<HVModelOrganizaion>(reply, "orgEntity");
     orgStructs = WireFields::models<HVModelOrganizationStruct>(reply, "orgStructs");
     orgMembers = WireFields::models<HVModelOrganizationMember>(reply, "orgMembers");

@@ -28,7 +28,9 @@ public:
 
     // {"sessionId", "orgEntity", "adminPassword"}, each when set.
     void pack() override;
-    void parseBody(const nlohmann::json* body) override;
+
+protected:
+    void readReply(nlohmann::json& reply) override;
 };
 
 }  // namespace quenta

@@ -15,10 +15,8 @@ void ProtocolBatchCreateOrgMember::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolBatchCreateOrgMember::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolBatchCreateOrgMember::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     orgStructList = WireFields::models<HVModelOrganizationStruct>(reply, "orgStructList");
     orgMemberList = WireFields::models<HVModelOrganizationMember>(reply, "orgMemberList");
 }

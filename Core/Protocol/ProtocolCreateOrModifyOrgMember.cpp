@@ -17,9 +17,7 @@ void ProtocolCreateOrModifyOrgMember::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolCreateOrModifyOrgMember::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
-    const auto& reply = WireFields::objectOrEmpty(body);
+void ProtocolCreateOrModifyOrgMember::readReply(nlohmann::json& reply) {
     orgStructList = WireFields::models<HVModelOrganizationStruct>(reply, "orgStructList");
     orgMember = BodyReading::record<HVModelOrganizationMember>(reply, "orgMember");
     keepRecordResult(reply, "orgMember", "orgMember");

@@ -18,10 +18,8 @@ void ProtocolCreateOrgStruct::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolCreateOrgStruct::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolCreateOrgStruct::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     orgStruct = BodyReading::record<HVModelOrganizationStruct>(reply, "orgStruct");
     keepRecordResult(reply, "orgStruct", "orgStruct");
 }

@@ -26,7 +26,9 @@ public:
 
     // {"sessionId", "name", "parentId", "orgId", "seq"}, each when set.
     void pack() override;
-    void parseBody(const nlohmann::json* body) override;
+
+protected:
+    void readReply(nlohmann::json& reply) override;
 };
 
 }  // namespace quenta

@@ -14,10 +14,8 @@ void ProtocolModifyOrg::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolModifyOrg::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolModifyOrg::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     orgEntity = BodyReading::record<HVModelOrganizaion>(reply, "orgEntity");
     keepRecordResult(reply, "orgEntity", "orgEntity");
 }

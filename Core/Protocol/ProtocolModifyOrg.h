@@ -20,7 +20,9 @@ public:
 
     // {"sessionId", "orgEntity"}, each when set.
     void pack() override;
-    void parseBody(const nlohmann::json* body) override;
+
+protected:
+    void readReply(nlohmann::json& reply) override;
 };
 
 }  // namespace quenta

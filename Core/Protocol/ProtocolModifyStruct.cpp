@@ -14,10 +14,8 @@ void ProtocolModifyStruct::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolModifyStruct::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolModifyStruct::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     orgStruct = BodyReading::record<HVModelOrganizationStruct>(reply, "orgStruct");
     keepRecordResult(reply, "orgStruct", "orgStruct");
 }

@@ -21,7 +21,9 @@ public:
 
     // {"sessionId", "orgStruct"}, each when set.
     void pack() override;
-    void parseBody(const nlohmann::json* body) override;
+
+protected:
+    void readReply(nlohmann::json& reply) override;
 };
 
 }  // namespace quenta

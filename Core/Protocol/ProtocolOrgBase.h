@@ -19,13 +19,22 @@ public:
     ProtocolOrgBase();
     ~ProtocolOrgBase() override;
 
-    // The state, forgetting the results of an earlier reply.
-    void parseBody(const nlohmann::json* body) override;
+    // The state, forgetting the results of an earlier reply, then the class's reply keys.
+    void parseBody(const nlohmann::json* body) final;
+    // The same from a body handed over: the results are moved out of it instead of copied, so a
+    // page of thousands of records is held once.
+    void parseOwnedBody(nlohmann::json body);
     nlohmann::json getResultDict() const override;
+    // The result dictionary handed over: the results move out, the state stays.
+    nlohmann::json takeResultDict();
 
 protected:
-    void keepRecordResult(const nlohmann::json& reply, std::string_view replyKey, std::string_view resultKey);
-    void keepListResult(const nlohmann::json& reply, std::string_view replyKey, std::string_view resultKey);
+    // The class's reply keys, read after the state; `reply` is the body, or an empty object when
+    // the body is none. The keep calls move their values out of it: a class reads its records
+    // from a key before it keeps that key.
+    virtual void readReply(nlohmann::json& reply);
+    void keepRecordResult(nlohmann::json& reply, std::string_view replyKey, std::string_view resultKey);
+    void keepListResult(nlohmann::json& reply, std::string_view replyKey, std::string_view resultKey);
     void keepNumberResult(const nlohmann::json& reply, std::string_view replyKey, std::string_view resultKey);
 
 private:

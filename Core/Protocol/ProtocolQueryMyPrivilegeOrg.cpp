@@ -12,10 +12,8 @@ void ProtocolQueryMyPrivilegeOrg::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolQueryMyPrivilegeOrg::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolQueryMyPrivilegeOrg::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     orgEntitys = WireFields::models<HVModelOrganizaion>(reply, "orgEntitys");
     keepListResult(reply, "orgEntitys", "orgEntitys");
 }

@@ -22,7 +22,9 @@ public:
 
     // {"sessionId"}, each when set.
     void pack() override;
-    void parseBody(const nlohmann::json* body) override;
+
+protected:
+    void readReply(nlohmann::json& reply) override;
 };
 
 }  // namespace quenta

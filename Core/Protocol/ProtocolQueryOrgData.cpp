@@ -15,10 +15,8 @@ void ProtocolQueryOrgData::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolQueryOrgData::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolQueryOrgData::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     dataItemList = WireFields::models<HVPTModelDataItem>(reply, "dataItemList");
     keepListResult(reply, "dataItemList", "dataItemList");
 }

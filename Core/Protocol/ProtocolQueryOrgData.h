@@ -25,7 +25,9 @@ public:
 
     // {"sessionId", "orgId", "dataItemNames"}, each when set.
     void pack() override;
-    void parseBody(const nlohmann::json* body) override;
+
+protected:
+    void readReply(nlohmann::json& reply) override;
 };
 
 }  // namespace quenta

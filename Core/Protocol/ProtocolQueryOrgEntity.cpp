@@ -15,10 +15,8 @@ void ProtocolQueryOrgEntity::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolQueryOrgEntity::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolQueryOrgEntity::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     orgEntitys = WireFields::models<HVModelOrganizaion>(reply, "orgEntitys");
     keepListResult(reply, "orgEntitys", "orgEntitys");
 }

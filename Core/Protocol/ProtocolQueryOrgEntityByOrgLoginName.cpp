@@ -15,10 +15,8 @@ void ProtocolQueryOrgEntityByOrgLoginName::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolQueryOrgEntityByOrgLoginName::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolQueryOrgEntityByOrgLoginName::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     orgEntitys = WireFields::models<HVModelOrgAdmin>(reply, "orgAdmins");
     keepListResult(reply, "orgAdmins", "orgEntitys");
 }

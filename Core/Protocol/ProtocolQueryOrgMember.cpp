@@ -16,10 +16,8 @@ void ProtocolQueryOrgMember::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolQueryOrgMember::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolQueryOrgMember::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     orgMembers = WireFields::models<HVModelOrganizationMember>(reply, "orgMembers");
     keepListResult(reply, "orgMembers", "orgMembers");
 }

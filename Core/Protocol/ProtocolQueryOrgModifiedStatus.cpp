@@ -15,10 +15,8 @@ void ProtocolQueryOrgModifiedStatus::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolQueryOrgModifiedStatus::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolQueryOrgModifiedStatus::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     serverTime = WireFields::integer(reply, "serverTime");
     orgModifyStatusList = WireFields::models<HVModelOrgModifyStatus>(reply, "orgModifyStatusList");
     keepListResult(reply, "orgModifyStatusList", "orgModifyStatusList");

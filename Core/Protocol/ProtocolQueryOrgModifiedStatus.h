@@ -27,7 +27,9 @@ public:
 
     // {"sessionId", "orgIds", "lastQueryTime"}, each when set.
     void pack() override;
-    void parseBody(const nlohmann::json* body) override;
+
+protected:
+    void readReply(nlohmann::json& reply) override;
 };
 
 }  // namespace quenta

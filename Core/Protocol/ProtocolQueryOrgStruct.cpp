@@ -16,10 +16,8 @@ void ProtocolQueryOrgStruct::pack() {
     ProtocolBaseEx::pack();
 }
 
-void ProtocolQueryOrgStruct::parseBody(const nlohmann::json* body) {
-    ProtocolOrgBase::parseBody(body);
+void ProtocolQueryOrgStruct::readReply(nlohmann::json& reply) {
     if (stateCode() != 0) return;
-    const auto& reply = WireFields::objectOrEmpty(body);
     orgStructs = WireFields::models<HVModelOrganizationStruct>(reply, "orgStructs");
     keepListResult(reply, "orgStructs", "orgStructs");
 }

@@ -317,15 +317,15 @@ void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
         log(std::move(frame));
         return;
     }
-    const auto replies = handler ? handler(frame) : Script::answerState(0, "")(frame);
-    for (const ServiceReply& reply : replies) {
+    auto replies = handler ? handler(frame) : Script::answerState(0, "")(frame);
+    for (ServiceReply& reply : replies) {
         ServicePacket packet;
         packet.msgAction = kActionReply;
         packet.seq = frame.packet.seq;
         packet.command = reply.command.value_or(frame.packet.command);
         packet.time = static_cast<uint64_t>(Clock::current()->wallMillis());
         packet.statusCode = reply.statusCode;
-        packet.body = reply.body;
+        packet.body = std::move(reply.body);
         packet.attachment = reply.attachment;
         // The attachment follows the head as a buffer of its own: it is not copied into a frame.
         Outgoing parts;

@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -334,6 +335,58 @@ TEST_F(OrganizationMessagesTest, ResultDictionaries) {
     data.parseBody(&dataReply);
     EXPECT_EQ((*data.dataItemList)[0]->value, "0");
     EXPECT_EQ(data.getResultDict()["dataItemList"], R"([{"itemName": "visibleFlag", "itemValue": "0"}])"_json);
+}
+
+// The request object hands a reply's body over instead of lending it: the results then move out of
+// the body. They must hold the same whichever way the body came, for the elements that are kept and
+// for those that are dropped; and the dictionary handed over leaves the state alone.
+TEST_F(OrganizationMessagesTest, AnOwnedBodyReadsAsALentOne) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<ProtocolOrgBase>()> make;
+        json reply;
+        json results;
+    };
+    const std::vector<Case> cases{
+        {"a page with elements that are not objects", [] { return std::make_unique<ProtocolQueryOrgStruct>(); },
+         R"({"stateCode": 0, "orgStructs": [{"id": 3}, 7, null, "x", {"id": 1, "parentId": 3}, []]})"_json,
+         R"({"stateCode": 0, "stateDesc": "", "orgStructs": [{"id": 3}, {"id": 1, "parentId": 3}]})"_json},
+        {"a list that is not a list", [] { return std::make_unique<ProtocolQueryOrgMember>(); },
+         R"({"stateCode": 0, "orgMembers": {"id": 21}})"_json,
+         R"({"stateCode": 0, "stateDesc": "", "orgMembers": []})"_json},
+        {"a record of the wrong type beside two lists", [] { return std::make_unique<ProtocolApplyOrg>(); },
+         R"({"stateCode": 0, "stateDesc": "ok", "orgEntity": "示例公司", "orgStructs": [{"id": 3}],
+             "orgMembers": [{"id": 21}, 5]})"_json,
+         R"({"stateCode": 0, "stateDesc": "ok", "orgEntity": {}, "orgStructs": [{"id": 3}],
+             "orgMembers": [{"id": 21}]})"_json},
+        {"a list and a number", [] { return std::make_unique<ProtocolQueryOrgModifiedStatus>(); },
+         R"({"stateCode": 0, "serverTime": 17, "orgModifyStatusList": [{"orgId": 4000000001}]})"_json,
+         R"({"stateCode": 0, "stateDesc": "", "serverTime": 17, "orgModifyStatusList": [{"orgId": 4000000001}]})"_json},
+        {"a refusal read whatever the state", [] { return std::make_unique<ProtocolCreateOrModifyOrgMember>(); },
+         R"({"stateCode": 8, "orgMember": {"id": 21}, "orgStructList": [{"id": 11}, false]})"_json,
+         R"({"stateCode": 8, "stateDesc": "", "orgMember": {"id": 21}, "orgStructList": [{"id": 11}]})"_json},
+        {"a body that is not an object", [] { return std::make_unique<ProtocolQueryOrgEntity>(); }, json::array(),
+         R"({"stateCode": 0, "stateDesc": "", "orgEntitys": []})"_json},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lent = c.make();
+        lent->parseBody(&c.reply);
+        EXPECT_EQ(lent->getResultDict(), c.results);
+        const auto owned = c.make();
+        owned->parseOwnedBody(c.reply);
+        EXPECT_EQ(owned->getResultDict(), c.results);
+        EXPECT_EQ(owned->takeResultDict(), c.results);
+        const json state{{"stateCode", c.results["stateCode"]}, {"stateDesc", c.results["stateDesc"]}};
+        EXPECT_EQ(owned->getResultDict(), state);
+    }
+    // The records are read before their key is handed to the results.
+    ProtocolApplyOrg applied;
+    applied.parseOwnedBody(cases[2].reply);
+    ASSERT_EQ(applied.orgStructs->size(), 1u);
+    EXPECT_EQ((*applied.orgStructs)[0]->structID, 3);
+    ASSERT_EQ(applied.orgMembers->size(), 1u);
+    EXPECT_EQ((*applied.orgMembers)[0]->memberID(), 21);
 }
 
 TEST_F(OrganizationMessagesTest, RefusalsReadOnlyTheState) {
