@@ -218,7 +218,9 @@ private:
 void LocalService::State::accept() {
     acceptor->async_accept([weak = weak_from_this()](const asio::error_code& code, asio::ip::tcp::socket socket) {
         auto self = weak.lock();
-        if (!self || code == asio::error::operation_aborted) return;
+        // Stopped: a connection accepted just before is dropped, and accepting again on the
+        // closed acceptor would fail at once, forever.
+        if (!self || !self->acceptor->is_open()) return;
         if (outOfResources(code)) {
             // Retrying at once would spin on the connection waiting in the backlog.
             self->acceptPaused = true;

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -305,6 +307,23 @@ TEST_F(LocalServiceTest, OutOfDescriptorsAcceptingWaitsForTheClockInsteadOfSpinn
     RawClient later(service.port());
     EXPECT_TRUE(served(later));
     EXPECT_TRUE(served(first));
+}
+
+// A connection accepted just before the stop used to leave the acceptor re-armed on its closed
+// descriptor, failing at once forever, so the stop never returned (ctest's time-out catches it).
+TEST_F(LocalServiceTest, StoppingWhileClientsKeepConnectingReturns) {
+    for (int round = 0; round < 20; ++round) {
+        LocalService stopping(loop());
+        const uint16_t port = stopping.start();
+        std::atomic<bool> done{false};
+        std::thread connecting([&] {
+            while (!done) RawClient client(port);
+        });
+        ASSERT_TRUE(loop().runUntil([&] { return stopping.connectionCount() > 0; }));
+        stopping.stop();
+        done = true;
+        connecting.join();
+    }
 }
 
 }  // namespace
