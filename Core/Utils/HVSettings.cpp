@@ -21,15 +21,11 @@ namespace {
 // Global settings keys.
 constexpr const char* kPhoneNumber = "phoneNumber";
 constexpr const char* kSoftVersionKey = "soft_version";
-constexpr const char* kSoundEnable = "sound_enable";
-constexpr const char* kShakeEnable = "shake_enable";
-constexpr const char* kPushNotificationEnable = "push_notification_enable";
 constexpr const char* kUserGuideAddBtn = "userGuide20701_addBtn";
 constexpr const char* kUserGuideActivity = "userGuide20701_activity";
 constexpr const char* kUserGuideFlingPhoto = "userGuide_flingPhoto";
 constexpr const char* kVersionFunctionControl = "versionFunctionControl";
 constexpr const char* kLastLoginAddress = "lastLoginAddress";
-constexpr const char* kUpdateVersion = "updateVersion";
 constexpr const char* kHadRemoveRefreshLocalContactsInfoView = "hadRemoveRefreshLocalContactsInfoView";
 constexpr const char* kFirstSyncSucced = "firstSyncSucced";
 
@@ -38,7 +34,9 @@ struct BoolDefault {
     bool value;
 };
 constexpr BoolDefault kBoolDefaults[] = {
-    {kSoundEnable, true},     {kShakeEnable, false},      {kPushNotificationEnable, true},
+    {HVSettings::kSoundEnable, true},
+    {HVSettings::kShakeEnable, false},
+    {HVSettings::kPushNotificationEnable, true},
     {kUserGuideAddBtn, true}, {kUserGuideActivity, true}, {kUserGuideFlingPhoto, true},
 };
 

@@ -37,6 +37,13 @@ public:
     // A closed connection within this time of the start of a sign-in is not reported.
     static constexpr int64_t kLoginGraceMillis = 3000;
     static constexpr const char* kFunctionAudioConference = "functionAudioConference";
+    // Global switches of the user defaults: the new-message sound and vibration, and whether the
+    // platform delivers the service's notifications.
+    static constexpr const char* kSoundEnable = "sound_enable";
+    static constexpr const char* kShakeEnable = "shake_enable";
+    static constexpr const char* kPushNotificationEnable = "push_notification_enable";
+    // The minimum version whose update notice the user asked not to see again.
+    static constexpr const char* kUpdateVersion = "updateVersion";
     // The password digest file in the documents folder.
     static constexpr const char* kPasswordDigestFileName = "PasswordDigest";
     static constexpr size_t kPasswordDigestSize = 16;

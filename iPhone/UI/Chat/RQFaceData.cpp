@@ -45,16 +45,18 @@ std::optional<std::string> RQFaceData::getFileNameFromText(std::string_view text
 
 std::shared_ptr<UIImage> RQFaceData::getImageFromText(std::string_view text) {
     const auto index = indexOfText(text);
-    if (!index) return nullptr;
-    std::lock_guard lock(mutex_);
-    auto& image = images_[static_cast<size_t>(*index)];
-    if (!image) image = UIImage::imageNamed(fileNameOfIndex(*index));
-    return image;
+    return index ? imageAt(*index) : nullptr;
 }
 
 std::shared_ptr<UIImage> RQFaceData::getImageFromIndex(int index) {
-    const auto text = getTextFromIndex(index);
-    return text ? getImageFromText(*text) : nullptr;
+    return index >= 0 && index < kFaceCount ? imageAt(index) : nullptr;
+}
+
+std::shared_ptr<UIImage> RQFaceData::imageAt(int index) {
+    std::lock_guard lock(mutex_);
+    auto& image = images_[static_cast<size_t>(index)];
+    if (!image) image = UIImage::imageNamed(fileNameOfIndex(index));
+    return image;
 }
 
 std::optional<std::string> RQFaceData::getTextFromIndex(int index) const {

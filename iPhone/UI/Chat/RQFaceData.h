@@ -38,6 +38,8 @@ private:
     // The face's index, or nothing when the text is no face.
     static std::optional<int> indexOfText(std::string_view text);
     static std::string fileNameOfIndex(int index);
+    // The cached picture of a face; `index` is in range.
+    std::shared_ptr<UIImage> imageAt(int index);
 
     std::mutex mutex_;
     std::array<std::shared_ptr<UIImage>, kFaceCount> images_;

@@ -127,7 +127,7 @@ void HVUIFileControl::setFileName(const std::string& fileName) {
     description_ = cut == std::string::npos ? fileName : fileName.substr(cut + 2);
     nameLabel_->setText(description_);
     fileType_ = HVUIFileType::fromFileName(description_);
-    setIconExist(UIImage::imageNamed(HVUIFileType::iconName(fileType_, action_ == kActionOpen)));
+    setFileIconWithType(fileType_);
 }
 
 void HVUIFileControl::setMimeType(const std::string& mimeType) {

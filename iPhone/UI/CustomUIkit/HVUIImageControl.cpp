@@ -515,8 +515,8 @@ void HVUIImageControl::setLoadingStyle(int style) {
         if (!spinner_) {
             spinner_ = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorView::Style::gray);
             spinner_->setAutoresizingMask(flexibleWidth | flexibleHeight);
-            spinner_->setFrame({{0, 0}, loadingView_->bounds().size});
             loadingView_->addSubview(spinner_);
+            setSpinnerStyle(spinnerStyle_);  // a style set before the spinner existed
         }
         if (progressView_) progressView_->setHidden(true);
         loadingView_->setHidden(false);

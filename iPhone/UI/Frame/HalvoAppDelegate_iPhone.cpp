@@ -87,7 +87,8 @@ bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& appli
     application.setStatusBarHidden(false);
     application.registerForRemoteNotificationTypes(kRemoteNotificationTypes);
     HVServiceInit::getInstance()->beforeLogin();
-    UserDefaults::standard().setBool(kPushNotificationEnableKey, application.registeredRemoteNotificationTypes() != 0);
+    UserDefaults::standard().setBool(HVSettings::kPushNotificationEnable,
+                                     application.registeredRemoteNotificationTypes() != 0);
 
     HVNotificationCenter::addObserver(
         this, [this](const Notification&) { updateBadge(0); }, HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);

@@ -33,8 +33,6 @@ public:
     static constexpr int kTerminationAlertTag = 4;
     // Entries into the background that are survived; the next one ends the process.
     static constexpr int32_t kBackgroundEntriesSurvived = 20;
-    static constexpr const char* kUpdateVersionKey = "updateVersion";
-    static constexpr const char* kPushNotificationEnableKey = "push_notification_enable";
     static constexpr const char* kUpdateAlertTitle = "发现新版本，马上升级？";
     static constexpr const char* kNoShowAgainText = "该版本不再提示";
     static constexpr int kNoShowButtonTag = 1;

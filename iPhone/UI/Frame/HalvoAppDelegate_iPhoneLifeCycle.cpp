@@ -87,7 +87,10 @@ void HalvoAppDelegate_iPhone::newVersionResp() {
     const auto settings = HVSettings::getInstance();
     if (!settings->needUpdate() || isUpdateAlerted_) return;
     const auto& defaults = UserDefaults::standard();
-    if (defaults.contains(kUpdateVersionKey) && defaults.getString(kUpdateVersionKey) == settings->versionMin()) return;
+    if (defaults.contains(HVSettings::kUpdateVersion) &&
+        defaults.getString(HVSettings::kUpdateVersion) == settings->versionMin()) {
+        return;
+    }
     isUpdateAlerted_ = true;
     later([](HalvoAppDelegate_iPhone& self) { self.showUpdateAlert(); });
 }
@@ -129,7 +132,7 @@ void HalvoAppDelegate_iPhone::willPresentAlertView(UIAlertView& alertView) {
 
 void HalvoAppDelegate_iPhone::btnNoShowClick(UIButton& button) {
     button.setSelected(!button.isSelected());
-    UserDefaults::standard().setString(kUpdateVersionKey,
+    UserDefaults::standard().setString(HVSettings::kUpdateVersion,
                                        button.isSelected() ? HVSettings::getInstance()->versionMin() : std::string());
 }
 

@@ -6,8 +6,8 @@
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "Platform/UIKit/UIScreen.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Frame/ScreenLayout.h"
 #include "iPhone/UI/Login/HVLogin.h"
 #include "iPhone/UI/Login/HVRegister.h"
 #include "iPhone/UI/Login/LoginViews.h"
@@ -20,10 +20,7 @@ constexpr double kWaitPanelSide = 150;
 constexpr const char* kWaitText = "由于网络状况不同，大约需要几秒钟到几分钟的时间。请稍候... ";
 
 // The 3.5-inch layout sits 40 points higher than the 4-inch one.
-double verticalOffset() {
-    const Size mode = UIScreen::mainScreen().currentModeSize();
-    return mode.width == 640 && mode.height == 1136 ? 0 : -40;
-}
+double verticalOffset() { return ScreenLayout::isTallScreen() ? 0 : -40; }
 }  // namespace
 
 HVGetCheckCode::HVGetCheckCode() {

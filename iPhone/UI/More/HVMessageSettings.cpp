@@ -15,8 +15,8 @@ constexpr const char* kFooterText =
     "如果你要关闭和开启Quenta的新消息通知，请在IPHONE的设置-》通知功能中，找到Quenta应用程序进行更改.";
 
 const char* keyOfSwitchTag(int tag) {
-    if (tag == HVMessageSettings::kSoundSwitchTag) return HVMessageSettings::kSoundEnable;
-    if (tag == HVMessageSettings::kShakeSwitchTag) return HVMessageSettings::kShakeEnable;
+    if (tag == HVMessageSettings::kSoundSwitchTag) return HVSettings::kSoundEnable;
+    if (tag == HVMessageSettings::kShakeSwitchTag) return HVSettings::kShakeEnable;
     return nullptr;
 }
 }  // namespace
@@ -64,7 +64,7 @@ std::shared_ptr<UITableViewCell> HVMessageSettings::cellForRow(NSIndexPath index
     cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
     if (row.ID == kSoundRow || row.ID == kShakeRow) {
         auto toggle = std::make_shared<UISwitch>(Rect{200, 9, 94, 27});
-        toggle->setTag(row.ID * 100);
+        toggle->setTag(row.ID == kSoundRow ? kSoundSwitchTag : kShakeSwitchTag);
         toggle->setOn(HVSettings::globalSwitch(keyOfSwitchTag(toggle->tag())));
         toggle->addTarget(
             this, [this](UIControl& sender) { EnableSwitchPressed(static_cast<UISwitch&>(sender)); },
@@ -75,7 +75,7 @@ std::shared_ptr<UITableViewCell> HVMessageSettings::cellForRow(NSIndexPath index
         state->setFont(UIFont::boldSystemFontOfSize(14));
         state->setBackgroundColor(std::nullopt);
         state->setTag(kNotificationLabelTag);
-        state->setText(HVSettings::globalSwitch(kPushNotificationEnable) ? "已开启" : "未开启");
+        state->setText(HVSettings::globalSwitch(HVSettings::kPushNotificationEnable) ? "已开启" : "未开启");
         cell->contentView()->addSubview(state);
     }
     return cell;

@@ -15,9 +15,6 @@ class UISwitch;
 // from the user defaults when its cell is built and written back at each switch change.
 class HVMessageSettings : public UIViewController {
 public:
-    static constexpr const char* kSoundEnable = "sound_enable";
-    static constexpr const char* kShakeEnable = "shake_enable";
-    static constexpr const char* kPushNotificationEnable = "push_notification_enable";
     static constexpr int kSoundSwitchTag = 100;
     static constexpr int kShakeSwitchTag = 200;
     static constexpr int kNotificationLabelTag = 300;

@@ -6,6 +6,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UILongPressGestureRecognizer.h"
+#include "iPhone/UI/Login/LoginViews.h"
 #include "iPhone/UI/More/HVMoreTable.h"
 
 namespace quenta {
@@ -36,10 +37,7 @@ std::shared_ptr<UIButton> linkButton(Rect frame, const std::string& title, std::
 void HVMoreAbout::viewDidLoad() {
     setTitle("关于");
     view()->setBackgroundColor(std::nullopt);
-    auto background = std::make_shared<UIImageView>(view()->bounds());
-    background->setImage(UIImage::imageNamed("StartBG.png"));
-    background->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    view()->addSubview(background);
+    LoginViews::addBackground(*view());
     buildFirstPage();
     buildSecondPage();
 

@@ -13,6 +13,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Login/LoginViews.h"
 
 namespace quenta {
 
@@ -35,14 +36,15 @@ std::string HVMoreFeedback::readDraft() {
     return UnicodeText::isValidUtf8(draft) ? draft : std::string();
 }
 
-void HVMoreFeedback::writeDraft(const std::string& text) { AtomicFile::write(draftFile(), text); }
+// Replaced whole on each change, without waiting for the disk: a crash of the program keeps the
+// last draft, and only a power cut may lose the last keystrokes.
+void HVMoreFeedback::writeDraft(const std::string& text) {
+    AtomicFile::write(draftFile(), text, {.flushToDisk = false});
+}
 
 void HVMoreFeedback::viewDidLoad() {
     view()->setBackgroundColor(std::nullopt);
-    auto background = std::make_shared<UIImageView>(view()->bounds());
-    background->setImage(UIImage::imageNamed("StartBG.png"));
-    background->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    view()->addSubview(background);
+    LoginViews::addBackground(*view());
     auto frame = std::make_shared<UIImageView>(Rect{10, 20, 300, 140});
     frame->setImage(UIImage::imageNamed("inputFieldBg.png"));
     view()->addSubview(frame);

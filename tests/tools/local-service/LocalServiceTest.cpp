@@ -4,7 +4,9 @@
 #include <sys/resource.h>
 
 #include <atomic>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -317,12 +319,17 @@ TEST_F(LocalServiceTest, StoppingWhileClientsKeepConnectingReturns) {
         const uint16_t port = stopping.start();
         std::atomic<bool> done{false};
         std::thread connecting([&] {
-            while (!done) RawClient client(port);
+            std::deque<std::unique_ptr<RawClient>> open;  // the last few stay open, for the service to count
+            while (!done) {
+                open.push_back(std::make_unique<RawClient>(port));
+                if (open.size() > 4) open.pop_front();
+            }
         });
-        ASSERT_TRUE(loop().runUntil([&] { return stopping.connectionCount() > 0; }));
+        const bool accepted = loop().runUntil([&] { return stopping.connectionCount() > 0; });
         stopping.stop();
         done = true;
         connecting.join();
+        ASSERT_TRUE(accepted);
     }
 }
 

@@ -119,6 +119,15 @@ TEST_F(HVUIImageControlTest, WhileLoadingTheIndicatorShowsAndTapsAreIgnored) {
     EXPECT_EQ(downloadsAsked(), 2u);
 }
 
+TEST_F(HVUIImageControlTest, ASpinnerStyleSetBeforeTheSpinnerExistsIsKept) {
+    auto control = HVUIImageControl::initWithFrameAndImageType({{0, 0}, {100, 60}}, 1);  // a progress circle
+    ASSERT_FALSE(control->spinner());
+    control->setSpinnerStyle(1);
+    control->setLoadingStyle(2);
+    ASSERT_TRUE(control->spinner());
+    EXPECT_EQ(control->spinner()->activityIndicatorViewStyle(), UIActivityIndicatorView::Style::white);
+}
+
 TEST_F(HVUIImageControlTest, AFailedDownloadShowsTheFailurePictureAndATapRetriesIt) {
     TapRecorder recorder;
     auto control = HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, 2, "late");

@@ -46,7 +46,7 @@ TEST_F(HVMessageSettingsTest, AFreshInstallationSoundsAndDoesNotVibrateAndAChang
     screen = open();
     EXPECT_FALSE(switchWithTag(*screen, HVMessageSettings::kSoundSwitchTag)->isOn());
     EXPECT_TRUE(switchWithTag(*screen, HVMessageSettings::kShakeSwitchTag)->isOn());
-    EXPECT_TRUE(HVSettings::globalSwitch(HVMessageSettings::kShakeEnable));
+    EXPECT_TRUE(HVSettings::globalSwitch(HVSettings::kShakeEnable));
 }
 
 TEST_F(HVMessageSettingsTest, TheNotificationRowOnlyReportsThePlatformSetting) {
@@ -56,9 +56,9 @@ TEST_F(HVMessageSettingsTest, TheNotificationRowOnlyReportsThePlatformSetting) {
         return found ? found->text() : std::string("(none)");
     };
     EXPECT_EQ(label(*open()), "已开启");
-    HVSettings::setGlobalSwitch(HVMessageSettings::kPushNotificationEnable, false);
+    HVSettings::setGlobalSwitch(HVSettings::kPushNotificationEnable, false);
     EXPECT_EQ(label(*open()), "未开启");
-    EXPECT_FALSE(HVSettings::globalSwitch(HVMessageSettings::kPushNotificationEnable));
+    EXPECT_FALSE(HVSettings::globalSwitch(HVSettings::kPushNotificationEnable));
 }
 
 }  // namespace
