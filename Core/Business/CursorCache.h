@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "Platform/Foundation/DispatchQueue.h"
@@ -53,9 +54,10 @@ public:
     }
 
     // A check that ran while the owner let the cache go ends it on the queue's own thread, which
-    // cannot wait for itself: the queue is then let go on another thread.
+    // cannot wait for itself: the queue is then let go on a thread of its own (the pools may
+    // already be closed at the program's exit).
     ~CursorCache() {
-        if (cursorQueue_->isCurrent()) Dispatch::globalQueue().async([queue = std::move(cursorQueue_)] {});
+        if (cursorQueue_->isCurrent()) std::thread([queue = std::move(cursorQueue_)] {}).detach();
     }
 
     // The delegate is not retained; the owner clears it before letting the cache go.

@@ -44,6 +44,7 @@ void HVBaseRequest::startSync(Duration timeout) {
             self->finishedChanged_.notify_all();
         });
         startAsyn();
+        Dispatch::checkMayBlock("a request awaited");
         std::unique_lock lock(mutex_);
         finishedChanged_.wait(lock, [this] { return finished_ || waitExpired_; });
         lock.unlock();

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <future>
-#include <latch>
 
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
@@ -19,7 +18,11 @@ std::shared_ptr<HVOrganizationStartup> HVOrganizationStartup::getInstance() {
     return instance;
 }
 
-void HVOrganizationStartup::syncMyOrganizationAndMemberPhotos() {
+void HVOrganizationStartup::syncMyOrganizationAndMemberPhotos(std::weak_ptr<DispatchQueue> stepQueue) {
+    {
+        std::lock_guard lock(mutex_);
+        stepQueue_ = std::move(stepQueue);
+    }
     HVNotificationCenter::addObserver(
             this, [self = shared_from_this()](const Notification&) { self->organizationDownloadFinished(); },
             HVOrganizaionManager::kDownloaded);
@@ -39,15 +42,20 @@ void HVOrganizationStartup::organizationDownloadFinished() {
     }
     const int64_t branch = *home->structID;
     const uint32_t count = HVOrganizationBuzManager::numberOfMembersInNode(branch);
-    syncQueue_.async([self, branch, count] {
-        std::latch done(count);
+    std::shared_ptr<DispatchQueue> given;
+    {
+        std::lock_guard lock(mutex_);
+        given = stepQueue_.lock();
+    }
+    DispatchQueue& queue = given ? *given : ownQueue_;
+    queue.async([self, branch, count] {
+        // On the waiting queue, never more than kPhotoDownloads at once: each may wait
+        // kPhotoSeconds, which on the global queue would hold up every answer of the service.
+        OperationQueue photos(kPhotoDownloads, Dispatch::waitingQueue());
         for (uint32_t index = 0; index < count; ++index) {
-            Dispatch::globalQueue().async([&done, index, branch] {
-                fetchPhoto(index, branch);
-                done.count_down();
-            });
+            photos.addOperation([index, branch](const OperationQueue::Operation&) { fetchPhoto(index, branch); });
         }
-        done.wait();
+        photos.waitUntilAllOperationsAreFinished();
         HVSettings::getInstance()->setPrivateSettings(kFirstImportKey, 1);
         HVNotificationCenter::postNotificationName(kHomeBranchDownloaded, self);
     });
@@ -63,6 +71,7 @@ void HVOrganizationStartup::fetchPhoto(uint32_t index, int64_t branch) {
             [arrived](const std::shared_ptr<ProtocolBase>&, const std::any&) { arrived->set_value(); }, std::any());
     auto waited = arrived->get_future();
     ResourceManager::getInstance()->getImgWithResID(*photo, ResourceManager::kTypeAvatar, std::move(callback));
+    Dispatch::checkMayBlock("a head image awaited");
     waited.wait_for(std::chrono::seconds(kPhotoSeconds));
 }
 

@@ -23,6 +23,7 @@
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
 
@@ -70,7 +71,10 @@ HVServiceInit::HVServiceInit() {
 std::shared_ptr<HVServiceInit> HVServiceInit::getInstance() {
     std::lock_guard lock(instanceMutex);
     auto& instance = sharedInstance();
-    if (!instance) instance.reset(new HVServiceInit());
+    if (!instance) {
+        instance.reset(new HVServiceInit());
+        ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+    }
     return instance;
 }
 

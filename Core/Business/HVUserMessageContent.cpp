@@ -71,7 +71,7 @@ std::optional<std::string> HVUserMessageBuzManager::jsonStringForURL(const std::
 }
 
 void HVUserMessageBuzManager::getJsonFromURL(const std::string& url) {
-    Dispatch::globalQueue().async([url] {
+    Dispatch::waitingQueue().async([url] {
         if (const auto body = HVLinkContentFetcher::fetch(url)) saveJsonFileForURL(url, body);
     });
 }

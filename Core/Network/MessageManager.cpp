@@ -1,6 +1,7 @@
 #include "Core/Network/MessageManager.h"
 
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "Core/Network/ClientMessageInfo.h"
@@ -10,6 +11,7 @@
 #include "Core/Network/Sequencer.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Net/AsyncSocket.h"
@@ -35,6 +37,18 @@ std::shared_ptr<MessageManager>& sharedInstance() {
     static MainConnection instance;
     return instance.manager;
 }
+
+// The program's exit closes every connection still alive, newest first (each registers by its
+// own address): it stops hearing its sockets and fails what it still awaited.
+void closeAtExit(const std::shared_ptr<MessageManager>& manager) {
+    ProgramShutdown::add(ProgramShutdown::Step::CloseConnections, manager.get(),
+                         [weak = std::weak_ptr(manager)] {
+                             if (const auto alive = weak.lock()) {
+                                 alive->stopReceiving();
+                                 alive->inValidAllTask();
+                             }
+                         });
+}
 }  // namespace
 
 std::string MessageManager::configuredServiceHost() {
@@ -53,7 +67,10 @@ uint16_t MessageManager::configuredServicePort() {
 std::shared_ptr<MessageManager> MessageManager::getInstance() {
     std::lock_guard lock(instanceMutex);
     auto& instance = sharedInstance();
-    if (!instance) instance = create();
+    if (!instance) {
+        instance = create();
+        ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+    }
     return instance;
 }
 
@@ -66,6 +83,7 @@ void MessageManager::resetInstance() {
 std::shared_ptr<MessageManager> MessageManager::create() {
     std::shared_ptr<MessageManager> manager(new MessageManager());
     manager->init();
+    closeAtExit(manager);
     return manager;
 }
 
@@ -79,8 +97,9 @@ void MessageManager::init() {
 MessageManager::~MessageManager() {
     if (dq_->isCurrent()) {
         // The last owner let go during a decoding step: the queue cannot stop its own thread, so
-        // another thread stops it once this step is over.
-        Dispatch::globalQueue().async([queue = std::move(dq_)] {});
+        // another thread stops it once this step is over (a thread of its own: the pools may
+        // already be closed at the program's exit).
+        std::thread([queue = std::move(dq_)] {}).detach();
     }
     dq_.reset();
     detachSockets();

@@ -1,6 +1,8 @@
 #include "Platform/Foundation/DispatchQueue.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 
 #include "Platform/Foundation/RunLoop.h"
@@ -63,76 +65,70 @@ void DispatchQueue::sync(const Task& task) {
     done.get_future().get();
 }
 
-SerialQueue::SerialQueue(std::string label) : DispatchQueue(std::move(label)), thread_([this] { work(); }) {}
-
-SerialQueue::~SerialQueue() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
+namespace {
+// The serial queues in existence, for the program's exit to wait until they are idle.
+struct LiveSerialQueues {
+    std::mutex mutex;
+    std::vector<SerialQueue*> queues;
+};
+LiveSerialQueues& liveSerialQueues() {
+    static auto* live = new LiveSerialQueues;  // never destroyed: queues may outlive static objects
+    return *live;
 }
+}  // namespace
 
-void SerialQueue::async(Task task) {
-    if (Dispatch::isDeterministic()) {
-        Dispatch::enqueueDeterministic(this, std::move(task));
-        return;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
-    wake_.notify_one();
-}
-
-void SerialQueue::work() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-        wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
-        if (tasks_.empty()) return;
-        Task task = std::move(tasks_.front());
-        tasks_.pop_front();
-        lock.unlock();
-        runMarked(task);
-        lock.lock();
-    }
-}
-
-ConcurrentQueue::ConcurrentQueue(std::string label, unsigned threads) : DispatchQueue(std::move(label)) {
+WorkerQueue::WorkerQueue(std::string label, unsigned threads, AtStop atStop)
+    : DispatchQueue(std::move(label)), atStop_(atStop) {
     for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { work(); });
 }
 
-ConcurrentQueue::~ConcurrentQueue() { stop(); }
+WorkerQueue::~WorkerQueue() { stop(); }
 
-void ConcurrentQueue::stop() {
+void WorkerQueue::close() {
+    std::deque<Task> dropped;  // released outside the lock: what they hold may queue more
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    if (atStop_ == AtStop::DropQueued) dropped.swap(tasks_);
+    if (running_ == 0 && tasks_.empty()) idle_.notify_all();
+}
+
+bool WorkerQueue::isClosed() const {
+    std::lock_guard lock(mutex_);
+    return closed_;
+}
+
+void WorkerQueue::stop() {
+    std::deque<Task> dropped;
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
+        closed_ = true;
         stopping_ = true;
+        if (atStop_ == AtStop::DropQueued) dropped.swap(tasks_);
     }
     wake_.notify_all();
     for (auto& thread : threads_) thread.join();
     stopped_ = true;
 }
 
-void ConcurrentQueue::async(Task task) {
+void WorkerQueue::async(Task task) {
     if (Dispatch::isDeterministic()) {
         Dispatch::enqueueDeterministic(this, std::move(task));
         return;
     }
     {
         std::lock_guard lock(mutex_);
+        if (closed_ && atStop_ == AtStop::DropQueued) return;
         tasks_.push_back(std::move(task));
     }
     wake_.notify_one();
 }
 
-void ConcurrentQueue::work() {
+void WorkerQueue::work() {
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
-        if (stopping_) return;
+        if (tasks_.empty()) return;
         Task task = std::move(tasks_.front());
         tasks_.pop_front();
         ++running_;
@@ -144,10 +140,31 @@ void ConcurrentQueue::work() {
     }
 }
 
-bool ConcurrentQueue::waitUntilIdle(std::chrono::milliseconds limit) {
+bool WorkerQueue::waitUntilIdle(std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
-    return idle_.wait_for(lock, limit, [&] { return running_ == 0 && tasks_.empty(); });
+    const auto idle = [&] { return running_ == 0 && tasks_.empty(); };
+    if (idle()) return true;
+    Dispatch::checkMayBlock("waiting until a queue is idle");
+    return idle_.wait_for(lock, limit, idle);
 }
+
+SerialQueue::SerialQueue(std::string label) : WorkerQueue(std::move(label), 1, AtStop::RunQueued) {
+    auto& live = liveSerialQueues();
+    std::lock_guard lock(live.mutex);
+    live.queues.push_back(this);
+}
+
+SerialQueue::~SerialQueue() {
+    {
+        auto& live = liveSerialQueues();
+        std::lock_guard lock(live.mutex);
+        std::erase(live.queues, this);
+    }
+    stop();
+}
+
+ConcurrentQueue::ConcurrentQueue(std::string label, unsigned threads)
+    : WorkerQueue(std::move(label), threads, AtStop::DropQueued) {}
 
 OperationQueue::OperationQueue(size_t maxConcurrent, ConcurrentQueue& queue)
     : maxConcurrent_(std::max<size_t>(1, maxConcurrent)), queue_(queue) {}
@@ -189,6 +206,8 @@ void OperationQueue::cancelAll() {
 // again at intervals.
 void OperationQueue::waitUntilAllOperationsAreFinished() {
     std::unique_lock lock(mutex_);
+    if (isIdle()) return;
+    Dispatch::checkMayBlock("waiting for operations");
     while (!idle_.wait_for(lock, std::chrono::milliseconds(50), [&] { return isIdle(); })) {
     }
 }
@@ -198,21 +217,45 @@ bool OperationQueue::isIdle() const { return (running_.empty() && pending_.empty
 namespace Dispatch {
 
 namespace {
-struct StopAtExit {
-    ConcurrentQueue& queue;
-    ~StopAtExit() { queue.stop(); }
-};
-
+std::atomic<bool> blockingWaitCheck{false};
 }  // namespace
 
 ConcurrentQueue& globalQueue() {
     static ConcurrentQueue* const queue =
         new ConcurrentQueue("global.high", std::max(4u, std::thread::hardware_concurrency()));
-    static const StopAtExit stopAtExit{*queue};
     return *queue;
 }
 
 bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit) { return globalQueue().waitUntilIdle(limit); }
+
+ConcurrentQueue& waitingQueue() {
+    static ConcurrentQueue* const queue = new ConcurrentQueue("global.waiting", kWaitingThreads);
+    return *queue;
+}
+
+void checkMayBlock(const char* what) {
+    if (!blockingWaitCheck.load() || !globalQueue().isCurrent()) return;
+    std::fprintf(stderr, "dispatch queue: a blocking wait (%s) on a worker of the global queue\n", what);
+    std::abort();
+}
+
+void setBlockingWaitCheck(bool on) { blockingWaitCheck = on; }
+
+void waitUntilSerialQueuesIdle() {
+    auto& live = liveSerialQueues();
+    while (true) {
+        bool idle = true;
+        {
+            // Held while looking, so no queue listed goes away meanwhile; let go between rounds,
+            // so a task that ends a queue is not kept waiting.
+            std::lock_guard lock(live.mutex);
+            for (SerialQueue* queue : live.queues) {
+                if (!queue->waitUntilIdle(std::chrono::milliseconds(1))) idle = false;
+            }
+        }
+        if (idle) return;
+    }
+}
 
 void async_main(std::function<void()> task) { RunLoop::main().post(std::move(task)); }
 

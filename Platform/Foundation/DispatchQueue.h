@@ -41,48 +41,54 @@ private:
     std::string label_;
 };
 
-class SerialQueue final : public DispatchQueue {
+// Tasks taken in order from one list by worker threads of its own; the shared part of the serial
+// and the concurrent queue. Once closed it takes no more tasks: what is queued later is dropped.
+class WorkerQueue : public DispatchQueue {
 public:
-    explicit SerialQueue(std::string label);
-    // Runs what was queued before, then stops its thread.
-    ~SerialQueue() override;
-    void async(Task task) override;
-
-private:
-    void work();
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<Task> tasks_;
-    bool stopping_ = false;
-    std::thread thread_;
-};
-
-class ConcurrentQueue final : public DispatchQueue {
-public:
-    ConcurrentQueue(std::string label, unsigned threads);
-    // Stops first.
-    ~ConcurrentQueue() override;
+    ~WorkerQueue() override;
     void async(Task task) override;
     // Waits at most `limit` until no task is queued or running; answers whether that happened.
     bool waitUntilIdle(std::chrono::milliseconds limit);
-    // Waits for the tasks running now and ends the threads. Tasks not started by then, and tasks
-    // queued later, never run: what they would touch may already be gone.
+    // Takes no more tasks from now on and drops those not started (a serial queue keeps them).
+    void close();
+    bool isClosed() const;
+    // Closes, waits for the tasks running now (a serial queue runs what it holds first) and ends
+    // the threads. Tasks not started by then never run: what they would touch may already be gone.
     void stop();
     // True once stop() has returned: no task of this queue runs any more.
     bool hasStopped() const { return stopped_.load(); }
 
+protected:
+    enum class AtStop { RunQueued, DropQueued };
+    WorkerQueue(std::string label, unsigned threads, AtStop atStop);
+
 private:
     void work();
 
-    std::mutex mutex_;
+    const AtStop atStop_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<Task> tasks_;
     size_t running_ = 0;
+    bool closed_ = false;
     bool stopping_ = false;
     std::atomic<bool> stopped_{false};
     std::vector<std::thread> threads_;
+};
+
+// One task at a time, in order, on a worker thread of its own. Stopping (and destruction) runs
+// what was queued before.
+class SerialQueue final : public WorkerQueue {
+public:
+    explicit SerialQueue(std::string label);
+    ~SerialQueue() override;
+};
+
+// A thread pool. Stopping (and destruction) drops the tasks not started.
+class ConcurrentQueue final : public WorkerQueue {
+public:
+    ConcurrentQueue(std::string label, unsigned threads);
 };
 
 namespace Dispatch {
@@ -129,11 +135,26 @@ private:
 };
 
 namespace Dispatch {
-// Never destroyed, so a task queued from any thread while the program exits is harmless; it is
-// stopped when the program exits, together with the static objects made before its first use.
+// The high-priority pool that delivers every answer of the service: nothing may block a worker of
+// it (see checkMayBlock). Never destroyed; ProgramShutdown closes and stops it.
 ConcurrentQueue& globalQueue();
 // Waits at most `limit` until the global queue has no task queued or running.
 bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit);
+// A small pool of its own for work that waits (a download awaited with a time-out, an HTTP fetch),
+// so that such work never holds a worker of the global queue. Never destroyed; ProgramShutdown
+// closes and stops it.
+constexpr unsigned kWaitingThreads = 4;
+ConcurrentQueue& waitingQueue();
+
+// A blocking wait (`what` names it) is about to start on the calling thread. While the check is
+// on (the test programs turn it on) a wait on a worker of the global queue prints `what` on
+// standard error and aborts the program: it would hold up every answer of the service.
+void checkMayBlock(const char* what);
+void setBlockingWaitCheck(bool on);
+
+// Waits until every serial queue in existence has nothing queued or running (the program's exit,
+// once nothing else queues work).
+void waitUntilSerialQueuesIdle();
 // Queues the task on the main run loop (from any thread).
 void async_main(std::function<void()> task);
 

@@ -6,9 +6,11 @@ namespace quenta {
 
 namespace {
 std::mutex mainMutex;
+// Never destroyed: what its tasks and timers hold is never released in the middle of the
+// destruction of the static objects at exit (ProgramShutdown has ended the work by then).
 std::unique_ptr<RunLoop>& mainLoop() {
-    static std::unique_ptr<RunLoop> loop;
-    return loop;
+    static auto* loop = new std::unique_ptr<RunLoop>;
+    return *loop;
 }
 
 void reportUncaught(std::exception_ptr error) {

@@ -53,8 +53,19 @@ AsyncSocket::AsyncSocket(std::weak_ptr<AsyncSocketDelegate> delegate)
     : io_(std::make_unique<Io>()), delegate_(std::move(delegate)) {}
 
 AsyncSocket::~AsyncSocket() {
-    std::lock_guard lock(mutex_);
-    cancelConnectTimer();
+    {
+        std::lock_guard lock(mutex_);
+        cancelConnectTimer();
+    }
+    // The connection belongs to the I/O thread: it is closed and freed there, never while that
+    // thread may be waiting on it.
+    if (!IoThread::isCurrent() && !IoThread::hasEnded()) {
+        asio::post(IoThread::context(), [io = std::move(io_)] {
+            asio::error_code ignored;
+            io->resolver.cancel();
+            io->socket.close(ignored);
+        });
+    }
 }
 
 // The main loop is touched only while a connect timer is armed.

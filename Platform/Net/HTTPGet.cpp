@@ -7,6 +7,9 @@
 
 #include <curl/curl.h>
 
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/ProgramShutdown.h"
+
 namespace quenta::HTTPGet {
 
 namespace {
@@ -33,7 +36,8 @@ size_t append(char* data, size_t size, size_t count, void* target) {
 
 int onProgress(void* target, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
     auto* transfer = static_cast<Transfer*>(target);
-    if (transfer->cancelled && transfer->cancelled->load()) return 1;  // aborts the transfer
+    // Aborts the transfer; the program's exit ends every transfer under way.
+    if ((transfer->cancelled && transfer->cancelled->load()) || ProgramShutdown::hasBegun()) return 1;
     if (total > 0 && *transfer->progress) {
         const double fraction = static_cast<double>(now) / static_cast<double>(total);
         if (fraction != transfer->lastFraction) {
@@ -66,6 +70,7 @@ Result fetch(const std::string& url, const Limits& limits, const std::function<v
         result.error = "unsupported URL";
         return result;
     }
+    Dispatch::checkMayBlock("an HTTP transfer");
     initOnce();
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
@@ -89,11 +94,9 @@ Result fetch(const std::string& url, const Limits& limits, const std::function<v
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, append);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    if (progress || cancelled) {
-        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
-        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-    }
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
     const CURLcode code = curl_easy_perform(handle);
     long status = 0;
     char* contentType = nullptr;

@@ -8,7 +8,7 @@ namespace quenta {
 void HTTPGetRequest::setDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
 
 void HTTPGetRequest::startAsynchronous() {
-    Dispatch::globalQueue().async([self = shared_from_this()] { self->run(); });
+    Dispatch::waitingQueue().async([self = shared_from_this()] { self->run(); });
 }
 
 void HTTPGetRequest::clearDelegatesAndCancel() {

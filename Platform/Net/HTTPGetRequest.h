@@ -12,7 +12,7 @@
 
 namespace quenta {
 
-// One HTTP GET of an address, run on the global queue; what happens reaches the delegate on the
+// One HTTP GET of an address, run on the waiting queue; what happens reaches the delegate on the
 // main loop: download progress while the body arrives, then exactly one of finished (with the
 // response and body) or failed (with a text). Only http and https are spoken, also after a
 // redirect; the transfer is bounded in time and size; only a 2xx answer counts. With a download

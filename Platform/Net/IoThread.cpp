@@ -1,10 +1,13 @@
 #include "Platform/Net/IoThread.h"
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <thread>
 
 #include <asio/executor_work_guard.hpp>
+
+#include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
 
@@ -12,6 +15,7 @@ namespace {
 struct Runner {
     asio::io_context context{1};
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(context);
+    std::atomic<bool> ended{false};
     std::thread thread{[this] {
         while (true) {
             try {
@@ -22,13 +26,30 @@ struct Runner {
             }
         }
     }};
+
+    void end() {
+        context.stop();
+        thread.join();
+        ended = true;
+    }
 };
+
+Runner& runner() {
+    // Never destroyed: sockets owned by static objects may outlive every destructor order; what
+    // is posted after the thread ended is kept, not run.
+    static Runner* const runner = [] {
+        auto* made = new Runner;
+        ProgramShutdown::add(ProgramShutdown::Step::EndThreads, made, [made] { made->end(); });
+        return made;
+    }();
+    return *runner;
+}
 }  // namespace
 
-asio::io_context& IoThread::context() {
-    // Never destroyed: sockets owned by other static objects may outlive every destructor order.
-    static Runner* runner = new Runner;
-    return runner->context;
-}
+asio::io_context& IoThread::context() { return runner().context; }
+
+bool IoThread::isCurrent() { return runner().context.get_executor().running_in_this_thread(); }
+
+bool IoThread::hasEnded() { return runner().ended.load(); }
 
 }  // namespace quenta

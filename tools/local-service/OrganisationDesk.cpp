@@ -214,9 +214,27 @@ nlohmann::json OrganisationDesk::nodeBody(int64_t id, const Node& node) const {
 }
 
 nlohmann::json OrganisationDesk::memberBodyOf(int64_t id, const Member& member) const {
-    return {{"id", id},         {"orgId", member.org},       {"name", member.name},       {"mobile", member.mobile},
-            {"position", member.position}, {"roleCode", member.roleCode}, {"seq", member.seq}, {"status", 0},
-            {"registered", 1}};
+    nlohmann::json body = {{"id", id},
+                           {"orgId", member.org},
+                           {"name", member.name},
+                           {"mobile", member.mobile},
+                           {"position", member.position},
+                           {"roleCode", member.roleCode},
+                           {"seq", member.seq},
+                           {"status", 0},
+                           {"registered", 1}};
+    if (!member.photoResId.empty()) body["photoResId"] = member.photoResId;
+    return body;
+}
+
+std::vector<std::string> OrganisationDesk::giveEveryMemberAPhoto() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> photos;
+    for (auto& [id, member] : members_) {
+        member.photoResId = "photo-" + std::to_string(id);
+        photos.push_back(member.photoResId);
+    }
+    return photos;
 }
 
 std::vector<int64_t> OrganisationDesk::requestedOrganisations(const nlohmann::json& body, const std::string& account) const {

@@ -61,6 +61,10 @@ public:
     // The account leaves the organisation: its member record and entries are removed.
     void removeAccountFrom(const std::string& account, int64_t orgId);
 
+    // Gives every member the head image "photo-<member id>" (sent as its "photoResId") and returns
+    // those ids; the images themselves are the resource desk's.
+    std::vector<std::string> giveEveryMemberAPhoto();
+
     size_t branchCount() const;
     size_t memberCount() const;
     size_t nodeCount() const;
@@ -94,6 +98,7 @@ private:
         std::string position;
         std::string roleCode;
         int32_t seq = 0;
+        std::string photoResId{};
     };
 
     std::vector<ServiceReply> status(const ReceivedFrame& request);

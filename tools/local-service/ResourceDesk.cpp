@@ -96,7 +96,14 @@ std::vector<ServiceReply> ResourceDesk::download(const ReceivedFrame& request) {
     std::vector<ServiceReply> replies(1);
     replies[0].body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
     replies[0].attachment = resource->data;
+    std::lock_guard lock(mutex_);
+    replies[0].delay = downloadDelay_;
     return replies;
+}
+
+void ResourceDesk::setDownloadDelay(Duration delay) {
+    std::lock_guard lock(mutex_);
+    downloadDelay_ = delay;
 }
 
 std::vector<ServiceReply> ResourceDesk::queryInfo(const ReceivedFrame& request) {

@@ -40,6 +40,9 @@ public:
     ResourceDesk(LocalService& service, SessionKeys sessionKeys, RandomDesk& randoms);
 
     ResourceStore& store() { return store_; }
+    // Downloads asked for from now on are answered `delay` after they arrive, on the service's run
+    // loop (so a test holds them until it moves its clock on); none by default.
+    void setDownloadDelay(Duration delay);
     // The connections bound so far (a bind may repeat on a new connection).
     size_t bindCount() const;
 
@@ -60,6 +63,7 @@ private:
     mutable std::mutex mutex_;
     std::map<uint64_t, std::string> boundConnections_;  // connection -> session id
     size_t bindCount_ = 0;
+    Duration downloadDelay_{};
 };
 
 }  // namespace quenta::service

@@ -14,7 +14,17 @@ namespace quenta::cli {
 
 namespace {
 constexpr auto kSignOutWait = std::chrono::milliseconds(500);
+bool stopping = false;
 }  // namespace
+
+void requestStop() { stopping = true; }
+
+bool stopRequested() { return stopping; }
+
+void stayConnected(std::chrono::seconds seconds) {
+    RunLoop& loop = RunLoop::main();
+    loop.runUntil(stopRequested, loop.clock().now() + seconds);
+}
 
 void say(const std::string& line) {
     std::printf("%s\n", line.c_str());

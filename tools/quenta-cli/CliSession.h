@@ -33,4 +33,11 @@ private:
 // Prints a line on standard output at once.
 void say(const std::string& line);
 
+// A SIGINT or SIGTERM asks the command to stop (StopSignals): the waits below end early, and the
+// command signs out and exits as at the end of its time. Main loop.
+void requestStop();
+bool stopRequested();
+// Runs the main loop for `seconds` or until a stop is requested.
+void stayConnected(std::chrono::seconds seconds);
+
 }  // namespace quenta::cli

@@ -173,8 +173,7 @@ int runListen(const std::string& mobile, const std::string& password, long secon
     services->setCanSync(true);  // no window to wait for
     CliSession session;
     if (const int refused = session.signIn(mobile, password)) return refused;
-    RunLoop& loop = RunLoop::main();
-    loop.runUntil([] { return false; }, loop.clock().now() + std::chrono::seconds(seconds));
+    stayConnected(std::chrono::seconds(seconds));
     session.signOut();
     services->clearAllOperationQueue();
     return 0;

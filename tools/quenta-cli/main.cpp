@@ -9,7 +9,8 @@
 //
 // signin stores the mobile number and password digest as the sign-in screen does, connects and
 // signs in by token, prints every session status change and every push as one line, stays
-// connected N seconds (5 by default; heart-beats included), signs out and exits 0.
+// connected N seconds (5 by default; heart-beats included), signs out and exits 0. A SIGINT or
+// SIGTERM ends the stay (of signin, sync and listen) early, with the same sign-out.
 // sync signs in the same way with the business services running, lets the start-up
 // synchronisation run until it is done (or N seconds, 30 by default), prints what the local store
 // then holds as "<kind> <count>" lines, signs out and exits 0. Its contact synchronisation imports
@@ -37,9 +38,10 @@
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/PushHandler.h"
-#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/StopSignals.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "tools/quenta-cli/CliSession.h"
 #include "tools/quenta-cli/MessageCommands.h"
@@ -97,8 +99,7 @@ int runSignIn(const Options& options, const std::string& password) {
     MessageManager::getInstance()->setDispatcher(std::make_shared<PrintingPushHandler>());
     cli::CliSession session;
     if (const int refused = session.signIn(options.mobile, password)) return refused;
-    RunLoop& loop = RunLoop::main();
-    loop.runUntil([] { return false; }, loop.clock().now() + std::chrono::seconds(options.seconds));
+    cli::stayConnected(std::chrono::seconds(options.seconds));
     session.signOut();
     return 0;
 }
@@ -134,7 +135,7 @@ int runSync(const Options& options, const std::string& password) {
     if (refused == 0) {
         RunLoop& loop = RunLoop::main();
         const TimePoint deadline = loop.clock().now() + std::chrono::seconds(options.seconds);
-        loop.runUntil([&] { return groupsDone && messagesDone && organisation.done(); }, deadline);
+        loop.runUntil([&] { return (groupsDone && messagesDone && organisation.done()) || cli::stopRequested(); }, deadline);
         cli::synchroniseContacts(deadline);
         printStore();
         cli::printContacts();
@@ -148,6 +149,7 @@ int runSync(const Options& options, const std::string& password) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StopSignals::install(cli::requestStop);
     CLI::App app{"quenta-cli: the client core without screens"};
     app.require_subcommand(1);
     Options signInOptions;
@@ -175,26 +177,24 @@ int main(int argc, char** argv) {
     org->add_option("--mobile", orgMobile, "whose directory")->required();
     org->add_option("--search", orgKey, "what to find in mobiles or names")->required();
     CLI11_PARSE(app, argc, argv);
-    if (org->parsed()) return cli::runOrganisationSearch(orgMobile, orgKey);
-
-    if (importContacts->parsed() && !cli::useVCardFile(vCardFile)) return 2;
-    const Options& options = signIn->parsed()   ? signInOptions
-                             : sync->parsed()   ? syncOptions
-                             : send->parsed()   ? sendOptions
-                             : listen->parsed() ? listenOptions
-                                                : importOptions;
-    const auto password = cli::resolvePassword(options.password);
-    if (!password) {
-        std::fprintf(stderr, "quenta-cli: no password: give --password, set $QUENTA_PASSWORD or run on a terminal\n");
-        return 2;
-    }
-    const int exitCode = signIn->parsed() ? runSignIn(options, *password)
-                         : send->parsed()   ? cli::runSend(options.mobile, *password, message)
-                         : listen->parsed() ? cli::runListen(options.mobile, *password, options.seconds)
-                                            : runSync(options, *password);  // sync and import-contacts
-    // Ended here, while the notification centre they observe still exists.
-    HVServiceSyncManager::resetInstance();
-    HVServiceInit::resetInstance();
-    SessionMaintainer::resetInstance();
+    const int exitCode = [&] {
+        if (org->parsed()) return cli::runOrganisationSearch(orgMobile, orgKey);
+        if (importContacts->parsed() && !cli::useVCardFile(vCardFile)) return 2;
+        const Options& options = signIn->parsed()   ? signInOptions
+                                 : sync->parsed()   ? syncOptions
+                                 : send->parsed()   ? sendOptions
+                                 : listen->parsed() ? listenOptions
+                                                    : importOptions;
+        const auto password = cli::resolvePassword(options.password);
+        if (!password) {
+            std::fprintf(stderr, "quenta-cli: no password: give --password, set $QUENTA_PASSWORD or run on a terminal\n");
+            return 2;
+        }
+        return signIn->parsed()   ? runSignIn(options, *password)
+               : send->parsed()   ? cli::runSend(options.mobile, *password, message)
+               : listen->parsed() ? cli::runListen(options.mobile, *password, options.seconds)
+                                  : runSync(options, *password);  // sync and import-contacts
+    }();
+    ProgramShutdown::run();
     return exitCode;
 }

@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Graphics/GuiApplication.h"
 #include "Platform/Graphics/QtTextMeasurer.h"
 #include "Platform/Graphics/ViewRenderer.h"
@@ -65,5 +66,6 @@ int main(int argc, char** argv) {
         }
         std::printf("%s\n", file.c_str());
     }
+    ProgramShutdown::run();
     return failures == 0 ? 0 : 1;
 }

@@ -2,14 +2,17 @@
 // shows the newcomer guide, the phone-number screen or the main window; the window's mouse and
 // keyboard reach the screens as touches and typing. The service is $QUENTA_SERVICE_HOST:
 // $QUENTA_SERVICE_PORT, the data folder $QUENTA_HOME. Closing the window, or the application
-// ending itself, stops the program. Without a display it says so and exits with 2.
+// ending itself, stops the program through ProgramShutdown; a SIGINT or SIGTERM closes the
+// window. Without a display it says so and exits with 2.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "Core/Network/Session/SessionMaintainer.h"
+#include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/StopSignals.h"
 #include "Platform/Graphics/GuiApplication.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Host/ViewTreeInput.h"
@@ -34,6 +37,11 @@ bool hasDisplay() {
 
 int main() {
     using namespace quenta;
+    // A SIGINT or SIGTERM closes the window, as the person closing it would.
+    HostWindow* shown = nullptr;
+    StopSignals::install([&shown] {
+        if (shown) shown->close();
+    });
     if (!hasDisplay()) {
         std::fprintf(stderr, "quenta: no display to open the window on (neither $DISPLAY nor $WAYLAND_DISPLAY is set); "
                              "quenta-gallery draws the screens without one\n");
@@ -59,8 +67,11 @@ int main() {
     application.setDelegate(std::make_shared<HalvoAppDelegate_iPhone>());
     application.launch();
     host.window().show();
+    shown = &host.window();
     loop.run();
+    shown = nullptr;
     SessionMaintainer::getInstance()->disConnect();
     application.setDelegate(nullptr);
+    ProgramShutdown::run();
     return exitCode;
 }

@@ -7,12 +7,14 @@
 #include "Core/Business/AddBookUtils.h"
 #include "Core/Business/AddressBookModel.h"
 #include "Core/Business/HVContactBuzManager.h"
+#include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/ProtocolRequests.h"
 #include "Core/Business/Sync/HVContactSyncRequest.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolQueryCard.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
 
@@ -90,7 +92,10 @@ HVServiceSyncManager::~HVServiceSyncManager() = default;
 std::shared_ptr<HVServiceSyncManager> HVServiceSyncManager::getInstance() {
     std::lock_guard lock(instanceMutex);
     auto& instance = sharedInstance();
-    if (!instance) instance.reset(new HVServiceSyncManager());
+    if (!instance) {
+        instance.reset(new HVServiceSyncManager());
+        ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+    }
     return instance;
 }
 
@@ -112,6 +117,12 @@ void HVServiceSyncManager::install() {
 
 void HVServiceSyncManager::addHooks(HVServiceHooks& hooks) {
     hooks.syncContactReq = [] { getInstance()->syncContactReq(); };
+    // The head-image step shares the synchronisation queue with the contact synchronisation starts.
+    hooks.syncMyOrganizationAndMemberPhotos = [] {
+        const auto self = getInstance();
+        HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(
+            std::shared_ptr<DispatchQueue>(self, &self->syncQueue_));
+    };
     hooks.resetContactCache = [] { HVContactBuzManager::resetCache(); };
     hooks.updateContactWayRegTag = [](const std::vector<std::string>& registeredMobiles) {
         HVContactBuzManager().updateContactWayRegTagWithMobileArray(registeredMobiles, std::nullopt);

@@ -13,7 +13,8 @@ class HVContactSyncRequest;
 
 // The synchronisation work that belongs to no screen: the import of the phone's address book
 // into the contacts, and the contact synchronisation with the service, one run at a time on a
-// serial queue of its own.
+// serial queue of its own, which the head-image step of the directory's first import shares (its
+// hook hands the queue to HVOrganizationStartup), so the two never overlap.
 //
 // The queue is declared last, so it is stopped (after running what was queued) before the
 // request it starts is let go.

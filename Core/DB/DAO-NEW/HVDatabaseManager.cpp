@@ -5,6 +5,7 @@
 #include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
+#include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
 
@@ -41,7 +42,10 @@ std::string currentLoginMobile() {
 
 std::shared_ptr<HVDatabaseManager> HVDatabaseManager::getInstance() {
     std::lock_guard lock(sharedMutex());
-    if (!sharedInstance()) sharedInstance() = std::make_shared<HVDatabaseManager>();
+    if (!sharedInstance()) {
+        sharedInstance() = std::make_shared<HVDatabaseManager>();
+        ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &sharedInstance(), [] { resetInstance(); });
+    }
     return sharedInstance();
 }
 

@@ -16,6 +16,7 @@
 #include "Core/Protocol/QueryResourceInfo.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
 
@@ -70,7 +71,16 @@ bool storeDownload(ByteView data, const std::string& resID, const std::string& r
 
 std::shared_ptr<ResourceManager> ResourceManager::getInstance() {
     std::lock_guard lock(instanceMutex());
-    if (!sharedInstance()) sharedInstance() = create(sharedSession());
+    if (!sharedInstance()) {
+        sharedInstance() = create(sharedSession());
+        // The program's exit: the work that waits for the resource connection fails, so nobody
+        // waits for it; the shared manager goes with the services.
+        const auto key = &sharedInstance();
+        ProgramShutdown::add(ProgramShutdown::Step::CloseConnections, key, [weak = std::weak_ptr(sharedInstance())] {
+            if (const auto manager = weak.lock()) manager->failPendingWork();
+        });
+        ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, key, [] { resetInstance(); });
+    }
     return sharedInstance();
 }
 
@@ -93,12 +103,23 @@ std::shared_ptr<ResourceManager> ResourceManager::create(std::shared_ptr<Resourc
 ResourceManager::ResourceManager(std::shared_ptr<ResourceSession> session)
     : session_(session ? std::move(session) : std::make_shared<SignedInSession>()) {}
 
-ResourceManager::~ResourceManager() {
-    // Nothing can answer this work any more: it fails now. Requests already written fail as the
-    // maintainer closes its connection.
+// Requests already written fail as the maintainer closes its connection.
+ResourceManager::~ResourceManager() { failPendingWork(); }
+
+void ResourceManager::failPendingWork() {
+    std::vector<WaitingWork> waiting;
+    {
+        std::lock_guard lock(waitingMutex_);
+        waiting.swap(waitingQueue_);
+    }
+    std::map<std::string, std::vector<Callback>> downloads;
+    {
+        std::lock_guard lock(downloadingMutex_);
+        downloads.swap(downloading_);
+    }
     const Error closed = socketError(MessageManager::kErrorClosed);
-    for (const WaitingWork& item : waitingQueue_) item.fail(closed);
-    for (const auto& [resID, callbacks] : downloading_) {
+    for (const WaitingWork& item : waiting) item.fail(closed);
+    for (const auto& [resID, callbacks] : downloads) {
         for (const Callback& each : callbacks) each->onError(closed);
     }
 }

@@ -56,6 +56,9 @@ public:
     static std::shared_ptr<ResourceManager> create(std::shared_ptr<ResourceSession> session);
     // Fails the work still waiting for the bind and the downloads still running.
     ~ResourceManager() override;
+    // Fails, with kErrorClosed, the work waiting for the bind and the downloads running, with no
+    // lock held (the program's exit: nobody is left waiting for them).
+    void failPendingWork();
 
     // Upload: refused without an id or bytes ("upLoadImg" / "无效资源") and above kMaxUploadSize
     // ("上传文件" / "文件大小超过限制(20M)"); otherwise sent once the connection is bound.

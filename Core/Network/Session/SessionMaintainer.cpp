@@ -14,6 +14,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Net/LinuxNetworkReachability.h"
+#include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
 
@@ -33,6 +34,7 @@ std::shared_ptr<SessionMaintainer> SessionMaintainer::getInstance() {
     if (!instance) {
         instance = create(MessageManager::getInstance(), MessageManager::configuredServicePort(),
                           std::make_unique<LinuxNetworkReachability>(MessageManager::configuredServiceHost()));
+        ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
     }
     return instance;
 }

@@ -23,6 +23,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
 
@@ -44,7 +45,10 @@ constexpr uint32_t kNotificationsEnabled = 1;
 std::shared_ptr<SessionManager> SessionManager::getInstance() {
     std::lock_guard lock(instanceMutex);
     auto& instance = sharedInstance();
-    if (!instance) instance.reset(new SessionManager());
+    if (!instance) {
+        instance.reset(new SessionManager());
+        ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+    }
     return instance;
 }
 

@@ -101,7 +101,7 @@ void postResultString() {
 }
 
 void asynchronousAction(const std::string& urlText) {
-    Dispatch::globalQueue().async([url = PercentEscapes::escapeURL(urlText)] {
+    Dispatch::waitingQueue().async([url = PercentEscapes::escapeURL(urlText)] {
         if (auto body = HVLinkContentFetcher::fetch(url)) {
             Dispatch::async_main([body = std::move(*body)] { handleReply(body); });
         }

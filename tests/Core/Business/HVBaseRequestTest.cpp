@@ -1,5 +1,6 @@
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,13 @@ namespace {
 using namespace std::chrono_literals;
 
 // A request whose work sends nothing: the test answers through the kept callback record.
+// Plays the connection: holds the work's callback record until it hands over an outcome, or lets
+// go of it without one (the record keeps the request alive, as a pending request does).
 class ScriptedWork : public HVBaseRequest {
 public:
-    void answer() { callBack_->onResponse(nullptr); }
-    void fail(const std::string& reason) { callBack_->onError(Error{"socket", 0, reason}); }
+    void answer() { std::exchange(callBack_, nullptr)->onResponse(nullptr); }
+    void fail(const std::string& reason) { std::exchange(callBack_, nullptr)->onError(Error{"socket", 0, reason}); }
+    void abandon() { callBack_ = nullptr; }
     bool started() const { return started_.load(); }
     std::atomic<int> applied{0};
 
@@ -103,6 +107,7 @@ TEST_F(HVBaseRequestTest, StartSyncOffTheMainThreadWaitsOnTheProgramClock) {
         EXPECT_TRUE(returned);
         EXPECT_EQ(request->getStatus(), c.status);
         EXPECT_EQ(request->getDescr(), c.descr);
+        request->abandon();  // the timed-out work is never answered
     }
 }
 

@@ -16,24 +16,6 @@
 
 namespace quenta::test {
 
-namespace {
-// The resource connection of the signed-in session, on the local service's port, with a network
-// that stays reachable.
-class LocalResourceSession : public ResourceSession {
-public:
-    explicit LocalResourceSession(uint16_t port) : port_(port) {}
-    std::optional<std::string> currentSessionId() const override { return SessionManager::getInstance()->currentSessionId(); }
-    bool isOnline() const override { return SessionMaintainer::getInstance()->isOnline(); }
-    std::unique_ptr<NetworkReachability> makeReachabilityMonitor() const override {
-        return std::make_unique<FakeReachability>();
-    }
-    uint16_t servicePort() const override { return port_; }
-
-private:
-    uint16_t port_;
-};
-}  // namespace
-
 MessagingFixture::MessagingFixture()
     : resources(service, [this](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms()) {
     desk.addAccount(kPeer, kPeerPassword);

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/DispatchQueue.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -102,6 +104,25 @@ TEST_F(DispatchQueueTest, DeterministicModeRunsQueuesAndMainLoopInOrder) {
     EXPECT_TRUE(order.empty());
     Dispatch::drain();
     EXPECT_EQ(order, (std::vector<std::string>{"serial1", "main", "global", "serial2"}));
+}
+
+// A blocking wait on a worker of the global queue (which delivers every answer of the service)
+// stops the program with its name; the same wait elsewhere is allowed.
+TEST_F(DispatchQueueTest, ABlockingWaitOnAGlobalQueueWorkerFailsLoudly) {
+    Dispatch::checkMayBlock("on the test's thread");
+    std::atomic<bool> waited{false};
+    Dispatch::waitingQueue().async([&] {
+        Dispatch::checkMayBlock("on the waiting queue");
+        waited = true;
+    });
+    while (!waited) std::this_thread::yield();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            Dispatch::globalQueue().async([] { Dispatch::checkMayBlock("a download awaited"); });
+            while (true) pause();
+        },
+        "blocking wait \\(a download awaited\\) on a worker of the global queue");
 }
 
 }  // namespace

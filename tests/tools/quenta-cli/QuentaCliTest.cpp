@@ -1,4 +1,7 @@
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Platform/Foundation/Base64.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/local-service/ContactDesk.h"
 #include "tools/local-service/GroupDesk.h"
@@ -48,22 +52,40 @@ protected:
         return finish(running);
     }
 
-    // A quenta-cli run on a thread of its own, read to its end.
+    // A quenta-cli run as a child process, read to its end on a thread of its own; each line read
+    // wakes the test's main loop.
     struct Running {
-        explicit Running(std::string command)
-            : child([this, command = std::move(command)] {
-                  if (FILE* pipe = popen(command.c_str(), "r")) {
-                      char buffer[512];
-                      while (fgets(buffer, sizeof buffer, pipe)) {
-                          std::lock_guard lock(mutex);
-                          result.output += buffer;
-                      }
-                      const int status = pclose(pipe);
-                      result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                  }
-                  done = true;
-                  RunLoop::main().post([] {});
-              }) {}
+        explicit Running(const std::string& command) {
+            int fds[2];
+            if (pipe(fds) != 0) return;
+            const std::string script = "exec " + command;  // made before the fork: the child only executes
+            pid = fork();
+            if (pid == 0) {
+                dup2(fds[1], STDOUT_FILENO);
+                close(fds[0]);
+                close(fds[1]);
+                execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            close(fds[1]);
+            child = std::thread([this, fd = fds[0]] {
+                if (FILE* pipe = fdopen(fd, "r")) {
+                    char buffer[512];
+                    while (fgets(buffer, sizeof buffer, pipe)) {
+                        {
+                            std::lock_guard lock(mutex);
+                            result.output += buffer;
+                        }
+                        RunLoop::main().post([] {});
+                    }
+                    std::fclose(pipe);
+                }
+                int status = 0;
+                if (pid > 0 && waitpid(pid, &status, 0) == pid) result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                done = true;
+                RunLoop::main().post([] {});
+            });
+        }
         ~Running() {
             if (child.joinable()) child.join();
         }
@@ -71,14 +93,17 @@ protected:
             std::lock_guard lock(mutex);
             return result.output;
         }
+        // Asks the program to stop, as a Ctrl-C does.
+        void interrupt() const { kill(pid, SIGINT); }
+        pid_t pid = -1;
         std::mutex mutex;
         CliRun result;
         std::atomic<bool> done{false};
         std::thread child;
     };
     std::string command(const std::string& arguments, const std::string& folder, const std::string& environment = "") {
-        return environment + " QUENTA_HOME='" + (home() / folder).string() + "' " + std::string(QUENTA_CLI_PATH) + " " +
-               arguments + " 2>&1 </dev/null";
+        return "env " + environment + " QUENTA_HOME='" + (home() / folder).string() + "' " + std::string(QUENTA_CLI_PATH) +
+               " " + arguments + " 2>&1 </dev/null";
     }
     // Runs the main loop (the service's) until the run ended.
     CliRun finish(Running& running) {
@@ -134,7 +159,8 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
     desk.addAccount("13700000002", "right");
     const int64_t group = groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}});
     const std::string server = " --server 127.0.0.1:" + std::to_string(service.port()) + " --password right";
-    Running listener(command("listen" + server + " --mobile 13700000002 --seconds 4", "cli-listen"));
+    // Listens until told to stop, however long the sends take.
+    Running listener(command("listen" + server + " --mobile 13700000002 --seconds 300", "cli-listen"));
     ASSERT_TRUE(loop().runUntil([&] { return listener.output().find("status 2 ") != std::string::npos; }));
     const std::string picture = (home() / "photo.png").string();
     std::FILE* file = std::fopen(picture.c_str(), "wb");
@@ -151,11 +177,17 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
         EXPECT_NE(sent.output.find("\nsent " + std::to_string(kept.back()["id"].get<int64_t>()) + "\n"), std::string::npos)
             << sent.output;
     }
-    const CliRun listened = finish(listener);
-    EXPECT_EQ(listened.exitCode, 0) << listened.output;
     const std::string lines[] = {"13700000001\t13700000001\thello\n", "13700000001\t13700000001\t[photo.png]\n",
                                  "Qun-" + std::to_string(group) + "\t13700000001\teveryone\n"};
-    for (const auto& line : lines) EXPECT_NE(listened.output.find(line), std::string::npos) << listened.output;
+    const auto printedAll = [&] {
+        const std::string output = listener.output();
+        return std::all_of(std::begin(lines), std::end(lines), [&](const auto& line) { return output.find(line) != std::string::npos; });
+    };
+    EXPECT_TRUE(loop().runUntil(printedAll)) << listener.output();
+    listener.interrupt();
+    const CliRun listened = finish(listener);
+    EXPECT_EQ(listened.exitCode, 0) << listened.output;
+    EXPECT_NE(listened.output.find("signed out"), std::string::npos) << listened.output;
 
     // A group the sender is not in refuses the message: the text, and a non-zero exit.
     const int64_t other = groups.createGroup("13700000009", "closed", {});
@@ -231,6 +263,36 @@ TEST_F(QuentaCliTest, SyncImportsThePhoneBookOfTheDataFolderAndImportContactsAVC
     const CliRun missing = run("import-contacts --file " + (home() / "none.vcf").string() + server + " --password right", "cli-book");
     EXPECT_EQ(missing.exitCode, 2) << missing.output;
     EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
+}
+
+// quenta-cli ends cleanly whenever it is stopped in a busy run: signed in, pushed messages
+// flooding in, the directory downloading and being exported. Each of 50 runs (a fresh data folder
+// each, so each downloads and exports the directory) is stopped a little later than the one
+// before; each signs out and exits 0 with no crash and no sanitizer report.
+TEST_F(QuentaCliTest, StoppedDuringAPushFloodAndADirectoryExportItEndsCleanlyEveryTime) {
+    desk.addAccount("13700000002", "right");
+    organisations.generate("13700000001", {1, 20, 600, 9});
+    const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) + " --password right --mobile 13700000001 --seconds 60";
+    const auto pushed = [](int number) {
+        return nlohmann::json{{"messageType", 1},
+                              {"dialogId", "13700000001"},
+                              {"message", Base64::encode(std::string_view("flood " + std::to_string(number)))},
+                              {"contentType", 0}};
+    };
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        Running running(command(sync, "cli-exit-" + std::to_string(round)));
+        EXPECT_TRUE(loop().runUntil([&] { return running.output().find("status 2 ") != std::string::npos || running.done; }));
+        const size_t before = service.receivedCount();
+        for (int number = 0; number < 30; ++number) messages.send("13700000002", pushed(number));
+        loop().runUntil([&] { return service.receivedCount() >= before + static_cast<size_t>(round % 10) || running.done; });
+        running.interrupt();
+        const CliRun ended = finish(running);
+        EXPECT_EQ(ended.exitCode, 0) << ended.output;
+        for (const char* fault : {"Sanitizer", "runtime error", "pure virtual", "terminate called"}) {
+            EXPECT_EQ(ended.output.find(fault), std::string::npos) << ended.output;
+        }
+    }
 }
 
 }  // namespace

@@ -4,13 +4,16 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/TestEnvironment.h"
+#include "tools/local-service/LocalService.h"
 
 namespace quenta {
 namespace {
@@ -90,6 +93,56 @@ TEST(QuentaProgramTest, WithoutADisplayItSaysSoAndExitsNonZero) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 0);
     EXPECT_NE(output.find("no display"), std::string::npos) << output;
+}
+
+// Closing the window (here by SIGTERM, which closes it as the person would) ends the program through
+// its orderly shutdown while it is connected: exit status 0, no crash, no sanitizer report.
+class QuentaWindowCloseTest : public test::ManualClockTest {
+protected:
+    QuentaWindowCloseTest() { service.start(); }
+    service::LocalService service;
+};
+
+TEST_F(QuentaWindowCloseTest, ClosingTheWindowWhileConnectedEndsWithStatusZero) {
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const auto errors = home() / ("stderr-" + std::to_string(round));
+        const std::string data = (home() / ("client-" + std::to_string(round))).string();
+        // Made before the fork: the child only redirects and executes.
+        std::vector<std::string> settings = {"QT_QPA_PLATFORM=offscreen", "QUENTA_HOME=" + data,
+                                             "QUENTA_SERVICE_HOST=127.0.0.1",
+                                             "QUENTA_SERVICE_PORT=" + std::to_string(service.port())};
+        for (char** each = environ; *each; ++each) settings.emplace_back(*each);
+        std::vector<char*> environment;
+        for (auto& setting : settings) environment.push_back(setting.data());
+        environment.push_back(nullptr);
+        const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int nothing = open("/dev/null", O_WRONLY);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(nothing, STDOUT_FILENO);
+            dup2(errorFile, STDERR_FILENO);
+            execle(QUENTA_PATH, QUENTA_PATH, static_cast<char*>(nullptr), environment.data());
+            _exit(127);
+        }
+        close(errorFile);
+        close(nothing);
+        ASSERT_GT(pid, 0);
+        int status = -1;
+        const auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
+        EXPECT_TRUE(loop().runUntil([&] { return service.connectionCount() > 0 || ended(); }));
+        kill(pid, SIGTERM);
+        if (!loop().runUntil(ended)) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        const std::string said = readFile(errors);
+        for (const char* fault : {"Sanitizer", "runtime error", "malloc", "pure virtual", "terminate called"}) {
+            EXPECT_EQ(said.find(fault), std::string::npos) << said;
+        }
+    }
 }
 
 }  // namespace

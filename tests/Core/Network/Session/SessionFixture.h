@@ -8,6 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Core/Network/Resources/ResourceSession.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
 #include "Core/Network/Session/SessionServices.h"
 #include "Platform/Net/NetworkReachability.h"
 #include "tests/support/TestEnvironment.h"
@@ -33,6 +36,22 @@ public:
 private:
     Observer observer_;
     bool reachable_ = true;
+};
+
+// The resource connection of the signed-in session, on the local service's port, with a network
+// that stays reachable.
+class LocalResourceSession : public ResourceSession {
+public:
+    explicit LocalResourceSession(uint16_t port) : port_(port) {}
+    std::optional<std::string> currentSessionId() const override { return SessionManager::getInstance()->currentSessionId(); }
+    bool isOnline() const override { return SessionMaintainer::getInstance()->isOnline(); }
+    std::unique_ptr<NetworkReachability> makeReachabilityMonitor() const override {
+        return std::make_unique<FakeReachability>();
+    }
+    uint16_t servicePort() const override { return port_; }
+
+private:
+    uint16_t port_;
 };
 
 // The business services' start-up object, recording what the session asked of it.
