@@ -1,5 +1,9 @@
 #include "Core/Business/HVMms.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -76,8 +80,11 @@ bool appendPart(Bytes& out, const Bytes& headers, ByteView data) {
 std::optional<std::filesystem::path> writeNewPictureFile(const Bytes& picture) {
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         const auto path = CoreUtils::getMMSAttachFullName(attempt == 0 ? std::string() : std::to_string(attempt));
-        // "x": fails when the file exists, so a picture of the same second never replaces another.
-        std::FILE* file = std::fopen(path.c_str(), "wbx");
+        // Exclusive: fails when the file exists, so a picture of the same second never replaces
+        // another. The user's own file, whatever the umask.
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        std::FILE* file = descriptor < 0 || ::fchmod(descriptor, S_IRUSR | S_IWUSR) != 0 ? nullptr : ::fdopen(descriptor, "wb");
+        if (!file && descriptor >= 0) ::close(descriptor);
         if (!file) {
             if (CoreUtils::fileIsExist(path)) continue;
             return std::nullopt;

@@ -150,6 +150,7 @@ private:
         bool downloading = false;
         int32_t step = kStepStatus;
         std::optional<int64_t> cursor;
+        size_t rows = 0;  // branch and member rows of the pages so far (RunCaps)
         std::optional<int64_t> serverTime;
         std::vector<HVModelOrgModifyStatus> statuses;
     };
@@ -169,6 +170,9 @@ private:
     // Writes one page; false when a full page did not move the cursor (a service that repeats
     // itself would otherwise be asked for the same page for ever).
     bool onPage(const nlohmann::json& result, bool branches);
+    // Counts a page's rows; true, with a line on standard error, once the download holds more than
+    // RunCaps::directoryRowsPerDownload (it then ends as failed: the live tables stay as they were).
+    bool pastRowCap(size_t pageRows);
     // Ends the download as failed when a query could not be sent.
     void sent(bool sent);
     // Ends the download: the caches are reset and the notification posted.

@@ -5,9 +5,11 @@
 
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/Business/RunCaps.h"
 #include "Core/DB/DAO-NEW/HVOrganizationRows.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
 
@@ -128,7 +130,9 @@ void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationReques
         case kStepBranches:
         case kStepMembers: {
             const bool branches = step == kStepBranches;
-            if (!onPage(result, branches)) return orgRequestOnOrganizationError(*request_, std::nullopt);
+            if (!onPage(result, branches) || pastRowCap(listIn(result, branches ? "orgStructs" : "orgMembers").size())) {
+                return orgRequestOnOrganizationError(*request_, std::nullopt);
+            }
             if (listIn(result, branches ? "orgStructs" : "orgMembers").size() == static_cast<size_t>(kPageSize)) {
                 return branches ? getStructInfoFromServer() : getMemberInfoFromServer();
             }
@@ -216,6 +220,18 @@ bool HVOrganizaionManager::onPage(const nlohmann::json& result, bool branches) {
         download_.cursor = cursor;
     }
     return page.size() != static_cast<size_t>(kPageSize) || cursor != before;
+}
+
+bool HVOrganizaionManager::pastRowCap(size_t pageRows) {
+    const size_t cap = RunCaps::current().directoryRowsPerDownload;
+    {
+        std::lock_guard lock(mutex_);
+        download_.rows += pageRows;
+        if (download_.rows <= cap) return false;
+    }
+    StderrReport::line("directory download stopped: the service sent more than " + std::to_string(cap) +
+                       " rows in one download (the cap of directory rows per download)");
+    return true;
 }
 
 void HVOrganizaionManager::sent(bool sent) {

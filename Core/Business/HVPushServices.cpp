@@ -4,6 +4,7 @@
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/SynchManager.h"
 
 namespace quenta {
@@ -39,11 +40,12 @@ void HVPushServices::queryNewSysMessages(std::optional<int64_t> maxID, int count
 }
 
 void HVPushServices::addMessage(const std::shared_ptr<HVModelMessage>& message, uint32_t mute) {
+    if (ReceivedMessageCheck::acceptable({message}).empty()) return;
     HVUserMessageBuzManager().addMessage(message, mute);
 }
 
 void HVPushServices::addMessages(const std::vector<std::shared_ptr<HVModelMessage>>& messages) {
-    HVUserMessageBuzManager().addMessages(messages);
+    HVUserMessageBuzManager().addMessages(ReceivedMessageCheck::acceptable(messages));
 }
 
 void HVPushServices::addMessageGroupWithGroup(const std::shared_ptr<HVModelMessageGroup>& group) {

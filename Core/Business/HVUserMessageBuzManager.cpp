@@ -9,6 +9,7 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/QunManager.h"
+#include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -203,7 +204,7 @@ bool HVUserMessageBuzManager::processSyncUserMessages(const SyncCommands& comman
     for (const auto& command : commands) {
         if (command && command->action == 0 && command->userMsg) added.push_back(command->userMsg);
     }
-    return storeBatch(added, false, syncTime);
+    return storeBatch(ReceivedMessageCheck::acceptable(added), false, syncTime);
 }
 
 void HVUserMessageBuzManager::onAddMessages(const Messages& messages, const UnreadCounts& unread) {

@@ -80,8 +80,8 @@ public:
     bool addMessages(const Messages& messages);
     // Older messages from the service, stored read and announced as history.
     bool addHistoryMessages(const Messages& messages);
-    // The message synchronisation's answer: the messages of the add commands and the new
-    // "syncMsgTime", in one transaction.
+    // The message synchronisation's answer: the messages of the add commands that pass
+    // ReceivedMessageCheck and the new "syncMsgTime", in one transaction.
     bool processSyncUserMessages(const SyncCommands& commands, int64_t syncTime);
     // Rewrites a stored message (by `msgID`) and announces it.
     void updateMessage(const Message& message);

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kUrlContentFolder = "URLMsg";
 constexpr std::string_view kHttp = "http:";
 // Lost content is fetched again: written whole, without a flush.
-constexpr AtomicFile::Options kCachedContent{.flushToDisk = false};
+constexpr AtomicFile::Options kCachedContent{.ownerOnly = true, .flushToDisk = false};
 
 std::string nameBeforeComma(const std::string& name) { return name.substr(0, name.find(',')); }
 }  // namespace

@@ -1,7 +1,12 @@
 #include "Core/Business/QunManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/ReceivedMessageCheck.h"
+#include "Core/Business/RunCaps.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolConversationDismiss.h"
@@ -13,6 +18,7 @@
 #include "Core/Protocol/ProtocolUpdateUserData.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
 
@@ -166,11 +172,22 @@ void QunManager::queryConverGroupMsg(const std::string& dialogId, int32_t count,
     request->msgType = kQueryAnyMessage;
     request->msgCount = count;
     request->userMsgID = lastMsgId;
-    send(request, [](const Packet& packet) {
+    send(request, [count](const Packet& packet) {
         if (!isAnswerOf(packet, ProtocolConversationQueryPreMsg::kCode)) return;
         const auto parsed = read<ProtocolConversationQueryPreMsg>(packet);
-        const auto& answer = *parsed;
-        if (answer.stateCode() == 0 && answer.userMsgList) HVUserMessageBuzManager().addHistoryMessages(*answer.userMsgList);
+        auto& answer = *parsed;
+        if (answer.stateCode() != 0 || !answer.userMsgList) return;
+        // Past the cap the messages before it are stored and the rest is named as refused.
+        auto& list = *answer.userMsgList;
+        const size_t cap = static_cast<size_t>(std::max(count, 1)) * RunCaps::current().historyPagesPerRequest;
+        if (list.size() > cap) {
+            StderrReport::line("history page cut: the service sent " + std::to_string(list.size()) + " messages for " +
+                               std::to_string(count) + " asked, more than " +
+                               std::to_string(RunCaps::current().historyPagesPerRequest) +
+                               " pages (the cap of pages per history request)");
+            list.resize(cap);
+        }
+        HVUserMessageBuzManager().addHistoryMessages(ReceivedMessageCheck::acceptable(list));
     });
 }
 

@@ -44,7 +44,9 @@ public:
     void updateDataMuteConverGroup(int64_t groupId, int32_t muteDate);
     void updateUserData(const DataItems& items);
     // Up to `count` messages of the dialog before the message of server id `lastMsgId` (0: from
-    // the newest), stored as history when the service answers.
+    // the newest), stored as history when the service answers: those that pass
+    // ReceivedMessageCheck, and of an answer longer than RunCaps::historyPagesPerRequest pages of
+    // `count` only the messages before that cap (the cut named on standard error).
     void queryConverGroupMsg(const std::string& dialogId, int32_t count, int64_t lastMsgId);
     void queryCountConverGroupMedia(const std::string& dialogId, int64_t type, const std::string& attachmentType);
 };

@@ -1,40 +1,128 @@
 #include "Core/Business/SynchManager.h"
 
+#include <cstdlib>
+#include <string>
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
+#include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/ProtocolRequests.h"
+#include "Core/Business/RunCaps.h"
 #include "Core/Network/ProtocolBase.h"
+#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSyncUserMessage.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
+
+namespace {
+int64_t storedSyncTime() {
+    return std::strtoll(HVSettings::getInstance()->getPrivateSettings(HVServiceInit::kSyncMsgTimeKey).c_str(), nullptr,
+                        10);
+}
+}  // namespace
 
 SynchManager& SynchManager::getInstance() {
     static SynchManager instance;
     return instance;
 }
 
+void SynchManager::reset() {
+    std::lock_guard lock(mutex_);
+    connection_ = 0;
+    ++serial_;
+    running_ = again_ = capped_ = false;
+    runMessages_ = 0;
+}
+
+void SynchManager::followConnection() {
+    const uint64_t connection = SessionMaintainer::getInstance()->connectionNumber();
+    if (connection == connection_) return;
+    // The answer of a synchronisation of an earlier connection is ignored: this run asks again.
+    connection_ = connection;
+    ++serial_;
+    running_ = again_ = capped_ = false;
+    runMessages_ = 0;
+}
+
+bool SynchManager::endAtCap() {
+    const size_t cap = RunCaps::current().messagesPerSyncRun;
+    if (runMessages_ < cap) return false;
+    capped_ = true;
+    StderrReport::line("message synchronisation stopped: the service asked for more than " + std::to_string(cap) +
+                       " messages in one run (the cap of messages per synchronisation run)");
+    return true;
+}
+
 void SynchManager::syncUserMsgWithLastSyncTime(int64_t lastSyncTime) {
+    uint64_t serial = 0;
+    {
+        std::lock_guard lock(mutex_);
+        followConnection();
+        if (running_) {
+            again_ = true;
+            return;
+        }
+        if (capped_ || endAtCap()) return;
+        running_ = true;
+        serial = ++serial_;
+    }
+    if (!send(lastSyncTime, serial)) finished(serial, std::nullopt);
+}
+
+bool SynchManager::send(int64_t lastSyncTime, uint64_t serial) {
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
-    if (!sessionId) return;
+    if (!sessionId) return false;
     auto request = std::make_shared<ProtocolSyncUserMessage>();
     request->setSessionID(sessionId);
     request->setLastSyncTime(lastSyncTime);
-    if (request->packRequest()) return;
-    ProtocolRequests::send(std::move(request), [](const std::shared_ptr<ProtocolBase>& packet) {
-        getInstance().syncUserMsgCallBack(packet);
-    });
+    if (request->packRequest()) return false;
+    ProtocolRequests::send(
+        std::move(request),
+        [serial](const std::shared_ptr<ProtocolBase>& packet) {
+            SynchManager& self = getInstance();
+            {
+                std::lock_guard lock(self.mutex_);
+                if (serial != self.serial_) return;
+            }
+            self.finished(serial, syncUserMsgCallBack(packet));
+        },
+        [serial](const Error&) { getInstance().finished(serial, std::nullopt); });
+    return true;
 }
 
-void SynchManager::syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet) {
-    if (!ProtocolRequests::isAnswerOf(packet, ProtocolSyncUserMessage::kCode)) return;
+std::optional<size_t> SynchManager::syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet) {
+    if (!ProtocolRequests::isAnswerOf(packet, ProtocolSyncUserMessage::kCode)) return std::nullopt;
     // Without an object there is no answer, not an answer without messages: the time stays.
-    if (!packet->body() || !packet->body()->is_object()) return;
+    if (!packet->body() || !packet->body()->is_object()) return std::nullopt;
     ProtocolSyncUserMessage reply;
     reply.parseBody(packet->body());
-    if (reply.stateCode() != 0) return;
-    HVUserMessageBuzManager().processSyncUserMessages(reply.syncUserMsgCmdResArray(), reply.serverSyncTime());
+    if (reply.stateCode() != 0) return std::nullopt;
+    const auto& commands = reply.syncUserMsgCmdResArray();
+    if (!HVUserMessageBuzManager().processSyncUserMessages(commands, reply.serverSyncTime())) return std::nullopt;
+    return commands.size();
+}
+
+void SynchManager::finished(uint64_t serial, std::optional<size_t> stored) {
+    uint64_t next = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (serial != serial_ || !running_) return;
+        running_ = false;
+        const bool again = std::exchange(again_, false);
+        // A failure ends the run's chain: the next order or sign-in asks again.
+        if (!stored) return;
+        runMessages_ += *stored;
+        if (!again) return;
+        if (endAtCap()) return;
+        running_ = true;
+        next = ++serial_;
+    }
+    if (!send(storedSyncTime(), next)) finished(next, std::nullopt);
 }
 
 }  // namespace quenta

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
 
 namespace quenta {
 
@@ -10,12 +13,45 @@ class ProtocolBase;
 // The message synchronisation (4102): asks for the messages since a time and hands a good answer
 // to the user-message manager, which stores them with the answer's time. Without a session nothing
 // is sent; a failure, a refusal or an answer that is not an object stores nothing.
+//
+// One synchronisation runs at a time. An order that comes while one runs (the service tells the
+// client to synchronise again while more messages wait) is remembered once: another follows as
+// soon as the running one is stored, from the "syncMsgTime" it stored. So a backlog sent in pages
+// arrives in order, each page stored once, and a flood of orders costs one more synchronisation.
+//
+// A run is the synchronisations of one connection. Once a run stored RunCaps::messagesPerSyncRun
+// messages, a further order ends it: a line on standard error names the cap, what was stored
+// stays, and nothing more is asked until the next connection.
+//
+// Threads: orders come from the start-up synchronisation and the push handlers, answers on the
+// answer pool; the state is guarded by a lock.
 class SynchManager {
 public:
     static SynchManager& getInstance();
 
     void syncUserMsgWithLastSyncTime(int64_t lastSyncTime);
-    void syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet);
+    // Forgets the run and any synchronisation under way (tests).
+    void reset();
+
+private:
+    // Applies a good answer; the number of messages it carried, none when nothing was stored.
+    static std::optional<size_t> syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet);
+    // Sends the request of synchronisation `serial`; false when it could not be sent.
+    bool send(int64_t lastSyncTime, uint64_t serial);
+    // The outcome of synchronisation `serial`: the next one when ordered meanwhile, else idle.
+    void finished(uint64_t serial, std::optional<size_t> stored);
+    // Under the lock: starts counting a new run when the connection changed.
+    void followConnection();
+    // Under the lock: true, and the run ended with its line, once it holds the cap's messages.
+    bool endAtCap();
+
+    std::mutex mutex_;
+    uint64_t connection_ = 0;  // the connection whose run is counted
+    uint64_t serial_ = 0;      // the synchronisation under way, or the last one
+    bool running_ = false;
+    bool again_ = false;
+    bool capped_ = false;
+    size_t runMessages_ = 0;
 };
 
 }  // namespace quenta

@@ -13,6 +13,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/StderrReport.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Net/AsyncSocket.h"
 
@@ -230,7 +231,7 @@ void MessageManager::writeData(Bytes data) {
     }
 }
 
-void MessageManager::disconnectSocket() {
+void MessageManager::disconnectSocket(std::optional<Error> error) {
     std::shared_ptr<AsyncSocket> socket;
     {
         std::lock_guard lock(stateMutex_);
@@ -240,7 +241,7 @@ void MessageManager::disconnectSocket() {
         socket->detach();
         socket->disconnect();
     }
-    post(kDisconnectNotification);
+    post(kDisconnectNotification, std::move(error));
 }
 
 std::shared_ptr<AsyncSocket> MessageManager::getInnerSocket() const {
@@ -436,7 +437,12 @@ void MessageManager::onReceivePart(float percentage, uint16_t seq) {
 
 void MessageManager::onOversizedFrame() {
     // Drop the connection these bytes came from, unless another has replaced it meanwhile.
-    if (decodingSocket_ && decodingSocket_ == getInnerSocket()) disconnectSocket();
+    if (!decodingSocket_ || decodingSocket_ != getInnerSocket()) return;
+    const PacketLimits limits = PacketLimits::current();
+    StderrReport::line("refused a packet of the service over the size limits (" +
+                       std::to_string(limits.maxInflatedBodySize) + " bytes of body, " +
+                       std::to_string(limits.maxFrameSize) + " bytes of frame): the connection is dropped");
+    disconnectSocket(Error{kErrorDomain, kErrorCodeOversized, kErrorOversized});
 }
 
 }  // namespace quenta

@@ -51,6 +51,10 @@ public:
     static constexpr const char* kErrorTimeout = "timeout";
     static constexpr const char* kErrorNotConnected = "没有连接服务器.";
     static constexpr const char* kErrorClosed = "连接已关闭.";
+    // The error of a connection dropped for a packet over PacketLimits (the "err" of
+    // kDisconnectNotification).
+    static constexpr int kErrorCodeOversized = -2;
+    static constexpr const char* kErrorOversized = "服务器回复超过大小限制";
     // User-defaults key of the address of the last successful connection.
     static constexpr const char* kLastLoginAddressKey = "lastLoginAddress";
     static constexpr std::chrono::seconds kConnectTimeout{30};
@@ -98,9 +102,9 @@ public:
 
     // Writes bytes that await no reply (the heart-beat) when connected.
     void writeData(Bytes data);
-    // Closes the connection and posts kDisconnectNotification without an error. Pending requests
-    // keep waiting.
-    void disconnectSocket();
+    // Closes the connection and posts kDisconnectNotification, with `error` when given. Pending
+    // requests keep waiting.
+    void disconnectSocket(std::optional<Error> error = std::nullopt);
     std::shared_ptr<AsyncSocket> getInnerSocket() const;
     // Lets go of the sockets without a notification and waits for the decoding under way: from
     // then on nothing more is received, decoded or posted to the main loop (the program's exit).

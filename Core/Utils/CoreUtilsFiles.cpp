@@ -9,6 +9,7 @@
 #include "Core/Utils/SafeFileName.h"
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/PrivateFolder.h"
 #include "Platform/UIKit/UIImage.h"
 
 namespace quenta {
@@ -21,13 +22,12 @@ constexpr const char* kImageFolder = "res/image";
 constexpr const char* kDocumentFolder = "res/doc";
 constexpr const char* kAttachmentFolder = "MsgImages";
 // Images and documents come again from the service when lost: written whole, without a flush.
-constexpr AtomicFile::Options kDownloadedFile{.flushToDisk = false};
+constexpr AtomicFile::Options kDownloadedFile{.ownerOnly = true, .flushToDisk = false};
 
 // The folder below the documents folder, created with its parents (errors are ignored).
 fs::path documentsFolder(const char* relative) {
     const fs::path folder = DataLocations::documents() / relative;
-    std::error_code ignored;
-    fs::create_directories(folder, ignored);
+    PrivateFolder::make(folder);
     return folder;
 }
 
@@ -56,8 +56,7 @@ fs::path CoreUtils::getDocumentFullName(std::string_view name) {
 fs::path CoreUtils::getDocumentFullName(std::string_view name, std::string_view folder) {
     const fs::path directory = getDocumentFullName(folder);
     if (directory.empty()) return {};
-    std::error_code ignored;
-    fs::create_directories(directory, ignored);
+    PrivateFolder::make(directory);
     return SafeFileName::inFolder(directory, name);
 }
 
@@ -145,6 +144,7 @@ std::optional<std::string> CoreUtils::importDocToLocal(const fs::path& file, std
         !fs::copy_file(file, target, fs::copy_options::overwrite_existing, error)) {
         return std::nullopt;
     }
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, error);
     return info.resID();
 }
 

@@ -1,7 +1,6 @@
 #include "Core/Utils/HVSettings.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "Core/Utils/EncryptUtils.h"
 #include "Core/Utils/HVInviteNames.h"
@@ -10,8 +9,10 @@
 #include "Core/Utils/SecretFile.h"
 #include "Core/Utils/SystemSoundPlayer.h"
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
+#include "Platform/Foundation/PrivateFolder.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace quenta {
@@ -166,8 +167,7 @@ void HVSettings::defaultSettings() {
     }
     changeVersionFunction(kFunctionAudioConference, true);
     const std::filesystem::path resources = DataLocations::documents() / "res";
-    std::error_code ignored;
-    std::filesystem::create_directories(resources, ignored);
+    PrivateFolder::make(resources);
     addSkipBackupAttributeToItemAtURL(resources);
 }
 
@@ -175,11 +175,10 @@ bool HVSettings::addSkipBackupAttributeToItemAtURL(const std::filesystem::path& 
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) return false;
     // The cache-directory tag that backup tools honour.
-    std::ofstream tag(path / "CACHEDIR.TAG", std::ios::trunc);
-    tag << "Signature: 8a477f597d28d172789f06886806bc55\n"
-           "# Downloaded resources of Quenta; they are fetched again when missing.\n";
-    tag.flush();
-    return static_cast<bool>(tag);
+    return AtomicFile::write(path / "CACHEDIR.TAG",
+                             std::string_view("Signature: 8a477f597d28d172789f06886806bc55\n"
+                                              "# Downloaded resources of Quenta; they are fetched again when missing.\n"),
+                             {.ownerOnly = true, .flushToDisk = false});
 }
 
 bool HVSettings::globalSwitch(const std::string& key) { return globalBool(key.c_str()); }
@@ -297,8 +296,7 @@ std::optional<std::string> HVSettings::getCurrDBPath() const {
         return std::nullopt;
     }
     const std::filesystem::path folder = DataLocations::documents() / mobile;
-    std::error_code ignored;  // a folder that cannot be made shows when a file in it is opened
-    std::filesystem::create_directories(folder, ignored);
+    PrivateFolder::make(folder);  // a folder that cannot be made shows when a file in it is opened
     return folder.string();
 }
 

@@ -10,6 +10,7 @@
 
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/PrivateFolder.h"
 
 namespace quenta {
 
@@ -65,8 +66,7 @@ void MyURLCache::resetInstance() {
 
 MyURLCache::MyURLCache(std::filesystem::path folder, uintmax_t diskCapacity)
     : URLCache(kMemoryCapacity), folder_(std::move(folder)), diskCapacity_(diskCapacity) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder_, ignored);
+    PrivateFolder::make(folder_);
     std::lock_guard lock(mutex_);
     loadLocked();
 }
@@ -197,7 +197,7 @@ bool MyURLCache::saveLocked() {
         return !error;
     }
     const std::string text = MyURLCacheInfo::serialize(responsesInfo_);
-    return AtomicFile::write(path, text, {.flushToDisk = false});
+    return AtomicFile::write(path, text, {.ownerOnly = true, .flushToDisk = false});
 }
 
 bool MyURLCache::keepBodyLocked(const std::string& name, const Bytes& body) {
@@ -207,7 +207,7 @@ bool MyURLCache::keepBodyLocked(const std::string& name, const Bytes& body) {
     }
     if (body.size() > diskCapacity_) return false;
     makeRoomLocked(body.size());
-    if (!AtomicFile::write(folder_ / name, body, {.flushToDisk = false})) return false;
+    if (!AtomicFile::write(folder_ / name, body, {.ownerOnly = true, .flushToDisk = false})) return false;
     bodyFiles_[name] = {body.size(), ++useCounter_};
     diskUsage_ += body.size();
     return true;

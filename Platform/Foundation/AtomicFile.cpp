@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "Platform/Foundation/PrivateFolder.h"
+
 namespace quenta::AtomicFile {
 
 namespace {
@@ -69,8 +71,13 @@ bool isRunning(pid_t process) {
 
 bool write(const std::filesystem::path& path, ByteView contents, Options options, Error* error) {
     if (path.empty() || !path.has_filename()) return fail(error, "no file name in \"" + path.string() + "\"", EINVAL);
-    std::error_code ignored;  // a folder that cannot be made shows when the file is created
-    std::filesystem::create_directories(path.parent_path(), ignored);
+    // A folder that cannot be made shows when the file is created.
+    if (options.ownerOnly) {
+        PrivateFolder::make(path.parent_path());
+    } else {
+        std::error_code ignored;
+        std::filesystem::create_directories(path.parent_path(), ignored);
+    }
     std::string temporary;
     const int descriptor = createTemporary(path, options.ownerOnly, temporary);
     if (descriptor < 0) return fail(error, "cannot create a file beside " + path.string(), errno);

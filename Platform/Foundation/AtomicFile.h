@@ -13,8 +13,9 @@
 namespace quenta::AtomicFile {
 
 struct Options {
-    // Readable and writable by its owner only (mode 0600), for secrets; otherwise the usual mode
-    // of a new file (read and write as the process's umask allows).
+    // Readable and writable by its owner only (mode 0600), for secrets and every file of the data
+    // home, with the folders made for it private (PrivateFolder); otherwise the usual mode of a
+    // new file (read and write as the process's umask allows).
     bool ownerOnly = false;
     // Flushes the bytes to the disk before the rename, so that even a power cut leaves a whole
     // file. Files that may be lost (caches, downloads) skip it: it costs milliseconds a write.

@@ -139,7 +139,8 @@ bool UserDefaults::remove(const std::string& key) {
 }
 
 bool UserDefaults::writeLocked() const {
-    return AtomicFile::write(file_, store_->values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace));
+    return AtomicFile::write(file_, store_->values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace),
+                             {.ownerOnly = true});
 }
 
 }  // namespace quenta

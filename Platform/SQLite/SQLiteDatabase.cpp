@@ -1,6 +1,7 @@
 #include "Platform/SQLite/SQLiteDatabase.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cctype>
 
@@ -40,6 +41,7 @@ bool SQLiteDatabase::open(OpenMode mode) {
         return false;
     }
     handle_ = handle;
+    if (mode != OpenMode::ReadOnly) makeOwnerOnly();
     sqlite3_extended_result_codes(handle_, 1);
     sqlite3_busy_timeout(handle_, static_cast<int>(busyTimeout_.count()));
     if (!executeUpdate("SELECT count(*) FROM sqlite_master")) {
@@ -47,6 +49,15 @@ bool SQLiteDatabase::open(OpenMode mode) {
         return false;
     }
     return true;
+}
+
+void SQLiteDatabase::makeOwnerOnly() const {
+    // SQLite gives the journal files it makes later the database file's mode.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::path file = path_;
+        file += suffix;
+        ::chmod(file.c_str(), S_IRUSR | S_IWUSR);
+    }
 }
 
 void SQLiteDatabase::close() {

@@ -35,6 +35,7 @@ public:
 
     // Opens the file (ReadWriteCreate creates it when missing) and reads its schema, so a file
     // that is not a database fails here. False, with the error kept, when it cannot be opened.
+    // Opened for writing, the file and its journal files are its owner's only (mode 0600).
     bool open(OpenMode mode);
     // Closes the connection; an open transaction is rolled back. Result sets must be closed first.
     void close();
@@ -91,6 +92,7 @@ public:
 
 private:
     friend class SQLiteResultSet;
+    void makeOwnerOnly() const;
     struct TextHash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }

@@ -470,6 +470,13 @@ void LocalService::pushTo(uint64_t connection, uint32_t command, nlohmann::json 
     state_->send({{connection, pushFrame(command, std::move(body))}});
 }
 
+void LocalService::pushAfterAnswers(uint64_t connection, uint32_t command, nlohmann::json body) {
+    // The answers are handed to the sockets' thread when the handling task ends; this task follows.
+    state_->loop.post([weak = std::weak_ptr<State>(state_), connection, frame = pushFrame(command, std::move(body))] {
+        if (const auto self = weak.lock()) self->send({{connection, frame}});
+    });
+}
+
 void LocalService::sendRaw(Bytes bytes) { state_->sendToAll(std::make_shared<const Bytes>(std::move(bytes))); }
 
 void LocalService::dropConnections() {

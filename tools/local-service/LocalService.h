@@ -81,6 +81,8 @@ public:
     void push(uint32_t command, nlohmann::json body);
     // The same push to one connection (nothing when it is closed).
     void pushTo(uint64_t connection, uint32_t command, nlohmann::json body);
+    // The same, called by a handler: sent after the answers of the request being handled.
+    void pushAfterAnswers(uint64_t connection, uint32_t command, nlohmann::json body);
     void sendRaw(Bytes bytes);
     // Closes every open connection; or shuts down only their sending side (the client reads the
     // end of the stream, the service still reads).

@@ -123,16 +123,22 @@ std::vector<ServiceReply> MessageDesk::sync(const ReceivedFrame& request) {
     const int64_t last = since != body.end() && since->is_number_integer() ? since->get<int64_t>() : 0;
     nlohmann::json commands = nlohmann::json::array();
     int64_t serverTime = last;
+    bool more = false;
     {
         std::lock_guard lock(mutex_);
         if (const auto found = kept_.find(*mobile); found != kept_.end()) {
-            for (const auto& kept : found->second) {
-                if (kept.time <= last) continue;
-                commands.push_back({{"action", 0}, {"serverRecId", kept.message["id"]}, {"userMessage", kept.message}});
-                serverTime = std::max(serverTime, kept.time);
+            // Kept in the order of their times, which only grow.
+            const auto& kept = found->second;
+            auto next = std::upper_bound(kept.begin(), kept.end(), last,
+                                         [](int64_t time, const Kept& k) { return time < k.time; });
+            for (; next != kept.end() && commands.size() < syncPageSize_; ++next) {
+                commands.push_back({{"action", 0}, {"serverRecId", next->message["id"]}, {"userMessage", next->message}});
+                serverTime = next->time;
             }
+            more = next != kept.end();
         }
     }
+    if (more) service_.pushAfterAnswers(request.connection, kOrderSync, {{"synchType", kSyncTypeMessages}});
     return answer({{"stateCode", 0},
                    {"stateDesc", ""},
                    {"serverSynchTime", serverTime},
@@ -151,6 +157,11 @@ std::vector<nlohmann::json> MessageDesk::keptFor(const std::string& mobile) cons
 std::vector<nlohmann::json> MessageDesk::sentMessages() const {
     std::lock_guard lock(mutex_);
     return sent_;
+}
+
+void MessageDesk::setSyncPageSize(size_t messages) {
+    std::lock_guard lock(mutex_);
+    syncPageSize_ = std::max<size_t>(messages, 1);
 }
 
 }  // namespace quenta::service

@@ -20,8 +20,9 @@ namespace quenta::service {
 // the sender gets the message's server id and time. Each recipient's copy is addressed from the
 // recipient's side (the dialog is the sender's mobile for one-to-one messages), kept, and pushed
 // (5201) to the recipient's signed-in sessions; the message synchronisation (4102) of a session
-// serves the copies kept for its account since the request's "lastSynchTime", with the time of the
-// newest message as "serverSynchTime". Attachments travel through the resource store by their id.
+// serves the copies kept for its account since the request's "lastSynchTime", oldest first and at
+// most a page of them, with the time of the newest one served as "serverSynchTime"; while more
+// remain, the answer is followed by the order to synchronise again (4201, "synchType" 3). Attachments travel through the resource store by their id.
 // Message ids begin above 2^53, where a double would lose them. Handlers run on the service's run
 // loop; the reading operations may be called from any thread.
 class MessageDesk {
@@ -30,6 +31,9 @@ public:
     static constexpr uint32_t kSendMessage = 5101;
     static constexpr uint32_t kSyncMessages = 4102;
     static constexpr uint32_t kNotifyMessage = 5201;
+    static constexpr uint32_t kOrderSync = 4201;
+    static constexpr int kSyncTypeMessages = 3;
+    static constexpr size_t kSyncPageSize = 1000;
     static constexpr int64_t kStateNoSession = 3;
     static constexpr int64_t kStateBadMessage = 4;
     static constexpr int64_t kStateNotMember = 5;
@@ -45,6 +49,8 @@ public:
     std::vector<nlohmann::json> keptFor(const std::string& mobile) const;
     // Every message accepted, as its sender sent it.
     std::vector<nlohmann::json> sentMessages() const;
+    // The most messages one synchronisation answer serves (kSyncPageSize until set).
+    void setSyncPageSize(size_t messages);
 
 private:
     struct Kept {
@@ -67,6 +73,7 @@ private:
     std::vector<nlohmann::json> sent_;
     int64_t nextId_ = kFirstMessageId;
     int64_t lastTime_ = 0;
+    size_t syncPageSize_ = kSyncPageSize;
 };
 
 }  // namespace quenta::service

@@ -5,6 +5,7 @@
 #include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
+#include "Platform/Foundation/PrivateFolder.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
@@ -83,8 +84,7 @@ std::optional<std::filesystem::path> HVDatabaseManager::currentUserFolder() {
     const std::string mobile = currentLoginMobile();
     if (!isValidFolderName(mobile)) return std::nullopt;
     std::filesystem::path folder = DataLocations::documents() / mobile;
-    std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be opened
-    std::filesystem::create_directories(folder, ignored);
+    PrivateFolder::make(folder);  // a folder that cannot be made shows as a file that cannot be opened
     return folder;
 }
 

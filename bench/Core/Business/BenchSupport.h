@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Core/Model/RecordTypes.h"
@@ -27,6 +30,16 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Kilobytes of a line of /proc/self/status ("VmRSS", "VmHWM").
+inline int64_t statusKilobytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key + ":", 0) == 0) return std::strtoll(line.c_str() + key.size() + 1, nullptr, 10);
+    }
+    return 0;
+}
 
 // Binds a record's value, or NULL when it is absent. Not named `bind`: for a non-const optional,
 // argument-dependent lookup would pick std::bind instead, which binds nothing.

@@ -32,6 +32,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "bench/Core/Business/BenchSupport.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/OrganisationDesk.h"
 #include "tools/local-service/SessionDesk.h"
@@ -42,16 +43,6 @@ namespace {
 constexpr const char* kMobile = "13900000001";
 constexpr const char* kPassword = "bench";
 const service::OrganisationDesk::Size kSize{3, 5000, 100000, 21};
-
-// Kilobytes of a line of /proc/self/status.
-int64_t statusKilobytes(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key + ":", 0) == 0) return std::strtoll(line.c_str() + key.size() + 1, nullptr, 10);
-    }
-    return 0;
-}
 
 // A signed-in client against an in-process service with the generated directory.
 class SignedInClient {

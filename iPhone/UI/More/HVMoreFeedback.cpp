@@ -39,7 +39,7 @@ std::string HVMoreFeedback::readDraft() {
 // Replaced whole on each change, without waiting for the disk: a crash of the program keeps the
 // last draft, and only a power cut may lose the last keystrokes.
 void HVMoreFeedback::writeDraft(const std::string& text) {
-    AtomicFile::write(draftFile(), text, {.flushToDisk = false});
+    AtomicFile::write(draftFile(), text, {.ownerOnly = true, .flushToDisk = false});
 }
 
 void HVMoreFeedback::viewDidLoad() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/Business/RunCaps.h"
 #include "Core/Utils/HVSettings.h"
 #include "tests/Core/Business/OrganisationFixture.h"
 
@@ -206,6 +207,29 @@ TEST_F(HVOrganizaionManagerDownloadTest, BadPagesAreSkippedOrEndTheDownloadWitho
     download();
     EXPECT_LE(requests(14104).size() - before, 2u);
     EXPECT_EQ(integer("select count(*) from organizationTree where org_id = 7001"), 5);
+}
+
+TEST_F(HVOrganizaionManagerDownloadTest, PagesThatAreAlwaysFullStopAtTheCapOfADownloadAndTheLiveTablesStay) {
+    download();
+    const std::string time = lastSyncTime();
+    const int64_t nodes = integer("select count(*) from organizationTree");
+    RunCaps caps;
+    caps.directoryRowsPerDownload = 5000;
+    RunCaps::setCurrent(caps);
+    pagesOfBranches(std::vector<int>(1000, 2000));  // full pages of rising ids, far past the cap
+    directory.changeOrganisation(kFirstOrg, 0);
+    const size_t before = requests(14104).size();
+    testing::internal::CaptureStderr();
+    download();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    RunCaps::setCurrent({});
+    EXPECT_EQ(requests(14104).size() - before, 3u);  // 6,000 rows: past the cap
+    EXPECT_EQ(downloads, 2);
+    EXPECT_EQ(lastSyncTime(), time);
+    EXPECT_EQ(integer("select count(*) from organizationTree"), nodes);
+    EXPECT_NE(errors.find("more than 5000 rows in one download (the cap of directory rows per download)"),
+              std::string::npos)
+            << errors;
 }
 
 }  // namespace

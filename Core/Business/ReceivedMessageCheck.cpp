@@ -1,0 +1,65 @@
+#include "Core/Business/ReceivedMessageCheck.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <string_view>
+
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Platform/Foundation/StderrReport.h"
+
+namespace quenta::ReceivedMessageCheck {
+
+namespace {
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isMobileNumber(const Text& text) {
+    return HVUserMessageBuzManager::isMobile(text) && allDigits(std::string_view(*text).substr(text->starts_with('+') ? 1 : 0));
+}
+
+// "Qun-" and the digits of a group id above 0 that fits 64 bits.
+bool isGroupDialog(const Text& dialogId) {
+    const std::string_view prefix = HVUserMessageBuzManager::kGroupDialogPrefix;
+    if (!dialogId || !dialogId->starts_with(prefix)) return false;
+    const std::string_view digits = std::string_view(*dialogId).substr(prefix.size());
+    int64_t id = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+    return allDigits(digits) && error == std::errc() && end == digits.data() + digits.size() && id > 0;
+}
+
+}  // namespace
+
+std::optional<std::string> problemOf(const HVModelMessage& message) {
+    if (message.serverID.value_or(0) <= 0) return "no integer id of 64 bits";
+    const bool personal = message.messageType == HVUserMessageBuzManager::kPersonalType;
+    if (personal ? !isMobileNumber(message.address) : !isGroupDialog(message.dialogId)) {
+        return "a dialog that is neither a mobile number nor a group id of 64 bits";
+    }
+    if (message.msgText && message.msgText->size() > kMaxTextBytes) {
+        return "a text over " + std::to_string(kMaxTextBytes) + " bytes";
+    }
+    if (message.attachmentName && message.attachmentName->size() > kMaxAttachmentNameBytes) {
+        return "an attachment name over " + std::to_string(kMaxAttachmentNameBytes) + " bytes";
+    }
+    return std::nullopt;
+}
+
+std::vector<std::shared_ptr<HVModelMessage>> acceptable(const std::vector<std::shared_ptr<HVModelMessage>>& messages) {
+    std::vector<std::shared_ptr<HVModelMessage>> accepted;
+    accepted.reserve(messages.size());
+    for (const auto& message : messages) {
+        if (!message) continue;
+        if (const auto problem = problemOf(*message)) {
+            StderrReport::line("skipped a message of the service with " + *problem + " (id " +
+                               std::to_string(message->serverID.value_or(0)) + ")");
+            continue;
+        }
+        accepted.push_back(message);
+    }
+    return accepted;
+}
+
+}  // namespace quenta::ReceivedMessageCheck

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Core/Model/HVModelMessage.h"
+
+namespace quenta::ReceivedMessageCheck {
+
+// The largest text and attachment name of a message from the service that is stored, in bytes
+// of UTF-8.
+constexpr size_t kMaxTextBytes = 256 * 1024;
+constexpr size_t kMaxAttachmentNameBytes = 1024;
+
+// Why a message that the service pushed or synchronised is not stored; none when it may be. It
+// needs the service's id (an integer of 64 bits: one without it would be stored again at every
+// delivery), a dialog that is a mobile number (one-to-one) or "Qun-" and a group id of 64 bits
+// (the others), and a text and an attachment name within the caps above.
+std::optional<std::string> problemOf(const HVModelMessage& message);
+
+// The messages that may be stored, in order; each other one is named with its problem on
+// standard error.
+std::vector<std::shared_ptr<HVModelMessage>> acceptable(const std::vector<std::shared_ptr<HVModelMessage>>& messages);
+
+}  // namespace quenta::ReceivedMessageCheck

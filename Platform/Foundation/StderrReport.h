@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace quenta::StderrReport {
+
+// Writes one line, "quenta: " and `text`, on standard error at once: how the client names input
+// it refused or work it ended (the system keeps no log file). Callable from any thread.
+void line(std::string_view text);
+
+}  // namespace quenta::StderrReport

@@ -1,0 +1,241 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Core/Business/QunManager.h"
+#include "Core/Business/RunCaps.h"
+#include "Core/Business/SynchManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/PacketLimits.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/DataLocations.h"
+#include "Platform/SQLite/SQLiteDatabase.h"
+#include "tests/Core/Business/MessagingFixture.h"
+
+namespace quenta::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace Script = service::Script;
+
+// The message synchronisation against the local service: a backlog in pages, orders to
+// synchronise again, the cap of a run and replies at the size limits.
+class CatchUpTest : public MessagingFixture {
+protected:
+    CatchUpTest() {
+        SynchManager::getInstance().reset();
+        HVNotificationCenter::addObserver(
+            &statusLines, [this](const Notification&) {
+                const auto settings = HVSettings::getInstance();
+                statusLines.push_back(std::to_string(settings->sysStatus()) + " " + settings->sysDesc());
+            },
+            HVSettings::kSysStatusNotification);
+    }
+    ~CatchUpTest() override {
+        HVNotificationCenter::removeObserver(&statusLines);
+        SynchManager::getInstance().reset();
+        RunCaps::setCurrent({});
+        PacketLimits::setCurrent({});
+    }
+
+    // `count` messages of kPeer kept for the signed-out user; their ids, oldest first.
+    std::vector<int64_t> backlog(int count) {
+        std::vector<int64_t> ids;
+        for (int i = 0; i < count; ++i) {
+            ids.push_back(messages.send(kPeer, peerMessage("offline " + std::to_string(i)))["userMessageId"].get<int64_t>());
+        }
+        return ids;
+    }
+    int64_t storedCount() const {
+        return HVDatabaseManager::getInstance()->getPersonalMessageDatabase().getUnreadCountByMobile(std::string(kPeer));
+    }
+    // The service ids of the messages stored with kPeer, in the order they were stored.
+    std::vector<int64_t> storedIds() const {
+        SQLiteDatabase file(DataLocations::documents() / kMobile / "Halvo18.db");
+        std::vector<int64_t> ids;
+        if (!file.open(SQLiteDatabase::OpenMode::ReadOnly)) return ids;
+        auto rows = file.executeQuery("select server_id from message_personal order by id");
+        while (rows.next()) ids.push_back(rows.longForColumn(0));
+        return ids;
+    }
+    // The "lastSynchTime" of each message synchronisation received (0 when absent).
+    std::vector<int64_t> syncTimesAsked() const {
+        std::vector<int64_t> times;
+        for (const auto& frame : service.receivedFrames()) {
+            if (frame.packet.command == 4102) times.push_back(frame.packet.body.value("lastSynchTime", int64_t{0}));
+        }
+        return times;
+    }
+    int64_t storedSyncTime() const {
+        return std::stoll("0" + HVSettings::getInstance()->getPrivateSettings("syncMsgTime"));
+    }
+    int64_t sendTimeOf(int64_t id) const {
+        for (const auto& kept : messages.keptFor(kMobile)) {
+            if (kept["id"] == id) return kept["sendTime"].get<int64_t>();
+        }
+        return -1;
+    }
+
+    std::vector<std::string> statusLines;
+};
+
+TEST_F(CatchUpTest, ABacklogArrivesPageByPageInOrderEachMessageStoredOnceWithTheTimeOfWhatIsStored) {
+    messages.setSyncPageSize(7);
+    const auto ids = backlog(50);
+    signIn();
+    waitFor([&] { return storedCount() == 50; }, "the whole backlog");
+    settleBackgroundWork();
+    EXPECT_EQ(storedIds(), ids);
+    EXPECT_EQ(storedSyncTime(), sendTimeOf(ids.back()));
+    // One synchronisation after the other, each from the time the one before stored: the time of
+    // the last message of its page.
+    std::vector<int64_t> expected = {0};
+    for (size_t stored = 7; stored < ids.size(); stored += 7) expected.push_back(sendTimeOf(ids[stored - 1]));
+    EXPECT_EQ(syncTimesAsked(), expected);
+
+    // The next order finds nothing new and stores nothing twice.
+    service.push(4201, {{"synchType", 3}});
+    waitFor([&] { return syncTimesAsked().size() == expected.size() + 1; }, "the ordered synchronisation");
+    settleBackgroundWork();
+    EXPECT_EQ(storedIds(), ids);
+}
+
+TEST_F(CatchUpTest, AFloodOfOrdersToSynchroniseAgainRunsOneSynchronisationAtATime) {
+    signIn();
+    waitFor([&] { return syncTimesAsked().size() == 1; }, "the start-up synchronisation");
+    settleBackgroundWork();
+    service.on(4102, Script::delayed(1s, Script::answer({{"stateCode", 0},
+                                                         {"stateDesc", ""},
+                                                         {"serverSynchTime", 5},
+                                                         {"synchUserMessageCmds", nlohmann::json::array()}})));
+    for (int i = 0; i < 10000; ++i) service.push(4201, {{"synchType", 3}});
+    // A message pushed after the flood: once it is stored, every order has been handed on.
+    service.push(5201, {{"userMessage", [&] {
+                             auto body = peerMessage("after the flood");
+                             body["id"] = 77;
+                             body["beenRead"] = 0;
+                             body["contactInfos"] = nlohmann::json::array({{{"value", kPeer}}});
+                             return body;
+                         }()},
+                        {"mute", 0}});
+    waitFor([&] { return storedCount() == 1; }, "the message after the flood");
+    settleBackgroundWork();
+    EXPECT_EQ(syncTimesAsked().size(), 2u);  // the one the first order started, still unanswered
+    advance(1s);
+    waitFor([&] { return syncTimesAsked().size() == 3; }, "the one synchronisation the other orders left");
+    EXPECT_EQ(syncTimesAsked().back(), 5);
+    advance(1s);
+    settleBackgroundWork();
+    advance(1s);
+    settleBackgroundWork();
+    EXPECT_EQ(syncTimesAsked().size(), 3u);
+}
+
+TEST_F(CatchUpTest, ASynchronisationThatNeverEndsStopsAtTheCapOfItsRunAndKeepsWhatItStored) {
+    RunCaps caps;
+    caps.messagesPerSyncRun = 20;
+    RunCaps::setCurrent(caps);
+    messages.setSyncPageSize(5);
+    const auto ids = backlog(60);
+    testing::internal::CaptureStderr();
+    signIn();
+    waitFor([&] { return syncTimesAsked().size() == 4 && storedCount() == 20; }, "four pages");
+    settleBackgroundWork();
+    service.push(4201, {{"synchType", 3}});  // orders after the cap change nothing
+    settleBackgroundWork();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(syncTimesAsked().size(), 4u);
+    EXPECT_EQ(storedIds(), std::vector<int64_t>(ids.begin(), ids.begin() + 20));
+    EXPECT_EQ(storedSyncTime(), sendTimeOf(ids[19]));
+    EXPECT_NE(errors.find("more than 20 messages in one run (the cap of messages per synchronisation run)"),
+              std::string::npos)
+            << errors;
+
+    // The next connection is a new run: it goes on from what was stored.
+    service.dropConnections();
+    waitFor([&] { return storedCount() == 40; }, "the next run");
+    settleBackgroundWork();
+    EXPECT_EQ(storedIds(), std::vector<int64_t>(ids.begin(), ids.begin() + 40));
+}
+
+// A reply whose body is exactly `size` bytes of JSON text with one message of kPeer.
+nlohmann::json replyOfSize(size_t size, int64_t id) {
+    nlohmann::json message = {{"messageType", 1},
+                              {"dialogId", "13900000002"},
+                              {"id", id},
+                              {"sendTime", 1000 + id},
+                              {"beenRead", 0},
+                              {"message", Base64::encode(std::string_view("at the limit"))},
+                              {"contactInfos", nlohmann::json::array({{{"value", "13900000002"}}})}};
+    nlohmann::json body = {{"stateCode", 0},
+                           {"stateDesc", ""},
+                           {"serverSynchTime", 1000 + id},
+                           {"synchUserMessageCmds", nlohmann::json::array({{{"action", 0}, {"userMessage", message}}})}};
+    const size_t bare = body.dump().size();
+    body["stateDesc"] = std::string(size - bare, 'x');
+    return body;
+}
+
+TEST_F(CatchUpTest, AReplyOfExactlyTheBodyLimitIsStoredAndOneByteOverIsNamedOnTheStatusLineAndStandardError) {
+    PacketLimits limits;
+    limits.maxInflatedBodySize = 64 * 1024;
+    PacketLimits::setCurrent(limits);
+    ASSERT_EQ(replyOfSize(limits.maxInflatedBodySize, 1).dump().size(), limits.maxInflatedBodySize);
+    service.on(4102, Script::answer(replyOfSize(limits.maxInflatedBodySize, 1)));
+    signIn();
+    waitFor([&] { return storedCount() == 1; }, "the reply at the limit");
+    settleBackgroundWork();
+
+    service.on(4102, Script::answer(replyOfSize(limits.maxInflatedBodySize + 1, 2)));
+    const size_t drops = disconnectSeconds.size();
+    testing::internal::CaptureStderr();
+    service.push(4201, {{"synchType", 3}});
+    waitFor([&] { return disconnectSeconds.size() > drops; }, "the connection dropped");
+    settleBackgroundWork();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(storedIds(), std::vector<int64_t>{1});
+    ASSERT_FALSE(statusLines.empty());
+    EXPECT_NE(std::find(statusLines.begin(), statusLines.end(), std::string("-1 ") + MessageManager::kErrorOversized),
+              statusLines.end());
+    EXPECT_NE(errors.find("over the size limits (65536 bytes of body"), std::string::npos) << errors;
+}
+
+TEST_F(CatchUpTest, AHistoryAnswerPastItsCapOfPagesKeepsOnlyTheMessagesBeforeTheCap) {
+    RunCaps caps;
+    caps.historyPagesPerRequest = 2;
+    RunCaps::setCurrent(caps);
+    constexpr int64_t kGroup = 5;
+    nlohmann::json list = nlohmann::json::array();
+    for (int64_t id = 1; id <= 7; ++id) {
+        list.push_back({{"id", id},
+                        {"messageType", 2},
+                        {"dialogId", "Qun-5"},
+                        {"sendTime", 1000 + id},
+                        {"message", Base64::encode(std::string_view("old"))},
+                        {"contactInfos", nlohmann::json::array({{{"value", kPeer}}})}});
+    }
+    service.on(5104, Script::answer({{"stateCode", 0}, {"stateDesc", ""}, {"userMessages", list}}));
+    signIn();
+    settleBackgroundWork();
+    testing::internal::CaptureStderr();
+    QunManager().queryConverGroupMsg("Qun-5", 3, 0);
+    const auto stored = [&] {
+        return HVDatabaseManager::getInstance()->getMsgGroupMessageDatabase().getMoreLocalMessages({}, kGroup).size();
+    };
+    waitFor([&] { return stored() > 0; }, "the history answer");
+    settleBackgroundWork();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(stored(), 6u);
+    EXPECT_NE(errors.find("7 messages for 3 asked, more than 2 pages (the cap of pages per history request)"),
+              std::string::npos)
+            << errors;
+}
+
+}  // namespace
+}  // namespace quenta::test
