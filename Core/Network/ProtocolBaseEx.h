@@ -26,7 +26,7 @@ public:
 
     // Makes {"sessionId": sessionId()} (empty without a session identifier) the body and returns it.
     nlohmann::json& genBody();
-    // Reads "stateCode" (0 when absent) and "stateDesc" ("" when absent) from a reply body, which
+    // Reads "stateCode" (ReplyStatus::stateCode: 0 when absent, -1 when unreadable) and "stateDesc" ("" when absent) from a reply body, which
     // may be missing.
     virtual void parseBody(const nlohmann::json* body);
     // ProtocolBase::parse(), then parseBody() of the body read.

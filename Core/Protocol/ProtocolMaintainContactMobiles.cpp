@@ -1,6 +1,5 @@
 #include "Core/Protocol/ProtocolMaintainContactMobiles.h"
 
-#include "Core/Model/BodyFields.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
@@ -10,10 +9,17 @@ ProtocolMaintainContactMobiles::ProtocolMaintainContactMobiles()
 
 void ProtocolMaintainContactMobiles::pack() {
     nlohmann::json body = nlohmann::json::object();
-    BodyFields::put(body, "sessionId", sessionID());
-    BodyFields::put(body, "addMobiles", addMobiles_);
-    BodyFields::put(body, "removeMobiles", removeMobiles_);
-    body["initFlag"] = initFlag_;
+    // The body ends at the first value not set.
+    if (sessionID()) {
+        body["sessionId"] = *sessionID();
+        if (addMobiles_) {
+            body["addMobiles"] = *addMobiles_;
+            if (removeMobiles_) {
+                body["removeMobiles"] = *removeMobiles_;
+                body["initFlag"] = initFlag_;
+            }
+        }
+    }
     packBody(std::move(body));
 }
 

@@ -29,7 +29,8 @@ public:
     const std::vector<std::string>& registeredMobileArray() const { return registeredMobileArray_; }
     void setRegisteredMobileArray(std::vector<std::string> value) { registeredMobileArray_ = std::move(value); }
 
-    // {"sessionId", "addMobiles", "removeMobiles" (each when set), "initFlag"}.
+    // {"sessionId", "addMobiles", "removeMobiles", "initFlag"}, ending at the first value not set:
+    // without "removeMobiles" (as the contact synchronisation sends it) {"sessionId", "addMobiles"}.
     void pack() override;
     // The status and the texts of "registeredMobiles" (empty when absent).
     void parseBody(const nlohmann::json* body) override;

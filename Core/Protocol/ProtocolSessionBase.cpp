@@ -1,6 +1,7 @@
 #include "Core/Protocol/ProtocolSessionBase.h"
 
 #include "Core/Model/BodyFields.h"
+#include "Core/Network/ReplyStatus.h"
 #include "Core/Protocol/WireFields.h"
 
 namespace quenta {
@@ -12,7 +13,7 @@ ProtocolSessionBase::ProtocolSessionBase(uint32_t code, uint8_t action) {
 
 void ProtocolSessionBase::parseBody(const nlohmann::json* body) {
     const nlohmann::json& reply = WireFields::objectOrEmpty(body);
-    stateCode_ = WireFields::uint32OrZero(reply, "stateCode");
+    stateCode_ = ReplyStatus::stateCode(reply);
     stateDesc_ = WireFields::text(reply, "stateDesc");
 }
 

@@ -31,8 +31,8 @@ public:
     const std::optional<std::string>& stateDesc() const { return stateDesc_; }
     void setStateDesc(std::optional<std::string> text) { stateDesc_ = std::move(text); }
 
-    // Reads a reply body, which may be missing or not an object: "stateCode" (0 when absent or not
-    // a number) and "stateDesc" (absent when missing). Subclasses read their own keys after it;
+    // Reads a reply body, which may be missing or not an object: "stateCode" (0 when absent, -1 when it
+    // cannot be read exactly: ReplyStatus::stateCode) and "stateDesc" (absent when missing). Subclasses read their own keys after it;
     // push classes read only their own keys.
     virtual void parseBody(const nlohmann::json* body);
     // ProtocolBase::parse(), then parseBody() of the body read.

@@ -118,7 +118,7 @@ TEST_F(ContactCardMessagesTest, RequestBodies) {
              return test::sent(maintain);
          },
          2108,
-         {{"sessionId", "S-1"}, {"addMobiles", {"13800000001"}}, {"initFlag", 0}}},
+         {{"sessionId", "S-1"}, {"addMobiles", {"13800000001"}}}},
         {"query a card without a mobile sends the empty text",
          [] {
              ProtocolQueryCard query;

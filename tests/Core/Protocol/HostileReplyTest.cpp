@@ -294,8 +294,30 @@ TEST_F(HostileReplyTest, EveryClassReadsBodiesOfTheWrongShapeWithoutFailing) {
     }
 }
 
+TEST_F(HostileReplyTest, AStateCodeThatCannotBeReadExactlyIsAFailure) {
+    const struct {
+        json code;
+        int32_t expected;
+    } cases[] = {
+        {nullptr, 0},       {0, 0},          {"0", 0},           {" 12 ", 12},     {2.0, 2},
+        {-3, -3},           {803, 803},      {4294967295u, -1},  {4294967296, -1}, {-2147483649, -1},
+        {"abc", -1},        {"12abc", -1},   {"", -1},           {"+0", -1},       {1.5, -1},
+        {true, -1},         {json::array(), -1}, {json::object(), -1}, {1e300, -1},
+    };
+    for (const auto& [code, expected] : cases) {
+        SCOPED_TRACE(code.dump());
+        const json body = code.is_null() ? json::object() : json{{"stateCode", code}};
+        ProtocolConversationGroupExit leave;  // reads the status as every session-era reply does
+        leave.parseBody(&body);
+        EXPECT_EQ(static_cast<int32_t>(leave.stateCode()), expected);
+        ProtocolAudioConControl control;  // reads it as every newer reply does
+        control.parseBody(&body);
+        EXPECT_EQ(static_cast<int32_t>(control.stateCode()), expected);
+    }
+}
+
 TEST_F(HostileReplyTest, WrongTypesReadAsAbsentOrEmpty) {
-    const json body = R"({"stateCode": "abc", "stateDesc": 5, "qunId": [], "qunMembers": {"a": 1},
+    const json body = R"({"stateCode": 0, "stateDesc": 5, "qunId": [], "qunMembers": {"a": 1},
         "userMessages": "x", "count": {}, "orgEntitys": [null, 3], "audioConList": 7, "Comment": []})"_json;
 
     ProtocolConversationGroupAddMember members;
