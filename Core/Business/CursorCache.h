@@ -110,6 +110,10 @@ public:
         return value;
     }
 
+    // The row's value when its slot holds it, without loading or prefetching: a delegate asked for
+    // the rows after a row it gave reads that row here to go on from it.
+    std::optional<Value> cachedRow(int32_t row) const { return slotValue(row); }
+
     // Asks the delegate for `size` rows from `first` and stores what it answers.
     void fillWindow(int32_t first, int32_t size) { load(first, size); }
 

@@ -142,9 +142,8 @@ public:
 
 private:
     struct Search {
-        bool mobiles = false;
+        std::optional<std::string> key;  // none until the first search with a key
         std::optional<int64_t> orgId;
-        std::string pattern;
     };
     struct Download {
         bool downloading = false;

@@ -54,9 +54,17 @@ void HVOrganizationChildWindow::reset() {
     rekey(structId());
 }
 
-std::vector<HVOrganizationChildWindow::Value> HVOrganizationChildWindow::cursorCache(CursorCache<Value>&, int32_t first,
+std::vector<HVOrganizationChildWindow::Value> HVOrganizationChildWindow::cursorCache(CursorCache<Value>& cache, int32_t first,
                                                                                     int32_t size) {
-    return database().childsWithType(type_, static_cast<uint32_t>(first), structId(), static_cast<uint32_t>(size));
+    // After a coded child the page goes on from it, so that a window deep in a large node costs what
+    // the first one does (rows without code sort first and cannot be gone on from).
+    std::optional<int64_t> previousChild;
+    if (const auto previous = first > 0 ? cache.cachedRow(first - 1) : std::nullopt;
+        previous && *previous && (*previous)->code && (*previous)->structID) {
+        previousChild = *(*previous)->structID;
+    }
+    return database().childsWithType(type_, static_cast<uint32_t>(first), structId(), static_cast<uint32_t>(size),
+                                     previousChild);
 }
 
 }  // namespace quenta

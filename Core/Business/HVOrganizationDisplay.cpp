@@ -11,17 +11,6 @@ namespace {
 using HVOrganizationDisplayTable::subtreeHigh;
 using HVOrganizationDisplayTable::subtreeLow;
 
-// The two searches differ only in the column compared; both texts are fixed here.
-#define QUENTA_STORE_SEARCH(column) \
-    "organizationMember WHERE (?1 IS NULL OR org_id = ?1) AND " column " LIKE ?2 ESCAPE '\\'"
-constexpr std::string_view kCountMobiles = "select count(*) from " QUENTA_STORE_SEARCH("mobile");
-constexpr std::string_view kCountNames = "select count(*) from " QUENTA_STORE_SEARCH("name");
-constexpr std::string_view kHitsMobiles =
-        "SELECT member_id FROM " QUENTA_STORE_SEARCH("mobile") " ORDER BY name ASC limit ?3 offset ?4";
-constexpr std::string_view kHitsNames =
-        "SELECT member_id FROM " QUENTA_STORE_SEARCH("name") " ORDER BY name ASC limit ?3 offset ?4";
-#undef QUENTA_STORE_SEARCH
-
 int64_t firstInteger(SQLiteResultSet rows) { return rows.next() ? rows.longForColumn(0) : 0; }
 }  // namespace
 
@@ -211,7 +200,7 @@ void HVOrganizaionManager::startSearchWithKey(const std::optional<std::string>& 
     }
     {
         std::lock_guard lock(mutex_);
-        search_ = Search{HVOrganizationDatabase::searchesMobiles(*key), orgId, HVOrganizationDatabase::containsPattern(*key)};
+        search_ = Search{*key, orgId};
     }
     searchCache_->reset(static_cast<int32_t>(numberOfRowForSearchInner()));
 }
@@ -224,12 +213,8 @@ uint32_t HVOrganizaionManager::numberOfRowForSearchInner() const {
         std::lock_guard lock(mutex_);
         search = search_;
     }
-    if (search.pattern.empty() || !dbQueue_) return 0;
-    int64_t count = 0;
-    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-        count = firstInteger(db.executeQuery(search.mobiles ? kCountMobiles : kCountNames, search.orgId, search.pattern));
-    });
-    return static_cast<uint32_t>(count);
+    if (!search.key || !dbQueue_) return 0;
+    return database().numberOfMembersForSearchKey(*search.key, search.orgId, std::nullopt);
 }
 
 std::shared_ptr<HVModelOrganizationMember> HVOrganizaionManager::memberForSearchAtRow(uint32_t row) const {
@@ -246,12 +231,12 @@ std::vector<int64_t> HVOrganizaionManager::cursorCache(CursorCache<int64_t>& cac
             std::lock_guard lock(mutex_);
             search = search_;
         }
-        if (search.pattern.empty()) return ids;
-        dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-            SQLiteResultSet rows = db.executeQuery(search.mobiles ? kHitsMobiles : kHitsNames, search.orgId,
-                                                   search.pattern, size, first);
-            while (rows.next()) ids.push_back(rows.longForColumn(0));
-        });
+        if (!search.key) return ids;
+        const auto previousHit = first > 0 ? cache.cachedRow(first - 1) : std::nullopt;
+        for (const auto& member : database().membersForSearch(static_cast<uint32_t>(first), static_cast<uint32_t>(size),
+                                                              *search.key, search.orgId, std::nullopt, previousHit)) {
+            ids.push_back(member->memberID().value_or(0));
+        }
     } else {
         dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
             SQLiteResultSet rows = db.executeQuery(HVOrganizationDisplayTable::kVisibleRowsPage, size, first);

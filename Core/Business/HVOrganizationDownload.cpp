@@ -6,6 +6,7 @@
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/RunCaps.h"
+#include "Core/DB/DAO-NEW/HVOrganizationNameGrams.h"
 #include "Core/DB/DAO-NEW/HVOrganizationRows.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -169,7 +170,11 @@ void HVOrganizaionManager::clearDirectory() {
     dbQueue_->inTransaction([](SQLiteDatabase& db, bool&) {
         db.executeUpdate("delete from organization");
         db.executeUpdate("delete from organizationTree");
+        // Every member goes: the name grams go at once rather than member by member.
+        HVOrganizationNameGrams::pause(db);
         db.executeUpdate("delete from organizationMember");
+        HVOrganizationNameGrams::clear(db);
+        HVOrganizationNameGrams::resume(db);
     });
 }
 

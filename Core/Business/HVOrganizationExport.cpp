@@ -4,12 +4,15 @@
 #include <unordered_set>
 
 #include "Core/Business/HVOrganizaionManager.h"
+#include "Core/Business/HVOrganizationTreeCopy.h"
+#include "Core/DB/DAO-NEW/HVOrganizationNameGrams.h"
 #include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Core/Utils/HVSettings.h"
 
 namespace quenta {
 
 namespace {
+// The tree rows are copied with their codes by HVOrganizationTreeCopy.
 constexpr std::string_view kCopyDownload[] = {
         "delete from organization where org_id in ( SELECT distinct org_id from organization_tmp)",
         "delete from organizationTree where org_id in ( SELECT distinct org_id from organizationTree_tmp)",
@@ -18,9 +21,6 @@ constexpr std::string_view kCopyDownload[] = {
         "photo_res_id, org_info_url, description, status, create_time, modify_time) SELECT org_id, user_id, "
         "login_name, name, contact, contact_mobile, email, homepage, photo_res_id, org_info_url,description, status, "
         "create_time, modify_time from organization_tmp",
-        "INSERT INTO organizationTree(struct_id, parent_id, org_id, name, status, type, member_id, seq, create_time, "
-        "modify_time) SELECT struct_id, parent_id, org_id, name, status, type, member_id, seq, create_time, "
-        "modify_time from organizationTree_tmp",
         "INSERT INTO organizationMember(member_id, org_id, name, photo_res_id,company, position, mobile, telephone, "
         "email, fax, address, role_code, seq , status, create_time, modify_time,registered) SELECT member_id, org_id, "
         "name, photo_res_id,company, position, mobile, telephone, email, fax, address, role_code, seq , status, "
@@ -76,6 +76,13 @@ void HVOrganizaionManager::exportTempDataToTable() {
                 if (!ok) rollback = failed = true;
                 return ok;
             };
+            auto check = [&](bool ok) {
+                if (!ok) rollback = failed = true;
+            };
+            // The members of these organisations change wholesale: their name grams are rebuilt in
+            // one pass afterwards instead of row by row.
+            Ids membersChanged = dropped;
+            check(HVOrganizationNameGrams::pause(db));
             for (int64_t id : dropped) {
                 run("delete from organizationTree where org_id=?", id);
                 run("delete from organizationMember where org_id=?", id);
@@ -86,9 +93,18 @@ void HVOrganizaionManager::exportTempDataToTable() {
                 if (flagged(status.isStructModified) && run("delete from organizationTree where org_id=?", status.orgID)) {
                     branchesChanged = true;
                 }
-                if (flagged(status.isMemberModified)) run("delete from organizationMember where org_id=?", status.orgID);
+                if (flagged(status.isMemberModified) && run("delete from organizationMember where org_id=?", status.orgID)) {
+                    membersChanged.push_back(status.orgID.value_or(0));
+                }
+            }
+            {
+                SQLiteResultSet downloaded = db.executeQuery("SELECT distinct org_id from organizationMember_tmp");
+                while (downloaded.next()) membersChanged.push_back(downloaded.longForColumn(0));
             }
             for (std::string_view statement : kCopyDownload) run(statement);
+            check(HVOrganizationTreeCopy::copyDownloadedTree(db));
+            check(HVOrganizationNameGrams::rebuildOrganizations(db, membersChanged));
+            check(HVOrganizationNameGrams::resume(db));
         });
         failed = failed || rolledBack;
     }

@@ -26,7 +26,12 @@ void HVOrganizationSearchWindow::rekey(const Query& query) {
         std::lock_guard lock(queryMutex_);
         query_ = query;
     }
-    cache_->reset(static_cast<int32_t>(database().numberOfMembers()));
+    // A name search counts its hits through the name grams; a mobile search would scan the members
+    // for its count, so it takes their number as an upper bound.
+    const HVOrganizationDatabase directory = database();
+    cache_->reset(static_cast<int32_t>(HVOrganizationDatabase::searchesMobiles(query.key)
+                                               ? directory.numberOfMembers()
+                                               : directory.numberOfMembersForSearchKey(query.key, query.orgId, query.node)));
 }
 
 HVOrganizationSearchWindow::Value HVOrganizationSearchWindow::memberAt(uint32_t row, const std::string& key,
@@ -48,11 +53,15 @@ void HVOrganizationSearchWindow::reset() {
     query_.reset();
 }
 
-std::vector<HVOrganizationSearchWindow::Value> HVOrganizationSearchWindow::cursorCache(CursorCache<Value>&, int32_t first,
+std::vector<HVOrganizationSearchWindow::Value> HVOrganizationSearchWindow::cursorCache(CursorCache<Value>& cache, int32_t first,
                                                                                       int32_t size) {
     const Query current = query();
+    std::optional<int64_t> previousHit;
+    if (const auto previous = first > 0 ? cache.cachedRow(first - 1) : std::nullopt; previous && *previous) {
+        previousHit = (*previous)->memberID();
+    }
     return database().membersForSearch(static_cast<uint32_t>(first), static_cast<uint32_t>(size), current.key,
-                                       current.orgId, current.node);
+                                       current.orgId, current.node, previousHit);
 }
 
 }  // namespace quenta

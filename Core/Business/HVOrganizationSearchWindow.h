@@ -12,8 +12,9 @@ namespace quenta {
 
 // A row-cache window over the hits of one member search (key, organisation, node), so that a list
 // that reads the hits row by row runs one query per window instead of one scan per row. Another
-// search re-keys it. Its total is the number of members, an upper bound of the hits: a row beyond
-// the last hit answers none. Threads as the child windows: the window's lock is held across the
+// search re-keys it. Its total is the number of hits of a name search, and the number of members
+// (an upper bound) for a mobile search: a row beyond the last hit answers none. A window that
+// follows one already loaded goes on after its last hit rather than counting its way there. Threads as the child windows: the window's lock is held across the
 // re-keying and the read; the prefetch reads the search under a lock of its own.
 class HVOrganizationSearchWindow : public HVCursorCacheDelegate<std::shared_ptr<HVModelOrganizationMember>>,
                                    public std::enable_shared_from_this<HVOrganizationSearchWindow> {

@@ -49,6 +49,8 @@ std::shared_ptr<HVModelOrganizationMember> memberIn(SQLiteDatabase& db, const Nu
 struct HVOrganizationDatabase::Search {
     bool findsNobody = false;
     bool mobiles = false;
+    bool byGrams = false;  // names, through the name grams
+    std::string key;
     std::optional<int64_t> orgId;
     std::string pattern;
     std::optional<std::string> low;
@@ -75,6 +77,8 @@ HVOrganizationDatabase::Search HVOrganizationDatabase::searchFor(const std::stri
                                                                  const Number& node) const {
     Search search;
     search.mobiles = searchesMobiles(key);
+    search.byGrams = !search.mobiles && !key.empty();
+    search.key = key;
     search.orgId = orgId;
     search.pattern = containsPattern(key);
     if (const auto id = nodeOf(node)) {
@@ -96,10 +100,27 @@ HVOrganizationDatabase::Search HVOrganizationDatabase::searchFor(const std::stri
     "EXISTS(select null from organizationTree where code >= ?3 and code < ?4 and organizationMember.member_id = "  \
     "member_id))"
 
+// A name search reads the grams of the key's first one or two characters (lower case, as the
+// grams are made) in name order and keeps the names that contain the key; the hits' member rows
+// are read by id. Keyset paging goes on after a hit's (name, member id), so that no window re-reads
+// the hits before it.
+#define QUENTA_GRAM_CONDITIONS                                                                                       \
+    "g.gram = substr(lower(?2), 1, 2) AND (?1 IS NULL OR g.org_id = ?1) AND g.name LIKE ?3 ESCAPE '\\' AND (?4 IS " \
+    "NULL OR EXISTS(select null from organizationTree where code >= ?4 and code < ?5 and member_id = g.member_id))"
+#define QUENTA_GRAM_COUNT "select count(*) FROM organizationMember_name_gram g WHERE " QUENTA_GRAM_CONDITIONS
+#define QUENTA_GRAM_HITS                                                                                            \
+    "SELECT m.* FROM organizationMember_name_gram g CROSS JOIN organizationMember m ON m.member_id = g.member_id " \
+    "WHERE " QUENTA_GRAM_CONDITIONS
+#define QUENTA_GRAM_HITS_FROM " ORDER BY g.name, g.member_id limit ?6 offset ?7"
+#define QUENTA_GRAM_HITS_AFTER                                                                                  \
+    " AND (g.name, g.member_id) > (select name, member_id from organizationMember where member_id = ?6) ORDER BY " \
+    "g.name, g.member_id limit ?7"
+
 uint32_t HVOrganizationDatabase::numberOfMembersForSearchKey(const std::string& key, const Number& orgId,
                                                              const Number& node) const {
     const Search s = searchFor(key, orgId, node);
     if (s.findsNobody) return 0;
+    if (s.byGrams) return static_cast<uint32_t>(queryInteger(QUENTA_GRAM_COUNT, s.orgId, s.key, s.pattern, s.low, s.high));
     const std::string_view sql = s.mobiles ? "select count(*) from " QUENTA_MEMBER_SEARCH("mobile")
                                            : "select count(*) from " QUENTA_MEMBER_SEARCH("name");
     return static_cast<uint32_t>(queryInteger(sql, s.orgId, s.pattern, s.low, s.high));
@@ -115,9 +136,18 @@ std::shared_ptr<HVModelOrganizationMember> HVOrganizationDatabase::memberForSear
 
 HVOrganizationDatabase::Members HVOrganizationDatabase::membersForSearch(uint32_t first, uint32_t count,
                                                                          const std::string& key, const Number& orgId,
-                                                                         const Number& node) const {
+                                                                         const Number& node,
+                                                                         std::optional<int64_t> previousHit) const {
     const Search s = searchFor(key, orgId, node);
     if (s.findsNobody) return {};
+    if (s.byGrams && previousHit) {
+        return queryList(HVOrganizationRows::readMember, QUENTA_GRAM_HITS QUENTA_GRAM_HITS_AFTER, s.orgId,
+                         s.key, s.pattern, s.low, s.high, *previousHit, static_cast<int64_t>(count));
+    }
+    if (s.byGrams) {
+        return queryList(HVOrganizationRows::readMember, QUENTA_GRAM_HITS QUENTA_GRAM_HITS_FROM, s.orgId,
+                         s.key, s.pattern, s.low, s.high, static_cast<int64_t>(count), static_cast<int64_t>(first));
+    }
     const std::string_view sql =
             s.mobiles ? "SELECT * FROM " QUENTA_MEMBER_SEARCH("mobile") " ORDER BY name ASC limit ?5 offset ?6"
                       : "SELECT * FROM " QUENTA_MEMBER_SEARCH("name") " ORDER BY name ASC limit ?5 offset ?6";
@@ -129,6 +159,11 @@ uint32_t HVOrganizationDatabase::numberOfMembers() const {
     return static_cast<uint32_t>(queryInteger("select count(*) from organizationMember"));
 }
 #undef QUENTA_MEMBER_SEARCH
+#undef QUENTA_GRAM_CONDITIONS
+#undef QUENTA_GRAM_COUNT
+#undef QUENTA_GRAM_HITS
+#undef QUENTA_GRAM_HITS_FROM
+#undef QUENTA_GRAM_HITS_AFTER
 
 std::shared_ptr<HVModelOrgAdmin> HVOrganizationDatabase::getOrgAdminByLoginName(const std::string& loginName) const {
     return queryFirst(HVOrganizationRows::readAdmin, "SELECT ALL * FROM organizationAdmin where login_name=?", loginName);
@@ -200,10 +235,13 @@ HVOrganizationDatabase::Structs HVOrganizationDatabase::getOrganizationStructLis
 }
 
 HVOrganizationDatabase::Structs HVOrganizationDatabase::childsWithType(int32_t type, uint32_t index, const Number& node,
-                                                                       uint32_t maxCount) const {
+                                                                       uint32_t maxCount,
+                                                                       std::optional<int64_t> previousChild) const {
     Structs children;
     queryInDatabase([&](SQLiteDatabase& db) {
-        children = readAll(db.executeQuery(kChildrenPage, nodeOf(node).value_or(0), type, maxCount, index),
+        const int64_t parent = nodeOf(node).value_or(0);
+        children = readAll(previousChild ? db.executeQuery(kChildrenPageAfter, parent, type, *previousChild, maxCount)
+                                         : db.executeQuery(kChildrenPage, parent, type, maxCount, index),
                            HVOrganizationRows::readStruct);
         for (const auto& child : children) {
             if (child->type == kMemberEntry) child->orgMember = memberIn(db, child->orgMemberID);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,8 @@ namespace quenta {
 //
 // A node id of none, 0 or below stands for the top level (branches with parent 0). The search key
 // finds members whose mobile (a key that begins with a decimal integer) or name (any other key)
-// contains it literally, ASCII letters in any case; "%", "_" and quotes are plain characters.
+// contains it literally, ASCII letters in any case; "%", "_" and quotes are plain characters. Names
+// are found through their grams (HVOrganizationNameGrams), mobiles by a walk in name order.
 class HVOrganizationDatabase : public HVRecordDatabase {
 public:
     static constexpr int32_t kBranch = 0;
@@ -34,7 +36,12 @@ public:
     // The statements that browse and count a node's children and a branch's members; each reads
     // through an index, never a whole table.
     static constexpr std::string_view kChildrenPage =
-            "SELECT ALL * FROM organizationTree WHERE parent_id = ? and type = ? ORDER BY code ASC limit ? offset ?";
+            "SELECT ALL * FROM organizationTree WHERE parent_id = ? and type = ? ORDER BY code ASC, id ASC limit ? offset ?";
+    // The page after a child, in the same order (ties in code by row id), without counting the
+    // children before it.
+    static constexpr std::string_view kChildrenPageAfter =
+            "SELECT ALL * FROM organizationTree WHERE parent_id = ? and type = ? AND (code, id) > (SELECT code, id FROM "
+            "organizationTree WHERE struct_id = ?) ORDER BY code ASC, id ASC limit ?";
     static constexpr std::string_view kChildrenCount = "select count(*) from organizationTree where parent_id = ? and type = ?";
     static constexpr std::string_view kSubtreeMemberCount =
             "SELECT count(*) FROM organizationTree where type = 1 AND code >= ? AND code < ?";
@@ -61,8 +68,9 @@ public:
     // Not completed.
     Structs getOrganizationStructListByMemberID(const Number& memberId) const;
     // Up to maxCount children of that type, in code order, from position index; member entries
-    // carry their members (read in the same statement).
-    Structs childsWithType(int32_t type, uint32_t index, const Number& node, uint32_t maxCount) const;
+    // carry their members. Given the id of the child at index - 1, the page goes on after it.
+    Structs childsWithType(int32_t type, uint32_t index, const Number& node, uint32_t maxCount,
+                           std::optional<int64_t> previousChild = std::nullopt) const;
     std::shared_ptr<HVModelOrganizationStruct> childWithType(int32_t type, uint32_t index, const Number& node) const;
     uint32_t numberOfChildrenWithType(int32_t type, const Number& node) const;
     Members getAllKeepedMembers() const;
@@ -72,9 +80,10 @@ public:
     uint32_t numberOfMembersForSearchKey(const std::string& key, const Number& orgId, const Number& node) const;
     std::shared_ptr<HVModelOrganizationMember> memberForSearchAtRow(uint32_t row, const std::string& key,
                                                                      const Number& orgId, const Number& node) const;
-    // Up to `count` of those members from position `first`.
+    // Up to `count` of those members from position `first`; given the member id of the hit at
+    // first - 1, a name search goes on after that hit instead of counting its way to `first`.
     Members membersForSearch(uint32_t first, uint32_t count, const std::string& key, const Number& orgId,
-                             const Number& node) const;
+                             const Number& node, std::optional<int64_t> previousHit = std::nullopt) const;
     // Every member of the file (an upper bound of any search's hits).
     uint32_t numberOfMembers() const;
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Core/DB/DAO-NEW/HVOrganizationDisplayTable.h"
+#include "Core/DB/DAO-NEW/HVOrganizationNameGrams.h"
 
 namespace quenta::HVOrganizationIndexes {
 
@@ -38,6 +39,7 @@ bool createIndexes(HVDatabaseQueue& queue) {
         for (std::string_view statement : kStatements) {
             if (!db.executeUpdate(statement)) rollback = true;
         }
+        if (!HVOrganizationNameGrams::install(db)) rollback = true;
     });
     return !rolledBack;
 }

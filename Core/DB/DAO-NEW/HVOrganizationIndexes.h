@@ -16,7 +16,8 @@ namespace quenta::HVOrganizationIndexes {
 std::span<const std::string_view> statements();
 
 // Creates the display table of the directory screen (with its index and the triggers that keep it
-// in step with the tree) when missing, and the indexes above, in one transaction; answers whether
+// in step with the tree) when missing, the indexes above and the name grams of the member search,
+// in one transaction; answers whether
 // all of them exist afterwards. The directory works without them, only more slowly. The write
 // connection also gets a page cache of 8 MiB, for the export of a download.
 bool createIndexes(HVDatabaseQueue& queue);

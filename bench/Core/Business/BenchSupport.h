@@ -41,6 +41,16 @@ inline int64_t statusKilobytes(const std::string& key) {
     return 0;
 }
 
+// A raw connection to a store's file with the settings the database queue gives its write
+// connection (write-ahead log, "synchronous = NORMAL"), so that a raw baseline commits as the store
+// does and not at SQLite's default "synchronous = FULL".
+inline sqlite3* openLikeTheStore(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    return db;
+}
+
 // Binds a record's value, or NULL when it is absent. Not named `bind`: for a non-const optional,
 // argument-dependent lookup would pick std::bind instead, which binds nothing.
 inline void bindOrNull(sqlite3_stmt* statement, int index, const Text& text) {

@@ -1,13 +1,15 @@
 // The organisation directory of 3 organisations, 5,000 branches and 100,000 members downloaded
 // from the local service over a real socket (status, organisation, 53 branch pages and 51 member
-// pages of 2,000) and exported into the live tables with codes, levels and paths, against raw
-// prepared inserts of the same rows into the same tables in one transaction (goal: at most 3 times
-// the raw inserts, the service's own work and the transfer included). The counter peak_MiB is how
-// far the process's resident memory rose above the signed-in idle client during a download
-// (goal: at most 64 MiB; the in-process service's pages count too). Then the reads: browsing the
-// 10,000 member entries of one node row by row through the member window (goal: p99 under 1 ms
-// per row) and the first 50 hits of the search "138" and of a two-character name (goal: under
-// 16 ms).
+// pages of 2,000) and exported into the live tables with codes, levels, paths and the name grams of
+// the member search, against raw prepared inserts of the same rows (read back from the store's
+// file: tree rows, members and grams) into the same tables with the same indexes and connection
+// settings in one transaction, in the same run (goal: at most 1.5 times the raw inserts, the
+// service's own work and the transfer included). The counter peak_MiB is how far the process's
+// resident memory rose above the signed-in idle client during a download (goal: at most 64 MiB;
+// the in-process service's pages count too). Then the reads: browsing the 10,000 member entries of
+// one node row by row through the member window (goals: p99 under 1 ms per row, and the longest
+// window refill at most 3 times the median refill), and the first 50 hits of a two-character name
+// against those of the digits "138", each search cold (goal: at most 3 times).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "Core/Business/HVOrganizaionManager.h"
@@ -36,6 +39,7 @@
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/OrganisationDesk.h"
 #include "tools/local-service/SessionDesk.h"
+#include "bench/Core/Business/BenchSupport.h"
 
 namespace quenta {
 namespace {
@@ -85,7 +89,6 @@ public:
         return RunLoop::main().runUntil([&] { return downloads_ > before; },
                                         RunLoop::main().clock().now() + std::chrono::minutes(5));
     }
-    const std::filesystem::path& home() const { return home_; }
 
 private:
     std::filesystem::path home_;
@@ -95,83 +98,138 @@ private:
     int downloads_ = 0;
 };
 
-void BM_DownloadAndExport(benchmark::State& state) {
+// The rows of one table as read back from the store's file, to be inserted raw.
+struct Rows {
+    std::string insert;
+    int columns = 0;
+    std::vector<std::variant<std::monostate, int64_t, std::string>> values;  // row after row
+};
+
+Rows readBack(sqlite3* db, const std::string& table, const std::string& columns, const std::string& order) {
+    Rows rows;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, ("select " + columns + " from " + table + " order by " + order).c_str(), -1, &select, nullptr);
+    rows.columns = sqlite3_column_count(select);
+    std::string marks;
+    for (int c = 0; c < rows.columns; ++c) marks += c ? ", ?" : "?";
+    rows.insert = "insert into " + table + "(" + columns + ") values (" + marks + ")";
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        for (int c = 0; c < rows.columns; ++c) {
+            switch (sqlite3_column_type(select, c)) {
+                case SQLITE_NULL: rows.values.emplace_back(std::monostate{}); break;
+                case SQLITE_INTEGER: rows.values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(select, c))); break;
+                default: rows.values.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, c)))); break;
+            }
+        }
+    }
+    sqlite3_finalize(select);
+    return rows;
+}
+
+void insertRaw(sqlite3* db, const Rows& rows) {
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, rows.insert.c_str(), -1, &insert, nullptr);
+    for (size_t at = 0; at < rows.values.size(); at += static_cast<size_t>(rows.columns)) {
+        for (int c = 0; c < rows.columns; ++c) {
+            const auto& value = rows.values[at + static_cast<size_t>(c)];
+            if (const auto* number = std::get_if<int64_t>(&value)) {
+                sqlite3_bind_int64(insert, c + 1, *number);
+            } else if (const auto* text = std::get_if<std::string>(&value)) {
+                sqlite3_bind_text(insert, c + 1, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+            } else {
+                sqlite3_bind_null(insert, c + 1);
+            }
+        }
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+}
+
+// A file with the organisation file's schema, indexes and triggers, written by a raw connection with
+// the store's settings; the name-gram triggers are paused, as the export pauses them, since the
+// grams are among the rows inserted.
+class RawFile {
+public:
+    RawFile() : folder_(std::filesystem::temp_directory_path() / "quenta-bench-organisation-raw") {
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+        queue_ = HVDbHelper("HalvoOrg.db", HVDbSchema::kVersion, folder_).getDataBase();
+        HVOrganizationIndexes::createIndexes(*queue_);
+        db_ = openLikeTheStore(folder_ / "HalvoOrg.db");
+        sqlite3_exec(db_, "PRAGMA cache_size = -8192; INSERT INTO organizationMember_name_gram_paused VALUES (1)", nullptr,
+                     nullptr, nullptr);
+    }
+    ~RawFile() {
+        sqlite3_close(db_);
+        queue_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    // Seconds to insert the rows in one transaction into the emptied tables.
+    double insert(const std::vector<Rows>& tables) {
+        sqlite3_exec(db_, "delete from organizationTree; delete from organizationMember; delete from organizationMember_name_gram",
+                     nullptr, nullptr, nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        sqlite3_exec(db_, "begin exclusive transaction", nullptr, nullptr, nullptr);
+        for (const Rows& rows : tables) insertRaw(db_, rows);
+        sqlite3_exec(db_, "commit transaction", nullptr, nullptr, nullptr);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::shared_ptr<HVDatabaseQueue> queue_;
+    sqlite3* db_ = nullptr;
+};
+
+std::vector<Rows> storedRows(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::vector<Rows> tables{
+            readBack(db, "organizationTree",
+                     "struct_id, parent_id, org_id, name, status, type, member_id, seq, create_time, modify_time, code, level, path",
+                     "id"),
+            readBack(db, "organizationMember",
+                     "member_id, org_id, name, photo_res_id, company, position, mobile, telephone, email, fax, address, "
+                     "role_code, seq, status, create_time, modify_time, registered",
+                     "id"),
+            readBack(db, "organizationMember_name_gram", "gram, name, member_id, org_id", "gram, name, member_id")};
+    sqlite3_close(db);
+    return tables;
+}
+
+void BM_DownloadAgainstRawInserts(benchmark::State& state) {
     SignedInClient client;
     if (!client.online()) return state.SkipWithError("not signed in");
+    RawFile raw;
     int64_t peak = 0;
+    double system = 0;
+    double baseline = 0;
     for (auto _ : state) {
         const int64_t idle = statusKilobytes("VmRSS");
         std::ofstream("/proc/self/clear_refs") << "5";  // the peak from here on
+        const auto start = std::chrono::steady_clock::now();
         if (!client.download()) state.SkipWithError("no download");
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         peak = std::max(peak, statusKilobytes("VmHWM") - idle);
+        system += seconds;
+        state.SetIterationTime(seconds);
+        baseline += raw.insert(storedRows(std::filesystem::path(HVSettings::getInstance()->getCurrDBPath().value_or("")) /
+                                          HVOrganizaionManager::kFileName));
     }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["system_ms"] = system / iterations * 1000;
+    state.counters["raw_ms"] = baseline / iterations * 1000;
+    state.counters["ratio"] = system / baseline;
+    state.counters["goal"] = 1.5;
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
-    state.counters["members"] = HVOrganizationBuzManager::numberOfMembersForSearchKey("1", std::nullopt, std::nullopt);
+    state.counters["members"] = HVOrganizationBuzManager::database().numberOfMembers();
 }
-BENCHMARK(BM_DownloadAndExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_DownloadAgainstRawInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-void BM_RawPreparedInserts(benchmark::State& state) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quenta-bench-organisation-raw";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const auto queue = HVDbHelper("HalvoOrg.db", HVDbSchema::kVersion, folder).getDataBase();
-    HVOrganizationIndexes::createIndexes(*queue);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((folder / "HalvoOrg.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_stmt* node = nullptr;
-    sqlite3_stmt* member = nullptr;
-    sqlite3_prepare_v2(db,
-                       "insert into organizationTree(struct_id, parent_id, org_id, name, status, type, member_id, seq, "
-                       "code, level, path) values (?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?)",
-                       -1, &node, nullptr);
-    sqlite3_prepare_v2(db,
-                       "insert into organizationMember(member_id, org_id, name, mobile, position, role_code, seq, "
-                       "status, registered) values (?, ?, ?, ?, ?, ?, ?, 0, 1)",
-                       -1, &member, nullptr);
-    const int64_t branches = kSize.branches;
-    const int64_t members = kSize.members;
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(db, "delete from organizationTree; delete from organizationMember", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
-        for (int64_t id = 1; id <= branches + members; ++id) {
-            const bool entry = id > branches;
-            const std::string code = "n_1-n0001_" + std::to_string(id);
-            sqlite3_bind_int64(node, 1, id);
-            sqlite3_bind_int64(node, 2, id == 1 ? 0 : 1 + id % 97);
-            sqlite3_bind_int64(node, 3, 7001 + id % 3);
-            sqlite3_bind_text(node, 4, "研发部", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(node, 5, entry ? 1 : 0);
-            sqlite3_bind_int64(node, 6, entry ? id - branches : 0);
-            sqlite3_bind_int64(node, 7, id % 50);
-            sqlite3_bind_text(node, 8, code.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int64(node, 9, 2);
-            sqlite3_bind_text(node, 10, entry ? nullptr : "组织1-研发部", -1, SQLITE_STATIC);
-            sqlite3_step(node);
-            sqlite3_reset(node);
-            if (!entry) continue;
-            const std::string mobile = "138" + std::to_string(10000000 + id);
-            sqlite3_bind_int64(member, 1, id - branches);
-            sqlite3_bind_int64(member, 2, 7001 + id % 3);
-            sqlite3_bind_text(member, 3, "王小明", -1, SQLITE_STATIC);
-            sqlite3_bind_text(member, 4, mobile.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(member, 5, "工程师", -1, SQLITE_STATIC);
-            sqlite3_bind_text(member, 6, "R1", -1, SQLITE_STATIC);
-            sqlite3_bind_int64(member, 7, id % 50);
-            sqlite3_step(member);
-            sqlite3_reset(member);
-        }
-        if (sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(db));
-    }
-    sqlite3_finalize(node);
-    sqlite3_finalize(member);
-    sqlite3_close(db);
-    std::filesystem::remove_all(folder);
-}
-BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-// p99 of the times to read each of 10,000 member entries of one node in order.
+// Every read of each of 10,000 member entries of one node in order: p99 and p99.9 of all reads, and
+// the refills (reads of a row the member window did not hold, which load a window on the reader's
+// thread): their median and the longest.
 void BM_BrowseTenThousandEntries(benchmark::State& state) {
     SignedInClient client;
     if (!client.online() || !client.download()) return state.SkipWithError("no directory");
@@ -190,19 +248,34 @@ void BM_BrowseTenThousandEntries(benchmark::State& state) {
     });
     HVOrganizationBuzManager::resetCache();
     const uint32_t count = HVOrganizationBuzManager::numberOfMembersInNode(node);
+    const auto& window = HVOrganizationBuzManager::getMemberCache();
     std::vector<double> micros;
+    std::vector<double> refills;
     for (auto _ : state) {
-        micros.clear();
         for (uint32_t index = 0; index < count; ++index) {
+            const bool held = index > 0 && window->structId() == Number(node) &&
+                              window->cache()->cachedRow(static_cast<int32_t>(index)).has_value();
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(HVOrganizationBuzManager::memberAtIndex(index, node));
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+            const double spent = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            micros.push_back(spent);
+            if (!held) refills.push_back(spent);
         }
         HVOrganizationBuzManager::resetCache();
     }
     std::sort(micros.begin(), micros.end());
+    std::sort(refills.begin(), refills.end());
+    auto at = [](const std::vector<double>& sorted, size_t permille) {
+        return sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * permille / 1000)];
+    };
     state.counters["rows"] = count;
-    state.counters["p99_us"] = micros.empty() ? 0 : micros[micros.size() * 99 / 100];
+    state.counters["p99_us"] = at(micros, 990);
+    state.counters["p999_us"] = at(micros, 999);
+    state.counters["refills"] = static_cast<double>(refills.size());
+    state.counters["median_refill_us"] = at(refills, 500);
+    state.counters["longest_refill_us"] = refills.empty() ? 0 : refills.back();
+    state.counters["ratio"] = refills.empty() ? 0 : refills.back() / at(refills, 500);
+    state.counters["goal"] = 3;
     state.counters["branch_member_count_us"] = [&] {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(HVOrganizationBuzManager::getOrganizationStructByID(node));
@@ -211,21 +284,37 @@ void BM_BrowseTenThousandEntries(benchmark::State& state) {
 }
 BENCHMARK(BM_BrowseTenThousandEntries)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The first 50 hits of a search, one row at a time as the search list reads them.
-void BM_SearchFirstFiftyHits(benchmark::State& state, const char* key) {
+// The first 50 hits of a search, one row at a time as the search list reads them, from a cold
+// window: seconds.
+double firstFiftyHits(const char* key) {
+    HVOrganizationBuzManager::resetCache();
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t row = 0; row < 50; ++row) {
+        benchmark::DoNotOptimize(HVOrganizationBuzManager::memberForSearchAtRow(row, key, std::nullopt, std::nullopt));
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A two-character name against digits, alternately, in the same run; the time reported is the
+// name's.
+void BM_SearchNameAgainstDigits(benchmark::State& state) {
     SignedInClient client;
     if (!client.online() || !client.download()) return state.SkipWithError("no directory");
+    double name = 0;
+    double digits = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        HVOrganizationBuzManager::resetCache();  // every search starts cold
-        state.ResumeTiming();
-        for (uint32_t row = 0; row < 50; ++row) {
-            benchmark::DoNotOptimize(HVOrganizationBuzManager::memberForSearchAtRow(row, key, std::nullopt, std::nullopt));
-        }
+        digits += firstFiftyHits("138");
+        const double seconds = firstFiftyHits("王伟");
+        name += seconds;
+        state.SetIterationTime(seconds);
     }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["name_ms"] = name / iterations * 1000;
+    state.counters["digits_ms"] = digits / iterations * 1000;
+    state.counters["ratio"] = name / digits;
+    state.counters["goal"] = 3;
 }
-BENCHMARK_CAPTURE(BM_SearchFirstFiftyHits, digits, "138")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_SearchFirstFiftyHits, name, "王伟")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SearchNameAgainstDigits)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(50);
 
 }  // namespace
 }  // namespace quenta

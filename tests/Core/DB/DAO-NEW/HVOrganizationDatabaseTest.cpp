@@ -133,6 +133,65 @@ TEST_F(HVOrganizationDatabaseTest, TheSearchFindsTheKeyLiterallyByMobileOrNameIn
     EXPECT_EQ(database.numberOfMembersForSearchKey("1", std::nullopt, 999), 0u);
 }
 
+TEST_F(HVOrganizationDatabaseTest, NameGramsFindOneAndTwoCharacterKeysAndFollowEveryChangeOfTheMembers) {
+    int64_t id = 600;
+    for (const char* name : {"王伟明", "王伟", "伟王", "王王", "Wang伟", "100%王", "欧阳王伟"}) {
+        ++id;
+        member(id, name, "1590000" + std::to_string(id), 1000 + id, 1, "n_1-m_" + std::string(name), 1);
+    }
+    const std::map<std::string, std::vector<std::string>> cases{
+            {"王", {"100%王", "伟王", "欧阳王伟", "王伟", "王伟明", "王王"}},
+            {"王伟", {"欧阳王伟", "王伟", "王伟明"}},
+            {"伟明", {"王伟明"}},
+            {"王伟明", {"王伟明"}},
+            {"王王", {"王王"}},
+            {"WANG", {"Wang伟"}},
+            {"g伟", {"Wang伟"}},
+            {"%王", {"100%王"}},
+            {"0%王", {}},  // begins with a number: searches mobiles
+            {"%", {"100%王", "Li_100%"}},
+            {"_1", {"Li_100%"}},
+            {"1590000601", {"王伟明"}},
+            {"赵", {}},
+            {"王赵", {}},
+    };
+    for (const auto& [key, names] : cases) EXPECT_EQ(searchNames(key, std::nullopt, std::nullopt), names) << key;
+    EXPECT_EQ(searchNames("王伟", 7, 12), std::vector<std::string>{});
+
+    // Grams follow a replaced, renamed and deleted member.
+    execute("replace into organizationMember(member_id, org_id, name) values (601, 7, '赵六')");
+    execute("update organizationMember set name = '王赵' where member_id = 602");
+    execute("delete from organizationMember where member_id = 603");
+    EXPECT_EQ(searchNames("王伟", std::nullopt, std::nullopt), std::vector<std::string>{"欧阳王伟"});
+    EXPECT_EQ(searchNames("赵", std::nullopt, std::nullopt), (std::vector<std::string>{"王赵", "赵六"}));
+    EXPECT_EQ(searchNames("伟", std::nullopt, std::nullopt), (std::vector<std::string>{"Wang伟", "欧阳王伟"}));
+}
+
+TEST_F(HVOrganizationDatabaseTest, PagingAfterAHitGivesTheSameHitsAsCountingToTheirPosition) {
+    // Equal names, whose order is their member ids, across pages of 7.
+    for (int64_t id = 700; id < 730; ++id) member(id, id % 2 ? "李伟" : "李伟民", "", 2000 + id, 1, "n_1-m_李伟", 1);
+    const auto all = database.membersForSearch(0, 100, "李伟", std::nullopt, std::nullopt);
+    ASSERT_EQ(all.size(), 30u);
+    ASSERT_EQ(database.numberOfMembersForSearchKey("李伟", std::nullopt, std::nullopt), 30u);
+    for (uint32_t first = 7; first < 30; first += 7) {
+        const auto after = database.membersForSearch(first, 7, "李伟", std::nullopt, std::nullopt, all[first - 1]->memberID());
+        const auto counted = database.membersForSearch(first, 7, "李伟", std::nullopt, std::nullopt);
+        ASSERT_EQ(after.size(), counted.size()) << first;
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i]->memberID(), all[first + i]->memberID()) << first + i;
+            EXPECT_EQ(counted[i]->memberID(), all[first + i]->memberID()) << first + i;
+        }
+    }
+    // The same for the children of a node, after a child.
+    const auto children = database.childsWithType(1, 0, 1, 100);
+    ASSERT_EQ(children.size(), 31u);  // it's and the thirty
+    for (uint32_t first = 5; first < 31; first += 5) {
+        const auto after = database.childsWithType(1, first, 1, 5, children[first - 1]->structID);
+        ASSERT_EQ(after.size(), std::min<size_t>(5, 31 - first));
+        for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i]->structID, children[first + i]->structID);
+    }
+}
+
 TEST_F(HVOrganizationDatabaseTest, KeepingAMemberTwiceFailsAndRemovingItByMobileSucceeds) {
     const auto zhang = database.getOrganizationMemberByID(501);
     EXPECT_TRUE(database.keep(zhang, true));
@@ -146,7 +205,7 @@ TEST_F(HVOrganizationDatabaseTest, KeepingAMemberTwiceFailsAndRemovingItByMobile
 
 TEST_F(HVOrganizationDatabaseTest, NoBrowseOrCountReadsAWholeTable) {
     const std::vector<std::string_view> statements{
-            HVOrganizationDatabase::kChildrenPage, HVOrganizationDatabase::kChildrenCount,
+            HVOrganizationDatabase::kChildrenPage, HVOrganizationDatabase::kChildrenPageAfter, HVOrganizationDatabase::kChildrenCount,
             HVOrganizationDatabase::kSubtreeMemberCount, HVOrganizationDisplayTable::kVisibleRowsPage,
             HVOrganizationDisplayTable::kVisibleRowsCount};
     for (std::string_view statement : statements) {
