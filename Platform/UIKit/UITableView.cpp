@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/UIKit/MainThreadCheck.h"
+
 namespace quenta {
 
 namespace {
@@ -97,10 +99,9 @@ void UITableView::measure() {
         y += section.headerHeight;
         const int rows = source->numberOfRowsInSection ? literalCount(source->numberOfRowsInSection(*this, s)) : 0;
         section.rowTops.reserve(static_cast<size_t>(rows) + 1);
-        const bool askHeights = static_cast<bool>(delegate->heightForRowAtIndexPath);
         for (int r = 0; r < rows; ++r) {
             section.rowTops.push_back(y);
-            y += askHeights ? literalHeight(delegate->heightForRowAtIndexPath(*this, {s, r})) : rowHeight_;
+            y += rowHeightAt({s, r}, delegate.get());
         }
         section.rowTops.push_back(y);
         section.footerHeight = sectionViewHeight(s, false, source, delegate);
@@ -110,6 +111,11 @@ void UITableView::measure() {
     contentHeight_ = y + (tableFooterView_ ? tableFooterView_->bounds().size.height : 0);
     measured_ = true;
     setContentSize({bounds().size.width, contentHeight_});
+}
+
+double UITableView::rowHeightAt(NSIndexPath indexPath, const UITableViewDelegate* delegate) {
+    if (!delegate || !delegate->heightForRowAtIndexPath) return rowHeight_;
+    return literalHeight(delegate->heightForRowAtIndexPath(*this, indexPath));
 }
 
 void UITableView::placeTableViews() {
@@ -123,6 +129,7 @@ void UITableView::placeTableViews() {
 }
 
 void UITableView::reloadData() {
+    requireMainThread("UITableView::reloadData");
     endSwipe();
     recycleAll();
     measure();
@@ -416,25 +423,171 @@ void UITableView::commitDeletion(NSIndexPath indexPath) {
     if (source && source->commitEditingStyle) source->commitEditingStyle(*this, UITableViewCell::EditingStyle::remove, indexPath);
 }
 
-void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation) {
-    std::vector<NSIndexPath> deleted;
-    for (const auto& indexPath : indexPaths) {
-        if (validIndexPath(indexPath)) deleted.push_back(indexPath);
+namespace {
+// The valid index paths, sorted and without repeats.
+std::vector<NSIndexPath> sortedUnique(std::vector<NSIndexPath> paths) {
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    return paths;
+}
+}  // namespace
+
+bool UITableView::dataSourceCountsMatch(const std::vector<NSIndexPath>& changed, int rowsPerChange) const {
+    const auto source = dataSource();
+    if (!source) return false;
+    auto& self = const_cast<UITableView&>(*this);
+    const int sections = source->numberOfSectionsInTableView ? literalCount(source->numberOfSectionsInTableView(self)) : 1;
+    if (sections != numberOfSections()) return false;
+    for (auto run = changed.begin(); run != changed.end();) {
+        const int section = run->section;
+        const auto end = std::find_if(run, changed.end(), [&](const NSIndexPath& at) { return at.section != section; });
+        const int rows = source->numberOfRowsInSection ? literalCount(source->numberOfRowsInSection(self, section)) : 0;
+        if (rows != numberOfRowsInSection(section) + rowsPerChange * static_cast<int>(end - run)) return false;
+        run = end;
     }
-    if (deleted.empty()) return;
-    if (selected_) {
-        const bool selectedGoes = std::find(deleted.begin(), deleted.end(), *selected_) != deleted.end();
-        const auto above = std::count_if(deleted.begin(), deleted.end(), [&](const NSIndexPath& path) {
-            return path.section == selected_->section && path.row < selected_->row;
-        });
-        if (selectedGoes) selected_.reset();
-        else selected_->row -= static_cast<int>(above);
+    return true;
+}
+
+void UITableView::spliceRows(int section, int first, int removed, std::span<const double> heights) {
+    auto& tops = sections_[section].rowTops;
+    const auto inserted = static_cast<std::ptrdiff_t>(heights.size());
+    const double oldEnd = tops[first + removed];
+    double y = tops[first];
+    if (inserted < removed) tops.erase(tops.begin() + first + inserted, tops.begin() + first + removed);
+    else if (inserted == removed + 1) tops.insert(tops.begin() + first + removed, 0.0);  // the common single row
+    else tops.insert(tops.begin() + first + removed, inserted - removed, 0.0);
+    for (std::ptrdiff_t i = 0; i < inserted; ++i) {
+        tops[first + i] = y;
+        y += heights[i];
     }
+    const double delta = y - oldEnd;
+    if (delta == 0) return;
+    for (auto top = tops.begin() + first + inserted; top != tops.end(); ++top) *top += delta;
+    for (auto later = sections_.begin() + section + 1; later != sections_.end(); ++later) {
+        later->headerTop += delta;
+        for (double& top : later->rowTops) top += delta;
+    }
+    contentHeight_ += delta;
+}
+
+void UITableView::moveRows(NSIndexPath firstChanged, const std::function<std::optional<NSIndexPath>(NSIndexPath)>& newPath) {
+    if (selected_ && *selected_ >= firstChanged) selected_ = newPath(*selected_);
+    const auto from = visible_.lower_bound(firstChanged);
+    if (from == visible_.end()) return;
+    std::vector<NSIndexPath> gone;
+    for (auto shown = from; shown != visible_.end(); ++shown) {
+        if (!newPath(shown->first)) gone.push_back(shown->first);
+    }
+    for (const auto& indexPath : gone) recycle(indexPath);
+    std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> moved;
+    for (auto shown = visible_.lower_bound(firstChanged); shown != visible_.end(); shown = visible_.erase(shown)) {
+        moved[*newPath(shown->first)] = std::move(shown->second);
+    }
+    visible_.merge(moved);
+}
+
+void UITableView::placeChangedRows(NSIndexPath firstChanged) {
+    setContentSize({bounds().size.width, contentHeight_});
     const Point offset = contentOffset();
-    reloadData();
+    keepOffsetInContent();
+    // A change that starts below the view and leaves the view where it was changes nothing in it.
+    if (sections_[firstChanged.section].rowTops[firstChanged.row] >= bounds().maxY() && contentOffset() == offset) {
+        placeTableViews();
+        return;
+    }
+    for (auto shown = visible_.lower_bound(firstChanged); shown != visible_.end(); ++shown) {
+        shown->second->setFrame(rectForRowAtIndexPath(shown->first));
+    }
+    for (auto shown = sectionViews_.lower_bound({firstChanged.section, false}); shown != sectionViews_.end(); ++shown) {
+        const auto [section, header] = shown->first;
+        if (shown->second) shown->second->setFrame(header ? rectForHeaderInSection(section) : rectForFooterInSection(section));
+    }
+    placeTableViews();
+    tile();
+}
+
+void UITableView::keepOffsetInContent() {
+    const Point offset = contentOffset();
     const UIEdgeInsets insets = contentInset();
     const double highest = std::max(-insets.top, contentHeight_ + insets.bottom - bounds().size.height);
     if (offset.y > highest) setContentOffset({offset.x, highest});
+}
+
+void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation) {
+    if (!measured_) return;
+    // Each row may go up to one past the end of its section as it stands with the rows before it.
+    std::vector<NSIndexPath> inserted;
+    int insertedInSection = 0;
+    for (const auto& indexPath : sortedUnique(indexPaths)) {
+        if (indexPath.section < 0 || indexPath.section >= numberOfSections() || indexPath.row < 0) continue;
+        if (inserted.empty() || inserted.back().section != indexPath.section) insertedInSection = 0;
+        if (indexPath.row > numberOfRowsInSection(indexPath.section) + insertedInSection) continue;
+        inserted.push_back(indexPath);
+        ++insertedInSection;
+    }
+    if (inserted.empty()) return;
+    endSwipe();
+    moveRows(inserted.front(), [&](NSIndexPath at) -> std::optional<NSIndexPath> {
+        for (const auto& row : inserted) {
+            if (row.section == at.section && row.row <= at.row) ++at.row;
+        }
+        return at;
+    });
+    if (!dataSourceCountsMatch(inserted, 1)) {
+        reloadData();
+        keepOffsetInContent();
+        return;
+    }
+    auto delegate = tableDelegate();
+    for (const auto& indexPath : inserted) {
+        const double height = rowHeightAt(indexPath, delegate.get());
+        spliceRows(indexPath.section, indexPath.row, 0, {&height, 1});
+    }
+    placeChangedRows(inserted.front());
+}
+
+void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation) {
+    std::vector<NSIndexPath> deleted;
+    for (const auto& indexPath : sortedUnique(indexPaths)) {
+        if (validIndexPath(indexPath)) deleted.push_back(indexPath);
+    }
+    if (deleted.empty()) return;
+    endSwipe();
+    moveRows(deleted.front(), [&](NSIndexPath at) -> std::optional<NSIndexPath> {
+        if (std::binary_search(deleted.begin(), deleted.end(), at)) return std::nullopt;
+        at.row -= static_cast<int>(std::count_if(deleted.begin(), deleted.end(), [&](const NSIndexPath& row) {
+            return row.section == at.section && row.row < at.row;
+        }));
+        return at;
+    });
+    if (!dataSourceCountsMatch(deleted, -1)) {
+        reloadData();
+        keepOffsetInContent();
+        return;
+    }
+    for (auto it = deleted.rbegin(); it != deleted.rend(); ++it) spliceRows(it->section, it->row, 1, {});
+    placeChangedRows(deleted.front());
+}
+
+void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation) {
+    std::vector<NSIndexPath> reloaded;
+    for (const auto& indexPath : sortedUnique(indexPaths)) {
+        if (validIndexPath(indexPath)) reloaded.push_back(indexPath);
+    }
+    if (reloaded.empty()) return;
+    endSwipe();
+    if (!dataSourceCountsMatch(reloaded, 0)) {
+        reloadData();
+        keepOffsetInContent();
+        return;
+    }
+    for (const auto& indexPath : reloaded) recycle(indexPath);  // asked for a fresh cell
+    auto delegate = tableDelegate();
+    for (const auto& indexPath : reloaded) {
+        const double height = rowHeightAt(indexPath, delegate.get());
+        spliceRows(indexPath.section, indexPath.row, 1, {&height, 1});
+    }
+    placeChangedRows(reloaded.front());
 }
 
 }  // namespace quenta

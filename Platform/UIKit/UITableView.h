@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -100,9 +102,14 @@ public:
     bool swipeRow(NSIndexPath indexPath);
     std::optional<NSIndexPath> indexPathShowingDeleteConfirmation() const { return swiped_; }
 
-    // The rows have gone from the data source: the table asks for the counts and heights again
-    // and keeps its place. Rows out of range are ignored.
+    // Rows added to, gone from or changed in the data source. Only those rows are measured: the
+    // rows, footers and sections after them move by the difference, and the table keeps its place.
+    // Inserted rows are named by their places after the change, deleted and reloaded rows by their
+    // places before it; rows out of range are ignored. When the data source's counts do not match
+    // the change, the whole table is measured again.
+    void insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation animation);
     void deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation animation);
+    void reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation animation);
 
     void layoutSubviews() override;
 
@@ -127,6 +134,21 @@ private:
     double sectionViewHeight(int section, bool header, const std::shared_ptr<UITableViewDataSource>& source,
                              const std::shared_ptr<UITableViewDelegate>& delegate);
     void measure();
+    double rowHeightAt(NSIndexPath indexPath, const UITableViewDelegate* delegate);
+    // Replaces `removed` rows of the section from `first` on with rows of the given heights; what
+    // follows in the table moves by the difference.
+    void spliceRows(int section, int first, int removed, std::span<const double> heights);
+    // Whether the data source's counts are the table's after `rowsPerChange` rows came (or went, when
+    // negative) at each of the sorted index paths.
+    bool dataSourceCountsMatch(const std::vector<NSIndexPath>& changed, int rowsPerChange) const;
+    // Gives the cells in view and the selection from the first changed row on their rows after the
+    // change (none: the row went).
+    void moveRows(NSIndexPath firstChanged, const std::function<std::optional<NSIndexPath>(NSIndexPath)>& newPath);
+    // After rows changed in place: the content size, the frames of the rows and section views from
+    // the first changed row on, and the cells in view.
+    void placeChangedRows(NSIndexPath firstChanged);
+    // The content offset brought back inside content that got shorter.
+    void keepOffsetInContent();
     void placeTableViews();
     // Makes cells and section views for what is in view and recycles the rest.
     void tile();

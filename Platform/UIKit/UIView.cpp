@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Platform/UIKit/Canvas.h"
+#include "Platform/UIKit/MainThreadCheck.h"
 #include "Platform/UIKit/UIGestureRecognizer.h"
 #include "Platform/UIKit/UITouch.h"
 
@@ -41,78 +42,125 @@ Span autoresize(Span span, double oldExtent, double newExtent, bool flexibleLead
 }
 }  // namespace
 
-UIView::UIView(Rect frame) { setFrame(frame); }
+struct UIView::State {
+    Rect bounds;
+    Point center;
+    AffineTransform transform;
+    int tag = 0;
+    std::optional<UIColor> backgroundColor;
+    double alpha = 1;
+    bool hidden = false;
+    bool userInteractionEnabled = true;
+    Layer layer;
+    UIViewContentMode contentMode = UIViewContentMode::scaleToFill;
+    unsigned autoresizingMask = autoresizingNone;
+    bool autoresizesSubviews = true;
+    bool needsLayout = true;
+    bool subtreeNeedsLayout = true;
+    std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers;
+    std::vector<std::shared_ptr<UIView>> subviews;
+    std::weak_ptr<UIView> superview;
+};
+
+UIView::UIView(Rect frame) : state_(std::make_unique<State>()) { setFrame(frame); }
+
+UIView::~UIView() = default;
+
+Rect UIView::bounds() const { return state_->bounds; }
+Point UIView::center() const { return state_->center; }
+const AffineTransform& UIView::transform() const { return state_->transform; }
+int UIView::tag() const { return state_->tag; }
+void UIView::setTag(int tag) { state_->tag = tag; }
+const std::optional<UIColor>& UIView::backgroundColor() const { return state_->backgroundColor; }
+double UIView::alpha() const { return state_->alpha; }
+bool UIView::isHidden() const { return state_->hidden; }
+bool UIView::clipsToBounds() const { return state_->layer.masksToBounds; }
+bool UIView::isUserInteractionEnabled() const { return state_->userInteractionEnabled; }
+void UIView::setUserInteractionEnabled(bool enabled) { state_->userInteractionEnabled = enabled; }
+UIView::Layer& UIView::layer() { return state_->layer; }
+const UIView::Layer& UIView::layer() const { return state_->layer; }
+UIViewContentMode UIView::contentMode() const { return state_->contentMode; }
+const std::vector<std::shared_ptr<UIView>>& UIView::subviews() const { return state_->subviews; }
+std::shared_ptr<UIView> UIView::superview() const { return state_->superview.lock(); }
+unsigned UIView::autoresizingMask() const { return state_->autoresizingMask; }
+void UIView::setAutoresizingMask(unsigned mask) { state_->autoresizingMask = mask; }
+bool UIView::autoresizesSubviews() const { return state_->autoresizesSubviews; }
+void UIView::setAutoresizesSubviews(bool autoresizes) { state_->autoresizesSubviews = autoresizes; }
+bool UIView::needsLayout() const { return state_->needsLayout; }
+const std::vector<std::shared_ptr<UIGestureRecognizer>>& UIView::gestureRecognizers() const { return state_->gestureRecognizers; }
+Rect UIView::contentArea() const { return state_->bounds; }
 
 Rect UIView::frame() const {
-    const Rect aroundCentre{{-bounds_.size.width / 2, -bounds_.size.height / 2}, bounds_.size};
-    return transform_.apply(aroundCentre).offsetBy(center_.x, center_.y);
+    const Rect aroundCentre{{-state_->bounds.size.width / 2, -state_->bounds.size.height / 2}, state_->bounds.size};
+    return state_->transform.apply(aroundCentre).offsetBy(state_->center.x, state_->center.y);
 }
 
 void UIView::setFrame(Rect frame) {
     const Size size = frame.size.sanitized();
     const Point origin = finiteOrZero(frame.origin);
     setNeedsDisplay();
-    center_ = {origin.x + size.width / 2, origin.y + size.height / 2};
+    state_->center = {origin.x + size.width / 2, origin.y + size.height / 2};
     setBoundsSize(size);
     setNeedsDisplay();
 }
 
 void UIView::setBounds(Rect bounds) {
     setNeedsDisplay();
-    bounds_.origin = finiteOrZero(bounds.origin);
+    state_->bounds.origin = finiteOrZero(bounds.origin);
     setBoundsSize(bounds.size.sanitized());
     setNeedsDisplay();
 }
 
 void UIView::setCenter(Point center) {
     setNeedsDisplay();
-    center_ = finiteOrZero(center);
+    state_->center = finiteOrZero(center);
     setNeedsDisplay();
 }
 
 void UIView::setTransform(const AffineTransform& transform) {
     setNeedsDisplay();
-    transform_ = transform;
+    state_->transform = transform;
     setNeedsDisplay();
 }
 
 void UIView::setAlpha(double alpha) {
-    alpha_ = std::clamp(finiteOrZero(alpha), 0.0, 1.0);
+    state_->alpha = std::clamp(finiteOrZero(alpha), 0.0, 1.0);
     setNeedsDisplay();
 }
 
 void UIView::setBackgroundColor(std::optional<UIColor> color) {
-    backgroundColor_ = color;
+    state_->backgroundColor = color;
     setNeedsDisplay();
 }
 
 void UIView::setHidden(bool hidden) {
-    hidden_ = hidden;
+    state_->hidden = hidden;
     setNeedsDisplay();
 }
 
 void UIView::setClipsToBounds(bool clips) {
-    layer_.masksToBounds = clips;
+    state_->layer.masksToBounds = clips;
     setNeedsDisplay();
 }
 
 void UIView::setContentMode(UIViewContentMode mode) {
-    contentMode_ = mode;
+    state_->contentMode = mode;
     setNeedsDisplay();
 }
 
 void UIView::setNeedsDisplay() {
+    requireMainThread("UIView::setNeedsDisplay");
     UIView* top = this;
-    while (auto parent = top->superview_.lock()) top = parent.get();
+    while (auto parent = top->state_->superview.lock()) top = parent.get();
     top->subtreeNeedsDisplay(*this);
 }
 
 void UIView::setBoundsSize(Size size) {
-    const Size oldSize = bounds_.size;
+    const Size oldSize = state_->bounds.size;
     if (size == oldSize) return;
-    bounds_.size = size;
-    if (autoresizesSubviews_) {
-        for (const auto& subview : subviews_) subview->resizeWithOldSuperviewSize(oldSize, size);
+    state_->bounds.size = size;
+    if (state_->autoresizesSubviews) {
+        for (const auto& subview : state_->subviews) subview->resizeWithOldSuperviewSize(oldSize, size);
     }
     setNeedsLayout();
 }
@@ -120,25 +168,29 @@ void UIView::setBoundsSize(Size size) {
 void UIView::resizeWithOldSuperviewSize(Size oldSize, Size newSize) {
     const Rect old = frame();
     const Span x = autoresize({old.minX(), old.size.width}, oldSize.width, newSize.width,
-                              autoresizingMask_ & flexibleLeftMargin, autoresizingMask_ & flexibleWidth,
-                              autoresizingMask_ & flexibleRightMargin);
+                              state_->autoresizingMask & flexibleLeftMargin, state_->autoresizingMask & flexibleWidth,
+                              state_->autoresizingMask & flexibleRightMargin);
     const Span y = autoresize({old.minY(), old.size.height}, oldSize.height, newSize.height,
-                              autoresizingMask_ & flexibleTopMargin, autoresizingMask_ & flexibleHeight,
-                              autoresizingMask_ & flexibleBottomMargin);
+                              state_->autoresizingMask & flexibleTopMargin, state_->autoresizingMask & flexibleHeight,
+                              state_->autoresizingMask & flexibleBottomMargin);
     setFrame({{x.origin, y.origin}, {x.length, y.length}});
 }
 
 bool UIView::canHoldSubview(const std::shared_ptr<UIView>& view) const { return view && !isDescendantOfView(view.get()); }
 
-bool UIView::addSubview(const std::shared_ptr<UIView>& view) { return insertSubviewAtIndex(view, subviews_.size()); }
+bool UIView::addSubview(const std::shared_ptr<UIView>& view) {
+    requireMainThread("UIView::addSubview");
+    return insertSubviewAtIndex(view, state_->subviews.size());
+}
 
 bool UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, size_t index) {
+    requireMainThread("UIView::insertSubviewAtIndex");
     if (!canHoldSubview(view)) return false;
     const auto keep = view;  // removing it from its old superview may release the last other owner
     keep->removeFromSuperview();
-    keep->superview_ = weak_from_this();
-    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(std::min(index, subviews_.size())), keep);
-    if (keep->subtreeNeedsLayout_) markSubtreeNeedsLayout();
+    keep->state_->superview = weak_from_this();
+    state_->subviews.insert(state_->subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, state_->subviews.size())), keep);
+    if (keep->state_->subtreeNeedsLayout) markSubtreeNeedsLayout();
     setNeedsLayout();
     keep->setNeedsDisplay();
     keep->didMoveToSuperview();
@@ -146,7 +198,7 @@ bool UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, size_t in
 }
 
 void UIView::bringSubviewToFront(const std::shared_ptr<UIView>& view) {
-    if (view && view->superview().get() == this) insertSubviewAtIndex(view, subviews_.size());
+    if (view && view->superview().get() == this) insertSubviewAtIndex(view, state_->subviews.size());
 }
 
 void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
@@ -154,12 +206,12 @@ void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
 }
 
 void UIView::removeFromSuperview() {
-    auto parent = superview_.lock();
+    auto parent = state_->superview.lock();
     if (!parent) return;
     setNeedsDisplay();
-    superview_.reset();
+    state_->superview.reset();
     const auto keep = weak_from_this().lock();  // the superview may hold the last reference
-    auto& siblings = parent->subviews_;
+    auto& siblings = parent->state_->subviews;
     siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; }),
                    siblings.end());
     parent->setNeedsLayout();
@@ -168,58 +220,59 @@ void UIView::removeFromSuperview() {
 
 bool UIView::isDescendantOfView(const UIView* view) const {
     if (!view) return false;
-    for (const UIView* current = this; current; current = current->superview_.lock().get()) {
+    for (const UIView* current = this; current; current = current->state_->superview.lock().get()) {
         if (current == view) return true;
     }
     return false;
 }
 
 std::shared_ptr<UIView> UIView::viewWithTag(int tag) {
-    if (tag_ == tag) return shared_from_this();
-    for (const auto& subview : subviews_) {
+    if (state_->tag == tag) return shared_from_this();
+    for (const auto& subview : state_->subviews) {
         if (auto found = subview->viewWithTag(tag)) return found;
     }
     return nullptr;
 }
 
 void UIView::setNeedsLayout() {
-    needsLayout_ = true;
+    state_->needsLayout = true;
     markSubtreeNeedsLayout();
 }
 
 void UIView::markSubtreeNeedsLayout() {
-    for (UIView* view = this; view && !view->subtreeNeedsLayout_; view = view->superview_.lock().get()) {
-        view->subtreeNeedsLayout_ = true;
+    for (UIView* view = this; view && !view->state_->subtreeNeedsLayout; view = view->state_->superview.lock().get()) {
+        view->state_->subtreeNeedsLayout = true;
     }
 }
 
 void UIView::layoutIfNeeded() {
-    if (!subtreeNeedsLayout_) return;
-    if (needsLayout_) {
-        needsLayout_ = false;
+    if (!state_->subtreeNeedsLayout) return;
+    if (state_->needsLayout) {
+        requireMainThread("UIView::layoutSubviews");
+        state_->needsLayout = false;
         layoutSubviews();
     }
-    const auto children = subviews_;  // layoutSubviews of a child may reorder its siblings
+    const auto children = state_->subviews;  // layoutSubviews of a child may reorder its siblings
     // A view marked again while it was laid out (it added a subview) keeps the marks above it, so
     // a later pass reaches it.
-    bool markedAgain = needsLayout_;
+    bool markedAgain = state_->needsLayout;
     for (const auto& subview : children) {
         subview->layoutIfNeeded();
-        markedAgain = markedAgain || (subview->subtreeNeedsLayout_ && subview->superview_.lock().get() == this);
+        markedAgain = markedAgain || (subview->state_->subtreeNeedsLayout && subview->state_->superview.lock().get() == this);
     }
-    subtreeNeedsLayout_ = markedAgain;
+    state_->subtreeNeedsLayout = markedAgain;
 }
 
-Size UIView::sizeThatFits(Size) const { return bounds_.size; }
+Size UIView::sizeThatFits(Size) const { return state_->bounds.size; }
 
 void UIView::sizeToFit() {
     const Rect old = frame();
-    setFrame({old.origin, sizeThatFits(bounds_.size).sanitized()});
+    setFrame({old.origin, sizeThatFits(state_->bounds.size).sanitized()});
 }
 
 std::shared_ptr<UIView> UIView::hitTest(Point point) {
-    if (hidden_ || !userInteractionEnabled_ || alpha_ < 0.01 || !pointInside(point)) return nullptr;
-    for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
+    if (state_->hidden || !state_->userInteractionEnabled || state_->alpha < 0.01 || !pointInside(point)) return nullptr;
+    for (auto it = state_->subviews.rbegin(); it != state_->subviews.rend(); ++it) {
         const auto inSubview = (*it)->fromSuperview(point);
         if (!inSubview) continue;
         if (auto hit = (*it)->hitTest(*inSubview)) return hit;
@@ -227,30 +280,30 @@ std::shared_ptr<UIView> UIView::hitTest(Point point) {
     return shared_from_this();
 }
 
-bool UIView::pointInside(Point point) const { return bounds_.contains(point); }
+bool UIView::pointInside(Point point) const { return state_->bounds.contains(point); }
 
 Point UIView::toSuperview(Point point) const {
-    const Point middle = bounds_.center();
-    const Point turned = transform_.apply(Point{point.x - middle.x, point.y - middle.y});
-    return {center_.x + turned.x, center_.y + turned.y};
+    const Point middle = state_->bounds.center();
+    const Point turned = state_->transform.apply(Point{point.x - middle.x, point.y - middle.y});
+    return {state_->center.x + turned.x, state_->center.y + turned.y};
 }
 
 std::optional<Point> UIView::fromSuperview(Point point) const {
-    const auto inverse = transform_.inverted();
+    const auto inverse = state_->transform.inverted();
     if (!inverse) return std::nullopt;
-    const Point middle = bounds_.center();
-    const Point unturned = inverse->apply(Point{point.x - center_.x, point.y - center_.y});
+    const Point middle = state_->bounds.center();
+    const Point unturned = inverse->apply(Point{point.x - state_->center.x, point.y - state_->center.y});
     return Point{middle.x + unturned.x, middle.y + unturned.y};
 }
 
 const UIView* UIView::root() const {
     const UIView* view = this;
-    while (auto parent = view->superview_.lock()) view = parent.get();
+    while (auto parent = view->state_->superview.lock()) view = parent.get();
     return view;
 }
 
 Point UIView::toOuterSpace(Point point) const {
-    for (const UIView* view = this; view; view = view->superview_.lock().get()) point = view->toSuperview(point);
+    for (const UIView* view = this; view; view = view->state_->superview.lock().get()) point = view->toSuperview(point);
     return point;
 }
 
@@ -292,10 +345,10 @@ std::optional<Rect> convertCorners(const Rect& rect, Convert convert) {
 }  // namespace
 
 Rect UIView::drawnExtent() const {
-    if (layer_.masksToBounds) return bounds_;
-    Rect extent = bounds_.unionWith(contentArea());
-    for (const auto& subview : subviews_) {
-        if (subview->hidden_ || subview->alpha_ <= 0) continue;
+    if (state_->layer.masksToBounds) return state_->bounds;
+    Rect extent = state_->bounds.unionWith(contentArea());
+    for (const auto& subview : state_->subviews) {
+        if (subview->state_->hidden || subview->state_->alpha <= 0) continue;
         const auto placed = convertCorners(subview->drawnExtent(),
                                            [&](Point corner) -> std::optional<Point> { return subview->toSuperview(corner); });
         if (placed) extent = extent.unionWith(*placed);
@@ -336,14 +389,14 @@ void UIView::addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& re
     if (!recognizer) return;
     if (auto previous = recognizer->view()) previous->removeGestureRecognizer(recognizer);
     recognizer->view_ = weak_from_this();
-    gestureRecognizers_.push_back(recognizer);
+    state_->gestureRecognizers.push_back(recognizer);
 }
 
 void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer) {
-    const auto found = std::find(gestureRecognizers_.begin(), gestureRecognizers_.end(), recognizer);
-    if (found == gestureRecognizers_.end()) return;
+    const auto found = std::find(state_->gestureRecognizers.begin(), state_->gestureRecognizers.end(), recognizer);
+    if (found == state_->gestureRecognizers.end()) return;
     recognizer->view_.reset();
-    gestureRecognizers_.erase(found);
+    state_->gestureRecognizers.erase(found);
 }
 
 void UIView::touchesBegan(const UITouch& touch) {
@@ -363,28 +416,28 @@ void UIView::touchesCancelled(const UITouch& touch) {
 }
 
 void UIView::renderInContext(Canvas& canvas) const {
-    const Rect box{{0, 0}, bounds_.size};
+    const Rect box{{0, 0}, state_->bounds.size};
     canvas.save();
-    if (alpha_ < 1) canvas.beginTransparencyLayer(alpha_);
-    if (layer_.masksToBounds) canvas.clipToRoundedRect(box, layer_.cornerRadius);
-    if (backgroundColor_) canvas.fillRoundedRect(box, layer_.cornerRadius, *backgroundColor_);
+    if (state_->alpha < 1) canvas.beginTransparencyLayer(state_->alpha);
+    if (state_->layer.masksToBounds) canvas.clipToRoundedRect(box, state_->layer.cornerRadius);
+    if (state_->backgroundColor) canvas.fillRoundedRect(box, state_->layer.cornerRadius, *state_->backgroundColor);
     canvas.save();
-    canvas.translate(-bounds_.minX(), -bounds_.minY());
+    canvas.translate(-state_->bounds.minX(), -state_->bounds.minY());
     drawContent(canvas);
-    for (const auto& subview : subviews_) subview->renderInSuperview(canvas);
+    for (const auto& subview : state_->subviews) subview->renderInSuperview(canvas);
     canvas.restore();
-    if (layer_.borderWidth > 0) canvas.strokeRoundedRect(box, layer_.cornerRadius, layer_.borderWidth, layer_.borderColor);
-    if (alpha_ < 1) canvas.endTransparencyLayer();
+    if (state_->layer.borderWidth > 0) canvas.strokeRoundedRect(box, state_->layer.cornerRadius, state_->layer.borderWidth, state_->layer.borderColor);
+    if (state_->alpha < 1) canvas.endTransparencyLayer();
     canvas.restore();
 }
 
 void UIView::renderInSuperview(Canvas& canvas) const {
-    if (hidden_ || alpha_ <= 0) return;
+    if (state_->hidden || state_->alpha <= 0) return;
     canvas.save();
-    canvas.translate(center_.x, center_.y);
-    canvas.concatenate(transform_);
-    canvas.translate(-bounds_.size.width / 2, -bounds_.size.height / 2);
-    if (!canvas.isOutsideClip(drawnExtent().offsetBy(-bounds_.minX(), -bounds_.minY()))) renderInContext(canvas);
+    canvas.translate(state_->center.x, state_->center.y);
+    canvas.concatenate(state_->transform);
+    canvas.translate(-state_->bounds.size.width / 2, -state_->bounds.size.height / 2);
+    if (!canvas.isOutsideClip(drawnExtent().offsetBy(-state_->bounds.minX(), -state_->bounds.minY()))) renderInContext(canvas);
     canvas.restore();
 }
 

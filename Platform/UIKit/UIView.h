@@ -68,35 +68,35 @@ public:
     };
 
     explicit UIView(Rect frame = {});
-    virtual ~UIView() = default;
+    virtual ~UIView();
     UIView(const UIView&) = delete;
     UIView& operator=(const UIView&) = delete;
 
     Rect frame() const;
     // Sets the centre and the bounds' size from the rectangle, as for an untransformed view.
     void setFrame(Rect frame);
-    Rect bounds() const { return bounds_; }
+    Rect bounds() const;
     void setBounds(Rect bounds);
-    Point center() const { return center_; }
+    Point center() const;
     void setCenter(Point center);
-    const AffineTransform& transform() const { return transform_; }
+    const AffineTransform& transform() const;
     void setTransform(const AffineTransform& transform);
 
-    int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
-    const std::optional<UIColor>& backgroundColor() const { return backgroundColor_; }
+    int tag() const;
+    void setTag(int tag);
+    const std::optional<UIColor>& backgroundColor() const;
     void setBackgroundColor(std::optional<UIColor> color);
-    double alpha() const { return alpha_; }
+    double alpha() const;
     void setAlpha(double alpha);  // kept between 0 and 1; NaN reads as 0
-    bool isHidden() const { return hidden_; }
+    bool isHidden() const;
     void setHidden(bool hidden);
-    bool clipsToBounds() const { return layer_.masksToBounds; }
+    bool clipsToBounds() const;
     void setClipsToBounds(bool clips);
-    bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
-    void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
-    Layer& layer() { return layer_; }
-    const Layer& layer() const { return layer_; }
-    UIViewContentMode contentMode() const { return contentMode_; }
+    bool isUserInteractionEnabled() const;
+    void setUserInteractionEnabled(bool enabled);
+    Layer& layer();
+    const Layer& layer() const;
+    UIViewContentMode contentMode() const;
     void setContentMode(UIViewContentMode mode);
 
     // Marks the area the view draws on (displayedArea) in the window holding it as needing to be
@@ -117,23 +117,23 @@ public:
     void sendSubviewToBack(const std::shared_ptr<UIView>& view);
     void removeFromSuperview();
     // Back to front: the last subview is drawn last and touched first.
-    const std::vector<std::shared_ptr<UIView>>& subviews() const { return subviews_; }
-    std::shared_ptr<UIView> superview() const { return superview_.lock(); }
+    const std::vector<std::shared_ptr<UIView>>& subviews() const;
+    std::shared_ptr<UIView> superview() const;
     // Called after the view was added to a superview or removed from one.
     virtual void didMoveToSuperview() {}
     bool isDescendantOfView(const UIView* view) const;  // true for the view itself
     // This view when its tag matches, else the first subview with it, searching depth first.
     std::shared_ptr<UIView> viewWithTag(int tag);
 
-    unsigned autoresizingMask() const { return autoresizingMask_; }
-    void setAutoresizingMask(unsigned mask) { autoresizingMask_ = mask; }
-    bool autoresizesSubviews() const { return autoresizesSubviews_; }
-    void setAutoresizesSubviews(bool autoresizes) { autoresizesSubviews_ = autoresizes; }
+    unsigned autoresizingMask() const;
+    void setAutoresizingMask(unsigned mask);
+    bool autoresizesSubviews() const;
+    void setAutoresizesSubviews(bool autoresizes);
 
     // Layout runs on demand: setNeedsLayout marks the view, layoutIfNeeded calls layoutSubviews on
     // every marked view below and including this one, visiting only branches holding a mark.
     void setNeedsLayout();
-    bool needsLayout() const { return needsLayout_; }
+    bool needsLayout() const;
     void layoutIfNeeded();
     virtual void layoutSubviews() {}
 
@@ -178,7 +178,7 @@ public:
     // Gesture recognisers see the touches of this view and its subviews before the views do.
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
-    const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const { return gestureRecognizers_; }
+    const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const;
     // Asked when one of the view's recognisers is about to take a gesture; false makes it fail.
     virtual bool gestureRecognizerShouldBegin(UIGestureRecognizer&) { return true; }
 
@@ -219,7 +219,7 @@ protected:
     virtual void drawContent(Canvas&) const {}
     // Where drawContent draws, in the bounds' coordinates: the bounds unless the content reaches out
     // of them (an image larger than its view, a text's shadow).
-    virtual Rect contentArea() const { return bounds_; }
+    virtual Rect contentArea() const;
     // The topmost view's answer to setNeedsDisplay of `changed`, a view below it or itself (a
     // window keeps a mark of the area).
     virtual void subtreeNeedsDisplay(const UIView& /*changed*/) {}
@@ -237,23 +237,10 @@ private:
     void markSubtreeNeedsLayout();
     bool canHoldSubview(const std::shared_ptr<UIView>& view) const;
 
-    Rect bounds_;
-    Point center_;
-    AffineTransform transform_;
-    int tag_ = 0;
-    std::optional<UIColor> backgroundColor_;
-    double alpha_ = 1;
-    bool hidden_ = false;
-    bool userInteractionEnabled_ = true;
-    Layer layer_;
-    UIViewContentMode contentMode_ = UIViewContentMode::scaleToFill;
-    unsigned autoresizingMask_ = autoresizingNone;
-    bool autoresizesSubviews_ = true;
-    bool needsLayout_ = true;
-    bool subtreeNeedsLayout_ = true;
-    std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
-    std::vector<std::shared_ptr<UIView>> subviews_;
-    std::weak_ptr<UIView> superview_;
+    // The view's own values, kept out of this header so that a change of them rebuilds only the
+    // view's source.
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace quenta

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "tests/support/ScreenTest.h"
+
+namespace quenta {
+namespace {
+
+using Heights = std::vector<std::vector<double>>;  // one list of row heights per section
+
+// A data source over row heights, counting the heights the table asks for.
+struct Rows {
+    Heights heights;
+    int heightsAsked = 0;
+    std::vector<NSIndexPath> cellsAsked;
+    std::shared_ptr<UITableViewDataSource> source = std::make_shared<UITableViewDataSource>();
+    std::shared_ptr<UITableViewDelegate> delegate = std::make_shared<UITableViewDelegate>();
+
+    Rows() {
+        source->numberOfSectionsInTableView = [this](UITableView&) { return static_cast<int>(heights.size()); };
+        source->numberOfRowsInSection = [this](UITableView&, int s) { return static_cast<int>(heights.at(s).size()); };
+        source->titleForHeaderInSection = [](UITableView&, int s) -> std::optional<std::string> {
+            return "section " + std::to_string(s);
+        };
+        source->cellForRowAtIndexPath = [this](UITableView& table, NSIndexPath at) {
+            cellsAsked.push_back(at);
+            auto cell = table.dequeueReusableCellWithIdentifier("row");
+            return cell ? cell : std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "row");
+        };
+        delegate->heightForRowAtIndexPath = [this](UITableView&, NSIndexPath at) {
+            ++heightsAsked;
+            return heights.at(at.section).at(at.row);
+        };
+        delegate->heightForFooterInSection = [](UITableView&, int) { return 5.0; };
+    }
+    void attach(UITableView& table) {
+        table.setDataSource(source);
+        table.setTableDelegate(delegate);
+    }
+};
+
+class UITableViewRowChangesTest : public test::ScreenTest {
+protected:
+    UITableViewRowChangesTest() {
+        window->makeKeyAndVisible();
+        window->addSubview(table);
+        rows.attach(*table);
+    }
+
+    // The geometry of a table measured from scratch over the same rows.
+    void expectSameGeometryAsAFreshTable(const std::string& label) {
+        auto fresh = std::make_shared<UITableView>(table->frame());
+        window->addSubview(fresh);
+        rows.attach(*fresh);
+        fresh->reloadData();
+        ASSERT_EQ(table->numberOfSections(), fresh->numberOfSections()) << label;
+        EXPECT_EQ(table->contentSize(), fresh->contentSize()) << label;
+        for (int s = 0; s < fresh->numberOfSections(); ++s) {
+            ASSERT_EQ(table->numberOfRowsInSection(s), fresh->numberOfRowsInSection(s)) << label;
+            EXPECT_EQ(table->rectForHeaderInSection(s), fresh->rectForHeaderInSection(s)) << label << " s" << s;
+            EXPECT_EQ(table->rectForFooterInSection(s), fresh->rectForFooterInSection(s)) << label << " s" << s;
+            for (int r = 0; r < fresh->numberOfRowsInSection(s); ++r) {
+                EXPECT_EQ(table->rectForRowAtIndexPath({s, r}), fresh->rectForRowAtIndexPath({s, r}))
+                    << label << " " << s << "." << r;
+            }
+        }
+        for (const auto& cell : table->visibleCells()) {
+            const auto at = table->indexPathForCell(*cell);
+            ASSERT_TRUE(at) << label;
+            EXPECT_EQ(cell->frame(), table->rectForRowAtIndexPath(*at)) << label;
+        }
+        fresh->removeFromSuperview();
+    }
+
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(makeRect(0, 0, 320, 480));
+    std::shared_ptr<UITableView> table = std::make_shared<UITableView>(makeRect(0, 0, 320, 440));
+    Rows rows;
+};
+
+enum class Change { insert, remove, reload };
+
+struct Case {
+    std::string label;
+    Heights before;
+    Change change;
+    std::vector<NSIndexPath> paths;
+    Heights after;
+    int heightsAsked;  // by the change alone
+};
+
+TEST_F(UITableViewRowChangesTest, EachChangeMeasuresOnlyItsRowsAndPlacesTheRestAsAFullMeasureWould) {
+    const std::vector<Case> cases = {
+        {"insert first", {{40, 50, 60}, {70}}, Change::insert, {{0, 0}}, {{30, 40, 50, 60}, {70}}, 1},
+        {"insert middle", {{40, 50, 60}, {70}}, Change::insert, {{0, 2}}, {{40, 50, 30, 60}, {70}}, 1},
+        {"insert last", {{40, 50, 60}, {70}}, Change::insert, {{1, 1}}, {{40, 50, 60}, {70, 30}}, 1},
+        {"insert across sections", {{40, 50}, {70}}, Change::insert, {{0, 0}, {0, 2}, {1, 1}},
+         {{30, 40, 30, 50}, {70, 30}}, 3},
+        {"insert into an empty section", {{}, {70}}, Change::insert, {{0, 0}}, {{30}, {70}}, 1},
+        {"delete first", {{40, 50, 60}, {70}}, Change::remove, {{0, 0}}, {{50, 60}, {70}}, 0},
+        {"delete middle", {{40, 50, 60}, {70}}, Change::remove, {{0, 1}}, {{40, 60}, {70}}, 0},
+        {"delete last", {{40, 50, 60}, {70}}, Change::remove, {{1, 0}}, {{40, 50, 60}, {}}, 0},
+        {"delete across sections", {{40, 50, 60}, {70, 80}}, Change::remove, {{1, 1}, {0, 0}, {0, 2}},
+         {{50}, {70}}, 0},
+        {"reload middle", {{40, 50, 60}, {70}}, Change::reload, {{0, 1}}, {{40, 90, 60}, {70}}, 1},
+        {"reload across sections", {{40, 50, 60}, {70}}, Change::reload, {{1, 0}, {0, 2}}, {{40, 50, 10}, {20}}, 2},
+        {"insert into an empty table", {}, Change::insert, {{0, 0}}, {}, 0},
+        {"delete from an empty table", {}, Change::remove, {{0, 0}}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        rows.heights = c.before;
+        table->reloadData();
+        rows.heights = c.after;
+        rows.heightsAsked = 0;
+        switch (c.change) {
+            case Change::insert: table->insertRowsAtIndexPaths(c.paths, UITableView::RowAnimation::fade); break;
+            case Change::remove: table->deleteRowsAtIndexPaths(c.paths, UITableView::RowAnimation::fade); break;
+            case Change::reload: table->reloadRowsAtIndexPaths(c.paths, UITableView::RowAnimation::fade); break;
+        }
+        EXPECT_EQ(rows.heightsAsked, c.heightsAsked) << c.label;
+        expectSameGeometryAsAFreshTable(c.label);
+    }
+}
+
+TEST_F(UITableViewRowChangesTest, CellsInViewMoveWithTheirRowsAndTheSelectionFollows) {
+    rows.heights = {{44, 44, 44, 44}};
+    table->reloadData();
+    table->selectRowAtIndexPath({0, 2}, false, UITableView::ScrollPosition::none);
+    const auto second = table->cellForRowAtIndexPath({0, 1});
+
+    rows.heights = {{20, 44, 44, 44, 44}};
+    table->insertRowsAtIndexPaths({{0, 0}}, UITableView::RowAnimation::top);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), second);
+    EXPECT_EQ(table->indexPathForSelectedRow(), (NSIndexPath{0, 3}));
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 3})->isSelected());
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 0}));  // the new row in view has its cell
+
+    // A reloaded row is asked for a fresh cell; the others keep theirs.
+    rows.heights[0][4] = 60;
+    rows.cellsAsked.clear();
+    table->reloadRowsAtIndexPaths({{0, 4}}, UITableView::RowAnimation::none);
+    EXPECT_EQ(rows.cellsAsked, (std::vector<NSIndexPath>{{0, 4}}));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 2}), second);
+
+    rows.heights = {{44, 44, 60}};
+    table->deleteRowsAtIndexPaths({{0, 0}, {0, 1}}, UITableView::RowAnimation::fade);
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), second);
+    EXPECT_EQ(table->indexPathForSelectedRow(), (NSIndexPath{0, 1}));
+    EXPECT_EQ(table->visibleCells().size(), 3u);
+    expectSameGeometryAsAFreshTable("after the three changes");
+}
+
+TEST_F(UITableViewRowChangesTest, CountsThatDoNotMatchTheChangeMeasureTheWholeTable) {
+    rows.heights = {{44, 44, 44}};
+    table->reloadData();
+    rows.heights = {{44, 44, 44, 30, 30}};  // two rows came, one is announced
+    rows.heightsAsked = 0;
+    table->insertRowsAtIndexPaths({{0, 3}}, UITableView::RowAnimation::fade);
+    EXPECT_EQ(rows.heightsAsked, 5);
+    expectSameGeometryAsAFreshTable("two rows for one");
+
+    rows.heights = {{44}};  // out-of-range rows are ignored, and the counts still disagree
+    table->deleteRowsAtIndexPaths({{0, 4}, {0, 9}}, UITableView::RowAnimation::fade);
+    expectSameGeometryAsAFreshTable("four rows gone, one announced");
+}
+
+}  // namespace
+}  // namespace quenta
