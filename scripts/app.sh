@@ -8,4 +8,7 @@ source "$(dirname "$0")/local-service.sh"
 start_local_service "$build"
 
 echo "== local service on 127.0.0.1:$port; sign in as $mobile (password $password) or register a new mobile"
+echo "== the check codes it sends by SMS (registration, password reset) are printed here and logged in $service_log"
+# Ends with this script.
+tail -n +1 --pid=$$ -f "$service_log" | grep --line-buffered '^check code sent by SMS' &
 QUENTA_HOME="$work/client" QUENTA_SERVICE_HOST=127.0.0.1 QUENTA_SERVICE_PORT="$port" "$build/tools/quenta/quenta"

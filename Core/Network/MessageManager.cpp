@@ -1,6 +1,5 @@
 #include "Core/Network/MessageManager.h"
 
-#include <cstdlib>
 #include <thread>
 #include <utility>
 
@@ -9,6 +8,7 @@
 #include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/Sequencer.h"
+#include "Core/Utils/ServiceAddress.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/ProgramShutdown.h"
@@ -52,19 +52,6 @@ void closeAtExit(const std::shared_ptr<MessageManager>& manager) {
 }
 }  // namespace
 
-std::string MessageManager::configuredServiceHost() {
-    const char* host = std::getenv("QUENTA_SERVICE_HOST");
-    return host && *host ? host : kDefaultServiceHost;
-}
-
-uint16_t MessageManager::configuredServicePort() {
-    const char* text = std::getenv("QUENTA_SERVICE_PORT");
-    if (!text || !*text) return kDefaultServicePort;
-    char* end = nullptr;
-    const unsigned long port = std::strtoul(text, &end, 10);
-    return (*end || port == 0 || port > 65535) ? kDefaultServicePort : static_cast<uint16_t>(port);
-}
-
 std::shared_ptr<MessageManager> MessageManager::getInstance() {
     std::lock_guard lock(instanceMutex);
     auto& instance = sharedInstance();
@@ -88,7 +75,7 @@ std::shared_ptr<MessageManager> MessageManager::create() {
     return manager;
 }
 
-MessageManager::MessageManager() : serviceHost_(configuredServiceHost()), dq_(std::make_shared<SerialQueue>("ttttt")) {}
+MessageManager::MessageManager() : serviceHost_(ServiceAddress::host()), dq_(std::make_shared<SerialQueue>("ttttt")) {}
 
 void MessageManager::init() {
     socket_ = newSocket();

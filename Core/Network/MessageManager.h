@@ -58,16 +58,8 @@ public:
     // User-defaults key of the address of the last successful connection.
     static constexpr const char* kLastLoginAddressKey = "lastLoginAddress";
     static constexpr std::chrono::seconds kConnectTimeout{30};
-    // The service host when $QUENTA_SERVICE_HOST does not name another.
-    static constexpr const char* kDefaultServiceHost = "127.0.0.1";
-    // The service port when $QUENTA_SERVICE_PORT does not name another.
-    static constexpr uint16_t kDefaultServicePort = 62715;
     // Command whose unmatched replies go to the resource download handler.
     static constexpr int32_t kResourceDownloadCommand = 8102;
-
-    // Where the service is: $QUENTA_SERVICE_HOST and $QUENTA_SERVICE_PORT, else the defaults.
-    static std::string configuredServiceHost();
-    static uint16_t configuredServicePort();
 
     // The main connection, created on first use.
     static std::shared_ptr<MessageManager> getInstance();

@@ -15,6 +15,7 @@
 #include "Core/Utils/PinyinSearch.h"
 #include "Core/Utils/PinyinTables.h"
 #include "Core/Utils/UnicodeText.h"
+#include "Core/Utils/ServiceAddress.h"
 #include "Platform/Net/LinuxNetworkReachability.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -128,7 +129,9 @@ std::string Utils::getStringWithNormalDate(Date date) {
 
 std::string Utils::getTimeStringWithDate(Date date) { return inChina(date, "HH:mm:ss"); }
 
-bool Utils::connectedToNetwork() { return LinuxNetworkReachability::interfacesReachable(false); }
+bool Utils::connectedToNetwork() {
+    return LinuxNetworkReachability::interfacesReachable(LinuxNetworkReachability::isLoopbackHost(ServiceAddress::host()));
+}
 
 std::shared_ptr<UINavigationController> Utils::getCurrentNavControllor() {
     const auto window = UIWindow::keyWindow();

@@ -59,7 +59,7 @@ public:
     static std::string getTimeStringWithDate(Date date);
 
     // Whether the device is on a network: an interface is up and holds an address (the loopback
-    // interface does not count).
+    // interface counts only when the configured service is on a loopback address).
     static bool connectedToNetwork();
 
     // The selected tab's navigation controller of the key window's tab bar controller, on which

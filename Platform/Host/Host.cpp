@@ -33,6 +33,7 @@ void Host::repaintChanges() {
     for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();  // layout may mark more
     const Rect area = UIWindow::takeScreenDirtyRect();
     if (!area.size.isEmpty()) window_.repaint(area);
+    window_.updateInputMethod();
 }
 
 Host::~Host() {

@@ -26,8 +26,8 @@ public:
 
     HostWindow& window() { return window_; }
     // Lays the visible windows out where marked, then asks the window to repaint the part of the
-    // screen marked since the last call, and nothing when nothing was marked. The main loop calls
-    // it before each wait.
+    // screen marked since the last call, and nothing when nothing was marked, and brings the input
+    // method up to date. The main loop calls it before each wait.
     void repaintChanges();
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "Platform/UIKit/Geometry.h"
@@ -11,6 +12,14 @@ namespace quenta {
 class HostInput {
 public:
     enum class TouchPhase { began, moved, ended, cancelled };
+    // The keys of a desktop keyboard that edit or move rather than type.
+    enum class EditingKey { left, right, home, end, deleteForward, tab, backTab, escape };
+    // The text input that takes typing now, as the input method needs to know it.
+    struct TextInput {
+        Rect caret;               // in screen points
+        bool digitsOnly = false;  // a number pad's field
+        bool operator==(const TextInput&) const = default;
+    };
 
     virtual ~HostInput() = default;
     virtual void touch(TouchPhase phase, Point location) = 0;
@@ -18,6 +27,10 @@ public:
     // The text the input method is composing (shown, not yet typed); empty when it ends.
     virtual void setMarkedText(const std::string& text) = 0;
     virtual void deleteBackward() = 0;
+    // `extend`: the shift key is down (the caret keys extend the selection).
+    virtual void editingKey(EditingKey key, bool extend) = 0;
+    // None while no text input takes typing.
+    virtual std::optional<TextInput> textInput() const = 0;
 };
 
 }  // namespace quenta

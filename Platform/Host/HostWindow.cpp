@@ -8,11 +8,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QInputMethod>
 #include <QPainter>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QWheelEvent>
 
 #include "Platform/Graphics/ViewRenderer.h"
+#include "Platform/UIKit/TextCaret.h"
 
 namespace quenta {
 
@@ -38,23 +41,31 @@ double HostWindow::displayScale() const {
     return std::max(kSmallestScale, std::min(width() / kScreen.width, height() / kScreen.height));
 }
 
-Point HostWindow::toScreen(QPointF position) const {
+QPointF HostWindow::screenOrigin() const {
     const double scale = displayScale();
-    return {position.x() / scale, position.y() / scale};
+    return {std::max(0.0, (width() - kScreen.width * scale) / 2), std::max(0.0, (height() - kScreen.height * scale) / 2)};
 }
 
-void HostWindow::repaint(Rect screenArea) {
+Point HostWindow::toScreen(QPointF position) const {
     const double scale = displayScale();
-    update(QRectF(screenArea.minX() * scale, screenArea.minY() * scale, screenArea.size.width * scale,
-                  screenArea.size.height * scale)
-               .toAlignedRect());
+    const QPointF local = position - screenOrigin();
+    return {local.x() / scale, local.y() / scale};
 }
+
+QRectF HostWindow::toWindow(Rect screenArea) const {
+    const double scale = displayScale();
+    return QRectF(screenOrigin() + QPointF(screenArea.minX() * scale, screenArea.minY() * scale),
+                  QSizeF(screenArea.size.width * scale, screenArea.size.height * scale));
+}
+
+void HostWindow::repaint(Rect screenArea) { update(toWindow(screenArea).toAlignedRect()); }
 
 void HostWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());  // what lies outside is skipped before text is laid out
     painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
     const double scale = displayScale();
+    painter.translate(screenOrigin());
     painter.scale(scale / kPixelsPerPoint, scale / kPixelsPerPoint);
     painter.setClipRect(QRectF(0, 0, kScreen.width * kPixelsPerPoint, kScreen.height * kPixelsPerPoint), Qt::IntersectClip);
     painter.fillRect(QRectF(0, 0, kScreen.width * kPixelsPerPoint, kScreen.height * kPixelsPerPoint), Qt::white);
@@ -94,8 +105,18 @@ void HostWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void HostWindow::keyPressEvent(QKeyEvent* event) {
+    using Key = HostInput::EditingKey;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {
         case Qt::Key_Backspace: input_.deleteBackward(); break;
+        case Qt::Key_Delete: input_.editingKey(Key::deleteForward, shift); break;
+        case Qt::Key_Left: input_.editingKey(Key::left, shift); break;
+        case Qt::Key_Right: input_.editingKey(Key::right, shift); break;
+        case Qt::Key_Home: input_.editingKey(Key::home, shift); break;
+        case Qt::Key_End: input_.editingKey(Key::end, shift); break;
+        case Qt::Key_Tab: input_.editingKey(shift ? Key::backTab : Key::tab, false); break;
+        case Qt::Key_Backtab: input_.editingKey(Key::backTab, false); break;
+        case Qt::Key_Escape: input_.editingKey(Key::escape, false); break;
         case Qt::Key_Return:
         case Qt::Key_Enter: input_.insertText("\n"); break;
         default: {
@@ -114,15 +135,43 @@ void HostWindow::inputMethod(const QInputMethodEvent& event) {
     composing_ = composing;
 }
 
+void HostWindow::answerQuery(QInputMethodQueryEvent& query) const {
+    const auto text = input_.textInput();
+    const Qt::InputMethodQueries asked = query.queries();
+    if (asked.testFlag(Qt::ImEnabled)) query.setValue(Qt::ImEnabled, text.has_value());
+    if (asked.testFlag(Qt::ImHints)) {
+        query.setValue(Qt::ImHints, int(text && text->digitsOnly ? Qt::ImhDigitsOnly : Qt::ImhNone));
+    }
+    if (text && asked.testFlag(Qt::ImCursorRectangle)) query.setValue(Qt::ImCursorRectangle, toWindow(text->caret));
+    if (text && asked.testFlag(Qt::ImAnchorRectangle)) query.setValue(Qt::ImAnchorRectangle, toWindow(text->caret));
+    query.accept();
+}
+
+void HostWindow::updateInputMethod() {
+    const auto text = input_.textInput();
+    const bool changed = text != reportedInput_;
+    if (text && !caretBlink_.isActive()) caretBlink_.start(kCaretBlinkMilliseconds, this);
+    if (!text && caretBlink_.isActive()) caretBlink_.stop();
+    if (!changed) return;
+    const bool focusChanged = text.has_value() != reportedInput_.has_value();
+    reportedInput_ = text;
+    if (!focusChanged) return QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
+    // Enabled or disabled: a composition under way is dropped.
+    if (composing_) QGuiApplication::inputMethod()->reset();
+    composing_ = false;
+    QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
+}
+
+void HostWindow::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != caretBlink_.timerId()) return QRasterWindow::timerEvent(event);
+    TextCaret::blink();
+}
+
 bool HostWindow::event(QEvent* event) {
     switch (event->type()) {
-        case QEvent::InputMethodQuery: {
-            auto* query = static_cast<QInputMethodQueryEvent*>(event);
-            query->setValue(Qt::ImEnabled, true);
-            query->setValue(Qt::ImHints, int(Qt::ImhNone));
-            query->accept();
+        case QEvent::InputMethodQuery:
+            answerQuery(*static_cast<QInputMethodQueryEvent*>(event));
             return true;
-        }
         case QEvent::InputMethod:
             inputMethod(*static_cast<QInputMethodEvent*>(event));
             event->accept();

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
+#include <QBasicTimer>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QRasterWindow>
 
 #include "Platform/Host/HostInput.h"
@@ -11,9 +14,10 @@
 namespace quenta {
 
 // The one desktop window: shows the visible windows of the view tree at 2x (a 320 × 568-point
-// screen is 640 × 1136 pixels), scaled down to fit the desktop or the window's size, and turns the
-// mouse, the wheel, the keyboard and the input method into HostInput calls. The left button is a
-// finger; a wheel turn is a short drag under the pointer.
+// screen is 640 × 1136 pixels), scaled down to fit the desktop or the window's size and centred in
+// it, and turns the mouse, the wheel, the keyboard and the input method into HostInput calls. The
+// left button is a finger; a wheel turn is a short drag under the pointer. The input method is
+// enabled only while a text input takes typing, and told where its caret is; the caret blinks.
 class HostWindow final : public QRasterWindow {
 public:
     static constexpr Size kScreen{320, 568};
@@ -24,9 +28,18 @@ public:
     // `onClose` runs when the person closes the window.
     HostWindow(HostInput& input, std::function<void()> onClose);
 
+    static constexpr int kCaretBlinkMilliseconds = 530;
+
     // Window pixels (Qt's logical ones) per screen point at the window's current size.
     double displayScale() const;
+    // Where the screen's top-left corner is in the window (the screen is centred in it).
+    QPointF screenOrigin() const;
     Point toScreen(QPointF position) const;
+    // A rectangle of the screen (in points) in window pixels.
+    QRectF toWindow(Rect screenArea) const;
+    // Tells the input method of a change of the text input that takes typing (none, another one,
+    // its caret moved): the program calls it after each turn of the main loop.
+    void updateInputMethod();
     // Asks Qt to repaint the window pixels showing a part of the screen (in points).
     void repaint(Rect screenArea);
 
@@ -42,11 +55,15 @@ protected:
 private:
     void touch(HostInput::TouchPhase phase, QPointF position);
     void inputMethod(const QInputMethodEvent& event);
+    void answerQuery(QInputMethodQueryEvent& query) const;
+    void timerEvent(QTimerEvent* event) override;
 
     HostInput& input_;
     std::function<void()> onClose_;
     bool fingerDown_ = false;
     bool composing_ = false;
+    std::optional<HostInput::TextInput> reportedInput_;  // what the input method was last told
+    QBasicTimer caretBlink_;
 };
 
 }  // namespace quenta

@@ -10,14 +10,20 @@ namespace quenta {
 // touch router (its gesture recognisers and controls), or, while one is shown, to the alert on
 // top (else the action sheet): to a view a screen added to the alert (through the router, as
 // above) or to the alert's button. A touch that begins on the shown edit menu is the
-// menu's (lifted on an item, it chooses it); one that begins elsewhere hides the menu first; typing goes to the first responder when it is a text field or text view.
+// menu's (lifted on an item, it chooses it); one that begins elsewhere hides the menu first.
+// Typing, the editing keys and the input method's composition go to the first responder when it
+// is a text field or text view, and while an alert or sheet is shown only when it is one of the
+// alert's; a number pad's field takes digits only. Tab moves to the next enabled text input of
+// the window in reading order (back tab to the one before); escape presses the cancel button of
+// the alert, else of the sheet, on top.
 class ViewTreeInput final : public HostInput {
 public:
     void touch(TouchPhase phase, Point location) override;
     void insertText(const std::string& text) override;
-    // The text inputs show no composition: the input method's result arrives through insertText.
-    void setMarkedText(const std::string&) override {}
+    void setMarkedText(const std::string& text) override;
     void deleteBackward() override;
+    void editingKey(EditingKey key, bool extend) override;
+    std::optional<TextInput> textInput() const override;
 
 private:
     bool menuTouch_ = false;          // the touch under way began on the edit menu

@@ -35,6 +35,7 @@ void EditableText::setText(std::string text) {
     text_ = std::move(text);
     length_ = utf16Length(text_);
     selection_ = {length_, 0};
+    marked_.reset();
 }
 
 TextRange EditableText::clamped(TextRange range) const {
@@ -51,10 +52,48 @@ void EditableText::replace(TextRange range, std::string_view replacement) {
     text_.replace(startByte, endByte - startByte, replacement);
     length_ = utf16Length(text_);
     selection_ = {safe.location + utf16Length(replacement), 0};
+    marked_.reset();
 }
 
-std::string EditableText::bullets() const {
-    const auto characters = std::count_if(text_.begin(), text_.end(), [](char c) { return (c & 0xC0) != 0x80; });
+void EditableText::setMarkedText(std::string_view text) {
+    const TextRange range = clamped(insertionRange());
+    replace(range, text);
+    if (!text.empty()) marked_ = TextRange{range.location, utf16Length(text)};
+}
+
+void EditableText::moveCaret(CaretMove move, bool extend) {
+    const TextRange selection = selection_;
+    if (!extend || selection.length == 0 || (anchor_ != selection.location && anchor_ != selection.end())) {
+        anchor_ = selection.location;
+    }
+    // The moving end: the caret, or the end of an extended selection away from its anchor.
+    size_t from = selection.location == anchor_ ? selection.end() : selection.location;
+    if (!extend && selection.length > 0 && (move == CaretMove::left || move == CaretMove::right)) {
+        from = move == CaretMove::left ? selection.location : selection.end();
+        selection_ = {from, 0};
+        return;
+    }
+    size_t to = from;
+    switch (move) {
+        case CaretMove::left: to = from == 0 ? 0 : clamped({from - 1, 1}).location; break;
+        case CaretMove::right: to = from >= length_ ? length_ : clamped({from, 1}).end(); break;
+        case CaretMove::start: to = 0; break;
+        case CaretMove::end: to = length_; break;
+    }
+    if (!extend) {
+        selection_ = {to, 0};
+        return;
+    }
+    selection_ = to < anchor_ ? TextRange{to, anchor_ - to} : TextRange{anchor_, to - anchor_};
+}
+
+TextRange EditableText::deleteForwardRange() const {
+    if (selection_.length > 0) return selection_;
+    return selection_.location >= length_ ? TextRange{selection_.location, 0} : clamped({selection_.location, 1});
+}
+
+std::string EditableText::bulletsFor(std::string_view text) {
+    const auto characters = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
     std::string shown;
     for (long i = 0; i < characters; ++i) shown += "●";
     return shown;

@@ -91,7 +91,10 @@ Size UILabel::sizeThatFits(Size size) const {
 void UILabel::drawContent(Canvas& canvas) const {
     if (text_.empty()) return;
     const Rect box = bounds();
-    const double height = std::min(sizeThatFits(box.size).height, box.size.height);
+    // Lines that fit stand centred; a single line taller than the label stands centred too,
+    // overflowing it evenly above and below.
+    const double height = std::max(std::min(sizeThatFits(box.size).height, box.size.height),
+                                   std::min(TextMeasurer::current().lineHeight(displayedFont()), sizeThatFits(box.size).height));
     const Rect lines{{box.minX(), box.minY() + (box.size.height - height) / 2}, {box.size.width, height}};
     TextStyle style{displayedFont(), textColor_, textAlignment_, lineBreakMode_};
     if (shadowColor_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@ namespace quenta {
 // A one-line text input. A tap makes it first responder (the keyboard opens); typing goes through
 // insertText and deleteBackward, as the keyboard sends them, asking the delegate before each
 // change and sending editingChanged after it. Setting the text in code asks and sends nothing.
-// The public fields describe how the field looks and which keyboard it asks for.
+// While it is edited it draws a caret at the insertion point (or the selection), underlines the
+// text an input method is composing, and scrolls text wider than the field to keep the caret in
+// view. The public fields describe how the field looks and which keyboard it asks for.
 class UITextField : public UIControl {
 public:
     enum class BorderStyle { none, line, bezel, roundedRect };
@@ -46,6 +49,17 @@ public:
     void insertText(std::string_view text);
     void deleteBackward();
     void returnKeyPressed();
+    // The other editing keys of a desktop keyboard: the caret keys (with shift, `extend` the
+    // selection) and delete, which removes the selection or the character after the caret.
+    void moveCaret(EditableText::CaretMove move, bool extend);
+    void deleteForward();
+    // The input method's composition: shown in place of the selection, underlined, until text is
+    // inserted in its place or an empty composition ends it. It asks the delegate nothing and
+    // sends no event until committed.
+    void setMarkedText(std::string_view text);
+    std::optional<TextRange> markedRange() const { return editable_.markedRange(); }
+    // Where the caret stands (or the selection ends), in the field's coordinates.
+    Rect caretRect() const;
     // The clear button: empties the text (sending editingChanged) unless the delegate refuses.
     void clearButtonPressed();
 
@@ -75,6 +89,21 @@ protected:
     void drawContent(Canvas& canvas) const override;
 
 private:
+    // The one line as the field shows it while edited: where the text starts (scrolled to keep
+    // the caret in the field), the line's top and height, and the x of a unit offset.
+    struct Line {
+        std::string shown;
+        double x = 0;
+        double y = 0;
+        double height = 0;
+        double width = 0;  // of the area the text shows in
+        double xOf(const UITextField& field, size_t units) const;
+    };
+    Line editingLine() const;
+    // The text being edited: the selection behind it, the composition underlined, the caret.
+    void drawEditedText(Canvas& canvas) const;
+    // The shown text (bullets when secure) up to a unit offset of the text.
+    std::string shownPrefix(size_t units) const;
     void change(TextRange range, std::string_view replacement);
 
     EditableText editable_;

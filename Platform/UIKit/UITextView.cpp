@@ -1,9 +1,11 @@
 #include "Platform/UIKit/UITextView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "Platform/UIKit/Canvas.h"
+#include "Platform/UIKit/TextCaret.h"
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UITouch.h"
@@ -42,7 +44,47 @@ void UITextView::setDelegate(const std::shared_ptr<UITextViewDelegate>& delegate
     UIScrollView::setDelegate(delegate);
 }
 
-void UITextView::insertText(std::string_view text) { change(content_.selectedRange(), text); }
+void UITextView::insertText(std::string_view text) {
+    const bool composing = content_.markedRange().has_value();
+    change(content_.insertionRange(), text);
+    if (composing && content_.markedRange()) setMarkedText({});  // a refused commit ends the composition
+}
+
+void UITextView::moveCaret(EditableText::CaretMove move, bool extend) {
+    content_.moveCaret(move, extend);
+    TextCaret::restart();
+    setNeedsDisplay();
+}
+
+void UITextView::deleteForward() {
+    const TextRange range = content_.deleteForwardRange();
+    if (range.length > 0) change(range, {});
+}
+
+void UITextView::setMarkedText(std::string_view text) {
+    if (!editable_) return;
+    content_.setMarkedText(text);
+    updateContentSize();
+    TextCaret::restart();
+    setNeedsDisplay();
+}
+
+Rect UITextView::caretRect() const {
+    const auto& measurer = TextMeasurer::current();
+    const double lineHeight = measurer.lineHeight(font_);
+    const double wrapWidth = std::max(1.0, bounds().size.width - 2 * kTextInset);
+    const std::string_view before = content_.prefix(content_.selectedRange().end());
+    if (before.empty()) return {{kTextInset, kTextInset}, {2, lineHeight}};
+    const double height =
+        measurer.measure(before, font_, {wrapWidth, std::numeric_limits<double>::max()}, UILineBreakMode::characterWrap).height;
+    // The width of the last line: what follows the last line break, folded at the wrap width.
+    const size_t lineBreak = before.rfind('\n');
+    const std::string_view lastLine = lineBreak == std::string_view::npos ? before : before.substr(lineBreak + 1);
+    const double lastWidth = std::fmod(
+        measurer.measure(lastLine, font_, {std::numeric_limits<double>::max(), lineHeight}, UILineBreakMode::clip).width, wrapWidth);
+    const double y = before.back() == '\n' ? height : height - lineHeight;
+    return {{kTextInset + (before.back() == '\n' ? 0 : lastWidth), kTextInset + std::max(0.0, y)}, {2, lineHeight}};
+}
 
 void UITextView::deleteBackward() {
     if (!editable_) return;
@@ -58,6 +100,8 @@ void UITextView::change(TextRange range, std::string_view replacement) {
     if (auto delegate = delegate_.lock(); delegate && !delegate->shouldChangeTextInRange(*this, safe, replacement)) return;
     content_.replace(safe, replacement);
     updateContentSize();
+    TextCaret::restart();
+    setNeedsDisplay();
     if (auto delegate = delegate_.lock()) delegate->textViewDidChange(*this);
 }
 
@@ -66,6 +110,8 @@ bool UITextView::becomeFirstResponder() {
     if (!editable_) return false;
     if (auto delegate = delegate_.lock(); delegate && !delegate->textViewShouldBeginEditing(*this)) return false;
     if (!UIKeyboard::shared().showForTextInput([this] { return UIScrollView::becomeFirstResponder(); })) return false;
+    TextCaret::restart();
+    setNeedsDisplay();
     if (auto delegate = delegate_.lock()) delegate->textViewDidBeginEditing(*this);
     return true;
 }
@@ -74,6 +120,8 @@ bool UITextView::resignFirstResponder() {
     if (!isFirstResponder()) return true;
     if (auto delegate = delegate_.lock(); delegate && !delegate->textViewShouldEndEditing(*this)) return false;
     UIScrollView::resignFirstResponder();
+    if (content_.markedRange()) content_.setMarkedText({});  // an unfinished composition goes
+    setNeedsDisplay();
     UIKeyboard::shared().textInputDidResign();
     if (auto delegate = delegate_.lock()) delegate->textViewDidEndEditing(*this);
     return true;
@@ -97,6 +145,9 @@ void UITextView::updateContentSize() {
 void UITextView::layoutSubviews() { updateContentSize(); }
 
 void UITextView::drawContent(Canvas& canvas) const {
+    if (isFirstResponder() && TextCaret::isOn() && content_.selectedRange().length == 0) {
+        canvas.fillRoundedRect(caretRect(), 0, UIColor::rgba(0.26, 0.45, 0.95));
+    }
     const std::string shown = secureTextEntry_ ? content_.bullets() : content_.text();
     if (shown.empty()) return;
     const TextStyle style{font_, textColor_, textAlignment_, UILineBreakMode::wordWrap};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,13 @@ public:
     // character before the caret. Nothing happens while the view is not editable.
     void insertText(std::string_view text);
     void deleteBackward();
+    // The other editing keys and the input method's composition, as for UITextField.
+    void moveCaret(EditableText::CaretMove move, bool extend);
+    void deleteForward();
+    void setMarkedText(std::string_view text);
+    std::optional<TextRange> markedRange() const { return content_.markedRange(); }
+    // Where the caret stands, in the view's content: on the line the text before it ends on.
+    Rect caretRect() const;
 
     bool becomeFirstResponder() override;
     bool resignFirstResponder() override;
@@ -64,7 +72,7 @@ public:
 
 protected:
     // The text wrapped within the insets, from the top of the content (a bullet per character
-    // when secure).
+    // when secure), and the caret while edited.
     void drawContent(Canvas& canvas) const override;
 
 private:

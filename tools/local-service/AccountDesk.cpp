@@ -59,9 +59,13 @@ bool AccountDesk::isMobileNumber(const std::string& text) {
 std::vector<ServiceReply> AccountDesk::sendCheckCode(const ReceivedFrame& request) {
     const std::string mobile = bodyValue(request.packet.body, "mobile", std::string());
     if (!isMobileNumber(mobile)) return DeskReply::refusal(kStateBadMobile, kBadMobileText);
-    std::lock_guard lock(mutex_);
-    const std::string code = std::to_string(kFirstCheckCode + codesSent_++);
-    checkCodes_[mobile] = code;
+    std::string code;
+    {
+        std::lock_guard lock(mutex_);
+        code = std::to_string(kFirstCheckCode + codesSent_++);
+        checkCodes_[mobile] = code;
+    }
+    if (checkCodeSent_) checkCodeSent_(mobile, code);
     return DeskReply::success({{"result", code}});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -49,6 +50,10 @@ public:
     // A mobile number the service serves: "1" and 10 more digits, or the same after "+86".
     static bool isMobileNumber(const std::string& text);
     std::vector<PasswordChange> passwordChanges() const;
+    // Called with the mobile and the code each time a check code is "sent" by SMS, on the thread
+    // that answers; the program prints them, standing in for the SMS gateway. Set before start.
+    using CheckCodeSent = std::function<void(const std::string& mobile, const std::string& code)>;
+    void onCheckCodeSent(CheckCodeSent sent) { checkCodeSent_ = std::move(sent); }
 
 private:
     std::vector<ServiceReply> sendCheckCode(const ReceivedFrame& request);
@@ -65,6 +70,7 @@ private:
     nlohmann::json ads_ = nlohmann::json::array();
     std::vector<PasswordChange> passwordChanges_;
     uint32_t codesSent_ = 0;
+    CheckCodeSent checkCodeSent_;
 };
 
 }  // namespace quenta::service

@@ -56,7 +56,7 @@ std::shared_ptr<UIWindow> facePicker(int page) {
 
 const GalleryRegistration registration("Controls", [] {
     return std::vector<GalleryState>{
-        {"controls-refresh-header-normal", [] { return refreshList(RefreshState::normal, -40); }},
+        {"controls-refresh-header-normal", [] { return refreshList(RefreshState::normal, -50); }},
         {"controls-refresh-header-pulling", [] { return refreshList(RefreshState::pulling, -70); }},
         {"controls-refresh-header-loading", [] { return refreshList(RefreshState::loading, -60); }},
         {"controls-refresh-footer-loading",

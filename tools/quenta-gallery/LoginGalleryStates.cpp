@@ -41,6 +41,16 @@ const GalleryRegistration registration("Login", [] {
                                                 {{"stateCode", int64_t{2}}, {"stateDesc", std::string("用户名或密码错误")}}));
              return window;
          }},
+        {"login-sign-in-typing",
+         [] {
+             auto screen = std::make_shared<HVLogin>(kMobile);
+             auto window = startWindow(screen);
+             // The focused password field with its caret between the typed bullets.
+             screen->passwordInput()->becomeFirstResponder();
+             screen->passwordInput()->insertText("secret1");
+             screen->passwordInput()->moveCaret(EditableText::CaretMove::left, false);
+             return window;
+         }},
         {"login-registration",
          [] {
              auto screen = std::make_shared<HVRegister>(kMobile);

@@ -6,6 +6,7 @@
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/PacketLimits.h"
 #include "Core/Protocol/ProtocolGetRandom.h"
+#include "Core/Utils/ServiceAddress.h"
 #include "Platform/Net/AsyncSocket.h"
 
 namespace quenta {
@@ -110,7 +111,7 @@ void InstantSocket::disconnectSocket() {
 void InstantSocket::getRandom(const std::string& loginName) {
     ProtocolGetRandom request;
     request.setLoginName(loginName);
-    openConnection(MessageManager::configuredServiceHost(), MessageManager::configuredServicePort());
+    openConnection(ServiceAddress::host(), ServiceAddress::port());
     request.pack();
     writeData(request.packingData());
 }

@@ -11,6 +11,7 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/EncryptUtils.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ServiceAddress.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -100,7 +101,7 @@ void ShortSessionMaintainer::sendMessage(std::shared_ptr<ProtocolBase> message, 
     manager_->sendMessage(std::move(message), intervals, std::move(delegate));
 }
 
-void ShortSessionMaintainer::connect() { manager_->openConnection(MessageManager::kDefaultServiceHost, session_->servicePort()); }
+void ShortSessionMaintainer::connect() { manager_->openConnection(ServiceAddress::kDefaultHost, session_->servicePort()); }
 
 void ShortSessionMaintainer::bindSessionWithToken() {
     const std::optional<std::string> sessionId = session_->currentSessionId();

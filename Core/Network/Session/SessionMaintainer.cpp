@@ -11,6 +11,7 @@
 #include "Core/Protocol/ProtocolHeartBeat.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ServiceAddress.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Net/LinuxNetworkReachability.h"
@@ -32,8 +33,8 @@ std::shared_ptr<SessionMaintainer> SessionMaintainer::getInstance() {
     std::lock_guard lock(instanceMutex);
     auto& instance = sharedInstance();
     if (!instance) {
-        instance = create(MessageManager::getInstance(), MessageManager::configuredServicePort(),
-                          std::make_unique<LinuxNetworkReachability>(MessageManager::configuredServiceHost()));
+        instance = create(MessageManager::getInstance(), ServiceAddress::port(),
+                          std::make_unique<LinuxNetworkReachability>(ServiceAddress::host()));
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
     }
     return instance;
@@ -195,7 +196,7 @@ void SessionMaintainer::reCheckConnect(TimerId fired) {
 
 void SessionMaintainer::tryConnect() {
     try {
-        manager_->openConnection(MessageManager::kDefaultServiceHost, port_);
+        manager_->openConnection(ServiceAddress::kDefaultHost, port_);
     } catch (...) {
         // The next check opens another connection.
     }

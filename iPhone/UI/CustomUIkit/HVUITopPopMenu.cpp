@@ -23,6 +23,8 @@ HVUITopPopMenu::HVUITopPopMenu(const std::shared_ptr<UIViewController>& owner, c
     tapGr2_->setCancelsTouchesInView(false);
 }
 
+HVUITopPopMenu::~HVUITopPopMenu() { detachRecognizers(); }
+
 void HVUITopPopMenu::addMenuItem(std::string title, std::shared_ptr<UIImage> icon, UIControl::Action action) {
     menuItems_.push_back(MenuItem{std::move(title), std::move(icon), std::nullopt, nullptr, std::move(action)});
 }

@@ -22,6 +22,10 @@ public:
 
     HVUITopPopMenu(const std::shared_ptr<UIViewController>& owner, const std::shared_ptr<UIButton>& button);
 
+    // Takes its recognisers off the navigation bar and the button, which outlive it.
+
+    ~HVUITopPopMenu() override;
+
     void addMenuItem(std::string title, std::shared_ptr<UIImage> icon, UIControl::Action action);
     // A toggle entry: its button shows the state title and icon while selected.
     void addMenuItem(std::string title, std::string stateTitle, std::shared_ptr<UIImage> icon,

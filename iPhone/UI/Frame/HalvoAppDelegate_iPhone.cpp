@@ -132,6 +132,8 @@ void HalvoAppDelegate_iPhone::showWindow(std::shared_ptr<UIViewController> contr
         HVServiceInit::getInstance()->setCanSync(true);
     }
     if (!isGuide) showBlackStrip();
+    // The first import's wait stays over whatever window comes.
+    if (hvWaiting_) window->bringSubviewToFront(hvWaiting_);
 }
 
 void HalvoAppDelegate_iPhone::showBlackStrip() {
@@ -217,11 +219,18 @@ void HalvoAppDelegate_iPhone::initUI() {
     Dispatch::globalQueue().async([] { RQFaceData::getInstance()->initCache(); });
 }
 
-void HalvoAppDelegate_iPhone::selectMessageTab() { appTabController_->setSelectedIndex(0); }
+// Before the first main window there are no tabs to select.
+void HalvoAppDelegate_iPhone::selectMessageTab() {
+    if (appTabController_) appTabController_->setSelectedIndex(0);
+}
 
-void HalvoAppDelegate_iPhone::selectContactListTab() { appTabController_->setSelectedIndex(1); }
+void HalvoAppDelegate_iPhone::selectContactListTab() {
+    if (appTabController_) appTabController_->setSelectedIndex(1);
+}
 
-void HalvoAppDelegate_iPhone::selectSysMessageTab() { appTabController_->setSelectedIndex(2); }
+void HalvoAppDelegate_iPhone::selectSysMessageTab() {
+    if (appTabController_) appTabController_->setSelectedIndex(2);
+}
 
 void HalvoAppDelegate_iPhone::updateBadge(int) {
     const int64_t count = HVSysMessageDataManager().getUnReadCount() + HVUserMessageBuzManager().getUnreadTotolCount();

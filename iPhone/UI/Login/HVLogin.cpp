@@ -82,37 +82,52 @@ void HVLogin::viewDidUnload() {
 void HVLogin::setControlsEnabled(bool enabled) {
     loginButton_->setEnabled(enabled);
     passwordInput_->setEnabled(enabled);
+    // The reset screen is not opened while a sign-in runs: its success would replace both screens.
+    forgetButton_->setEnabled(enabled);
 }
 
 void HVLogin::loginButtonPressed() {
-    passwordInput_->resignFirstResponder();
+    // A refused password keeps the field focused, so the person types again once the alert closes.
     const std::string password = passwordInput_->text();
     if (const auto refusal = PasswordRule::check(password)) return ModalAlert::say(*refusal);
     if (!Utils::connectedToNetwork()) return ModalAlert::say("手机没有网络，请打开网络！");
+    passwordInput_->resignFirstResponder();
     indicatorView_->startAnimating();
     HVSettings::getInstance()->loginWithName(phoneNumber_->text(), password);
-    SessionMaintainer::getInstance()->connectAndLogin();
+    // A session already signed in (by a sign-in whose screen was left) signs in afresh with the
+    // login just stored, so this sign-in gets its answer.
+    const auto session = SessionMaintainer::getInstance();
+    if (session->isOnline()) {
+        session->reconnectAndLogin();
+    } else {
+        session->connectAndLogin();
+    }
     setControlsEnabled(false);
 }
 
 void HVLogin::loginResponse(const Notification& notification) {
     // Showing the main window lets the start window, and this screen with it, go.
     const auto keepAlive = shared_from_this();
-    if (indicatorView_->isAnimating()) {
-        if (notificationField<int64_t>(notification, "stateCode") != 0) {
-            ModalAlert::say(LoginViews::format(kLoginFailedText,
-                                               notificationField<std::string>(notification, "stateDesc").value_or("")));
-        } else if (const auto app = HalvoAppDelegate_iPhone::sharedAppDelegate()) {
-            app->showMainWindow();
-        }
-    }
+    const bool ours = indicatorView_->isAnimating();
     indicatorView_->stopAnimating();
     setControlsEnabled(true);
+    if (!ours) return;
+    if (notificationField<int64_t>(notification, "stateCode") != 0) {
+        // The password field takes typing again, behind the alert.
+        passwordInput_->becomeFirstResponder();
+        ModalAlert::say(
+            LoginViews::format(kLoginFailedText, notificationField<std::string>(notification, "stateDesc").value_or("")));
+    } else if (const auto app = HalvoAppDelegate_iPhone::sharedAppDelegate()) {
+        app->showMainWindow();
+    }
 }
 
 void HVLogin::forgetPassword() {
+    if (indicatorView_->isAnimating()) return;
+    // The question turns the main loop; the screen may be left meanwhile.
+    const auto keepAlive = shared_from_this();
     const int32_t answer = ModalAlert::ask(LoginViews::format(kForgetQuestion, mobile_), std::string("取消"), {"确定"});
-    if (answer != 1) return;
+    if (answer != 1 || !isAppearing()) return;
     if (const auto navigation = navigationController()) {
         navigation->pushViewController(std::make_shared<HVResetPassword>(mobile_), true);
     }

@@ -1,6 +1,7 @@
 #include "iPhone/UI/Login/HVUserAgreement.h"
 
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ServiceAddress.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
@@ -37,7 +38,7 @@ void HVUserAgreement::viewDidLoad() {
     product->setLineBreakMode(UILineBreakMode::tailTruncation);
     auto contact = LoginViews::addLabel(
         root, Rect{10, 180, 300, 42},
-        "电脑登录：" + HVSettings::webHost() + "\n咨询电话：" + kConsultationTelephone, 14, false);
+        "电脑登录：" + HVSettings::webHost() + "\n咨询电话：" + ServiceAddress::kPhone, 14, false);
     contact->setNumberOfLines(2);
 
     box_ = std::make_shared<UIButton>(Rect{5, 265, 31, 31});

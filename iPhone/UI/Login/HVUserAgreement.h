@@ -13,7 +13,6 @@ class UIButton;
 // viewer) and a box to tick before "确定" leads to the phone-number screen. Main thread only.
 class HVUserAgreement : public UIViewController {
 public:
-    static constexpr const char* kConsultationTelephone = "400-000-0000";
     static constexpr const char* kFooterText = "Quenta";
 
     HVUserAgreement();

@@ -44,6 +44,9 @@ std::shared_ptr<UITextField> LoginViews::addField(UIView& view, Rect frame, doub
     field->placeholder = placeholder;
     field->keyboardType = keyboard;
     field->secureTextEntry = secure;
+    // The frames put the text at the field's top, level with the label beside it and clear of the
+    // panel's lines below.
+    field->contentVerticalAlignment = UITextField::VerticalAlignment::top;
     view.addSubview(field);
     return field;
 }

@@ -28,7 +28,7 @@ HVMessageSettings::HVMessageSettings() {
     };
     dataSource_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath indexPath) { return cellForRow(indexPath); };
     tableDelegate_->heightForFooterInSection = [](UITableView&, int section) {
-        return section == 1 ? kFooterHeight : 0.0;
+        return section == 1 ? footerNote()->frame().size.height : 0.0;
     };
     tableDelegate_->viewForFooterInSection = [this](UITableView&, int section) { return footerView(section); };
 }
@@ -81,14 +81,21 @@ std::shared_ptr<UITableViewCell> HVMessageSettings::cellForRow(NSIndexPath index
     return cell;
 }
 
-std::shared_ptr<UIView> HVMessageSettings::footerView(int section) {
-    if (section != 1) return nullptr;
-    auto footer = std::make_shared<UIView>(Rect{0, 0, 320, kFooterHeight});
+std::shared_ptr<UILabel> HVMessageSettings::footerNote() {
     auto note = std::make_shared<UILabel>(Rect{10, 0, 300, kFooterHeight});
     note->setNumberOfLines(3);
     note->setFont(UIFont::systemFontOfSize(12));
     note->setBackgroundColor(std::nullopt);
     note->setText(kFooterText);
+    // All three lines show: the footer grows where the fonts' lines need more than its height.
+    note->setFrame(Rect{10, 0, 300, HVMoreTable::fittingHeight(*note)});
+    return note;
+}
+
+std::shared_ptr<UIView> HVMessageSettings::footerView(int section) {
+    if (section != 1) return nullptr;
+    auto note = footerNote();
+    auto footer = std::make_shared<UIView>(Rect{0, 0, 320, note->frame().size.height});
     footer->addSubview(note);
     return footer;
 }

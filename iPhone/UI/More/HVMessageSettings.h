@@ -8,6 +8,8 @@
 
 namespace quenta {
 
+class UILabel;
+
 class UISwitch;
 
 // "提醒设置": switches for the new-message sound and vibration, and whether the platform delivers
@@ -33,6 +35,8 @@ public:
 private:
     std::shared_ptr<UITableViewCell> cellForRow(NSIndexPath indexPath);
     std::shared_ptr<UIView> footerView(int section);
+    // The help text under the second section, as high as its lines need.
+    static std::shared_ptr<UILabel> footerNote();
 
     std::shared_ptr<UITableView> detailTableView_;
     HVMoreSections tableData_;

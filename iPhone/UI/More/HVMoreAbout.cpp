@@ -1,5 +1,6 @@
 #include "iPhone/UI/More/HVMoreAbout.h"
 
+#include "Core/Utils/ServiceAddress.h"
 #include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
@@ -87,6 +88,9 @@ void HVMoreAbout::buildFirstPage() {
                                    UIFont::systemFontOfSize(14), kDarkGray));
     rights->setNumberOfLines(2);
     rights->setLineBreakMode(UILineBreakMode::tailTruncation);
+    // Both lines always show: the label grows upwards from its bottom edge where they need it.
+    const double rightsHeight = HVMoreTable::fittingHeight(*rights);
+    rights->setFrame(Rect{10, size.height - 40 - rightsHeight, 300, rightsHeight});
     rights->setAutoresizingMask(UIView::flexibleTopMargin | UIView::flexibleWidth);
     abountV1_->addSubview(rights);
     view()->addSubview(abountV1_);
@@ -114,7 +118,7 @@ void HVMoreAbout::buildSecondPage() {
     abountV2_->addSubview(HVMoreTable::label(Rect{70, 340, 68, 14}, "客服电话:", text, kDarkGray));
     abountV2_->addSubview(HVMoreTable::label(Rect{70, 360, 68, 14}, "客服邮箱:", text, kDarkGray));
     std::weak_ptr<UIViewController> weak = weak_from_this();
-    abountV2_->addSubview(linkButton(Rect{85, 340, 165, 14}, kServicePhone, [weak] {
+    abountV2_->addSubview(linkButton(Rect{85, 340, 165, 14}, ServiceAddress::kPhone, [weak] {
         if (auto self = std::static_pointer_cast<HVMoreAbout>(weak.lock())) self->callAction();
     }));
     abountV2_->addSubview(linkButton(Rect{75, 360, 225, 14}, kServiceMail, [weak] {
@@ -163,6 +167,8 @@ void HVMoreAbout::displayComposerSheet() {
     presentViewController(composer, true);
 }
 
-void HVMoreAbout::callAction() { UIApplication::sharedApplication().openURL(std::string("tel://") + kServicePhone); }
+void HVMoreAbout::callAction() {
+    UIApplication::sharedApplication().openURL(std::string("tel://") + ServiceAddress::kPhone);
+}
 
 }  // namespace quenta

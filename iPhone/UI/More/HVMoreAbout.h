@@ -15,7 +15,6 @@ class MailComposeViewController;
 // back. The telephone and mail links go to the platform.
 class HVMoreAbout : public UIViewController {
 public:
-    static constexpr const char* kServicePhone = "400-820-0000";
     static constexpr const char* kServiceMail = "kf@quenta.cn";
     static constexpr double kFlipDuration = 0.5;
 

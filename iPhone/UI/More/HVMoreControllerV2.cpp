@@ -85,7 +85,9 @@ void HVMoreControllerV2::viewDidLoad() {
                    row(kRowAbout, "关于"), row(kRowHelp, "帮助")},
                   {{kRowLogin, "", UITextAlignment::center, Accessory::none}}};
 
-    loginButton_ = std::make_shared<UIButton>(Rect{10, 1, 300, 44});
+    // As wide as the rows: it sits in the log-out cell's content view, which the grouped table
+    // already insets by 10 on each side.
+    loginButton_ = std::make_shared<UIButton>(Rect{0, 1, 300, 44});
     loginButton_->setBackgroundImage(UIImage::imageNamed("btn_quitEnter")->stretchableImageWithLeftCapWidth(12, 0),
                                      UIControl::normal);
     loginButton_->setTitle("退出登录", UIControl::normal);
@@ -112,7 +114,14 @@ void HVMoreControllerV2::observeNotifications() {
         this, [this](const Notification& notification) { refreshSelfCardHeader(notification); },
         HVSyncSelfCardRequest::kSelfCardHeaderRefresh);
     const auto reload = [this](const Notification&) { moreTableView_->reloadData(); };
-    HVNotificationCenter::addObserver(this, reload, SessionManager::kLoginAnnouncement);
+    // The connection toggle's sign-in has ended: signing out is offered again.
+    HVNotificationCenter::addObserver(
+        this,
+        [this, reload](const Notification& notification) {
+            loginButton_->setEnabled(true);
+            reload(notification);
+        },
+        SessionManager::kLoginAnnouncement);
     HVNotificationCenter::addObserver(this, reload, SessionManager::kVersionUpdateAnnouncement);
 }
 

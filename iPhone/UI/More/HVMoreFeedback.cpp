@@ -4,12 +4,12 @@
 #include <sstream>
 
 #include "Core/Business/MaintainManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/Foundation/AtomicFile.h"
-#include "Platform/Foundation/DataLocations.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -22,13 +22,19 @@ namespace {
 constexpr std::uintmax_t kMaxDraftBytes = 64 * 1024;
 }  // namespace
 
-std::filesystem::path HVMoreFeedback::draftFile() { return DataLocations::documents() / kDraftFileName; }
+std::optional<std::filesystem::path> HVMoreFeedback::draftFile() {
+    const auto folder = HVDatabaseManager::currentUserFolder();
+    if (!folder) return std::nullopt;
+    return *folder / kDraftFileName;
+}
 
 std::string HVMoreFeedback::readDraft() {
+    const auto file = draftFile();
+    if (!file) return {};
     std::error_code error;
-    const auto size = std::filesystem::file_size(draftFile(), error);
+    const auto size = std::filesystem::file_size(*file, error);
     if (error || size > kMaxDraftBytes) return {};
-    std::ifstream in(draftFile(), std::ios::binary);
+    std::ifstream in(*file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in) return {};
@@ -39,7 +45,7 @@ std::string HVMoreFeedback::readDraft() {
 // Replaced whole on each change, without waiting for the disk: a crash of the program keeps the
 // last draft, and only a power cut may lose the last keystrokes.
 void HVMoreFeedback::writeDraft(const std::string& text) {
-    AtomicFile::write(draftFile(), text, {.ownerOnly = true, .flushToDisk = false});
+    if (const auto file = draftFile()) AtomicFile::write(*file, text, {.ownerOnly = true, .flushToDisk = false});
 }
 
 void HVMoreFeedback::viewDidLoad() {

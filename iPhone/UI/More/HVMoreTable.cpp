@@ -1,5 +1,7 @@
 #include "iPhone/UI/More/HVMoreTable.h"
 
+#include <algorithm>
+
 #include "Platform/UIKit/UIImageView.h"
 
 namespace quenta::HVMoreTable {
@@ -34,6 +36,11 @@ std::shared_ptr<UILabel> label(Rect frame, const std::string& text, UIFont font,
     made->setTextColor(color);
     made->setBackgroundColor(std::nullopt);
     return made;
+}
+
+double fittingHeight(const UILabel& label) {
+    const Size frame = label.frame().size;
+    return std::max(frame.height, label.sizeThatFits({frame.width, 0}).height);
 }
 
 std::shared_ptr<UITableViewCell> plainCell(const HVMoreRow& row, double fontSize) {

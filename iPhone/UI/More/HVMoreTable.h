@@ -35,6 +35,10 @@ std::shared_ptr<UITableView> makeGroupedTable(Rect frame);
 std::shared_ptr<UIView> overflowHeader(double imageHeight);
 // A label on a clear background.
 std::shared_ptr<UILabel> label(Rect frame, const std::string& text, UIFont font, UIColor color);
+// The height the label's lines take at its width (up to its number of lines), never less than its
+// frame's: where the fonts' lines are taller than the frame allows, the label grows instead of
+// cutting its text.
+double fittingHeight(const UILabel& label);
 // A default-style cell showing the row's title in bold `fontSize` with its alignment and accessory.
 std::shared_ptr<UITableViewCell> plainCell(const HVMoreRow& row, double fontSize);
 

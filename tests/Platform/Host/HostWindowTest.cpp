@@ -102,6 +102,48 @@ TEST_F(HostWindowTest, KeysAndTheInputMethodTypeForTheFirstResponder) {
     EXPECT_EQ(input.marked, (std::vector<std::string>{"ni", ""})) << "composition shown, then ended by the commit";
 }
 
+TEST_F(HostWindowTest, TheEditingKeysReachTheInputWithTheShiftKey) {
+    using Key = HostInput::EditingKey;
+    key(Qt::Key_Left, "");
+    key(Qt::Key_Right, "", Qt::ShiftModifier);
+    key(Qt::Key_Home, "");
+    key(Qt::Key_End, "", Qt::ShiftModifier);
+    key(Qt::Key_Delete, "\x7f");
+    key(Qt::Key_Tab, "\t");
+    key(Qt::Key_Backtab, "", Qt::ShiftModifier);
+    key(Qt::Key_Escape, "\x1b");
+    const std::vector<std::pair<Key, bool>> expected{{Key::left, false},  {Key::right, true},      {Key::home, false},
+                                                     {Key::end, true},    {Key::deleteForward, false}, {Key::tab, false},
+                                                     {Key::backTab, false}, {Key::escape, false}};
+    EXPECT_EQ(input.keys, expected);
+    EXPECT_TRUE(input.texts.empty()) << "no key typed a character";
+}
+
+TEST_F(HostWindowTest, TheInputMethodIsEnabledForATextInputAndToldWhereItsCaretIs) {
+    const auto ask = [this](Qt::InputMethodQuery what) {
+        QInputMethodQueryEvent query(what);
+        QCoreApplication::sendEvent(&window, &query);
+        return query.value(what);
+    };
+    // 2 window pixels per point: the caret at (10, 20), 2 × 18 points.
+    EXPECT_TRUE(ask(Qt::ImEnabled).toBool());
+    EXPECT_EQ(ask(Qt::ImCursorRectangle).toRectF(), QRectF(20, 40, 4, 36));
+    EXPECT_EQ(ask(Qt::ImHints).toInt(), int(Qt::ImhNone));
+
+    input.typing->digitsOnly = true;
+    EXPECT_EQ(ask(Qt::ImHints).toInt(), int(Qt::ImhDigitsOnly));
+
+    // Wider than the screen at its scale: the screen is centred, and so is the caret's rectangle.
+    window.resize(840, 1136);
+    EXPECT_EQ(ask(Qt::ImCursorRectangle).toRectF(), QRectF(120, 40, 4, 36));
+    mouse(QEvent::MouseButtonPress, {120, 40});
+    mouse(QEvent::MouseButtonRelease, {120, 40});
+    EXPECT_EQ(input.touches.back().location, (Point{10, 20})) << "clicks land on the centred screen";
+
+    input.typing.reset();
+    EXPECT_FALSE(ask(Qt::ImEnabled).toBool()) << "no text input: no input method";
+}
+
 TEST_F(HostWindowTest, ClosingTheWindowTellsItsOwner) {
     QCloseEvent event;
     QCoreApplication::sendEvent(&window, &event);

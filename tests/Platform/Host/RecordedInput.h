@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Platform/Foundation/Clock.h"
@@ -26,8 +28,13 @@ struct RecordedInput : HostInput {
     void insertText(const std::string& text) override { texts.push_back(text); }
     void setMarkedText(const std::string& text) override { marked.push_back(text); }
     void deleteBackward() override { ++deletions; }
+    void editingKey(EditingKey key, bool extend) override { keys.emplace_back(key, extend); }
+    std::optional<TextInput> textInput() const override { return typing; }
 
     std::vector<Touch> touches;
+    std::vector<std::pair<EditingKey, bool>> keys;
+    // What textInput() answers: a field at the top-left of the screen unless a test changes it.
+    std::optional<TextInput> typing = TextInput{{{10, 20}, {2, 18}}, false};
     std::vector<std::string> texts;
     std::vector<std::string> marked;
     int deletions = 0;

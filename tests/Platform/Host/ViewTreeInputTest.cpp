@@ -170,5 +170,86 @@ TEST_F(ViewTreeInputTest, TypingGoesToTheFirstResponderOnly) {
     EXPECT_EQ(field->text(), "你们");
 }
 
+TEST_F(ViewTreeInputTest, TabWalksTheTextInputsInReadingOrderAndTheCaretKeysEditTheFocusedOne) {
+    using Key = HostInput::EditingKey;
+    const auto second = std::make_shared<UITextField>(makeRect(20, 140, 200, 30));
+    const auto first = std::make_shared<UITextField>(makeRect(20, 80, 200, 30));
+    const auto disabled = std::make_shared<UITextField>(makeRect(20, 110, 200, 30));
+    disabled->setEnabled(false);
+    for (const auto& field : {second, first, disabled}) window->addSubview(field);
+
+    input.editingKey(Key::tab, false);
+    EXPECT_TRUE(first->isFirstResponder()) << "from no input, the first";
+    input.insertText("abc");
+    input.editingKey(Key::left, false);
+    input.editingKey(Key::left, true);
+    input.editingKey(Key::deleteForward, false);
+    EXPECT_EQ(first->text(), "ac");
+    input.editingKey(Key::home, false);
+    input.editingKey(Key::deleteForward, false);
+    input.editingKey(Key::end, false);
+    input.insertText("d");
+    EXPECT_EQ(first->text(), "cd");
+
+    input.editingKey(Key::tab, false);
+    EXPECT_TRUE(second->isFirstResponder()) << "the disabled field is passed over";
+    input.editingKey(Key::tab, false);
+    EXPECT_TRUE(first->isFirstResponder()) << "round to the first";
+    input.editingKey(Key::backTab, false);
+    EXPECT_TRUE(second->isFirstResponder());
+}
+
+TEST_F(ViewTreeInputTest, EscapePressesTheCancelButtonAndTypingWaitsForTheAlertToClose) {
+    const auto field = std::make_shared<UITextField>(makeRect(20, 80, 200, 30));
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const auto pressed = std::make_shared<PressedButtons>();
+    auto alert = std::make_shared<UIAlertView>("", "message", pressed, std::string("取消"), std::vector<std::string>{"确定"});
+    alert->show();
+    input.insertText("x");
+    input.editingKey(HostInput::EditingKey::tab, false);
+    EXPECT_EQ(field->text(), "") << "the alert on top takes no typing of the field behind";
+    EXPECT_EQ(input.textInput(), std::nullopt);
+    input.editingKey(HostInput::EditingKey::escape, false);
+    EXPECT_EQ(pressed->pressed, std::vector<int32_t>{0});
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+    input.insertText("y");
+    EXPECT_EQ(field->text(), "y");
+    EXPECT_TRUE(field->isFirstResponder());
+}
+
+TEST_F(ViewTreeInputTest, TheCompositionIsShownAndReplacedByTheCommitAndANumberPadTakesDigitsOnly) {
+    const auto field = std::make_shared<UITextField>(makeRect(20, 80, 200, 30));
+    window->addSubview(field);
+    EXPECT_EQ(input.textInput(), std::nullopt) << "nothing takes typing: no input method";
+    ASSERT_TRUE(field->becomeFirstResponder());
+    input.setMarkedText("ni");
+    input.setMarkedText("nihao");
+    EXPECT_EQ(field->text(), "nihao");
+    EXPECT_EQ(field->markedRange(), (TextRange{0, 5}));
+    const auto composing = input.textInput();
+    ASSERT_TRUE(composing);
+    input.insertText("你好");
+    input.setMarkedText("");
+    EXPECT_EQ(field->text(), "你好");
+    EXPECT_EQ(field->markedRange(), std::nullopt);
+
+    // The caret's rectangle on the screen: in the field's line, after the text.
+    const auto typing = input.textInput();
+    ASSERT_TRUE(typing);
+    EXPECT_FALSE(typing->digitsOnly);
+    EXPECT_GT(typing->caret.minX(), 20);
+    EXPECT_GE(typing->caret.minY(), 80);
+    EXPECT_LE(typing->caret.maxY(), 110);
+    EXPECT_EQ(typing->caret.minY(), composing->caret.minY());
+
+    field->keyboardType = UITextField::KeyboardType::numberPad;
+    field->setText("");
+    EXPECT_TRUE(input.textInput()->digitsOnly);
+    input.setMarkedText("ni");
+    input.insertText("你1好2");
+    EXPECT_EQ(field->text(), "12");
+}
+
 }  // namespace
 }  // namespace quenta::test

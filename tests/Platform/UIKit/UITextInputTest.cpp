@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/DeterministicTextMeasurer.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITextField.h"
@@ -211,6 +212,107 @@ TEST_F(UITextInputTest, TextViewSubclassHearsEveryBackspaceBeforeItDeletes) {
     textView->setEditable(false);
     textView->deleteBackward();
     EXPECT_EQ(textView->textsSeen.size(), 3u);
+}
+
+TEST_F(UITextInputTest, TheEditingKeysMoveTheCaretByWholeCharactersAndExtendTheSelection) {
+    using Move = EditableText::CaretMove;
+    struct Case {
+        TextRange before;
+        Move move;
+        bool extend;
+        TextRange after;
+    };
+    // "a😀b": the emoji is two units, never split.
+    const std::vector<Case> cases{
+        {{0, 0}, Move::left, false, {0, 0}},  {{0, 0}, Move::right, false, {1, 0}},
+        {{1, 0}, Move::right, false, {3, 0}}, {{3, 0}, Move::left, false, {1, 0}},
+        {{4, 0}, Move::right, false, {4, 0}}, {{2, 0}, Move::start, false, {0, 0}},
+        {{0, 0}, Move::end, false, {4, 0}},   {{1, 2}, Move::left, false, {1, 0}},
+        {{1, 2}, Move::right, false, {3, 0}}, {{1, 0}, Move::right, true, {1, 2}},
+        {{3, 0}, Move::left, true, {1, 2}},   {{1, 0}, Move::end, true, {1, 3}},
+    };
+    field->setText("a😀b");
+    for (const auto& c : cases) {
+        field->setSelectedRange(c.before);
+        field->moveCaret(c.move, c.extend);
+        EXPECT_EQ(field->selectedRange(), c.after) << c.before.location << "+" << c.before.length << " move " << int(c.move);
+    }
+    // An extended selection shrinks back towards its anchor.
+    field->setSelectedRange({4, 0});
+    field->moveCaret(Move::left, true);
+    field->moveCaret(Move::left, true);
+    field->moveCaret(Move::right, true);
+    EXPECT_EQ(field->selectedRange(), (TextRange{3, 1}));
+}
+
+TEST_F(UITextInputTest, DeleteRemovesTheSelectionOrTheCharacterAfterTheCaretThroughTheDelegate) {
+    driver().typeText(*field, "a😀b");
+    field->moveCaret(EditableText::CaretMove::end, false);
+    field->deleteForward();
+    EXPECT_EQ(field->text(), "a😀b") << "nothing after the caret";
+    field->setSelectedRange({1, 0});
+    field->deleteForward();
+    EXPECT_EQ(field->text(), "ab");
+    EXPECT_EQ(fieldDelegate->asked.back(), (RecordingFieldDelegate::Asked{{1, 2}, ""}));
+    fieldDelegate->limit = 0;  // refuses every change but emptying
+    field->setSelectedRange({0, 1});
+    field->deleteForward();
+    EXPECT_EQ(field->text(), "ab");
+}
+
+TEST_F(UITextInputTest, AComposedTextIsShownMarkedAndReplacedByTheCommittedText) {
+    driver().typeText(*field, "ab");
+    const size_t asked = fieldDelegate->asked.size();
+    const int changes = editingChanges;
+    field->setMarkedText("ni");
+    field->setMarkedText("nihao");
+    EXPECT_EQ(field->text(), "abnihao");
+    EXPECT_EQ(field->markedRange(), (TextRange{2, 5}));
+    EXPECT_EQ(field->selectedRange(), (TextRange{7, 0}));
+    EXPECT_EQ(fieldDelegate->asked.size(), asked) << "a composition is no edit yet";
+    EXPECT_EQ(editingChanges, changes);
+
+    field->insertText("你好");
+    EXPECT_EQ(field->text(), "ab你好");
+    EXPECT_EQ(field->markedRange(), std::nullopt);
+    EXPECT_EQ(fieldDelegate->asked.back(), (RecordingFieldDelegate::Asked{{2, 5}, "你好"}));
+    EXPECT_EQ(editingChanges, changes + 1);
+
+    // A composition given up, and one whose commit the delegate refuses, leave no trace.
+    field->setMarkedText("x");
+    field->setMarkedText("");
+    fieldDelegate->limit = 4;
+    field->setMarkedText("zai");
+    field->insertText("再见");
+    EXPECT_EQ(field->text(), "ab你好");
+    EXPECT_EQ(field->markedRange(), std::nullopt);
+}
+
+TEST_F(UITextInputTest, TheCaretStandsAtTheInsertionPointAndALongPasswordScrollsToIt) {
+    // 200 × 30 at 17 pt: a narrow character is 8.5 wide, a line 20 high, centred 5 from the top.
+    driver().typeText(*field, "abcd");
+    EXPECT_EQ(field->caretRect(), makeRect(34, 5, 2, 20));
+    field->moveCaret(EditableText::CaretMove::left, false);
+    EXPECT_EQ(field->caretRect().minX(), 25.5);
+
+    field->secureTextEntry = true;
+    field->setText("");
+    driver().typeText(*field, std::string(30, 'p'));  // 30 bullets, wider than the field
+    EXPECT_EQ(field->caretRect(), makeRect(198, 5, 2, 20)) << "scrolled to keep the caret at the right edge";
+    field->moveCaret(EditableText::CaretMove::start, false);
+    EXPECT_EQ(field->caretRect().minX(), 0);
+}
+
+TEST_F(UITextInputTest, AFocusedFieldKeepsTheFocusWhileAnAlertComesAndGoes) {
+    driver().typeText(*field, "abc");
+    field->moveCaret(EditableText::CaretMove::left, false);
+    auto alert = std::make_shared<UIAlertView>("", "message", std::weak_ptr<UIAlertViewDelegate>(), std::string("知道了"), std::vector<std::string>{});
+    alert->show();
+    EXPECT_TRUE(driver().pressAlertButton(0));
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->selectedRange(), (TextRange{2, 0}));
+    driver().typeText(*field, "x");
+    EXPECT_EQ(field->text(), "abxc");
 }
 
 }  // namespace

@@ -83,6 +83,11 @@ int main(int argc, char** argv) {
     // After the microblog desk: the group history (5104, 5105) is the archive's.
     quenta::service::GroupArchiveDesk archive(service, desk, groups);
     quenta::service::AccountDesk accounts(service, desk);
+    // Stands in for the SMS gateway: the person registering or resetting reads the code here.
+    accounts.onCheckCodeSent([](const std::string& mobile, const std::string& code) {
+        std::printf("check code sent by SMS: mobile %s, code %s\n", mobile.c_str(), code.c_str());
+        std::fflush(stdout);
+    });
     quenta::service::RegistrationDesk registrations(service, desk, accounts);
     if (!certificateFile.empty()) {
         const auto& der = desk.serviceKey().certificate();

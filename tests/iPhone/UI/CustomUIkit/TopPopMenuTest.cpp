@@ -145,6 +145,18 @@ TEST_F(TopPopMenuTest, TheMenuButtonAndTheBarCloseTheMenuAndShowHideFollowAtOnce
     EXPECT_TRUE(navigation->navigationBar()->gestureRecognizers().empty());
 }
 
+TEST_F(TopPopMenuTest, AMenuGoneLeavesNoRecogniserOnTheBarOrTheButton) {
+    auto menu = makeMenu<HVUITopPopMenu>();
+    menu->addMenuItem("甲", nullptr, {});
+    menu->toggleMenu();  // built and shown: its recognisers sit on the bar and the button
+    ASSERT_FALSE(navigation->navigationBar()->gestureRecognizers().empty());
+    menu->removeFromSuperview();
+    menu.reset();
+    EXPECT_TRUE(navigation->navigationBar()->gestureRecognizers().empty());
+    EXPECT_TRUE(button->gestureRecognizers().empty());
+    EXPECT_TRUE(driver().tap(*navigation->navigationBar()));  // reaches no freed menu
+}
+
 TEST_F(TopPopMenuTest, WorkGroupEntryLeadsThroughTheChooserToTheGroupCreationInPlaceOfTheChooser) {
     auto menu = makeMenu<HVUITopQnMsgMenu>();
     menu->toggleMenu();

@@ -148,6 +148,13 @@ TEST_F(HalvoAppDelegateMainWindowTest, SelectingTheDepartmentTabRefreshesTheCont
     EXPECT_EQ(list->shownCount(), 1);
 }
 
+TEST_F(HalvoAppDelegateMainWindowTest, SelectingATabBeforeTheFirstMainWindowDoesNothing) {
+    delegate->selectMessageTab();
+    delegate->selectContactListTab();
+    delegate->selectSysMessageTab();
+    EXPECT_EQ(delegate->appTabController(), nullptr);
+}
+
 TEST_F(HalvoAppDelegateMainWindowTest, TheWaitViewCoversTheFirstImportOnly) {
     delegate->showMainWindow();
     HVNotificationCenter::postNotificationName(HVServiceInit::kSyncBegin);
@@ -157,6 +164,10 @@ TEST_F(HalvoAppDelegateMainWindowTest, TheWaitViewCoversTheFirstImportOnly) {
     EXPECT_EQ(waiting->superview(), delegate->window);
     EXPECT_EQ(waiting->messageLabel()->text(), "\n数据加载中...");
     EXPECT_EQ(waiting->panel()->frame(), (Rect{{100, 170}, {120, 120}}));
+
+    // A window switch keeps it in front.
+    delegate->showMainWindow();
+    EXPECT_EQ(delegate->window->subviews().back(), waiting);
 
     // A second beginning restarts the same view.
     advance(3500ms);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 #include "Core/Business/UserManager.h"
+#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -66,6 +71,7 @@ TEST_F(StartFlowTest, ARegisteredMobileSignsInAndOpensTheMainWindowOnTheSecondTa
     EXPECT_TRUE(confirmButton(*phone).isEnabled());
 
     const auto login = top<HVLogin>();
+    ASSERT_TRUE(login);
     finishTransition();
     EXPECT_EQ(login->phoneNumber()->text(), kMobile);
     driver().typeText(*login->passwordInput(), kPassword);
@@ -88,6 +94,13 @@ TEST_F(StartFlowTest, AWrongPasswordShowsTheServicesTextAndLeavesTheScreenReady)
     EXPECT_TRUE(login->loginButton()->isEnabled());
     EXPECT_TRUE(login->passwordInput()->isEnabled());
     EXPECT_FALSE(mainWindowShown());
+
+    // Closing the alert, the person types on in the password field, the caret after the text.
+    ASSERT_TRUE(driver().pressAlertButton(0));
+    EXPECT_TRUE(login->passwordInput()->isFirstResponder());
+    login->passwordInput()->insertText("x");
+    EXPECT_EQ(login->passwordInput()->text(), "wrong-1x");
+    EXPECT_EQ(login->passwordInput()->selectedRange(), (TextRange{8, 0}));
 }
 
 TEST_F(StartFlowTest, ARefusedPasswordIsReportedBeforeAnythingIsStoredOrSent) {
@@ -103,6 +116,7 @@ TEST_F(StartFlowTest, ARefusedPasswordIsReportedBeforeAnythingIsStoredOrSent) {
     const size_t signIns = requestsOf(3106) + requestsOf(3101);
     driver().tap(*login->loginButton());
     EXPECT_EQ(alertMessage(), kLengthText);
+    EXPECT_TRUE(login->passwordInput()->isFirstResponder());
     EXPECT_FALSE(login->indicatorView()->isAnimating());
     EXPECT_EQ(HVSettings::getInstance()->loginMobileNumber(), "13000000000");
     EXPECT_EQ(HVSettings::getInstance()->pwdMD5(), service::SessionDesk::passwordDigest("before1"));
@@ -124,10 +138,73 @@ TEST_F(StartFlowTest, ASignInResultOfAnotherSignInOnlyEnablesTheControls) {
     EXPECT_TRUE(login->loginButton()->isEnabled());
 }
 
+TEST_F(StartFlowTest, TheForgottenPasswordWaitsWhileASignInRunsAndItsSuccessOpensTheMainWindow) {
+    askWithMobile(kMobile);
+    const auto login = top<HVLogin>();
+    ASSERT_TRUE(login);
+    finishTransition();
+    driver().typeText(*login->passwordInput(), kPassword);
+    ASSERT_TRUE(driver().tap(*login->loginButton()));
+    EXPECT_FALSE(login->forgetButton()->isEnabled());
+    driver().tap(*login->forgetButton());
+    login->forgetPassword();
+    EXPECT_EQ(driver().currentAlert(), nullptr) << "no question while the sign-in runs";
+    waitFor([&] { return mainWindowShown(); }, "the main window");
+    EXPECT_EQ(app->appStartController(), nullptr);
+}
+
+TEST_F(StartFlowTest, TheForgottenPasswordQuestionOfAScreenLeftMeanwhileOpensNothing) {
+    askWithMobile(kMobile);
+    std::weak_ptr<HVLogin> login = top<HVLogin>();
+    ASSERT_TRUE(login.lock());
+    finishTransition();
+    loop().post([this] {
+        startStack()->popViewControllerAnimated(false);
+        driver().pressAlertButton(1);
+    });
+    driver().tap(*login.lock()->forgetButton());
+    finishTransition();
+    EXPECT_TRUE(top<HVGetCheckCode>());
+    EXPECT_TRUE(login.expired()) << "the screen went with its question";
+}
+
+TEST_F(StartFlowTest, ASecondTryAfterLeavingARunningSignInGetsItsAnswer) {
+    askWithMobile(kMobile);
+    auto login = top<HVLogin>();
+    ASSERT_TRUE(login);
+    finishTransition();
+    driver().typeText(*login->passwordInput(), kPassword);
+    ASSERT_TRUE(driver().tap(*login->loginButton()));
+    startStack()->popViewControllerAnimated(false);
+    login.reset();
+    waitFor([] { return SessionMaintainer::getInstance()->isOnline(); }, "the first sign-in");
+    EXPECT_FALSE(mainWindowShown());
+
+    const auto phone = top<HVGetCheckCode>();
+    ASSERT_TRUE(phone);
+    confirmButton(*phone).tap();
+    waitFor([&] { return top<HVLogin>() != nullptr; }, "the sign-in screen again");
+    login = top<HVLogin>();
+    finishTransition();
+    driver().typeText(*login->passwordInput(), kPassword);
+    ASSERT_TRUE(driver().tap(*login->loginButton()));
+    waitFor([&] { return mainWindowShown(); }, "the main window");
+}
+
 TEST_F(StartFlowTest, AnUnknownMobileRegistersWithTheSentCodeAndSignsIn) {
+    std::mutex sentMutex;
+    std::vector<std::pair<std::string, std::string>> sent;  // what the stand-in SMS gateway was given
+    accounts.onCheckCodeSent([&](const std::string& mobile, const std::string& code) {
+        std::lock_guard lock(sentMutex);
+        sent.emplace_back(mobile, code);
+    });
     const auto screen = registrationScreen();
     ASSERT_TRUE(screen);
     const std::string code = accounts.checkCodeOf(kNewMobile);
+    {
+        std::lock_guard lock(sentMutex);
+        EXPECT_EQ(sent, (std::vector<std::pair<std::string, std::string>>{{kNewMobile, code}}));
+    }
     EXPECT_EQ(screen->infoText()->text(), std::string("验证码已以短信的方式发送到") + kNewMobile + ",");
     EXPECT_EQ(findViewWithText(app->window, code), nullptr) << "the code is never shown";
     EXPECT_TRUE(confirmButton(*screen).isEnabled());
@@ -237,6 +314,7 @@ TEST_F(StartFlowTest, ASilentServiceEndsTheWaitWithTheConnectionMessage) {
     app->showGetCheckCodeWidow();
     finishTransition();
     const auto phone = top<HVGetCheckCode>();
+    ASSERT_TRUE(phone);
     driver().typeText(*phone->bellInput(), kMobile);
     confirmButton(*phone).tap();
     passConnectWait();

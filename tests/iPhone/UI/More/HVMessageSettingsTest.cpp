@@ -5,8 +5,10 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UISwitch.h"
+#include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
+#include "tests/iPhone/UI/More/TallLineMeasurer.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {
@@ -59,6 +61,17 @@ TEST_F(HVMessageSettingsTest, TheNotificationRowOnlyReportsThePlatformSetting) {
     HVSettings::setGlobalSwitch(HVSettings::kPushNotificationEnable, false);
     EXPECT_EQ(label(*open()), "未开启");
     EXPECT_FALSE(HVSettings::globalSwitch(HVSettings::kPushNotificationEnable));
+}
+
+TEST_F(HVMessageSettingsTest, TheHelpTextKeepsAllItsLinesWhereTheFontsLinesAreTall) {
+    TextMeasurer::install(std::make_shared<test::TallLineMeasurer>(2.2));
+    auto screen = open();
+    const auto table = test::findViews<UITableView>(screen->view()).front();
+    const double footer = table->tableDelegate()->heightForFooterInSection(*table, 1);
+    EXPECT_EQ(footer, 2 * 26.0) << "both lines of 12 pt, 26 high each, where 50 held one";
+    const auto note = table->tableDelegate()->viewForFooterInSection(*table, 1);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->frame().size.height, footer);
 }
 
 }  // namespace

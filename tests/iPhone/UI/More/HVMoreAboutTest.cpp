@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Core/Utils/ServiceAddress.h"
 #include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
+#include "tests/iPhone/UI/More/TallLineMeasurer.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {
@@ -53,9 +56,9 @@ TEST_F(HVMoreAboutTest, ALongPressOnTheLogoFlipsToTheContactsAndTheCustomBackBut
 
 TEST_F(HVMoreAboutTest, TheContactsCallAndMailThroughThePlatform) {
     screen->showAbountV2();
-    ASSERT_TRUE(driver().tap(*test::findViewWithText(screen->view(), HVMoreAbout::kServicePhone)));
+    ASSERT_TRUE(driver().tap(*test::findViewWithText(screen->view(), ServiceAddress::kPhone)));
     ASSERT_TRUE(driver().tap(*test::findViewWithText(screen->view(), HVMoreAbout::kServiceMail)));
-    EXPECT_EQ(driver().openedURLs(), (std::vector<std::string>{std::string("tel://") + HVMoreAbout::kServicePhone,
+    EXPECT_EQ(driver().openedURLs(), (std::vector<std::string>{std::string("tel://") + ServiceAddress::kPhone,
                                                                std::string("mailto:") + HVMoreAbout::kServiceMail}));
 
     MailComposeViewController::setCanSendMail(true);
@@ -68,6 +71,20 @@ TEST_F(HVMoreAboutTest, TheContactsCallAndMailThroughThePlatform) {
     advance(1s);
     EXPECT_EQ(driver().presented(), nullptr);
     EXPECT_EQ(driver().openedURLs().size(), 2u);
+}
+
+TEST_F(HVMoreAboutTest, BothLinesOfTheRightsShowWhereTheFontsLinesAreTall) {
+    TextMeasurer::install(std::make_shared<test::TallLineMeasurer>(1.5));
+    auto tall = std::make_shared<HVMoreAbout>();
+    tall->view();
+    std::shared_ptr<UILabel> rights;
+    for (const auto& label : test::findViews<UILabel>(tall->abountV1())) {
+        if (label->numberOfLines() == 2) rights = label;
+    }
+    ASSERT_TRUE(rights);
+    const Rect frame = rights->frame();
+    EXPECT_EQ(frame.size.height, 2 * 21.0) << "two lines of 14 pt, 21 high each";
+    EXPECT_EQ(frame.maxY(), tall->view()->bounds().size.height - 40) << "the bottom edge stays";
 }
 
 }  // namespace

@@ -201,6 +201,16 @@ TEST_F(HVMoreControllerV2Test, AnUploadEndsWithThePhotoSynchronisation) {
     EXPECT_EQ(driver().currentAlert(), nullptr);
 }
 
+TEST_F(HVMoreControllerV2Test, TheSignOutButtonLinesUpWithTheRowsAbove) {
+    const auto cell = cellOf(HVMoreControllerV2::kRowLogin);
+    ASSERT_TRUE(cell);
+    const auto button = screen->loginButton()->convertRectToView(screen->loginButton()->bounds(), cell.get());
+    ASSERT_TRUE(button);
+    // The grouped rows stand kGroupedInset in from both sides of the cell.
+    EXPECT_EQ(button->minX(), UITableViewCell::kGroupedInset);
+    EXPECT_EQ(button->maxX(), cell->bounds().size.width - UITableViewCell::kGroupedInset);
+}
+
 TEST_F(HVMoreControllerV2Test, CancellingTheSignOutSheetChangesNothing) {
     HVSettings::getInstance()->setLoginMobileNumber("13900000009");
     ASSERT_TRUE(cellOf(HVMoreControllerV2::kRowLogin));
@@ -249,7 +259,23 @@ TEST_F(HVMoreControllerV2Test, TheSignOutRowOutsideItsButtonSignsInOrDisconnects
     HVSettings::getInstance()->updateSysStatusLoginSuccess();
     table.tableDelegate()->didSelectRowAtIndexPath(table, row);
     ASSERT_TRUE(loop().runUntil([] { return !SessionMaintainer::getInstance()->isConnected(); }));
-    EXPECT_FALSE(screen->loginButton()->isEnabled());  // only a new view enables it again
+}
+
+TEST_F(HVMoreControllerV2Test, SigningOutIsOfferedAgainOnceTheTogglesSignInEnds) {
+    if (!Utils::connectedToNetwork()) GTEST_SKIP() << "no network on this machine";
+    service::LocalService service;
+    test::LocalServiceMaintainer maintainer(service, [this] { settleBackgroundWork(); });
+    auto& table = *screen->moreTableView();
+    table.tableDelegate()->didSelectRowAtIndexPath(table, *screen->indexPathOfRow(HVMoreControllerV2::kRowLogin));
+    EXPECT_FALSE(screen->loginButton()->isEnabled());
+
+    HVNotificationCenter::postNotificationName(SessionManager::kLoginAnnouncement, {},
+                                               {{"stateCode", int64_t{0}}, {"stateDesc", std::string("")}});
+    ASSERT_TRUE(screen->loginButton()->isEnabled());
+    ASSERT_TRUE(cellOf(HVMoreControllerV2::kRowLogin));
+    ASSERT_TRUE(driver().tap(*screen->loginButton()));
+    ASSERT_TRUE(driver().pressSheetButton(0));
+    EXPECT_EQ(HVSettings::getInstance()->loginMobileNumber(), "");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
+#include "tests/iPhone/UI/More/SignedInStore.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {
@@ -20,7 +21,6 @@ using namespace std::chrono_literals;
 class HVMoreFeedbackTest : public test::ScreenTest {
 protected:
     HVMoreFeedbackTest() {
-        HVSettings::reset();
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
         advance(1s);
@@ -28,7 +28,6 @@ protected:
     ~HVMoreFeedbackTest() override {
         window->close();
         settleBackgroundWork();
-        HVSettings::reset();
     }
     // A new form pushed as the "more" tab does.
     std::shared_ptr<HVMoreFeedback> open() {
@@ -42,17 +41,18 @@ protected:
         advance(1s);
     }
     static std::string draftOnDisk() {
-        std::ifstream in(HVMoreFeedback::draftFile(), std::ios::binary);
+        std::ifstream in(HVMoreFeedback::draftFile().value(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     static void writeDraftOnDisk(const std::string& bytes) {
-        std::ofstream(HVMoreFeedback::draftFile(), std::ios::binary) << bytes;
+        std::ofstream(HVMoreFeedback::draftFile().value(), std::ios::binary) << bytes;
     }
     std::string alertText() {
         const auto alert = driver().currentAlert();
         return alert ? alert->message() : std::string("(none)");
     }
 
+    test::SignedInStore store;
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
     std::shared_ptr<UINavigationController> navigation =
         std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
@@ -75,10 +75,30 @@ TEST_F(HVMoreFeedbackTest, PastedTextIsCutTo256UnitsAndTheDraftComesBackWithTheK
 
     driver().typeText(*screen->textContext(), "b");
     leave();
-    UserDefaults::resetStandard();  // the application ends and starts again
+    UserDefaults::resetStandard();  // the application ends and starts again, the same user signed in
+    HVSettings::getInstance()->setLoginMobileNumber(test::SignedInStore::kMobile);
     screen = open();
     EXPECT_EQ(screen->textContext()->text(), std::string(255, 'a') + "b");
     EXPECT_TRUE(screen->textContext()->isFirstResponder());
+}
+
+TEST_F(HVMoreFeedbackTest, TheDraftBelongsToItsUser) {
+    driver().typeText(*open()->textContext(), "上一位的建议");
+    leave();
+
+    HVSettings::getInstance()->setLoginMobileNumber("13900000002");
+    auto screen = open();
+    EXPECT_EQ(screen->textContext()->text(), "") << "a second account opens an empty form";
+    driver().typeText(*screen->textContext(), "b");
+    leave();
+
+    HVSettings::getInstance()->setLoginMobileNumber("");
+    EXPECT_FALSE(HVMoreFeedback::draftFile().has_value());
+    driver().typeText(*open()->textContext(), "nobody's");  // kept nowhere
+    leave();
+
+    HVSettings::getInstance()->setLoginMobileNumber(test::SignedInStore::kMobile);
+    EXPECT_EQ(open()->textContext()->text(), "上一位的建议");
 }
 
 TEST_F(HVMoreFeedbackTest, ADraftThatIsNoUtf8TextOpensEmptyAndMalformedTypingIsRepaired) {
