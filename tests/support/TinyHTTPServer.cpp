@@ -63,7 +63,12 @@ uint16_t TinyHTTPServer::closedPort() {
 
 void TinyHTTPServer::answer(const std::string& path, std::string body, int status) {
     std::lock_guard lock(mutex_);
-    answers_[path] = Answer{status, std::move(body)};
+    answers_[path] = Answer{status, std::move(body), {}};
+}
+
+void TinyHTTPServer::redirect(const std::string& path, std::string location) {
+    std::lock_guard lock(mutex_);
+    answers_[path] = Answer{302, {}, std::move(location)};
 }
 
 std::vector<TinyHTTPServer::Request> TinyHTTPServer::requests() const {
@@ -143,7 +148,8 @@ void TinyHTTPServer::serve(int fd) {
     const size_t index = record(std::move(request));
     if (answer) {
         const std::string response = "HTTP/1.1 " + std::to_string(answer->status) +
-                                     " Answer\r\nContent-Type: text/xml\r\nContent-Length: " +
+                                     " Answer\r\nContent-Type: text/xml\r\n" +
+                                     (answer->location.empty() ? "" : "Location: " + answer->location + "\r\n") + "Content-Length: " +
                                      std::to_string(answer->body.size()) + "\r\nConnection: close\r\n\r\n" + answer->body;
         ::send(fd, response.data(), response.size(), MSG_NOSIGNAL);
         ::shutdown(fd, SHUT_WR);

@@ -28,6 +28,8 @@ public:
 
     uint16_t port() const { return port_; }
     void answer(const std::string& path, std::string body, int status = 200);
+    // Answers the path with a 302 redirect to the location.
+    void redirect(const std::string& path, std::string location);
     std::vector<Request> requests() const;
 
     // A port of 127.0.0.1 where nothing listens.
@@ -47,6 +49,7 @@ private:
     struct Answer {
         int status;
         std::string body;
+        std::string location;  // a redirect's target, else empty
     };
     std::map<std::string, Answer> answers_;
     std::vector<Request> requests_;
