@@ -108,7 +108,8 @@ TEST_F(CatchUpTest, ABacklogArrivesPageByPageInOrderEachMessageStoredOnceWithThe
 
 TEST_F(CatchUpTest, AFloodOfOrdersToSynchroniseAgainRunsOneSynchronisationAtATime) {
     signIn();
-    waitFor([&] { return syncTimesAsked().size() == 1; }, "the start-up synchronisation");
+    waitFor([&] { return HVSettings::getInstance()->getPrivateSettings("syncMsgTime") != ""; },
+            "the start-up synchronisation stored");
     settleBackgroundWork();
     service.on(4102, Script::delayed(1s, Script::answer({{"stateCode", 0},
                                                          {"stateDesc", ""},
@@ -125,8 +126,9 @@ TEST_F(CatchUpTest, AFloodOfOrdersToSynchroniseAgainRunsOneSynchronisationAtATim
                          }()},
                         {"mute", 0}});
     waitFor([&] { return storedCount() == 1; }, "the message after the flood");
+    waitFor([&] { return syncTimesAsked().size() == 2; }, "the synchronisation the first order started");
     settleBackgroundWork();
-    EXPECT_EQ(syncTimesAsked().size(), 2u);  // the one the first order started, still unanswered
+    EXPECT_EQ(syncTimesAsked().size(), 2u);  // still unanswered: the other orders wait for it
     advance(1s);
     waitFor([&] { return syncTimesAsked().size() == 3; }, "the one synchronisation the other orders left");
     EXPECT_EQ(syncTimesAsked().back(), 5);

@@ -441,14 +441,15 @@ TEST_F(MessageManagerTest, UnmatchedRepliesAreDroppedAndPushesGoToTheDispatcher)
     EXPECT_EQ(manager->pendingCount(), 1u);  // seq 0 still waits
 }
 
-TEST_F(MessageManagerTest, OversizedFrameDropsTheConnectionAndRequestsKeepWaiting) {
+TEST_F(MessageManagerTest, OversizedFrameDropsTheConnectionWithAnErrorAndRequestsKeepWaiting) {
     connect();
     send(3, kSilent);
     waitForFrames(1);
     service.sendRaw({0xff, 0xff, 0xff, 0xff, 0x48, 0x41, 0x4c, 0x56});
     ASSERT_TRUE(loop().runUntil([&] { return events.size() == 2; }));
     EXPECT_FALSE(manager->isConnected());
-    EXPECT_EQ(events, (std::vector<std::string>{"connect", "disconnect"}));
+    // The drop is reported as an error, for the status line to name it.
+    EXPECT_EQ(events, (std::vector<std::string>{"connect", "disconnect err"}));
     EXPECT_EQ(manager->pendingCount(), 1u);
     EXPECT_TRUE(outcomes->list.empty());
 }
