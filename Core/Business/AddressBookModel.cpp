@@ -1,5 +1,6 @@
 #include "Core/Business/AddressBookModel.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <mutex>
@@ -18,12 +19,19 @@ AddressBookModel::Source& installedSource() {
     return source;
 }
 
-// The user's exported phone book; the cards that cannot be read are left out.
+// The user's exported phone book; what cannot be read is left out and told on standard error (the
+// system keeps no log). No file is an empty book, nothing to tell.
 std::shared_ptr<AddressBookBackend> userVCardFile() {
     const char* configured = std::getenv("QUENTA_ADDRESS_BOOK");
     const std::filesystem::path path =
         configured && *configured ? std::filesystem::path(configured) : DataLocations::home() / "addressbook.vcf";
-    return std::make_shared<InMemoryAddressBook>(VCardReader::readFile(path).persons);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return std::make_shared<InMemoryAddressBook>();
+    auto result = VCardReader::readFile(path);
+    for (const auto& problem : result.problems) {
+        std::fprintf(stderr, "quenta: %s\n", VCardReader::describe(problem, path).c_str());
+    }
+    return std::make_shared<InMemoryAddressBook>(std::move(result.persons));
 }
 }  // namespace
 

@@ -107,6 +107,14 @@ bool HVAudioConferenceBuzManager::updateConferenceList(const Conferences& confer
     return HVBuzTransaction::run([&] { database().updateConferenceList(conferences, groupId); });
 }
 
+bool HVAudioConferenceBuzManager::updateConferencePage(const Conferences& conferences) {
+    return HVBuzTransaction::run([&] {
+        for (const auto& conference : conferences) {
+            if (conference) database().updateConference(*conference);
+        }
+    });
+}
+
 bool HVAudioConferenceBuzManager::removeConference(const Number& conId) {
     return HVBuzTransaction::run([&] { database().removeConference(conId); });
 }

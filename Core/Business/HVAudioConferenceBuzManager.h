@@ -39,6 +39,9 @@ public:
     // The group's stored conferences (every group's when `groupId` is absent) end, then the list is
     // written; conferences of other groups are left as they are.
     static bool updateConferenceList(const Conferences& conferences, const Number& groupId);
+    // Writes each conference of a page whole; the stored conferences it leaves out keep their
+    // status (a page is no complete list: running conferences of other groups stay running).
+    static bool updateConferencePage(const Conferences& conferences);
     static bool removeConference(const Number& conId);
     static bool updateConferenceMember(const HVModelAudioConferenceMember& member);
     // The conference's participants become exactly the list.

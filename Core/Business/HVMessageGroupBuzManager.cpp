@@ -62,8 +62,11 @@ HVMessageGroupMemberCache& HVMessageGroupBuzManager::defaultMsgGroupMemberCache(
 }
 
 void HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupCache& cache) {
+    // Cleared and loaded as one change: a writer between the two would be lost.
+    const auto writing = cache.lockForWriting();
+    cache.clearAll();
     for (const auto& group : database()->getMessageGroupDatabase().loadRawMessageGroupList()) {
-        refreshMessageGroupData(group, cache);
+        if (auto fresh = refreshedCopy(group, cache)) cache.updateMsgGroup(fresh);
     }
 }
 
@@ -85,6 +88,13 @@ HVMessageGroupBuzManager::Group HVMessageGroupBuzManager::refreshedCopy(const Gr
 }
 
 void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group, HVMessageGroupCache& cache) {
+    if (!group || !group->msgGroupID) return;
+    const auto writing = cache.lockForWriting();
+    // Read under the lock after the deletion's commit, or before the deletion removes it.
+    if (!database()->getMessageGroupDatabase().findMsgGroupWithMsgGroupID(group->msgGroupID)) {
+        cache.removeMsgGroup(group->msgGroupID);
+        return;
+    }
     if (auto fresh = refreshedCopy(group, cache)) cache.updateMsgGroup(fresh);
 }
 
@@ -103,9 +113,7 @@ void HVMessageGroupBuzManager::setForbitSmsAndManagerFlag(HVModelMessageGroup& g
 }
 
 void HVMessageGroupBuzManager::resetMsgGroupCache() {
-    HVMessageGroupCache& cache = defaultMsgGroupCache();
-    cache.clearAll();
-    loadMsgGroupData(cache);
+    loadMsgGroupData(defaultMsgGroupCache());
 }
 
 void HVMessageGroupBuzManager::resetMsgGroupMemberCache(const Number& groupId) {
@@ -230,7 +238,11 @@ bool HVMessageGroupBuzManager::deleteMessageGroupWithID(const Number& groupId, i
         const auto activities = store->getActivityDatabase();
         for (const int64_t activityId : activities.getAllActivityIDs(groupId)) activities.removeActivity(activityId);
         HVBuzTransaction::afterCommit([id = *groupId, type] {
-            defaultMsgGroupCache().removeMsgGroup(id);
+            {
+                HVMessageGroupCache& cache = defaultMsgGroupCache();
+                const auto writing = cache.lockForWriting();
+                cache.removeMsgGroup(id);
+            }
             postListChanged();
             if (isOpenGroup(id)) post(type == kDeleteDismissed ? kMsgGroupDismiss : kMsgGroupExit, succeeded(id));
         });
@@ -262,8 +274,7 @@ HVMessageGroupBuzManager::Groups HVMessageGroupBuzManager::updateOrAddMessageGro
 
 bool HVMessageGroupBuzManager::processSyncMsgGroupCmds(
     const std::vector<std::shared_ptr<HVPTModelSyncConversationGroupCmd>>& commands, int64_t syncTime) {
-    Groups refreshed;
-    const bool kept = HVBuzTransaction::run([&] {
+    return HVBuzTransaction::run([&] {
         Groups toStore;
         for (const auto& command : commands) {
             if (!command || !command->conversationGroup) continue;
@@ -273,19 +284,19 @@ bool HVMessageGroupBuzManager::processSyncMsgGroupCmds(
                 deleteMessageGroupWithID(command->serverRecID, kDeleteLeft);
             }
         }
-        // Read on the write connection, as they will be committed, without a trip to the reader.
-        HVMessageGroupCache& cache = defaultMsgGroupCache();
-        for (const auto& group : updateOrAddMessageGroupWithMembers(toStore)) refreshed.push_back(refreshedCopy(group, cache));
+        Groups stored = updateOrAddMessageGroupWithMembers(toStore);
         HVSettings::getInstance()->setPrivateSettings(kSyncConverGroupTimeKey, syncTime);
+        // Refreshed after the commit, each under the writers' lock: a message that arrives
+        // meanwhile is either read here or applied to the refreshed record.
+        HVBuzTransaction::afterCommit([stored = std::move(stored)] {
+            for (const auto& group : stored) {
+                refreshMessageGroupData(group);
+                if (isOpenGroup(group->msgGroupID)) HVMessageGroupBuzManager().announceOpenGroupUpdated();
+            }
+            postListChanged();
+            post(kSyncGroupEnd);
+        });
     });
-    if (!kept) return false;
-    for (const auto& group : refreshed) {
-        defaultMsgGroupCache().updateMsgGroup(group);
-        if (isCurrentGroup(group->msgGroupID)) announceOpenGroupUpdated();
-    }
-    postListChanged();
-    post(kSyncGroupEnd);
-    return true;
 }
 
 bool HVMessageGroupBuzManager::updateMember(const Member& member) {
@@ -338,13 +349,17 @@ void HVMessageGroupBuzManager::notifyMemberRefresh(const Number& groupId, int64_
                                                    const std::optional<std::string>& stateDesc) {
     if (!groupId) return;
     HVMessageGroupCache& cache = defaultMsgGroupCache();
-    if (const auto cached = cache.getByGroupID(groupId)) {
-        auto fresh = std::make_shared<HVModelMessageGroup>(*cached);
-        setForbitSmsAndManagerFlag(*fresh, database()->getMsgGroupMemberDatabase());
-        const bool smsChanged = fresh->isForbitSMS != cached->isForbitSMS;
-        if (smsChanged || fresh->selfIsManager != cached->selfIsManager) cache.updateMsgGroup(fresh);
-        if (smsChanged) post(kMsgGroupList);
+    bool smsChanged = false;
+    {
+        const auto writing = cache.lockForWriting();
+        if (const auto cached = cache.getByGroupID(groupId)) {
+            auto fresh = std::make_shared<HVModelMessageGroup>(*cached);
+            setForbitSmsAndManagerFlag(*fresh, database()->getMsgGroupMemberDatabase());
+            smsChanged = fresh->isForbitSMS != cached->isForbitSMS;
+            if (smsChanged || fresh->selfIsManager != cached->selfIsManager) cache.updateMsgGroup(fresh);
+        }
     }
+    if (smsChanged) post(kMsgGroupList);
     if (!isOpenGroup(groupId)) return;
     Dictionary info{{"groupid", *groupId}, {"stateCode", stateCode}};
     if (stateDesc) info["stateDesc"] = *stateDesc;

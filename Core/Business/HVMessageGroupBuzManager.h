@@ -47,10 +47,11 @@ public:
     // The group cache, loaded from the store by the first call of the process.
     static HVMessageGroupCache& defaultMsgGroupCache();
     static HVMessageGroupMemberCache& defaultMsgGroupMemberCache();
-    // Refreshes every stored group into the cache.
+    // Replaces the cache's groups by every stored group, refreshed.
     static void loadMsgGroupData(HVMessageGroupCache& cache);
     // Reads the group's newest message (kept as it was when the store has none), unread count and
-    // derived flags into a copy of the record and hands the copy to the cache.
+    // derived flags into a copy of the record and hands the copy to the cache; a group no longer
+    // stored leaves the cache instead.
     static void refreshMessageGroupData(const Group& group, HVMessageGroupCache& cache);
     static void refreshMessageGroupData(const Group& group);
     // `isForbitSMS` and `selfIsManager` of the signed-in user in the group.

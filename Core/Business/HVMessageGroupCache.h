@@ -18,6 +18,10 @@ namespace quenta {
 // The list handed out is a snapshot that never changes, so readers on other threads enumerate it
 // while writers go on. The cache keeps the records it is given: a writer hands it a record it no
 // longer changes.
+//
+// Writers change a record by caching a changed copy. Each holds the writers' lock (lockForWriting)
+// from reading what it changes (the cached record or the store) until its copy is cached, so that
+// no writer caches an older copy over another's change and a removed group is not put back.
 class HVMessageGroupCache {
 public:
     using Group = std::shared_ptr<HVModelMessageGroup>;
@@ -37,7 +41,11 @@ public:
     GroupList getAllMsgGroups();
     void clearAll();
 
+    // The writers' lock (not re-entrant); readers never take it.
+    [[nodiscard]] std::unique_lock<std::mutex> lockForWriting() { return std::unique_lock(writeMutex_); }
+
 private:
+    std::mutex writeMutex_;
     mutable std::mutex mutex_;
     std::unordered_map<int64_t, Group> dictGroupID_;
     std::unordered_map<std::string, Group> dictGroupDialogID_;

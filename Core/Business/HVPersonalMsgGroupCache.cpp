@@ -23,6 +23,14 @@ void HVPersonalMsgGroupCache::modify(const std::string& mobile, const Make& make
     if (change(*copy)) slot = std::move(copy);
 }
 
+void HVPersonalMsgGroupCache::modifyCached(const std::string& mobile, const Change& change) {
+    std::lock_guard lock(mutex_);
+    const auto found = conversations_.find(mobile);
+    if (found == conversations_.end()) return;
+    auto copy = std::make_shared<HVModelPersonalMsgGroup>(*found->second);
+    if (change(*copy)) found->second = std::move(copy);
+}
+
 void HVPersonalMsgGroupCache::remove(const std::string& mobile) {
     std::lock_guard lock(mutex_);
     conversations_.erase(mobile);

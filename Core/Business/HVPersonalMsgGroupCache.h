@@ -28,6 +28,8 @@ public:
     // Under the lock (so two changes of one conversation never cross): applies the change to a copy
     // of the conversation (made by `make` when missing) and keeps the copy when it changed.
     void modify(const std::string& mobile, const Make& make, const Change& change);
+    // The same for a cached conversation only: nothing for one not (or no longer) cached.
+    void modifyCached(const std::string& mobile, const Change& change);
     void remove(const std::string& mobile);
     std::vector<Conversation> all() const;
     void replaceAll(Conversations conversations);

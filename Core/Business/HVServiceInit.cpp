@@ -125,14 +125,18 @@ void HVServiceInit::afterLogin() {
         // One sign-in's work at a time; a second call for the same sign-in finds the flag set.
         std::lock_guard perUser(perUserMutex_);
         bool reset = false;
+        uint64_t connection = 0;
         {
             std::lock_guard lock(mutex_);
             if (hasAfterLogin_) return;
             reset = needResetDB_;
+            connection = disconnects_;
         }
         if (reset) resetPerUserState(hooks());
         std::lock_guard lock(mutex_);
         needResetDB_ = false;
+        // Dropped during the reset: this sign-in is over, the next one does its work.
+        if (disconnects_ != connection) return;
         hasAfterLogin_ = true;
     }
     HVSettings::getInstance()->loadPrivateSettings();
@@ -159,6 +163,7 @@ void HVServiceInit::resetPerUserState(const HVServiceHooks& hooks) {
 void HVServiceInit::afterDisconnect() {
     std::lock_guard lock(mutex_);
     hasAfterLogin_ = false;
+    ++disconnects_;
 }
 
 void HVServiceInit::setCanSync(bool canSync) {

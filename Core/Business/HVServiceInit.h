@@ -75,6 +75,7 @@ private:
     bool needSync_ = false;
     bool hasAfterLogin_ = false;
     bool needResetDB_ = false;
+    uint64_t disconnects_ = 0;  // so that a sign-in's work tells a disconnect that came meanwhile
     HVServiceHooks hooks_;
 
     std::mutex perUserMutex_;  // the per-user reset and database blocks

@@ -1,12 +1,14 @@
 #include "Core/Business/HVUserMessageBuzManager.h"
 
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <map>
-#include <mutex>
 
 #include "Core/Business/HVBuzTransaction.h"
+#include "Core/Business/HVContactBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/QunManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
@@ -15,6 +17,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/RunLoop.h"
 
 namespace quenta {
 
@@ -58,9 +61,6 @@ Number groupIdOfDialog(const std::string& dialogId) {
     }
 }
 
-// Read-modify-write of the cached group records (which are never changed once cached).
-std::mutex groupConversationMutex;
-
 // The conversation made on first use: the peer and its unread count, no last message.
 HVPersonalMsgGroupCache::Make conversationOf(const std::string& mobile) {
     return [mobile] {
@@ -73,8 +73,8 @@ HVPersonalMsgGroupCache::Make conversationOf(const std::string& mobile) {
 
 // Applies `change` to a copy of the cached group of `groupId` and caches the copy when it changed.
 void modifyCachedGroup(const Number& groupId, const std::function<bool(HVModelMessageGroup&)>& change) {
-    std::lock_guard lock(groupConversationMutex);
     HVMessageGroupCache& cache = HVMessageGroupBuzManager::defaultMsgGroupCache();
+    const auto writing = cache.lockForWriting();
     const auto cached = cache.getByGroupID(groupId);
     if (!cached) return;
     auto copy = std::make_shared<HVModelMessageGroup>(*cached);
@@ -90,16 +90,44 @@ SingleDialogCache& HVUserMessageBuzManager::defaultDialogMsgCache() { return Sin
 HVPersonalMsgGroupCache& HVUserMessageBuzManager::defaultPersonalMsgGroupCache() {
     static HVPersonalMsgGroupCache& cache = []() -> HVPersonalMsgGroupCache& {
         static HVPersonalMsgGroupCache instance;
-        instance.replaceAll(database()->getPersonalMessageDatabase().loadPersonalMsgDict());
+        loadPersonalMsgGroups(instance);
         return instance;
     }();
     return cache;
 }
 
+void HVUserMessageBuzManager::loadPersonalMsgGroups(HVPersonalMsgGroupCache& cache) {
+    cache.replaceAll(database()->getPersonalMessageDatabase().loadPersonalMsgDict());
+    // Observed again with every load: the observers may have been removed since.
+    HVNotificationCenter::removeObserver(&cache);
+    HVNotificationCenter::addObserver(&cache, [](const Notification&) { contacterUpdateResponds1(); },
+                                      HVOrganizaionManager::kDownloaded);
+    HVNotificationCenter::addObserver(&cache, [](const Notification&) { contacterUpdateResponds2(); },
+                                      HVOrganizaionManager::kAdminUpdate);
+}
+
 void HVUserMessageBuzManager::resetDialogMsgCache() { defaultDialogMsgCache().reset(); }
 
-void HVUserMessageBuzManager::resetPersonalMsgGroupCache() {
-    defaultPersonalMsgGroupCache().replaceAll(database()->getPersonalMessageDatabase().loadPersonalMsgDict());
+void HVUserMessageBuzManager::resetPersonalMsgGroupCache() { loadPersonalMsgGroups(defaultPersonalMsgGroupCache()); }
+
+void HVUserMessageBuzManager::contacterUpdateResponds1() { refreshConversationContacts(true); }
+
+void HVUserMessageBuzManager::contacterUpdateResponds2() { refreshConversationContacts(false); }
+
+void HVUserMessageBuzManager::refreshConversationContacts(bool ofMobileNumbers) {
+    Dispatch::globalQueue().async([ofMobileNumbers] {
+        HVPersonalMsgGroupCache& cache = defaultPersonalMsgGroupCache();
+        for (const auto& conversation : cache.all()) {
+            if (!conversation->currMobile || isMobile(conversation->currMobile) != ofMobileNumbers) continue;
+            auto contact = HVContactBuzManager::getContactByMobile(conversation->currMobile);
+            cache.modifyCached(*conversation->currMobile, [&](HVModelPersonalMsgGroup& changed) {
+                changed.contact = std::move(contact);
+                return true;
+            });
+        }
+        post(HVMessageGroupBuzManager::kMsgGroupList);
+        post(kMsgGroup);
+    });
 }
 
 void HVUserMessageBuzManager::resetCache() {
@@ -112,9 +140,21 @@ bool HVUserMessageBuzManager::isMobile(const Text& text) {
     return (text->size() == 11 && text->starts_with("1")) || (text->size() == 14 && text->starts_with("+861"));
 }
 
-bool HVUserMessageBuzManager::isCurrentDialog(const std::string& dialogId) {
+bool HVUserMessageBuzManager::isCurrentDialog(const std::string& dialogId) { return shownDialog() == dialogId; }
+
+Text HVUserMessageBuzManager::shownDialog() {
     const auto open = defaultDialogMsgCache().currentDialogId();
-    return open && *open == dialogId && Utils::isInChat(isMobile(dialogId));
+    if (!open) return std::nullopt;
+    const bool single = isMobile(open);
+    const auto onScreen = [single] { return Utils::isInChat(single); };
+    if (RunLoop::isMainThread()) return onScreen() ? open : std::nullopt;
+    // The screens belong to the main loop: ask it. A loop that does not answer (it is stopping)
+    // counts as showing no conversation.
+    auto answer = std::make_shared<std::promise<bool>>();
+    auto answered = answer->get_future();
+    RunLoop::main().post([answer, onScreen] { answer->set_value(onScreen()); });
+    if (answered.wait_for(kMainLoopAnswerWait) != std::future_status::ready) return std::nullopt;
+    return answered.get() ? open : std::nullopt;
 }
 
 Text HVUserMessageBuzManager::dialogIdOf(const HVModelMessage& message) {
@@ -128,8 +168,8 @@ Text HVUserMessageBuzManager::dialogIdOf(const HVModelMessage& message) {
 
 // Writes ----------------------------------------------------------------------------------------
 
-bool HVUserMessageBuzManager::prepareReceived(HVModelMessage& message) {
-    if (message.flags == 1 || (message.dialogId && isCurrentDialog(*message.dialogId))) message.readed = 1;
+bool HVUserMessageBuzManager::prepareReceived(HVModelMessage& message, const Text& shown) {
+    if (message.flags == 1 || (message.dialogId && message.dialogId == shown)) message.readed = 1;
     message.dialogId = dialogIdOf(message);
     return message.dialogId.has_value();
 }
@@ -142,8 +182,9 @@ Number HVUserMessageBuzManager::insert(HVModelMessage& message) {
 
 bool HVUserMessageBuzManager::addMessage(const Message& message, uint32_t mute) {
     if (!message) return false;
+    const Text shown = shownDialog();  // asked before the transaction: the main loop may wait for it
     return HVBuzTransaction::run([&] {
-        if (!prepareReceived(*message) || !insert(*message)) return;
+        if (!prepareReceived(*message, shown) || !insert(*message)) return;
         HVBuzTransaction::afterCommit([message, mute, unread = unreadCountsOf({message})] {
             HVUserMessageBuzManager().onAddMessage(message, mute, unread);
         });
@@ -173,12 +214,14 @@ void HVUserMessageBuzManager::onAddMessage(const Message& message, uint32_t mute
 
 bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistory,
                                          const std::optional<int64_t>& syncTime) {
+    // Asked before the transaction: the main loop may wait for it. History is stored read anyway.
+    const Text shown = asHistory ? Text() : shownDialog();
     return HVBuzTransaction::run([&] {
         Messages inserted;
         for (const auto& message : messages) {
             if (!message) continue;
             if (asHistory) message->readed = 1;
-            if (prepareReceived(*message) && insert(*message)) inserted.push_back(message);
+            if (prepareReceived(*message, shown) && insert(*message)) inserted.push_back(message);
         }
         // Joins the transaction: the time is kept only together with the messages.
         if (syncTime) HVSettings::getInstance()->setPrivateSettings(HVServiceInit::kSyncMsgTimeKey, *syncTime);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <filesystem>
@@ -36,16 +37,27 @@ public:
     static constexpr const char* kSessionDelete = "HVNOTIFY_MESSAGE_LIST_SESSION_DELETE";
     static constexpr const char* kGroupDialogPrefix = "Qun-";
     static constexpr int kHistoryPageSize = 25;
+    // How long another thread waits for the main loop's answer of shownDialog.
+    static constexpr std::chrono::seconds kMainLoopAnswerWait{2};
     static constexpr int64_t kPersonalType = 1;
     static constexpr int64_t kUrlContentType = 2;
     static constexpr const char* kVoiceMimeType = "voice";
+    // Posted after the peers of one-to-one conversations were looked up again.
+    static constexpr const char* kMsgGroup = "HVNOTIFY_MSGGROUP";
 
     // Caches ------------------------------------------------------------------------------------
     static SingleDialogCache& defaultDialogMsgCache();
-    // The one-to-one conversations, loaded from the store by the first call of the process.
+    // The one-to-one conversations, loaded from the store by the first call of the process. Loading
+    // (and reloading) them starts the contact refreshes: after a directory download the peers
+    // whose mobile is a mobile number, after a change of the directory's administrators the
+    // others, are looked up again in the background; then "HVNOTIFY_MSGGROUP_LIST" and
+    // "HVNOTIFY_MSGGROUP" are posted.
     static HVPersonalMsgGroupCache& defaultPersonalMsgGroupCache();
     static void resetDialogMsgCache();
     static void resetPersonalMsgGroupCache();
+    // The contact refreshes, on the directory's notifications.
+    static void contacterUpdateResponds1();
+    static void contacterUpdateResponds2();
     // Both, after a change of user.
     static void resetCache();
 
@@ -53,6 +65,9 @@ public:
     static bool isMobile(const Text& text);
     // The dialog is the open one and its kind of conversation screen is on the navigation stack.
     static bool isCurrentDialog(const std::string& dialogId);
+    // The open dialog when its kind of conversation screen is on the navigation stack, else none.
+    // The stack is read on the main loop: another thread asks it and waits for the answer.
+    static Text shownDialog();
     // "Qun-" and the group id, or the peer's mobile; none for a message that names neither.
     static Text dialogIdOf(const HVModelMessage& message);
 
@@ -112,9 +127,14 @@ private:
         uint64_t writesEnded = 0;
     };
 
-    // Marks the message read when sent by the user or in the open dialog, and gives it its dialog
-    // id; false for a message that names no dialog.
-    static bool prepareReceived(HVModelMessage& message);
+    // Fills the cache from the store and observes the directory's notifications for it.
+    static void loadPersonalMsgGroups(HVPersonalMsgGroupCache& cache);
+    // Looks up again, in the background, the peers of the cached conversations whose mobile is a
+    // mobile number (or is not), then announces the list.
+    static void refreshConversationContacts(bool ofMobileNumbers);
+    // Marks the message read when sent by the user or of the dialog shown (shownDialog, asked
+    // before the transaction), and gives it its dialog id; false for a message that names no dialog.
+    static bool prepareReceived(HVModelMessage& message, const Text& shown);
     // Inserts into the message's store; the new row id, none for a duplicate.
     static Number insert(HVModelMessage& message);
     // The unread counts of the dialogs of the messages that are unread; called in the transaction

@@ -10,11 +10,18 @@
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolConversationDismiss.h"
+#include "Core/Protocol/ProtocolConversationGroupNotifyAddMember.h"
+#include "Core/Protocol/ProtocolConversationGroupNotifyCreate.h"
+#include "Core/Protocol/ProtocolConversationGroupNotifyMemberExit.h"
+#include "Core/Protocol/ProtocolConversationGroupNotifyRemoveMember.h"
+#include "Core/Protocol/ProtocolConversationGroupNotifyUpdate.h"
 #include "Core/Protocol/ProtocolConversationGroupRemoveMember.h"
 #include "Core/Protocol/ProtocolConversationGroupUpdateData.h"
 #include "Core/Protocol/ProtocolConversationQueryData.h"
 #include "Core/Protocol/ProtocolConversationQueryPreMsg.h"
+#include "Core/Protocol/ProtocolConversationNotifyDismiss.h"
 #include "Core/Protocol/ProtocolCountQunMessageByDialogId.h"
+#include "Core/Protocol/ProtocolQueryUserData.h"
 #include "Core/Protocol/ProtocolUpdateUserData.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -55,6 +62,27 @@ void send(const std::shared_ptr<ProtocolSessionBase>& request, ProtocolRequests:
           ProtocolRequests::Failure onFailure = {}) {
     request->pack();
     ProtocolRequests::send(request, std::move(onResponse), std::move(onFailure));
+}
+
+// One data item.
+QunManager::DataItems item(const std::string& name, std::string value) {
+    auto made = std::make_shared<HVPTModelDataItem>();
+    made->name = name;
+    made->value = std::move(value);
+    return {made};
+}
+
+constexpr const char* kSmsSwitchSettingItem = "smsSwitchSetting";
+
+// The acknowledgement of a group push: state code 0 and the session; nothing without a session.
+template <class Push>
+void acknowledge() {
+    const auto session = currentSession();
+    if (!session) return;
+    auto acknowledgement = std::make_shared<Push>();
+    acknowledgement->setSessionID(session);
+    acknowledgement->setStateCode(0);
+    send(acknowledgement);
 }
 }  // namespace
 
@@ -136,10 +164,7 @@ void QunManager::updateDataConverGroup(int64_t groupId, const DataItems& items, 
 }
 
 void QunManager::updateDataMuteConverGroup(int64_t groupId, int32_t muteDate) {
-    auto mute = std::make_shared<HVPTModelDataItem>();
-    mute->name = kMuteItem;
-    mute->value = std::to_string(muteDate);
-    updateDataConverGroup(groupId, {mute}, [groupId, muteDate](const Packet& packet) {
+    updateDataConverGroup(groupId, item(kMuteItem, std::to_string(muteDate)), [groupId, muteDate](const Packet& packet) {
         const auto parsed = read<ProtocolConversationGroupUpdateData>(packet);
         const auto& answer = *parsed;
         if (answer.stateCode() != 0) return;
@@ -152,6 +177,27 @@ void QunManager::updateDataMuteConverGroup(int64_t groupId, int32_t muteDate) {
         if (answer.stateDesc()) info["stateDesc"] = *answer.stateDesc();
         post(HVMessageGroupBuzManager::kMsgGroupUpdate, std::move(info));
     });
+}
+
+void QunManager::updateDataMuteConverGroupMuteTimeSlot(int64_t groupId, const std::string& muteTimeSlot) {
+    updateDataConverGroup(groupId, item("muteTimeSlot", muteTimeSlot));
+}
+
+void QunManager::updateDataMuteConverGroupSmsSwitchSetting(int64_t groupId, int32_t smsSwitchSetting) {
+    updateDataConverGroup(groupId, item(kSmsSwitchSettingItem, std::to_string(smsSwitchSetting)));
+}
+
+void QunManager::updateUserDataWithSmsSwitchSetting(int32_t smsSwitchSetting) {
+    updateUserData(item(kSmsSwitchSettingItem, std::to_string(smsSwitchSetting)));
+}
+
+void QunManager::queryUserData() {
+    const auto session = currentSession();
+    if (!session) return;
+    auto request = std::make_shared<ProtocolQueryUserData>();
+    request->setSessionID(session);
+    request->setDataItemNameList(std::vector<std::string>{kSmsSwitchSettingItem});
+    send(request);
 }
 
 void QunManager::updateUserData(const DataItems& items) {
@@ -210,5 +256,12 @@ void QunManager::queryCountConverGroupMedia(const std::string& dialogId, int64_t
                            {"dialogID", dialogId}});
     });
 }
+
+void QunManager::notifyCreateConverGroupResponse() { acknowledge<ProtocolConversationGroupNotifyCreate>(); }
+void QunManager::notifyAddMemberByConverGroupResponse() { acknowledge<ProtocolConversationGroupNotifyAddMember>(); }
+void QunManager::notifyExitConverGroupResponse() { acknowledge<ProtocolConversationGroupNotifyMemberExit>(); }
+void QunManager::notifyRemoveMembersConverGroupResponse() { acknowledge<ProtocolConversationGroupNotifyRemoveMember>(); }
+void QunManager::notifyUpdateConverGroupResponse() { acknowledge<ProtocolConversationGroupNotifyUpdate>(); }
+void QunManager::notifyDismissConverGroupResponse() { acknowledge<ProtocolConversationNotifyDismiss>(); }
 
 }  // namespace quenta

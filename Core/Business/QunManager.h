@@ -42,13 +42,28 @@ public:
     // Mutes (1) or unmutes the group for the user; a good answer sets the own member's
     // `forbidSmsDown` and announces the group update.
     void updateDataMuteConverGroup(int64_t groupId, int32_t muteDate);
+    // The group's "muteTimeSlot" item, and its "smsSwitchSetting" item ("%d"); answers dropped.
+    void updateDataMuteConverGroupMuteTimeSlot(int64_t groupId, const std::string& muteTimeSlot);
+    void updateDataMuteConverGroupSmsSwitchSetting(int64_t groupId, int32_t smsSwitchSetting);
     void updateUserData(const DataItems& items);
+    // The user's "smsSwitchSetting" item ("%d"); the answer is dropped.
+    void updateUserDataWithSmsSwitchSetting(int32_t smsSwitchSetting);
+    // Asks for the user's "smsSwitchSetting" item; the answer is dropped.
+    void queryUserData();
     // Up to `count` messages of the dialog before the message of server id `lastMsgId` (0: from
     // the newest), stored as history when the service answers: those that pass
     // ReceivedMessageCheck, and of an answer longer than RunCaps::historyPagesPerRequest pages of
     // `count` only the messages before that cap (the cut named on standard error).
     void queryConverGroupMsg(const std::string& dialogId, int32_t count, int64_t lastMsgId);
     void queryCountConverGroupMedia(const std::string& dialogId, int64_t type, const std::string& attachmentType);
+
+    // Acknowledge a group push (9201 to 9206 in this order) with state code 0 and the session.
+    void notifyCreateConverGroupResponse();
+    void notifyAddMemberByConverGroupResponse();
+    void notifyExitConverGroupResponse();
+    void notifyRemoveMembersConverGroupResponse();
+    void notifyUpdateConverGroupResponse();
+    void notifyDismissConverGroupResponse();
 };
 
 }  // namespace quenta

@@ -24,7 +24,8 @@ void send(const std::shared_ptr<ProtocolSessionBase>& request, ProtocolRequests:
     ProtocolRequests::send(request, std::move(onResponse), std::move(onFailure));
 }
 
-// {"stateCode", "stateDesc", ...}: a missing text ends the dictionary there.
+// {"stateCode", "stateDesc"}; "stateDesc" only when the answer has one. The keys of the result follow
+// either way: a screen needs them most when the service gave no text.
 Dictionary stateOf(const ProtocolSessionBase& answer) {
     Dictionary info{{"stateCode", static_cast<int64_t>(answer.stateCode())}};
     if (answer.stateDesc()) info["stateDesc"] = *answer.stateDesc();
@@ -73,7 +74,7 @@ void UserManager::isMobileRegisteredCallback(const Packet& packet, const std::st
     ProtocolIsMobileRegistered answer;
     answer.parseBody(packet->body());
     Dictionary info = stateOf(answer);
-    if (info.count("stateDesc")) info["result"] = static_cast<int64_t>(answer.result());
+    info["result"] = static_cast<int64_t>(answer.result());
     HVNotificationCenter::postNotificationName(kCheckRegistration, {}, std::move(info));
     // Asked only once the answer is on its way to the main thread: the code's answer must not
     // overtake it, or the registration screen that the answer opens would miss the code.
@@ -88,10 +89,8 @@ void UserManager::checkMobileCode(const std::string& mobile) {
         ProtocolSendCheckCodeSMS answer;
         answer.parseBody(packet->body());
         Dictionary info = stateOf(answer);
-        if (info.count("stateDesc")) {
-            info["mobile"] = mobile;
-            if (answer.resultCode()) info["resultCode"] = *answer.resultCode();
-        }
+        info["mobile"] = mobile;
+        if (answer.resultCode()) info["resultCode"] = *answer.resultCode();
         HVNotificationCenter::postNotificationName(kCheckCodeUpdate, {}, std::move(info));
     });
 }

@@ -1,5 +1,7 @@
 #include "Core/Business/UserMessageManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/ProtocolRequests.h"
 #include "Core/Network/MessageManagerDelegate.h"
@@ -96,7 +98,11 @@ void UserMessageManager::sendInstantMsgCallback(const std::shared_ptr<ProtocolBa
     answer.parseBody(packet->body());
     int64_t serverId = answer.userMsgID;
     int64_t state = kStateSent;
-    if (answer.stateCode() != 0) {
+    // A reply without a body says nothing about the message: it was not accepted.
+    const bool answered = packet->body() && packet->body()->is_object();
+    if (!answered) {
+        state = kStateFailed;
+    } else if (answer.stateCode() != 0) {
         state = kStateFailed;
         if (answer.contactInfoArray.size() == 1 && answer.contactInfoArray.front()) {
             const auto& recipient = *answer.contactInfoArray.front();

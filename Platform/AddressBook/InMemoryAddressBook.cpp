@@ -1,42 +1,37 @@
 #include "Platform/AddressBook/InMemoryAddressBook.h"
 
-#include <algorithm>
-
 namespace quenta {
 
-namespace {
 template <class Record>
-void addOrReplace(std::vector<Record>& records, Record record) {
-    const auto found = std::find_if(records.begin(), records.end(),
-                                    [&](const Record& stored) { return stored.recordId == record.recordId; });
-    if (found == records.end()) {
-        records.push_back(std::move(record));
+void InMemoryAddressBook::Records<Record>::addOrReplace(Record record) {
+    const auto [place, added] = placeOf.try_emplace(record.recordId, list.size());
+    if (added) {
+        list.push_back(std::move(record));
     } else {
-        *found = std::move(record);
+        list[place->second] = std::move(record);
     }
 }
 
 template <class Record>
-std::optional<Record> withId(const std::vector<Record>& records, int32_t recordId) {
-    const auto found = std::find_if(records.begin(), records.end(),
-                                    [&](const Record& stored) { return stored.recordId == recordId; });
-    if (found == records.end()) return std::nullopt;
-    return *found;
+std::optional<Record> InMemoryAddressBook::Records<Record>::withId(int32_t recordId) const {
+    const auto place = placeOf.find(recordId);
+    if (place == placeOf.end()) return std::nullopt;
+    return list[place->second];
 }
-}  // namespace
 
 InMemoryAddressBook::InMemoryAddressBook(std::vector<AddressBookPerson> persons) {
-    for (auto& person : persons) addOrReplace(persons_, std::move(person));
+    persons_.placeOf.reserve(persons.size());
+    for (auto& person : persons) persons_.addOrReplace(std::move(person));
 }
 
 void InMemoryAddressBook::addPerson(AddressBookPerson person) {
     std::lock_guard lock(mutex_);
-    addOrReplace(persons_, std::move(person));
+    persons_.addOrReplace(std::move(person));
 }
 
 void InMemoryAddressBook::addGroup(AddressBookGroup group) {
     std::lock_guard lock(mutex_);
-    addOrReplace(groups_, std::move(group));
+    groups_.addOrReplace(std::move(group));
 }
 
 void InMemoryAddressBook::setAccessGranted(bool granted) {
@@ -56,35 +51,35 @@ void InMemoryAddressBook::requestAccess(std::function<void(bool granted)> comple
 std::optional<std::vector<AddressBookPerson>> InMemoryAddressBook::copyArrayOfAllPeople() const {
     std::lock_guard lock(mutex_);
     if (!granted_) return std::vector<AddressBookPerson>{};
-    return persons_;
+    return persons_.list;
 }
 
 size_t InMemoryAddressBook::personCount() const {
     std::lock_guard lock(mutex_);
-    return granted_ ? persons_.size() : 0;
+    return granted_ ? persons_.list.size() : 0;
 }
 
 std::optional<AddressBookPerson> InMemoryAddressBook::personWithRecordID(int32_t recordId) const {
     std::lock_guard lock(mutex_);
     if (!granted_) return std::nullopt;
-    return withId(persons_, recordId);
+    return persons_.withId(recordId);
 }
 
 std::optional<std::vector<AddressBookGroup>> InMemoryAddressBook::copyArrayOfAllGroups() const {
     std::lock_guard lock(mutex_);
     if (!granted_) return std::vector<AddressBookGroup>{};
-    return groups_;
+    return groups_.list;
 }
 
 size_t InMemoryAddressBook::groupCount() const {
     std::lock_guard lock(mutex_);
-    return granted_ ? groups_.size() : 0;
+    return granted_ ? groups_.list.size() : 0;
 }
 
 std::optional<AddressBookGroup> InMemoryAddressBook::groupWithRecordID(int32_t recordId) const {
     std::lock_guard lock(mutex_);
     if (!granted_) return std::nullopt;
-    return withId(groups_, recordId);
+    return groups_.withId(recordId);
 }
 
 }  // namespace quenta

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <mutex>
+#include <unordered_map>
 
 #include "Platform/AddressBook/AddressBookBackend.h"
 
@@ -28,10 +29,20 @@ public:
     std::optional<AddressBookGroup> groupWithRecordID(int32_t recordId) const override;
 
 private:
+    // Records in the order added, with their places by record id.
+    template <class Record>
+    struct Records {
+        std::vector<Record> list;
+        std::unordered_map<int32_t, size_t> placeOf;
+
+        void addOrReplace(Record record);
+        std::optional<Record> withId(int32_t recordId) const;
+    };
+
     mutable std::mutex mutex_;
     bool granted_ = true;
-    std::vector<AddressBookPerson> persons_;
-    std::vector<AddressBookGroup> groups_;
+    Records<AddressBookPerson> persons_;
+    Records<AddressBookGroup> groups_;
 };
 
 }  // namespace quenta

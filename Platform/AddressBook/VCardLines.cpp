@@ -19,40 +19,11 @@ bool containsIgnoringCase(std::string_view text, std::string_view part) {
     return false;
 }
 
-// A quoted-printable value whose line ends with "=" goes on in the next line.
-bool continuesQuotedPrintable(std::string_view line) {
-    if (line.empty() || line.back() != '=') return false;
-    const size_t colon = line.find(':');
-    return colon != std::string_view::npos && containsIgnoringCase(line.substr(0, colon), "QUOTED-PRINTABLE");
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
-}
-
-std::string decodeQuotedPrintable(std::string_view value) {
-    std::string result;
-    result.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] != '=') {
-            result += value[i];
-            continue;
-        }
-        if (i + 2 < value.size()) {
-            const int high = hexValue(value[i + 1]), low = hexValue(value[i + 2]);
-            if (high >= 0 && low >= 0) {
-                result += static_cast<char>(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        if (i + 1 == value.size()) break;  // a soft break left at the end
-        result += '=';
-    }
-    return result;
 }
 
 // Splits at the separator outside double quotes.
@@ -124,10 +95,29 @@ std::vector<Logical> unfold(std::string_view text, size_t maxBytes) {
     std::vector<Logical> lines;
     Logical current;
     bool open = false;
+    // Whether the current line's parameters ask for quoted-printable, known once its ":" has come;
+    // the text before `scanned` holds no ":". Each byte is looked at once, so unfolding is linear.
+    std::optional<bool> quotedPrintable;
+    size_t scanned = 0;
     auto finish = [&] {
         if (open && (current.tooLong || !current.text.empty())) lines.push_back(std::move(current));
         current = Logical{};
         open = false;
+        quotedPrintable.reset();
+        scanned = 0;
+    };
+    // A quoted-printable value whose line ends with "=" goes on in the next line.
+    auto continuesQuotedPrintable = [&] {
+        if (current.tooLong || current.text.empty() || current.text.back() != '=') return false;
+        if (!quotedPrintable) {
+            const size_t colon = current.text.find(':', scanned);
+            if (colon == std::string::npos) {
+                scanned = current.text.size();
+                return false;
+            }
+            quotedPrintable = containsIgnoringCase(std::string_view(current.text).substr(0, colon), "QUOTED-PRINTABLE");
+        }
+        return *quotedPrintable;
     };
     auto append = [&](std::string_view part) {
         if (current.tooLong) return;
@@ -150,7 +140,7 @@ std::vector<Logical> unfold(std::string_view text, size_t maxBytes) {
         if (position < text.size() && text[position] == '\n') ++position;
         ++lineNumber;
         const bool folded = open && !physical.empty() && (physical[0] == ' ' || physical[0] == '\t');
-        const bool softBreak = open && !current.tooLong && continuesQuotedPrintable(current.text);
+        const bool softBreak = open && continuesQuotedPrintable();
         if (folded) {
             append(physical.substr(1));
         } else if (softBreak) {
@@ -166,6 +156,28 @@ std::vector<Logical> unfold(std::string_view text, size_t maxBytes) {
     }
     finish();
     return lines;
+}
+
+std::string decodeQuotedPrintable(std::string_view value) {
+    std::string result;
+    result.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '=') {
+            result += value[i];
+            continue;
+        }
+        if (i + 2 < value.size()) {
+            const int high = hexValue(value[i + 1]), low = hexValue(value[i + 2]);
+            if (high >= 0 && low >= 0) {
+                result += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        if (i + 1 == value.size()) break;  // a soft break left at the end
+        result += '=';
+    }
+    return result;
 }
 
 std::optional<std::string> Property::parameter(std::string_view name) const {
@@ -201,7 +213,10 @@ std::optional<Property> parse(std::string_view line) {
     const auto head = splitOutsideQuotes(line.substr(0, colon), ';');
     Property property;
     std::string_view name = head[0];
-    if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) name.remove_prefix(dot + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string_view::npos) {
+        property.group = std::string(name.substr(0, dot));
+        name.remove_prefix(dot + 1);
+    }
     if (name.empty()) return std::nullopt;
     property.name = upper(name);
     for (size_t i = 1; i < head.size(); ++i) {
@@ -213,13 +228,7 @@ std::optional<Property> parse(std::string_view line) {
             property.parameters.emplace_back(upper(parameter.substr(0, equals)), std::string(parameter.substr(equals + 1)));
         }
     }
-    const std::string_view value = line.substr(colon + 1);
-    const auto encoding = property.parameter("ENCODING");
-    if (encoding && equalsIgnoringCase(*encoding, "QUOTED-PRINTABLE")) {
-        property.value = decodeQuotedPrintable(value);
-    } else {
-        property.value = std::string(value);
-    }
+    property.value = std::string(line.substr(colon + 1));
     return property;
 }
 
@@ -237,8 +246,8 @@ std::string unescape(std::string_view value) {
     return result;
 }
 
-std::vector<std::string> components(std::string_view value) {
-    std::vector<std::string> parts;
+std::vector<std::string_view> components(std::string_view value) {
+    std::vector<std::string_view> parts;
     size_t start = 0;
     for (size_t i = 0; i < value.size(); ++i) {
         if (value[i] == '\\') {
@@ -246,11 +255,11 @@ std::vector<std::string> components(std::string_view value) {
             continue;
         }
         if (value[i] == ';') {
-            parts.push_back(unescape(value.substr(start, i - start)));
+            parts.push_back(value.substr(start, i - start));
             start = i + 1;
         }
     }
-    parts.push_back(unescape(value.substr(std::min(start, value.size()))));
+    parts.push_back(value.substr(std::min(start, value.size())));
     return parts;
 }
 

@@ -24,10 +24,11 @@ struct Logical {
 
 // One property: "[group.]NAME[;PARAM[=VALUE,...]]...:value".
 struct Property {
-    std::string name;  // upper case, without its group
+    std::string group;  // as written ("item2"), empty without one
+    std::string name;   // upper case, without its group
     // Parameter names upper case; a bare parameter (2.1 "TEL;CELL:") is kept as a TYPE value.
     std::vector<std::pair<std::string, std::string>> parameters;
-    std::string value;  // quoted-printable already decoded; escapes still in place
+    std::string value;  // as written: still quoted-printable (see ENCODING), escapes in place
 
     // The value of the first parameter with the name, none when absent.
     std::optional<std::string> parameter(std::string_view name) const;
@@ -40,10 +41,13 @@ struct Property {
 std::vector<Logical> unfold(std::string_view text, size_t maxBytes);
 // The property of a logical line; none when it has no ":" after a name.
 std::optional<Property> parse(std::string_view line);
+// The bytes a quoted-printable value stands for ("=3B" is ";"; a soft break at the end is dropped).
+std::string decodeQuotedPrintable(std::string_view value);
 // A text value with its escapes ("\\n", "\\,", "\\;", "\\\\") resolved.
 std::string unescape(std::string_view value);
-// The components of a structured value (N, ADR, ORG) split at unescaped ";", each unescaped.
-std::vector<std::string> components(std::string_view value);
+// The components of a structured value (N, ADR, ORG) split at unescaped ";", as written (split
+// before decoding, so an encoded ";" stays inside its component).
+std::vector<std::string_view> components(std::string_view value);
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 bool isValidUtf8(std::string_view text);
 

@@ -3,8 +3,9 @@
 #include <chrono>
 #include <fstream>
 #include <optional>
-#include <set>
+#include <unordered_map>
 
+#include "Platform/AddressBook/CharsetText.h"
 #include "Platform/AddressBook/VCardLines.h"
 #include "Platform/Foundation/Base64.h"
 
@@ -113,17 +114,49 @@ uint32_t fnv1a(std::string_view text) {
     return hash;
 }
 
+// The text a part of a property's value stands for, escapes still in place: quoted-printable
+// decoded, then converted from the property's CHARSET; none when it is not readable as UTF-8.
+std::optional<std::string> decoded(const Property& property, std::string_view raw) {
+    const auto encoding = property.parameter("ENCODING");
+    std::string bytes = encoding && equalsIgnoringCase(*encoding, "QUOTED-PRINTABLE")
+                                ? VCardLines::decodeQuotedPrintable(raw)
+                                : std::string(raw);
+    const auto charset = property.parameter("CHARSET");
+    if (charset && !equalsIgnoringCase(*charset, "UTF-8") && !equalsIgnoringCase(*charset, "UTF8")) {
+        return CharsetText::toUtf8(bytes, *charset);
+    }
+    if (!VCardLines::isValidUtf8(bytes)) return std::nullopt;
+    return bytes;
+}
+
+// The components of a structured value, each decoded and unescaped; none when one is unreadable.
+std::optional<std::vector<std::string>> componentsOf(const Property& property) {
+    std::vector<std::string> parts;
+    for (const auto raw : VCardLines::components(property.value)) {
+        auto part = decoded(property, raw);
+        if (!part) return std::nullopt;
+        parts.push_back(VCardLines::unescape(*part));
+    }
+    return parts;
+}
+
+// A value of the person that a grouped label ("item2.X-ABLabel") may name.
+struct GroupedValue {
+    std::string group;
+    std::vector<AddressBookValue> AddressBookPerson::*list;
+    size_t index;
+};
+
 // One card being read.
 struct Card {
     AddressBookPerson person;
-    std::string identity;  // UID, else the names: the source of the record id
     std::string uid;
     size_t lineNumber = 0;
-    std::optional<std::string> problem;
+    std::vector<GroupedValue> grouped;
+    std::vector<std::pair<std::string, std::string>> labels;  // group, label
 };
 
-void applyName(Card& card, const std::string& value) {
-    const auto parts = VCardLines::components(value);
+void applyName(Card& card, const std::vector<std::string>& parts) {
     auto part = [&](size_t index) { return index < parts.size() ? nonEmpty(parts[index]) : std::nullopt; };
     card.person.lastName = part(0);
     card.person.firstName = part(1);
@@ -132,34 +165,62 @@ void applyName(Card& card, const std::string& value) {
     card.person.suffix = part(4);
 }
 
-void applyAddress(Card& card, const Property& property) {
+AddressBookValue addressOf(const Property& property, const std::vector<std::string>& parts) {
     namespace K = AddressBookKeys;
-    const auto parts = VCardLines::components(property.value);
     // post office box; extended address; street; locality; region; postal code; country
     const std::pair<size_t, const char*> keys[] = {{2, K::kStreet}, {3, K::kCity}, {4, K::kState}, {5, K::kZIP}, {6, K::kCountry}};
     AddressBookValue address{placeLabel(property), "", {}};
     for (const auto& [index, key] : keys) {
         if (index < parts.size() && !parts[index].empty()) address.parts[key] = parts[index];
     }
-    card.person.addresses.push_back(std::move(address));
+    return address;
 }
 
-void applyProperty(Card& card, const Property& property) {
+// Adds the value to one of the person's lists, remembering its group for a grouped label.
+void addValue(Card& card, const Property& property, std::vector<AddressBookValue> AddressBookPerson::*list,
+              AddressBookValue value) {
+    auto& values = card.person.*list;
+    if (!property.group.empty()) card.grouped.push_back({property.group, list, values.size()});
+    values.push_back(std::move(value));
+}
+
+// A grouped label names the values of its group ("item2.TEL" with "item2.X-ABLabel:Office").
+void applyGroupedLabels(Card& card) {
+    for (const auto& [group, label] : card.labels) {
+        for (const auto& value : card.grouped) {
+            if (equalsIgnoringCase(value.group, group)) (card.person.*value.list)[value.index].label = label;
+        }
+    }
+}
+
+// Reads the property into the card; answers the problem when its text cannot be read (the
+// property is then left out, the rest of the card is kept).
+std::optional<std::string> applyProperty(Card& card, const Property& property) {
     AddressBookPerson& person = card.person;
     const std::string& name = property.name;
-    auto text = [&] { return VCardLines::unescape(property.value); };
     if (name == "PHOTO") {
         if (auto image = photoOf(property)) person.image = std::move(*image);
-        return;
+        return std::nullopt;
     }
-    if (!VCardLines::isValidUtf8(property.value)) {
-        card.problem = "the text of " + name + " is not UTF-8";
-        return;
+    const auto unreadable = [&] { return "the text of " + name + " is not readable as UTF-8 or its CHARSET; left out"; };
+    if (name == "N" || name == "ADR" || name == "ORG") {
+        const auto parts = componentsOf(property);
+        if (!parts) return unreadable();
+        if (name == "N") {
+            applyName(card, *parts);
+        } else if (name == "ADR") {
+            addValue(card, property, &AddressBookPerson::addresses, addressOf(property, *parts));
+        } else {
+            person.organization = nonEmpty(parts->at(0));
+            if (parts->size() > 1) person.department = nonEmpty(parts->at(1));
+        }
+        return std::nullopt;
     }
+    const auto value = decoded(property, property.value);
+    if (!value) return unreadable();
+    auto text = [&] { return VCardLines::unescape(*value); };
     if (name == "FN") {
         person.compositeName = text();
-    } else if (name == "N") {
-        applyName(card, property.value);
     } else if (name == "NICKNAME") {
         person.nickname = nonEmpty(text());
     } else if (name == "X-PHONETIC-FIRST-NAME") {
@@ -168,31 +229,30 @@ void applyProperty(Card& card, const Property& property) {
         person.middleNamePhonetic = nonEmpty(text());
     } else if (name == "X-PHONETIC-LAST-NAME") {
         person.lastNamePhonetic = nonEmpty(text());
-    } else if (name == "ORG") {
-        const auto parts = VCardLines::components(property.value);
-        person.organization = nonEmpty(parts[0]);
-        if (parts.size() > 1) person.department = nonEmpty(parts[1]);
     } else if (name == "TITLE") {
         person.jobTitle = nonEmpty(text());
     } else if (name == "NOTE") {
         person.note = nonEmpty(text());
     } else if (name == "BDAY") {
-        person.birthday = parseDate(property.value);
+        person.birthday = parseDate(*value);
     } else if (name == "REV") {
-        person.modificationDate = parseDate(property.value);
+        person.modificationDate = parseDate(*value);
     } else if (name == "UID") {
-        card.uid = property.value;
+        card.uid = *value;
     } else if (name == "TEL") {
         std::string number = text();
         if (number.starts_with("tel:")) number.erase(0, 4);  // 4.0 writes numbers as URIs
-        if (!number.empty()) person.phones.push_back({phoneLabel(property), std::move(number), {}});
+        if (!number.empty()) addValue(card, property, &AddressBookPerson::phones, {phoneLabel(property), std::move(number), {}});
     } else if (name == "EMAIL") {
-        if (auto address = text(); !address.empty()) person.emails.push_back({placeLabel(property), std::move(address), {}});
+        if (auto address = text(); !address.empty()) {
+            addValue(card, property, &AddressBookPerson::emails, {placeLabel(property), std::move(address), {}});
+        }
     } else if (name == "URL") {
-        if (auto url = text(); !url.empty()) person.urls.push_back({placeLabel(property), std::move(url), {}});
-    } else if (name == "ADR") {
-        applyAddress(card, property);
+        if (auto url = text(); !url.empty()) addValue(card, property, &AddressBookPerson::urls, {placeLabel(property), std::move(url), {}});
+    } else if (name == "X-ABLABEL" && !property.group.empty()) {
+        if (auto label = text(); !label.empty()) card.labels.emplace_back(property.group, std::move(label));
     }
+    return std::nullopt;
 }
 
 // The name shown for the person: FN, else the name parts given.
@@ -205,17 +265,32 @@ void completeName(AddressBookPerson& person) {
     }
 }
 
-// Gives every card a record id from its identity, the next free one when the hash is taken.
+// Gives every card a record id from its identity (UID, else the names), the next free one after
+// it (1 after the largest) when the hash is taken. Taken ids point on to a free one, and each
+// look-up shortens the chain it walked, so many cards of one identity cost linear time.
 void assignRecordIds(std::vector<Card>& cards) {
-    std::set<int32_t> taken;
+    constexpr int32_t kLargest = 0x7FFFFFFF;
+    std::unordered_map<int32_t, int32_t> nextOfTaken{{0, 1}};  // 0 is no record id
+    const auto freeFrom = [&](int32_t id) {
+        int32_t free = id;
+        for (auto found = nextOfTaken.find(free); found != nextOfTaken.end(); found = nextOfTaken.find(free)) {
+            free = found->second;
+        }
+        while (id != free) {  // every id walked now points at the free one
+            auto& next = nextOfTaken[id];
+            id = next;
+            next = free;
+        }
+        return free;
+    };
+    nextOfTaken.reserve(cards.size() + 1);
     for (Card& card : cards) {
         const std::string identity = !card.uid.empty() ? card.uid
                                                        : card.person.compositeName + '\n' +
                                                              card.person.lastName.value_or("") + '\n' +
                                                              card.person.firstName.value_or("");
-        auto id = static_cast<int32_t>(fnv1a(identity) & 0x7FFFFFFF);
-        while (id == 0 || taken.count(id)) id = id == 0x7FFFFFFF ? 1 : id + 1;
-        taken.insert(id);
+        const int32_t id = freeFrom(static_cast<int32_t>(fnv1a(identity) & kLargest));
+        nextOfTaken[id] = id == kLargest ? 1 : id + 1;
         card.person.recordId = id;
     }
 }
@@ -228,7 +303,11 @@ Result read(std::string_view text) {
     auto reject = [&](const Card& card, std::string reason) { result.problems.push_back({card.lineNumber, std::move(reason)}); };
     for (const auto& line : VCardLines::unfold(text, kMaxLineBytes)) {
         if (line.tooLong) {
-            if (current) current->problem = "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+            // A property too large to keep (a huge photo): left out, the person is kept.
+            if (current) {
+                result.problems.push_back(
+                    {line.lineNumber, "a line longer than " + std::to_string(kMaxLineBytes) + " bytes; left out"});
+            }
             continue;
         }
         const auto property = VCardLines::parse(line.text);
@@ -240,21 +319,22 @@ Result read(std::string_view text) {
         } else if (!current) {
             continue;  // outside any card
         } else if (property->name == "END" && equalsIgnoringCase(property->value, "VCARD")) {
-            if (current->problem) {
-                reject(*current, *current->problem);
-            } else {
-                completeName(current->person);
-                cards.push_back(std::move(*current));
-            }
+            applyGroupedLabels(*current);
+            completeName(current->person);
+            cards.push_back(std::move(*current));
             current.reset();
-        } else if (!current->problem) {
-            applyProperty(*current, *property);
+        } else if (auto problem = applyProperty(*current, *property)) {
+            result.problems.push_back({line.lineNumber, std::move(*problem)});
         }
     }
     if (current) reject(*current, "no END:VCARD at the end of the file");
     assignRecordIds(cards);
     for (Card& card : cards) result.persons.push_back(std::move(card.person));
     return result;
+}
+
+std::string describe(const Problem& problem, const std::filesystem::path& path) {
+    return path.string() + ": line " + std::to_string(problem.lineNumber) + ": " + problem.reason;
 }
 
 Result readFile(const std::filesystem::path& path) {

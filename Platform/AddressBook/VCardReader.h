@@ -12,17 +12,19 @@ namespace quenta {
 
 // Reads the persons of a vCard file (versions 2.1, 3.0 and 4.0) that a phone's contacts were
 // exported to: N, FN, NICKNAME, the phonetic names, ORG, TITLE, BDAY, NOTE, ADR, TEL with its
-// TYPE labels, EMAIL, URL, PHOTO, REV as the modification date. The record id is a hash of UID, or
-// of the names when there is no UID, made unique in file order, so the same file always gives the
-// same ids. A card that cannot be read (a line beyond the limit, text that is not UTF-8, no END) is
-// left out and reported; the other cards are read.
+// TYPE labels or the grouped label ("item2.X-ABLabel"), EMAIL, URL, PHOTO, REV as the modification
+// date. Text is quoted-printable decoded and converted from its CHARSET (GBK, GB2312, Big5,
+// ISO-8859-1, ...) to UTF-8. The record id is a hash of UID, or of the names when there is no UID,
+// made unique in file order, so the same file always gives the same ids. A property that cannot be
+// read (text of no known charset, a line beyond the limit) is left out and reported, the person
+// kept; a card without END is left out and reported. Reading is linear in the file's size.
 namespace VCardReader {
 
 inline constexpr size_t kMaxLineBytes = 4 * 1024 * 1024;
 inline constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
 
 struct Problem {
-    size_t lineNumber = 0;  // of the card's first line (BEGIN)
+    size_t lineNumber = 0;  // of the property left out, or of the first line (BEGIN) of a card left out
     std::string reason;
 
     bool operator==(const Problem&) const = default;
@@ -34,6 +36,8 @@ struct Result {
 };
 
 Result read(std::string_view text);
+// "path: line N: reason", as the problem is shown to the user.
+std::string describe(const Problem& problem, const std::filesystem::path& path);
 // The file's persons; a file that cannot be opened, or that is larger than kMaxFileBytes, gives no
 // person and one problem at line 0.
 Result readFile(const std::filesystem::path& path);

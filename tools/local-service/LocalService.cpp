@@ -441,6 +441,12 @@ void LocalService::on(uint32_t command, CommandHandler handler) {
     state_->handlers[command] = std::move(handler);
 }
 
+CommandHandler LocalService::handlerOf(uint32_t command) const {
+    std::lock_guard lock(state_->mutex);
+    const auto found = state_->handlers.find(command);
+    return found == state_->handlers.end() ? CommandHandler() : found->second;
+}
+
 void LocalService::onConnectionClosed(std::function<void(uint64_t connection)> handler) {
     std::lock_guard lock(state_->mutex);
     state_->closedHandlers.push_back(std::move(handler));

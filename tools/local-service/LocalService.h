@@ -72,6 +72,8 @@ public:
     uint16_t port() const;
 
     void on(uint32_t command, CommandHandler handler);
+    // The handler of the command (empty when none), so that a router can hand requests on to it.
+    CommandHandler handlerOf(uint32_t command) const;
     // Called on the run loop with the id of each connection that closed.
     void onConnectionClosed(std::function<void(uint64_t connection)> handler);
     // Whether a heart-beat frame is answered with a heart-beat (on by default).

@@ -11,7 +11,7 @@ namespace quenta::cli {
 bool useVCardFile(const std::string& path) {
     auto result = VCardReader::readFile(path);
     for (const auto& problem : result.problems) {
-        std::fprintf(stderr, "quenta-cli: %s: line %zu: %s\n", path.c_str(), problem.lineNumber, problem.reason.c_str());
+        std::fprintf(stderr, "quenta-cli: %s\n", VCardReader::describe(problem, path).c_str());
     }
     if (result.persons.empty() && !result.problems.empty() && result.problems.front().lineNumber == 0) return false;
     auto book = std::make_shared<InMemoryAddressBook>(std::move(result.persons));

@@ -299,7 +299,7 @@ void HVAudioConferenceRequest::queryPreAudioConferenceListByLastConId(Number con
         message,
         [conId](HVAudioConferenceRequest& self, ProtocolQueryPreAudioCons& answer) {
             self.setFields(conId, std::nullopt, std::nullopt, std::nullopt);
-            if (!Buz::updateConferenceList(answer.audioConList, std::nullopt)) {
+            if (!Buz::updateConferencePage(answer.audioConList)) {
                 self.storeFailed();
                 return;
             }

@@ -3,7 +3,6 @@
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Model/HVModelMessage.h"
-#include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolDeleteMessageSession.h"
 #include "Core/Protocol/ProtocolDeleteQunDocuments.h"
 #include "Core/Protocol/ProtocolDeleteQunMessages.h"
@@ -22,7 +21,7 @@ std::shared_ptr<HVModelMessage> storedMessage(const HVServiceHooks& hooks, int64
 }  // namespace
 
 void HVDeleteQunMessagesRequest::deleteQunMessages(const std::vector<int64_t>& serverIds, int32_t msgType) {
-    const auto sessionId = SessionManager::getInstance()->currentSessionId();
+    const auto sessionId = sessionIdOrFail();
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolDeleteQunMessages>();
     message->setSessionId(sessionId);
@@ -38,7 +37,7 @@ void HVDeleteQunMessagesRequest::deleteQunMessages(const std::vector<int64_t>& s
 }
 
 void HVDeleteQunMessagesRequest::deleteQunDocuments(const std::vector<int64_t>& serverIds) {
-    const auto sessionId = SessionManager::getInstance()->currentSessionId();
+    const auto sessionId = sessionIdOrFail();
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolDeleteQunDocuments>();
     message->setSessionId(sessionId);
@@ -54,7 +53,7 @@ void HVDeleteQunMessagesRequest::deleteQunDocuments(const std::vector<int64_t>& 
 }
 
 void HVDeleteQunMessagesRequest::deleteMessageSession(const std::string& dialogId) {
-    const auto sessionId = SessionManager::getInstance()->currentSessionId();
+    const auto sessionId = sessionIdOrFail();
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolDeleteMessageSession>();
     message->setSessionId(sessionId);

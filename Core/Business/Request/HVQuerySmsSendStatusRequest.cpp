@@ -10,7 +10,7 @@ namespace quenta {
 
 void HVQuerySmsSendStatusRequest::querySmsSendStatus(int64_t messageServerId) {
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
-    if (!sessionId) return;
+    if (!sessionId) return queryOnError();
     auto message = std::make_shared<ProtocolQuerySmsSendStatus>();
     message->setSessionId(sessionId);
     message->userMessageId = messageServerId;

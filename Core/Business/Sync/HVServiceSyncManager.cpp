@@ -35,7 +35,8 @@ std::string queueLabel(const void* manager) {
     return label.str();
 }
 
-// The person's mobile numbers as ways of the local card, hyphens removed; landlines are dropped.
+// The person's mobile numbers as ways of the local card, without the separators people write
+// numbers with (hyphens, spaces, dots, parentheses); landlines are dropped.
 HVModelContactCard::WayList mobileWaysOf(const AddressBookPersonItem& person) {
     HVModelContactCard::WayList ways;
     if (!person.m_Phones) return ways;
@@ -44,7 +45,7 @@ HVModelContactCard::WayList mobileWaysOf(const AddressBookPersonItem& person) {
         way->setName(AddBookUtils::convertMobileLabelToHVLabel(phone->m_Label));
         way->setType(AddBookUtils::getHVTypeOfMobileLabel(phone->m_Label));
         std::string number = phone->m_StringValue.value_or("");
-        std::erase(number, '-');
+        std::erase_if(number, [](char c) { return c == '-' || c == ' ' || c == '\t' || c == '.' || c == '(' || c == ')'; });
         way->setValue(std::move(number));
         if (way->isMobile()) ways.push_back(std::move(way));
     }

@@ -62,6 +62,18 @@ TEST_F(AccountAndGroupManagersTest, AMobileNotRegisteredGetsACheckCodeAndBothAre
               (nlohmann::json{{"stateCode", 0}, {"stateDesc", ""}, {"mobile", "13911112222"}, {"resultCode", "1234"}}));
 }
 
+TEST_F(AccountAndGroupManagersTest, AnswersWithoutATextStillCarryTheirResults) {
+    signIn();
+    service.on(1104, Script::answer({{"stateCode", 0}, {"result", 0}}));
+    service.on(1101, Script::answer({{"stateCode", 0}, {"result", "1234"}}));
+    UserManager::getInstance().isMobileRegistered("13911112222");
+    waitFor([&] { return postsOf(UserManager::kCheckCodeUpdate).size() == 1 && postsOf(UserManager::kCheckRegistration).size() == 1; },
+            "the registration check and the check code");
+    EXPECT_EQ(postsOf(UserManager::kCheckRegistration)[0], (nlohmann::json{{"stateCode", 0}, {"result", 0}}));
+    EXPECT_EQ(postsOf(UserManager::kCheckCodeUpdate)[0],
+              (nlohmann::json{{"stateCode", 0}, {"mobile", "13911112222"}, {"resultCode", "1234"}}));
+}
+
 TEST_F(AccountAndGroupManagersTest, WithoutAConnectionForThirteenSecondsTheCheckFailsAndSendsNothing) {
     reach->set(false);
     UserManager::getInstance().isMobileRegistered("13911112222");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVBuzTransaction.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelActivity.h"
 #include "Core/Utils/HVSettings.h"
@@ -322,6 +323,43 @@ TEST_F(HVMessageGroupBuzManagerTest, ReadersOfTheCacheNeverSeeATornListWhileSync
     done = true;
     for (auto& reader : readers) reader.join();
     EXPECT_EQ(badLists, 0);
+    EXPECT_EQ(cachedGroupIds().size(), storedGroupIds().size());
+}
+
+// Each round runs two writers of the cached group at once; the race shows in some rounds of many.
+TEST_F(HVMessageGroupBuzManagerTest, MemberRefreshesRacingArrivalsNeverLoseTheGroupsNewestMessage) {
+    ASSERT_TRUE(manager.addMessageGroupWithGroup(group(7, "g", {kMobile})));
+    const auto self = manager.getMemberByMobile(std::string(kMobile), int64_t{7});
+    ASSERT_TRUE(self);
+    int lost = 0;
+    for (int round = 0; round < 300; ++round) {
+        auto message = std::make_shared<HVModelMessage>();
+        message->groupID = 7;
+        message->messageType = 0;
+        message->date = 1000 + round;
+        message->readed = 1;
+        auto changed = std::make_shared<HVModelMessageGroupMember>(*self);
+        changed->setForbidSmsDown(round % 2);  // each refresh caches a new record
+        std::thread refresher([&] { manager.updateMember(changed); });
+        HVUserMessageBuzManager().addMessage(message, 1);
+        refresher.join();
+        const auto cached = manager.findMsgGroupWithMsgGroupID(int64_t{7});
+        if (!cached || !cached->msgNewest || cached->msgNewest->date != message->date) ++lost;
+    }
+    EXPECT_EQ(lost, 0);
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, AGroupDeletedWhileItIsRefreshedStaysDeleted) {
+    int cameBack = 0;
+    for (int64_t id = 1; id <= 200; ++id) {
+        const auto stored = group(id, "g");
+        ASSERT_TRUE(manager.addMessageGroupWithGroup(stored));
+        std::thread updater([&] { HVMessageGroupBuzManager().updateMessageGroup(stored); });
+        manager.deleteMessageGroupWithID(id, HVMessageGroupBuzManager::kDeleteDismissed);
+        updater.join();
+        if (manager.findMsgGroupWithMsgGroupID(id)) ++cameBack;
+    }
+    EXPECT_EQ(cameBack, 0);
     EXPECT_EQ(cachedGroupIds().size(), storedGroupIds().size());
 }
 

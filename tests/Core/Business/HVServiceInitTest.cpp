@@ -246,6 +246,24 @@ TEST_F(HVServiceInitTest, AReconnectRerunsTheAfterSignInWorkAndTheSyncWithoutARe
     EXPECT_EQ(recorded(), twice);
 }
 
+TEST_F(HVServiceInitTest, ADisconnectDuringTheResetLeavesTheAfterSignInWorkToTheNextSignIn) {
+    signIn();
+    init()->switchUser();  // the next sign-in resets first
+    ASSERT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, kPassword));
+    HVServiceHooks hooks = recordingHooks();
+    hooks.resetOrganizationStore = [] { HVServiceInit::getInstance()->afterDisconnect(); };
+    init()->setHooks(hooks);
+
+    init()->afterLogin();
+    EXPECT_FALSE(init()->hasAfterLogin());
+
+    hooks.resetOrganizationStore = nullptr;
+    init()->setHooks(hooks);
+    init()->afterLogin();  // the next sign-in: no reset left, its work done
+    EXPECT_TRUE(init()->hasAfterLogin());
+    settleBackgroundWork();
+}
+
 TEST_F(HVServiceInitTest, SwitchUserForgetsTheUserAndTheNextSignInResetsEverythingFirst) {
     constexpr const char* kOther = "13955555555";
     groups.createGroup(kMobile, "first user's", {});

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -8,7 +9,11 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Model/HVModelContact.h"
+#include "Core/Model/HVModelContactCard.h"
+#include "Core/Model/HVModelOrganizationMember.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -16,7 +21,9 @@
 #include "Core/Utils/SystemSoundPlayer.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "tests/Core/Business/BusinessStoreFixture.h"
+#include "tests/Core/Business/ScopedServiceHooks.h"
 
 namespace quenta::test {
 namespace {
@@ -212,6 +219,58 @@ TEST_F(HVUserMessageBuzManagerTest, UnreadCountsPerConversationAndInTotalFollowR
     // After a change of user the counts come from the store again.
     HVUserMessageBuzManager::resetCache();
     EXPECT_EQ(userMessages.getUnreadTotolCount(), 1);
+}
+
+TEST_F(HVUserMessageBuzManagerTest, AMessageArrivingOnAnotherThreadAsksTheMainLoopWhetherItsConversationIsShown) {
+    // A one-to-one screen that counts the reads of the navigation stack made off the main loop.
+    struct CountingScreen : UIViewController, ConversationScreen {
+        bool isSingleConversation() const override {
+            if (!RunLoop::isMainThread()) ++readsOffTheMainLoop;
+            return true;
+        }
+        mutable std::atomic<int> readsOffTheMainLoop{0};
+    };
+    const auto screen = std::make_shared<CountingScreen>();
+    userMessages.getMessageList(kPeer);
+    navigation->pushViewController(screen, false);
+    std::atomic<bool> added{false};
+    std::thread push([&, message = next(kPeer)] {
+        HVUserMessageBuzManager().addMessage(message, 0);
+        added = true;
+    });
+    while (!added) loop().runPending();  // the main loop answers the push's question
+    push.join();
+    settleBackgroundWork();
+
+    EXPECT_EQ(screen->readsOffTheMainLoop, 0);
+    EXPECT_EQ(unreadOf(kPeer), 0);  // stored read: its conversation is on screen
+    EXPECT_EQ(sounds->plays, 0);
+}
+
+TEST_F(HVUserMessageBuzManagerTest, ADirectoryDownloadGivesConversationsTheirPeersNamesFromTheDirectory) {
+    ASSERT_TRUE(userMessages.addMessage(next(kPeer), 1));
+    const auto nameOf = [&](const std::string& mobile) -> Text {
+        const auto contact = userMessages.getPersonalMsgGroupByMobile(mobile)->getContact();
+        return contact && contact->inActivedCard() ? contact->inActivedCard()->alias() : std::nullopt;
+    };
+    EXPECT_EQ(nameOf(kPeer), std::nullopt);  // no one in the directory yet
+    HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
+    hooks.getOrganizationMemberByMobile = [](const std::string& mobile) {
+        auto member = std::make_shared<HVModelOrganizationMember>();
+        member->setMobile(mobile);
+        member->setName("王五");
+        return member;
+    };
+    ScopedServiceHooks directory(hooks);
+    int refreshes = 0;
+    HVNotificationCenter::addObserver(&refreshes, [&](const Notification&) { ++refreshes; }, HVUserMessageBuzManager::kMsgGroup);
+
+    HVNotificationCenter::postNotificationName(HVOrganizaionManager::kDownloaded);
+    settleBackgroundWork();
+
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(nameOf(kPeer), "王五");
+    HVNotificationCenter::removeObserver(&refreshes);
 }
 
 TEST_F(HVUserMessageBuzManagerTest, AddMessageAnswersNoWhenItsTransactionIsUndone) {

@@ -263,6 +263,7 @@ TEST_F(UserMessageRoadTest, TheSendAnswerSetsTheStateTheServiceGives) {
         {"accepted without an id", {{"stateCode", 0}}, kSent, 0, {}},
         {"refused for one recipient", {{"stateCode", 9}, {"stateDesc", "对方拒收"}, {"contactInfos", {{{"sendResult", 3}, {"userMessageId", 77}}}}}, 3, 77, {"对方拒收"}},
         {"refused with result 1", {{"stateCode", 9}, {"contactInfos", {{{"sendResult", 1}}}}}, kFailed, 0, {}},
+        {"answered without a body", nlohmann::json(), kFailed, 0, {}},
         {"refused for two recipients", {{"stateCode", 9}, {"userMessageId", -5}, {"contactInfos", {{{"sendResult", 3}}, {{"sendResult", 4}}}}}, kFailed, 0, {}},
     };
     signIn();

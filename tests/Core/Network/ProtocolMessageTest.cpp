@@ -119,8 +119,9 @@ TEST_F(ProtocolMessageTest, ReplyStatusReading) {
     const Case cases[] = {
         {nlohmann::json{{"stateCode", 0}, {"stateDesc", "ok"}}, 0, "ok"},
         {nlohmann::json{{"stateCode", 803}, {"stateDesc", "资源不存在"}}, 803, "资源不存在"},
-        {nlohmann::json{{"stateCode", "12abc"}}, 12, ""},
-        {nlohmann::json{{"stateCode", 3.9}, {"stateDesc", 5}}, 3, ""},
+        // A code that cannot be read exactly is a failure, never a success.
+        {nlohmann::json{{"stateCode", "12abc"}}, static_cast<uint32_t>(-1), ""},
+        {nlohmann::json{{"stateCode", 3.9}, {"stateDesc", 5}}, static_cast<uint32_t>(-1), ""},
         {nlohmann::json::object(), 0, ""},
         {std::nullopt, 0, ""},
     };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "Platform/AddressBook/InMemoryAddressBook.h"
 #include "Platform/AddressBook/VCardReader.h"
@@ -162,17 +163,83 @@ TEST(VCardReaderTest, ABrokenFileReadsTheGoodPersonsAndReportsTheRest) {
 
     const auto result = VCardReader::read(text);
 
-    ASSERT_EQ(result.persons.size(), 2u);
+    // A property that cannot be read is left out; its person is kept.
+    ASSERT_EQ(result.persons.size(), 4u);
     EXPECT_EQ(result.persons[0].compositeName, "Good");
-    EXPECT_EQ(result.persons[1].compositeName, "Good");
+    EXPECT_EQ(result.persons[1].compositeName, "Huge");
+    EXPECT_FALSE(result.persons[1].note);
+    EXPECT_EQ(result.persons[2].compositeName, "");
+    EXPECT_EQ(result.persons[3].compositeName, "Good");
     ASSERT_EQ(result.problems.size(), 4u);
-    EXPECT_EQ(result.problems[0].lineNumber, 6u);
+    EXPECT_EQ(result.problems[0].lineNumber, 9u);
     EXPECT_NE(result.problems[0].reason.find("longer than"), std::string::npos);
-    EXPECT_EQ(result.problems[1].lineNumber, 11u);
+    EXPECT_EQ(result.problems[1].lineNumber, 12u);
     EXPECT_NE(result.problems[1].reason.find("UTF-8"), std::string::npos);
     EXPECT_EQ(result.problems[2].lineNumber, 14u);
     EXPECT_EQ(result.problems[3].lineNumber, 21u);
     EXPECT_NE(result.problems[3].reason.find("end of the file"), std::string::npos);
+}
+
+TEST(VCardReaderTest, CardsOfTheShapesPhonesExportReadAsTheirPerson) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::function<void(const AddressBookPerson&)> check;
+        size_t problems = 0;
+    };
+    const Case cases[] = {
+        {"GBK name", {"N;CHARSET=GBK:\xD5\xC5;\xC8\xFD;;;", "TEL;CELL:13900000040"},
+         [](const AddressBookPerson& p) {
+             EXPECT_EQ(p.compositeName, "三 张");
+             EXPECT_EQ(p.lastName, "张");
+             EXPECT_EQ(p.phones.at(0).text, "13900000040");
+         }},
+        {"GB2312 quoted-printable name", {"FN;CHARSET=GB2312;ENCODING=QUOTED-PRINTABLE:=D5=C5=C8=FD"},
+         [](const AddressBookPerson& p) { EXPECT_EQ(p.compositeName, "张三"); }},
+        {"Big5 name", {"FN;CHARSET=Big5:\xB1\x69"}, [](const AddressBookPerson& p) { EXPECT_EQ(p.compositeName, "張"); }},
+        {"Latin-1 quoted-printable note", {"FN:Ana", "NOTE;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:Caf=E9 =", "cr=E8me"},
+         [](const AddressBookPerson& p) { EXPECT_EQ(p.note, "Café crème"); }},
+        {"5 MB photo", {"FN:Photo", "PHOTO;ENCODING=b;TYPE=JPEG:" + std::string(5 * 1024 * 1024, 'A'), "TEL;CELL:13900000041"},
+         [](const AddressBookPerson& p) {
+             EXPECT_EQ(p.compositeName, "Photo");
+             EXPECT_FALSE(p.image);
+             EXPECT_EQ(p.phones.size(), 1u);
+         },
+         1},
+        {"grouped label", {"FN:Lab", "item1.TEL:13900000042", "item2.TEL;TYPE=CELL:13900000043", "item2.X-ABLabel:Office",
+                           "item1.EMAIL:a@example.com"},
+         [](const AddressBookPerson& p) {
+             EXPECT_EQ(p.phones.at(0).label, std::nullopt);
+             EXPECT_EQ(p.phones.at(1).label, "Office");
+             EXPECT_EQ(p.emails.at(0).label, std::nullopt);
+         }},
+        {"encoded semicolon", {"N;ENCODING=QUOTED-PRINTABLE:Smith=3BJr;Anna;;;"},
+         [](const AddressBookPerson& p) {
+             EXPECT_EQ(p.lastName, "Smith;Jr");
+             EXPECT_EQ(p.firstName, "Anna");
+         }},
+        {"spaced and bracketed numbers", {"FN:Nums", "TEL;CELL:+86 139 0000 0021", "TEL;WORK:(139) 0000-0022"},
+         [](const AddressBookPerson& p) {
+             EXPECT_EQ(p.phones.at(0).text, "+86 139 0000 0021");
+             EXPECT_EQ(p.phones.at(1).text, "(139) 0000-0022");
+         }},
+        {"unknown charset", {"FN;CHARSET=X-NO-SUCH:abc", "TEL;CELL:13900000044"},
+         [](const AddressBookPerson& p) {
+             EXPECT_EQ(p.compositeName, "");
+             EXPECT_EQ(p.phones.at(0).text, "13900000044");
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = crlf({"BEGIN:VCARD", "VERSION:2.1"});
+        for (const auto& line : c.lines) text += line + "\r\n";
+        text += crlf({"END:VCARD"});
+        const auto result = VCardReader::read(text);
+        ASSERT_EQ(result.persons.size(), 1u);
+        c.check(result.persons[0]);
+        EXPECT_EQ(result.problems.size(), c.problems);
+    }
 }
 
 TEST(VCardReaderTest, DatesOfTheFormsPhonesWrite) {

@@ -9,7 +9,9 @@
 #include "tools/local-service/DocumentDesk.h"
 #include "tools/local-service/FavoriteDesk.h"
 #include "tools/local-service/MicroblogDesk.h"
+#include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/ResourceStore.h"
+#include "tools/local-service/ServiceDesks.h"
 #include "tools/local-service/SessionDesk.h"
 #include "tools/local-service/SysMessageDesk.h"
 
@@ -19,10 +21,10 @@ namespace {
 constexpr const char* kMobile = "13912345678";
 constexpr const char* kPassword = "secret";
 
-// Every feature desk on one service, reached by a raw client.
-class FeatureDesksTest : public test::ManualClockTest {
+// A service with one account, reached by a raw client.
+class RawClientTest : public test::ManualClockTest {
 protected:
-    FeatureDesksTest() {
+    RawClientTest() {
         sessions.addAccount(kMobile, kPassword);
         client = std::make_unique<RawClient>(service.start());
     }
@@ -42,6 +44,12 @@ protected:
 
     LocalService service;
     SessionDesk sessions{service};
+    std::unique_ptr<RawClient> client;
+};
+
+// Every feature desk on one service.
+class FeatureDesksTest : public RawClientTest {
+protected:
     ResourceStore files;
     ActivityDesk activities{service, sessions};
     MicroblogDesk microblogs{service, sessions};
@@ -50,7 +58,13 @@ protected:
     DocumentDesk documents{service, sessions, files};
     ConferenceDesk conferences{service, sessions};
     SysMessageDesk sysMessages{service, sessions};
-    std::unique_ptr<RawClient> client;
+};
+
+// The desks as the service program makes them.
+class ProgramDesksTest : public RawClientTest {
+protected:
+    ResourceDesk resources{service, [this](const std::string& id) { return sessions.sessionKeyOf(id); }, sessions.randoms()};
+    ServiceDesks desks{service, sessions, resources};
 };
 
 const std::vector<uint32_t> kCommands{5101,  5104,  6102,  6103,  10101, 10102, 10103, 10104, 10105, 10106,
@@ -87,6 +101,25 @@ TEST_F(FeatureDesksTest, BodiesOfTheWrongShapeAreAnsweredAndChangeNothing) {
     }
     EXPECT_TRUE(documents.documentsOf(kMobile).empty());
     EXPECT_TRUE(favorites.favoritesOf(kMobile).size() <= 1);
+}
+
+TEST_F(ProgramDesksTest, APublishedPostComesBackWithTheGroupsPostsAndAMessageGoesToTheMessageDesk) {
+    const int64_t group = desks.groups.createGroup(kMobile, "Team", {});
+    const std::string dialogId = "Qun-" + std::to_string(group);
+    const std::string sessionId = signIn();
+    ASSERT_FALSE(sessionId.empty());
+
+    const auto posted = ask(2, 5101, {{"sessionId", sessionId},
+                                      {"userMessage", {{"messageType", 3}, {"dialogId", dialogId}, {"msgText", "cG9zdA=="}}}});
+    EXPECT_EQ(posted["stateCode"], 0);
+    const auto sent = ask(3, 5101, {{"sessionId", sessionId},
+                                    {"userMessage", {{"messageType", 2}, {"groupId", group}, {"dialogId", dialogId}, {"msgText", "aGk="}}}});
+    EXPECT_EQ(sent["stateCode"], 0);
+
+    const auto page = ask(4, 5104, {{"sessionId", sessionId}, {"dialogId", dialogId}, {"type", 3}, {"count", 10}});
+    ASSERT_EQ(page["userMessages"].size(), 1u);
+    EXPECT_EQ(page["userMessages"][0]["msgText"], "cG9zdA==");
+    EXPECT_EQ(desks.microblogs.postsOf(dialogId).size(), 1u);
 }
 
 }  // namespace

@@ -10,23 +10,10 @@
 #include <string>
 
 #include "Platform/Foundation/RunLoop.h"
-#include "tools/local-service/AccountDesk.h"
-#include "tools/local-service/ActivityDesk.h"
-#include "tools/local-service/CommentDesk.h"
-#include "tools/local-service/ConferenceDesk.h"
-#include "tools/local-service/ContactDesk.h"
-#include "tools/local-service/DocumentDesk.h"
-#include "tools/local-service/FavoriteDesk.h"
-#include "tools/local-service/GroupArchiveDesk.h"
-#include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
-#include "tools/local-service/MessageDesk.h"
-#include "tools/local-service/MicroblogDesk.h"
-#include "tools/local-service/OrganisationDesk.h"
-#include "tools/local-service/RegistrationDesk.h"
 #include "tools/local-service/ResourceDesk.h"
+#include "tools/local-service/ServiceDesks.h"
 #include "tools/local-service/SessionDesk.h"
-#include "tools/local-service/SysMessageDesk.h"
 
 namespace {
 constexpr const char* kDemoMobile = "13800000000";
@@ -67,41 +54,23 @@ int main(int argc, char** argv) {
     }
     quenta::service::ResourceDesk resources(
         service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
-    quenta::service::GroupDesk groups(service, desk);
-    quenta::service::ActivityDesk activities(service, desk);
-    quenta::service::MicroblogDesk microblogs(service, desk);
-    quenta::service::FavoriteDesk favorites(service, desk);
-    quenta::service::CommentDesk comments(service, desk);
-    quenta::service::DocumentDesk documents(service, desk, resources.store());
-    quenta::service::ConferenceDesk conferences(service, desk);
-    quenta::service::SysMessageDesk sysMessages(service, desk);
-    // Made after the microblog desk, so that sent messages (5101) are routed to their recipients;
-    // microblog posts then travel as group messages.
-    quenta::service::MessageDesk messages(service, desk, groups);
-    quenta::service::OrganisationDesk organisations(service, desk);
-    if (demo) organisations.generate(kDemoMobile, {});
-    // After the microblog desk: the group history (5104, 5105) is the archive's.
-    quenta::service::GroupArchiveDesk archive(service, desk, groups);
-    quenta::service::AccountDesk accounts(service, desk);
+    quenta::service::ServiceDesks desks(service, desk, resources);
+    if (demo) desks.organisations.generate(kDemoMobile, {});
     // Stands in for the SMS gateway: the person registering or resetting reads the code here.
-    accounts.onCheckCodeSent([](const std::string& mobile, const std::string& code) {
+    desks.accounts.onCheckCodeSent([](const std::string& mobile, const std::string& code) {
         std::printf("check code sent by SMS: mobile %s, code %s\n", mobile.c_str(), code.c_str());
         std::fflush(stdout);
     });
-    quenta::service::RegistrationDesk registrations(service, desk, accounts);
     if (!certificateFile.empty()) {
         const auto& der = desk.serviceKey().certificate();
         std::ofstream(certificateFile, std::ios::binary).write(reinterpret_cast<const char*>(der.data()), std::streamsize(der.size()));
     }
     if (demo) {
-        const int64_t team = groups.createGroup(kDemoMobile, "Product team", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}});
+        const int64_t team = desks.groups.createGroup(kDemoMobile, "Product team", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}});
         std::printf("demo group: %lld\n", static_cast<long long>(team));
-        groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
-        groups.createGroup(kDemoMobile, "Release", {});
-    }
-    quenta::service::ContactDesk contacts(service, desk);
-    if (demo) {
-        contacts.addContact(kDemoMobile, {{"activeCard", {{"name", "Lin"}, {"contactWays", {{{"type", 1}, {"value", "13800000001"}}}}}}});
+        desks.groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
+        desks.groups.createGroup(kDemoMobile, "Release", {});
+        desks.contacts.addContact(kDemoMobile, {{"activeCard", {{"name", "Lin"}, {"contactWays", {{{"type", 1}, {"value", "13800000001"}}}}}}});
     }
     const uint16_t listening = service.start(static_cast<uint16_t>(port));
     std::printf("local-service listening on 127.0.0.1:%u\n", listening);

@@ -229,6 +229,16 @@ TEST_F(HVAudioConferenceRequestTest, OwnEarlierConferencesArePostedStoredFirstTh
     for (const auto& page : pages) EXPECT_EQ(valueOf<Buz::Conferences>(page, "audioConList")->size(), 2u);
 }
 
+TEST_F(HVAudioConferenceRequestTest, APageOfEarlierConferencesLeavesRunningConferencesOfOtherGroupsRunning) {
+    const int64_t running = createConference(7);
+    const int64_t newest = createConference(8);
+    request->queryPreAudioConferenceListByLastConId(std::nullopt, 1);
+    waitForOutcomes(3);
+    EXPECT_EQ(outcomes.back(), "response 0");
+    EXPECT_EQ(Buz::getConferenceById(newest)->status, 1);
+    EXPECT_EQ(Buz::getConferenceById(running)->status, 1);
+}
+
 TEST_F(HVAudioConferenceRequestTest, CallRecordsReplaceTheStoredOnes) {
     const int64_t id = createConference(7);
     request->controlAudioConferenceMemberWithConId(id, *storedMember(id, 0)->memberId(), "hangup");

@@ -307,6 +307,20 @@ TEST_F(DeletionTest, ARefusedDeletionLeavesTheMessagesAndReportsTheServicesText)
     EXPECT_TRUE(removed.empty());
 }
 
+TEST_F(DeletionTest, SignedOutEachDeletionEndsWithTheSessionError) {
+    SessionMaintainer::getInstance()->disConnect();
+    SessionManager::getInstance()->logout();
+    auto request = std::make_shared<HVDeleteQunMessagesRequest>();
+    request->setDelegate(recordingDelegate());
+    heard.clear();
+    request->deleteQunMessages({11}, 2);
+    request->deleteQunDocuments({21});
+    request->deleteMessageSession("13700000005");
+    waitFor([&] { return heard.size() == 3; }, "the three outcomes");
+    settleBackgroundWork();
+    EXPECT_EQ(heard, std::vector<HeardOutcome>(3, {"error", -1, "null sessionid"}));
+}
+
 // Answers that are not what the command promises: each request ends with exactly one outcome.
 TEST_F(GroupChangeRequestsTest, BadAnswersEndEachRequestOnce) {
     const int64_t id = sharedGroup({"13700000001"});

@@ -131,6 +131,11 @@ TEST_F(GroupQueryRequestsTest, SmsStatusIsPostedWhateverTheCode) {
     waitFor([&] { return posted.size() == 2; }, "both answers");
     std::sort(posted.begin(), posted.end());  // the two answers may come in either order
     EXPECT_EQ(posted, (std::vector<std::pair<int64_t, size_t>>{{0, 1}, {service::GroupArchiveDesk::kStateNoMessage, 0}}));
+
+    signOut();
+    std::make_shared<HVQuerySmsSendStatusRequest>()->querySmsSendStatus(88);
+    waitFor([&] { return posted.size() == 3; }, "the signed-out query's outcome");
+    EXPECT_EQ(posted.back(), (std::pair<int64_t, size_t>{-1, 0}));
 }
 
 class MediaRequestTest : public GroupQueryRequestsTest {

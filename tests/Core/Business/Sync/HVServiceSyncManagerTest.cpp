@@ -66,6 +66,8 @@ TEST_F(AddressBookImportTest, TheImportTable) {
     book->addPerson(person(3, std::nullopt, "Solo", {{std::nullopt, "+8613900000003", {}}, {"own label", "13900000004", {}}}));
     book->addPerson(person(4, "Lee", std::nullopt, {{L::kIPhone, "13900000005", {}}}));
     book->addPerson(person(5, "No", "Phone", {}));
+    book->addPerson(person(6, "Spaced", std::nullopt, {{L::kMobile, "+86 139 0000 0021", {}}, {L::kWork, "(139) 0000-0022", {}},
+                                                     {L::kHome, "139.0000.0023", {}}}));
 
     EXPECT_TRUE(HVServiceSyncManager::getInstance()->importAddrBookToDataBase());
 
@@ -73,9 +75,11 @@ TEST_F(AddressBookImportTest, TheImportTable) {
                                     {1, {"张三 mark 0", "手机/1/13900000001", "传真/5/13900000009"}},
                                     {3, {"Solo mark 0", "其它电话/99/+8613900000003", "其它电话/99/13900000004"}},
                                     {4, {"Lee mark 0", "手机/1/13900000005"}},
+                                    {6, {"Spaced mark 0", "手机/1/+8613900000021", "办公电话/4/13900000022",
+                                         "家庭电话/3/13900000023"}},
                                 }));
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(HVContactBuzManager().getAllContact()->size(), 3u);
+    EXPECT_EQ(HVContactBuzManager().getAllContact()->size(), 4u);
 }
 
 TEST_F(AddressBookImportTest, PersonsAlreadyLinkedAreSkippedAlsoWhenTheirContactWasDeleted) {

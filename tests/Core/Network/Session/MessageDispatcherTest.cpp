@@ -245,7 +245,7 @@ TEST_F(MessageDispatcherTest, IncompleteBodiesPassEmptyValuesOn) {
     // An empty object, values of the wrong kind, and a body that is not an object at all.
     const nlohmann::json bodies[] = {
         nlohmann::json::object(),
-        {{"stateCode", "x"}, {"userMessage", 1}, {"mute", "x"}, {"userMessages", "x"}, {"qun", {1, 2}},
+        {{"stateCode", 0}, {"userMessage", 1}, {"mute", "x"}, {"userMessages", "x"}, {"qun", {1, 2}},
          {"qunId", {{"x", 1}}}, {"qunMembers", "x"}, {"qunMember", nullptr}, {"loginNames", {1}}, {"removedMobiles", 2}},
         nlohmann::json::array({1, 2}),
     };

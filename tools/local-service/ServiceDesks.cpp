@@ -1,0 +1,49 @@
+#include "tools/local-service/ServiceDesks.h"
+
+namespace quenta::service {
+
+namespace {
+constexpr uint32_t kSendMessage = 5101;
+constexpr uint32_t kHistory = 5104;
+constexpr int64_t kPostType = 3;
+
+bool isPost(const nlohmann::json& value, const char* typeKey) {
+    if (!value.is_object()) return false;
+    const auto type = value.find(typeKey);
+    return type != value.end() && type->is_number_integer() && type->get<int64_t>() == kPostType;
+}
+
+// Hands each request to one of two handlers.
+CommandHandler route(std::function<bool(const nlohmann::json& body)> toFirst, CommandHandler first, CommandHandler second) {
+    return [toFirst = std::move(toFirst), first = std::move(first), second = std::move(second)](const ReceivedFrame& request) {
+        return toFirst(request.packet.body) ? first(request) : second(request);
+    };
+}
+}  // namespace
+
+ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, ResourceDesk& resources)
+    : groups(service, sessions),
+      activities(service, sessions),
+      microblogs(service, sessions),
+      microblogSend_(service.handlerOf(kSendMessage)),
+      microblogHistory_(service.handlerOf(kHistory)),
+      favorites(service, sessions),
+      comments(service, sessions),
+      documents(service, sessions, resources.store()),
+      conferences(service, sessions),
+      sysMessages(service, sessions),
+      messages(service, sessions, groups),
+      organisations(service, sessions),
+      archive(service, sessions, groups),
+      accounts(service, sessions),
+      registrations(service, sessions, accounts),
+      contacts(service, sessions) {
+    const auto sentPost = [](const nlohmann::json& body) {
+        return body.is_object() && isPost(body.value("userMessage", nlohmann::json()), "messageType");
+    };
+    const auto askedForPosts = [](const nlohmann::json& body) { return isPost(body, "type"); };
+    service.on(kSendMessage, route(sentPost, microblogSend_, service.handlerOf(kSendMessage)));
+    service.on(kHistory, route(askedForPosts, microblogHistory_, service.handlerOf(kHistory)));
+}
+
+}  // namespace quenta::service
