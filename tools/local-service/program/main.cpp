@@ -2,7 +2,7 @@
 // until it is ended, answering the sign-in and the resource commands (files are kept in memory).
 // With --demo it knows the demo account (kDemoMobile, kDemoPassword), a peer account
 // (kDemoPeerMobile, the same password), three groups, the first shared by both, and a generated
-// organisation directory. With --certificate FILE it writes its certificate (DER) there, for the
+// organisation directory (100,000 members, or N with --demo-members N). With --certificate FILE it writes its certificate (DER) there, for the
 // client's QUENTA_CERTIFICATE_FILE (passwords sent at registration and reset are encrypted with it).
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     unsigned port = 62715;
     bool heartbeatEcho = true;
     bool demo = false;
+    quenta::service::OrganisationDesk::Size directory;
     std::string certificateFile;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -45,12 +46,14 @@ int main(int argc, char** argv) {
             port = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (argument == "--demo") {
             demo = true;
+        } else if (argument == "--demo-members" && i + 1 < argc) {
+            directory.members = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
         } else if (argument == "--certificate" && i + 1 < argc) {
             certificateFile = argv[++i];
         } else if (argument == "--no-heartbeat-echo") {
             heartbeatEcho = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--demo] [--certificate FILE] [--no-heartbeat-echo]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--demo] [--demo-members N] [--certificate FILE] [--no-heartbeat-echo]\n", argv[0]);
             return 2;
         }
     }
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     // microblog posts then travel as group messages.
     quenta::service::MessageDesk messages(service, desk, groups);
     quenta::service::OrganisationDesk organisations(service, desk);
-    if (demo) organisations.generate(kDemoMobile, {});
+    if (demo) organisations.generate(kDemoMobile, directory);
     // After the microblog desk: the group history (5104, 5105) is the archive's.
     quenta::service::GroupArchiveDesk archive(service, desk, groups);
     quenta::service::AccountDesk accounts(service, desk);
