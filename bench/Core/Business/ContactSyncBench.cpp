@@ -125,7 +125,7 @@ struct RawFile {
         const auto queue = HVDbHelper("Halvo18.db", HVDbSchema::kVersion, home).getDataBase();
         HVMessageStoreIndexes::createIndexes(*queue);
         HVContacterDatabase::createIndexes(*queue);
-        sqlite3_open_v2((home / "Halvo18.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        db = openLikeTheStore(home / "Halvo18.db");
         sqlite3_prepare_v2(db, kContactInsert, -1, &contact, nullptr);
         sqlite3_prepare_v2(db, kCardInsert, -1, &card, nullptr);
         sqlite3_prepare_v2(db, kWayInsert, -1, &way, nullptr);

@@ -1,10 +1,14 @@
 // Opening a one-to-one conversation of 100,000 stored messages: the open-dialog cache switched to
 // it, its first page of 25 read from the store into the cache, and its unread count, through the
-// user-message manager, against the page and count statements alone on a raw connection (goal: at
-// most 3 times the raw queries).
+// user-message manager with no conversation cached (so that it counts the unread messages every
+// time, as the raw side does), against the page and count statements alone on a raw connection, in
+// the same run (goal: at most 3 times the raw queries).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <chrono>
+#include <functional>
 
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -54,52 +58,81 @@ private:
     BenchHome home_;
 };
 
-void BM_RawPageAndUnreadCount(benchmark::State& state) {
-    const auto path = Conversation::shared().file();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    const HVMessageHistory pages("message_personal", "address");
-    sqlite3_stmt* page = nullptr;
-    sqlite3_stmt* count = nullptr;
-    sqlite3_prepare_v2(db, pages.newestStatement().c_str(), -1, &page, nullptr);
-    sqlite3_prepare_v2(db, kUnreadCount, -1, &count, nullptr);
-    for (auto _ : state) {
-        sqlite3_bind_text(page, 1, kPeer, -1, SQLITE_STATIC);
-        sqlite3_bind_int64(page, 2, HVUserMessageBuzManager::kHistoryPageSize);
+// The page and count statements alone on a raw connection.
+class RawOpen {
+public:
+    RawOpen() : pages_("message_personal", "address") {
+        sqlite3_open_v2(Conversation::shared().file().c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_prepare_v2(db_, pages_.newestStatement().c_str(), -1, &page_, nullptr);
+        sqlite3_prepare_v2(db_, kUnreadCount, -1, &count_, nullptr);
+    }
+    ~RawOpen() {
+        sqlite3_finalize(page_);
+        sqlite3_finalize(count_);
+        sqlite3_close(db_);
+    }
+    // The number of rows of the page.
+    int open() {
+        sqlite3_bind_text(page_, 1, kPeer, -1, SQLITE_STATIC);
+        sqlite3_bind_int64(page_, 2, HVUserMessageBuzManager::kHistoryPageSize);
         int rows = 0;
-        while (sqlite3_step(page) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_text(page, 5));
+        while (sqlite3_step(page_) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_text(page_, 5));
             ++rows;
         }
-        sqlite3_reset(page);
-        sqlite3_bind_text(count, 1, kPeer, -1, SQLITE_STATIC);
-        sqlite3_step(count);
-        benchmark::DoNotOptimize(sqlite3_column_int64(count, 0));
-        sqlite3_reset(count);
-        if (rows != HVUserMessageBuzManager::kHistoryPageSize) state.SkipWithError("short page");
+        sqlite3_reset(page_);
+        sqlite3_bind_text(count_, 1, kPeer, -1, SQLITE_STATIC);
+        sqlite3_step(count_);
+        benchmark::DoNotOptimize(sqlite3_column_int64(count_, 0));
+        sqlite3_reset(count_);
+        return rows;
     }
-    sqlite3_finalize(page);
-    sqlite3_finalize(count);
-    sqlite3_close(db);
-}
-BENCHMARK(BM_RawPageAndUnreadCount)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void BM_OpenConversation(benchmark::State& state) {
+private:
+    const HVMessageHistory pages_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* page_ = nullptr;
+    sqlite3_stmt* count_ = nullptr;
+};
+
+double secondsOf(const std::function<void()>& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both sides alternately in the same run; the time reported is the manager's. Each iteration starts
+// with no conversation cached, so the manager counts the unread messages as the raw side does.
+void BM_OpenConversationAgainstRaw(benchmark::State& state) {
     Conversation::shared();
+    RawOpen raw;
     HVUserMessageBuzManager manager;
+    double system = 0;
+    double baseline = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        HVUserMessageBuzManager::resetCache();
         manager.getMessageList(kOtherDialog);  // another conversation was open
-        state.ResumeTiming();
-        manager.getMessageList(kPeer);
-        manager.getMoreHistoryMessage(kPeer);
-        benchmark::DoNotOptimize(manager.getPersonalMsgGroupByMobile(kPeer)->unReadCount);
+        baseline += secondsOf([&] {
+            if (raw.open() != HVUserMessageBuzManager::kHistoryPageSize) state.SkipWithError("short raw page");
+        });
+        const double seconds = secondsOf([&] {
+            manager.getMessageList(kPeer);
+            manager.getMoreHistoryMessage(kPeer);
+            benchmark::DoNotOptimize(manager.getPersonalMsgGroupByMobile(kPeer)->unReadCount);
+        });
         if (manager.getMessageList(kPeer)->size() != HVUserMessageBuzManager::kHistoryPageSize) {
             state.SkipWithError("short page");
         }
+        system += seconds;
+        state.SetIterationTime(seconds);
     }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["system_us"] = system / iterations * 1e6;
+    state.counters["raw_us"] = baseline / iterations * 1e6;
+    state.counters["ratio"] = system / baseline;
+    state.counters["goal"] = 3;
 }
-BENCHMARK(BM_OpenConversation)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_OpenConversationAgainstRaw)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 }  // namespace quenta

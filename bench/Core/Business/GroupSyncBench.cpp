@@ -65,8 +65,7 @@ void BM_RawPreparedInserts(benchmark::State& state) {
     const auto queue = HVDbHelper("Halvo18.db", HVDbSchema::kVersion, home.path()).getDataBase();
     HVMessageStoreIndexes::createIndexes(*queue);
     HVContacterDatabase::createIndexes(*queue);
-    sqlite3* db = nullptr;
-    sqlite3_open_v2((home.path() / "Halvo18.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    sqlite3* db = openLikeTheStore(home.path() / "Halvo18.db");
     sqlite3_stmt* groupInsert = nullptr;
     sqlite3_stmt* memberInsert = nullptr;
     sqlite3_prepare_v2(db, kGroupInsert, -1, &groupInsert, nullptr);

@@ -1,11 +1,13 @@
 // 10,000 one-to-one messages arriving as 100 pushes of 100 (5202), stored and announced by the
 // user-message manager (one transaction a push, conversations and unread counts after it), against
-// raw prepared inserts of the same rows in transactions of 100 into the same file (goal: at least
-// 0.5 times the rate of the raw inserts).
+// raw prepared inserts of the same rows in transactions of 100 into the same file with the same
+// connection settings, in the same run (goal: at least 0.5 times the rate of the raw inserts).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <functional>
 #include <vector>
 
 #include "Core/Business/HVUserMessageBuzManager.h"
@@ -50,7 +52,11 @@ std::vector<Batch> makePushes() {
     return pushes;
 }
 
-// The signed-in user's main file, opened by the database manager.
+// The signed-in user's main file, opened by the database manager. Each side starts from an empty
+// table and an empty write-ahead log: the deletions of the previous round otherwise stay in the log
+// for as long as a checkpoint cannot finish, and the next round's inserts then look their pages up
+// in a log of tens of megabytes, or run just after a checkpoint that emptied it, which is what made
+// the raw side swing between 0.3 and 0.9 s.
 struct UserFile {
     UserFile() : home("quenta-bench-message-arrival") {
         HVSettingsDatabaseStorage::install();
@@ -59,72 +65,95 @@ struct UserFile {
     }
     ~UserFile() { HVDatabaseManager::resetInstance(); }
     void clear() const {
-        HVDatabaseManager::getInstance()->innerDatabase()->updateDatabase(
-            [](SQLiteDatabase& db) { db.executeUpdate("delete from message_personal"); });
+        HVDatabaseManager::getInstance()->innerDatabase()->updateDatabase([](SQLiteDatabase& db) {
+            db.executeUpdate("delete from message_personal");
+            db.executeQuery("PRAGMA wal_checkpoint(TRUNCATE)").next();
+        });
     }
     BenchHome home;
 };
 
-void BM_RawInsertsInTransactionsOf100(benchmark::State& state) {
-    UserFile file;
-    const auto pushes = makePushes();
-    const auto path = HVDatabaseManager::getInstance()->innerDatabase()->path();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    sqlite3_exec(db, "pragma synchronous=normal", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr);
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(db, "delete from message_personal", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        for (const auto& push : pushes) {
-            sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
-            for (const auto& m : push) {
-                bindOrNull(insert, 1, m->address);
-                bindOrNull(insert, 2, m->groupID);
-                bindOrNull(insert, 3, m->date);
-                bindOrNull(insert, 4, m->msgText);
-                bindOrNull(insert, 5, m->contentType);
-                bindOrNull(insert, 6, m->messageType);
-                bindOrNull(insert, 7, m->category);
-                bindOrNull(insert, 8, m->attachResID);
-                bindOrNull(insert, 9, m->attachmentName);
-                bindOrNull(insert, 10, m->flags);
-                bindOrNull(insert, 11, m->state);
-                bindOrNull(insert, 12, m->readed);
-                bindOrNull(insert, 13, m->serverID);
-                bindOrNull(insert, 14, m->refId);
-                bindOrNull(insert, 15, m->mimeType);
-                sqlite3_step(insert);
-                sqlite3_reset(insert);
-            }
-            if (sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr) != SQLITE_OK) {
-                state.SkipWithError(sqlite3_errmsg(db));
-            }
-        }
+// Raw prepared inserts of the pushes' rows, a transaction a push.
+class RawInserts {
+public:
+    explicit RawInserts(const std::filesystem::path& file) : db_(openLikeTheStore(file)) {
+        sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr);
     }
-    state.SetItemsProcessed(state.iterations() * kPushes * kPerPush);
-    sqlite3_finalize(insert);
-    sqlite3_close(db);
-}
-BENCHMARK(BM_RawInsertsInTransactionsOf100)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ~RawInserts() {
+        sqlite3_finalize(insert_);
+        sqlite3_close(db_);
+    }
+    bool store(const std::vector<Batch>& pushes) {
+        bool good = true;
+        for (const auto& push : pushes) {
+            sqlite3_exec(db_, "begin exclusive transaction", nullptr, nullptr, nullptr);
+            for (const auto& m : push) {
+                bindOrNull(insert_, 1, m->address);
+                bindOrNull(insert_, 2, m->groupID);
+                bindOrNull(insert_, 3, m->date);
+                bindOrNull(insert_, 4, m->msgText);
+                bindOrNull(insert_, 5, m->contentType);
+                bindOrNull(insert_, 6, m->messageType);
+                bindOrNull(insert_, 7, m->category);
+                bindOrNull(insert_, 8, m->attachResID);
+                bindOrNull(insert_, 9, m->attachmentName);
+                bindOrNull(insert_, 10, m->flags);
+                bindOrNull(insert_, 11, m->state);
+                bindOrNull(insert_, 12, m->readed);
+                bindOrNull(insert_, 13, m->serverID);
+                bindOrNull(insert_, 14, m->refId);
+                bindOrNull(insert_, 15, m->mimeType);
+                sqlite3_step(insert_);
+                sqlite3_reset(insert_);
+            }
+            good = sqlite3_exec(db_, "commit transaction", nullptr, nullptr, nullptr) == SQLITE_OK && good;
+        }
+        return good;
+    }
 
-void BM_PushesStoredAndAnnounced(benchmark::State& state) {
+private:
+    sqlite3* db_;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+double secondsOf(const std::function<bool()>& work, benchmark::State& state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!work()) state.SkipWithError("not stored");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Both sides alternately in the same run, each from an empty table and log; the time reported is
+// the manager's.
+void BM_PushesAgainstRawInserts(benchmark::State& state) {
     UserFile file;
+    RawInserts raw(HVDatabaseManager::getInstance()->innerDatabase()->path());
+    double system = 0;
+    double baseline = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        file.clear();
+        const auto rows = makePushes();
+        baseline += secondsOf([&] { return raw.store(rows); }, state);
         file.clear();
         HVUserMessageBuzManager::resetCache();
         const auto pushes = makePushes();  // the store writes the local ids into the records
-        state.ResumeTiming();
-        for (const auto& push : pushes) {
-            if (!HVUserMessageBuzManager().addMessages(push)) state.SkipWithError("not stored");
-        }
+        const double seconds = secondsOf(
+                [&] {
+                    bool good = true;
+                    for (const auto& push : pushes) good = HVUserMessageBuzManager().addMessages(push) && good;
+                    return good;
+                },
+                state);
+        system += seconds;
+        state.SetIterationTime(seconds);
     }
     state.SetItemsProcessed(state.iterations() * kPushes * kPerPush);
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["system_ms"] = system / iterations * 1000;
+    state.counters["raw_ms"] = baseline / iterations * 1000;
+    state.counters["rate_ratio"] = baseline / system;
+    state.counters["goal_at_least"] = 0.5;
 }
-BENCHMARK(BM_PushesStoredAndAnnounced)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PushesAgainstRawInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 }  // namespace quenta

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -154,31 +155,41 @@ public:
     RawFile() : folder_(std::filesystem::temp_directory_path() / "quenta-bench-organisation-raw") {
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
-        queue_ = HVDbHelper("HalvoOrg.db", HVDbSchema::kVersion, folder_).getDataBase();
-        HVOrganizationIndexes::createIndexes(*queue_);
+        // The schema as the store makes it; then the raw connection is the file's only one, so
+        // that its checkpoints are not held back by another connection's reads.
+        {
+            const auto queue = HVDbHelper("HalvoOrg.db", HVDbSchema::kVersion, folder_).getDataBase();
+            HVOrganizationIndexes::createIndexes(*queue);
+        }
         db_ = openLikeTheStore(folder_ / "HalvoOrg.db");
         sqlite3_exec(db_, "PRAGMA cache_size = -8192; INSERT INTO organizationMember_name_gram_paused VALUES (1)", nullptr,
                      nullptr, nullptr);
     }
     ~RawFile() {
         sqlite3_close(db_);
-        queue_.reset();
         std::filesystem::remove_all(folder_);
     }
-    // Seconds to insert the rows in one transaction into the emptied tables.
-    double insert(const std::vector<Rows>& tables) {
-        sqlite3_exec(db_, "delete from organizationTree; delete from organizationMember; delete from organizationMember_name_gram",
+    // Seconds to insert the rows in one transaction into the emptied tables; `each` gets the
+    // seconds of each table's inserts added.
+    double insert(std::vector<double>& each, const std::vector<Rows>& tables) {
+        sqlite3_exec(db_,
+                     "delete from organizationTree; delete from organizationMember; delete from "
+                     "organizationMember_name_gram; PRAGMA wal_checkpoint(TRUNCATE)",
                      nullptr, nullptr, nullptr);
         const auto start = std::chrono::steady_clock::now();
         sqlite3_exec(db_, "begin exclusive transaction", nullptr, nullptr, nullptr);
-        for (const Rows& rows : tables) insertRaw(db_, rows);
+        each.resize(tables.size());
+        for (size_t table = 0; table < tables.size(); ++table) {
+            const auto begun = std::chrono::steady_clock::now();
+            insertRaw(db_, tables[table]);
+            each[table] += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        }
         sqlite3_exec(db_, "commit transaction", nullptr, nullptr, nullptr);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
 private:
     std::filesystem::path folder_;
-    std::shared_ptr<HVDatabaseQueue> queue_;
     sqlite3* db_ = nullptr;
 };
 
@@ -205,6 +216,7 @@ void BM_DownloadAgainstRawInserts(benchmark::State& state) {
     int64_t peak = 0;
     double system = 0;
     double baseline = 0;
+    std::vector<double> each;  // tree rows, members, grams
     for (auto _ : state) {
         const int64_t idle = statusKilobytes("VmRSS");
         std::ofstream("/proc/self/clear_refs") << "5";  // the peak from here on
@@ -214,12 +226,15 @@ void BM_DownloadAgainstRawInserts(benchmark::State& state) {
         peak = std::max(peak, statusKilobytes("VmHWM") - idle);
         system += seconds;
         state.SetIterationTime(seconds);
-        baseline += raw.insert(storedRows(std::filesystem::path(HVSettings::getInstance()->getCurrDBPath().value_or("")) /
+        baseline += raw.insert(each, storedRows(std::filesystem::path(HVSettings::getInstance()->getCurrDBPath().value_or("")) /
                                           HVOrganizaionManager::kFileName));
     }
     const double iterations = static_cast<double>(state.iterations());
     state.counters["system_ms"] = system / iterations * 1000;
     state.counters["raw_ms"] = baseline / iterations * 1000;
+    for (size_t table = 0; table < each.size(); ++table) {
+        state.counters[std::array{"raw_tree_ms", "raw_members_ms", "raw_grams_ms"}[table]] = each[table] / iterations * 1000;
+    }
     state.counters["ratio"] = system / baseline;
     state.counters["goal"] = 1.5;
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;

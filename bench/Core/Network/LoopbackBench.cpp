@@ -1,10 +1,16 @@
 // 10,000 requests in flight over loopback to a minimal replier (it sends each request frame back as
-// its reply), from the client's message manager and from a raw Asio baseline that gathers its
-// writes the way the client's socket does (up to 256 frames per write). The replier's cost is the
-// same on both sides, so the ratio is the client's. Goal: every request matched and round trips per
-// second at least half those of the baseline.
+// its reply), from the client's message manager and from a minimal client that does only what every
+// client must: packs each request's JSON body into a frame, writes the frames gathered as the
+// client's socket does (up to 256 frames per write), cuts the replies out of the byte stream and
+// parses each one. Both run alternately in the same run over the same kind of socket; the measure
+// is CPU time per request, the process's less the replier thread's, which is the same work on both
+// sides. Goal: every request matched, and the message manager's CPU per request at most 2 times the
+// minimal client's (what it adds: sequence numbers, the pending table, resend timers, the decode
+// queue and the delivery of each answer to its delegate).
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -53,6 +59,17 @@ public:
         thread_.join();
     }
     asio::ip::tcp::endpoint endpoint() const { return acceptor_.local_endpoint(); }
+    // CPU seconds of the replier's thread so far.
+    double cpuSeconds() {
+        clockid_t clock;
+        pthread_getcpuclockid(thread_.native_handle(), &clock);
+        return cpuSecondsOf(clock);
+    }
+    static double cpuSecondsOf(clockid_t clock) {
+        timespec time{};
+        clock_gettime(clock, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+    }
 
 private:
     struct Served {
@@ -98,31 +115,39 @@ private:
     std::thread thread_;
 };
 
-void BM_RawGatheredRoundTrips(benchmark::State& state) {
-    MinimalReplier replier;
-    asio::io_context clientIo;
-    asio::ip::tcp::socket client(clientIo);
-    client.connect(replier.endpoint());
-    client.set_option(asio::ip::tcp::no_delay(true));
-    std::vector<std::shared_ptr<ProtocolBase>> frames;
-    size_t total = 0;
-    for (int i = 0; i < kRequests; ++i) {
-        frames.push_back(request(i));
-        frames.back()->setHeaderSeq(static_cast<uint16_t>(i));  // numbered as the manager numbers them
-        total += frames.back()->packingData().size();
+// CPU seconds of the process outside the replier's thread while the work runs.
+template <class Work>
+double clientCpuSeconds(MinimalReplier& replier, Work work) {
+    const double process = MinimalReplier::cpuSecondsOf(CLOCK_PROCESS_CPUTIME_ID);
+    const double replying = replier.cpuSeconds();
+    work();
+    return MinimalReplier::cpuSecondsOf(CLOCK_PROCESS_CPUTIME_ID) - process - (replier.cpuSeconds() - replying);
+}
+
+// The minimal client: frames, packs and parses the same bodies over its own loopback socket.
+class MinimalClient {
+public:
+    explicit MinimalClient(const asio::ip::tcp::endpoint& endpoint) : socket_(io_) {
+        socket_.connect(endpoint);
+        socket_.set_option(asio::ip::tcp::no_delay(true));
     }
-    for (auto _ : state) {
-        // Every frame is queued at once, as the client's senders queue them; each write takes what
-        // one gathered write may.
+    // The number of replies parsed.
+    int roundTrips() {
+        std::vector<std::shared_ptr<ProtocolBase>> frames;
+        for (int i = 0; i < kRequests; ++i) {
+            frames.push_back(request(i));
+            frames.back()->setHeaderSeq(static_cast<uint16_t>(i));
+        }
         std::deque<asio::const_buffer> queued;
         for (const auto& frame : frames) queued.emplace_back(asio::buffer(frame->packingData()));
-        size_t received = 0;
+        int parsed = 0;
+        Bytes pending;
         std::array<uint8_t, 65536> buffer;
         std::function<void()> writeQueued = [&] {
             if (queued.empty()) return;
             std::vector<asio::const_buffer> gathered(queued.begin(),
                                                      queued.begin() + static_cast<std::ptrdiff_t>(std::min(kMaxGather, queued.size())));
-            client.async_write_some(gathered, [&](const asio::error_code& code, size_t written) {
+            socket_.async_write_some(gathered, [&](const asio::error_code& code, size_t written) {
                 if (code) return;
                 while (written > 0) {
                     auto& front = queued.front();
@@ -135,28 +160,43 @@ void BM_RawGatheredRoundTrips(benchmark::State& state) {
             });
         };
         std::function<void()> readMore = [&] {
-            client.async_read_some(asio::buffer(buffer), [&](const asio::error_code& code, size_t length) {
-                received += length;
-                if (!code && received < total) readMore();
+            socket_.async_read_some(asio::buffer(buffer), [&](const asio::error_code& code, size_t length) {
+                if (code) return;
+                pending.insert(pending.end(), buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length));
+                size_t whole = 0;
+                while (pending.size() - whole >= 4) {
+                    const size_t size = (size_t{pending[whole]} << 24 | size_t{pending[whole + 1]} << 16 |
+                                         size_t{pending[whole + 2]} << 8 | pending[whole + 3]) + 4;
+                    if (pending.size() - whole < size) break;
+                    ProtocolBase reply;
+                    reply.parse(Bytes(pending.begin() + static_cast<std::ptrdiff_t>(whole),
+                                      pending.begin() + static_cast<std::ptrdiff_t>(whole + size)));
+                    if (reply.body()) ++parsed;
+                    whole += size;
+                }
+                pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(whole));
+                if (parsed < kRequests) readMore();
             });
         };
         writeQueued();
         readMore();
-        clientIo.run();
-        clientIo.restart();
-        if (received != total) state.SkipWithError("replies lost");
+        io_.run();
+        io_.restart();
+        return parsed;
     }
-    state.counters["round_trips_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kRequests), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_RawGatheredRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_MessageManagerRoundTrips(benchmark::State& state) {
+private:
+    asio::io_context io_;
+    asio::ip::tcp::socket socket_;
+};
+
+void BM_MessageManagerAgainstMinimalClient(benchmark::State& state) {
     // A private data folder: no address remembered from another run.
     const auto home = std::filesystem::temp_directory_path() / ("quenta-bench-" + std::to_string(::getpid()));
     DataLocations::setHome(home);
     UserDefaults::resetStandard();
     MinimalReplier replier;
+    MinimalClient minimal(replier.endpoint());
     auto manager = MessageManager::create();
     manager->openConnection("", replier.endpoint().port());
     if (!RunLoop::main().runUntil([&] { return manager->isConnected(); }, Clock::current()->now() + std::chrono::seconds(5))) {
@@ -164,8 +204,6 @@ void BM_MessageManagerRoundTrips(benchmark::State& state) {
         return;
     }
 
-    std::vector<std::shared_ptr<ProtocolBase>> requests;
-    for (int i = 0; i < kRequests; ++i) requests.push_back(request(i));
     std::atomic<int> replies{0}, errors{0};
     auto target = std::make_shared<int>();
     auto delegate = std::make_shared<MessageManagerDelegate>(
@@ -174,17 +212,29 @@ void BM_MessageManagerRoundTrips(benchmark::State& state) {
             if (++replies % kRequests == 0) Dispatch::async_main([] {});
         },
         std::any());
+    double client = 0;
+    double baseline = 0;
     for (auto _ : state) {
-        const int before = replies.load();
-        for (auto& message : requests) manager->sendMessage(message, delegate);
-        RunLoop::main().runUntil([&] { return replies.load() - before == kRequests || errors.load() > 0; });
+        baseline += clientCpuSeconds(replier, [&] {
+            if (minimal.roundTrips() != kRequests) state.SkipWithError("minimal client lost replies");
+        });
+        const auto start = std::chrono::steady_clock::now();
+        client += clientCpuSeconds(replier, [&] {
+            const int before = replies.load();
+            for (int i = 0; i < kRequests; ++i) manager->sendMessage(request(i), delegate);
+            RunLoop::main().runUntil([&] { return replies.load() - before == kRequests || errors.load() > 0; });
+        });
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     if (errors.load() > 0 || manager->pendingCount() != 0) state.SkipWithError("requests lost or failed");
-    state.counters["round_trips_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kRequests), benchmark::Counter::kIsRate);
+    const double requests = static_cast<double>(state.iterations()) * kRequests;
+    state.counters["client_cpu_us_per_request"] = client / requests * 1e6;
+    state.counters["minimal_cpu_us_per_request"] = baseline / requests * 1e6;
+    state.counters["ratio"] = client / baseline;
+    state.counters["goal"] = 2;
     manager.reset();
     std::filesystem::remove_all(home);
 }
-BENCHMARK(BM_MessageManagerRoundTrips)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MessageManagerAgainstMinimalClient)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// A 640 × 1136 frame of a table screen with 12 visible cells (a 40-point picture and a line of
+// A 640 × 1136 frame of a table screen with 12 visible cells (a 40-point picture and a UILabel of
 // mixed Chinese and Latin text over a separator), against Qt's own QListView drawing the same 12
 // rows with the same font and pictures into an image of the same size; and the frame redrawn after
 // a change of one cell, clipped to the area the window marked, as the window's repaint does. Each
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@
 #include "Platform/Graphics/QtFonts.h"
 #include "Platform/Graphics/QtTextMeasurer.h"
 #include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "tests/support/TextBox.h"
 
 using namespace quenta;
 
@@ -71,21 +72,21 @@ QImage toQImage(const UIImage& image) {
 
 struct TableScreen {
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(Rect{{0, 0}, kScreen});
-    std::vector<std::shared_ptr<test::TextBox>> titles;
+    std::vector<std::shared_ptr<UILabel>> titles;
 };
 
 TableScreen tableScreen() {
     TableScreen screen;
     screen.window->setBackgroundColor(UIColor::white(1));
-    TextStyle style;
-    style.font = kFont;
     for (int row = 0; row < kRows; ++row) {
         auto cell = std::make_shared<UIView>(makeRect(0, row * kRowHeight, kScreen.width, kRowHeight));
         cell->setBackgroundColor(UIColor::white(1));
         auto picture = std::make_shared<UIImageView>(makeRect(8, (kRowHeight - kPictureSide) / 2, kPictureSide, kPictureSide));
         picture->setImage(rowPicture(row));
         cell->addSubview(picture);
-        auto title = std::make_shared<test::TextBox>(makeRect(56, 12, 256, 24), rowText(row), style);
+        auto title = std::make_shared<UILabel>(makeRect(56, 12, 256, 24));
+        title->setFont(kFont);
+        title->setText(rowText(row));
         cell->addSubview(title);
         screen.titles.push_back(title);
         auto separator = std::make_shared<UIView>(makeRect(56, kRowHeight - 0.5, kScreen.width - 56, 0.5));
@@ -142,9 +143,10 @@ double listViewFrameSeconds() {
     return measured;
 }
 
-void reportAgainstListView(benchmark::State& state, Clock::duration spent) {
+void reportAgainstListView(benchmark::State& state, Clock::duration spent, std::optional<double> goal = std::nullopt) {
     if (state.iterations() == 0) return;
     state.counters["vsQListView"] = seconds(spent) / static_cast<double>(state.iterations()) / listViewFrameSeconds();
+    if (goal) state.counters["goal"] = *goal;
 }
 
 void BM_QListViewFrame(benchmark::State& state) {
@@ -172,7 +174,7 @@ void BM_TableScreenFrame(benchmark::State& state) {
         screen.window->renderInContext(canvas);
         benchmark::DoNotOptimize(image.constBits());
     }
-    reportAgainstListView(state, Clock::now() - start);
+    reportAgainstListView(state, Clock::now() - start, 1.5);
 }
 BENCHMARK(BM_TableScreenFrame)->Unit(benchmark::kMicrosecond);
 

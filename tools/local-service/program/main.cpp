@@ -2,7 +2,7 @@
 // until it is ended, answering the sign-in and the resource commands (files are kept in memory).
 // With --demo it knows the demo account (kDemoMobile, kDemoPassword), a peer account
 // (kDemoPeerMobile, the same password), three groups, the first shared by both, and a generated
-// organisation directory. With --certificate FILE it writes its certificate (DER) there, for the
+// organisation directory (100,000 members, or N with --demo-members N). With --certificate FILE it writes its certificate (DER) there, for the
 // client's QUENTA_CERTIFICATE_FILE (passwords sent at registration and reset are encrypted with it).
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     unsigned port = 62715;
     bool heartbeatEcho = true;
     bool demo = false;
+    quenta::service::OrganisationDesk::Size directory;
     std::string certificateFile;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -32,12 +33,14 @@ int main(int argc, char** argv) {
             port = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (argument == "--demo") {
             demo = true;
+        } else if (argument == "--demo-members" && i + 1 < argc) {
+            directory.members = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
         } else if (argument == "--certificate" && i + 1 < argc) {
             certificateFile = argv[++i];
         } else if (argument == "--no-heartbeat-echo") {
             heartbeatEcho = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--demo] [--certificate FILE] [--no-heartbeat-echo]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--demo] [--demo-members N] [--certificate FILE] [--no-heartbeat-echo]\n", argv[0]);
             return 2;
         }
     }
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
     quenta::service::ResourceDesk resources(
         service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
     quenta::service::ServiceDesks desks(service, desk, resources);
-    if (demo) desks.organisations.generate(kDemoMobile, {});
+    if (demo) desks.organisations.generate(kDemoMobile, directory);
     // Stands in for the SMS gateway: the person registering or resetting reads the code here.
     desks.accounts.onCheckCodeSent([](const std::string& mobile, const std::string& code) {
         std::printf("check code sent by SMS: mobile %s, code %s\n", mobile.c_str(), code.c_str());
