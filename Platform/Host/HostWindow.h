@@ -13,7 +13,8 @@ namespace quenta {
 // The one desktop window: shows the visible windows of the view tree at 2x (a 320 × 568-point
 // screen is 640 × 1136 pixels), scaled down to fit the desktop or the window's size, and turns the
 // mouse, the wheel, the keyboard and the input method into HostInput calls. The left button is a
-// finger; a wheel turn is a short drag under the pointer.
+// finger; a wheel turn is a short drag under the pointer. Its icon is the application's
+// (quenta.png beside the pictures' folder).
 class HostWindow final : public QRasterWindow {
 public:
     static constexpr Size kScreen{320, 568};

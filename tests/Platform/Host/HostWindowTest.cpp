@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
@@ -100,6 +101,10 @@ TEST_F(HostWindowTest, KeysAndTheInputMethodTypeForTheFirstResponder) {
     EXPECT_EQ(input.texts, (std::vector<std::string>{"a", "\n", "你", "好"}));
     EXPECT_EQ(input.deletions, 1);
     EXPECT_EQ(input.marked, (std::vector<std::string>{"ni", ""})) << "composition shown, then ended by the commit";
+}
+
+TEST_F(HostWindowTest, TheWindowCarriesTheApplicationsIcon) {
+    EXPECT_TRUE(window.icon().availableSizes().contains(QSize(256, 256)));
 }
 
 TEST_F(HostWindowTest, ClosingTheWindowTellsItsOwner) {
