@@ -6,7 +6,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps configure build demo app gallery test test-asan test-tsan bench fuzz clean
+.PHONY: deps configure build demo app gallery images test test-asan test-tsan bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -28,6 +28,11 @@ app: configure
 gallery: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target quenta-gallery
 	@$(BUILD)/tools/quenta-gallery/quenta-gallery --out $(BUILD)/gallery
+
+# Renders Resources/Images and Resources/quenta.png again (installs the font packages it draws from).
+images: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target quenta-images
+	@scripts/images.sh $(BUILD)
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

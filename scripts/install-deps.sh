@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Quiet and quick when all are present.
+# Installs the Debian packages the build and the tests need, or those named as arguments. Quiet and
+# quick when all are present.
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
   pkg-config cmake ninja-build ccache g++ clang
   libsqlite3-dev zlib1g-dev libssl-dev openssl nlohmann-json3-dev libasio-dev
   libcurl4-openssl-dev libicu-dev libopencore-amrnb-dev libopencore-amrwb-dev

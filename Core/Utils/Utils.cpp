@@ -16,11 +16,13 @@
 #include "Core/Utils/PinyinTables.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Core/Utils/ServiceAddress.h"
+#include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/Net/LinuxNetworkReachability.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
 
@@ -34,6 +36,66 @@ constexpr std::string_view kUnnamed = "未命名";
 constexpr std::pair<char32_t, char> kSurnames[] = {
     {U'曾', 'z'}, {U'解', 'x'}, {U'仇', 'q'}, {U'朴', 'p'}, {U'查', 'z'}, {U'能', 'n'}, {U'乐', 'y'}, {U'单', 's'},
 };
+
+struct HtmlFace {
+    std::string_view code;
+    std::string_view emoji;  // what the picture shows; read by the picture generator
+};
+constexpr HtmlFace kHtmlFaces[] = {
+#include "Resources/Faces/HtmlFaces.inc"
+};
+// The picker's faces: a code among them is drawn with that face's picture "emo_<i + 1>".
+constexpr std::string_view kPickerFaces[] = {
+#include "Resources/Faces/FaceTexts.inc"
+};
+
+constexpr std::string_view kHtmlHead =
+    "<html><style type=\"text/css\">body { font-size:16px;word-break:break-all;word-wrap:break-word;"
+    "white-space:normal;}  img { vertical-align:middle;}  </style><body style=\"background-color:transparent;\">";
+constexpr std::string_view kHtmlTail = "</body></html>";
+
+bool isPickerFace(std::string_view code) {
+    return std::find(std::begin(kPickerFaces), std::end(kPickerFaces), code) != std::end(kPickerFaces);
+}
+
+// The picture of the HTML table's face at `index`: the picker's picture of the same face, else the
+// next of the pictures numbered on after the picker's, in table order.
+std::string htmlFacePicture(size_t index) {
+    const std::string_view code = kHtmlFaces[index].code;
+    if (const auto picker = std::find(std::begin(kPickerFaces), std::end(kPickerFaces), code); picker != std::end(kPickerFaces)) {
+        return "emo_" + std::to_string(picker - std::begin(kPickerFaces) + 1);
+    }
+    const auto before = std::count_if(std::begin(kHtmlFaces), std::begin(kHtmlFaces) + static_cast<std::ptrdiff_t>(index),
+                                      [](const HtmlFace& face) { return !isPickerFace(face.code); });
+    return "emo_" + std::to_string(std::size(kPickerFaces) + static_cast<size_t>(before) + 1);
+}
+
+std::string escapedHtml(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t at = 0; at < text.size(); ++at) {
+        switch (text[at]) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            case '\r':
+                out += "<br>";
+                if (at + 1 < text.size() && text[at + 1] == '\n') ++at;
+                break;
+            case '\n': out += "<br>"; break;
+            default: out += text[at];
+        }
+    }
+    return out;
+}
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
 
 DateFormatter& chinaFormatter() {
     thread_local DateFormatter formatter(kChinaTimeZone);
@@ -171,6 +233,19 @@ std::shared_ptr<UIImage> Utils::getImageWithName(const std::string& name, double
     GraphicsContext context({width, height}, 1);
     if (const auto image = UIImage::imageNamed(name)) context.drawImage(*image, {{0, 0}, {width, height}});
     return UIImage::imageWithBitmap(context.bitmap());
+}
+
+std::string Utils::getHtmlString(std::string_view text) {
+    std::string body = escapedHtml(text);
+    const std::string suffix = UIScreen::mainScreen().scale() >= 2 ? "@2x.png" : ".png";
+    const auto folder = UIImage::imagesFolder();
+    for (size_t index = 0; index < std::size(kHtmlFaces); ++index) {
+        if (body.find(kHtmlFaces[index].code) == std::string::npos) continue;
+        const std::string path = (folder / (htmlFacePicture(index) + suffix)).string();
+        replaceAll(body, kHtmlFaces[index].code,
+                   "<img width='24' height='24' align='absmiddle' src='file://" + PercentEscapes::escapeURL(path) + "'>");
+    }
+    return std::string(kHtmlHead) + body + std::string(kHtmlTail);
 }
 
 }  // namespace quenta

@@ -80,6 +80,10 @@ public:
     // The program's image of that name drawn into a new picture of width × height points; none for
     // a size that is not positive.
     static std::shared_ptr<UIImage> getImageWithName(const std::string& name, double width, double height);
+    // The text as an HTML page for a web view: its characters escaped (so a message cannot bring
+    // markup), each line break a "<br>", and each face code of the HTML face table drawn as a
+    // 24 × 24 picture from the images folder (@2x on a 2x screen).
+    static std::string getHtmlString(std::string_view text);
 };
 
 }  // namespace quenta

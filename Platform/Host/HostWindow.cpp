@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
@@ -16,6 +17,7 @@
 
 #include "Platform/Graphics/ViewRenderer.h"
 #include "Platform/UIKit/TextCaret.h"
+#include "Platform/UIKit/UIImage.h"
 
 namespace quenta {
 
@@ -35,6 +37,8 @@ HostWindow::HostWindow(HostInput& input, std::function<void()> onClose) : input_
     }
     resize(static_cast<int>(kScreen.width * kPixelsPerPoint * fit), static_cast<int>(kScreen.height * kPixelsPerPoint * fit));
     setTitle(QStringLiteral("Quenta"));
+    // The application's icon sits beside its pictures' folder.
+    setIcon(QIcon(QString::fromStdString((UIImage::imagesFolder().parent_path() / "quenta.png").string())));
 }
 
 double HostWindow::displayScale() const {

@@ -18,6 +18,7 @@ namespace quenta {
 // it, and turns the mouse, the wheel, the keyboard and the input method into HostInput calls. The
 // left button is a finger; a wheel turn is a short drag under the pointer. The input method is
 // enabled only while a text input takes typing, and told where its caret is; the caret blinks.
+// Its icon is the application's (quenta.png beside the pictures' folder).
 class HostWindow final : public QRasterWindow {
 public:
     static constexpr Size kScreen{320, 568};

@@ -29,6 +29,7 @@ std::pair<int, int> storedPosition(ImageOrientation orientation, int u, int v, i
 }
 
 std::mutex imagesFolderMutex;
+std::function<void(const std::string&)> missingImageObserver;
 
 std::filesystem::path& configuredImagesFolder() {
     static std::filesystem::path folder = [] {
@@ -71,9 +72,15 @@ void UIImage::setImagesFolder(std::filesystem::path folder) {
     configuredImagesFolder() = std::move(folder);
 }
 
+void UIImage::setMissingImageObserver(std::function<void(const std::string& name)> observer) {
+    std::lock_guard lock(imagesFolderMutex);
+    missingImageObserver = std::move(observer);
+}
+
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     if (isPlainFileName(name)) {
-        const std::string stem = name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
+        std::string stem = name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
+        if (stem.ends_with("@2x")) stem.resize(stem.size() - 3);
         const auto folder = imagesFolder();
         for (const auto& [file, scale] : {std::pair{stem + "@2x.png", 2.0}, std::pair{stem + ".png", 1.0}}) {
             if (auto image = imageWithContentsOfFile(folder / file)) {
@@ -81,6 +88,12 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
             }
         }
     }
+    std::function<void(const std::string&)> observer;
+    {
+        std::lock_guard lock(imagesFolderMutex);
+        observer = missingImageObserver;
+    }
+    if (observer) observer(name);
     auto placeholder = imageWithBitmap(placeholderBitmap(), 2);
     placeholder->placeholder_ = true;
     return placeholder;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,9 +26,13 @@ public:
     static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::filesystem::path& path);
 
     // The picture of that name among the program's images: "<name>@2x.png" (scale 2) or
-    // "<name>.png" (a ".png" in the name is optional). Where there is no such file, a generated
-    // placeholder, so a screen never draws nothing. Names are plain file names, never paths.
+    // "<name>.png" (a ".png" and an "@2x" at the end of the name are optional). Where there is no
+    // such file, a generated placeholder, so a screen never draws nothing, and the missing-image
+    // observer hears the name. Names are plain file names, never paths.
     static std::shared_ptr<UIImage> imageNamed(const std::string& name);
+    // Told the name each time imageNamed() hands out the placeholder (the gallery reports them);
+    // none by default. It may be called on any thread that asks for a picture.
+    static void setMissingImageObserver(std::function<void(const std::string& name)> observer);
     // The folder imageNamed() reads; by default $QUENTA_RESOURCES/Images, else the source tree's.
     static std::filesystem::path imagesFolder();
     static void setImagesFolder(std::filesystem::path folder);

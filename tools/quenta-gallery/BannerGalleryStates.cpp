@@ -1,6 +1,7 @@
-#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Login/HVUIStatusBarView.h"
+#include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {
@@ -12,9 +13,7 @@ std::shared_ptr<UIWindow> connectionBanner() {
     list->setTitle("Quenta");
     list->view()->setBackgroundColor(UIColor::white(1));
     list->view()->addSubview(std::make_shared<HVUIStatusBarView>(makeRect(0, 0, 320, 47)));
-    auto window = std::make_shared<UIWindow>(makeRect(0, 0, 320, 568));
-    window->setRootViewController(std::make_shared<UINavigationController>(list));
-    return window;
+    return inStartWindow(list);
 }
 
 const GalleryRegistration registration("Banner", [] {

@@ -9,6 +9,7 @@
 #include "iPhone/UI/CustomUIkit/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
+#include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {
@@ -72,11 +73,10 @@ const GalleryRegistration registration("Controls", [] {
          }},
         {"controls-pop-menu-open",
          [] {
-             auto window = std::make_shared<UIWindow>();
              auto screen = std::make_shared<UIViewController>();
              screen->setTitle("消息");
-             auto navigation = std::make_shared<UINavigationController>(screen);
-             window->setRootViewController(navigation);
+             auto window = inStartWindow(screen);
+             auto navigation = screen->navigationController();
              auto button = std::make_shared<UIButton>(Rect{270, 0, 50, 44});
              button->setTitle("+", UIControl::normal);
              navigation->navigationBar()->addSubview(button);

@@ -10,6 +10,7 @@
 #include "iPhone/UI/Frame/HVNewcomerGuide.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 #include "iPhone/UI/Frame/PZAppStart.h"
+#include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {
@@ -18,22 +19,16 @@ namespace {
 // The guide as a start window, scrolled to the page.
 std::shared_ptr<UIWindow> guideAtPage(int page) {
     auto guide = std::make_shared<HVNewcomerGuide>();
-    auto window = std::make_shared<UIWindow>();
-    window->setRootViewController(std::make_shared<UINavigationController>(guide));
+    auto window = inStartWindow(guide);
     guide->myScrollView()->setContentOffset({HVNewcomerGuide::kPageWidth * page, 0});
     UIApplication::sharedApplication().setStatusBarHidden(false);
     return window;
 }
 
-// The main window of an application delegate, the badge of the conversation tab showing the text
-// given (the unread counts come from a signed-in user's store, which the gallery has not).
-// The delegates stay until the program ends (its window is drawn after the state is built, and a
-// delegate that goes takes its wait view away); they are not destroyed at exit, after the
-// notification hub they would leave.
+// The main window as it opens, the badge of the conversation tab showing the text given (the
+// unread counts come from a signed-in user's store, which the gallery has not).
 std::shared_ptr<HalvoAppDelegate_iPhone> mainWindow(std::optional<std::string> badge) {
-    static auto* delegates = new std::vector<std::shared_ptr<HalvoAppDelegate_iPhone>>;
-    auto delegate = delegates->emplace_back(std::make_shared<HalvoAppDelegate_iPhone>());
-    delegate->showMainWindow();
+    auto delegate = inMainWindow(MainTab::department);
     delegate->nvGroup()->tabBarItem()->setBadgeValue(badge);
     return delegate;
 }

@@ -1,12 +1,12 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
-#include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/Login/HVLogin.h"
 #include "iPhone/UI/Login/HVRegister.h"
 #include "iPhone/UI/Login/HVResetPassword.h"
+#include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {
@@ -14,10 +14,9 @@ namespace {
 
 constexpr const char* kMobile = "13912345678";
 
-// The screen as the root of a start window's navigation controller, its view built.
+// The screen in a start window, its view built.
 std::shared_ptr<UIWindow> startWindow(const std::shared_ptr<UIViewController>& screen) {
-    auto window = std::make_shared<UIWindow>();
-    window->setRootViewController(std::make_shared<UINavigationController>(screen));
+    auto window = inStartWindow(screen);
     screen->view();
     return window;
 }

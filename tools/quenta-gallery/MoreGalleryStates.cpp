@@ -5,23 +5,19 @@
 
 #include "Core/Business/HVAdInfoDataManager.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
-#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
-#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DataLocations.h"
-#include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
-#include "iPhone/UI/More/HVMoreControllerV2.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
-#include "iPhone/UI/More/HVUISystemMessage.h"
+#include "tests/support/SignedInStore.h"
+#include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {
 namespace {
-
-constexpr Rect kPhone{{0, 0}, {320, 568}};
 
 // The gallery run's own data folder, removed when the run ends.
 struct GalleryHome {
@@ -33,17 +29,16 @@ struct GalleryHome {
     }
 };
 
-// A signed-in user of the gallery's own data folder, so that drawing never touches the user's: an
-// own card and two advertisements.
+// A signed-in user of the gallery's own data folder, so that drawing never touches the user's: the
+// screen tests' store, with an own card and two advertisements. The store stays open until the
+// program ends (it is not closed at exit, after the singletons it would reset).
 void prepareStore() {
     static const GalleryHome home;
     static const bool prepared = [] {
         DataLocations::setHome(home.path);
-        HVSettings::reset();
-        HVSettingsDatabaseStorage::install();
-        HVSettings::getInstance()->setLoginMobileNumber("13900000001");
+        static const auto* const store = new test::SignedInStore;
+        (void)store;
         HVSettings::getInstance()->setNeedUpdate(true);
-        HVDatabaseManager::resetInstance();
         HVModelMySelfCard card;
         card.alias = "王小明";
         card.sign = "用心沟通，高效协作";
@@ -63,26 +58,21 @@ void prepareStore() {
     (void)prepared;
 }
 
-// The controller pushed over the tab's root, as the "more" tab shows it.
+// The controller pushed over the root of the "more" tab, as that tab shows it.
 std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& controller) {
     prepareStore();
-    auto navigation = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
-    navigation->pushViewController(controller, false);
-    auto window = std::make_shared<UIWindow>(kPhone);
-    window->setRootViewController(navigation);
-    return window;
+    return pushedInMainWindow(MainTab::more, controller);
 }
 
-std::shared_ptr<UIWindow> root(const std::shared_ptr<UIViewController>& controller) {
+// The main window showing the tab.
+std::shared_ptr<UIWindow> tab(MainTab shown) {
     prepareStore();
-    auto window = std::make_shared<UIWindow>(kPhone);
-    window->setRootViewController(std::make_shared<UINavigationController>(controller));
-    return window;
+    return inMainWindow(shown)->window;
 }
 
 const GalleryRegistration registration("More", [] {
     return std::vector<GalleryState>{
-        {"more-tab", [] { return root(std::make_shared<HVMoreControllerV2>()); }},
+        {"more-tab", [] { return tab(MainTab::more); }},
         {"more-alert-settings", [] { return pushed(std::make_shared<HVMessageSettings>()); }},
         {"more-about", [] { return pushed(std::make_shared<HVMoreAbout>()); }},
         {"more-about-contacts",
@@ -99,7 +89,7 @@ const GalleryRegistration registration("More", [] {
              feedback->textContext()->insertText("希望增加夜间模式，晚上看消息更舒服。");
              return window;
          }},
-        {"personal-centre-ads", [] { return root(std::make_shared<HVUISystemMessage>()); }},
+        {"personal-centre-ads", [] { return tab(MainTab::personalCentre); }},
     };
 });
 

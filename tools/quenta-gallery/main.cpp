@@ -1,9 +1,13 @@
 // quenta-gallery --out DIR: draws every gallery state at 2x on Qt's offscreen platform and writes
-// DIR/<state>.png.
+// DIR/<state>.png. Each picture a screen names that the pictures folder lacks is reported once on
+// stderr as "missing image: NAME".
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -13,6 +17,7 @@
 #include "Platform/Graphics/ViewRenderer.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIToastView.h"
@@ -31,6 +36,14 @@ void dismissOverlays() {
     UIToastView::dismissAll();
     UIMenuController::sharedMenuController().reset();
 }
+
+// Pictures may be asked for on background queues too (the faces are preloaded there).
+void reportMissingImage(const std::string& name) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    std::lock_guard lock(mutex);
+    if (reported.insert(name).second) std::fprintf(stderr, "missing image: %s\n", name.c_str());
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,6 +56,7 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ensureGuiApplication();
     TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+    UIImage::setMissingImageObserver(reportMissingImage);
     std::error_code error;
     std::filesystem::create_directories(out, error);
     if (error) {

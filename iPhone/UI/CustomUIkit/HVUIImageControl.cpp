@@ -62,7 +62,7 @@ constexpr std::array<TypeLook, HVUIImageControl::kTypeCount> kTypes{{
     {2, "0", 2, 1, Mode::scaleToFill, Pic::named, "qnAngel.png", true},
     {2, "0", 2, 1, Mode::scaleToFill, Pic::named, "callBoard.png", true},
     {2, "0", kUnchanged, kUnchanged, Mode::scaleToFill, Pic::named, "btn_qnFigure.png", false},
-    {2, "0", 2, 1, Mode::scaleToFill, Pic::named, "conference_icon", true},
+    {2, "0", 2, 1, Mode::scaleToFill, Pic::named, "conference_icon.png", true},
     {2, "0", kUnchanged, kUnchanged, Mode::scaleToFill, Pic::named, "btn_qnFigure2.png", false},
     {2, "0", 2, 1, Mode::scaleAspectFit, Pic::named, "f00.png", true},
 }};

@@ -27,6 +27,7 @@
 #include "iPhone/UI/Frame/HVGuideView.h"
 #include "iPhone/UI/Frame/HVNewcomerGuide.h"
 #include "iPhone/UI/Frame/OpenURLHandler.h"
+#include "iPhone/UI/Frame/Palette.h"
 #include "iPhone/UI/Frame/PZAppStart.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/Login/HVLogin.h"
@@ -42,7 +43,6 @@ namespace {
 constexpr unsigned kRemoteNotificationTypes = 7;  // badge, sound and alert
 constexpr double kWaitPanelSide = 120;
 constexpr Rect kBlackStripFrame{{0, -100}, {320, 120}};
-constexpr UIColor kBarTint{56 / 255.0, 81 / 255.0, 134 / 255.0, 1};
 constexpr size_t kContactsTab = 1;
 constexpr int64_t kBadgeOverflow = 100;
 
@@ -194,7 +194,7 @@ void HalvoAppDelegate_iPhone::initUI() {
         tabs[index]->setTabBarItem(std::make_shared<CustomTabBarItem>(look.title, UIImage::imageNamed(look.normalImage),
                                                                       UIImage::imageNamed(look.highlightedImage),
                                                                       static_cast<int>(index)));
-        tabs[index]->navigationBar()->setTintColor(kBarTint);
+        tabs[index]->navigationBar()->setTintColor(Palette::kNavigationBar);
         UINavigationBarCustom::setBackgroundImage(*tabs[index]->navigationBar(), UIImage::imageNamed("qnTop_Bg"));
     }
 

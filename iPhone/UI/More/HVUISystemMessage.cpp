@@ -118,13 +118,13 @@ std::shared_ptr<UITableViewCell> HVUISystemMessage::cellForRow(NSIndexPath index
         case kSectionAds:
             return adCell(*adInfoList_.at(indexPath.row));
         case kSectionFrequent:
-            return fixedCell("qnOComUsage", "常用联系人");
+            return fixedCell("qnOComUsage.png", "常用联系人");
         case kSectionDocuments:
-            return fixedCell("qnOFile", "我的文档");
+            return fixedCell("qnOFile.png", "我的文档");
         case kSectionFavorites:
-            return fixedCell("qnONews", "存档消息");
+            return fixedCell("qnONews.png", "存档消息");
         default:
-            return fixedCell("qnOTel", "电话会议");
+            return fixedCell("qnOTel.png", "电话会议");
     }
 }
 

@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
@@ -142,6 +143,10 @@ TEST_F(HostWindowTest, TheInputMethodIsEnabledForATextInputAndToldWhereItsCaretI
 
     input.typing.reset();
     EXPECT_FALSE(ask(Qt::ImEnabled).toBool()) << "no text input: no input method";
+}
+
+TEST_F(HostWindowTest, TheWindowCarriesTheApplicationsIcon) {
+    EXPECT_TRUE(window.icon().availableSizes().contains(QSize(256, 256)));
 }
 
 TEST_F(HostWindowTest, ClosingTheWindowTellsItsOwner) {

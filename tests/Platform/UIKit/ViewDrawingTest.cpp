@@ -1,4 +1,6 @@
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -125,12 +127,22 @@ TEST_F(ViewDrawingTest, NamedImagesComeFromTheImagesFolderOrAsAPlaceholder) {
     const auto bubble = UIImage::imageNamed("bubble");
     EXPECT_EQ(bubble->scale(), 2);
     EXPECT_EQ(bubble->size(), (Size{10, 10}));
+    // A name that says "@2x" itself is the same picture, at its scale.
+    for (const char* named : {"bubble@2x", "bubble@2x.png"}) {
+        EXPECT_EQ(UIImage::imageNamed(named)->scale(), 2) << named;
+        EXPECT_EQ(UIImage::imageNamed(named)->size(), (Size{10, 10})) << named;
+    }
+    std::vector<std::string> reported;
+    UIImage::setMissingImageObserver([&reported](const std::string& name) { reported.push_back(name); });
     for (const char* missing : {"missing", "broken", "../face", "", "sub/face"}) {
         const auto image = UIImage::imageNamed(missing);
         ASSERT_NE(image, nullptr);
         EXPECT_TRUE(image->isPlaceholder()) << missing;
         EXPECT_EQ(image->size(), UIImage::kPlaceholderSize);
     }
+    UIImage::imageNamed("face");
+    UIImage::setMissingImageObserver(nullptr);
+    EXPECT_EQ(reported, (std::vector<std::string>{"missing", "broken", "../face", "", "sub/face"}));
     UIImage::setImagesFolder(saved);
 }
 

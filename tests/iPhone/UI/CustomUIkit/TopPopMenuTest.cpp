@@ -66,7 +66,7 @@ TEST_F(TopPopMenuTest, ColumnOfThreeEntriesHangsAboveTheScreenAtItsRightEdge) {
     std::vector<std::string> shownTitles;
     for (const auto& label : test::findViews<UILabel>(menu)) shownTitles.push_back(label->text());
     EXPECT_EQ(shownTitles, (std::vector<std::string>{"成员", "设置", "静音"}));
-    EXPECT_EQ(menu->menuButtons()[0]->backgroundImageForState(UIControl::normal)->isPlaceholder(), true);
+    EXPECT_EQ(menu->menuButtons()[0]->backgroundImageForState(UIControl::normal)->isPlaceholder(), false);  // the menu's own picture
     EXPECT_EQ(menu->menuButtons()[0]->iconView()->frame(), (Rect{20, 23, 25, 22}));
     EXPECT_EQ(menu->menuButtons()[1]->iconView()->frame(), (Rect{20, 18, 25, 22}));
 }

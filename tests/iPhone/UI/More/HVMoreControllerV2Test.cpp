@@ -26,7 +26,7 @@
 #include "iPhone/UI/More/HVMoreControllerV2.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
 #include "tests/iPhone/UI/More/LocalServiceMaintainer.h"
-#include "tests/iPhone/UI/More/SignedInStore.h"
+#include "tests/support/SignedInStore.h"
 #include "tests/support/ScreenTest.h"
 #include "tools/local-service/LocalService.h"
 

@@ -18,7 +18,7 @@
 #include "iPhone/UI/More/HVUISystemMessage.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
 #include "tests/iPhone/UI/More/LocalServiceMaintainer.h"
-#include "tests/iPhone/UI/More/SignedInStore.h"
+#include "tests/support/SignedInStore.h"
 #include "tests/support/ScreenTest.h"
 #include "tools/local-service/AccountDesk.h"
 #include "tools/local-service/LocalService.h"
