@@ -24,11 +24,12 @@ public:
         widths_ = &byFont[key];
     }
 
+    // A character's advance: measured before a visible mark, so that a space counts too.
     double of(std::string_view character) {
         const char32_t code = UTF8Decoder(character).next();
         const auto found = widths_->find(code);
         if (found != widths_->end()) return found->second;
-        const double width = measurer_.measure(character, font_, {1e6, 1e6}, UILineBreakMode::clip).width;
+        const double width = measure(std::string(character) + kMark) - measure(kMark);
         widths_->emplace(code, width);
         return width;
     }
@@ -40,6 +41,10 @@ private:
         thread_local std::map<Key, Widths> widths;
         return widths;
     }
+
+    static constexpr const char* kMark = "|";
+
+    double measure(std::string_view text) const { return measurer_.measure(text, font_, {1e6, 1e6}, UILineBreakMode::clip).width; }
 
     const TextMeasurer& measurer_;
     const UIFont& font_;
@@ -152,12 +157,16 @@ private:
     std::pair<size_t, double> cutLines(const HVHypertextItem& item, const Run& run, size_t a, size_t end) {
         while (a < end) {
             const double available = width_ - x_;
-            const double rest = measure(run(a, end));
-            if (rest < available) return {a, rest};
-            // b: the first character with which the run from a reaches the width.
+            // b: the first character with which the run from a reaches the width, first estimated
+            // from the widths of single characters, then checked with measures of the run.
             size_t b = estimateReach(run, a, end, available);
-            double reach = measure(run(a, b + 1));
+            double reach = measure(run(a, std::min(b + 1, end)));
+            if (b == end) {
+                if (reach < available) return {a, reach};
+                b = end - 1;
+            }
             while (reach < available && b + 1 < end) reach = measure(run(a, ++b + 1));
+            if (reach < available) return {a, reach};
             double before = b > a ? measure(run(a, b)) : 0;
             while (b > a && before >= available) {
                 reach = before;
@@ -179,6 +188,8 @@ private:
         return {end, 0};
     }
 
+    // The first character of [a, end) with which the summed character widths reach `available`;
+    // end when they never do.
     template <typename Run>
     size_t estimateReach(const Run& run, size_t a, size_t end, double available) {
         double sum = 0;
@@ -186,7 +197,7 @@ private:
             sum += widths_.of(run(b, b + 1));
             if (sum >= available) return b;
         }
-        return end - 1;
+        return end;
     }
 
     HVHypertext& owner_;

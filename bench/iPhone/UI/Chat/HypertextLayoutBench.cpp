@@ -1,12 +1,13 @@
 // Laying out a conversation of 1,000 typical messages (Chinese and Latin text, faces, links, places)
 // as the chat display model does (15.5 pt, lines 20 apart, 200 points wide, parse included),
 // against measuring the same text runs (the pieces of that layout) with the platform's text
-// measurer alone. BM_LayoutMessages reports vsMeasureAlone, its time over the measuring measured in
+// measurer alone. BM_LayoutMessages reports vsMeasureAlone, its CPU time over the measuring's in
 // the same run; goal: at most 2.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@ HVHypertext layOut(const std::string& text) {
 
 void install() {
     static const bool installed = [] {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ensureGuiApplication();
         TextMeasurer::install(std::make_shared<QtTextMeasurer>());
         return true;
@@ -66,7 +68,8 @@ const std::vector<std::string>& runs() {
     static const std::vector<std::string> pieces = [] {
         std::vector<std::string> texts;
         for (const auto& text : messages()) {
-            for (const auto& piece : layOut(text).itemWrapArray()) {
+            const HVHypertext laidOut = layOut(text);
+            for (const auto& piece : laidOut.itemWrapArray()) {
                 if (piece.font) texts.push_back(piece.text);
             }
         }
@@ -80,16 +83,21 @@ void measureRuns() {
     for (const auto& run : runs()) benchmark::DoNotOptimize(measurer.measure(run, kFont, {kWidth + 1000, 5000}, UILineBreakMode::wordWrap));
 }
 
-using Clock = std::chrono::steady_clock;
+// Thread CPU time: on a shared, loaded machine it holds still where wall time does not.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 // Measuring the runs alone, once per run over enough rounds to be steady.
 double measureAloneSeconds() {
     static const double measured = [] {
         measureRuns();  // warm the font caches as the benchmark loops do
         constexpr int kRounds = 20;
-        const auto start = Clock::now();
+        const double start = cpuSeconds();
         for (int round = 0; round < kRounds; ++round) measureRuns();
-        return std::chrono::duration<double>(Clock::now() - start).count() / kRounds;
+        return (cpuSeconds() - start) / kRounds;
     }();
     return measured;
 }
@@ -104,11 +112,11 @@ void BM_LayoutMessages(benchmark::State& state) {
     install();
     const auto texts = messages();
     const double baseline = measureAloneSeconds();
-    const auto start = Clock::now();
+    const double start = cpuSeconds();
     for (auto _ : state) {
         for (const auto& text : texts) benchmark::DoNotOptimize(layOut(text).curSize());
     }
-    const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+    const double spent = cpuSeconds() - start;
     if (state.iterations() > 0) state.counters["vsMeasureAlone"] = spent / static_cast<double>(state.iterations()) / baseline;
     state.counters["goal"] = 2;
 }
