@@ -32,13 +32,6 @@ constexpr double kSystemLineMargin = 10;
 constexpr double kNoTextReduction = 20;
 constexpr const char* kNoTime = "00:00";
 
-// Link contents are fetched here, not on the pool that delivers the service's answers: a fetch
-// may wait up to its time limit. One at a time, in the order asked.
-ConcurrentQueue& linkContentQueue() {
-    static ConcurrentQueue queue("chat link content", 1);
-    return queue;
-}
-
 // The integer after "count=" in the URL's query; 0 without one.
 int64_t countInQuery(const std::string& url) {
     const size_t question = url.find('?');
@@ -157,7 +150,8 @@ void HVChatData::layOutLinkContent(const HVModelMessage& message) {
 }
 
 void HVChatData::fetchLinkContent(const std::string& url) {
-    linkContentQueue().async([url, model = weak_from_this()] {
+    // A fetch may wait up to its time limit: on the pool for waiting work, never the answer pool.
+    Dispatch::waitingQueue().async([url, model = weak_from_this()] {
         auto body = HVLinkContentFetcher::fetch(url);
         // Only JSON is kept; the cache is written before the model hears of the content.
         if (!body || !HVUserMessageBuzManager::saveJsonFileForURL(url, body)) return;
