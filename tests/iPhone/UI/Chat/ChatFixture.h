@@ -7,7 +7,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "tests/iPhone/UI/More/SignedInStore.h"
+#include "tests/support/SignedInStore.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta::test {

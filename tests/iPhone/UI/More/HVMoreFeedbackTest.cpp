@@ -10,7 +10,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
-#include "tests/iPhone/UI/More/SignedInStore.h"
+#include "tests/support/SignedInStore.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {
