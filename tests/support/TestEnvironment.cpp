@@ -32,7 +32,10 @@ void ManualClockTest::settleBackgroundWork() {
     // Bounded, so a task that never ends costs a few seconds instead of a hang.
     for (int round = 0; round < 500; ++round) {
         RunLoop::main().runPending();
-        if (Dispatch::waitUntilGlobalQueueIdle(std::chrono::milliseconds(10)) && RunLoop::main().runPending() == 0) return;
+        if (Dispatch::waitUntilGlobalQueueIdle(std::chrono::milliseconds(10)) &&
+            Dispatch::waitingQueue().waitUntilIdle(std::chrono::milliseconds(10)) && RunLoop::main().runPending() == 0) {
+            return;
+        }
     }
 }
 

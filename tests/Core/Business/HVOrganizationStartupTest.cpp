@@ -71,7 +71,8 @@ protected:
         HVNotificationCenter::removeObserver(this, HVOrganizationStartup::kHomeBranchDownloaded);
         SessionMaintainer::getInstance()->disConnect();
         ResourceManager::resetInstance();
-        settleBackgroundWork();
+        waitFor([&] { return service.connectionCount() == 0; }, "the connections to close");
+        settleBackgroundWork();  // the desk hears the closes
         ResourceManager::setSession(nullptr);
     }
     size_t photosStored() const {

@@ -132,10 +132,7 @@ TEST_F(QuentaWindowCloseTest, ClosingTheWindowWhileConnectedEndsWithStatusZero) 
         const auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
         EXPECT_TRUE(loop().runUntil([&] { return service.connectionCount() > 0 || ended(); }));
         kill(pid, SIGTERM);
-        if (!loop().runUntil(ended)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-        }
+        if (!ended()) waitpid(pid, &status, 0);  // it ends by itself; a hang is the test's time-out
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
         EXPECT_EQ(WEXITSTATUS(status), 0);
         const std::string said = readFile(errors);
