@@ -170,6 +170,7 @@ void controls(Builder& b) {
     b.add("nodata", {155, 128}, Illustrations::noData);
     b.line("overflow", {320, 200}, P::kBackground);
     b.icon("download_failed", {60, 60}, "broken_image", P::kIconMuted);
+    b.icon("msg_status_failed", {20, 20}, "error", P::kDangerButton);
     b.line("scroll_highlight", {20, 20}, UIColor{0, 0, 0, 0.08});
     b.add("groupface_textbg", {40, 16}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 3, UIColor{0, 0, 0, 0.55}); });
 }
@@ -264,7 +265,7 @@ void comingScreens(Builder& b) {
         {"buttonAttachment_1", "attach_file"}, {"button_nearby", "near_me"}, {"host_apply_speak", "record_voice_over"},
         {"ic_Investigation", "poll"}, {"ic_activity", "event"}, {"ic_add_file", "note_add"},
         {"ic_audioConference", "phone_in_talk"}, {"ic_comment_20", "comment"}, {"ic_expression", "insert_emoticon"},
-        {"ic_group_sent", "send"}, {"ic_notice", "campaign"}, {"ic_photo", "photo"}, {"ic_pic", "image"},
+        {"ic_group_sent", "send"}, {"ic_notice", "campaign"}, {"ic_voting", "how_to_vote"}, {"ic_photo", "photo"}, {"ic_pic", "image"},
         {"ic_position", "place"}, {"ic_position2", "my_location"}, {"icon_video", "videocam"},
         {"icon_voiceBand", "graphic_eq"}, {"microphone", "mic"}, {"prohibit_speak", "mic_off"}, {"search", "search"},
         {"weibo_create", "edit"}, {"weibo_refresh", "refresh"}, {"userGuide_flingPhoto", "swipe"},
