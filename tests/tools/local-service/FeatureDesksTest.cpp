@@ -32,8 +32,12 @@ protected:
         const size_t before = service.receivedCount();
         client->request(seq, command, std::move(body));
         EXPECT_TRUE(loop().runUntil([&] { return service.receivedCount() > before; }));
-        const auto reply = client->next();
-        return reply ? reply->body : nlohmann::json();
+        // The reply to this request: pushes (a group's creation told to its creator at sign-in)
+        // may come first.
+        for (auto packet = client->next(); packet; packet = client->next()) {
+            if (packet->msgAction == kActionReply && packet->seq == seq) return packet->body;
+        }
+        return nlohmann::json();
     }
     std::string signIn() {
         const uint64_t timestamp = 1796000000000;
