@@ -126,7 +126,9 @@ void controls(Builder& b) {
     b.button("btn_quitEnter", "", {25, P::kButtonHeight}, P::kDangerButton, P::kDangerButtonPressed);
     b.button("btn_qninvite_Bg", "", {25, 36}, P::kButton, P::kButtonPressed);
     b.button("bottom_addmember_btn3", "bottom_addmemberhold_btn3", {25, 36}, P::kButton, P::kButtonPressed);
-    b.button("buttonSend_normal", "buttonSend_hold", {50, 32}, P::kButton, P::kButtonPressed);
+    // The input bar's send button: "hold" while it can send, "normal" while disabled.
+    b.tile("buttonSend_hold", {52, 35}, "send", P::kButton);
+    b.tile("buttonSend_normal", {52, 35}, "send", P::kLine);
     b.button("icon_imgSend_btn", "", {50, 32}, P::kButton, P::kButtonPressed);
     b.button("btn_termination_voting", "", {25, 36}, P::kDangerButton, P::kDangerButtonPressed);
     b.button("bottomButton_delete", "bottomButton_deleteHold", {25, 36}, P::kDangerButton, P::kDangerButtonPressed);
@@ -288,7 +290,7 @@ void comingScreens(Builder& b) {
         {"btn_qnKeepCard", "btn_qnKeepCard_hold", "star"}, {"btn_qnMute", "btn_qnMute_hold", "volume_off"},
         {"buttonFold", "buttonFoldHold", "unfold_less"}, {"buttonPosition", "buttonPositionHold", "place"},
         {"buttonSelectPic", "buttonSelectPicHold", "image"}, {"buttonTakePhoto", "buttonTakePhotoHold", "photo_camera"},
-        {"buttonNotice_rest", "buttonNotice_hold", "notifications"}};
+        {"buttonNotice_rest", "buttonNotice_hold", "notifications"}, {"button_notice_off", "button_notice_on", "campaign"}};
     for (const auto& [name, pressed, glyph] : pairs) b.icons(name, pressed, {30, 30}, glyph, P::kIcon, P::kButtonPressed);
     b.icon("buttonNotice_disabled", {30, 30}, "notifications", P::kLine);
     // White icons of the navigation bar.

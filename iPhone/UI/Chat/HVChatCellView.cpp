@@ -301,7 +301,7 @@ void HVChatCellView::layOutAttachment(double contentX, Size size, double bottomR
         } else {
             voiceControl_->setFileName(data_->attachFileName());
         }
-        voiceControl_->setResourceID(data_->attachementResID);
+        voiceControl_->setResourceId(data_->attachementResID);
         voiceControl_->setMimeType(data_->mimeType);
         voiceControl_->updateState();
         voiceControl_->setHidden(false);

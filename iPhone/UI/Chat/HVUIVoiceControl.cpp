@@ -2,29 +2,21 @@
 
 namespace quenta {
 
-std::shared_ptr<HVUIVoiceControl> HVUIVoiceControl::initWithAction(int action, const std::string& fileName,
-                                                                   const std::string& fileSize, int controlType) {
-    auto control = std::make_shared<HVUIVoiceControl>(action, controlType);
-    control->fileName_ = fileName;
-    control->fileSize_ = fileSize;
-    control->updateState();
+std::shared_ptr<HVUIVoiceControl> HVUIVoiceControl::initWithAction(int action, const HVModelDocument& document,
+                                                                   int controlType) {
+    std::shared_ptr<HVUIVoiceControl> control(new HVUIVoiceControl(action, controlType));
+    control->build(document);
     return control;
 }
 
-HVUIVoiceControl::HVUIVoiceControl(int action, int controlType) : action_(action), controlType_(controlType) {
-    setBackgroundColor(UIColor::white(1));
-    layer().cornerRadius = 6;
+std::shared_ptr<HVUIVoiceControl> HVUIVoiceControl::initWithAction(int action, const std::string& fileName,
+                                                                   const std::string& fileSize, int controlType) {
+    HVModelDocument document;
+    document.documentName = fileName;
+    document.showSize = fileSize;
+    return initWithAction(action, document, controlType);
 }
 
-void HVUIVoiceControl::setFileName(const std::string& fileName) {
-    fileName_ = fileName;
-    updateState();
-}
-
-void HVUIVoiceControl::updateState() {
-    setTitle("▶ " + fileSize_, UIControl::normal);
-    setTitleColor(UIColor::white(0.3), UIControl::normal);
-    titleLabel()->setFont(UIFont::systemFontOfSize(14));
-}
+HVUIVoiceControl::HVUIVoiceControl(int action, int controlType) : HVUIFileControl(action), controlType_(controlType) {}
 
 }  // namespace quenta
