@@ -212,11 +212,11 @@ void HVChatCellView::layOutOwn(double width, double head, Size size) {
     backgroundImageView_->setFrame({x - 7, 0, size.width + 30, size.height});
     sendingActivity_->removeFromSuperview();
     sendingActivity_->stopAnimating();
-    sendStateImageView_->setHidden(data_->sendState == 0);
+    sendStateImageView_->setHidden(data_->sendState == SendState::sent);
     sendStateImageView_->setImage(nullptr);
-    if (data_->sendState == -2) {
+    if (data_->sendState == SendState::failed) {
         sendStateImageView_->setImage(images->msgStatusSendFailed());
-    } else if (data_->sendState != 0) {
+    } else if (data_->sendState != SendState::sent) {
         sendStateImageView_->addSubview(sendingActivity_);
         sendingActivity_->startAnimating();
     }
