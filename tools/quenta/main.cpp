@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Core/Network/Session/SessionMaintainer.h"
+#include "Platform/Audio/QtAudioDevices.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
@@ -48,6 +49,7 @@ int main() {
         return 2;
     }
     ensureGuiApplication();
+    QtAudioDevices::install();
     UIScreen::mainScreen().setBounds({{0, 0}, HostWindow::kScreen});
 
     RunLoop& loop = RunLoop::main();
