@@ -17,6 +17,7 @@
 #include "Platform/Graphics/GuiApplication.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Host/ViewTreeInput.h"
+#include "Platform/Speech/RecordingSpeechDialog.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
@@ -50,6 +51,7 @@ int main() {
     }
     ensureGuiApplication();
     QtAudioDevices::install();
+    SpeechRecognizer::installFactory([](const std::string& key) { return std::make_shared<RecordingSpeechDialog>(key); });
     UIScreen::mainScreen().setBounds({{0, 0}, HostWindow::kScreen});
 
     RunLoop& loop = RunLoop::main();
