@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Media/AudioDevices.h"
+#include "Platform/Media/ScriptedAudioSource.h"
+#include "Platform/Speech/RecordingSpeechDialog.h"
 #include "Platform/UIKit/Bitmap.h"
 #include "Platform/UIKit/PNGCodec.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -51,6 +54,19 @@ HVModelDocument file(const std::string& name, const std::string& mime) {
     return document;
 }
 
+// Voice input: the dialog records over the conversation, three seconds in.
+std::shared_ptr<UIWindow> recording() {
+    auto window = bars({{bar(HVFaceRichTextEditView::kModeNotice), 568}});
+    const auto source = std::make_shared<ScriptedAudioSource>();
+    AudioDevices::installSourceFactory([source] { return source; });
+    // The dialog stays until the program ends (it is not destroyed at exit, after the run loop).
+    static auto* const dialog = new RecordingSpeechDialog("");
+    dialog->start(window);
+    AudioDevices::installSourceFactory(nullptr);
+    dialog->timeLabel()->setText("0:03");
+    return window;
+}
+
 const GalleryRegistration registration("ChatInputBar", [] {
     return std::vector<GalleryState>{
         // The group bar with its notice switch, the one-to-one bar below it.
@@ -84,6 +100,7 @@ const GalleryRegistration registration("ChatInputBar", [] {
              voice->addFile(file("demo.amr", "voice"));
              return bars({{picture, 200}, {document, 380}, {voice, 568}});
          }},
+        {"chat-input-bar-recording", recording},
     };
 });
 

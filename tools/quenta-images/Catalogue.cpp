@@ -274,12 +274,14 @@ void comingScreens(Builder& b) {
         {"icon_map_KTV", "mic"}, {"icon_map_bank", "account_balance"}, {"icon_map_bus", "directions_bus"},
         {"icon_map_cate", "restaurant"}, {"icon_map_gasStation", "local_gas_station"},
         {"icon_map_starredHotel", "hotel"}, {"icon_map_supermarket", "local_grocery_store"},
-        {"icon_map_tavern", "local_bar"}, {"voice0", "volume_mute"}, {"voice3", "volume_up"},
-        {"voice_blue_icon", "mic"}, {"voice_green_icon", "mic"}};
+        {"icon_map_tavern", "local_bar"}, {"voice0", "volume_mute"}, {"voice3", "volume_up"}};
     for (const auto& [name, glyph] : icons) b.icon(name, {30, 30}, glyph, P::kIcon);
     b.icon("ic_position_blue", {30, 30}, "place", P::kButton);
     b.icon("voice_blue", {20, 20}, "volume_up", P::kButton);
     b.icon("voice_green", {20, 20}, "volume_up", P::kOnline);
+    // The voice chip's icon while downloading, and the first picture of its playing animation.
+    b.icon("voice_blue_icon", {20, 20}, "volume_mute", P::kButton);
+    b.icon("voice_green_icon", {20, 20}, "volume_mute", P::kOnline);
     const char* waves[] = {"volume_mute", "volume_down", "volume_up"};
     for (int step = 1; step <= 3; ++step) {
         b.icon("voice_blue_animate" + std::to_string(step), {20, 20}, waves[step - 1], P::kButton);

@@ -5,10 +5,13 @@
 #include <limits>
 
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/SpeechSettings.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Chat/HVUIVoiceControl.h"
+#include "iPhone/UI/Chat/VoiceConverter.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 
@@ -30,6 +33,10 @@ constexpr double kFontSize = 15;
 constexpr double kLineSpacing = 4;
 constexpr Rect kPlaceholderFrame{{12, 10}, {190, 15}};
 constexpr double kMeasureInset = 16;
+constexpr const char* kRecognisedMark = "【智能翻译】";
+constexpr const char* kRecordingName = "demo.amr";
+constexpr const char* kVoiceMime = "voice";
+constexpr int kRecordingRateKHz = 16;
 
 }  // namespace
 
@@ -41,7 +48,12 @@ std::shared_ptr<HVRichTextEditView> HVRichTextEditView::initWithFrame(Rect frame
 
 HVRichTextEditView::HVRichTextEditView(Rect frame) : UIView({frame.origin, {frame.size.width, kHeight}}) {}
 
-HVRichTextEditView::~HVRichTextEditView() = default;
+HVRichTextEditView::~HVRichTextEditView() {
+    if (voiceRecControl_) {
+        voiceRecControl_->setDelegate(nullptr);
+        voiceRecControl_->cancel();
+    }
+}
 
 void HVRichTextEditView::build() {
     const auto self = std::static_pointer_cast<HVRichTextEditView>(shared_from_this());
@@ -74,6 +86,7 @@ void HVRichTextEditView::build() {
     scrollView_->addSubview(textViewContent_);
     addSubview(scrollView_);
     initButton();
+    buildVoiceInput();
 
     thumbnailAnswers_ = std::make_shared<HVUIImageControlDelegate>();
     std::weak_ptr<HVRichTextEditView> weak = self;
@@ -390,6 +403,52 @@ void HVRichTextEditView::placeContent(Rect scrollFrame, double content) {
     textViewContent_->setFrame({{0, above}, {textViewWidth(scrollFrame.size.width), content - above}});
 }
 
-void HVRichTextEditView::startVoiceInput() {}
+// Voice input -------------------------------------------------------------------------------------
+
+void HVRichTextEditView::buildVoiceInput() {
+    voiceRecControl_ = SpeechRecognizer::create(SpeechSettings::applicationKey());
+    voiceAnswers_ = std::make_shared<SpeechRecognizerDelegate>();
+    std::weak_ptr<HVRichTextEditView> weak = std::static_pointer_cast<HVRichTextEditView>(shared_from_this());
+    voiceAnswers_->onResults = [weak](const std::string& text, bool) {
+        if (const auto bar = weak.lock()) bar->insertRecognisedText(text);
+    };
+    voiceAnswers_->onEnd = [weak](const std::optional<std::string>&) {
+        if (const auto bar = weak.lock()) bar->textViewContent_->becomeFirstResponder();
+    };
+    voiceAnswers_->onSpeech = [weak](const Bytes& speech) {
+        if (const auto bar = weak.lock()) bar->attachRecording(speech);
+    };
+    voiceRecControl_->setDelegate(voiceAnswers_);
+}
+
+void HVRichTextEditView::startVoiceInput() {
+    clearMsgData();
+    if (const auto owner = delegate()) owner->resignResponder();
+    resignResponder();
+    voiceRecControl_->start(UIWindow::keyWindow());
+}
+
+void HVRichTextEditView::insertRecognisedText(const std::string& text) {
+    if (UnicodeText::trimmed(textViewContent_->text()).empty()) insertMsgText(kRecognisedMark);
+    insertMsgText(text);
+}
+
+void HVRichTextEditView::attachRecording(const Bytes& speech) {
+    // Too little speech for one frame makes no voice message.
+    if (VoiceConverter::wavDataToAmr(kRecordingName, speech, kRecordingRateKHz) != 0) return;
+    const auto resourceId = CoreUtils::importDocToLocal(CoreUtils::getDocumentFullName(kRecordingName), kRecordingName);
+    if (!resourceId) return;
+    HVResourceInfo info;
+    info.setResID(*resourceId);
+    info.setResMimeType(kVoiceMime);
+    info.setResName(kRecordingName);
+    CoreUtils::setFileImmutable(CoreUtils::getDocFileNameWithResInfo(info));  // an own recording counts as played
+    HVModelDocument document;
+    document.mimeType = kVoiceMime;
+    document.documentName = kRecordingName;
+    document.resourceId = *resourceId;
+    document.showSize = CoreUtils::getDocFileSizeNameWithResInfo(info);
+    addFile(document);
+}
 
 }  // namespace quenta

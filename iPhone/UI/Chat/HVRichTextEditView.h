@@ -7,6 +7,7 @@
 
 #include "Core/Model/HVModelDocument.h"
 #include "Platform/Foundation/Bytes.h"
+#include "Platform/Speech/SpeechRecognizer.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIScrollView.h"
@@ -106,6 +107,8 @@ public:
     const std::shared_ptr<UILabel>& placeholderLabel() const { return placeholderLabel_; }
     const std::shared_ptr<UIImageView>& imgViewBg() const { return imgViewBg_; }
     int32_t cursorIndex() const { return cursorIndex_; }
+    // The voice-input dialog (the speech-recognition kit), made once with the configured key.
+    const std::shared_ptr<SpeechRecognizer>& voiceRecControl() const { return voiceRecControl_; }
 
     // The text view's calls.
     bool shouldChangeTextInRange(UITextView& textView, TextRange range, std::string_view replacement) override;
@@ -149,12 +152,19 @@ protected:
     // Updates `filled` from the text (the current one when none), when autoEnabledLogic is on.
     void checkSendBtnEnable(const std::optional<std::string>& text = std::nullopt);
     void setCursorIndex(int32_t index) { cursorIndex_ = index; }
-    // The microphone's action: voice input.
+    // The microphone's action: voice input. The bar is emptied and gives the keyboard up, the
+    // dialog shows over the key window; recognised text is inserted after the mark "【智能翻译】"
+    // (once, into an empty bar), and the recorded speech becomes a voice recording attached as a
+    // played voice chip.
     void startVoiceInput();
 
 private:
     void textChanged();
     void scrollToCursor(double contentHeight, double textHeight);
+    void buildVoiceInput();
+    void insertRecognisedText(const std::string& text);
+    // Writes the speech as a voice file in the document cache and attaches it.
+    void attachRecording(const Bytes& speech);
 
     std::shared_ptr<JXBackspaceFriendlyTextView> textViewContent_;
     std::string placeholder_;
@@ -174,6 +184,8 @@ private:
     bool autoEnabledLogic_ = true;
     int32_t maxLen_ = kMaxLen;
     bool filled_ = false;
+    std::shared_ptr<SpeechRecognizer> voiceRecControl_;
+    std::shared_ptr<SpeechRecognizerDelegate> voiceAnswers_;
 };
 
 }  // namespace quenta
