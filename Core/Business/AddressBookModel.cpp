@@ -8,6 +8,7 @@
 #include "Core/Business/AddressBookGroupItem.h"
 #include "Platform/AddressBook/InMemoryAddressBook.h"
 #include "Platform/AddressBook/VCardReader.h"
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/DataLocations.h"
 
 namespace quenta {
@@ -22,9 +23,8 @@ AddressBookModel::Source& installedSource() {
 // The user's exported phone book; what cannot be read is left out and told on standard error (the
 // system keeps no log). No file is an empty book, nothing to tell.
 std::shared_ptr<AddressBookBackend> userVCardFile() {
-    const char* configured = std::getenv("QUENTA_ADDRESS_BOOK");
-    const std::filesystem::path path =
-        configured && *configured ? std::filesystem::path(configured) : DataLocations::home() / "addressbook.vcf";
+    const auto configured = Configuration::value(Configuration::kAddressBook);
+    const std::filesystem::path path = configured ? std::filesystem::path(*configured) : DataLocations::home() / "addressbook.vcf";
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return std::make_shared<InMemoryAddressBook>();
     auto result = VCardReader::readFile(path);

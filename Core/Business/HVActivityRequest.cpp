@@ -164,7 +164,8 @@ void HVActivityRequest::joinActivity(int64_t activityId, const std::vector<int64
     message->optionIds = optionIds;
     message->setSessionID(sessionId());
     message->pack();
-    send(message, expecting(*message, storingActivity<ProtocolJoinActivity>(kJoin), reportingAs(kJoin)), reportingAs(kJoin));
+    const Failure failure = reportingAs(kJoin);
+    send(message, expecting(*message, storingActivity<ProtocolJoinActivity>(kJoin), failure), failure);
 }
 
 void HVActivityRequest::endActivity(int64_t activityId) {
@@ -172,7 +173,8 @@ void HVActivityRequest::endActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
-    send(message, expecting(*message, storingActivity<ProtocolEndActivity>(kEnd), reportingAs(kEnd)), reportingAs(kEnd));
+    const Failure failure = reportingAs(kEnd);
+    send(message, expecting(*message, storingActivity<ProtocolEndActivity>(kEnd), failure), failure);
 }
 
 void HVActivityRequest::queryActivity(int64_t activityId) {
@@ -180,6 +182,7 @@ void HVActivityRequest::queryActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
+    const Failure failure = reportingAs(kQuery);
     send(message, expecting(*message, [activityId](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQueryActivity>(packet);
         if (reply->stateCode() != 0) {
@@ -190,7 +193,7 @@ void HVActivityRequest::queryActivity(int64_t activityId) {
         }
         store(reply->activity);
         post(kQuery, withActivityID(*reply));
-    }, reportingAs(kQuery)), reportingAs(kQuery));
+    }, failure), failure);
 }
 
 void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, std::optional<int64_t> count,
@@ -202,6 +205,7 @@ void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, s
     message->category = category;
     message->setSessionID(sessionId());
     message->pack();
+    const Failure failure = reportingAs(kQueryNew);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQueryNewActivity>(packet);
         if (reply->stateCode() == 0) {
@@ -214,7 +218,7 @@ void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, s
             });
         }
         post(kQueryNew, Outcome::of(*reply).dictionary());
-    }, reportingAs(kQueryNew)), reportingAs(kQueryNew));
+    }, failure), failure);
 }
 
 void HVActivityRequest::remindActivity(int64_t activityId) {
@@ -222,12 +226,13 @@ void HVActivityRequest::remindActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
+    const Failure failure = reportingAs(kRemind, {{"activityID", activityId}});
     send(message, expecting(*message, [activityId](const std::shared_ptr<ProtocolBase>& packet) {
             const auto reply = read<ProtocolRemindActivity>(packet);
             Dictionary info = Outcome::of(*reply).dictionary();
             info["activityID"] = activityId;
             post(kRemind, std::move(info));
-        }, reportingAs(kRemind, {{"activityID", activityId}})), reportingAs(kRemind, {{"activityID", activityId}}));
+        }, failure), failure);
 }
 
 void HVActivityRequest::queryUnJoinedActivityIds(int64_t qunId) {
@@ -235,13 +240,14 @@ void HVActivityRequest::queryUnJoinedActivityIds(int64_t qunId) {
     message->qunId = qunId;
     message->setSessionId(sessionId());
     message->pack();
+    const Failure failure = reportingAs(kQueryUnjoined, {{"id", qunId}});
     send(message, expecting(*message, [qunId](const std::shared_ptr<ProtocolBase>& packet) {
             const auto reply = read<ProtocolQueryUnJoinedActivityIds>(packet);
             Dictionary info = Outcome::of(*reply).dictionary();
             putSet(info, "activityIds", reply->activityIds);
             info["qunId"] = qunId;
             post(kQueryUnjoined, std::move(info));
-        }, reportingAs(kQueryUnjoined, {{"id", qunId}})), reportingAs(kQueryUnjoined, {{"id", qunId}}));
+        }, failure), failure);
 }
 
 // Surveys -------------------------------------------------------------------------------------
@@ -252,12 +258,13 @@ void HVActivityRequest::createSurvey(const std::shared_ptr<HVModelSurvey>& surve
     message->notifyAll = notifyAll;
     message->setSessionId(sessionId());
     message->pack();
+    const Failure failure = reportingAs(kSurveyCreate);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolCreateSurvey>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->stateCode() == 0 && reply->survey) info["survey"] = reply->survey;
         post(kSurveyCreate, std::move(info));
-    }, reportingAs(kSurveyCreate)), reportingAs(kSurveyCreate));
+    }, failure), failure);
 }
 
 void HVActivityRequest::joinSurvey(int64_t surveyId,
@@ -267,10 +274,11 @@ void HVActivityRequest::joinSurvey(int64_t surveyId,
     message->activityRecords = activityRecords;
     message->setSessionId(sessionId());
     message->pack();
+    const Failure failure = reportingAs(kSurveyJoin);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolJoinSurvey>(packet);
         post(kSurveyJoin, Outcome::of(*reply).dictionary());
-    }, reportingAs(kSurveyJoin)), reportingAs(kSurveyJoin));
+    }, failure), failure);
 }
 
 void HVActivityRequest::querySurvey(int64_t surveyId) {
@@ -278,12 +286,13 @@ void HVActivityRequest::querySurvey(int64_t surveyId) {
     message->surveyId = surveyId;
     message->setSessionId(sessionId());
     message->pack();
+    const Failure failure = reportingAs(kSurveyQuery);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQuerySurvey>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->stateCode() == 0 && reply->survey) info["survey"] = reply->survey;
         post(kSurveyQuery, std::move(info));
-    }, reportingAs(kSurveyQuery)), reportingAs(kSurveyQuery));
+    }, failure), failure);
 }
 
 void HVActivityRequest::modifySurveyResultType(int64_t surveyId, int64_t resultType) {
@@ -292,10 +301,11 @@ void HVActivityRequest::modifySurveyResultType(int64_t surveyId, int64_t resultT
     message->resultType = resultType;
     message->setSessionId(sessionId());
     message->pack();
+    const Failure failure = reportingAs(kSurveyModify);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolModifySurveyResultType>(packet);
         post(kSurveyModify, Outcome::of(*reply).dictionary());
-    }, reportingAs(kSurveyModify)), reportingAs(kSurveyModify));
+    }, failure), failure);
 }
 
 void HVActivityRequest::exportSurvey(int64_t surveyId) {
@@ -303,12 +313,13 @@ void HVActivityRequest::exportSurvey(int64_t surveyId) {
     message->surveyId = surveyId;
     message->setSessionId(sessionId());
     message->pack();
+    const Failure failure = reportingAs(kSurveyExport);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolExportSurvey>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "url", reply->url);
         post(kSurveyExport, std::move(info));
-    }, reportingAs(kSurveyExport)), reportingAs(kSurveyExport));
+    }, failure), failure);
 }
 
 }  // namespace quenta

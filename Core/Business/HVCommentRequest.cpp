@@ -25,12 +25,13 @@ void HVCommentRequest::createComment(int64_t sourceId, int64_t categoryID, const
     message->sourceCategory = categoryID;
     message->content = content;
     message->pack();
+    const Failure failure = reportingAs(kCreate);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolCreateComment>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->comment) info["comment"] = reply->comment;
         post(kCreate, std::move(info));
-    }, reportingAs(kCreate)), reportingAs(kCreate));
+    }, failure), failure);
 }
 
 void HVCommentRequest::queryPreComment(Number commentId, Number count, int64_t sourceId, int64_t categoryID) {
@@ -50,12 +51,13 @@ void HVCommentRequest::queryComments(const char* name, Number commentId, Number 
     message->sourceId = sourceId;
     message->sourceCategory = categoryID;
     message->pack();
+    const Failure failure = reportingAs(name);
     send(message, expecting(*message, [name](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQueryPreComment>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "arrResult", reply->arrResult);
         post(name, std::move(info));
-    }, reportingAs(name)), reportingAs(name));
+    }, failure), failure);
 }
 
 }  // namespace quenta

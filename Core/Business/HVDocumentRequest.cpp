@@ -36,12 +36,13 @@ void HVDocumentRequest::queryPreDocuments(Number documentId, int64_t count) {
     message->documentID = documentId.value_or(0);
     message->setSessionID(sessionId);
     message->pack();
+    const Failure failure = reportingAs(kPreQuery);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQueryPreDocuments>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "docList", reply->docList);
         post(kPreQuery, std::move(info));
-    }, reportingAs(kPreQuery)), reportingAs(kPreQuery));
+    }, failure), failure);
 }
 
 void HVDocumentRequest::deleteDocument(int64_t documentId) {
@@ -51,10 +52,11 @@ void HVDocumentRequest::deleteDocument(int64_t documentId) {
     message->documentID = documentId;
     message->setSessionID(sessionId);
     message->pack();
+    const Failure failure = reportingAs(kDelete);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolDeleteDocument>(packet);
         post(kDelete, Outcome::of(*reply).dictionary());
-    }, reportingAs(kDelete)), reportingAs(kDelete));
+    }, failure), failure);
 }
 
 void HVDocumentRequest::saveToMyDocuments(const std::string& resourceId, const std::string& documentName) {
@@ -65,6 +67,7 @@ void HVDocumentRequest::saveToMyDocuments(const std::string& resourceId, const s
     message->documentName = documentName;
     message->setSessionID(sessionId);
     message->pack();
+    const Failure failure = reportingAs(kSave);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolSaveToMyDocuments>(packet);
         if (reply->stateCode() != 0) {
@@ -74,7 +77,7 @@ void HVDocumentRequest::saveToMyDocuments(const std::string& resourceId, const s
         Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->document) info["document"] = reply->document;
         post(kSave, std::move(info));
-    }, reportingAs(kSave)), reportingAs(kSave));
+    }, failure), failure);
 }
 
 void HVDocumentRequest::createDocument(const HVResourceInfo& info) {

@@ -27,13 +27,14 @@ void queryPage(const char* name, const char* idKey, Number favoriteId, Number co
     message->favoriteId = favoriteId;
     message->count = count;
     message->pack();
+    const Failure failure = reportingAs(name);
     send(message, expecting(*message, [name, idKey, favoriteId](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<Query>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "arrResult", reply->arrResult);
         putSet(info, idKey, favoriteId);
         post(name, std::move(info));
-    }, reportingAs(name)), reportingAs(name));
+    }, failure), failure);
 }
 }  // namespace
 
@@ -48,6 +49,7 @@ void HVFavoriteRequest::createFavorite(int64_t sourceId, int64_t categoryID) {
     message->sourceId = sourceId;
     message->sourceCategory = categoryID;
     message->pack();
+    const Failure failure = reportingAs(kCreate);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolCreateFavorite>(packet);
         const std::string toast = reply->stateCode() == 0 ? std::string(kKeptText) : reply->stateDesc();
@@ -55,7 +57,7 @@ void HVFavoriteRequest::createFavorite(int64_t sourceId, int64_t categoryID) {
             ToastPresenter::current()->makeToast(toast, ToastPresenter::kDefaultDuration, ToastPresenter::kPositionCenter);
         });
         post(kCreate, Outcome::of(*reply).dictionary());
-    }, reportingAs(kCreate)), reportingAs(kCreate));
+    }, failure), failure);
 }
 
 void HVFavoriteRequest::removeFavorite(int64_t favoriteId) {
@@ -63,10 +65,11 @@ void HVFavoriteRequest::removeFavorite(int64_t favoriteId) {
     message->setSessionId(sessionId());
     message->favoriteId = favoriteId;
     message->pack();
+    const Failure failure = reportingAs(kRemove);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolRemoveFavorite>(packet);
         post(kRemove, Outcome::of(*reply).dictionary());
-    }, reportingAs(kRemove)), reportingAs(kRemove));
+    }, failure), failure);
 }
 
 void HVFavoriteRequest::queryPreFavorite(Number favoriteId, Number count) {
@@ -83,12 +86,13 @@ void HVFavoriteRequest::exportFavorite(const std::vector<int64_t>& favoriteIds, 
     message->arrID = favoriteIds;
     message->title = title;
     message->pack();
+    const Failure failure = reportingAs(kExport);
     send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolExportFavorite>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "url", reply->url);
         post(kExport, std::move(info));
-    }, reportingAs(kExport)), reportingAs(kExport));
+    }, failure), failure);
 }
 
 }  // namespace quenta

@@ -42,12 +42,13 @@ void HVWeiboRequest::queryWeibo(const char* name, Number messageId, int32_t coun
     message->msgCount = count;
     message->userMsgID = messageId.value_or(0);
     message->pack();
+    const Failure failure = reportingAs(name);
     send(message, expecting(*message, [name](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolConversationQueryPreMsg>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "arrResult", reply->userMsgList);
         post(name, std::move(info));
-    }, reportingAs(name)), reportingAs(name));
+    }, failure), failure);
 }
 
 void HVWeiboRequest::createWeibo(const std::shared_ptr<HVModelMessage>& message, int64_t qunId) {

@@ -1,21 +1,15 @@
 #include "Core/Protocol/ClientIdentity.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <optional>
 #include <string_view>
 
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace quenta {
 
 namespace {
-
-std::optional<std::string> environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return std::nullopt;
-    return std::string(value);
-}
 
 std::optional<int32_t> wholeNumber(std::string_view text) {
     int32_t number = 0;
@@ -25,12 +19,12 @@ std::optional<int32_t> wholeNumber(std::string_view text) {
 }
 
 std::string textSetting(const char* key, const char* variable, const char* defaultValue) {
-    if (auto value = environment(variable)) return *value;
+    if (auto value = Configuration::value(variable)) return *value;
     return UserDefaults::standard().getString(key, defaultValue);
 }
 
 int32_t numberSetting(const char* key, const char* variable, int32_t defaultValue) {
-    if (auto value = environment(variable)) {
+    if (auto value = Configuration::value(variable)) {
         if (auto number = wholeNumber(*value)) return *number;
     }
     const int64_t stored = UserDefaults::standard().getInt(key, defaultValue);
@@ -41,12 +35,12 @@ int32_t numberSetting(const char* key, const char* variable, int32_t defaultValu
 
 ClientIdentity ClientIdentity::current() {
     ClientIdentity identity;
-    identity.versionMajor = textSetting(kVersionMajorKey, kVersionMajorVariable, kDefaultVersionMajor);
-    identity.versionMin = textSetting(kVersionMinKey, kVersionMinVariable, kDefaultVersionMin);
-    identity.clientType = numberSetting(kClientTypeKey, kClientTypeVariable, kDefaultClientType);
-    identity.platformVendor = textSetting(kPlatformVendorKey, kPlatformVendorVariable, kDefaultPlatformVendor);
-    identity.screenWidth = numberSetting(kScreenWidthKey, kScreenWidthVariable, kDefaultScreenWidth);
-    identity.screenHeight = numberSetting(kScreenHeightKey, kScreenHeightVariable, kDefaultScreenHeight);
+    identity.versionMajor = textSetting(kVersionMajorKey, Configuration::kClientVersionMajor, kDefaultVersionMajor);
+    identity.versionMin = textSetting(kVersionMinKey, Configuration::kClientVersionMin, kDefaultVersionMin);
+    identity.clientType = numberSetting(kClientTypeKey, Configuration::kClientType, kDefaultClientType);
+    identity.platformVendor = textSetting(kPlatformVendorKey, Configuration::kClientPlatformVendor, kDefaultPlatformVendor);
+    identity.screenWidth = numberSetting(kScreenWidthKey, Configuration::kClientScreenWidth, kDefaultScreenWidth);
+    identity.screenHeight = numberSetting(kScreenHeightKey, Configuration::kClientScreenHeight, kDefaultScreenHeight);
     return identity;
 }
 

@@ -7,26 +7,20 @@ namespace quenta {
 
 // How the client describes itself to the service in "clientInfo": its version texts, client type,
 // platform vendor and screen size. Each is a key of the standard user defaults with the value of
-// the shipped client as default, and an environment variable wins over both (tests, the demo).
+// the shipped client as default, and its Configuration variable wins over both (tests, the demo).
 struct ClientIdentity {
     static constexpr const char* kVersionMajorKey = "client_version_major";
-    static constexpr const char* kVersionMajorVariable = "QUENTA_CLIENT_VERSION_MAJOR";
     static constexpr const char* kDefaultVersionMajor = "2.0.1";
     static constexpr const char* kVersionMinKey = "client_version_min";
-    static constexpr const char* kVersionMinVariable = "QUENTA_CLIENT_VERSION_MIN";
     static constexpr const char* kDefaultVersionMin = "120";
     static constexpr const char* kClientTypeKey = "client_type";
-    static constexpr const char* kClientTypeVariable = "QUENTA_CLIENT_TYPE";
     static constexpr int32_t kDefaultClientType = 1;
     static constexpr const char* kPlatformVendorKey = "client_platform_vendor";
-    static constexpr const char* kPlatformVendorVariable = "QUENTA_CLIENT_PLATFORM_VENDOR";
     static constexpr const char* kDefaultPlatformVendor = "Apple";
     // The main screen's size in points (the screen the client reports; there is none here).
     static constexpr const char* kScreenWidthKey = "client_screen_width";
-    static constexpr const char* kScreenWidthVariable = "QUENTA_CLIENT_SCREEN_WIDTH";
     static constexpr int32_t kDefaultScreenWidth = 320;
     static constexpr const char* kScreenHeightKey = "client_screen_height";
-    static constexpr const char* kScreenHeightVariable = "QUENTA_CLIENT_SCREEN_HEIGHT";
     static constexpr int32_t kDefaultScreenHeight = 480;
 
     std::string versionMajor;

@@ -1,12 +1,12 @@
 #include "Core/Utils/CryptoSettings.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "Core/Utils/CryptoFun.h"
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace quenta {
@@ -20,12 +20,6 @@ constexpr std::string_view kPemEnd = "-----END CERTIFICATE-----";
 std::optional<Bytes> fail(Error* error, std::string description) {
     if (error) *error = Error{CryptoFun::kErrorDomain, -1, std::move(description)};
     return std::nullopt;
-}
-
-std::optional<std::string> environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) return std::nullopt;
-    return std::string(value);
 }
 
 // PEM is Base64 between its armour lines; anything else is taken as DER.
@@ -50,12 +44,12 @@ bool isPrintableAscii(char c) { return c >= 0x20 && c < 0x7f; }
 }  // namespace
 
 std::optional<Bytes> CryptoSettings::certificate(Error* error) {
-    if (auto path = environment(kCertificateFileVariable)) return certificateFromFile(*path, error);
+    if (auto path = Configuration::value(Configuration::kCertificateFile)) return certificateFromFile(*path, error);
 
     auto text = UserDefaults::standard().getString(kCertificateKey);
     if (text.empty()) {
         return fail(error, std::string("No service certificate is configured (set ") + kCertificateKey + " or " +
-                               kCertificateFileVariable + ").");
+                               Configuration::kCertificateFile + ").");
     }
     auto der = CryptoFun::base64DecodeString(text);
     if (!der) return fail(error, std::string("The setting ") + kCertificateKey + " is not Base64 text.");
@@ -63,7 +57,7 @@ std::optional<Bytes> CryptoSettings::certificate(Error* error) {
 }
 
 Bytes CryptoSettings::symmetricKey() {
-    auto text = environment(kSymmetricKeyVariable).value_or(UserDefaults::standard().getString(kSymmetricKeyKey));
+    auto text = Configuration::value(Configuration::kSymmetricKey).value_or(UserDefaults::standard().getString(kSymmetricKeyKey));
     if (text.size() != kSymmetricKeyTextLength || !std::all_of(text.begin(), text.end(), isPrintableAscii)) return {};
     Bytes key = toBytes(text);
     key.push_back(0);

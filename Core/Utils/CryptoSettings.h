@@ -15,10 +15,8 @@ public:
     // The certificate as one line of Base64 of its DER bytes.
     static constexpr const char* kCertificateKey = "crypto_certificate";
     // A file with the certificate in PEM or DER form; wins over the user default.
-    static constexpr const char* kCertificateFileVariable = "QUENTA_CERTIFICATE_FILE";
     // 15 printable ASCII characters; the key is those bytes followed by one zero byte.
     static constexpr const char* kSymmetricKeyKey = "crypto_symmetric_key";
-    static constexpr const char* kSymmetricKeyVariable = "QUENTA_SYMMETRIC_KEY";
 
     // The DER bytes of the service certificate, or no value with `error` saying what is missing.
     static std::optional<Bytes> certificate(Error* error = nullptr);

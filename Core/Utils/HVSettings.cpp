@@ -10,6 +10,7 @@
 #include "Core/Utils/SystemSoundPlayer.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/AtomicFile.h"
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/PrivateFolder.h"
@@ -137,8 +138,7 @@ void HVSettings::reset() {
 }
 
 std::string HVSettings::webHost() {
-    const char* host = std::getenv("QUENTA_WEB_HOST");
-    return host && *host ? host : kDefaultWebHost;
+    return Configuration::value(Configuration::kWebHost).value_or(kDefaultWebHost);
 }
 
 void HVSettings::setPrivateSettingsStorage(std::shared_ptr<const HVPrivateSettingsStorage> storage) {

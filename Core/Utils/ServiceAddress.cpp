@@ -2,18 +2,19 @@
 
 #include <cstdlib>
 
+#include "Platform/Foundation/Configuration.h"
+
 namespace quenta {
 
 std::string ServiceAddress::host() {
-    const char* host = std::getenv("QUENTA_SERVICE_HOST");
-    return host && *host ? host : kDefaultHost;
+    return Configuration::value(Configuration::kServiceHost).value_or(kDefaultHost);
 }
 
 uint16_t ServiceAddress::port() {
-    const char* text = std::getenv("QUENTA_SERVICE_PORT");
-    if (!text || !*text) return kDefaultPort;
+    const auto text = Configuration::value(Configuration::kServicePort);
+    if (!text) return kDefaultPort;
     char* end = nullptr;
-    const unsigned long port = std::strtoul(text, &end, 10);
+    const unsigned long port = std::strtoul(text->c_str(), &end, 10);
     return (*end || port == 0 || port > 65535) ? kDefaultPort : static_cast<uint16_t>(port);
 }
 

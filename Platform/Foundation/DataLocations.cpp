@@ -1,7 +1,8 @@
 #include "Platform/Foundation/DataLocations.h"
 
-#include <cstdlib>
 #include <mutex>
+
+#include "Platform/Foundation/Configuration.h"
 
 namespace quenta::DataLocations {
 
@@ -13,9 +14,9 @@ std::filesystem::path& overridden() {
 }
 
 std::filesystem::path fromEnvironment() {
-    if (const char* home = std::getenv("QUENTA_HOME"); home && *home) return home;
-    const char* user = std::getenv("HOME");
-    return std::filesystem::path(user && *user ? user : ".") / ".local" / "share" / "quenta";
+    if (const auto home = Configuration::value(Configuration::kDataHome)) return *home;
+    return std::filesystem::path(Configuration::value(Configuration::kUserHome).value_or(".")) / ".local" / "share" /
+           "quenta";
 }
 }  // namespace
 

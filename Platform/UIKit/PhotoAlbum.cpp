@@ -1,17 +1,16 @@
 #include "Platform/UIKit/PhotoAlbum.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include "Platform/Foundation/AtomicFile.h"
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace quenta::PhotoAlbum {
 
 std::filesystem::path folder() {
-    if (const char* album = std::getenv("QUENTA_PHOTO_ALBUM"); album && *album) return album;
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : ".") / "Pictures";
+    if (const auto album = Configuration::value(Configuration::kPhotoAlbum)) return *album;
+    return std::filesystem::path(Configuration::value(Configuration::kUserHome).value_or(".")) / "Pictures";
 }
 
 namespace {

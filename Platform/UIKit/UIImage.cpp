@@ -5,6 +5,7 @@
 #include <fstream>
 #include <mutex>
 
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/UIKit/ExifOrientationReader.h"
 #include "Platform/UIKit/JPEGCodec.h"
 #include "Platform/UIKit/PNGCodec.h"
@@ -33,8 +34,8 @@ std::function<void(const std::string&)> missingImageObserver;
 
 std::filesystem::path& configuredImagesFolder() {
     static std::filesystem::path folder = [] {
-        const char* resources = std::getenv("QUENTA_RESOURCES");
-        return std::filesystem::path(resources && *resources ? resources : QUENTA_SOURCE_RESOURCES) / "Images";
+        return std::filesystem::path(Configuration::value(Configuration::kResources).value_or(QUENTA_SOURCE_RESOURCES)) /
+               "Images";
     }();
     return folder;
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "Platform/Foundation/Configuration.h"
+
 namespace quenta::cli {
 
 namespace {
@@ -30,9 +32,7 @@ std::optional<std::string> promptWithoutEcho() {
 
 std::optional<std::string> resolvePassword(const std::string& given) {
     if (!given.empty()) return given;
-    if (const char* fromEnvironment = std::getenv("QUENTA_PASSWORD"); fromEnvironment && *fromEnvironment) {
-        return std::string(fromEnvironment);
-    }
+    if (auto fromEnvironment = Configuration::value(Configuration::kPassword)) return fromEnvironment;
     return promptWithoutEcho();
 }
 

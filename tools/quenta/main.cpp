@@ -11,6 +11,7 @@
 
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Platform/Audio/QtAudioDevices.h"
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
@@ -24,15 +25,11 @@
 
 namespace {
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 // A desktop to show the window on, or a Qt platform chosen by hand.
 bool hasDisplay() {
-    return !environment("QT_QPA_PLATFORM").empty() || !environment("DISPLAY").empty() ||
-           !environment("WAYLAND_DISPLAY").empty();
+    using namespace quenta;
+    return Configuration::value(Configuration::kQtPlatform) || Configuration::value(Configuration::kDisplay) ||
+           Configuration::value(Configuration::kWaylandDisplay);
 }
 
 }  // namespace

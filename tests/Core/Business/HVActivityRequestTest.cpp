@@ -121,6 +121,7 @@ TEST_F(HVActivityRequestTest, FailuresOnTheWayReport404WithTheNetworkText) {
     const std::vector<Case> cases{
         {"transport failure", [&] { service.on(10101, service::Script::silent()); }},
         {"answer without a body", [&] { service.on(10101, service::Script::answer(nlohmann::json())); }},
+        {"answer whose body is not an object", [&] { service.on(10101, service::Script::answer(nlohmann::json(5))); }},
         {"answer of another command", [&] {
              service::ServiceReply reply;
              reply.body = {{"stateCode", 0}};

@@ -19,6 +19,7 @@
 #include "Core/Protocol/HVPTModelServerInfo.h"
 #include "Core/Protocol/HVPTModelSysMessage.h"
 #include "Core/Protocol/HVPTModelUserMessage.h"
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tests/Core/Protocol/SessionMessageFrames.h"
 
@@ -53,13 +54,13 @@ TEST_F(WireModelsTest, ClientInfoSendsTheSystemNameAsOsNameAndTheModelAsPlatform
 TEST_F(WireModelsTest, ClientIdentityFromSettingsAndEnvironment) {
     UserDefaults::standard().setString(ClientIdentity::kVersionMajorKey, "2.1.0");
     UserDefaults::standard().setInt(ClientIdentity::kScreenHeightKey, 568);
-    ::setenv(ClientIdentity::kVersionMinVariable, "131", 1);
-    ::setenv(ClientIdentity::kClientTypeVariable, "two", 1);
-    ::setenv(ClientIdentity::kScreenWidthVariable, "640", 1);
+    ::setenv(Configuration::kClientVersionMin, "131", 1);
+    ::setenv(Configuration::kClientType, "two", 1);
+    ::setenv(Configuration::kClientScreenWidth, "640", 1);
     const json packed = HVPTModelClientInfo().packJsonData();
-    ::unsetenv(ClientIdentity::kVersionMinVariable);
-    ::unsetenv(ClientIdentity::kClientTypeVariable);
-    ::unsetenv(ClientIdentity::kScreenWidthVariable);
+    ::unsetenv(Configuration::kClientVersionMin);
+    ::unsetenv(Configuration::kClientType);
+    ::unsetenv(Configuration::kClientScreenWidth);
 
     EXPECT_EQ(packed["versionMajor"], "2.1.0");
     EXPECT_EQ(packed["versionMin"], "131");

@@ -6,6 +6,7 @@
 #include "Core/Utils/CryptoFun.h"
 #include "Core/Utils/CryptoSettings.h"
 #include "CryptoTestKeys.h"
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -222,7 +223,7 @@ TEST(CryptoFunTest, GetPublicKeyRefusesWhatIsNotAnRSACertificate) {
 
 class CryptoFunSettingsTest : public test::ManualClockTest {
 protected:
-    test::ScopedEnvironment noKeyOverride_{CryptoSettings::kSymmetricKeyVariable, std::nullopt};
+    test::ScopedEnvironment noKeyOverride_{Configuration::kSymmetricKey, std::nullopt};
 };
 
 TEST_F(CryptoFunSettingsTest, DefaultSymmetricKeyComesFromTheSettings) {
@@ -234,7 +235,7 @@ TEST_F(CryptoFunSettingsTest, DefaultSymmetricKeyComesFromTheSettings) {
     EXPECT_EQ(CryptoFun().symmetricKey(), expected);
 
     {
-        test::ScopedEnvironment override(CryptoSettings::kSymmetricKeyVariable, "EDCBA9876543210");
+        test::ScopedEnvironment override(Configuration::kSymmetricKey, "EDCBA9876543210");
         EXPECT_EQ(toString(CryptoFun().symmetricKey()).substr(0, 15), "EDCBA9876543210");
     }
     for (const char* malformed : {"too short", "0123456789abcdef", "0123456789abc\x01e"}) {

@@ -7,6 +7,7 @@
 #include "Core/Utils/CryptoSettings.h"
 #include "Core/Utils/EncryptUtils.h"
 #include "CryptoTestKeys.h"
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -94,7 +95,7 @@ protected:
         return path;
     }
 
-    test::ScopedEnvironment noFileOverride_{CryptoSettings::kCertificateFileVariable, std::nullopt};
+    test::ScopedEnvironment noFileOverride_{Configuration::kCertificateFile, std::nullopt};
 };
 
 TEST_F(EncryptUtilsRSATest, PasswordFormDecryptsWithThePrivateKey) {
@@ -121,7 +122,7 @@ TEST_F(EncryptUtilsRSATest, CertificateFileOverridesTheSetting) {
     const auto& certificate = TestCertificate::rsa();
     configure(TestCertificate::ec().der);  // would fail if it were used
     for (const auto& content : {certificate.pem(), toString(certificate.der)}) {
-        test::ScopedEnvironment file(CryptoSettings::kCertificateFileVariable, writeFile("service.crt", content));
+        test::ScopedEnvironment file(Configuration::kCertificateFile, writeFile("service.crt", content));
         auto form = EncryptUtils::getPasswordRSA(kDigest123456);
         ASSERT_TRUE(form);
         EXPECT_EQ(certificate.decrypt(*CryptoFun::base64DecodeString(*form)), kDigest123456);
@@ -146,7 +147,7 @@ TEST_F(EncryptUtilsRSATest, UnusableCertificateGivesNoValueAndAClearError) {
               writeFile("bad.pem", "-----BEGIN CERTIFICATE-----\nMII*\n-----END CERTIFICATE-----\n"), "malformed"}}) {
         UserDefaults::standard().remove(CryptoSettings::kCertificateKey);
         if (c.setting) UserDefaults::standard().setString(CryptoSettings::kCertificateKey, *c.setting);
-        test::ScopedEnvironment file(CryptoSettings::kCertificateFileVariable, c.file);
+        test::ScopedEnvironment file(Configuration::kCertificateFile, c.file);
 
         Error error;
         EXPECT_FALSE(EncryptUtils::getPasswordRSA(kDigest123456, &error)) << c.name;

@@ -12,6 +12,7 @@
 #include "Core/Utils/CryptoFun.h"
 #include "Core/Utils/CryptoSettings.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/Foundation/UserDefaults.h"
@@ -171,7 +172,7 @@ protected:
     TinyHTTPServer server;
     ScopedEnvironment noProxy{"no_proxy", "*"};
     ScopedEnvironment webHost{"QUENTA_WEB_HOST", "127.0.0.1:" + std::to_string(server.port())};
-    ScopedEnvironment noCertificateFile{CryptoSettings::kCertificateFileVariable, std::nullopt};
+    ScopedEnvironment noCertificateFile{Configuration::kCertificateFile, std::nullopt};
 };
 
 TEST_F(PaymentReportTest, ASuccessfulPaymentIsReportedEncryptedAndTheReplyShown) {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The settings this process takes from its environment, every variable named here and read only
+// here. They override the configuration file (user defaults) or a built-in default, for tests and
+// the demo. An unset or empty variable reads as none.
+namespace quenta::Configuration {
+
+// Folders.
+constexpr const char* kDataHome = "QUENTA_HOME";  // the data folder
+constexpr const char* kUserHome = "HOME";
+constexpr const char* kResources = "QUENTA_RESOURCES";  // holds the Images folder
+constexpr const char* kPhotoAlbum = "QUENTA_PHOTO_ALBUM";
+constexpr const char* kAddressBook = "QUENTA_ADDRESS_BOOK";  // the exported phone book (vCard)
+
+// The service and the web pages.
+constexpr const char* kServiceHost = "QUENTA_SERVICE_HOST";
+constexpr const char* kServicePort = "QUENTA_SERVICE_PORT";
+constexpr const char* kWebHost = "QUENTA_WEB_HOST";
+
+// Crypto material: a certificate file (PEM or DER) and the symmetric key's 15 characters.
+constexpr const char* kCertificateFile = "QUENTA_CERTIFICATE_FILE";
+constexpr const char* kSymmetricKey = "QUENTA_SYMMETRIC_KEY";
+
+// How the client describes itself to the service.
+constexpr const char* kClientVersionMajor = "QUENTA_CLIENT_VERSION_MAJOR";
+constexpr const char* kClientVersionMin = "QUENTA_CLIENT_VERSION_MIN";
+constexpr const char* kClientType = "QUENTA_CLIENT_TYPE";
+constexpr const char* kClientPlatformVendor = "QUENTA_CLIENT_PLATFORM_VENDOR";
+constexpr const char* kClientScreenWidth = "QUENTA_CLIENT_SCREEN_WIDTH";
+constexpr const char* kClientScreenHeight = "QUENTA_CLIENT_SCREEN_HEIGHT";
+
+// The password quenta-cli signs in with when none is given on its command line.
+constexpr const char* kPassword = "QUENTA_PASSWORD";
+
+// The host's display, for the window program.
+constexpr const char* kQtPlatform = "QT_QPA_PLATFORM";
+constexpr const char* kDisplay = "DISPLAY";
+constexpr const char* kWaylandDisplay = "WAYLAND_DISPLAY";
+
+// The variable's value; none when unset or empty.
+std::optional<std::string> value(const char* variable);
+
+}  // namespace quenta::Configuration
