@@ -9,10 +9,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <iterator>
 #include <string>
-#include <vector>
+
+#include <unistd.h>
 
 #include <opencore-amrnb/interf_dec.h>
 
