@@ -16,19 +16,28 @@ namespace quenta {
 namespace {
 
 std::mutex instanceMutex;
-std::shared_ptr<AudioPlayer> instance;
+// Never destroyed at exit: stopping a playback then would reach the run loop, the device and the
+// notification centre after they are gone.
+std::shared_ptr<AudioPlayer>& instance() {
+    static auto* const held = new std::shared_ptr<AudioPlayer>();
+    return *held;
+}
 
 }  // namespace
 
 std::shared_ptr<AudioPlayer> AudioPlayer::getInstance() {
     std::lock_guard lock(instanceMutex);
-    if (!instance) instance.reset(new AudioPlayer());
-    return instance;
+    if (!instance()) instance().reset(new AudioPlayer());
+    return instance();
 }
 
 void AudioPlayer::resetInstance() {
-    std::lock_guard lock(instanceMutex);
-    instance.reset();
+    std::shared_ptr<AudioPlayer> released;
+    {
+        std::lock_guard lock(instanceMutex);
+        released = std::move(instance());
+    }
+    if (released) released->stopPlay();
 }
 
 AudioPlayer::AudioPlayer() {
@@ -39,7 +48,7 @@ AudioPlayer::AudioPlayer() {
     answers_->didFinishPlaying = [this](SoundPlayer&, bool) { stopPlay(); };
 }
 
-AudioPlayer::~AudioPlayer() { stopPlay(); }
+AudioPlayer::~AudioPlayer() = default;
 
 bool AudioPlayer::togglePlaySound(const std::filesystem::path& voiceFile, const std::shared_ptr<UIImageView>& icon) {
     if (isFilePlaying(voiceFile)) {

@@ -24,7 +24,8 @@ public:
     static constexpr double kAnimationSeconds = 1.0;
 
     static std::shared_ptr<AudioPlayer> getInstance();
-    static void resetInstance();  // tests
+    // Stops a playback and forgets the player (tests).
+    static void resetInstance();
     ~AudioPlayer();
 
     // Plays the voice file with `icon` animated, or stops it when it is the one playing. True when
