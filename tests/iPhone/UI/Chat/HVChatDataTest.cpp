@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Model/HVModelURLContent.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UIFont.h"
 #include "iPhone/UI/Chat/HVHypertext.h"
 #include "tests/iPhone/UI/Chat/ChatFixture.h"
@@ -206,9 +209,12 @@ TEST_F(HVChatDataLinkTest, NothingHarmfulIsFetchedAndAReleasedModelHearsNothing)
     std::vector<std::shared_ptr<HVChatData>> harmful;
     for (const std::string path : {"/h/page", "/h/big", "/h/away"}) harmful.push_back(HVChatData::initWithMsg(linkMessage(path)));
     HVChatData::initWithMsg(linkMessage("/h/gone"));  // released at once
-    // Fetches run one at a time in order, so when the last is announced every other has ended.
     const auto last = HVChatData::initWithMsg(linkMessage("/h/last"));
     ASSERT_TRUE(waitForNotice(*last));
+    // The fetches run side by side on the pool for waiting work: every one has ended, and what it
+    // posted to the main thread has run, before anything is checked.
+    ASSERT_TRUE(Dispatch::waitingQueue().waitUntilIdle(std::chrono::seconds(30)));
+    RunLoop::main().runPending();
 
     EXPECT_EQ(notified, std::vector<const HVChatData*>{last.get()});
     for (const auto& model : harmful) {
