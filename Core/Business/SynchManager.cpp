@@ -1,5 +1,6 @@
 #include "Core/Business/SynchManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Protocol/ProtocolSyncUserMessage.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/StderrReport.h"
@@ -37,6 +39,7 @@ void SynchManager::reset() {
     ++serial_;
     running_ = again_ = capped_ = false;
     runMessages_ = 0;
+    lastEnded_ = RunState::Waiting;
 }
 
 void SynchManager::followConnection() {
@@ -47,12 +50,14 @@ void SynchManager::followConnection() {
     ++serial_;
     running_ = again_ = capped_ = false;
     runMessages_ = 0;
+    lastEnded_ = RunState::Waiting;
 }
 
 bool SynchManager::endAtCap() {
     const size_t cap = RunCaps::current().messagesPerSyncRun;
     if (runMessages_ < cap) return false;
     capped_ = true;
+    lastEnded_ = RunState::Capped;
     StderrReport::line("message synchronisation stopped: the service asked for more than " + std::to_string(cap) +
                        " messages in one run (the cap of messages per synchronisation run)");
     return true;
@@ -60,6 +65,7 @@ bool SynchManager::endAtCap() {
 
 void SynchManager::syncUserMsgWithLastSyncTime(int64_t lastSyncTime) {
     uint64_t serial = 0;
+    bool endedAtCap = false;
     {
         std::lock_guard lock(mutex_);
         followConnection();
@@ -67,11 +73,20 @@ void SynchManager::syncUserMsgWithLastSyncTime(int64_t lastSyncTime) {
             again_ = true;
             return;
         }
-        if (capped_ || endAtCap()) return;
-        running_ = true;
-        serial = ++serial_;
+        if (capped_) return;
+        endedAtCap = endAtCap();
+        if (!endedAtCap) {
+            running_ = true;
+            serial = ++serial_;
+        }
     }
-    if (!send(lastSyncTime, serial)) finished(serial, std::nullopt);
+    if (endedAtCap) {
+        HVNotificationCenter::postNotificationName(kRunStateChanged);
+        return;
+    }
+    // The caller read its time before this order was taken: a synchronisation that ended since
+    // may have stored a later one, and asking from the earlier time would fetch its page again.
+    if (!send(std::max(lastSyncTime, storedSyncTime()), serial)) finished(serial, std::nullopt);
 }
 
 bool SynchManager::send(int64_t lastSyncTime, uint64_t serial) {
@@ -107,6 +122,12 @@ std::optional<size_t> SynchManager::syncUserMsgCallBack(const std::shared_ptr<Pr
     return commands.size();
 }
 
+SynchManager::RunState SynchManager::runState() {
+    std::lock_guard lock(mutex_);
+    followConnection();
+    return running_ ? RunState::Waiting : lastEnded_;
+}
+
 void SynchManager::finished(uint64_t serial, std::optional<size_t> stored) {
     uint64_t next = 0;
     {
@@ -115,14 +136,15 @@ void SynchManager::finished(uint64_t serial, std::optional<size_t> stored) {
         running_ = false;
         const bool again = std::exchange(again_, false);
         // A failure ends the run's chain: the next order or sign-in asks again.
-        if (!stored) return;
-        runMessages_ += *stored;
-        if (!again) return;
-        if (endAtCap()) return;
-        running_ = true;
-        next = ++serial_;
+        lastEnded_ = !stored ? RunState::Failed : *stored > 0 ? RunState::Stored : RunState::CaughtUp;
+        if (stored) runMessages_ += *stored;
+        if (stored && again && !endAtCap()) {
+            running_ = true;
+            next = ++serial_;
+        }
     }
-    if (!send(storedSyncTime(), next)) finished(next, std::nullopt);
+    HVNotificationCenter::postNotificationName(kRunStateChanged);
+    if (next != 0 && !send(storedSyncTime(), next)) finished(next, std::nullopt);
 }
 
 }  // namespace quenta

@@ -16,7 +16,8 @@ class ProtocolBase;
 //
 // One synchronisation runs at a time. An order that comes while one runs (the service tells the
 // client to synchronise again while more messages wait) is remembered once: another follows as
-// soon as the running one is stored, from the "syncMsgTime" it stored. So a backlog sent in pages
+// soon as the running one is stored, from the "syncMsgTime" it stored. An order never asks from a
+// time before the stored "syncMsgTime". So a backlog sent in pages
 // arrives in order, each page stored once, and a flood of orders costs one more synchronisation.
 //
 // A run is the synchronisations of one connection. Once a run stored RunCaps::messagesPerSyncRun
@@ -27,9 +28,23 @@ class ProtocolBase;
 // answer pool; the state is guarded by a lock.
 class SynchManager {
 public:
+    // Posted (main loop) each time a synchronisation of the run has ended, or an order has ended
+    // the run at its cap: runState() tells how.
+    static constexpr const char* kRunStateChanged = "SynchManagerRunStateChanged";
+
+    // Where the run of the current connection stands, for a caller that waits for its catch-up.
+    enum class RunState {
+        Waiting,   // no synchronisation has ended yet, or one runs or is ordered
+        Stored,    // the last one brought messages: the service may order the next page
+        CaughtUp,  // the last one brought nothing: the service has nothing more to order
+        Failed,    // the last one failed: the next order or sign-in asks again
+        Capped,    // the run ended at its cap
+    };
+
     static SynchManager& getInstance();
 
     void syncUserMsgWithLastSyncTime(int64_t lastSyncTime);
+    RunState runState();
     // Forgets the run and any synchronisation under way (tests).
     void reset();
 
@@ -42,7 +57,8 @@ private:
     void finished(uint64_t serial, std::optional<size_t> stored);
     // Under the lock: starts counting a new run when the connection changed.
     void followConnection();
-    // Under the lock: true, and the run ended with its line, once it holds the cap's messages.
+    // Under the lock: true, and the run ended (Capped) with its line, once it holds the cap's
+    // messages.
     bool endAtCap();
 
     std::mutex mutex_;
@@ -52,6 +68,7 @@ private:
     bool again_ = false;
     bool capped_ = false;
     size_t runMessages_ = 0;
+    RunState lastEnded_ = RunState::Waiting;  // how the last synchronisation of the run ended
 };
 
 }  // namespace quenta

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace quenta {
 
@@ -90,12 +91,23 @@ void HVDatabaseQueue::runWrite(const std::function<void()>& write) {
         return;
     }
     update_.sync([&] {
-        struct CountEnd {
-            std::atomic<uint64_t>& ended;
-            ~CountEnd() { ++ended; }
-        } countEnd{writesEnded_};
+        struct EndWrite {
+            HVDatabaseQueue& queue;
+            ~EndWrite() {
+                ++queue.writesEnded_;
+                for (const auto& action : std::exchange(queue.afterWrite_, {})) action();
+            }
+        } endWrite{*this};
         write();
     });
+}
+
+void HVDatabaseQueue::afterWriteEnds(std::function<void()> action) {
+    if (update_.isCurrent()) {
+        afterWrite_.push_back(std::move(action));
+    } else {
+        action();
+    }
 }
 
 void HVDatabaseQueue::updateDatabase(const ConnectionCallback& callback) {

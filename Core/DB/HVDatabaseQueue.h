@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/Error.h"
@@ -65,6 +66,10 @@ public:
     // Read inside a write, the value plus one is the count once that write has ended: finding it
     // still so later tells that nothing was written since, so what the write read is current.
     uint64_t writesEnded() const { return writesEnded_.load(); }
+    // Runs the action once what was just written is what readers of other threads see: at the
+    // end of the outermost write under way on this thread (committed or undone), or at once
+    // outside a write. Actions of one write run on the write queue, in order.
+    void afterWriteEnds(std::function<void()> action);
 
     // PRAGMA user_version, 0 when it cannot be read.
     int32_t dbVersion();
@@ -103,6 +108,7 @@ private:
     // Held while a thread uses the read connection.
     std::recursive_mutex readConnectionLock_;
     std::atomic<uint64_t> writesEnded_{0};
+    std::vector<std::function<void()>> afterWrite_;  // write queue only
 };
 
 }  // namespace quenta

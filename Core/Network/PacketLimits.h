@@ -5,7 +5,8 @@
 namespace quenta {
 
 // Upper bounds on what the network may make the client allocate. A frame whose size field, or a
-// body whose inflated size, is above its bound is refused and its connection dropped.
+// body whose size (plain, or once inflated), is above its bound is refused and its connection
+// dropped.
 struct PacketLimits {
     size_t maxFrameSize = 64 * 1024 * 1024;
     size_t maxInflatedBodySize = 16 * 1024 * 1024;

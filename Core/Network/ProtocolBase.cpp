@@ -252,16 +252,20 @@ void ProtocolBase::parse(Bytes frame) {
     bodyExceededLimit_ = false;
 
     std::optional<std::string> text;
-    if (packageHeaderRes_.ptclZip == PackageHeader::kZipGzip) {
-        if (const auto block = popBlock()) {
-            GZip::Inflated inflated = GZip::inflate(view(*block), PacketLimits::current().maxInflatedBodySize);
+    if (const auto block = popBlock()) {
+        const size_t limit = PacketLimits::current().maxInflatedBodySize;
+        if (packageHeaderRes_.ptclZip == PackageHeader::kZipGzip) {
+            GZip::Inflated inflated = GZip::inflate(view(*block), limit);
             bodyExceededLimit_ = inflated.status == GZip::InflateStatus::tooLarge;
             if (inflated.status == GZip::InflateStatus::ok && isValidUtf8(inflated.bytes)) {
                 text.emplace(inflated.bytes.begin(), inflated.bytes.end());
             }
+        } else {
+            // A plain body has the bound an inflated one has.
+            const ByteView plain = view(*block);
+            bodyExceededLimit_ = plain.size() > limit;
+            if (!bodyExceededLimit_ && isValidUtf8(plain)) text.emplace(plain.begin(), plain.end());
         }
-    } else {
-        text = popString();
     }
     if (text) {
         nlohmann::json parsed = JsonDocument::parse(*text);

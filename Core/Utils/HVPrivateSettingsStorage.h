@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,10 @@ public:
     virtual std::optional<std::string> valueForKey(const std::string& key) const = 0;
     // Stores the text under the key; throws a NamedException when it cannot be stored.
     virtual void setValue(const std::string& value, const std::string& key) const = 0;
+    // Runs the action once the value just stored is the one readers of other threads get. A
+    // write that joins a transaction is seen only once the transaction ends; by default a write
+    // is seen at once.
+    virtual void afterWriteIsSeen(std::function<void()> action) const { action(); }
 };
 
 }  // namespace quenta

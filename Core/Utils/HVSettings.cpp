@@ -114,6 +114,19 @@ private:
     const std::string& key_;
 };
 
+// Stores a private value of `owner`, whose cache is `cache`. The cached text is dropped when the
+// write ends, thrown out of or not, and again once other threads see the write (inside a
+// transaction: when it ends), so that a read in between cannot keep the older text.
+void storePrivate(const std::weak_ptr<HVSettings>& owner, PrivateSettingsCache& cache, const std::string& key,
+                  const std::string& text) {
+    InvalidateOnExit invalidate(cache, key);
+    const auto storage = requireStorage(key);
+    storage->setValue(text, key);
+    storage->afterWriteIsSeen([owner, cache = &cache, key] {
+        if (const auto alive = owner.lock()) cache->invalidate(key);
+    });
+}
+
 std::mutex instanceMutex;
 std::shared_ptr<HVSettings>& sharedInstance() {
     static std::shared_ptr<HVSettings> instance;
@@ -255,9 +268,7 @@ void HVSettings::loadPrivateSettings() { privateSettings_.reset(); }
 std::string HVSettings::getPrivateSettings(const std::string& key) { return privateSettings_.get(key, readStorage); }
 
 void HVSettings::setPrivateSettings(const std::string& key, std::optional<int64_t> value) {
-    if (!value) return;
-    InvalidateOnExit invalidate(privateSettings_, key);
-    requireStorage(key)->setValue(std::to_string(*value), key);
+    if (value) storePrivate(weak_from_this(), privateSettings_, key, std::to_string(*value));
 }
 
 std::optional<Bytes> HVSettings::getEncodeObjectInPrivateSettings(const std::string& key) const {
@@ -266,8 +277,7 @@ std::optional<Bytes> HVSettings::getEncodeObjectInPrivateSettings(const std::str
 }
 
 void HVSettings::setEncodePrivateSettings(const std::string& key, const Bytes& archive) {
-    InvalidateOnExit invalidate(privateSettings_, key);
-    requireStorage(key)->setValue(Base64::encode(archive), key);
+    storePrivate(weak_from_this(), privateSettings_, key, Base64::encode(archive));
 }
 
 bool HVSettings::isFirstLogin() { return !textIsTrue(getPrivateSettings(kFirstSyncSucced)); }

@@ -1,6 +1,7 @@
 #include "tools/quenta-cli/MessageCommands.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -12,12 +13,14 @@
 #include "Core/Business/HVPushServices.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/SynchManager.h"
 #include "Core/Business/UserMessageManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/MessageDispatcher.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/RecordingToastPresenter.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -183,6 +186,24 @@ std::string storedMessagesLine() {
     const int64_t count =
         store->getPersonalMessageDatabase().getMessageCount() + store->getMsgGroupMessageDatabase().getMessageCount();
     return "messages " + std::to_string(count);
+}
+
+MessageCatchUpWatch::MessageCatchUpWatch() {
+    HVNotificationCenter::addObserver(this, [this](const Notification&) { runStateChanged(); },
+                                      SynchManager::kRunStateChanged);
+}
+
+MessageCatchUpWatch::~MessageCatchUpWatch() { HVNotificationCenter::removeObserver(this); }
+
+void MessageCatchUpWatch::runStateChanged() {
+    SynchManager& synch = SynchManager::getInstance();
+    if (synch.runState() == SynchManager::RunState::Stored) {
+        // An order the service sent after that page joins this one instead of asking twice.
+        synch.syncUserMsgWithLastSyncTime(
+            std::strtoll(HVSettings::getInstance()->getPrivateSettings(HVServiceInit::kSyncMsgTimeKey).c_str(), nullptr, 10));
+    }
+    const SynchManager::RunState state = synch.runState();
+    done_ = state == SynchManager::RunState::CaughtUp || state == SynchManager::RunState::Capped;
 }
 
 }  // namespace quenta::cli

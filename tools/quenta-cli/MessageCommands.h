@@ -30,4 +30,22 @@ int runListen(const std::string& mobile, const std::string& password, long secon
 // "messages <count>": every message the store holds.
 std::string storedMessagesLine();
 
+// Watches the message catch-up of a sign-in. The service sends a backlog in pages and orders the
+// next page after each one, so the catch-up has ended only once a synchronisation brings nothing
+// new: after one that brought messages and was not followed by an order, one more is asked here.
+// Done then, or once the run has ended at its cap. Main loop.
+class MessageCatchUpWatch {
+public:
+    MessageCatchUpWatch();
+    ~MessageCatchUpWatch();
+    MessageCatchUpWatch(const MessageCatchUpWatch&) = delete;
+    MessageCatchUpWatch& operator=(const MessageCatchUpWatch&) = delete;
+    bool done() const { return done_; }
+
+private:
+    void runStateChanged();
+
+    bool done_ = false;
+};
+
 }  // namespace quenta::cli

@@ -32,7 +32,6 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
-#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
@@ -123,19 +122,17 @@ int runSync(const Options& options, const std::string& password) {
     const auto services = HVServiceInit::getInstance();
     services->setCanSync(true);  // no window to wait for
     bool groupsDone = false;
-    bool messagesDone = false;
     const int observer = 0;
     HVNotificationCenter::addObserver(&observer, [&](const Notification&) { groupsDone = true; },
                                       HVMessageGroupBuzManager::kSyncGroupEnd);
-    HVNotificationCenter::addObserver(&observer, [&](const Notification&) { messagesDone = true; },
-                                      HVUserMessageBuzManager::kCurrentMessage);
+    const cli::MessageCatchUpWatch messages;
     const cli::OrganisationDownloadWatch organisation;
     cli::CliSession session;
     const int refused = session.signIn(options.mobile, password);
     if (refused == 0) {
         RunLoop& loop = RunLoop::main();
         const TimePoint deadline = loop.clock().now() + std::chrono::seconds(options.seconds);
-        loop.runUntil([&] { return (groupsDone && messagesDone && organisation.done()) || cli::stopRequested(); }, deadline);
+        loop.runUntil([&] { return (groupsDone && messages.done() && organisation.done()) || cli::stopRequested(); }, deadline);
         cli::synchroniseContacts(deadline);
         printStore();
         cli::printContacts();

@@ -18,4 +18,12 @@ void HVSettingsDatabaseStorage::setValue(const std::string& value, const std::st
     HVDatabaseManager::getInstance()->getSettingsDatabase().setVaue(value, key);
 }
 
+void HVSettingsDatabaseStorage::afterWriteIsSeen(std::function<void()> action) const {
+    if (const auto queue = HVDatabaseManager::getInstance()->innerDatabase()) {
+        queue->afterWriteEnds(std::move(action));
+    } else {
+        action();
+    }
+}
+
 }  // namespace quenta

@@ -20,6 +20,8 @@ public:
     std::optional<std::string> valueForKey(const std::string& key) const override;
     // Throws NamedException("HVSettingDatabase exception") when the value cannot be stored.
     void setValue(const std::string& value, const std::string& key) const override;
+    // At the end of the user's file's write under way on this thread, else at once.
+    void afterWriteIsSeen(std::function<void()> action) const override;
 };
 
 }  // namespace quenta

@@ -98,18 +98,23 @@ TEST_F(CatchUpTest, ABacklogArrivesPageByPageInOrderEachMessageStoredOnceWithThe
     std::vector<int64_t> expected = {0};
     for (size_t stored = 7; stored < ids.size(); stored += 7) expected.push_back(sendTimeOf(ids[stored - 1]));
     EXPECT_EQ(syncTimesAsked(), expected);
+    EXPECT_EQ(SynchManager::getInstance().runState(), SynchManager::RunState::Stored);
 
     // The next order finds nothing new and stores nothing twice.
     service.push(4201, {{"synchType", 3}});
-    waitFor([&] { return syncTimesAsked().size() == expected.size() + 1; }, "the ordered synchronisation");
+    waitFor([&] { return SynchManager::getInstance().runState() == SynchManager::RunState::CaughtUp; },
+            "the ordered synchronisation");
     settleBackgroundWork();
+    EXPECT_EQ(syncTimesAsked().size(), expected.size() + 1);
     EXPECT_EQ(storedIds(), ids);
+
+    // An order whose time was read before the last page was stored asks from the stored time.
+    SynchManager::getInstance().syncUserMsgWithLastSyncTime(expected.back());
+    waitFor([&] { return syncTimesAsked().size() == expected.size() + 2; }, "the order with an older time");
+    EXPECT_EQ(syncTimesAsked().back(), storedSyncTime());
 }
 
-// Disabled: under a loaded machine the start-up synchronisation's answer is sometimes never handed
-// to the client (the service receives the request; no answer or error reaches the synchroniser),
-// so the test waits out its guard. Kept to be enabled again once that race is found.
-TEST_F(CatchUpTest, DISABLED_AFloodOfOrdersToSynchroniseAgainRunsOneSynchronisationAtATime) {
+TEST_F(CatchUpTest, AFloodOfOrdersToSynchroniseAgainRunsOneSynchronisationAtATime) {
     signIn();
     waitFor([&] { return HVSettings::getInstance()->getPrivateSettings("syncMsgTime") != ""; },
             "the start-up synchronisation stored");
@@ -150,7 +155,8 @@ TEST_F(CatchUpTest, ASynchronisationThatNeverEndsStopsAtTheCapOfItsRunAndKeepsWh
     const auto ids = backlog(60);
     testing::internal::CaptureStderr();
     signIn();
-    waitFor([&] { return syncTimesAsked().size() == 4 && storedCount() == 20; }, "four pages");
+    waitFor([&] { return SynchManager::getInstance().runState() == SynchManager::RunState::Capped; },
+            "the order after the fourth page");
     settleBackgroundWork();
     service.push(4201, {{"synchType", 3}});  // orders after the cap change nothing
     settleBackgroundWork();

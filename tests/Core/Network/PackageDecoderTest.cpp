@@ -181,5 +181,34 @@ TEST_F(PackageDecoderTest, BodyInflatingPastTheLimitRefusesTheStream) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"refused"}));
 }
 
+// A plain body has the bound an inflated one has: over it the stream is refused the same way, at
+// it the frame passes.
+TEST_F(PackageDecoderTest, ABodyOverTheLimitPlainOrInflatedRefusesTheStream) {
+    PacketLimits limits;
+    limits.maxInflatedBodySize = 4096;
+    PacketLimits::setCurrent(limits);
+    for (const bool zipped : {false, true}) {
+        for (const size_t size : {limits.maxInflatedBodySize, limits.maxInflatedBodySize + 1}) {
+            const Bytes body(size, 'a');
+            ProtocolBase big;
+            big.setHeaderSeq(1);
+            big.packHeader();
+            big.packData(zipped ? *GZip::compress(body) : body);
+            Bytes bytes = big.packingData();
+            const uint32_t frameSize = static_cast<uint32_t>(bytes.size() - 4);
+            for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(frameSize >> (24 - 8 * i));
+            bytes[11] = zipped ? PackageHeader::kZipGzip : PackageHeader::kZipNone;
+            decoder.reInitBuffer();
+            recorder.events.clear();
+            const Bytes stream = concat({bytes, frame(2)});
+            feed(stream, 0, stream.size());
+            const auto expected = size > limits.maxInflatedBodySize ? std::vector<std::string>{"refused"}
+                                                                    : std::vector<std::string>{"packet 1", "packet 2"};
+            EXPECT_EQ(recorder.events, expected) << "zipped " << zipped << ", " << size << " bytes";
+        }
+    }
+    PacketLimits::setCurrent({});
+}
+
 }  // namespace
 }  // namespace quenta

@@ -155,6 +155,23 @@ TEST_F(QuentaCliTest, SyncPrintsWhatTheStoreHoldsAndASecondRunStoresNothingTwice
     }
 }
 
+// A backlog of several pages: the counts are printed once the last page is stored.
+TEST_F(QuentaCliTest, SyncPrintsItsCountsOnceEveryPageOfABacklogIsStored) {
+    desk.addAccount("13700000002", "right");
+    messages.setSyncPageSize(10);
+    for (int i = 0; i < 35; ++i) {
+        const auto answer = messages.send("13700000002", {{"messageType", 1},
+                                                          {"dialogId", "13700000001"},
+                                                          {"message", Base64::encode(std::string_view("offline"))},
+                                                          {"contentType", 0}});
+        ASSERT_TRUE(answer.contains("userMessageId")) << answer;
+    }
+    const CliRun result = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001",
+                              "cli-backlog", "QUENTA_PASSWORD=right");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("\nmessages 35\n"), std::string::npos) << result.output;
+}
+
 TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsStored) {
     desk.addAccount("13700000002", "right");
     const int64_t group = groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}});

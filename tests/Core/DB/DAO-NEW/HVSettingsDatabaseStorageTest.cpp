@@ -71,6 +71,35 @@ TEST_F(HVSettingsDatabaseStorageTest, PrivateSettingsLiveInTheSignedInUsersFile)
     EXPECT_EQ(databaseFiles().size(), 2u);
 }
 
+// A write inside a transaction is seen by other threads only once the transaction ends; a read
+// in between (the committed text elsewhere, the uncommitted one on the writing thread) must not
+// stay cached past that end.
+TEST_F(HVSettingsDatabaseStorageTest, AReadDuringATransactionThatWroteTheKeyIsForgottenWhenTheTransactionEnds) {
+    settings()->setLoginMobileNumber("13800138000");
+    settings()->loadPrivateSettings();
+    struct Case {
+        bool readOnAnotherThread;
+        bool undone;
+        const char* after;
+    };
+    for (const Case& each : {Case{true, false, "2"}, Case{false, true, "1"}}) {
+        settings()->setPrivateSettings("syncMsgTime", 1);
+        std::string readInBetween;
+        const bool committed = HVDatabaseManager::getInstance()->inTransactionCatchException([&] {
+            settings()->setPrivateSettings("syncMsgTime", 2);
+            if (each.readOnAnotherThread) {
+                std::thread([&] { readInBetween = settings()->getPrivateSettings("syncMsgTime"); }).join();
+            } else {
+                readInBetween = settings()->getPrivateSettings("syncMsgTime");
+            }
+            if (each.undone) throw NamedException("test", "undone");
+        });
+        EXPECT_EQ(committed, !each.undone);
+        EXPECT_EQ(readInBetween, each.readOnAnotherThread ? "1" : "2");
+        EXPECT_EQ(settings()->getPrivateSettings("syncMsgTime"), each.after) << "undone: " << each.undone;
+    }
+}
+
 TEST_F(HVSettingsDatabaseStorageTest, ConcurrentReadersAndWritersOnTheRealTable) {
     settings()->setLoginMobileNumber("13800138000");
     settings()->loadPrivateSettings();
