@@ -21,13 +21,29 @@ function(quenta_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
+# The JSON library and the standard headers most units include, compiled once per target: the
+# JSON header is most of the compile time of a small model or protocol source. Only headers found
+# on the include path, so the precompiled header is the same in every clone and stays cacheable.
+function(quenta_precompile_common_headers name)
+  target_precompile_headers(${name} PRIVATE <nlohmann/json.hpp> <functional> <map> <memory> <optional> <string>
+                            <vector>)
+  # Lets the compiler cache see the precompiled header its units use.
+  target_compile_options(${name} PRIVATE -fpch-preprocess)
+endfunction()
+
 # One test program per tested source folder (tests/Core/Network -> test_core_network); each test
 # case is its own ctest entry.
 function(quenta_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} quenta_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} quenta_test_support GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
+  # A program of one or two files would spend more on the precompiled header than it saves.
+  list(LENGTH sources count)
+  if(count GREATER 2)
+    quenta_precompile_common_headers(${name})
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h>)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
