@@ -6,7 +6,7 @@
 #include "Core/Utils/ModalAlert.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Login/LoginViews.h"
 #include "iPhone/UI/Login/NotificationFields.h"
 #include "iPhone/UI/Login/PasswordRule.h"
@@ -77,7 +77,7 @@ void HVRegister::registerResponse(const Notification& notification) {
     const auto keepAlive = shared_from_this();
     navigationItem().rightBarButtonItem()->setEnabled(true);
     if (notificationField<int64_t>(notification, "stateCode") != 0) return ModalAlert::say(kRegisterFailedText);
-    if (const auto app = HalvoAppDelegate_iPhone::sharedAppDelegate()) app->showMainWindow();
+    if (const auto app = HalvoAppDelegate::current()) app->showMainWindow();
 }
 
 }  // namespace quenta
