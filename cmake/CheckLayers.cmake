@@ -1,9 +1,14 @@
 # Checks that every #include of the sources points down the layers (or within its own layer):
 #   Platform <- Utils <- Network (transport) <- Model <- Protocol <- Session; Model <- DB;
-#   Session and DB <- Business <- UI.
+#   Session and DB <- Business <- Controls <- Screens <- App.
 # Session is Core/Network/Session, Core/Network/Resources and Core/Network/Legacy. The database
-# never includes the network. A source folder that belongs to no layer fails the check, so a new
-# folder is placed on the line when it is made.
+# never includes the network. The user interface stands on three floors: the shared controls and
+# what every screen stands on (iPhone/UI/CustomUIkit, iPhone/UI/Base: the delegate's base, the
+# stand-in controller, the screen layout), the screen areas, and the application frame
+# (iPhone/UI/Frame: the working delegate, the tabs, the start). A screen reaches the application
+# through HalvoAppDelegate::current() and a control takes what opens a screen from its owner. A
+# source folder that belongs to no layer fails the check, so a new folder is placed on the line
+# when it is made.
 #
 #   cmake -DROOT=<source tree> -P cmake/CheckLayers.cmake
 #
@@ -20,7 +25,10 @@ endif()
 set(layer_prefixes
     "Core/Network/Session/=Session" "Core/Network/Resources/=Session" "Core/Network/Legacy/=Session"
     "Core/Network/=Network" "Core/Utils/=Utils" "Core/Model/=Model" "Core/Protocol/=Protocol" "Core/DB/=DB"
-    "Core/Business/=Business" "iPhone/UI/=UI" "Platform/=Platform")
+    "Core/Business/=Business" "iPhone/UI/CustomUIkit/=Controls" "iPhone/UI/Base/=Controls"
+    "iPhone/UI/Login/=Screens" "iPhone/UI/More/=Screens" "iPhone/UI/Chat/=Screens" "iPhone/UI/Contacts/=Screens"
+    "iPhone/UI/Groups/=Screens" "iPhone/UI/Organization/=Screens" "iPhone/UI/Activity/=Screens"
+    "iPhone/UI/Documents/=Screens" "iPhone/UI/Frame/=App" "Platform/=Platform")
 
 # What each layer may include besides itself.
 set(below_Platform "")
@@ -31,7 +39,9 @@ set(below_Protocol Platform Utils Network Model)
 set(below_Session Platform Utils Network Model Protocol)
 set(below_DB Platform Utils Model)
 set(below_Business Platform Utils Network Model Protocol Session DB)
-set(below_UI Platform Utils Network Model Protocol Session DB Business)
+set(below_Controls Platform Utils Network Model Protocol Session DB Business)
+set(below_Screens ${below_Controls} Controls)
+set(below_App ${below_Screens} Screens)
 
 # Known breaks, "<file>=<included header>", each with the reason it stands.
 # The contact store hands out the contact synchronisation commands, a wire model of the protocol.

@@ -1,5 +1,6 @@
 # The layer check on small trees: includes down the line pass (the business and screen folders
-# too, before they exist in the sources), an include up the line and a folder of no layer fail.
+# too, before they exist in the sources), an include up the line (among them a screen including
+# the working delegate, a control including a screen) and a folder of no layer fail.
 #
 #   cmake -DWORK=<empty folder> -P cmake/CheckLayersTest.cmake
 
@@ -39,15 +40,23 @@ check_tree(down_the_line TRUE ""
            "Core/Utils/A.h=Platform/Foundation/Bytes.h" "Core/Model/B.cpp=Core/Network/C.h"
            "Core/Network/Session/D.cpp=Core/Protocol/E.h" "Core/DB/F.h=Core/Model/B.h"
            "Core/Business/G.h=Core/Network/Resources/H.h" "Core/Business/G.cpp=Core/DB/F.h"
-           "iPhone/UI/Chat/I.cpp=Core/Business/G.h" "Core/Protocol/J.cpp=J.h")
+           "iPhone/UI/CustomUIkit/L.cpp=Core/Business/G.h" "iPhone/UI/Base/M.h=iPhone/UI/CustomUIkit/L.h"
+           "iPhone/UI/Chat/I.cpp=iPhone/UI/Base/M.h" "iPhone/UI/Chat/I.h=iPhone/UI/Documents/N.h"
+           "iPhone/UI/Frame/O.cpp=iPhone/UI/Chat/I.h" "Core/Protocol/J.cpp=J.h")
 check_tree(utils_includes_a_record FALSE "Core/Utils/A.h: Utils includes Core/Model/B.h of Model"
            "Core/Utils/A.h=Core/Model/B.h")
 check_tree(database_includes_the_network FALSE "Core/DB/DAO-NEW/F.h: DB includes Core/Network/C.h of Network"
            "Core/DB/DAO-NEW/F.h=Core/Network/C.h")
 check_tree(transport_includes_the_session FALSE "Core/Network/C.cpp: Network includes Core/Network/Session/D.h"
            "Core/Network/C.cpp=Core/Network/Session/D.h")
-check_tree(record_includes_a_screen FALSE "Core/Model/B.h: Model includes iPhone/UI/Chat/I.h of UI"
+check_tree(record_includes_a_screen FALSE "Core/Model/B.h: Model includes iPhone/UI/Chat/I.h of Screens"
            "Core/Model/B.h=iPhone/UI/Chat/I.h")
+check_tree(screen_includes_the_working_delegate FALSE
+           "iPhone/UI/Login/P.cpp: Screens includes iPhone/UI/Frame/HalvoAppDelegate_iPhone.h of App"
+           "iPhone/UI/Login/P.cpp=iPhone/UI/Frame/HalvoAppDelegate_iPhone.h")
+check_tree(control_includes_a_screen FALSE
+           "iPhone/UI/CustomUIkit/Q.cpp: Controls includes iPhone/UI/Documents/N.h of Screens"
+           "iPhone/UI/CustomUIkit/Q.cpp=iPhone/UI/Documents/N.h")
 check_tree(folder_of_no_layer FALSE "Core/Cache/K.h: its folder belongs to no layer" "Core/Cache/K.h=Core/Utils/A.h")
 
 if(failures GREATER 0)

@@ -12,13 +12,32 @@ function(quenta_add_folders)
 endfunction()
 
 # One library per source folder: every .cpp of the folder (not of its subfolders), public include
-# root at the repository top, so code includes "Platform/Foundation/RunLoop.h".
+# root at the repository top, so code includes "Platform/Foundation/RunLoop.h". A folder whose
+# lower part must link without the rest gives that part's files as SOURCES of one library and
+# leaves them out (EXCLUDE) of the folder's main library.
 function(quenta_library name)
-  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;SOURCES;EXCLUDE" ${ARGN})
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(excluded ${ARG_EXCLUDE})
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+    endforeach()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+# The JSON library and the standard headers most units include, compiled once per target: the
+# JSON header is most of the compile time of a small model or protocol source. Only headers found
+# on the include path, so the precompiled header is the same in every clone and stays cacheable.
+function(quenta_precompile_common_headers name)
+  target_precompile_headers(${name} PRIVATE <nlohmann/json.hpp> <functional> <map> <memory> <optional> <string>
+                            <vector>)
+  # Lets the compiler cache see the precompiled header its units use.
+  target_compile_options(${name} PRIVATE -fpch-preprocess)
 endfunction()
 
 # One test program per tested source folder (tests/Core/Network -> test_core_network); each test
@@ -27,7 +46,7 @@ function(quenta_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} quenta_test_support GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} quenta_test_support GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 

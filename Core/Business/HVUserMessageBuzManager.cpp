@@ -17,6 +17,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Outcome.h"
 #include "Core/Utils/Utils.h"
+#include "Core/Utils/ShownConversation.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
 
@@ -134,7 +135,7 @@ Text HVUserMessageBuzManager::shownDialog() {
     const auto open = defaultDialogMsgCache().currentDialogId();
     if (!open) return std::nullopt;
     const bool single = isMobile(open);
-    const auto onScreen = [single] { return Utils::isInChat(single); };
+    const auto onScreen = [single] { return ShownConversation::isOpen(single); };
     if (RunLoop::isMainThread()) return onScreen() ? open : std::nullopt;
     // The screens belong to the main loop: ask it. A loop that does not answer (it is stopping)
     // counts as showing no conversation.

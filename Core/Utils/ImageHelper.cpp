@@ -5,14 +5,11 @@
 
 #include "Core/Utils/ImageHelperCategories.h"
 #include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/UIScreen.h"
 
 namespace quenta {
 
 namespace {
 
-constexpr double kRoundCornerRadius = 3;
-constexpr double kRoundBorderWidth = 0.5;
 // Each further step of the budget loop lowers the quality by at least this factor.
 constexpr double kFurtherQualityStep = 0.9;
 
@@ -27,12 +24,6 @@ bool hasPixels(const std::shared_ptr<UIImage>& image) { return image && !image->
 std::shared_ptr<UIImage> ImageHelper::colorImage(const UIColor& color, Rect frame) {
     GraphicsContext context(frame.size, 0);
     context.fillRect({{0, 0}, frame.size}, color);
-    return context.makeImage();
-}
-
-std::shared_ptr<UIImage> ImageHelper::imageFromView(const UIView& view) {
-    GraphicsContext context(view.frame().size, 1);
-    view.renderInContext(context);
     return context.makeImage();
 }
 
@@ -69,17 +60,9 @@ std::shared_ptr<UIImage> ImageHelper::imageFitInSize(const std::shared_ptr<UIIma
     return drawnOnCanvas(*image, size, centred(fitSize(image->size(), size), size));
 }
 
-std::shared_ptr<UIImage> ImageHelper::imageFitInView(const std::shared_ptr<UIImage>& image, const UIView& view) {
-    return imageFitInSize(image, view.frame().size);
-}
-
 std::shared_ptr<UIImage> ImageHelper::imageCenterInSize(const std::shared_ptr<UIImage>& image, Size size) {
     if (!hasPixels(image)) return nullptr;
     return drawnOnCanvas(*image, size, centred(image->size(), size));
-}
-
-std::shared_ptr<UIImage> ImageHelper::imageCenterInView(const std::shared_ptr<UIImage>& image, const UIView& view) {
-    return imageCenterInSize(image, view.frame().size);
 }
 
 std::shared_ptr<UIImage> ImageHelper::imageFillSize(const std::shared_ptr<UIImage>& image, Size size) {
@@ -87,10 +70,6 @@ std::shared_ptr<UIImage> ImageHelper::imageFillSize(const std::shared_ptr<UIImag
     const Size own = image->size();
     const double ratio = std::max(size.width / own.width, size.height / own.height);
     return drawnOnCanvas(*image, size, centred({own.width * ratio, own.height * ratio}, size));
-}
-
-std::shared_ptr<UIImage> ImageHelper::imageFillView(const std::shared_ptr<UIImage>& image, const UIView& view) {
-    return imageFillSize(image, view.frame().size);
 }
 
 std::shared_ptr<UIImage> ImageHelper::convertImgae(const std::shared_ptr<UIImage>& image) {
@@ -132,30 +111,6 @@ Bytes ImageHelper::imageData(const std::shared_ptr<UIImage>& image, double width
 
 Bytes ImageHelper::imageDataEx(const std::shared_ptr<UIImage>& image, double width, double height) {
     return jpegUnderBudget(changeImageEx(image, width, height));
-}
-
-std::shared_ptr<UIImageView> ImageHelper::getImageByRoundWithImageView(const std::shared_ptr<UIImageView>& imageView) {
-    if (!imageView) return nullptr;
-    UIView::Layer& layer = imageView->layer();
-    layer.shouldRasterize = true;
-    layer.rasterizationScale = UIScreen::mainScreen().scale();
-    layer.cornerRadius = kRoundCornerRadius;
-    layer.masksToBounds = true;
-    layer.borderWidth = kRoundBorderWidth;
-    layer.borderColor = UIColor::gray();
-    return imageView;
-}
-
-std::shared_ptr<UIImageView> ImageHelper::getImageByRoundWithFileName(const std::filesystem::path& file) {
-    return getImageRoundWithFileName(file, makeRect(0, 0, kAvatarSide, kAvatarSide));
-}
-
-std::shared_ptr<UIImageView> ImageHelper::getImageRoundWithFileName(const std::filesystem::path& file, Rect frame) {
-    auto image = UIImage::imageWithContentsOfFile(file);
-    if (!image) return nullptr;
-    auto view = std::make_shared<UIImageView>(frame);
-    view->setImage(std::move(image));
-    return getImageByRoundWithImageView(view);
 }
 
 std::shared_ptr<UIImage> ImageHelper::getImageByRoundWithImage(const std::shared_ptr<UIImage>& image, Size displaySize) {

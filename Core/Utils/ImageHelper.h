@@ -1,19 +1,17 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 
 #include "Platform/Foundation/Bytes.h"
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIImage.h"
-#include "Platform/UIKit/UIImageView.h"
 
 namespace quenta {
 
 // Image operations applied before a picture is stored or sent and when it is shown: scaling to
-// fit, fill or centre, redrawing upright, JPEG under a byte budget, rounded avatars, images of a
-// colour or a view. Sizes are in points. Images go in and out by pointer: nullptr in gives
+// fit, fill or centre, redrawing upright, JPEG under a byte budget, rounded corners, images of a
+// colour (ViewImages does the same for views). Sizes are in points. Images go in and out by pointer: nullptr in gives
 // nullptr (or empty bytes) out, and so does an image without pixels; nothing here throws.
 class ImageHelper {
 public:
@@ -21,13 +19,11 @@ public:
     static constexpr size_t kJPEGByteBudget = 81920;
     // The lowest quality the budget may push a JPEG down to.
     static constexpr double kLowestJPEGQuality = 0.01;
-    // Side of the avatar view of getImageByRoundWithFileName().
-    static constexpr double kAvatarSide = 48;
+    // Radius in points of the rounded corners of pictures and avatar views.
+    static constexpr double kRoundCornerRadius = 3;
 
     // An image of the frame's size at the screen scale, filled with the colour.
     static std::shared_ptr<UIImage> colorImage(const UIColor& color, Rect frame);
-    // The view drawn into an image of its frame size at scale 1.
-    static std::shared_ptr<UIImage> imageFromView(const UIView& view);
 
     // `size` scaled down, proportions kept, until it fits `box`: first to the box height when
     // taller, then to the box width when at least as wide. Never enlarged.
@@ -41,11 +37,8 @@ public:
     // Images of `size` at scale 1 with the picture centred: drawn at fitSize() of its size, at its
     // own size (cropped when larger), or scaled to cover the size (cropped).
     static std::shared_ptr<UIImage> imageFitInSize(const std::shared_ptr<UIImage>& image, Size size);
-    static std::shared_ptr<UIImage> imageFitInView(const std::shared_ptr<UIImage>& image, const UIView& view);
     static std::shared_ptr<UIImage> imageCenterInSize(const std::shared_ptr<UIImage>& image, Size size);
-    static std::shared_ptr<UIImage> imageCenterInView(const std::shared_ptr<UIImage>& image, const UIView& view);
     static std::shared_ptr<UIImage> imageFillSize(const std::shared_ptr<UIImage>& image, Size size);
-    static std::shared_ptr<UIImage> imageFillView(const std::shared_ptr<UIImage>& image, const UIView& view);
 
     // The image redrawn at scale 1, encoded as PNG and decoded again.
     static std::shared_ptr<UIImage> convertImgae(const std::shared_ptr<UIImage>& image);
@@ -62,12 +55,6 @@ public:
     static Bytes imageData(const std::shared_ptr<UIImage>& image, double width, double height);
     static Bytes imageDataEx(const std::shared_ptr<UIImage>& image, double width, double height);
 
-    // The same view with a rounded, grey-bordered layer (radius 3, border 0.5, rasterised at the
-    // screen scale); nullptr for nullptr.
-    static std::shared_ptr<UIImageView> getImageByRoundWithImageView(const std::shared_ptr<UIImageView>& imageView);
-    // A new 48 x 48 rounded image view of the file's picture; nullptr when the file gives none.
-    static std::shared_ptr<UIImageView> getImageByRoundWithFileName(const std::filesystem::path& file);
-    static std::shared_ptr<UIImageView> getImageRoundWithFileName(const std::filesystem::path& file, Rect frame);
     // A copy of the same size and scale with corners cut round, so that they show a radius of
     // about 3 points when the copy is shown at `displaySize`.
     static std::shared_ptr<UIImage> getImageByRoundWithImage(const std::shared_ptr<UIImage>& image, Size displaySize);

@@ -7,11 +7,8 @@
 
 #include <unicode/uchar.h>
 
-#include "Core/Utils/ConversationScreen.h"
 #include "Core/Utils/CoreUtils.h"
-#include "Core/Utils/DeviceDetection.h"
 #include "Core/Utils/DateFormatter.h"
-#include "Core/Utils/ModalAlert.h"
 #include "Core/Utils/PinyinSearch.h"
 #include "Core/Utils/PinyinTables.h"
 #include "Core/Utils/UnicodeText.h"
@@ -19,12 +16,8 @@
 #include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/Net/LinuxNetworkReachability.h"
 #include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImage.h"
-#include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIScreen.h"
-#include "Platform/UIKit/UITabBarController.h"
-#include "Platform/UIKit/UIWindow.h"
 
 namespace quenta {
 
@@ -100,15 +93,6 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 DateFormatter& chinaFormatter() {
     thread_local DateFormatter formatter(kChinaTimeZone);
     return formatter;
-}
-
-// Calls through the host's URL opener, or says why this device cannot.
-void call(std::string_view scheme, std::string_view number) {
-    if (DeviceDetection::isIPodTouch()) {
-        ModalAlert::say("不能拨打电话！");
-        return;
-    }
-    UIApplication::sharedApplication().openURL(std::string(scheme) + Utils::filterMobileNumber(number));
 }
 
 std::string inChina(Date date, std::string_view pattern) {
@@ -194,39 +178,6 @@ std::string Utils::getTimeStringWithDate(Date date) { return inChina(date, "HH:m
 bool Utils::connectedToNetwork() {
     return LinuxNetworkReachability::interfacesReachable(LinuxNetworkReachability::isLoopbackHost(ServiceAddress::host()));
 }
-
-std::shared_ptr<UINavigationController> Utils::getCurrentNavControllor() {
-    const auto window = UIWindow::keyWindow();
-    const auto tabs = window ? std::dynamic_pointer_cast<UITabBarController>(window->rootViewController()) : nullptr;
-    return tabs ? std::dynamic_pointer_cast<UINavigationController>(tabs->selectedViewController()) : nullptr;
-}
-
-bool Utils::isKeyboardVisible() {
-    const auto window = UIWindow::keyWindow();
-    const auto responder = UIView::currentFirstResponder();
-    return window && responder && responder->isDescendantOfView(window.get());
-}
-
-Size Utils::sizeOfDisplayArea() {
-    const Size frame = UIApplication::sharedApplication().applicationFrame().size;
-    const auto navigation = getCurrentNavControllor();
-    const double barHeight = navigation ? navigation->navigationBar()->frame().size.height : 0;
-    return {frame.width, frame.height - barHeight};
-}
-
-bool Utils::isInChat(bool single) {
-    const auto navigation = getCurrentNavControllor();
-    if (!navigation) return false;
-    const auto& stack = navigation->viewControllers();
-    return std::any_of(stack.begin(), stack.end(), [single](const auto& controller) {
-        const auto* screen = dynamic_cast<const ConversationScreen*>(controller.get());
-        return screen && screen->isSingleConversation() == single;
-    });
-}
-
-void Utils::mobileCall(std::string_view number) { call("tel:", number); }
-
-void Utils::mobileCallAsk(std::string_view number) { call("telprompt:", number); }
 
 std::shared_ptr<UIImage> Utils::getImageWithName(const std::string& name, double width, double height) {
     if (!(width > 0 && height > 0 && Bitmap::fits(std::lround(width), std::lround(height)))) return nullptr;

@@ -12,7 +12,6 @@
 namespace quenta {
 
 class UIImage;
-class UINavigationController;
 
 // Names, sections and searches of people lists, and the date texts of the screens in China's
 // time zone ("Asia/Shanghai").
@@ -62,21 +61,6 @@ public:
     // interface counts only when the configured service is on a loopback address).
     static bool connectedToNetwork();
 
-    // The selected tab's navigation controller of the key window's tab bar controller, on which
-    // screens are pushed; none when the key window shows no tabs or the tab is no navigation
-    // controller.
-    static std::shared_ptr<UINavigationController> getCurrentNavControllor();
-    // True when the key window holds the first responder.
-    static bool isKeyboardVisible();
-    // The application frame's size less the height of the current navigation bar.
-    static Size sizeOfDisplayArea();
-    // True when the current tab's navigation stack holds a one-to-one conversation screen (single)
-    // or a group conversation screen (not single); see ConversationScreen.
-    static bool isInChat(bool single);
-    // Opens "tel:" (mobileCallAsk: "telprompt:", the phone asks first) with the number cleaned by
-    // filterMobileNumber; a device that cannot call says "不能拨打电话！" instead.
-    static void mobileCall(std::string_view number);
-    static void mobileCallAsk(std::string_view number);
     // The program's image of that name drawn into a new picture of width × height points; none for
     // a size that is not positive.
     static std::shared_ptr<UIImage> getImageWithName(const std::string& name, double width, double height);

@@ -76,7 +76,6 @@ void UIApplication::exitProcess(int code) {
 }
 
 void UIApplication::reset() {
-    networkActivityIndicatorVisible_ = false;
     statusBarHidden_ = false;
     statusBarStyle_ = StatusBarStyle::defaultStyle;
     delegate_.reset();

@@ -24,9 +24,6 @@ public:
 
     static UIApplication& sharedApplication();
 
-    bool networkActivityIndicatorVisible() const { return networkActivityIndicatorVisible_.load(); }
-    void setNetworkActivityIndicatorVisible(bool visible) { networkActivityIndicatorVisible_.store(visible); }
-
     static constexpr double kStatusBarHeight = 20;
     bool isStatusBarHidden() const { return statusBarHidden_.load(); }
     void setStatusBarHidden(bool hidden) { statusBarHidden_.store(hidden); }
@@ -74,7 +71,6 @@ public:
 private:
     UIApplication() = default;
 
-    std::atomic<bool> networkActivityIndicatorVisible_{false};
     std::atomic<bool> statusBarHidden_{false};
     StatusBarStyle statusBarStyle_ = StatusBarStyle::defaultStyle;
     std::shared_ptr<UIApplicationDelegate> delegate_;

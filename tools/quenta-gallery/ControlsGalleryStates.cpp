@@ -6,7 +6,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIFaceView.h"
 #include "iPhone/UI/CustomUIkit/HVUIIconTableView.h"
 #include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
-#include "iPhone/UI/CustomUIkit/HVUITopQnMsgMenu.h"
+#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
 #include "tools/quenta-gallery/GalleryApplication.h"

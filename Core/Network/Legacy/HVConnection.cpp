@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "Platform/Foundation/PercentEscapes.h"
-#include "Platform/UIKit/UIApplication.h"
+#include "Platform/Net/NetworkActivityIndicator.h"
 
 namespace quenta {
 
@@ -52,7 +52,7 @@ void HVConnection::post(const std::string& url, const std::string& theBody) {
         if (connection_) worker_->cancel(*connection_);
         connection_ = worker_->start(std::move(request), std::move(listener));
     }
-    UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(true);
+    NetworkActivityIndicator::setVisible(true);
 }
 
 Bytes HVConnection::bufData() const {
@@ -95,7 +95,7 @@ void HVConnection::didFailWithError(const Error& error) {
         std::lock_guard lock(mutex_);
         connection_.reset();
     }
-    UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(false);
+    NetworkActivityIndicator::setVisible(false);
     connectionDidFailWithError(error);
 }
 
@@ -106,7 +106,7 @@ void HVConnection::didFinishLoading() {
         connection_.reset();
         content = toString(bufData_);
     }
-    UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(false);
+    NetworkActivityIndicator::setVisible(false);
     connectionContentDidFinishLoading(content);
 }
 

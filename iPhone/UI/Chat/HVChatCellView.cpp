@@ -22,6 +22,7 @@
 #include "iPhone/UI/Chat/RQImageCache.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Documents/DocumentScreenActions.h"
 
 namespace quenta {
 namespace {
@@ -311,6 +312,7 @@ void HVChatCellView::layOutAttachment(double contentX, Size size, double bottomR
         if (!fileControl_) {
             fileControl_ = HVUIFileControl::initWithActionFileNameAndSize(HVUIFileControl::kActionOpen, data_->attachFileName(),
                                                                           data_->attachFileSize());
+            fileControl_->setActions(documentScreenActions());
             chatContentView_->addSubview(fileControl_);
         } else {
             fileControl_->setFileName(data_->attachFileName());

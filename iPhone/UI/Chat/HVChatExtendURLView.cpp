@@ -7,6 +7,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ImageHelperCategories.h"
 #include "Core/Utils/ToastPresenter.h"
+#include "Core/Utils/ScreenUtils.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/PercentEscapes.h"
@@ -217,7 +218,7 @@ void HVChatExtendURLView::itemViewPress(const HVChatExtendURLViewButton& button)
     if (!button.content) return;
     std::string link = button.content->url.value_or("");
     if (button.content->flag == 1 && leadsToServiceWebHost(link)) link = withIdentity(link);
-    const auto navigation = Utils::getCurrentNavControllor();
+    const auto navigation = ScreenUtils::getCurrentNavControllor();
     if (!navigation) return;
     auto web = std::make_shared<WebHalvomeViewController>();
     web->setUrl(link);

@@ -1,6 +1,6 @@
 #include "iPhone/UI/Chat/HVHypertextView.h"
 
-#include "Core/Utils/Utils.h"
+#include "Core/Utils/ScreenUtils.h"
 #include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
@@ -74,7 +74,7 @@ void HVHypertextView::locationClick(const UIButton& button) {
     const auto* piece = pieceOf(button);
     if (!piece) return;
     const auto place = HypertextTokens::placeOf(*piece);
-    const auto navigation = Utils::getCurrentNavControllor();
+    const auto navigation = ScreenUtils::getCurrentNavControllor();
     if (!place || !navigation) return;
     auto map = MapViewController::initWithName(place->name, place->latitude, place->longitude);
     map->setHidesBottomBarWhenPushed(true);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Utils/HVResourceInfo.h"
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 
 namespace quenta {
 

@@ -5,7 +5,7 @@
 
 #include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/UIKit/UTF8Decoder.h"
-#include "iPhone/UI/Chat/RQFaceData.h"
+#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 
 namespace quenta::HypertextTokens {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 
 namespace quenta {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "iPhone/UI/Chat/RQFaceData.h"
+#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 
 namespace quenta {
 namespace {

@@ -3,15 +3,11 @@
 #include "Core/Business/HVGetResourceRequest.h"
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Utils/CoreUtils.h"
-#include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIGestureRecognizer.h"
 #include "Platform/UIKit/UIMenuController.h"
-#include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIProgressView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileType.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 
 namespace quenta {
 
@@ -250,15 +246,7 @@ void HVUIFileControl::openFile() {
                 setFileState(kOnDevice);
                 break;
             }
-            if (const auto navigation = Utils::getCurrentNavControllor()) {
-                auto viewer = std::make_shared<WebHalvomeViewController>();
-                viewer->setScalesPageToFit(true);
-                viewer->setResInfo(resourceInfo());
-                viewer->setCaption(description_);
-                viewer->setChangeCaption(false);
-                viewer->setHidesBottomBarWhenPushed(true);
-                navigation->pushViewController(viewer, true);
-            }
+            if (actions_.showDocument) actions_.showDocument(*this);
             break;
         default:
             if (fileState_ != kNotOnDevice) {
@@ -291,11 +279,7 @@ void HVUIFileControl::downloadFile() {
 }
 
 void HVUIFileControl::selectFile() {
-    const auto navigation = Utils::getCurrentNavControllor();
-    if (!navigation) return;
-    auto chooser = std::make_shared<HVUIDocumentSelectController>();
-    chooser->setDelegate(std::static_pointer_cast<HVUIFileControl>(shared_from_this()));
-    navigation->pushViewController(chooser, true);
+    if (actions_.chooseDocument) actions_.chooseDocument(*this);
 }
 
 void HVUIFileControl::showMenu(UIGestureRecognizer& recognizer) {

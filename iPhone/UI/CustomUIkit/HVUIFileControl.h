@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Core/Model/HVModelDocument.h"
 #include "Core/Network/Resources/HVUpLoadListenerWeakRef.h"
 #include "Core/Utils/HVResourceInfo.h"
 #include "Platform/UIKit/UIButton.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectDelegete.h"
+#include "iPhone/UI/CustomUIkit/HVUIDocumentSelectDelegete.h"
 
 namespace quenta {
 
@@ -20,11 +22,11 @@ class UIProgressView;
 struct NSGetResourceDelegate;
 
 // The attachment chip: a small white button with a file's type icon, name and size. An open chip
-// (action 1) downloads the file into the document cache on a tap and opens it in the document
-// viewer on the next; a spinner and a progress bar follow a running download, also one another
-// screen started, and an upload of the same resource. A select chip (action 0) opens the document
-// chooser, and the chosen document fills it. Main thread only. Made with the init functions; a
-// subclass replaces the virtual steps.
+// (action 1) downloads the file into the document cache on a tap and has its owner show it on the
+// next; a spinner and a progress bar follow a running download, also one another screen started,
+// and an upload of the same resource. A select chip (action 0) has its owner offer the document
+// chooser, and the chosen document fills it (addFile). Main thread only. Made with the init
+// functions; a subclass replaces the virtual steps.
 class HVUIFileControl : public UIButton, public NSUploadResourceListener, public HVUIDocumentSelectDelegete {
 public:
     static constexpr int kActionSelect = 0;
@@ -33,6 +35,15 @@ public:
     static constexpr int kNotOnDevice = 0;
     static constexpr int kOnDevice = 1;
     static constexpr int kDownloading = 2;
+
+    // What the owner does for the chip: show its document, which is on the device (the document
+    // viewer), and let the user choose a document for a select chip (the chooser, answering the
+    // chip as its HVUIDocumentSelectDelegete). A tap that needs an action the owner did not give
+    // does nothing more.
+    struct Actions {
+        std::function<void(HVUIFileControl& chip)> showDocument;
+        std::function<void(HVUIFileControl& chip)> chooseDocument;
+    };
 
     static std::shared_ptr<HVUIFileControl> initWithAction(int action, const HVModelDocument& document);
     // A document of that name and size text, its other fields empty.
@@ -60,6 +71,9 @@ public:
     int action() const { return action_; }
     // "name,size": how a message stores its attachment's name.
     std::string attachmentName() const;
+    // The resource the chip names, as the document cache and the viewer take it.
+    HVResourceInfo resourceInfo() const;
+    void setActions(Actions actions) { actions_ = std::move(actions); }
 
     // Refills the chip from a document (the chooser's answer) and updates the state.
     void addFile(const HVModelDocument& document) override;
@@ -80,7 +94,7 @@ public:
     void downloadFile();
     // The tap of an open chip: download, show the file as present, or open it.
     virtual void openFile();
-    // The tap of a select chip: the document chooser.
+    // The tap of a select chip: the owner's chooser.
     void selectFile();
     // The short type handed to the download: the MIME type's, else the name's extension.
     std::string getExtension() const;
@@ -119,6 +133,7 @@ private:
     void layoutLabels();
 
     const int action_;
+    Actions actions_;
     std::string resourceId_;
     std::string fileName_;
     std::string description_;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "iPhone/UI/Documents/HVUIDocumentSelectDelegete.h"
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/CustomUIkit/HVUIDocumentSelectDelegete.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 
 namespace quenta {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Core/Utils/HVResourceInfo.h"
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 
 namespace quenta {
 

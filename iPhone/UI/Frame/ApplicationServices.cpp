@@ -3,6 +3,8 @@
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "Core/Utils/ScreenUtils.h"
+#include "Core/Utils/ShownConversation.h"
 #include "iPhone/UI/Frame/WindowToastPresenter.h"
 
 namespace quenta::ApplicationServices {
@@ -12,6 +14,7 @@ void install() {
     HVAudioConferenceRequest::installServiceHooks();
     HVServiceSyncManager::install();
     ToastPresenter::install(std::make_shared<WindowToastPresenter>());
+    ShownConversation::install(&ScreenUtils::isInChat);
 }
 
 }  // namespace quenta::ApplicationServices

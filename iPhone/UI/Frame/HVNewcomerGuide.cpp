@@ -13,7 +13,7 @@
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
-#include "iPhone/UI/Frame/ScreenLayout.h"
+#include "iPhone/UI/Base/ScreenLayout.h"
 
 namespace quenta {
 

@@ -18,7 +18,7 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
-#include "iPhone/UI/Chat/RQFaceData.h"
+#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "iPhone/UI/Contacts/HVUIContactListViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Frame/ApplicationServices.h"
@@ -77,7 +77,7 @@ HalvoAppDelegate_iPhone::~HalvoAppDelegate_iPhone() {
 }
 
 std::shared_ptr<HalvoAppDelegate_iPhone> HalvoAppDelegate_iPhone::sharedAppDelegate() {
-    return std::dynamic_pointer_cast<HalvoAppDelegate_iPhone>(UIApplication::sharedApplication().delegate());
+    return std::dynamic_pointer_cast<HalvoAppDelegate_iPhone>(current());
 }
 
 bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) {
@@ -98,7 +98,7 @@ bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& appli
 
     const auto settings = HVSettings::getInstance();
     if (settings->needShowNewcomerGuide()) {
-        showWindow(std::make_shared<HVNewcomerGuide>());
+        showNewcomerGuide();
     } else if (settings->canAutoLogin()) {
         PZAppStart::show();
         showMainWindow();
@@ -160,6 +160,8 @@ void HalvoAppDelegate_iPhone::showRegisterWindow(const std::string& mobile) {
 }
 
 void HalvoAppDelegate_iPhone::showUserAgreementWidow() { showWindow(std::make_shared<HVUserAgreement>()); }
+
+void HalvoAppDelegate_iPhone::showNewcomerGuide() { showWindow(std::make_shared<HVNewcomerGuide>()); }
 
 void HalvoAppDelegate_iPhone::addObservers() {
     if (hasAddObserver_) return;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "Core/Network/RetiredClient.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate.h"
+#include "iPhone/UI/Base/HalvoAppDelegate.h"
 
 namespace quenta {
 
@@ -40,7 +40,8 @@ public:
     HalvoAppDelegate_iPhone();
     ~HalvoAppDelegate_iPhone() override;
 
-    // The shared application's delegate; every screen reaches the delegate this way.
+    // The shared application's delegate as the working one, for the frame; the screens below use
+    // HalvoAppDelegate::current().
     static std::shared_ptr<HalvoAppDelegate_iPhone> sharedAppDelegate();
 
     // Window switching.
@@ -50,6 +51,7 @@ public:
     void showLoginWindow(const std::string& mobile) override;
     void showRegisterWindow(const std::string& mobile) override;
     void showUserAgreementWidow() override;
+    void showNewcomerGuide() override;
 
     // Tabs of the main window.
     void selectMessageTab();
@@ -66,7 +68,7 @@ public:
     // The wait view of the first import while one exists.
     const std::shared_ptr<HVWaitingView>& hvWaiting() const { return hvWaiting_; }
     // The update notice (also asked for by the more tab's version check).
-    void showUpdateAlert();
+    void showUpdateAlert() override;
     // The user's documents folder.
     static std::string applicationDocumentsDirectory();
 

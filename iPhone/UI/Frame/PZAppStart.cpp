@@ -3,7 +3,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Frame/ScreenLayout.h"
+#include "iPhone/UI/Base/ScreenLayout.h"
 
 namespace quenta {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Core/Model/HVModelUniversalContacter.h"
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 
 namespace quenta {
 

@@ -8,7 +8,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Frame/ScreenLayout.h"
+#include "iPhone/UI/Base/ScreenLayout.h"
 #include "iPhone/UI/Login/HVLogin.h"
 #include "iPhone/UI/Login/HVRegister.h"
 #include "iPhone/UI/Login/LoginViews.h"

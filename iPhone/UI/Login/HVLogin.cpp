@@ -11,7 +11,7 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Login/HVResetPassword.h"
 #include "iPhone/UI/Login/LoginViews.h"
 #include "iPhone/UI/Login/NotificationFields.h"
@@ -117,7 +117,7 @@ void HVLogin::loginResponse(const Notification& notification) {
         // The password field takes typing again, behind the alert.
         passwordInput_->becomeFirstResponder();
         ModalAlert::say(LoginViews::format(kLoginFailedText, outcome ? outcome->text() : std::string()));
-    } else if (const auto app = HalvoAppDelegate_iPhone::sharedAppDelegate()) {
+    } else if (const auto app = HalvoAppDelegate::current()) {
         app->showMainWindow();
     }
 }

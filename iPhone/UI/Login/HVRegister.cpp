@@ -7,7 +7,7 @@
 #include "Core/Utils/Outcome.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Login/LoginViews.h"
 #include "iPhone/UI/Login/NotificationFields.h"
 #include "iPhone/UI/Login/PasswordRule.h"
@@ -80,7 +80,7 @@ void HVRegister::registerResponse(const Notification& notification) {
     if (const auto outcome = Outcome::from(notification); !outcome || !outcome->succeeded()) {
         return ModalAlert::say(kRegisterFailedText);
     }
-    if (const auto app = HalvoAppDelegate_iPhone::sharedAppDelegate()) app->showMainWindow();
+    if (const auto app = HalvoAppDelegate::current()) app->showMainWindow();
 }
 
 }  // namespace quenta

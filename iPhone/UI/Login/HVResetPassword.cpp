@@ -6,7 +6,7 @@
 #include "Core/Utils/ModalAlert.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Login/LoginViews.h"
 #include "iPhone/UI/Login/PasswordRule.h"
 #include "iPhone/UI/Login/RequestDelegates.h"
@@ -72,7 +72,7 @@ void HVResetPassword::onRequestResponse(HVRequest& request) {
     }
     // Showing the main window lets the start window, and this screen with it, go.
     const auto keepAlive = shared_from_this();
-    if (const auto app = HalvoAppDelegate_iPhone::sharedAppDelegate()) app->showMainWindow();
+    if (const auto app = HalvoAppDelegate::current()) app->showMainWindow();
     SessionMaintainer::getInstance()->connectAndLogin();
 }
 

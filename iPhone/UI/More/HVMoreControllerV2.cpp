@@ -20,8 +20,7 @@
 #include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "iPhone/UI/Frame/HVNewcomerGuide.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Login/HVChangePasswordController.h"
 #include "iPhone/UI/More/FirstWindow.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
@@ -198,8 +197,7 @@ void HVMoreControllerV2::didSelectRow(UITableView& table, NSIndexPath indexPath)
             checkVersion();
             break;
         case kRowGuide:
-            if (const auto delegate = HalvoAppDelegate_iPhone::sharedAppDelegate())
-                delegate->showWindow(std::make_shared<HVNewcomerGuide>());
+            if (const auto delegate = HalvoAppDelegate::current()) delegate->showNewcomerGuide();
             break;
         case kRowAbout:
             push(std::make_shared<HVMoreAbout>());
@@ -225,7 +223,7 @@ void HVMoreControllerV2::checkVersion() {
         return;
     }
     if (HVSettings::getInstance()->needUpdate()) {
-        if (const auto delegate = HalvoAppDelegate_iPhone::sharedAppDelegate()) delegate->showUpdateAlert();
+        if (const auto delegate = HalvoAppDelegate::current()) delegate->showUpdateAlert();
         return;
     }
     // A new delegate for each check, so that the answer of an earlier one reaches nobody.
@@ -261,7 +259,7 @@ void HVMoreControllerV2::clickedButtonAtIndex(UIActionSheet& sheet, int32_t inde
     sheet.dismissWithClickedButtonIndex(index, false);
     if (sheet.tag() != kSignOutSheetTag || index != 0) return;
     HVServiceInit::getInstance()->switchUser();
-    if (const auto delegate = HalvoAppDelegate_iPhone::sharedAppDelegate()) delegate->showGetCheckCodeWidow();
+    if (const auto delegate = HalvoAppDelegate::current()) delegate->showGetCheckCodeWidow();
 }
 
 void HVMoreControllerV2::loginButtonPressed() {

@@ -19,7 +19,8 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/SystemSoundPlayer.h"
-#include "Core/Utils/Utils.h"
+#include "Core/Utils/ScreenUtils.h"
+#include "Core/Utils/ShownConversation.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "tests/Core/Business/BusinessStoreFixture.h"
@@ -51,6 +52,7 @@ protected:
         HVSettings::reset();
         HVSettings::getInstance()->setLoginMobileNumber(kMobile);
         HVUserMessageBuzManager::resetCache();
+        ShownConversation::install(&ScreenUtils::isInChat);
         tabs->setViewControllers({navigation});
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();
@@ -70,6 +72,7 @@ protected:
         window->close();
         HVSettings::setSystemSoundPlayer(nullptr);
         HVUserMessageBuzManager::resetCache();
+        ShownConversation::install(nullptr);
     }
 
     static std::shared_ptr<HVModelMessage> received(const std::string& from, int64_t serverId, int64_t date,
@@ -107,7 +110,7 @@ protected:
     HVUserMessageBuzManager userMessages;
     std::vector<std::string> messagePosts;
     int64_t lastServerId = 0;
-    // The conversation screen on the current tab's navigation stack, as Utils::isInChat reads it.
+    // The conversation screen on the current tab's navigation stack, as ScreenUtils::isInChat reads it.
     struct OneToOneScreen : UIViewController, ConversationScreen {
         bool isSingleConversation() const override { return true; }
     };

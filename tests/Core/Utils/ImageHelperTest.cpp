@@ -7,6 +7,7 @@
 
 #include "Core/Utils/ImageHelper.h"
 #include "Core/Utils/ImageHelperCategories.h"
+#include "Core/Utils/ViewImages.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -267,7 +268,7 @@ TEST_F(ImageHelperTest, ViewsRenderWithTheirSubviewsAndRoundedAvatarsComeFromFil
     auto picture = std::make_shared<UIImageView>(makeRect(10, 0, 10, 10));
     picture->setImage(flat(5, 5, {255, 0, 0, 255}));
     canvas->addSubview(picture);
-    const auto rendered = ImageHelper::imageFromView(*canvas);
+    const auto rendered = ViewImages::imageFromView(*canvas);
     ASSERT_NE(rendered, nullptr);
     EXPECT_EQ(rendered->scale(), 1);
     EXPECT_EQ(at(rendered, 5, 5), (Pixel{0, 0, 255, 255}));
@@ -281,21 +282,21 @@ TEST_F(ImageHelperTest, ViewsRenderWithTheirSubviewsAndRoundedAvatarsComeFromFil
         std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
         std::ofstream(text) << "not a picture";
     }
-    const auto avatar = ImageHelper::getImageByRoundWithFileName(png);
+    const auto avatar = ViewImages::getImageByRoundWithFileName(png);
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(avatar->frame(), makeRect(0, 0, 48, 48));
     EXPECT_TRUE(avatar->layer().masksToBounds);
     EXPECT_EQ(avatar->layer().cornerRadius, 3);
     EXPECT_EQ(avatar->layer().rasterizationScale, 2);
-    const auto avatarImage = ImageHelper::imageFromView(*avatar);
+    const auto avatarImage = ViewImages::imageFromView(*avatar);
     EXPECT_EQ(at(avatarImage, 0, 0)[3], 0);
     EXPECT_EQ(at(avatarImage, 24, 24)[3], 255);
 
-    EXPECT_EQ(ImageHelper::getImageRoundWithFileName(png, makeRect(1, 2, 30, 40))->frame(), makeRect(1, 2, 30, 40));
-    EXPECT_EQ(ImageHelper::getImageByRoundWithFileName(text), nullptr);
-    EXPECT_EQ(ImageHelper::getImageByRoundWithFileName(folder.path() / "missing.png"), nullptr);
-    EXPECT_EQ(ImageHelper::getImageByRoundWithImageView(nullptr), nullptr);
-    EXPECT_EQ(ImageHelper::imageFromView(view)->size(), (Size{20, 10}));
+    EXPECT_EQ(ViewImages::getImageRoundWithFileName(png, makeRect(1, 2, 30, 40))->frame(), makeRect(1, 2, 30, 40));
+    EXPECT_EQ(ViewImages::getImageByRoundWithFileName(text), nullptr);
+    EXPECT_EQ(ViewImages::getImageByRoundWithFileName(folder.path() / "missing.png"), nullptr);
+    EXPECT_EQ(ViewImages::getImageByRoundWithImageView(nullptr), nullptr);
+    EXPECT_EQ(ViewImages::imageFromView(view)->size(), (Size{20, 10}));
 }
 
 TEST_F(ImageHelperTest, MissingPicturesGiveNothing) {
@@ -306,7 +307,7 @@ TEST_F(ImageHelperTest, MissingPicturesGiveNothing) {
     EXPECT_EQ(ImageHelper::convertImgae(nullptr), nullptr);
     EXPECT_EQ(VXProportionalFill::imageByScalingAndCroppingForSizeEx(flat(10, 10), {0, 0}), nullptr);
     EXPECT_EQ(PureColor::colorizeImage(nullptr, UIColor::white(1)), nullptr);
-    EXPECT_EQ(ImageHelper::imageFromView(UIView()), nullptr);
+    EXPECT_EQ(ViewImages::imageFromView(UIView()), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "Core/Utils/ConversationScreen.h"
 #include "Core/Utils/DeviceFacts.h"
+#include "Core/Utils/ScreenUtils.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/PNGCodec.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -58,55 +59,55 @@ protected:
 
 TEST_F(UtilsScreenTest, TheCurrentNavigationControllerIsTheSelectedTabsAndTellsWhichChatIsOpen) {
     tabs->setSelectedIndex(0);
-    EXPECT_EQ(Utils::getCurrentNavControllor(), messages);
-    EXPECT_FALSE(Utils::isInChat(true));
-    EXPECT_FALSE(Utils::isInChat(false));
+    EXPECT_EQ(ScreenUtils::getCurrentNavControllor(), messages);
+    EXPECT_FALSE(ScreenUtils::isInChat(true));
+    EXPECT_FALSE(ScreenUtils::isInChat(false));
 
     messages->pushViewController(std::make_shared<ConversationStandIn>(false), false);
     messages->pushViewController(std::make_shared<UIViewController>(), false);  // a screen above the chat
-    EXPECT_TRUE(Utils::isInChat(false));
-    EXPECT_FALSE(Utils::isInChat(true));
+    EXPECT_TRUE(ScreenUtils::isInChat(false));
+    EXPECT_FALSE(ScreenUtils::isInChat(true));
 
     tabs->setSelectedIndex(1);
-    EXPECT_EQ(Utils::getCurrentNavControllor(), contacts);
-    EXPECT_FALSE(Utils::isInChat(false));
+    EXPECT_EQ(ScreenUtils::getCurrentNavControllor(), contacts);
+    EXPECT_FALSE(ScreenUtils::isInChat(false));
     contacts->pushViewController(std::make_shared<ConversationStandIn>(true), false);
-    EXPECT_TRUE(Utils::isInChat(true));
+    EXPECT_TRUE(ScreenUtils::isInChat(true));
 
-    const Size display = Utils::sizeOfDisplayArea();
+    const Size display = ScreenUtils::sizeOfDisplayArea();
     const Rect frame = UIApplication::sharedApplication().applicationFrame();
     EXPECT_EQ(display.width, frame.size.width);
     EXPECT_EQ(display.height, frame.size.height - contacts->navigationBar()->frame().size.height);
     EXPECT_GT(contacts->navigationBar()->frame().size.height, 0);
 
     window->setRootViewController(messages);  // no tabs: no current navigation controller
-    EXPECT_FALSE(Utils::getCurrentNavControllor());
-    EXPECT_FALSE(Utils::isInChat(false));
-    EXPECT_EQ(Utils::sizeOfDisplayArea(), frame.size);
+    EXPECT_FALSE(ScreenUtils::getCurrentNavControllor());
+    EXPECT_FALSE(ScreenUtils::isInChat(false));
+    EXPECT_EQ(ScreenUtils::sizeOfDisplayArea(), frame.size);
 }
 
 TEST_F(UtilsScreenTest, TheKeyboardIsVisibleWhileTheKeyWindowHoldsTheFirstResponder) {
     auto field = std::make_shared<UITextField>(makeRect(0, 100, 200, 30));
     window->addSubview(field);
-    EXPECT_FALSE(Utils::isKeyboardVisible());
+    EXPECT_FALSE(ScreenUtils::isKeyboardVisible());
     ASSERT_TRUE(field->becomeFirstResponder());
-    EXPECT_TRUE(Utils::isKeyboardVisible());
+    EXPECT_TRUE(ScreenUtils::isKeyboardVisible());
 
     auto other = std::make_shared<UIWindow>();
     other->makeKeyAndVisible();
-    EXPECT_FALSE(Utils::isKeyboardVisible());  // the responder is in a window that is not key
+    EXPECT_FALSE(ScreenUtils::isKeyboardVisible());  // the responder is in a window that is not key
 }
 
 TEST_F(UtilsScreenTest, CallsOpenTheCleanedNumberOrSayTheDeviceCannotCall) {
     useDevice("iPhone");
-    Utils::mobileCall("138-0013 (8000)");
-    Utils::mobileCallAsk("+86 138 0013 8000");
+    ScreenUtils::mobileCall("138-0013 (8000)");
+    ScreenUtils::mobileCallAsk("+86 138 0013 8000");
     EXPECT_EQ(UIApplication::sharedApplication().openedURLs(),
               (std::vector<std::string>{"tel:13800138000", "telprompt:+8613800138000"}));
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
 
     useDevice("iPod touch");
-    Utils::mobileCall("13800138000");
+    ScreenUtils::mobileCall("13800138000");
     EXPECT_EQ(UIApplication::sharedApplication().openedURLs().size(), 2u);
     const auto alerts = UIAlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/UIKit/UIApplication.h"
+#include "Platform/Net/NetworkActivityIndicator.h"
 #include "tests/support/TinyHTTPServer.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -45,14 +45,14 @@ TEST_F(HVConnectionTest, PostsTheXMLAndHandsTheAnswerToTheHook) {
     server.answer("/service/query%20one", answer);
 
     connection->post("http://127.0.0.1:" + std::to_string(server.port()) + "/service/query one?q=a&b=[1]", xml);
-    EXPECT_TRUE(UIApplication::sharedApplication().networkActivityIndicatorVisible());
+    EXPECT_TRUE(NetworkActivityIndicator::isVisible());
     waitFor([&] { return settled(); }, "the answer");
 
     ASSERT_TRUE(connection->failures.empty()) << connection->failures[0].description;
     ASSERT_EQ(connection->finished, std::vector<std::string>{answer});
     EXPECT_EQ(connection->dataString(), answer);
     EXPECT_EQ(connection->bufData(), toBytes(answer));
-    EXPECT_FALSE(UIApplication::sharedApplication().networkActivityIndicatorVisible());
+    EXPECT_FALSE(NetworkActivityIndicator::isVisible());
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -87,7 +87,7 @@ TEST_F(HVConnectionTest, ARefusedConnectionCallsTheFailureHook) {
     ASSERT_EQ(connection->failures.size(), 1u);
     EXPECT_FALSE(connection->failures[0].description.empty());
     EXPECT_TRUE(connection->finished.empty());
-    EXPECT_FALSE(UIApplication::sharedApplication().networkActivityIndicatorVisible());
+    EXPECT_FALSE(NetworkActivityIndicator::isVisible());
 }
 
 }  // namespace

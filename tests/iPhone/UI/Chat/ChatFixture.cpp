@@ -5,7 +5,7 @@
 
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/UIKit/UIImage.h"
-#include "iPhone/UI/Chat/RQFaceData.h"
+#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 
 namespace quenta::test {
 

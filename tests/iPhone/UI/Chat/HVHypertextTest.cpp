@@ -5,7 +5,7 @@
 #include "Platform/UIKit/UIButton.h"
 #include "iPhone/UI/Chat/HVHypertextView.h"
 #include "iPhone/UI/Chat/HypertextTokens.h"
-#include "iPhone/UI/Chat/RQFaceData.h"
+#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "iPhone/UI/Documents/MapViewController.h"
 #include "tests/iPhone/UI/Chat/ChatFixture.h"
 #include "tests/support/ScreenTest.h"

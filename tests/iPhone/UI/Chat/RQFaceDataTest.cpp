@@ -1,4 +1,4 @@
-#include "iPhone/UI/Chat/RQFaceData.h"
+#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "Platform/UIKit/UIProgressView.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileTableView.h"
+#include "iPhone/UI/Documents/DocumentScreenActions.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "tests/iPhone/UI/CustomUIkit/ImageServiceFixture.h"
@@ -89,6 +90,7 @@ private:
 TEST_F(HVUIFileControlTest, AnOpenChipDownloadsOnTheFirstTapAndOpensTheViewerOnTheNext) {
     storeDocument("plan-id", "plan.pdf", "application/pdf");
     auto chip = HVUIFileControl::initWithAction(1, document("plan-id", "plan.pdf", "application/pdf"));
+    chip->setActions(documentScreenActions());
     show(chip);
     EXPECT_EQ(chip->frame(), (Rect{{0, 0}, {200, 50}}));
     EXPECT_EQ(chip->fileState(), 0);
@@ -213,6 +215,10 @@ TEST_F(HVUIFileControlTest, ASelectChipOpensTheChooserAndTakesTheChosenDocument)
     show(chip);
     EXPECT_EQ(chip->frame().size, (Size{150, 50}));
     EXPECT_EQ(chip->fileState(), 1);
+    // Without its owner's actions the chip opens nothing.
+    driver().tap(*chip);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    chip->setActions(documentScreenActions());
     driver().tap(*chip);
     auto chooser = std::dynamic_pointer_cast<HVUIDocumentSelectController>(navigation->topViewController());
     ASSERT_TRUE(chooser);

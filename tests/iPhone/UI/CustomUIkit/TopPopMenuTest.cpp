@@ -4,7 +4,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/CustomUIkit/HVUITopQnMsgMenu.h"
+#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "tests/support/ScreenTest.h"

@@ -10,7 +10,7 @@
 #include "Platform/Foundation/PercentEscapes.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UIImage.h"
-#include "iPhone/UI/Chat/RQFaceData.h"
+#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileType.h"
 #include "iPhone/UI/Frame/HVNewcomerGuide.h"
 

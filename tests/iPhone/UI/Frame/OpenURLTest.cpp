@@ -25,7 +25,7 @@
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 #include "iPhone/UI/Frame/OpenURLHandler.h"
 #include "iPhone/UI/Frame/PaymentReport.h"
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 #include "tests/support/TinyHTTPServer.h"
 #include "tests/Core/Utils/CryptoTestKeys.h"
 #include "tests/support/ScreenTest.h"

@@ -1,4 +1,4 @@
-#include "iPhone/UI/CustomUIkit/HVUITopQnMsgMenu.h"
+#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"

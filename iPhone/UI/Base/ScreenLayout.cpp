@@ -1,4 +1,4 @@
-#include "iPhone/UI/Frame/ScreenLayout.h"
+#include "iPhone/UI/Base/ScreenLayout.h"
 
 #include "Platform/UIKit/UIScreen.h"
 

@@ -12,11 +12,15 @@ namespace quenta {
 
 class UIViewController;
 
-// The base of the application delegate: it owns the application's only window. The window
-// operations do nothing here; the working delegate switches between start windows and the main
-// window.
+// The base of the application delegate: it owns the application's only window and names what the
+// screens ask of the application. The screens reach the delegate only through this base (current());
+// the operations do nothing here, the working delegate above the screens switches between start
+// windows and the main window.
 class HalvoAppDelegate : public UIApplicationDelegate, public UIAlertViewDelegate {
 public:
+    // The shared application's delegate; none while the application has no delegate of this kind.
+    static std::shared_ptr<HalvoAppDelegate> current();
+
     std::shared_ptr<UIWindow> window;
     // Entries into the background so far.
     int32_t backgroudCount = 0;
@@ -32,6 +36,10 @@ public:
     virtual void showGetCheckCodeWidow() {}
     virtual void showMainWindow() {}
     virtual void showWindow(std::shared_ptr<UIViewController> /*controller*/) {}
+    // The first-use guide as the window's screen.
+    virtual void showNewcomerGuide() {}
+    // The notice of a newer version (the more tab's version check asks for it).
+    virtual void showUpdateAlert() {}
     void showAlerView(const std::string& /*text*/) {}
 };
 

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 
 #include "Platform/UIKit/UILabel.h"
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "Platform/UIKit/Geometry.h"
+
+namespace quenta {
+
+class UINavigationController;
+
+// What the screens ask of the window they are shown in: the navigation stack of the current tab,
+// the keyboard, the room left for a screen, and phone calls. Part of the UI helpers library, which
+// links the view toolkit; the client core below the screens does not.
+class ScreenUtils {
+public:
+    // The selected tab's navigation controller of the key window's tab bar controller, on which
+    // screens are pushed; none when the key window shows no tabs or the tab is no navigation
+    // controller.
+    static std::shared_ptr<UINavigationController> getCurrentNavControllor();
+    // True when the key window holds the first responder.
+    static bool isKeyboardVisible();
+    // The application frame's size less the height of the current navigation bar.
+    static Size sizeOfDisplayArea();
+    // True when the current tab's navigation stack holds a one-to-one conversation screen (single)
+    // or a group conversation screen (not single); see ConversationScreen.
+    static bool isInChat(bool single);
+    // Opens "tel:" (mobileCallAsk: "telprompt:", the phone asks first) with the number cleaned by
+    // filterMobileNumber; a device that cannot call says "不能拨打电话！" instead.
+    static void mobileCall(std::string_view number);
+    static void mobileCallAsk(std::string_view number);
+};
+
+}  // namespace quenta
