@@ -171,6 +171,7 @@ void GroupListViewController::viewDidLoad() {
     topSearchDisplayControlller_->setSearchResultsDataSource(dataSource_);
     topSearchDisplayControlller_->setSearchResultsDelegate(tableDelegate_);
     topSearchDisplayControlller_->searchResultsTableView()->setRowHeight(kRowHeight);
+    topSearchDisplayControlller_->searchResultsTableView()->setBackgroundColor(UIColor::white(1));
 
     converList_ = HVMessageGroupBuzManager().findAllMsgGroups();
     topMenuView_ = std::make_shared<HVUITopQnMsgMenu>(self, menuButton_);

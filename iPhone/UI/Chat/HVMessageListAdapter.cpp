@@ -54,7 +54,7 @@ bool runsThrough(const std::string& keyword, size_t p, const std::vector<std::st
 
 std::shared_ptr<HVMessageListAdapter> HVMessageListAdapter::adapterWithPersonal(
     std::shared_ptr<HVModelPersonalMsgGroup> personal) {
-    auto adapter = std::shared_ptr<HVMessageListAdapter>(new HVMessageListAdapter(kPersonal));
+    auto adapter = std::make_shared<HVMessageListAdapter>(Made{}, kPersonal);
     adapter->personal_ = std::move(personal);
     return adapter;
 }
@@ -62,14 +62,14 @@ std::shared_ptr<HVMessageListAdapter> HVMessageListAdapter::adapterWithPersonal(
 std::shared_ptr<HVMessageListAdapter> HVMessageListAdapter::adapterWithMessageGroup(
     std::shared_ptr<HVModelMessageGroup> group) {
     const int64_t mode = group ? group->mode.value_or(0) : 0;
-    auto adapter = std::shared_ptr<HVMessageListAdapter>(
-        new HVMessageListAdapter(mode == kModeSms || mode == kModeMassSend ? kSmsGroup : kGroup));
+    auto adapter =
+        std::make_shared<HVMessageListAdapter>(Made{}, mode == kModeSms || mode == kModeMassSend ? kSmsGroup : kGroup);
     adapter->group_ = std::move(group);
     return adapter;
 }
 
 std::shared_ptr<HVMessageListAdapter> HVMessageListAdapter::adapterWithSystemMessage() {
-    auto adapter = std::shared_ptr<HVMessageListAdapter>(new HVMessageListAdapter(kSystem));
+    auto adapter = std::make_shared<HVMessageListAdapter>(Made{}, kSystem);
     adapter->sysMessage_ = HVSysMessageDataManager().getLastSysMessage();
     return adapter;
 }

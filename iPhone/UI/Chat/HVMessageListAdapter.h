@@ -59,7 +59,12 @@ public:
     static void sortNewestFirst(std::vector<std::shared_ptr<HVMessageListAdapter>>& rows);
 
 private:
-    explicit HVMessageListAdapter(int32_t type) : type_(type) {}
+    struct Made {};  // only the factories above make adapters
+
+public:
+    HVMessageListAdapter(Made, int32_t type) : type_(type) {}
+
+private:
 
     int32_t type_;
     std::shared_ptr<HVModelPersonalMsgGroup> personal_;
