@@ -10,7 +10,10 @@
 #include "Core/Business/Request/HVDeleteQunMessagesRequest.h"
 #include "Core/Business/UserMessageManager.h"
 #include "Core/Model/HVModelContact.h"
+#include "Core/Model/HVModelDocument.h"
+#include "Core/Model/DialogId.h"
 #include "Core/Model/HVModelUniversalContacter.h"
+#include "Core/Model/MessageKinds.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -24,16 +27,19 @@
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Chat/HVChatCellView.h"
 #include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVChatTableViewCell.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/Contacts/MySelfCardViewController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
@@ -47,9 +53,7 @@ namespace quenta {
 
 namespace {
 
-constexpr int64_t kPersonalMessage = 1;
 constexpr int64_t kSentByUser = 1;
-constexpr int64_t kSending = 1;
 constexpr int kOwnHead = 3;
 constexpr int kOtherHead = 9;
 constexpr int32_t kSurvey = 4;
@@ -57,6 +61,8 @@ constexpr int kGroupOnlineOnly = 3;
 constexpr int kMassSend = 2;
 constexpr Duration kPullDownLoad = std::chrono::seconds(2);
 constexpr Duration kForwardDelay = std::chrono::milliseconds(200);
+constexpr Duration kReplyScrollDelay = std::chrono::milliseconds(200);
+constexpr int kNoNoticeSwitch = 0;
 constexpr const char* kSurveyPath = "/m/activity/mobileJoin/";
 const UIColor kBackground = UIColor::rgba(1, 1, 250.0 / 255);
 
@@ -73,6 +79,10 @@ HVUISingleChatDetailController::HVUISingleChatDetailController() {
     };
     cellDelegate_->resendMsg = [this](const HVChatCellViewelegate::Model& data) { resendMsg(data); };
     cellDelegate_->dispatchMsg = [this](const HVChatCellViewelegate::Model& data) { dispatchMsg(data); };
+    cellDelegate_->replyMsg = [this](const HVChatCellViewelegate::Model& data) { replyMsg(data); };
+    cellDelegate_->hiddenAllInput = [this] {
+        if (msgTextField_) msgTextField_->resignResponder();
+    };
     cellDelegate_->favMsg = [](int64_t serverID) { HVFavoriteRequest::getInstance().createFavorite(serverID, 0); };
     cellDelegate_->showContacterDetail = [this](HVUIImageControl& head) { showContacterDetail(head.tag()); };
     cellDelegate_->showActivity = [this](int64_t refId, int32_t category) { showActivity(refId, category); };
@@ -131,7 +141,7 @@ void HVUISingleChatDetailController::buildTableCallbacks() {
     tableDelegate_->titleForDeleteConfirmationButtonForRowAtIndexPath = [](UITableView&, NSIndexPath) {
         return std::string("删除");
     };
-    tableDelegate_->closeKeyboard = [] {};
+    tableDelegate_->closeKeyboard = [this] { resignResponder(); };
 }
 
 void HVUISingleChatDetailController::loadView() {
@@ -156,6 +166,11 @@ void HVUISingleChatDetailController::loadView() {
     detailTableView_->setDataSource(dataSource_);
     detailTableView_->setTableDelegate(tableDelegate_);
     root->addSubview(detailTableView_);
+
+    msgTextField_ = HVFaceRichTextEditView::initWithFrame(Rect{0, size.height - kInputBarHeight, size.width, kInputBarHeight},
+                                                          kNoNoticeSwitch);
+    msgTextField_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleTopMargin);
+    root->addSubview(msgTextField_);
 
     auto back = UIButton::buttonWithType(UIButton::ButtonType::custom);
     back->setFrame(Rect{0, 0, 51, 32});
@@ -200,6 +215,7 @@ void HVUISingleChatDetailController::loadView() {
 void HVUISingleChatDetailController::viewDidLoad() {
     const auto self = std::dynamic_pointer_cast<HVUISingleChatDetailController>(shared_from_this());
     refreshHeaderView_->setDelegate(std::static_pointer_cast<PLRRefreshTableHeaderDelegate>(self));
+    msgTextField_->setDelegate(std::static_pointer_cast<HVRichTextEditDelegate>(self));
     HVNotificationCenter::addObserver(
         this, [this](const Notification& note) { refreshMessages(note, -1); }, HVUserMessageBuzManager::kCurrentMessage);
     HVNotificationCenter::addObserver(
@@ -236,7 +252,7 @@ void HVUISingleChatDetailController::refreshTableView(int position) {
     const size_t oldCount = chatMsgArray_.size();
     chatMsgArray_.clear();
     chatSectionArray_.clear();
-    if (const auto messages = HVUserMessageBuzManager().getMessageList(peerMobile())) {
+    if (const auto messages = HVUserMessageBuzManager().getMessageList(DialogId::personal(peerMobile()))) {
         for (const auto& message : *messages) appendMessageToArray(message);
     }
     detailTableView_->reloadData();
@@ -298,7 +314,7 @@ std::shared_ptr<UITableViewCell> HVUISingleChatDetailController::cellForSection(
         cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
     }
     const auto& message = chatMsgArray_.at(section);
-    if (message->state && message->chatData) message->chatData->sendState = static_cast<int32_t>(*message->state);
+    if (message->state && message->chatData) message->chatData->sendState = message->sendState();
     const auto inside = cell->contentView()->subviews();
     for (const auto& subview : inside) subview->removeFromSuperview();
     auto bubble = createChatCellView(section);
@@ -353,8 +369,8 @@ void HVUISingleChatDetailController::refreshMessages(const Notification& notific
 }
 
 void HVUISingleChatDetailController::getHistoryMessage() {
-    const std::string dialog = peerMobile();
-    Dispatch::globalQueue().async([dialog] { HVUserMessageBuzManager().getMoreHistoryMessage(dialog); });
+    Dispatch::globalQueue().async(
+        [dialog = DialogId::personal(peerMobile())] { HVUserMessageBuzManager().getMoreHistoryMessage(dialog); });
 }
 
 void HVUISingleChatDetailController::plrRefreshTableHeaderDidTriggerRefresh(PLRRefreshTableHeaderView&) {
@@ -458,9 +474,9 @@ std::shared_ptr<HVModelMessage> HVUISingleChatDetailController::newOwnMessage() 
     message->selfMobile = HVSettings::getInstance()->loginMobileNumber();
     message->readed = 0;
     message->flags = kSentByUser;
-    message->state = kSending;
+    message->setSendState(SendState::sending);
     message->date = CoreUtils::getLongFormatWithNowDate();
-    message->messageType = kPersonalMessage;
+    message->setKind(MessageKind::personal);
     message->category = 0;
     return message;
 }
@@ -474,36 +490,33 @@ void HVUISingleChatDetailController::sendOutgoing(const Outgoing& outgoing, std:
     auto message = newOwnMessage();
     message->msgText = outgoing.text;
     message->contentType = 0;
-    const auto self = std::static_pointer_cast<HVUISingleChatDetailController>(shared_from_this());
-    Dispatch::globalQueue().async([self, message, outgoing, sent = std::move(sent)]() mutable {
-        if (outgoing.fileResourceId) {
-            message->attachResID = outgoing.fileResourceId;
-            message->attachmentName = outgoing.fileName;
-            message->mimeType = outgoing.fileMimeType;
-            message->contentType = 1;
-        } else if (outgoing.picture) {
-            message->attachResID = CoreUtils::writeImageToLocalWithData(*outgoing.picture);
-            message->mimeType = "image/jpeg";
-            message->contentType = 1;
-        }
-        HVUserMessageBuzManager().addMessage(message, 1);
-        Dispatch::async_main([self, message, sent = std::move(sent)]() mutable { self->storeAndSend(message, std::move(sent)); });
-    });
+    if (outgoing.fileResourceId) {
+        message->attachResID = outgoing.fileResourceId;
+        message->attachmentName = outgoing.fileName;
+        message->mimeType = outgoing.fileMimeType;
+        message->contentType = 1;
+    } else if (outgoing.picture) {
+        message->attachResID = CoreUtils::writeImageToLocalWithData(*outgoing.picture);
+        message->mimeType = "image/jpeg";
+        message->contentType = 1;
+    }
+    // Stored and handed over here, in the order the user sent them: background tasks could
+    // store and send two quick messages the other way round.
+    HVUserMessageBuzManager().addMessage(message, 1);
+    storeAndSend(message, std::move(sent));
 }
 
 void HVUISingleChatDetailController::storeAndSend(const std::shared_ptr<HVModelMessage>& message,
                                                  std::function<void()> sent) {
+    msgTextField_->setIsBroadcaseMode(false);
     detailTableView_->reloadData();
     autoLocalizePosition();
     if (sent) sent();
-    const std::string peer = peerMobile();
-    Dispatch::globalQueue().async([message, peer] {
-        message->dialogId = peer;
-        message->flags = kSentByUser;
-        message->state = kSending;
-        message->date = CoreUtils::getLongFormatWithNowDate();
-        UserMessageManager::getInstance().sendInstantMsg(message);
-    });
+    message->dialogId = peerMobile();
+    message->flags = kSentByUser;
+    message->setSendState(SendState::sending);
+    message->date = CoreUtils::getLongFormatWithNowDate();
+    UserMessageManager::getInstance().sendInstantMsg(message);
 }
 
 void HVUISingleChatDetailController::resendMsg(const std::shared_ptr<HVChatData>& data) {
@@ -533,7 +546,18 @@ void HVUISingleChatDetailController::dispatchMsg(const std::shared_ptr<HVChatDat
 }
 
 void HVUISingleChatDetailController::autoSendMessage() {
-    if (resInfo_ || !chatData_) return;
+    if (resInfo_ && !resInfo_->resID().value_or("").empty()) {
+        autoLocalizePosition();
+        HVModelDocument document;
+        document.mimeType = resInfo_->resMimeType();
+        document.documentName = resInfo_->resName();
+        document.resourceId = resInfo_->resID();
+        document.showSize = CoreUtils::getDocFileSizeNameWithResInfo(*resInfo_);
+        msgTextField_->addFile(document);
+        msgTextField_->becomeResponder();
+        return;
+    }
+    if (!chatData_) return;
     std::weak_ptr<UIViewController> weak = weak_from_this();
     UIBlockAlertView::confirmWithDeal(
         [weak](bool confirmed) {
@@ -571,6 +595,85 @@ std::string HVUISingleChatDetailController::replyText(const HVChatData& data) co
         }
     }
     return text;
+}
+
+void HVUISingleChatDetailController::sendMsg() {
+    Outgoing outgoing;
+    outgoing.text = msgTextField_->getSendMsgText();
+    if (const auto& file = msgTextField_->fileControl(); file && !file->resourceId().empty()) {
+        outgoing.fileResourceId = file->resourceId();
+        outgoing.fileName = file->attachmentName();
+        outgoing.fileMimeType = file->mimeType();
+    } else {
+        outgoing.picture = msgTextField_->getSendMsgImgData();
+    }
+    if (outgoing.text.empty() && !outgoing.fileResourceId && !outgoing.picture) return;
+    std::weak_ptr<HVFaceRichTextEditView> bar = msgTextField_;
+    sendOutgoing(outgoing, [bar] {
+        if (const auto shown = bar.lock()) shown->clearMsgData();
+    });
+}
+
+void HVUISingleChatDetailController::replyMsg(const std::shared_ptr<HVChatData>& data) {
+    if (!data) return;
+    msgTextField_->setMsgText(replyText(*data), true);
+    std::weak_ptr<HVFaceRichTextEditView> bar = msgTextField_;
+    RunLoop::main().postAfter(kReplyScrollDelay, [bar] {
+        if (const auto shown = bar.lock()) shown->scrollToTop();
+    });
+}
+
+// Input bar and keyboard ---------------------------------------------------------------------------
+
+void HVUISingleChatDetailController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    HVNotificationCenter::addObserver(
+        this, [this](const Notification& note) { keyboardWillShow(note); }, UIKeyboardWillShowNotification);
+    HVNotificationCenter::addObserver(
+        this, [this](const Notification& note) { keyboardWillHide(note); }, UIKeyboardWillHideNotification);
+}
+
+void HVUISingleChatDetailController::viewWillDisappear(bool animated) {
+    UIViewController::viewWillDisappear(animated);
+    HVNotificationCenter::removeObserver(this, UIKeyboardWillShowNotification);
+    HVNotificationCenter::removeObserver(this, UIKeyboardWillHideNotification);
+}
+
+void HVUISingleChatDetailController::keyboardWillShow(const Notification& notification) {
+    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
+    if (found == notification.userInfo().end()) return;
+    const auto* screenFrame = std::any_cast<Rect>(&found->second);
+    if (!screenFrame) return;
+    const auto keyboard = view()->convertRectFromView(*screenFrame, nullptr);
+    const double top = keyboard ? keyboard->origin.y : view()->bounds().size.height;
+    Rect bar = msgTextField_->frame();
+    bar.origin.y = top - bar.size.height;
+    msgTextField_->setFrame(bar);
+    Rect table = detailTableView_->frame();
+    table.size.height = bar.origin.y - table.origin.y;
+    detailTableView_->setFrame(table);
+    autoLocalizePosition();
+}
+
+void HVUISingleChatDetailController::keyboardWillHide(const Notification&) {
+    const Size size = view()->bounds().size;
+    Rect bar = msgTextField_->frame();
+    bar.origin.y = size.height - bar.size.height;
+    msgTextField_->setFrame(bar);
+    Rect table = detailTableView_->frame();
+    table.size.height = bar.origin.y - table.origin.y;
+    detailTableView_->setFrame(table);
+}
+
+void HVUISingleChatDetailController::resignResponder() {
+    if (msgTextField_->isResponder()) msgTextField_->resignResponder();
+}
+
+void HVUISingleChatDetailController::richTextViewHeightChanged(HVRichTextEditView& bar, double height) {
+    Rect table = detailTableView_->frame();
+    table.size.height = bar.frame().origin.y + bar.frame().size.height - height - table.origin.y;
+    detailTableView_->setFrame(table);
+    autoLocalizePosition();
 }
 
 // Actions ----------------------------------------------------------------------------------------
@@ -627,7 +730,7 @@ void HVUISingleChatDetailController::deleteMessageAt(int section) {
         deleteMessageRequest_ = std::make_shared<HVDeleteQunMessagesRequest>();
         deleteMessageRequest_->setDelegate(requestDelegate_);
     }
-    deleteMessageRequest_->deleteQunMessages({*message->serverID}, static_cast<int32_t>(kPersonalMessage));
+    deleteMessageRequest_->deleteQunMessages({*message->serverID}, MessageKind::personal);
     waitingView_->start();
 }
 

@@ -15,6 +15,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Chat/HVChatCellViewelegate.h"
+#include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
@@ -25,6 +26,7 @@ class AutoHideKeyboardTableViewOffset;
 class HVChatCellView;
 class HVChatData;
 class HVDeleteQunMessagesRequest;
+class HVFaceRichTextEditView;
 class HVUITopPopMenu;
 class HVWaitingView;
 class PLRRefreshTableHeaderView;
@@ -39,7 +41,8 @@ class PLRRefreshTableHeaderView;
 // empty conversation removes it from the list. Main thread only.
 class HVUISingleChatDetailController : public UIViewController,
                                        public ContacterChooseDelegate,
-                                       public PLRRefreshTableHeaderDelegate {
+                                       public PLRRefreshTableHeaderDelegate,
+                                       public HVRichTextEditDelegate {
 public:
     static constexpr double kInputBarHeight = 45;
     static constexpr int kTableTag = 1003;
@@ -86,6 +89,8 @@ public:
                              HVUIContacterChooseViewController& chooser) override;
 
     // Sending ----------------------------------------------------------------------------------
+    // The input bar's send button: what the bar holds is sent, and the bar emptied once it is.
+    void sendMsg() override;
     // Refused with the offline alert unless signed in; otherwise the message is built, stored and
     // sent; `sent` runs on the main thread before the send.
     void sendOutgoing(const Outgoing& outgoing, std::function<void()> sent);
@@ -93,6 +98,18 @@ public:
     void dispatchMsg(const std::shared_ptr<HVChatData>& data);
     // The text a reply to the message begins with.
     std::string replyText(const HVChatData& data) const;
+    // The reply's text into the input bar, the cursor at its start.
+    void replyMsg(const std::shared_ptr<HVChatData>& data);
+
+    // Input bar --------------------------------------------------------------------------------
+    // The table ends where the input bar, at its new height, begins.
+    void richTextViewHeightChanged(HVRichTextEditView& bar, double height) override;
+    void resignResponder() override;
+    void keyboardWillShow(const Notification& notification);
+    void keyboardWillHide(const Notification& notification);
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    const std::shared_ptr<HVFaceRichTextEditView>& msgTextField() const { return msgTextField_; }
 
     // Actions ----------------------------------------------------------------------------------
     void showContacterDetail(int section);
@@ -140,6 +157,7 @@ private:
     bool reloading_ = false;
 
     std::shared_ptr<AutoHideKeyboardTableViewOffset> detailTableView_;
+    std::shared_ptr<HVFaceRichTextEditView> msgTextField_;
     std::shared_ptr<UILabel> titleNameLabel_;
     std::shared_ptr<UIButton> menuButton_;
     std::shared_ptr<HVUITopPopMenu> topMenuView_;

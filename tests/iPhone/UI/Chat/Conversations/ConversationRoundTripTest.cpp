@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
+#include "iPhone/UI/CustomUIkit/JXBackspaceFriendlyTextView.h"
 #include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
@@ -30,10 +32,13 @@ protected:
             list->tableView()->cellForRowAtIndexPath({0, row}));
         return cell ? cell->detailLabel()->text() : "";
     }
+    // Types the text into the input bar and taps its send button.
     void send(HVUISingleChatDetailController& chat, const std::string& text) {
         const size_t before = messages.sentMessages().size();
-        chat.sendOutgoing({.text = text}, {});
+        driver.typeText(*chat.msgTextField()->textViewContent(), text);
+        ASSERT_TRUE(driver.tap(*chat.msgTextField()->btnSend()));
         waitFor([&] { return messages.sentMessages().size() == before + 1; }, "the message at the service");
+        EXPECT_EQ(chat.msgTextField()->getSendMsgText(), "") << "the bar is emptied once the message is sent";
     }
     void leave(HVUISingleChatDetailController& chat) {
         chat.backToRootViewController();
