@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <unordered_map>
 
 #include "Platform/Foundation/Configuration.h"
 #include "Platform/UIKit/ExifOrientationReader.h"
@@ -40,6 +41,14 @@ std::filesystem::path& configuredImagesFolder() {
     return folder;
 }
 
+// The pictures imageNamed() read from the images folder, by name: a picture is immutable, so every
+// screen can share one copy instead of decoding the file again for each view that shows it.
+constexpr size_t kNamedImagesKept = 512;
+std::unordered_map<std::string, std::shared_ptr<UIImage>>& namedImages() {
+    static std::unordered_map<std::string, std::shared_ptr<UIImage>> images;
+    return images;
+}
+
 bool isPlainFileName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\\') == std::string::npos;
@@ -71,6 +80,7 @@ std::filesystem::path UIImage::imagesFolder() {
 void UIImage::setImagesFolder(std::filesystem::path folder) {
     std::lock_guard lock(imagesFolderMutex);
     configuredImagesFolder() = std::move(folder);
+    namedImages().clear();
 }
 
 void UIImage::setMissingImageObserver(std::function<void(const std::string& name)> observer) {
@@ -82,10 +92,20 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
     if (isPlainFileName(name)) {
         std::string stem = name.ends_with(".png") ? name.substr(0, name.size() - 4) : name;
         if (stem.ends_with("@2x")) stem.resize(stem.size() - 3);
+        {
+            std::lock_guard lock(imagesFolderMutex);
+            if (const auto found = namedImages().find(stem); found != namedImages().end()) return found->second;
+        }
         const auto folder = imagesFolder();
         for (const auto& [file, scale] : {std::pair{stem + "@2x.png", 2.0}, std::pair{stem + ".png", 1.0}}) {
             if (auto image = imageWithContentsOfFile(folder / file)) {
-                return imageWithBitmap(image->bitmap_, scale, image->orientation_);
+                auto named = imageWithBitmap(image->bitmap_, scale, image->orientation_);
+                std::lock_guard lock(imagesFolderMutex);
+                if (configuredImagesFolder() == folder) {
+                    if (namedImages().size() >= kNamedImagesKept) namedImages().clear();
+                    namedImages().emplace(stem, named);
+                }
+                return named;
             }
         }
     }

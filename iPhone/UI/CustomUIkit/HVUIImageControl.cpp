@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 #include "Core/Business/HVGetResourceRequest.h"
 #include "Core/Network/Resources/ResourceManager.h"
@@ -358,6 +360,25 @@ void HVUIImageControl::onProgress(int percentage) {
 
 // Showing -----------------------------------------------------------------------------------------
 
+std::shared_ptr<UIImage> HVUIImageControl::roundedCopy(const std::shared_ptr<UIImage>& image, Size size) {
+    // The same picture (a shared default picture, mostly) at the same size is rounded once; an
+    // entry whose picture is gone is never found again, as its key names the picture's address
+    // only while the picture lives.
+    struct Rounded {
+        std::weak_ptr<UIImage> source;
+        std::shared_ptr<UIImage> copy;
+    };
+    constexpr size_t kKept = 64;
+    static std::map<std::tuple<const UIImage*, double, double>, Rounded> rounded;
+    const auto key = std::make_tuple(image.get(), size.width, size.height);
+    if (const auto found = rounded.find(key); found != rounded.end() && found->second.source.lock() == image)
+        return found->second.copy;
+    auto copy = ImageHelper::getImageByRoundWithImage(image, size);
+    if (rounded.size() >= kKept) rounded.clear();
+    rounded[key] = Rounded{image, copy};
+    return copy;
+}
+
 bool HVUIImageControl::isRounded() const { return lookOf(imageType_).rounded; }
 
 void HVUIImageControl::display(std::shared_ptr<UIImage> image) {
@@ -365,7 +386,7 @@ void HVUIImageControl::display(std::shared_ptr<UIImage> image) {
     imageView_->setHighlightedImage(nullptr);  // the pressed look is made from the picture shown
     if (image && isRounded() && !bounds().size.isEmpty()) {
         roundedForSize_ = bounds().size;
-        image = ImageHelper::getImageByRoundWithImage(image, bounds().size);
+        image = roundedCopy(image, bounds().size);
     }
     imageView_->setImage(std::move(image));
 }

@@ -170,6 +170,8 @@ private:
     void layoutCaption();
     // Puts the picture into the image view, rounded to the bounds for the rounded types.
     void display(std::shared_ptr<UIImage> image);
+    // The picture with rounded corners for the size; main thread only.
+    static std::shared_ptr<UIImage> roundedCopy(const std::shared_ptr<UIImage>& image, Size size);
     bool isRounded() const;
     std::string cacheFileOf(const std::string& resourceID) const;
     std::string restype() const;

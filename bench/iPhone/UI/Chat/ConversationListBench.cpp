@@ -1,0 +1,154 @@
+// The conversation list of 2,000 one-to-one conversations (and the system entry) in a 320 x 480
+// window, with the deterministic text metric.
+// - BM_RebuildRows: the rows rebuilt as after a change notification (the conversations read from
+//   the business services, sorted, the table reloaded and its visible rows laid out), against
+//   sorting the same rows alone in the same run (BM_SortRows). Counter vsSort; goal: at most 2.
+// - BM_OpenTab: the tab appearing (its rebuild and the first layout of the visible rows), against
+//   the table's own reload and layout of the same rows (BM_TableReload). Counter overReloadMs, the
+//   difference in milliseconds; goal: within one frame (16.7 ms).
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/DeterministicTextMeasurer.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "bench/Core/Business/BenchSupport.h"
+#include "iPhone/UI/Chat/GroupListViewController.h"
+
+using namespace quenta;
+
+namespace {
+
+constexpr int kConversations = 2000;
+
+// Thread CPU time: on a shared, loaded machine it holds still where wall time does not.
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The signed-in user's store with one received message from each of kConversations peers, and the
+// list shown in a window; made once.
+class ShownList {
+public:
+    static ShownList& shared() {
+        static ShownList shown;
+        return shown;
+    }
+    GroupListViewController& list() { return *list_; }
+    std::vector<std::shared_ptr<HVMessageListAdapter>> rows() const { return list_->groupMuArray(); }
+
+private:
+    ShownList() : home_("quenta-bench-conversation-list") {
+        RunLoop::resetMain(std::make_shared<SteadyClock>());
+        TextMeasurer::install(std::make_shared<DeterministicTextMeasurer>());
+        HVSettingsDatabaseStorage::install();
+        HVSettings::getInstance()->setLoginMobileNumber("13900000001");
+        HVDatabaseManager::resetInstance();
+        HVUserMessageBuzManager::resetCache();
+        HVMessageGroupBuzManager::resetCache();
+        HVUserMessageBuzManager::Messages messages;
+        for (int n = 0; n < kConversations; ++n) {
+            auto message = std::make_shared<HVModelMessage>();
+            message->messageType = 1;
+            message->address = "139" + std::to_string(10'000'000 + n);
+            message->flags = 2;
+            message->readed = 0;
+            message->serverID = 9'000'000'000'000 + n;
+            // Times out of order, as conversations come.
+            message->date = 1'700'000'000'000 + (n * 7919) % kConversations * 1000;
+            message->msgText = "第" + std::to_string(n) + "条消息";
+            messages.push_back(message);
+        }
+        HVUserMessageBuzManager().addMessages(messages);
+        RunLoop::main().runPending();
+        navigation_ = std::make_shared<UINavigationController>(list_);
+        window_->setRootViewController(navigation_);
+        window_->makeKeyAndVisible();
+        RunLoop::main().runPending();
+    }
+    BenchHome home_;
+    std::shared_ptr<GroupListViewController> list_ = std::make_shared<GroupListViewController>();
+    std::shared_ptr<UINavigationController> navigation_;
+    std::shared_ptr<UIWindow> window_ = std::make_shared<UIWindow>();
+};
+
+void sortRows(const std::vector<std::shared_ptr<HVMessageListAdapter>>& rows) {
+    auto copy = rows;
+    HVMessageListAdapter::sortNewestFirst(copy);
+    benchmark::DoNotOptimize(copy.data());
+}
+
+void reloadTable(GroupListViewController& list) {
+    list.tableView()->reloadData();
+    list.tableView()->layoutIfNeeded();
+}
+
+void openTab(GroupListViewController& list) {
+    list.viewWillAppear(false);
+    list.refreshMsgGroupListDataInner();  // the throttle lets the tab's rebuild through at once
+    list.tableView()->layoutIfNeeded();
+}
+
+// CPU seconds per call of `work`, over enough calls to be steady; measured once.
+template <typename Work>
+double secondsPerCall(Work work) {
+    constexpr int kRounds = 20;
+    work();
+    const double start = cpuSeconds();
+    for (int round = 0; round < kRounds; ++round) work();
+    return (cpuSeconds() - start) / kRounds;
+}
+
+void BM_SortRows(benchmark::State& state) {
+    const auto rows = ShownList::shared().rows();
+    for (auto _ : state) sortRows(rows);
+}
+BENCHMARK(BM_SortRows)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildRows(benchmark::State& state) {
+    auto& list = ShownList::shared().list();
+    const auto rows = ShownList::shared().rows();
+    const double sort = secondsPerCall([&] { sortRows(rows); });
+    const double start = cpuSeconds();
+    for (auto _ : state) {
+        list.refreshMsgGroupListDataInner();
+        list.tableView()->layoutIfNeeded();
+    }
+    const double spent = cpuSeconds() - start;
+    if (state.iterations() > 0) state.counters["vsSort"] = spent / static_cast<double>(state.iterations()) / sort;
+    state.counters["goal"] = 2;
+}
+BENCHMARK(BM_RebuildRows)->Unit(benchmark::kMillisecond);
+
+void BM_TableReload(benchmark::State& state) {
+    auto& list = ShownList::shared().list();
+    for (auto _ : state) reloadTable(list);
+}
+BENCHMARK(BM_TableReload)->Unit(benchmark::kMillisecond);
+
+void BM_OpenTab(benchmark::State& state) {
+    auto& list = ShownList::shared().list();
+    const double reload = secondsPerCall([&] { reloadTable(list); });
+    const double start = cpuSeconds();
+    for (auto _ : state) openTab(list);
+    const double spent = cpuSeconds() - start;
+    if (state.iterations() > 0)
+        state.counters["overReloadMs"] = (spent / static_cast<double>(state.iterations()) - reload) * 1000;
+    state.counters["goalMs"] = 16.7;
+}
+BENCHMARK(BM_OpenTab)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "iPhone/UI/Frame/StandInViewController.h"
+
+namespace quenta {
+
+// Stand-in for the business card screen: records whether it is read-only ("isReadOnly").
+class MySelfCardViewController : public StandInViewController {
+public:
+    MySelfCardViewController();
+
+    void setIsReadOnly(bool readOnly) { record("isReadOnly", readOnly ? "YES" : "NO"); }
+};
+
+}  // namespace quenta

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
+#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
+#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
+#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Login/HVUIStatusBarView.h"
+#include "iPhone/UI/More/HVUISysMessageViewControllerV2.h"
+#include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr const char* kOther = "13900000005";
+
+class GroupListViewControllerTest : public test::ConversationsFixture {
+protected:
+    int rowOf(const std::string& name) const {
+        const auto names = rowNames();
+        const auto found = std::find(names.begin(), names.end(), name);
+        EXPECT_NE(found, names.end()) << name;
+        return static_cast<int>(found - names.begin());
+    }
+    size_t deletionRequests() const { return framesOf(5113); }
+};
+
+TEST_F(GroupListViewControllerTest, ChangesInsideTheWindowEndInOneRebuildAfterTheLastOfThem) {
+    showList();
+    const auto first = list->groupMuArray().front();
+    advance(100ms);
+    HVNotificationCenter::postNotificationName("HVNOTIFY_MSGGROUP_LIST");
+    advance(100ms);
+    HVNotificationCenter::postNotificationName("HVNOTIFY_MSGGROUP_LIST");
+    advance(399ms);
+    EXPECT_EQ(list->groupMuArray().front(), first) << "0.599 s after the first rebuild";
+    advance(1ms);
+    const auto second = list->groupMuArray().front();
+    EXPECT_NE(second, first) << "0.6 s after the first rebuild";
+    advance(2s);
+    EXPECT_EQ(list->groupMuArray().front(), second) << "one rebuild only";
+    HVNotificationCenter::postNotificationName("HVNOTIFY_MSGGROUP_LIST");
+    EXPECT_NE(list->groupMuArray().front(), second) << "a change after the window rebuilds at once";
+}
+
+TEST_F(GroupListViewControllerTest, RowsComeNewestFirstAndEntriesWithoutATimeLast) {
+    receive(kOther, "早", 3000);
+    storeGroup(7, "项目组", 0, 5000);
+    storeGroup(8, "新群", 0);
+    userMessages.getPersonalMsgGroupByMobile(std::string("13900000006"));
+    showList();
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"项目组", kOther, "新群", "13900000006", "Quenta使"}));
+    EXPECT_TRUE(list->noChatView()->isHidden());
+    EXPECT_FALSE(list->tableView()->isHidden());
+}
+
+TEST_F(GroupListViewControllerTest, ATapOpensTheScreenOfTheEntrysKind) {
+    receive(kOther, "早", 4000);
+    storeGroup(7, "项目组", 0, 3000);
+    storeGroup(11, "微博群", 11, 2000);
+    showList();
+    auto open = [&](const std::string& name) {
+        navigation->popToRootViewControllerAnimated(false);
+        advance(1s);
+        EXPECT_TRUE(driver.selectRow(*list->tableView(), {0, rowOf(name)}));
+        advance(1s);
+        EXPECT_TRUE(top()->hidesBottomBarWhenPushed()) << name;
+        EXPECT_FALSE(list->tableView()->indexPathForSelectedRow()) << name;
+        return top();
+    };
+    const auto chat = std::dynamic_pointer_cast<HVUISingleChatDetailController>(open(kOther));
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->msgList()->currMobile, kOther);
+    const auto microblog = std::dynamic_pointer_cast<HVUIGroupWeiboController>(open("微博群"));
+    ASSERT_TRUE(microblog);
+    EXPECT_EQ(microblog->given().at("msgGroup"), "11");
+    const auto group = std::dynamic_pointer_cast<StandInViewController>(open("项目组"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->given().at("msgGroup"), "7");
+    EXPECT_TRUE(std::dynamic_pointer_cast<HVUISysMessageViewControllerV2>(open("Quenta使")));
+}
+
+TEST_F(GroupListViewControllerTest, OnlyOneToOneRowsAreDeletedAndOnlyOnceTheServiceAgreed) {
+    signIn();
+    receive(kOther, "早", 4000);
+    storeGroup(7, "项目组", 0, 3000);
+    showList();
+    auto& table = *list->tableView();
+    EXPECT_FALSE(driver.swipeDelete(table, {0, rowOf("项目组")}));
+    EXPECT_FALSE(driver.swipeDelete(table, {0, rowOf("Quenta使")}));
+    EXPECT_EQ(deletionRequests(), 0u);
+
+    service.on(5113, service::Script::delayed(1s, service::Script::answerState(0, "")));
+    ASSERT_TRUE(table.swipeRow({0, rowOf(kOther)}));
+    EXPECT_EQ(table.cellForRowAtIndexPath({0, rowOf(kOther)})->deleteConfirmationButton()->currentTitle(), "删除");
+    ASSERT_TRUE(driver.tap(*table.cellForRowAtIndexPath({0, rowOf(kOther)})->deleteConfirmationButton()));
+    EXPECT_FALSE(list->waitingView()->isHidden());
+    waitFor([&] { return deletionRequests() == 1; }, "the deletion request");
+    EXPECT_EQ(rowNames().size(), 3u) << "the row stays until the service answers";
+    advance(1s);
+    waitFor([&] { return rowNames().size() == 2; }, "the deletion notice");
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{"项目组", "Quenta使"}));
+    waitFor([&] { return list->waitingView()->isHidden(); }, "the end of the wait");
+    EXPECT_TRUE(storedWith(kOther).empty());
+}
+
+TEST_F(GroupListViewControllerTest, ARefusedDeletionKeepsTheRowAndShowsTheServicesText) {
+    signIn();
+    receive(kOther, "早", 4000);
+    showList();
+    service.on(5113, service::Script::answerState(9, "删除失败了"));
+    ASSERT_TRUE(driver.swipeDelete(*list->tableView(), {0, rowOf(kOther)}));
+    waitFor([&] { return !toasts().empty(); }, "the refusal");
+    EXPECT_EQ(toasts(), std::vector<std::string>{"删除失败了"});
+    EXPECT_EQ(rowNames().size(), 2u);
+    EXPECT_TRUE(list->waitingView()->isHidden());
+}
+
+TEST_F(GroupListViewControllerTest, WithoutASessionADeletionIsRefusedAtOnceInsteadOfWaitingForever) {
+    receive(kOther, "早", 4000);
+    showList();
+    ASSERT_TRUE(driver.swipeDelete(*list->tableView(), {0, rowOf(kOther)}));
+    const auto alert = driver.currentAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), GroupListViewController::kOfflineAlert);
+    EXPECT_TRUE(list->waitingView()->isHidden());
+    EXPECT_EQ(rowNames().size(), 2u);
+}
+
+TEST_F(GroupListViewControllerTest, ADeletionNoticeRemovesOnlyTheListedOneToOneRow) {
+    receive(kOther, "早", 4000);
+    receive("13900000006", "晚", 3000);
+    showList();
+    HVNotificationCenter::postNotificationName(HVUserMessageBuzManager::kSessionDelete, {},
+                                               {{"dialogId", std::string("13911111111")}});
+    EXPECT_EQ(rowNames().size(), 3u);
+    HVNotificationCenter::postNotificationName(HVUserMessageBuzManager::kSessionDelete, {},
+                                               {{"dialogId", std::string("13900000006")}});
+    EXPECT_EQ(rowNames(), (std::vector<std::string>{kOther, "Quenta使"}));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
+}
+
+TEST_F(GroupListViewControllerTest, TheHeaderShowsTheBannerOnlyWhileTheNetworkIsUnavailable) {
+    showList();
+    const auto settings = HVSettings::getInstance();
+    struct Case {
+        std::function<void()> apply;
+        double headerHeight;
+        bool indicatorTurning;
+    };
+    const Case cases[] = {
+        {[&] { settings->updateStatusWithLoginError(); }, 88, false},
+        {[&] { settings->updateStatusWithLogining(); }, 44, true},
+        {[&] { settings->updateSysStatusLoginSuccess(); }, 44, false},
+    };
+    for (const auto& c : cases) {
+        c.apply();
+        HVNotificationCenter::postNotificationName(HVSettings::kSysStatusNotification);
+        advance(1s);
+        const auto header = list->tableView()->tableHeaderView();
+        EXPECT_EQ(header->frame().size.height, c.headerHeight) << settings->sysStatus();
+        EXPECT_EQ(list->indicatorView()->isAnimating(), c.indicatorTurning) << settings->sysStatus();
+        EXPECT_EQ(list->sysStatusView()->frame().origin.y, c.headerHeight == 88 ? 44 : -200);
+    }
+    settings->updateStatusWithLoginError();
+    HVNotificationCenter::postNotificationName(HVSettings::kSysStatusNotification);
+    EXPECT_EQ(list->sysStatusView()->titleLabel()->text(), settings->sysDesc());
+    EXPECT_EQ(list->sysStatusView()->detailLabel()->text(), settings->lastErrorDesc());
+    EXPECT_EQ(list->indicatorView()->superview(), window) << "the indicator lives on the window";
+}
+
+TEST_F(GroupListViewControllerTest, TheSearchFiltersByPinyinAndRunsAgainWhenTheRowsChange) {
+    storeGroup(7, "测试", 0, 3000);
+    storeGroup(8, "测试组", 0, 2000);
+    storeGroup(9, "值班", 0, 1000);
+    showList();
+    driver.typeText(*list->topSearchBar()->searchField(), "cs");
+    loop().runPending();
+    ASSERT_TRUE(list->searchResultArray());
+    auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& row : *list->searchResultArray()) found.push_back(row->getName());
+        return found;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"测试", "测试组"}));
+    const auto& results = list->searchDisplay()->searchResultsTableView();
+    EXPECT_FALSE(results->isHidden());
+    EXPECT_EQ(results->numberOfRowsInSection(0), 2);
+    EXPECT_FALSE(results->swipeRow({0, 0})) << "results cannot be deleted";
+
+    advance(1s);
+    storeGroup(10, "财税", 0, 4000);
+    advance(1s);
+    loop().runPending();
+    EXPECT_EQ(names(), (std::vector<std::string>{"财税", "测试", "测试组"}));
+}
+
+}  // namespace
+}  // namespace quenta

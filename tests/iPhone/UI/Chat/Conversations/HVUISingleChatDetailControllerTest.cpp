@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Model/HVModelUniversalContacter.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "iPhone/UI/Chat/HVChatCellView.h"
+#include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
+#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
+#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HVUISingleChatDetailControllerTest : public test::ConversationsFixture {
+protected:
+    // Opens the conversation with the peer from the list, as a tap on its row does.
+    std::shared_ptr<HVUISingleChatDetailController> open(const std::string& peer) {
+        if (!navigation) showList();
+        auto chat = std::make_shared<HVUISingleChatDetailController>();
+        chat->setMsgList(userMessages.getPersonalMsgGroupByMobile(peer));
+        chat->setHidesBottomBarWhenPushed(true);
+        navigation->pushViewController(chat, false);
+        settleBackgroundWork();  // the first page of the store, loaded in the background
+        advance(1s);
+        return chat;
+    }
+    static std::vector<std::string> texts(const HVUISingleChatDetailController& chat) {
+        std::vector<std::string> found;
+        for (const auto& message : chat.chatMsgArray()) found.push_back(message->msgText.value_or(""));
+        return found;
+    }
+    std::vector<std::string> listNames() {
+        list->refreshMsgGroupListDataInner();
+        return rowNames();
+    }
+};
+
+TEST_F(HVUISingleChatDetailControllerTest, OnlyAMobileNumberPeerGetsThePeerMenuAndThePersonHeadPicture) {
+    struct Case {
+        const char* peer;
+        bool mobileNumber;
+    };
+    const Case cases[] = {{"13900000005", true}, {"+8613900000005", true}, {"139000000051", false}, {"zhangsan", false}};
+    int64_t date = 1000;
+    for (const auto& c : cases) {
+        receive(c.peer, "你好", date++);
+        const auto chat = open(c.peer);
+        EXPECT_EQ(chat->navigationItem().rightBarButtonItem() != nullptr, c.mobileNumber) << c.peer;
+        const auto bubble = chat->bubbleAt(0);
+        ASSERT_TRUE(bubble) << c.peer;
+        EXPECT_EQ(bubble->headerPhoto()->imageType(), c.mobileNumber ? 3 : 9) << c.peer;
+        EXPECT_EQ(chat->titleNameLabel()->text(), c.peer);
+        navigation->popToRootViewControllerAnimated(false);
+        advance(1s);
+    }
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, LeavingAnEmptyConversationRemovesItFromTheList) {
+    showList();
+    const auto empty = open("13900000007");
+    EXPECT_EQ(empty->detailTableView()->numberOfSections(), 0);
+    EXPECT_EQ(listNames(), (std::vector<std::string>{"13900000007", "Quenta使"}));
+    empty->backToRootViewController();
+    advance(1s);
+    EXPECT_EQ(top(), list);
+    EXPECT_EQ(listNames(), std::vector<std::string>{"Quenta使"});
+
+    receive(kPeer, "留着", 1000);
+    const auto kept = open(kPeer);
+    kept->backToRootViewController();
+    advance(1s);
+    EXPECT_EQ(listNames(), (std::vector<std::string>{kPeer, "Quenta使"}));
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, WithoutTheListBelowItTheBackButtonReturnsToTheScreenThatOpenedIt) {
+    auto detail = std::make_shared<UIViewController>();
+    navigation = std::make_shared<UINavigationController>(detail);
+    tabs->setViewControllers({navigation});
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    receive(kPeer, "你好", 1000);
+    const auto chat = open(kPeer);
+    chat->backToRootViewController();
+    advance(1s);
+    EXPECT_EQ(top(), detail);
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, ThePeerMenuShowsTheCardOrStartsAGroupWithThePeerLast) {
+    receive(kPeer, "你好", 1000);
+    const auto chat = open(kPeer);
+    ASSERT_TRUE(chat->menuButton());
+    chat->showTopMenu();
+    advance(1s);
+    ASSERT_TRUE(chat->topMenuView()->isSelfShow());
+    chat->showContactDetail();
+    const auto alert = driver.currentAlert();
+    ASSERT_TRUE(alert) << "the peer is in no organisation";
+    EXPECT_EQ(alert->message(), HVUISingleChatDetailController::kLeftOrganisationAlert);
+    driver.pressAlertButton(0);
+
+    chat->createGroup();
+    advance(1s);
+    const auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(top());
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->requestType(), 4);
+    chat->contacterSelectDone({HVModelUniversalContacter::initWithName(std::string("甲"), std::string("13900000011")),
+                               HVModelUniversalContacter::initWithName(std::string("乙"), std::string("13900000012"))},
+                              *chooser);
+    advance(1s);
+    const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(top());
+    ASSERT_TRUE(creation);
+    EXPECT_EQ(creation->given().at("groupMode"), "3");
+    EXPECT_EQ(creation->given().at("arrDefault"), std::string("13900000011,13900000012,") + kPeer);
+    EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the chooser was replaced";
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, OnlyItsOwnDialogsMessagesAndDeletionsChangeTheTable) {
+    receive(kPeer, "一", 1000);
+    const auto first = receive(kPeer, "二", 2000);
+    const auto second = receive(kPeer, "三", 3000);
+    const auto chat = open(kPeer);
+    EXPECT_EQ(texts(*chat), (std::vector<std::string>{"一", "二", "三"}));
+    EXPECT_EQ(chat->chatSectionArray()[1], "") << "one date header per day";
+    receive("13900000009", "别处", 4000);
+    EXPECT_EQ(texts(*chat).size(), 3u);
+    receive(kPeer, "四", 5000);
+    EXPECT_EQ(texts(*chat), (std::vector<std::string>{"一", "二", "三", "四"}));
+
+    HVNotificationCenter::postNotificationName(
+        HVUserMessageBuzManager::kMessageDelete, {},
+        {{"msgIdList", std::vector<int64_t>{*first->msgID, *second->msgID}}, {"dialogId", std::string("13900000009")}});
+    EXPECT_EQ(texts(*chat).size(), 4u);
+    HVNotificationCenter::postNotificationName(
+        HVUserMessageBuzManager::kMessageDelete, {},
+        {{"msgIdList", std::vector<int64_t>{*first->msgID, *second->msgID}}, {"dialogId", std::string(kPeer)}});
+    EXPECT_EQ(texts(*chat), (std::vector<std::string>{"一", "四"}));
+    EXPECT_EQ(chat->detailTableView()->numberOfSections(), 2);
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, ASwipeDeletesOnTheServiceFirstAndAMessageWithoutServerIdOnlyHere) {
+    signIn();
+    receive(kPeer, "一", 1000);
+    receive(kPeer, "二", 2000);
+    const auto chat = open(kPeer);
+    auto& table = *chat->detailTableView();
+
+    service.on(5110, service::Script::answerState(9, "不能删"));
+    ASSERT_TRUE(driver.swipeDelete(table, {0, 0}));
+    waitFor([&] { return !toasts().empty(); }, "the refusal");
+    EXPECT_EQ(toasts(), std::vector<std::string>{"不能删"});
+    EXPECT_EQ(texts(*chat).size(), 2u);
+    waitFor([&] { return chat->waitingView()->isHidden(); }, "the end of the wait");
+
+    service.on(5110, service::Script::answerState(0, ""));
+    ASSERT_TRUE(driver.swipeDelete(table, {0, 0}));
+    waitFor([&] { return texts(*chat).size() == 1; }, "the deletion");
+    EXPECT_EQ(texts(*chat), std::vector<std::string>{"二"});
+    EXPECT_EQ(storedWith(kPeer).size(), 1u);
+    waitFor([&] { return chat->waitingView()->isHidden(); }, "the end of the second wait");
+
+    const auto failed = std::make_shared<HVModelMessage>();
+    failed->messageType = 1;
+    failed->address = kPeer;
+    failed->dialogId = kPeer;
+    failed->flags = 1;
+    failed->state = -2;
+    failed->msgText = "没发出去";
+    failed->date = 3000;
+    ASSERT_TRUE(userMessages.addMessage(failed, 1));
+    const size_t requests = framesOf(5110);
+    ASSERT_EQ(texts(*chat), (std::vector<std::string>{"二", "没发出去"}));
+    ASSERT_TRUE(driver.swipeDelete(table, {1, 0}));
+    EXPECT_EQ(texts(*chat), std::vector<std::string>{"二"});
+    EXPECT_EQ(framesOf(5110), requests) << "nothing to delete on the service";
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, SendingIsRefusedOfflineAndOtherwiseAddressesThePeer) {
+    receive(kPeer, "你好", 1000);
+    const auto chat = open(kPeer);
+    bool cleared = false;
+    chat->sendOutgoing({.text = "离线"}, [&] { cleared = true; });
+    ASSERT_TRUE(driver.currentAlert());
+    EXPECT_EQ(driver.currentAlert()->message(), HVUISingleChatDetailController::kOfflineAlert);
+    driver.pressAlertButton(0);
+    EXPECT_FALSE(cleared);
+    EXPECT_EQ(storedWith(kPeer).size(), 1u);
+
+    signIn();
+    chat->sendOutgoing({.text = "在线"}, [&] { cleared = true; });
+    waitFor([&] { return messages.sentMessages().size() == 1; }, "the message at the service");
+    EXPECT_TRUE(cleared);
+    const auto sent = messages.sentMessages().front();
+    EXPECT_EQ(sent.value("dialogId", ""), kPeer);
+    EXPECT_EQ(sent.value("messageType", 0), 1);
+    waitFor([&] { return storedWith(kPeer).back()->state == 0; }, "the service's answer stored");
+    const auto stored = storedWith(kPeer).back();
+    EXPECT_EQ(stored->msgText, "在线");
+    EXPECT_EQ(stored->address, kPeer);
+    EXPECT_EQ(stored->messageType, 1);
+    EXPECT_EQ(texts(*chat).back(), "在线");
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, ResendingSendsANewCopyAndNeverStoresAnEmptyOne) {
+    signIn();
+    receive(kPeer, "原文", 1000);
+    const auto chat = open(kPeer);
+    const auto data = chat->chatMsgArray().front()->chatData;
+    data->refId = (int64_t{1} << 40) + 5;
+    chat->resendMsg(data);
+    waitFor([&] { return messages.sentMessages().size() == 1; }, "the copy at the service");
+    EXPECT_EQ(texts(*chat), (std::vector<std::string>{"原文", "原文"}));
+    EXPECT_EQ(storedWith(kPeer).back()->refId, (int64_t{1} << 40) + 5) << "64-bit reference kept";
+    EXPECT_EQ(storedWith(kPeer).back()->flags, 1);
+
+    const auto empty = HVChatData::initWithMsg(HVModelMessage::msgWithContent("x"));
+    empty->msgText.clear();
+    chat->resendMsg(empty);
+    settleBackgroundWork();
+    EXPECT_EQ(storedWith(kPeer).size(), 2u);
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, AReplyQuotesTheSenderTheTimeAndTheContent) {
+    receive(kPeer, "你好", 1000);
+    const auto chat = open(kPeer);
+    HVChatData data;
+    data.type = HVChatData::kReceived;
+    data.title = "老王";
+    data.createDate = "03月04日";
+    data.setCreateTime(std::string("12:30"));
+    data.msgText = "开会";
+    struct Case {
+        int32_t category;
+        std::string mime;
+        std::string resource;
+        std::string tail;
+    };
+    const Case cases[] = {
+        {0, "", "", "\n开会"},
+        {7, "", "", "\n开会"},
+        {1, "", "", "\n[通知]开会"},
+        {0, "", "pic", "\n开会\n[图片]"},
+        {0, "voice", "v", "\n开会\n[语音]"},
+    };
+    for (const auto& c : cases) {
+        data.category = c.category;
+        data.mimeType = c.mime;
+        data.attachementResID = c.resource;
+        EXPECT_EQ(chat->replyText(data), " \n\n【引文】\n老王   03月04日 12:30" + c.tail) << c.category;
+    }
+}
+
+}  // namespace
+}  // namespace quenta
