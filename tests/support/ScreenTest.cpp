@@ -16,7 +16,6 @@
 
 namespace quenta::test {
 
-namespace {
 void resetScreenState() {
     TextMeasurer::install(std::make_shared<DeterministicTextMeasurer>());
     UIScreen::mainScreen().reset();
@@ -30,7 +29,6 @@ void resetScreenState() {
     UIToastView::dismissAll();
     UIApplication::sharedApplication().reset();
 }
-}  // namespace
 
 ScreenTest::ScreenTest() { resetScreenState(); }
 

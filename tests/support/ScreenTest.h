@@ -5,6 +5,11 @@
 
 namespace quenta::test {
 
+// Puts the screen-wide state back as a fresh process has it: the deterministic text metric, the
+// default screen, and no windows, touches, first responder, keyboard, edit menu, alerts, sheets or
+// toasts.
+void resetScreenState();
+
 // Fixture for view and screen tests: the manual clock of ManualClockTest, the deterministic text
 // metric, the default screen, no windows, touches, first responder, keyboard, edit menu, alerts,
 // sheets or toasts left from another test, and a driver.

@@ -32,6 +32,8 @@ public:
     virtual void showGetCheckCodeWidow() {}
     virtual void showMainWindow() {}
     virtual void showWindow(std::shared_ptr<UIViewController> /*controller*/) {}
+    // Shows the personal-centre tab of the main window.
+    virtual void selectSysMessageTab() {}
     void showAlerView(const std::string& /*text*/) {}
 };
 
