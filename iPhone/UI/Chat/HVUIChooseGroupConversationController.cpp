@@ -23,6 +23,7 @@
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/More/HVMoreTable.h"
 
 namespace quenta {
 
@@ -85,13 +86,10 @@ void HVUIChooseGroupConversationController::viewDidLoad() {
     tableView_ = std::make_shared<UITableView>(Rect{0, 0, 320, size.height}, UITableView::Style::plain);
     tableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     tableView_->setRowHeight(kRowHeight);
+    tableView_->setBackgroundColor(UIColor::white(1));
     tableView_->setDataSource(dataSource_);
     tableView_->setTableDelegate(tableDelegate_);
-    auto header = std::make_shared<UIView>(Rect{0, 0, 320, 0});
-    auto overflow = std::make_shared<UIImageView>(Rect{0, -200, 320, 200});
-    overflow->setImage(UIImage::imageNamed("overflow.png"));
-    header->addSubview(overflow);
-    tableView_->setTableHeaderView(header);
+    tableView_->setTableHeaderView(HVMoreTable::overflowHeader(200));
     view()->addSubview(tableView_);
     waitingView_ = std::make_shared<HVProgressView>(
         Rect{(size.width - kProgressSide) / 2, (size.height - kProgressSide) / 2, kProgressSide, kProgressSide});
