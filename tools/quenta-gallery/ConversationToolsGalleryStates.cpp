@@ -11,6 +11,7 @@
 #include "Core/Model/HVModelSimpleSmsSendStatus.h"
 #include "Core/Model/HVModelSysMessage.h"
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/Outcome.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Chat/HVChatData.h"
@@ -75,11 +76,10 @@ std::shared_ptr<UIWindow> smsStates() {
     auto window = pushedInMainWindow(MainTab::conversations, screen);
     screen->view();  // the gallery is not signed in: its query ends at once
     UIAlertView::dismissAll();
-    screen->querySmsSendStatusRespond(
-        {{"stateCode", int64_t{0}},
-         {"stateDesc", std::string()},
-         {"statusList", std::vector<std::shared_ptr<HVModelSimpleSmsSendStatus>>{
-                            smsStatus("13700000001", 1), smsStatus("13700000002", 0), smsStatus("13812345678", 2)}}});
+    Dictionary answer = Outcome{}.dictionary();
+    answer["statusList"] = std::vector<std::shared_ptr<HVModelSimpleSmsSendStatus>>{
+        smsStatus("13700000001", 1), smsStatus("13700000002", 0), smsStatus("13812345678", 2)};
+    screen->querySmsSendStatusRespond(answer);
     return window;
 }
 

@@ -8,6 +8,7 @@
 #include "Core/Model/HVModelPersonalMsgGroup.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/ModalAlert.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -210,15 +211,10 @@ void HVUIChooseGroupConversationController::saveToMyDocument() {
             const auto given = info.find("resInfo");
             const auto* file = given == info.end() ? nullptr : std::any_cast<HVResourceInfo>(&given->second);
             if (!file || file->resID() != resID) return;
-            const auto code = info.find("stateCode");
-            const auto desc = info.find("stateDesc");
-            const auto* codeValue = code == info.end() ? nullptr : std::any_cast<int64_t>(&code->second);
-            const auto* descValue = desc == info.end() ? nullptr : std::any_cast<std::string>(&desc->second);
-            const int64_t stateCode = codeValue ? *codeValue : -1;
-            const std::string stateDesc = descValue ? *descValue : "";
-            HVNotificationCenter::performBlockOnMainThead([weak, stateCode, stateDesc] {
+            const Outcome outcome = Outcome::from(info).value_or(Outcome::networkFailure());
+            HVNotificationCenter::performBlockOnMainThead([weak, outcome] {
                 if (auto self = std::static_pointer_cast<HVUIChooseGroupConversationController>(weak.lock())) {
-                    self->documentCreated(stateCode, stateDesc);
+                    self->documentCreated(outcome);
                 }
             });
         },
@@ -226,13 +222,13 @@ void HVUIChooseGroupConversationController::saveToMyDocument() {
     HVDocumentRequest::getInstance().createDocument(resInfo_);
 }
 
-void HVUIChooseGroupConversationController::documentCreated(int64_t stateCode, const std::string& stateDesc) {
+void HVUIChooseGroupConversationController::documentCreated(const Outcome& outcome) {
     if (!savingDocument_) return;
     savingDocument_ = false;
     HVNotificationCenter::removeObserver(this, HVDocumentRequest::kCreate);
     waitingView_->stop();
-    if (stateCode != 0) {
-        ModalAlert::say(stateDesc);
+    if (!outcome.succeeded()) {
+        ModalAlert::say(outcome.text());
         return;
     }
     alertView_ = std::make_shared<UIAlertView>("", kSaveDoneText,

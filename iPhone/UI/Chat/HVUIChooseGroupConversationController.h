@@ -18,6 +18,7 @@ class HVModelMessageGroup;
 class HVModelPersonalMsgGroup;
 class HVProgressView;
 class UIAlertView;
+struct Outcome;
 
 // "选择": where a message or a file goes. The first row starts a new conversation with contacts
 // chosen on the spot (one contact: the one-to-one conversation with them; more: a new group made
@@ -77,7 +78,7 @@ private:
     void chooseConversation(const ConversationRow& row);
     void startNewConversation();
     void saveToMyDocument();
-    void documentCreated(int64_t stateCode, const std::string& stateDesc);
+    void documentCreated(const Outcome& outcome);
     // The tab's stack returns to its root and the conversation screen is pushed, hiding the bottom bar.
     static void openConversation(const std::shared_ptr<UIViewController>& screen);
 

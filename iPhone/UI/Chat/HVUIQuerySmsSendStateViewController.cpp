@@ -5,6 +5,7 @@
 #include "Core/Model/HVModelSimpleSmsSendStatus.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/ModalAlert.h"
+#include "Core/Utils/Outcome.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
@@ -15,12 +16,6 @@ namespace quenta {
 
 namespace {
 using StatusList = std::vector<std::shared_ptr<HVModelSimpleSmsSendStatus>>;
-
-template <class Value>
-const Value* valueOf(const Dictionary& answer, const std::string& key) {
-    const auto found = answer.find(key);
-    return found == answer.end() ? nullptr : std::any_cast<Value>(&found->second);
-}
 }  // namespace
 
 HVUIQuerySmsSendStateViewController::HVUIQuerySmsSendStateViewController(UITableView::Style style) : style_(style) {
@@ -87,12 +82,11 @@ void HVUIQuerySmsSendStateViewController::querySmsSendStatus() {
 }
 
 void HVUIQuerySmsSendStateViewController::querySmsSendStatusRespond(const Dictionary& answer) {
-    const auto* code = valueOf<int64_t>(answer, "stateCode");
-    if (!code || *code != 0) {
-        const auto* desc = valueOf<std::string>(answer, "stateDesc");
-        ModalAlert::say(desc ? *desc : "");
+    if (const auto outcome = Outcome::from(answer); !outcome || !outcome->succeeded()) {
+        ModalAlert::say(outcome ? outcome->text() : "");
     } else {
-        const auto* list = valueOf<StatusList>(answer, "statusList");
+        const auto found = answer.find("statusList");
+        const auto* list = found == answer.end() ? nullptr : std::any_cast<StatusList>(&found->second);
         statusList_ = list ? *list : StatusList();
         tableView_->reloadData();
     }

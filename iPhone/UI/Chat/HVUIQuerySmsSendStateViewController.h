@@ -33,7 +33,7 @@ public:
     void viewDidLoad() override;
     // Asks the service, unless a query runs.
     void querySmsSendStatus();
-    // The query's answer: {"stateCode", "stateDesc", "statusList"}.
+    // The query's answer: its outcome and "statusList".
     void querySmsSendStatusRespond(const Dictionary& answer);
 
     // The text of a delivery state; empty for an unknown one.

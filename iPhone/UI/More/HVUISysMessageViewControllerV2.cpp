@@ -189,7 +189,7 @@ std::shared_ptr<UITableViewCell> HVUISysMessageViewControllerV2::cellForSection(
         cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
     }
     const auto& record = chatMsgArray_[section];
-    if (record->state) record->chatData->sendState = static_cast<int32_t>(*record->state);
+    if (record->state) record->chatData->sendState = record->sendState();
     const auto shown = std::dynamic_pointer_cast<HVChatCellView>(cell->chatCell());
     if (shown && shown->data() == record->chatData) return cell;
     // The cell places the bubble (x -10) whenever it lays out.

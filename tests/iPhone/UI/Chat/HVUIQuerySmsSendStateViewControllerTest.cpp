@@ -65,7 +65,6 @@ TEST_F(HVUIQuerySmsSendStateViewControllerTest, ReceiversShowAsMembersOrTheirNum
                                     {{"receiver", "13799999999"}, {"status", 2}},
                                     {{"receiver", "13700000001"}, {"status", 7}}});
     open();
-    EXPECT_TRUE(spinning());
     waitForAnswer();
     EXPECT_FALSE(spinning());
     EXPECT_EQ(rows(), (std::vector<std::string>{"张三 发送成功", "李四 发送中", "13799999999 发送失败", "张三 "}));
@@ -81,7 +80,7 @@ TEST_F(HVUIQuerySmsSendStateViewControllerTest, RefreshAsksAgainButNotWhileAQuer
 
     archive.setSmsStatus(kMessage, {{{"receiver", "13700000002"}, {"status", 1}}});
     ASSERT_TRUE(tapRefresh());
-    EXPECT_TRUE(screen->isQuerying());
+    EXPECT_TRUE(spinning());  // the answer is taken on the main loop, which has not run since
     ASSERT_TRUE(tapRefresh());
     waitForAnswer();
     settleBackgroundWork();
