@@ -8,6 +8,11 @@ source "$(dirname "$0")/local-service.sh"
 start_local_service "$build"
 
 echo "== local service on 127.0.0.1:$port; sign in as $mobile (password $password) or register a new mobile"
+cli="$build/tools/quenta-cli/quenta-cli"
+echo "== from a second terminal the demo peer $peer talks with $mobile in the window: it sends with"
+echo "   QUENTA_HOME=$work/peer QUENTA_PASSWORD=$password $cli send --server 127.0.0.1:$port --mobile $peer --to $mobile --text 你好"
+echo "== and prints the window's answers with"
+echo "   QUENTA_HOME=$work/peer-listen QUENTA_PASSWORD=$password $cli listen --server 127.0.0.1:$port --mobile $peer --seconds 3600"
 echo "== the check codes it sends by SMS (registration, password reset) are printed here and logged in $service_log"
 # Ends with this script.
 tail -n +1 --pid=$$ -f "$service_log" | grep --line-buffered '^check code sent by SMS' &

@@ -20,7 +20,6 @@ if QUENTA_HOME="$work/client-refused" "$cli" signin --server "127.0.0.1:$port" -
     echo "demo: the wrong password was accepted" >&2
     exit 1
 fi
-peer=$(sed -n 's/^demo peer: mobile \([0-9]*\), password .*$/\1/p' "$service_log")
 group=$(sed -n 's/^demo group: \([0-9]*\)$/\1/p' "$service_log")
 server="127.0.0.1:$port"
 export QUENTA_PASSWORD="$password"

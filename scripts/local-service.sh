@@ -1,6 +1,7 @@
 # Sourced by the demo and app scripts: start_local_service BUILD makes a work folder ($work),
 # starts the local service with its demo accounts on a free port, logging to $service_log
-# ($work/service.log), and sets service_pid, port, mobile and password. When the script exits the service is stopped and the
+# ($work/service.log), and sets service_pid, port, mobile and password (the demo account's) and
+# peer (the demo peer's mobile, same password). When the script exits the service is stopped and the
 # work folder removed. The client finds the service's certificate through QUENTA_CERTIFICATE_FILE.
 start_local_service() {
     local build=$1
@@ -25,4 +26,5 @@ start_local_service() {
     fi
     mobile=$(sed -n 's/^demo account: mobile \([0-9]*\), password .*$/\1/p' "$service_log")
     password=$(sed -n 's/^demo account: mobile [0-9]*, password \(.*\)$/\1/p' "$service_log")
+    peer=$(sed -n 's/^demo peer: mobile \([0-9]*\), password .*$/\1/p' "$service_log")
 }

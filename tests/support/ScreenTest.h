@@ -5,9 +5,9 @@
 
 namespace quenta::test {
 
-// The deterministic text metric, the default screen, and no windows, touches, first responder,
-// keyboard, edit menu, alerts, sheets or toasts left: for fixtures that cannot derive from
-// ScreenTest.
+// Puts the screen-wide state back as a fresh process has it: the deterministic text metric, the
+// default screen, and no windows, touches, first responder, keyboard, edit menu, alerts, sheets or
+// toasts.
 void resetScreenState();
 
 // Fixture for view and screen tests: the manual clock of ManualClockTest, the deterministic text

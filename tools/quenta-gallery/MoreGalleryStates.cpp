@@ -1,72 +1,26 @@
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
-#include "Core/Business/HVAdInfoDataManager.h"
-#include "Core/Business/HVMyselfCardDataManager.h"
-#include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/DataLocations.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
-#include "tests/support/SignedInStore.h"
 #include "tools/quenta-gallery/GalleryApplication.h"
+#include "tools/quenta-gallery/GalleryStore.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {
 namespace {
 
-// The gallery run's own data folder, removed when the run ends.
-struct GalleryHome {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("quenta-gallery-more-" + std::to_string(getpid()));
-    ~GalleryHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-// A signed-in user of the gallery's own data folder, so that drawing never touches the user's: the
-// screen tests' store, with an own card and two advertisements. The store stays open until the
-// program ends (it is not closed at exit, after the singletons it would reset).
-void prepareStore() {
-    static const GalleryHome home;
-    static const bool prepared = [] {
-        DataLocations::setHome(home.path);
-        static const auto* const store = new test::SignedInStore;
-        (void)store;
-        HVSettings::getInstance()->setNeedUpdate(true);
-        HVModelMySelfCard card;
-        card.alias = "王小明";
-        card.sign = "用心沟通，高效协作";
-        HVMyselfCardDataManager().saveMySelfCard(card);
-        auto ad = [](int64_t id, const char* title, const char* content, int64_t created) {
-            auto made = std::make_shared<HVModelAdInfo>();
-            made->adID = id;
-            made->title = title;
-            made->content = content;
-            made->createTime = created;
-            return made;
-        };
-        HVAdInfoDataManager().resetAllAds({ad(1, "春季新品发布", "新一代办公套件，限时体验", 1772366400000),
-                                           ad(2, "年度客户回馈", "积分兑换好礼，先到先得", 1733054400000)});
-        return true;
-    }();
-    (void)prepared;
-}
-
 // The controller pushed over the root of the "more" tab, as that tab shows it.
 std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& controller) {
-    prepareStore();
+    prepareGalleryStore();
     return pushedInMainWindow(MainTab::more, controller);
 }
 
 // The main window showing the tab.
 std::shared_ptr<UIWindow> tab(MainTab shown) {
-    prepareStore();
+    prepareGalleryStore();
     return inMainWindow(shown)->window;
 }
 

@@ -40,6 +40,8 @@ public:
     virtual void showNewcomerGuide() {}
     // The notice of a newer version (the more tab's version check asks for it).
     virtual void showUpdateAlert() {}
+    // Shows the personal-centre tab of the main window.
+    virtual void selectSysMessageTab() {}
     void showAlerView(const std::string& /*text*/) {}
 };
 

@@ -84,10 +84,7 @@ std::shared_ptr<HVChatCellView> HVChatCellView::initWithFrame(Rect frame) {
 }
 
 std::shared_ptr<HVChatCellView> HVChatCellView::initWithFrameChatData(Rect frame, std::shared_ptr<HVChatData> data) {
-    auto view = initWithFrame(frame);
-    view->setData(std::move(data));
-    view->addGestures();
-    return view;
+    return makeWithData<HVChatCellView>(frame, std::move(data));
 }
 
 HVChatCellView::~HVChatCellView() {

@@ -95,6 +95,15 @@ public:
     const std::shared_ptr<HVChatExtendURLView>& extendView() const { return extendView_; }
 
 protected:
+    // A bubble of the kind View (this class or one drawn differently) showing the model.
+    template <class View>
+    static std::shared_ptr<View> makeWithData(Rect frame, std::shared_ptr<HVChatData> data) {
+        auto view = std::make_shared<View>(frame);
+        view->createMyselfView(frame);
+        view->setData(std::move(data));
+        view->addGestures();
+        return view;
+    }
     // Makes the parts; the content view and the bubble view take the frame.
     void createMyselfView(Rect frame);
 

@@ -1,19 +1,252 @@
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 
+#include "Core/Business/HVDocumentRequest.h"
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Model/HVModelContact.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Model/HVModelPersonalMsgGroup.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/ModalAlert.h"
+#include "Core/Utils/Outcome.h"
+#include "Core/Utils/Utils.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Chat/ConversationScreens.h"
 #include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
+#include "iPhone/UI/CustomUIkit/HVProgressView.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
+#include "iPhone/UI/Frame/HalvoAppDelegate.h"
+#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/More/HVMoreTable.h"
 
 namespace quenta {
 
-HVUIChooseGroupConversationController::HVUIChooseGroupConversationController() : StandInViewController("选择") {}
+namespace {
+constexpr double kProgressSide = 120;
+constexpr int64_t kGroupOnlineOnlyMode = 3;
 
-void HVUIChooseGroupConversationController::setResInfo(const HVResourceInfo& resInfo) {
-    record("resID", resInfo.resID().value_or(""));
-    record("resName", resInfo.resName().value_or(""));
-    record("resMimeType", resInfo.resMimeType().value_or(""));
+HVUIChooseGroupConversationController::ConversationRow personalRow(const std::shared_ptr<HVModelPersonalMsgGroup>& conversation) {
+    HVUIChooseGroupConversationController::ConversationRow row;
+    row.type = 0;
+    row.personal = conversation;
+    const auto contact = conversation->getContact();
+    const auto name = contact ? contact->name() : std::nullopt;
+    row.name = name && !name->empty() ? *name : conversation->currMobile.value_or("");
+    row.headResID = contact ? contact->getPhotoResID().value_or("") : "";
+    return row;
 }
 
-void HVUIChooseGroupConversationController::setChatData(const std::shared_ptr<HVChatData>& data) {
-    record("chatData", data ? data->msgText : "");
+HVUIChooseGroupConversationController::ConversationRow groupRow(const std::shared_ptr<HVModelMessageGroup>& group) {
+    HVUIChooseGroupConversationController::ConversationRow row;
+    const int64_t mode = group->mode.value_or(0);
+    row.type = mode == 1 || mode == 2 ? 2 : 1;
+    row.group = group;
+    row.name = group->converGroupName();
+    row.headResID = group->converGroupHeaderResourceID.value_or("");
+    return row;
+}
+
+std::shared_ptr<UILabel> rowLabel(Rect frame, const std::string& text, const UIFont& font) {
+    auto label = std::make_shared<UILabel>(frame);
+    label->setFont(font);
+    label->setTextColor(UIColor::white(0));
+    label->setBackgroundColor(std::nullopt);
+    label->setText(text);
+    return label;
+}
+}  // namespace
+
+HVUIChooseGroupConversationController::HVUIChooseGroupConversationController() {
+    setTitle("选择");
+    dataSource_->numberOfSectionsInTableView = [](UITableView&) { return 2; };
+    dataSource_->numberOfRowsInSection = [this](UITableView&, int section) {
+        return section == kSectionConversation ? static_cast<int>(groupMuArray_.size()) : 1;
+    };
+    dataSource_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath path) { return cellForRow(path); };
+    dataSource_->titleForHeaderInSection = [](UITableView&, int section) -> std::optional<std::string> {
+        if (section == kSectionConversation) return "选择会话";
+        return std::nullopt;
+    };
+    tableDelegate_->didSelectRowAtIndexPath = [this](UITableView& table, NSIndexPath path) { didSelectRow(table, path); };
+}
+
+HVUIChooseGroupConversationController::~HVUIChooseGroupConversationController() {
+    HVNotificationCenter::removeObserver(this);
+    if (alertView_) alertView_->setDelegate({});
+}
+
+void HVUIChooseGroupConversationController::viewDidLoad() {
+    const Size size = view()->bounds().size;
+    tableView_ = std::make_shared<UITableView>(Rect{0, 0, 320, size.height}, UITableView::Style::plain);
+    tableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    tableView_->setRowHeight(kRowHeight);
+    tableView_->setBackgroundColor(UIColor::white(1));
+    tableView_->setDataSource(dataSource_);
+    tableView_->setTableDelegate(tableDelegate_);
+    tableView_->setTableHeaderView(HVMoreTable::overflowHeader(200));
+    view()->addSubview(tableView_);
+    waitingView_ = std::make_shared<HVProgressView>(
+        Rect{(size.width - kProgressSide) / 2, (size.height - kProgressSide) / 2, kProgressSide, kProgressSide});
+    view()->addSubview(waitingView_);
+    loadData();
+}
+
+void HVUIChooseGroupConversationController::loadData() {
+    groupMuArray_.clear();
+    for (const auto& conversation : HVUserMessageBuzManager().getPersonalMsgGroupList()) {
+        if (conversation) groupMuArray_.push_back(personalRow(conversation));
+    }
+    if (const auto groups = HVMessageGroupBuzManager().findAllMsgGroups()) {
+        for (const auto& group : *groups) {
+            if (group) groupMuArray_.push_back(groupRow(group));
+        }
+    }
+    if (tableView_) tableView_->reloadData();
+}
+
+std::shared_ptr<UITableViewCell> HVUIChooseGroupConversationController::cellForRow(NSIndexPath indexPath) {
+    if (indexPath.section == kSectionConversation) return conversationCell(groupMuArray_[indexPath.row]);
+    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "First");
+    cell->textLabel()->setText(showSaveToMyDocument_ ? "添加到我的文档" : "创建新会话");
+    cell->textLabel()->setFont(UIFont::boldSystemFontOfSize(16));
+    cell->setAccessoryType(UITableViewCell::AccessoryType::disclosureIndicator);
+    return cell;
+}
+
+std::shared_ptr<UITableViewCell> HVUIChooseGroupConversationController::conversationCell(const ConversationRow& row) {
+    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "Conversation");
+    auto head = HVUIImageControl::initWithFrameAndImageType({9, 7, 48, 48}, kHeadImageType);
+    head->setResourceID(row.headResID);
+    cell->contentView()->addSubview(head);
+    double nameX = 67;
+    if (row.type == 0 || row.type == 2) {
+        auto sent = std::make_shared<UIImageView>(Rect{67, 29, 20, 10});
+        sent->setImage(UIImage::imageNamed("ic_group_sent.png"));
+        cell->contentView()->addSubview(sent);
+        nameX = 92;
+    }
+    cell->contentView()->addSubview(rowLabel({nameX, 25, 250, 18}, row.name, UIFont::systemFontOfSize(16)));
+    return cell;
+}
+
+void HVUIChooseGroupConversationController::didSelectRow(UITableView& table, NSIndexPath indexPath) {
+    table.deselectRowAtIndexPath(indexPath, true);
+    if (indexPath.section == kSectionConversation) {
+        if (indexPath.row >= 0 && indexPath.row < static_cast<int>(groupMuArray_.size())) {
+            chooseConversation(groupMuArray_[indexPath.row]);
+        }
+    } else if (showSaveToMyDocument_) {
+        saveToMyDocument();
+    } else {
+        startNewConversation();
+    }
+}
+
+void HVUIChooseGroupConversationController::chooseConversation(const ConversationRow& row) {
+    if (row.group) {
+        if (row.group->mode.value_or(0) == kMicroblogMode) return;
+        openConversation(ConversationScreens::groupChat(row.group, resInfo_, chatData_));
+    } else {
+        openConversation(ConversationScreens::singleChat(row.personal, resInfo_, chatData_));
+    }
+}
+
+void HVUIChooseGroupConversationController::openConversation(const std::shared_ptr<UIViewController>& screen) {
+    const auto navigation = Utils::getCurrentNavControllor();
+    if (!navigation) return;
+    screen->setHidesBottomBarWhenPushed(true);
+    navigation->popToRootViewControllerAnimated(false);
+    navigation->pushViewController(screen, true);
+}
+
+void HVUIChooseGroupConversationController::startNewConversation() {
+    const auto navigation = navigationController();
+    if (!navigation) return;
+    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
+    chooser->setDelegate(std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
+    chooser->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(chooser, true);
+}
+
+void HVUIChooseGroupConversationController::contacterSelectDone(
+    const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts, HVUIContacterChooseViewController&) {
+    if (contacts.empty()) return;
+    if (contacts.size() == 1) {
+        const auto conversation = HVUserMessageBuzManager().getPersonalMsgGroupByMobile(contacts.front()->value());
+        if (conversation) openConversation(ConversationScreens::singleChat(conversation, resInfo_, chatData_));
+        return;
+    }
+    const auto navigation = navigationController();
+    if (!navigation) return;
+    navigation->popViewControllerAnimated(false);
+    auto creation = std::make_shared<HVUICreateConversationGroupViewController>();
+    creation->setDelegate(std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
+    creation->setArrDefault(contacts);
+    creation->setGroupMode(kGroupOnlineOnlyMode);
+    creation->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(creation, true);
+}
+
+void HVUIChooseGroupConversationController::onConversationGroupCreateFinish(const std::shared_ptr<HVModelMessageGroup>& group) {
+    if (group) openConversation(ConversationScreens::groupChat(group, resInfo_, chatData_));
+}
+
+void HVUIChooseGroupConversationController::saveToMyDocument() {
+    if (savingDocument_) return;
+    savingDocument_ = true;
+    waitingView_->start();
+    std::weak_ptr<UIViewController> weak = weak_from_this();
+    const auto resID = resInfo_.resID();
+    HVNotificationCenter::addObserver(
+        this,
+        [weak, resID](const Notification& notification) {
+            const auto& info = notification.userInfo();
+            const auto given = info.find("resInfo");
+            const auto* file = given == info.end() ? nullptr : std::any_cast<HVResourceInfo>(&given->second);
+            if (!file || file->resID() != resID) return;
+            const Outcome outcome = Outcome::from(info).value_or(Outcome::networkFailure());
+            HVNotificationCenter::performBlockOnMainThead([weak, outcome] {
+                if (auto self = std::static_pointer_cast<HVUIChooseGroupConversationController>(weak.lock())) {
+                    self->documentCreated(outcome);
+                }
+            });
+        },
+        HVDocumentRequest::kCreate);
+    HVDocumentRequest::getInstance().createDocument(resInfo_);
+}
+
+void HVUIChooseGroupConversationController::documentCreated(const Outcome& outcome) {
+    if (!savingDocument_) return;
+    savingDocument_ = false;
+    HVNotificationCenter::removeObserver(this, HVDocumentRequest::kCreate);
+    waitingView_->stop();
+    if (!outcome.succeeded()) {
+        ModalAlert::say(outcome.text());
+        return;
+    }
+    alertView_ = std::make_shared<UIAlertView>("", kSaveDoneText,
+                                               std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()),
+                                               std::nullopt, std::vector<std::string>{"知道了"});
+    alertView_->show();
+}
+
+void HVUIChooseGroupConversationController::alertView(UIAlertView&, int32_t) {
+    alertView_.reset();
+    if (const auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(false);
+    const auto delegate = std::dynamic_pointer_cast<HalvoAppDelegate>(UIApplication::sharedApplication().delegate());
+    if (delegate) delegate->selectSysMessageTab();
+    const auto documentsTab = Utils::getCurrentNavControllor();
+    if (!documentsTab) return;
+    auto documents = std::make_shared<HVUIMyDocumentController>();
+    documents->setHidesBottomBarWhenPushed(true);
+    documentsTab->pushViewController(documents, true);
 }
 
 }  // namespace quenta

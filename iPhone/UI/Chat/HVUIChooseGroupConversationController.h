@@ -1,24 +1,97 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Core/Utils/HVResourceInfo.h"
-#include "iPhone/UI/Base/StandInViewController.h"
+#include "Platform/UIKit/UIAlertViewDelegate.h"
+#include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
+#include "iPhone/UI/Groups/ConversationGroupCreateDelegate.h"
 
 namespace quenta {
 
 class HVChatData;
+class HVModelMessageGroup;
+class HVModelPersonalMsgGroup;
+class HVProgressView;
+class UIAlertView;
+struct Outcome;
 
-// Stand-in for the choice of a conversation to send a file or message into: records the file it
-// was given ("resID", "resName", "resMimeType") and whether it offers saving to the user's
-// documents ("showSaveToMyDocument"); of a message to forward, its text ("chatData").
-class HVUIChooseGroupConversationController : public StandInViewController {
+// "选择": where a message or a file goes. The first row starts a new conversation with contacts
+// chosen on the spot (one contact: the one-to-one conversation with them; more: a new group made
+// with them), or, for a file passed in by another application, saves the file to the user's
+// documents. Below, under "选择会话", every one-to-one conversation and then every group (newest
+// message first) opens in its conversation screen, which is handed the file or message; a
+// microblog group cannot be chosen and the system messages are not offered. The creator sets what
+// goes before pushing the screen. Main thread only.
+class HVUIChooseGroupConversationController : public UIViewController,
+                                              public ContacterChooseDelegate,
+                                              public ConversationGroupCreateDelegate,
+                                              public UIAlertViewDelegate {
 public:
-    HVUIChooseGroupConversationController();
+    static constexpr int kSectionConversation = 1;
+    static constexpr double kRowHeight = 62;
+    static constexpr int kHeadImageType = 4;
+    static constexpr int64_t kMicroblogMode = 11;
+    static constexpr const char* kSaveDoneText = "操作成功！";
 
-    void setResInfo(const HVResourceInfo& resInfo);
-    void setChatData(const std::shared_ptr<HVChatData>& data);
-    void setShowSaveToMyDocument(bool show) { record("showSaveToMyDocument", show ? "YES" : "NO"); }
+    // One conversation offered: a one-to-one conversation (type 0), a group (1), or a mass-send
+    // list or a group of mode 1 (2).
+    struct ConversationRow {
+        int type = 0;
+        std::shared_ptr<HVModelPersonalMsgGroup> personal;
+        std::shared_ptr<HVModelMessageGroup> group;
+        std::string name;
+        std::string headResID;
+    };
+
+    HVUIChooseGroupConversationController();
+    ~HVUIChooseGroupConversationController() override;
+
+    const HVResourceInfo& resInfo() const { return resInfo_; }
+    void setResInfo(const HVResourceInfo& resInfo) { resInfo_ = resInfo; }
+    bool showSaveToMyDocument() const { return showSaveToMyDocument_; }
+    void setShowSaveToMyDocument(bool show) { showSaveToMyDocument_ = show; }
+    const std::shared_ptr<HVChatData>& chatData() const { return chatData_; }
+    void setChatData(std::shared_ptr<HVChatData> chatData) { chatData_ = std::move(chatData); }
+
+    void viewDidLoad() override;
+    // Reads the conversations again.
+    void loadData();
+
+    void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
+                             HVUIContacterChooseViewController& chooser) override;
+    void onConversationGroupCreateFinish(const std::shared_ptr<HVModelMessageGroup>& group) override;
+    void alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) override;
+
+    const std::shared_ptr<UITableView>& tableView() const { return tableView_; }
+    const std::vector<ConversationRow>& groupMuArray() const { return groupMuArray_; }
+    const std::shared_ptr<HVProgressView>& waitingView() const { return waitingView_; }
+
+private:
+    std::shared_ptr<UITableViewCell> cellForRow(NSIndexPath indexPath);
+    std::shared_ptr<UITableViewCell> conversationCell(const ConversationRow& row);
+    void didSelectRow(UITableView& table, NSIndexPath indexPath);
+    void chooseConversation(const ConversationRow& row);
+    void startNewConversation();
+    void saveToMyDocument();
+    void documentCreated(const Outcome& outcome);
+    // The tab's stack returns to its root and the conversation screen is pushed, hiding the bottom bar.
+    static void openConversation(const std::shared_ptr<UIViewController>& screen);
+
+    HVResourceInfo resInfo_;
+    bool showSaveToMyDocument_ = false;
+    std::shared_ptr<HVChatData> chatData_;
+    std::vector<ConversationRow> groupMuArray_;
+    std::shared_ptr<UITableView> tableView_;
+    std::shared_ptr<HVProgressView> waitingView_;
+    std::shared_ptr<UIAlertView> alertView_;
+    bool savingDocument_ = false;
+    std::shared_ptr<UITableViewDataSource> dataSource_ = std::make_shared<UITableViewDataSource>();
+    std::shared_ptr<UITableViewDelegate> tableDelegate_ = std::make_shared<UITableViewDelegate>();
 };
 
 }  // namespace quenta

@@ -56,7 +56,7 @@ public:
     // Tabs of the main window.
     void selectMessageTab();
     void selectContactListTab();
-    void selectSysMessageTab();
+    void selectSysMessageTab() override;
     const std::shared_ptr<UITabBarController>& appTabController() const { return appTabController_; }
     const std::shared_ptr<UIViewController>& appStartController() const { return appStartController_; }
     const std::shared_ptr<UINavigationController>& nvGroup() const { return nvGroup_; }

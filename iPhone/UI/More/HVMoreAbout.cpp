@@ -7,6 +7,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UILongPressGestureRecognizer.h"
+#include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/Login/LoginViews.h"
 #include "iPhone/UI/More/HVMoreTable.h"
 
@@ -43,19 +44,10 @@ void HVMoreAbout::viewDidLoad() {
     buildSecondPage();
 
     backItem_ = navigationItem().leftBarButtonItem();
-    auto back = std::make_shared<UIButton>(Rect{0, 0, 51, 32});
-    back->setTitle("   返回", UIControl::normal);
-    back->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
-    back->setBackgroundImage(UIImage::imageNamed("btn_qnReturn_Bg")->stretchableImageWithLeftCapWidth(18, 15),
-                             UIControl::normal);
     std::weak_ptr<UIViewController> weak = weak_from_this();
-    back->addTarget(
-        this,
-        [weak](UIControl&) {
-            if (auto self = std::static_pointer_cast<HVMoreAbout>(weak.lock())) self->showAbountV1();
-        },
-        UIControl::touchUpInside);
-    backV1Item_ = std::make_shared<UIBarButtonItem>(back);
+    backV1Item_ = makeBackButtonItem([weak] {
+        if (auto self = std::static_pointer_cast<HVMoreAbout>(weak.lock())) self->showAbountV1();
+    });
 }
 
 void HVMoreAbout::buildFirstPage() {

@@ -259,10 +259,10 @@ TEST_F(OpenURLTest, ADocumentIsCopiedUnderItsUnescapedNameAndOfferedOnTheConvers
     EXPECT_EQ(driver().topViewController(0), shown);
     EXPECT_TRUE(shown->hidesBottomBarWhenPushed());
     EXPECT_EQ(shown->title(), "选择");
-    EXPECT_EQ(shown->given().at("showSaveToMyDocument"), "YES");
-    EXPECT_EQ(shown->given().at("resName"), "季度 报告(终).pdf");
-    EXPECT_EQ(shown->given().at("resMimeType"), "application/pdf");
-    const std::string resID = shown->given().at("resID");
+    EXPECT_TRUE(shown->showSaveToMyDocument());
+    EXPECT_EQ(shown->resInfo().resName(), "季度 报告(终).pdf");
+    EXPECT_EQ(shown->resInfo().resMimeType(), "application/pdf");
+    const std::string resID = shown->resInfo().resID().value_or("");
     EXPECT_EQ(resID.size(), 36u);
 
     const auto cached = cachedDocuments();
@@ -320,7 +320,7 @@ TEST_F(OpenURLTest, ADocumentOpenedBeforeTheMainWindowIsCopiedAndChangesNothingV
     delegate->showMainWindow();
     EXPECT_EQ(delegate->appTabController()->selectedIndex(), 0u);
     ASSERT_TRUE(chooser());
-    EXPECT_EQ(chooser()->given().at("resName"), "second.txt");
+    EXPECT_EQ(chooser()->resInfo().resName(), "second.txt");
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace quenta {
+
+class UIBarButtonItem;
+
+// The screens' own back button: 51 × 32 points, "   返回" in bold 12 point on "btn_qnReturn_Bg"
+// stretched with caps 18 and 15; a touch-up inside runs the action.
+std::shared_ptr<UIBarButtonItem> makeBackButtonItem(std::function<void()> action);
+
+}  // namespace quenta
