@@ -32,8 +32,12 @@ void resetScreenState() {
 }
 }  // namespace
 
-ScreenTest::ScreenTest() { resetScreenState(); }
+ScreenState::ScreenState() { resetScreenState(); }
 
-ScreenTest::~ScreenTest() { resetScreenState(); }
+ScreenState::~ScreenState() { resetScreenState(); }
+
+ScreenTest::ScreenTest() = default;
+
+ScreenTest::~ScreenTest() = default;
 
 }  // namespace quenta::test
