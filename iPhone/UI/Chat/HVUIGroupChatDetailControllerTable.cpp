@@ -263,13 +263,15 @@ void HVUIGroupChatDetailController::updateTitleView() {
 // Receiving -------------------------------------------------------------------------------------
 
 void HVUIGroupChatDetailController::refreshTableView(int position) {
-    stopLoading();
     if (!msgGroup_ || !detailTableView_) return;
     updateTitleView();
     selectMsgIndex_ = -1;
     const int before = rows_.size();
     const auto list = HVUserMessageBuzManager().getMessageList(msgGroup_->converDialogID.value_or(""));
     applyRowChange(rows_.take(list ? *list : std::vector<ChatMessageRows::Message>{}));
+    // The strip stays until the group has a message: the dialog is also announced by
+    // synchronisations that brought it nothing.
+    if (!rows_.empty()) stopLoading();
     if (position < 0) {
         autoLocalizePosition();
     } else if (position > 0) {
