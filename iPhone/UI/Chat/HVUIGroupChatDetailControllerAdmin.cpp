@@ -360,7 +360,8 @@ void HVUIGroupChatDetailController::alertView(UIAlertView& alert, int32_t) {
 void HVUIGroupChatDetailController::dismissGroupResp(const Notification& notification) {
     const int64_t code = notificationField<int64_t>(notification, "stateCode").value_or(-1);
     const auto group = notificationField<int64_t>(notification, "groupid");
-    const bool open = group && HVMessageGroupBuzManager().isCurrentGroup(*group);
+    // The open group, and this screen's: a screen still on its way out keeps quiet.
+    const bool open = group && HVMessageGroupBuzManager().isCurrentGroup(*group) && isOwnGroup(notification);
     if (exitMyselfActionFired_) {
         if (code == 0 && open)
             backToRootViewController();
@@ -376,16 +377,15 @@ void HVUIGroupChatDetailController::dismissGroupResp(const Notification& notific
 
 void HVUIGroupChatDetailController::exitGroupResp(const Notification& notification) {
     const int64_t code = notificationField<int64_t>(notification, "stateCode").value_or(-1);
-    const auto group = notificationField<int64_t>(notification, "groupid");
     if (exitMyselfActionFired_) {
-        const bool open = group && msgGroup_ && group == msgGroup_->msgGroupID;
-        if (code != 0 || !open)
+        if (code != 0 || !isOwnGroup(notification))
             ModalAlert::say(notificationField<std::string>(notification, "stateDesc").value_or(""));
         else
             backToRootViewController();
         return;
     }
-    showGroupEventAlert(kRemovedText);
+    // Announced for the open group only; a screen still on its way out keeps quiet.
+    if (isOwnGroup(notification)) showGroupEventAlert(kRemovedText);
 }
 
 void HVUIGroupChatDetailController::removeMemberResponds(const Notification& notification) {

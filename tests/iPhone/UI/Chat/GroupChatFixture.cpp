@@ -1,6 +1,7 @@
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Chat/RQFaceData.h"
 
@@ -17,7 +18,12 @@ GroupChatFixture::GroupChatFixture() {
 
 GroupChatFixture::~GroupChatFixture() {
     window->close();
+    // The desks go before the session fixture's end: once the service has stopped reading, the
+    // frames it had taken are answered while they are all still there.
+    SessionMaintainer::getInstance()->disConnect();
     settleBackgroundWork();
+    service.stop();
+    loop().runPending();
     RQFaceData::resetInstance();
 }
 
@@ -43,6 +49,29 @@ std::shared_ptr<HVUIGroupChatDetailController> GroupChatFixture::open(int64_t gr
 
 void GroupChatFixture::fromMember(const std::string& member, int64_t groupId, const std::string& text) {
     messages.send(member, peerMessage(text, dialog(groupId)));
+}
+
+std::shared_ptr<HVModelMessage> GroupChatFixture::storeMessage(int64_t groupId, const std::string& sender,
+                                                               const std::string& text, int64_t date) {
+    static int64_t serverId = int64_t{1} << 40;
+    auto message = std::make_shared<HVModelMessage>();
+    message->messageType = 2;
+    message->groupID = groupId;
+    message->dialogId = dialog(groupId);
+    message->address = sender;
+    message->flags = sender == kMobile ? 1 : 2;
+    message->state = 0;
+    message->serverID = ++serverId;
+    message->msgText = text;
+    message->date = date;
+    message->contentType = 0;
+    EXPECT_TRUE(userMessages.addMessage(message, 1));
+    return message;
+}
+
+std::string GroupChatFixture::alertText() const {
+    const auto alert = driver.currentAlert();
+    return alert ? alert->title() + alert->message() : "";
 }
 
 std::vector<std::string> GroupChatFixture::texts(const HVUIGroupChatDetailController& screen) {

@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "tests/Core/Business/MessagingFixture.h"
+#include "tools/local-service/GroupArchiveDesk.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/ScreenTest.h"
 
@@ -33,6 +34,13 @@ protected:
     static std::vector<std::string> texts(const HVUIGroupChatDetailController& screen);
     static std::string dialog(int64_t groupId) { return "Qun-" + std::to_string(groupId); }
 
+    // A message of the group as this client's synchronisation stores it.
+    std::shared_ptr<HVModelMessage> storeMessage(int64_t groupId, const std::string& sender, const std::string& text,
+                                                 int64_t date);
+    // The alert on top's title and message, "" for none.
+    std::string alertText() const;
+
+    service::GroupArchiveDesk archive{service, desk, groups};
     ScreenState screenState;
     ScreenDriver driver;
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();

@@ -22,24 +22,6 @@ constexpr int64_t kDayMillis = 86'400'000;
 
 class GroupChatTableTest : public GroupChatFixture {
 protected:
-    // A message of the group stored on this client (as the synchronisation stores it).
-    std::shared_ptr<HVModelMessage> stored(int64_t group, const std::string& sender, const std::string& text,
-                                           int64_t date) {
-        static int64_t serverId = 1000;
-        auto message = std::make_shared<HVModelMessage>();
-        message->messageType = 2;
-        message->groupID = group;
-        message->dialogId = dialog(group);
-        message->address = sender;
-        message->flags = sender == kMobile ? 1 : 2;
-        message->state = 0;
-        message->serverID = ++serverId;
-        message->msgText = text;
-        message->date = date;
-        message->contentType = 0;
-        EXPECT_TRUE(userMessages.addMessage(message, 1));
-        return message;
-    }
     // Counts the cells the screen makes from now on.
     std::shared_ptr<int> countCells(const HVUIGroupChatDetailController& screen) {
         auto made = std::make_shared<int>(0);
@@ -83,11 +65,11 @@ TEST_F(GroupChatTableTest, DayLinesNamesAndOneMemberQueryPerUnknownSender) {
     const int64_t group = makeGroup(kPeer, {kMobile, kThird});
     const int64_t now = CoreUtils::getLongFormatWithNowDate();
     const int64_t older = now - 40 * kDayMillis;
-    stored(group, kThird, "old", older);
-    stored(group, kStrangerMobile, "old too", older + 1000);
-    stored(group, kPeer, "yesterday", now - kDayMillis);
-    stored(group, kMobile, "mine", now - 2000);
-    stored(group, kStrangerMobile, "stranger", now - 1000);
+    storeMessage(group, kThird, "old", older);
+    storeMessage(group, kStrangerMobile, "old too", older + 1000);
+    storeMessage(group, kPeer, "yesterday", now - kDayMillis);
+    storeMessage(group, kMobile, "mine", now - 2000);
+    storeMessage(group, kStrangerMobile, "stranger", now - 1000);
     const size_t queriesBefore = framesOf(ProtocalQueryQunMembers::kCode);
     const auto screen = open(group);
     waitFor([&] { return screen->rows().size() == 5; }, "the stored page");
@@ -154,7 +136,7 @@ TEST_F(GroupChatTableTest, AnUntitledGroupIsTitledByItsMembersAndARenameRetitles
 TEST_F(GroupChatTableTest, HistoryPagesKeepTheFirstMessageInSightAndThePullDownClosesAfterTwoSeconds) {
     const int64_t group = makeGroup(kPeer, {kMobile});
     const int64_t now = CoreUtils::getLongFormatWithNowDate();
-    for (int i = 0; i < 30; ++i) stored(group, kPeer, "m" + std::to_string(i), now - (30 - i) * 1000);
+    for (int i = 0; i < 30; ++i) storeMessage(group, kPeer, "m" + std::to_string(i), now - (30 - i) * 1000);
     const auto screen = open(group);
     waitFor([&] { return screen->rows().size() == 25; }, "the first page");
     settleBackgroundWork();
