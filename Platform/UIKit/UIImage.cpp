@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 
 #include "Platform/UIKit/ExifOrientationReader.h"
@@ -30,6 +31,9 @@ std::pair<int, int> storedPosition(ImageOrientation orientation, int u, int v, i
 
 std::mutex imagesFolderMutex;
 std::function<void(const std::string&)> missingImageObserver;
+// The program's pictures found so far, by file, decoded once: a picture never changes after it is
+// made, so every caller may share it. Emptied when the folder changes.
+std::map<std::filesystem::path, std::shared_ptr<UIImage>> namedImages;
 
 std::filesystem::path& configuredImagesFolder() {
     static std::filesystem::path folder = [] {
@@ -70,6 +74,7 @@ std::filesystem::path UIImage::imagesFolder() {
 void UIImage::setImagesFolder(std::filesystem::path folder) {
     std::lock_guard lock(imagesFolderMutex);
     configuredImagesFolder() = std::move(folder);
+    namedImages.clear();
 }
 
 void UIImage::setMissingImageObserver(std::function<void(const std::string& name)> observer) {
@@ -83,8 +88,15 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
         if (stem.ends_with("@2x")) stem.resize(stem.size() - 3);
         const auto folder = imagesFolder();
         for (const auto& [file, scale] : {std::pair{stem + "@2x.png", 2.0}, std::pair{stem + ".png", 1.0}}) {
-            if (auto image = imageWithContentsOfFile(folder / file)) {
-                return imageWithBitmap(image->bitmap_, scale, image->orientation_);
+            const auto path = folder / file;
+            {
+                std::lock_guard lock(imagesFolderMutex);
+                if (const auto found = namedImages.find(path); found != namedImages.end()) return found->second;
+            }
+            if (auto image = imageWithContentsOfFile(path)) {
+                auto named = imageWithBitmap(std::move(image->bitmap_), scale, image->orientation_);
+                std::lock_guard lock(imagesFolderMutex);
+                return namedImages.try_emplace(path, std::move(named)).first->second;
             }
         }
     }

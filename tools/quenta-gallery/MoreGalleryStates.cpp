@@ -1,43 +1,22 @@
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
 #include "Core/Business/HVAdInfoDataManager.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/DataLocations.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
-#include "tests/support/SignedInStore.h"
 #include "tools/quenta-gallery/GalleryApplication.h"
+#include "tools/quenta-gallery/GalleryStore.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {
 namespace {
 
-// The gallery run's own data folder, removed when the run ends.
-struct GalleryHome {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("quenta-gallery-more-" + std::to_string(getpid()));
-    ~GalleryHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-// A signed-in user of the gallery's own data folder, so that drawing never touches the user's: the
-// screen tests' store, with an own card and two advertisements. The store stays open until the
-// program ends (it is not closed at exit, after the singletons it would reset).
+// The gallery's signed-in user with an own card and two advertisements.
 void prepareStore() {
-    static const GalleryHome home;
     static const bool prepared = [] {
-        DataLocations::setHome(home.path);
-        static const auto* const store = new test::SignedInStore;
-        (void)store;
+        signedInGalleryStore();
         HVSettings::getInstance()->setNeedUpdate(true);
         HVModelMySelfCard card;
         card.alias = "王小明";

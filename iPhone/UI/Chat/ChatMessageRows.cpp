@@ -1,6 +1,7 @@
 #include "iPhone/UI/Chat/ChatMessageRows.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "Core/Utils/CoreUtils.h"
 #include "iPhone/UI/Chat/HVChatData.h"
@@ -28,16 +29,20 @@ void ChatMessageRows::prepare(const Message& pointer) {
     message.readed = 1;
 }
 
-std::vector<ChatMessageRows::Row> ChatMessageRows::rowsOf(const std::vector<Message>& messages) {
+std::vector<ChatMessageRows::Row> ChatMessageRows::rowsOf(const std::vector<Message>& messages) const {
+    std::unordered_map<int64_t, const Row*> shown;
+    shown.reserve(rows_.size());
+    for (const auto& row : rows_) shown.emplace(identityOf(row.message), &row);
     std::vector<Row> rows;
     rows.reserve(messages.size());
-    std::string previousDay;
     for (const auto& message : messages) {
         if (!message) continue;
         prepare(message);
-        std::string day = message->dateStr();
-        rows.push_back({message, day == previousDay ? std::string() : day});
-        previousDay = std::move(day);
+        const int64_t date = message->date.value_or(0);
+        const auto before = shown.find(identityOf(message));
+        std::string day = before != shown.end() && before->second->date == date ? before->second->day : message->dateStr();
+        std::string dayText = !rows.empty() && rows.back().day == day ? std::string() : day;
+        rows.push_back({message, std::move(dayText), std::move(day), date});
     }
     return rows;
 }

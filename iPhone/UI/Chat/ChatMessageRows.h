@@ -21,6 +21,9 @@ public:
     struct Row {
         Message message;
         std::string dayText;
+        // The message's day and the send time it was made from (kept: making it is costly).
+        std::string day;
+        int64_t date = 0;
     };
 
     // What changed between two lists. Deleted rows are numbered as before the change, inserted and
@@ -61,7 +64,8 @@ private:
     // The message's local id; a message not stored yet stands for itself.
     static int64_t identityOf(const Message& message);
     static void prepare(const Message& message);
-    static std::vector<Row> rowsOf(const std::vector<Message>& messages);
+    // The rows of the messages; a message shown before keeps its day when its time is the same.
+    std::vector<Row> rowsOf(const std::vector<Message>& messages) const;
     static std::vector<Look> looksOf(const std::vector<Row>& rows);
     // Applies `rows` and answers the change from the rows shown before.
     Change replaceWith(std::vector<Row> rows);

@@ -183,9 +183,13 @@ void HVUIGroupChatDetailController::fillBubble(UITableViewCell& tableCell, int r
     data->createDate = message.dateStr();
     data->setCreateTime(message.timeStr());
     setTitleAndImage(message);
+    // A reused row keeps its bubble and shows the new model in it (laid out again when it is
+    // the same model: its state or texts may have changed).
     auto bubble = std::dynamic_pointer_cast<HVChatCellView>(cell.chatCell());
     if (bubble && bubble->data() == data) {
         bubble->resetViewsRect();
+    } else if (bubble) {
+        bubble->setData(data);
     } else {
         bubble = HVChatCellView::initWithFrameChatData(Rect{0, 0, detailTableView_->frame().size.width, 0}, data);
         bubble->setDelegate(bubbleDelegate_);
