@@ -8,6 +8,7 @@ packages=("$@")
   pkg-config cmake ninja-build ccache g++ clang
   libsqlite3-dev zlib1g-dev libssl-dev openssl nlohmann-json3-dev libasio-dev
   libcurl4-openssl-dev libicu-dev libopencore-amrnb-dev libopencore-amrwb-dev
+  espeak-ng sox libsox-fmt-all qt6-multimedia-dev
   libjpeg62-turbo-dev libpng-dev
   qt6-base-dev qt6-qpa-plugins fonts-noto-cjk
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev

@@ -31,7 +31,8 @@ void createDocument(const HVResourceInfo& info, const std::shared_ptr<Steps>& st
     message->mimeType = info.resMimeType();
     message->setSessionID(sessionId);
     message->pack();
-    RequestSending::send(std::move(message), steps->onCreated, steps->onFailure, steps->keep);
+    auto onCreated = RequestSending::expecting(*message, steps->onCreated, steps->onFailure);
+    RequestSending::send(std::move(message), std::move(onCreated), steps->onFailure, steps->keep);
 }
 
 void upload(const HVResourceInfo& info, const std::shared_ptr<Steps>& steps) {

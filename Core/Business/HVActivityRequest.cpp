@@ -3,6 +3,7 @@
 #include "Core/Business/HVActivityDataManager.h"
 #include "Core/Business/HVBuzTransaction.h"
 #include "Core/Business/RequestSending.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Model/HVModelActivity.h"
 #include "Core/Model/HVModelActivityOption.h"
 #include "Core/Model/HVModelSurvey.h"
@@ -35,7 +36,7 @@ std::optional<std::string> sessionId() { return SessionManager::getInstance()->c
 // The state of an answer and the returned activity's id.
 template <class Reply>
 Dictionary withActivityID(const Reply& answer) {
-    Dictionary info = state(answer.stateCode(), answer.stateDesc());
+    Dictionary info = Outcome::of(answer).dictionary();
     if (answer.activity) putSet(info, "activityID", answer.activity->activityID);
     return info;
 }
@@ -101,13 +102,15 @@ void HVActivityRequest::sendCreateActivityRequest() {
     message->activity = activity;
     message->notifyAll = notifyAll;
     message->setSessionID(session);
-    if (message->packRequest()) {
+    if (message->packFailure()) {
         onCreateRequestError();
         return;
     }
-    send(
-        message, [this](const std::shared_ptr<ProtocolBase>& packet) { createActivityCallback(packet); },
-        [this](const Error&) { onCreateRequestError(); });
+    const Failure failure = [this](const Error&) { onCreateRequestError(); };
+    send(message,
+         expecting(*message, [this](const std::shared_ptr<ProtocolBase>& packet) { createActivityCallback(packet); },
+                   failure),
+         failure);
 }
 
 void HVActivityRequest::uploadImage(const std::string& resID) {
@@ -144,7 +147,7 @@ void HVActivityRequest::createActivityCallback(const std::shared_ptr<ProtocolBas
 
 void HVActivityRequest::onCreateRequestError() {
     finishCreation();
-    post(kCreate, networkFailure());
+    post(kCreate, Outcome::networkFailure().dictionary());
 }
 
 void HVActivityRequest::finishCreation() {
@@ -161,7 +164,7 @@ void HVActivityRequest::joinActivity(int64_t activityId, const std::vector<int64
     message->optionIds = optionIds;
     message->setSessionID(sessionId());
     message->pack();
-    sendReporting(message, kJoin, storingActivity<ProtocolJoinActivity>(kJoin));
+    send(message, expecting(*message, storingActivity<ProtocolJoinActivity>(kJoin), reportingAs(kJoin)), reportingAs(kJoin));
 }
 
 void HVActivityRequest::endActivity(int64_t activityId) {
@@ -169,7 +172,7 @@ void HVActivityRequest::endActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
-    sendReporting(message, kEnd, storingActivity<ProtocolEndActivity>(kEnd));
+    send(message, expecting(*message, storingActivity<ProtocolEndActivity>(kEnd), reportingAs(kEnd)), reportingAs(kEnd));
 }
 
 void HVActivityRequest::queryActivity(int64_t activityId) {
@@ -177,17 +180,17 @@ void HVActivityRequest::queryActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
-    sendReporting(message, kQuery, [activityId](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [activityId](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQueryActivity>(packet);
         if (reply->stateCode() != 0) {
-            Dictionary info = state(reply->stateCode(), reply->stateDesc());
+            Dictionary info = Outcome::of(*reply).dictionary();
             info["activityID"] = activityId;
             post(kQuery, std::move(info));
             return;
         }
         store(reply->activity);
         post(kQuery, withActivityID(*reply));
-    });
+    }, reportingAs(kQuery)), reportingAs(kQuery));
 }
 
 void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, std::optional<int64_t> count,
@@ -199,7 +202,7 @@ void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, s
     message->category = category;
     message->setSessionID(sessionId());
     message->pack();
-    sendReporting(message, kQueryNew, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQueryNewActivity>(packet);
         if (reply->stateCode() == 0) {
             // One transaction: one disk sync for the whole page, the time kept with the activities.
@@ -210,8 +213,8 @@ void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, s
                 HVSettings::getInstance()->setPrivateSettings(kSyncTimeKey, reply->lastSynchTime);
             });
         }
-        post(kQueryNew, state(reply->stateCode(), reply->stateDesc()));
-    });
+        post(kQueryNew, Outcome::of(*reply).dictionary());
+    }, reportingAs(kQueryNew)), reportingAs(kQueryNew));
 }
 
 void HVActivityRequest::remindActivity(int64_t activityId) {
@@ -219,15 +222,12 @@ void HVActivityRequest::remindActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
-    sendReporting(
-        message, kRemind,
-        [activityId](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [activityId](const std::shared_ptr<ProtocolBase>& packet) {
             const auto reply = read<ProtocolRemindActivity>(packet);
-            Dictionary info = state(reply->stateCode(), reply->stateDesc());
+            Dictionary info = Outcome::of(*reply).dictionary();
             info["activityID"] = activityId;
             post(kRemind, std::move(info));
-        },
-        {{"activityID", activityId}});
+        }, reportingAs(kRemind, {{"activityID", activityId}})), reportingAs(kRemind, {{"activityID", activityId}}));
 }
 
 void HVActivityRequest::queryUnJoinedActivityIds(int64_t qunId) {
@@ -235,16 +235,13 @@ void HVActivityRequest::queryUnJoinedActivityIds(int64_t qunId) {
     message->qunId = qunId;
     message->setSessionId(sessionId());
     message->pack();
-    sendReporting(
-        message, kQueryUnjoined,
-        [qunId](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [qunId](const std::shared_ptr<ProtocolBase>& packet) {
             const auto reply = read<ProtocolQueryUnJoinedActivityIds>(packet);
-            Dictionary info = state(reply->stateCode(), reply->stateDesc());
+            Dictionary info = Outcome::of(*reply).dictionary();
             putSet(info, "activityIds", reply->activityIds);
             info["qunId"] = qunId;
             post(kQueryUnjoined, std::move(info));
-        },
-        {{"id", qunId}});
+        }, reportingAs(kQueryUnjoined, {{"id", qunId}})), reportingAs(kQueryUnjoined, {{"id", qunId}}));
 }
 
 // Surveys -------------------------------------------------------------------------------------
@@ -255,12 +252,12 @@ void HVActivityRequest::createSurvey(const std::shared_ptr<HVModelSurvey>& surve
     message->notifyAll = notifyAll;
     message->setSessionId(sessionId());
     message->pack();
-    sendReporting(message, kSurveyCreate, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolCreateSurvey>(packet);
-        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->stateCode() == 0 && reply->survey) info["survey"] = reply->survey;
         post(kSurveyCreate, std::move(info));
-    });
+    }, reportingAs(kSurveyCreate)), reportingAs(kSurveyCreate));
 }
 
 void HVActivityRequest::joinSurvey(int64_t surveyId,
@@ -270,10 +267,10 @@ void HVActivityRequest::joinSurvey(int64_t surveyId,
     message->activityRecords = activityRecords;
     message->setSessionId(sessionId());
     message->pack();
-    sendReporting(message, kSurveyJoin, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolJoinSurvey>(packet);
-        post(kSurveyJoin, state(reply->stateCode(), reply->stateDesc()));
-    });
+        post(kSurveyJoin, Outcome::of(*reply).dictionary());
+    }, reportingAs(kSurveyJoin)), reportingAs(kSurveyJoin));
 }
 
 void HVActivityRequest::querySurvey(int64_t surveyId) {
@@ -281,12 +278,12 @@ void HVActivityRequest::querySurvey(int64_t surveyId) {
     message->surveyId = surveyId;
     message->setSessionId(sessionId());
     message->pack();
-    sendReporting(message, kSurveyQuery, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQuerySurvey>(packet);
-        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->stateCode() == 0 && reply->survey) info["survey"] = reply->survey;
         post(kSurveyQuery, std::move(info));
-    });
+    }, reportingAs(kSurveyQuery)), reportingAs(kSurveyQuery));
 }
 
 void HVActivityRequest::modifySurveyResultType(int64_t surveyId, int64_t resultType) {
@@ -295,10 +292,10 @@ void HVActivityRequest::modifySurveyResultType(int64_t surveyId, int64_t resultT
     message->resultType = resultType;
     message->setSessionId(sessionId());
     message->pack();
-    sendReporting(message, kSurveyModify, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolModifySurveyResultType>(packet);
-        post(kSurveyModify, state(reply->stateCode(), reply->stateDesc()));
-    });
+        post(kSurveyModify, Outcome::of(*reply).dictionary());
+    }, reportingAs(kSurveyModify)), reportingAs(kSurveyModify));
 }
 
 void HVActivityRequest::exportSurvey(int64_t surveyId) {
@@ -306,12 +303,12 @@ void HVActivityRequest::exportSurvey(int64_t surveyId) {
     message->surveyId = surveyId;
     message->setSessionId(sessionId());
     message->pack();
-    sendReporting(message, kSurveyExport, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolExportSurvey>(packet);
-        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "url", reply->url);
         post(kSurveyExport, std::move(info));
-    });
+    }, reportingAs(kSurveyExport)), reportingAs(kSurveyExport));
 }
 
 }  // namespace quenta

@@ -18,9 +18,9 @@ struct HVModelActivity;
 struct HVModelSurvey;
 
 // The group notices, activities, votes and surveys on the service. Each operation sends one
-// message and reports only by notification (object none), whose dictionary carries "stateCode",
-// "stateDesc" and the operation's keys; a request that fails on its way reports "stateCode" 404
-// and RequestSending::kNetworkErrorText. Activities the service returns are stored.
+// message and reports only by notification (object none), whose dictionary carries the answer's
+// Outcome and the operation's keys; a request that fails on its way reports
+// Outcome::networkFailure(). Activities the service returns are stored.
 //
 // Creating an activity first uploads the pictures of the activity and its options, one after
 // another (a picture not in the cache is skipped), then sends the activity; one creation at a time,

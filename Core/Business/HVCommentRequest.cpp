@@ -1,6 +1,7 @@
 #include "Core/Business/HVCommentRequest.h"
 
 #include "Core/Business/RequestSending.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Model/HVModelComment.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolCreateComment.h"
@@ -24,12 +25,12 @@ void HVCommentRequest::createComment(int64_t sourceId, int64_t categoryID, const
     message->sourceCategory = categoryID;
     message->content = content;
     message->pack();
-    sendReporting(message, kCreate, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolCreateComment>(packet);
-        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->comment) info["comment"] = reply->comment;
         post(kCreate, std::move(info));
-    });
+    }, reportingAs(kCreate)), reportingAs(kCreate));
 }
 
 void HVCommentRequest::queryPreComment(Number commentId, Number count, int64_t sourceId, int64_t categoryID) {
@@ -49,12 +50,12 @@ void HVCommentRequest::queryComments(const char* name, Number commentId, Number 
     message->sourceId = sourceId;
     message->sourceCategory = categoryID;
     message->pack();
-    sendReporting(message, name, [name](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [name](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQueryPreComment>(packet);
-        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "arrResult", reply->arrResult);
         post(name, std::move(info));
-    });
+    }, reportingAs(name)), reportingAs(name));
 }
 
 }  // namespace quenta

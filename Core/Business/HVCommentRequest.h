@@ -8,9 +8,9 @@
 namespace quenta {
 
 // Comments on an item (a post or another message, by source id and category) on the service:
-// creating one and paging them. Reports only by notification (object none) with "stateCode",
-// "stateDesc" and the operation's keys; a request that fails on its way reports "stateCode" 404
-// and RequestSending::kNetworkErrorText. Nothing is stored locally.
+// creating one and paging them. Reports only by notification (object none) with the answer's
+// Outcome and the operation's keys; a request that fails on its way reports
+// Outcome::networkFailure(). Nothing is stored locally.
 class HVCommentRequest {
 public:
     static constexpr const char* kCreate = "HVNOTIFY_COMMENT_CREATE";

@@ -2,6 +2,7 @@
 
 #include "Core/Business/DocumentSharing.h"
 #include "Core/Business/RequestSending.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Model/HVModelDocument.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolCreateDocument.h"
@@ -17,7 +18,7 @@ using namespace RequestSending;
 // The session to send in; without one `name` is posted with the network failure.
 std::optional<std::string> sessionIdOrReport(const char* name) {
     auto sessionId = SessionManager::getInstance()->currentSessionId();
-    if (!sessionId) post(name, networkFailure());
+    if (!sessionId) post(name, Outcome::networkFailure().dictionary());
     return sessionId;
 }
 }  // namespace
@@ -35,12 +36,12 @@ void HVDocumentRequest::queryPreDocuments(Number documentId, int64_t count) {
     message->documentID = documentId.value_or(0);
     message->setSessionID(sessionId);
     message->pack();
-    sendReporting(message, kPreQuery, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQueryPreDocuments>(packet);
-        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "docList", reply->docList);
         post(kPreQuery, std::move(info));
-    });
+    }, reportingAs(kPreQuery)), reportingAs(kPreQuery));
 }
 
 void HVDocumentRequest::deleteDocument(int64_t documentId) {
@@ -50,10 +51,10 @@ void HVDocumentRequest::deleteDocument(int64_t documentId) {
     message->documentID = documentId;
     message->setSessionID(sessionId);
     message->pack();
-    sendReporting(message, kDelete, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolDeleteDocument>(packet);
-        post(kDelete, state(reply->stateCode(), reply->stateDesc()));
-    });
+        post(kDelete, Outcome::of(*reply).dictionary());
+    }, reportingAs(kDelete)), reportingAs(kDelete));
 }
 
 void HVDocumentRequest::saveToMyDocuments(const std::string& resourceId, const std::string& documentName) {
@@ -64,21 +65,21 @@ void HVDocumentRequest::saveToMyDocuments(const std::string& resourceId, const s
     message->documentName = documentName;
     message->setSessionID(sessionId);
     message->pack();
-    sendReporting(message, kSave, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolSaveToMyDocuments>(packet);
         if (reply->stateCode() != 0) {
-            post(kSave, networkFailure());
+            post(kSave, Outcome::networkFailure().dictionary());
             return;
         }
-        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->document) info["document"] = reply->document;
         post(kSave, std::move(info));
-    });
+    }, reportingAs(kSave)), reportingAs(kSave));
 }
 
 void HVDocumentRequest::createDocument(const HVResourceInfo& info) {
     if (!SessionManager::getInstance()->currentSessionId()) {
-        Dictionary failure = state(kNetworkErrorCode, std::string(DocumentSharing::kNoSessionText));
+        Dictionary failure = Outcome{Outcome::kNetworkErrorCode, DocumentSharing::kNoSessionText}.dictionary();
         failure["resInfo"] = info;
         post(kCreate, std::move(failure));
         return;
@@ -86,14 +87,15 @@ void HVDocumentRequest::createDocument(const HVResourceInfo& info) {
     DocumentSharing::Steps steps;
     steps.onCreated = [info](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolCreateDocument>(packet);
-        Dictionary answer = state(reply->stateCode(), reply->stateDesc());
+        Dictionary answer = Outcome::of(*reply).dictionary();
         if (reply->document) answer["document"] = reply->document;
         answer["resInfo"] = info;
         post(kCreate, std::move(answer));
     };
     steps.onFailure = [info](const Error& error) {
-        Dictionary failure =
-            state(kNetworkErrorCode, error.description.empty() ? std::string(kNetworkErrorText) : error.description);
+        Dictionary failure = Outcome{Outcome::kNetworkErrorCode,
+                                     error.description.empty() ? Outcome::kNetworkErrorText : error.description}
+                                 .dictionary();
         failure["resInfo"] = info;
         post(kCreate, std::move(failure));
     };

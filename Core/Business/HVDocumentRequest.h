@@ -10,8 +10,8 @@ namespace quenta {
 
 // The user's own documents on the service: paging, deletion, keeping a stored file as a document
 // and sharing a local file as one. Each operation reports only by notification (object none) with
-// "stateCode", "stateDesc" and its keys; a request that fails on its way, or is started without a
-// session (nothing is sent), reports "stateCode" 404 and RequestSending::kNetworkErrorText.
+// the answer's Outcome and its keys; a request that fails on its way, or is started without a
+// session (nothing is sent), reports Outcome::networkFailure().
 // Nothing is stored locally. Operations may be called from any thread.
 class HVDocumentRequest {
 public:

@@ -1,6 +1,7 @@
 #include "Core/Business/HVFavoriteRequest.h"
 
 #include "Core/Business/RequestSending.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Model/HVModelFavorite.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolCreateFavorite.h"
@@ -26,13 +27,13 @@ void queryPage(const char* name, const char* idKey, Number favoriteId, Number co
     message->favoriteId = favoriteId;
     message->count = count;
     message->pack();
-    sendReporting(message, name, [name, idKey, favoriteId](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [name, idKey, favoriteId](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<Query>(packet);
-        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "arrResult", reply->arrResult);
         putSet(info, idKey, favoriteId);
         post(name, std::move(info));
-    });
+    }, reportingAs(name)), reportingAs(name));
 }
 }  // namespace
 
@@ -47,14 +48,14 @@ void HVFavoriteRequest::createFavorite(int64_t sourceId, int64_t categoryID) {
     message->sourceId = sourceId;
     message->sourceCategory = categoryID;
     message->pack();
-    sendReporting(message, kCreate, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolCreateFavorite>(packet);
         const std::string toast = reply->stateCode() == 0 ? std::string(kKeptText) : reply->stateDesc();
         Dispatch::async_main([toast] {
             ToastPresenter::current()->makeToast(toast, ToastPresenter::kDefaultDuration, ToastPresenter::kPositionCenter);
         });
-        post(kCreate, state(reply->stateCode(), reply->stateDesc()));
-    });
+        post(kCreate, Outcome::of(*reply).dictionary());
+    }, reportingAs(kCreate)), reportingAs(kCreate));
 }
 
 void HVFavoriteRequest::removeFavorite(int64_t favoriteId) {
@@ -62,10 +63,10 @@ void HVFavoriteRequest::removeFavorite(int64_t favoriteId) {
     message->setSessionId(sessionId());
     message->favoriteId = favoriteId;
     message->pack();
-    sendReporting(message, kRemove, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolRemoveFavorite>(packet);
-        post(kRemove, state(reply->stateCode(), reply->stateDesc()));
-    });
+        post(kRemove, Outcome::of(*reply).dictionary());
+    }, reportingAs(kRemove)), reportingAs(kRemove));
 }
 
 void HVFavoriteRequest::queryPreFavorite(Number favoriteId, Number count) {
@@ -82,12 +83,12 @@ void HVFavoriteRequest::exportFavorite(const std::vector<int64_t>& favoriteIds, 
     message->arrID = favoriteIds;
     message->title = title;
     message->pack();
-    sendReporting(message, kExport, [](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolExportFavorite>(packet);
-        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "url", reply->url);
         post(kExport, std::move(info));
-    });
+    }, reportingAs(kExport)), reportingAs(kExport));
 }
 
 }  // namespace quenta

@@ -9,8 +9,8 @@
 namespace quenta {
 
 // The user's favorites on the service: keeping an item, removing one, paging and exporting. Reports
-// only by notification (object none) with "stateCode", "stateDesc" and the operation's keys; a
-// request that fails on its way reports "stateCode" 404 and RequestSending::kNetworkErrorText.
+// only by notification (object none) with the answer's Outcome and the operation's keys; a
+// request that fails on its way reports Outcome::networkFailure().
 // Keeping an item also shows a 2-second toast of its outcome. Nothing is stored locally.
 class HVFavoriteRequest {
 public:

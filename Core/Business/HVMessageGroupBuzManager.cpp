@@ -8,6 +8,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/HalvoCompare.h"
+#include "Core/Utils/Outcome.h"
 
 namespace quenta {
 
@@ -27,9 +28,11 @@ bool isOpenGroup(const Number& groupId) {
 
 std::shared_ptr<HVDatabaseManager> database() { return HVDatabaseManager::getInstance(); }
 
-// {"stateCode": 0, "stateDesc": "", "groupid": id}
+// Success with an empty text, and "groupid".
 Dictionary succeeded(int64_t groupId) {
-    return {{"stateCode", int64_t{0}}, {"stateDesc", std::string()}, {"groupid", groupId}};
+    Dictionary info = Outcome{Outcome::kSuccessCode, std::string()}.dictionary();
+    info["groupid"] = groupId;
+    return info;
 }
 
 void post(const char* name, Dictionary userInfo = {}) { HVNotificationCenter::postNotificationName(name, {}, std::move(userInfo)); }
@@ -200,7 +203,7 @@ void HVMessageGroupBuzManager::announceOpenGroupUpdated() {
     const Number open = openGroupId();
     if (!open) return;
     post(kMsgGroupUpdate, {{"groupid", *open}});
-    notifyMemberRefresh(open, 0, std::nullopt);
+    notifyMemberRefresh(open, Outcome{});
 }
 
 bool HVMessageGroupBuzManager::addMessageGroupWithGroup(const Group& group) {
@@ -304,14 +307,14 @@ bool HVMessageGroupBuzManager::updateMember(const Member& member) {
     return HVBuzTransaction::run([&] {
         database()->getMsgGroupMemberDatabase().updateMember(*member);
         HVBuzTransaction::afterCommit(
-            [groupId = member->groupID()] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, 0, ""); });
+            [groupId = member->groupID()] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, Outcome{Outcome::kSuccessCode, ""}); });
     });
 }
 
 bool HVMessageGroupBuzManager::addMembers(const Members& members, const Number& groupId) {
     return HVBuzTransaction::run([&] {
         storeMembers(database()->getMsgGroupMemberDatabase(), members);
-        HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, 0, ""); });
+        HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, Outcome{Outcome::kSuccessCode, ""}); });
     });
 }
 
@@ -321,14 +324,14 @@ bool HVMessageGroupBuzManager::updateMembers(const Members& members, const Numbe
         for (const auto& member : members) {
             if (member) store.updateMember(*member);
         }
-        HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, 0, ""); });
+        HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, Outcome{Outcome::kSuccessCode, ""}); });
     });
 }
 
 bool HVMessageGroupBuzManager::removeMembers(const std::vector<std::string>& loginNames, const Number& groupId) {
     return HVBuzTransaction::run([&] {
         markRemoved(groupId, loginNames);
-        HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, 0, ""); });
+        HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, Outcome{Outcome::kSuccessCode, ""}); });
     });
 }
 
@@ -340,13 +343,12 @@ bool HVMessageGroupBuzManager::notifyMembersExitGroup(const Number& groupId, con
     return HVBuzTransaction::run([&] {
         markRemoved(groupId, loginNames);
         HVBuzTransaction::afterCommit([groupId] {
-            if (isOpenGroup(groupId)) HVMessageGroupBuzManager().notifyMemberRefresh(groupId, 0, "");
+            if (isOpenGroup(groupId)) HVMessageGroupBuzManager().notifyMemberRefresh(groupId, Outcome{Outcome::kSuccessCode, ""});
         });
     });
 }
 
-void HVMessageGroupBuzManager::notifyMemberRefresh(const Number& groupId, int64_t stateCode,
-                                                   const std::optional<std::string>& stateDesc) {
+void HVMessageGroupBuzManager::notifyMemberRefresh(const Number& groupId, const Outcome& outcome) {
     if (!groupId) return;
     HVMessageGroupCache& cache = defaultMsgGroupCache();
     bool smsChanged = false;
@@ -361,8 +363,8 @@ void HVMessageGroupBuzManager::notifyMemberRefresh(const Number& groupId, int64_
     }
     if (smsChanged) post(kMsgGroupList);
     if (!isOpenGroup(groupId)) return;
-    Dictionary info{{"groupid", *groupId}, {"stateCode", stateCode}};
-    if (stateDesc) info["stateDesc"] = *stateDesc;
+    Dictionary info = outcome.dictionary();
+    info["groupid"] = *groupId;
     post(kMsgGroupMember, std::move(info));
 }
 

@@ -10,6 +10,7 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Protocol/HVPTModelSyncConversationGroupCmd.h"
+#include "Core/Utils/Outcome.h"
 
 namespace quenta {
 
@@ -99,7 +100,7 @@ public:
     bool notifyMembersExitGroup(const Number& groupId, const std::vector<std::string>& loginNames);
     // Recomputes the group's flags ("HVNOTIFY_MSGGROUP_LIST" when `isForbitSMS` changed) and
     // announces the member change of the open group.
-    void notifyMemberRefresh(const Number& groupId, int64_t stateCode, const std::optional<std::string>& stateDesc);
+    void notifyMemberRefresh(const Number& groupId, const Outcome& outcome);
 
 private:
     // The refreshed copy that refreshMessageGroupData hands to the cache; none for a group without id.

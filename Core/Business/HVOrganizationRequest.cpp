@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Business/ProtocolRequests.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolApplyOrg.h"
 #include "Core/Protocol/ProtocolAuthByOrgAccount.h"
@@ -98,9 +98,9 @@ bool HVOrganizationRequest::send(std::shared_ptr<ProtocolBaseEx> message) {
     message->setSessionId(sessionId);
     message->pack();
     auto self = shared_from_this();
-    ProtocolRequests::send(
+    RequestSending::send(
         message, [self, message](const std::shared_ptr<ProtocolBase>& reply) { self->onOrgRequestCallback(reply, message); },
-        [self](const Error& error) { self->onOrgRequestError(error.description); }, ResendTables::kDefault, self);
+        [self](const Error& error) { self->onOrgRequestError(error.description); }, self);
     return true;
 }
 

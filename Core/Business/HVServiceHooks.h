@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/Model/MessageKinds.h"
+
 namespace quenta {
 
 class HVModelMessage;
@@ -49,7 +51,7 @@ struct HVServiceHooks {
     // (the directory), and the stored messages they change (the user-message manager).
     std::function<std::optional<int64_t>()> homeBranchOrgId;
     std::function<void(const std::string& mobile, const std::string& photoResId)> updateMemberPhotoResId;
-    std::function<std::shared_ptr<HVModelMessage>(int64_t serverId, int32_t msgType)> getMessageByServerID;
+    std::function<std::shared_ptr<HVModelMessage>(int64_t serverId, MessageKind kind)> getMessageByServerID;
     std::function<bool(const std::shared_ptr<HVModelMessage>& message)> removeMessage;
     std::function<bool(const std::shared_ptr<HVModelMessage>& message)> updateMessage;
     std::function<bool(const std::string& mobile)> deletePersonalMsgGroupByMobile;

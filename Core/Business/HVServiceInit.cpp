@@ -53,8 +53,8 @@ HVServiceInit::HVServiceInit() {
     hooks_.updateMemberPhotoResId = [](const std::string& mobile, const std::string& photoResId) {
         HVOrganizaionManager::getInstance()->updateMemberPhotoResId(mobile, photoResId);
     };
-    hooks_.getMessageByServerID = [](int64_t serverId, int32_t msgType) {
-        return HVUserMessageBuzManager().getMessageByServerID(serverId, msgType);
+    hooks_.getMessageByServerID = [](int64_t serverId, MessageKind kind) {
+        return HVUserMessageBuzManager().getMessageByServerID(serverId, kind);
     };
     hooks_.removeMessage = [](const std::shared_ptr<HVModelMessage>& message) {
         return HVUserMessageBuzManager().removeMessage(message);

@@ -23,7 +23,7 @@ void HVSyncConversationGroupReq::run(const CallBack& callBack) {
     message->setLastSyncTime(std::strtoll(
         HVSettings::getInstance()->getPrivateSettings(HVMessageGroupBuzManager::kSyncConverGroupTimeKey).c_str(), nullptr,
         10));
-    if (auto error = message->packRequest()) throw NamedException(error->domain, error->description);
+    if (auto error = message->packFailure()) throw NamedException(error->domain, error->description);
     SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(message), ResendTables::kDefault, callBack);
 }
 

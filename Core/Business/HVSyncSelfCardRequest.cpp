@@ -6,12 +6,13 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Business/HVMyselfCardDataManager.h"
-#include "Core/Business/ProtocolRequests.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSyncPhotoInfo.h"
 #include "Core/Protocol/ProtocolSyncSelfCard.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -34,12 +35,6 @@ void storeTime(const char* key, int64_t time) {
         HVSettings::getInstance()->setPrivateSettings(key, time);
     } catch (const NamedException&) {
     }
-}
-
-// Sends a packed synchronisation; its answer goes to `onAnswer`, a transport failure nowhere.
-void send(std::shared_ptr<ProtocolSyncBase> message, const std::shared_ptr<HVSyncSelfCardRequest>& self,
-          std::function<void(const std::shared_ptr<ProtocolBase>&)> onAnswer) {
-    ProtocolRequests::send(std::move(message), std::move(onAnswer), {}, ResendTables::kDefault, self);
 }
 
 }  // namespace
@@ -73,13 +68,15 @@ void HVSyncSelfCardRequest::sendSyncSelfCardReq(int64_t lastSyncTime) {
     message->setSessionID(sessionId);
     message->setLastSyncTime(lastSyncTime);
     message->setSyncMyCardCmdArray(std::move(commands));
-    if (message->packRequest()) return;
-    send(std::move(message), shared_from_this(),
-         [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet) { self->syncSelfCardCallBack(packet); });
+    if (message->packFailure()) return;
+    RequestSending::send(
+        std::move(message),
+        [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet) { self->syncSelfCardCallBack(packet); },
+        {}, shared_from_this());
 }
 
 void HVSyncSelfCardRequest::syncSelfCardCallBack(const std::shared_ptr<ProtocolBase>& packet) {
-    if (!ProtocolRequests::isAnswerOf(packet, ProtocolSyncSelfCard::kCode)) return;
+    if (!RequestSending::isAnswerOf(packet, ProtocolSyncSelfCard::kCode)) return;
     ProtocolSyncSelfCard answer;
     answer.parseBody(packet->body());
     if (answer.stateCode() == 0) {
@@ -90,7 +87,7 @@ void HVSyncSelfCardRequest::syncSelfCardCallBack(const std::shared_ptr<ProtocolB
         storeTime(kSyncMySelfCardKey, answer.serverSyncTime());
         syncCardHeaderReq();
     }
-    announce(kSelfCardRefresh, answer.stateCode(), answer.stateDesc());
+    announce(kSelfCardRefresh, Outcome::of(answer));
 }
 
 void HVSyncSelfCardRequest::syncCardHeaderReq(const Text& resId) {
@@ -112,13 +109,15 @@ void HVSyncSelfCardRequest::syncCardHeaderReq(const Text& resId) {
     message->setSessionID(sessionId);
     message->setLastSyncTime(storedTime(kSyncCardHeaderTimeKey));
     message->setSyncPhotoInfoCmdArray(std::move(commands));
-    if (message->packRequest()) return;
-    send(std::move(message), shared_from_this(),
-         [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet) { self->syncCardHeaderCallBack(packet); });
+    if (message->packFailure()) return;
+    RequestSending::send(
+        std::move(message),
+        [self = shared_from_this()](const std::shared_ptr<ProtocolBase>& packet) { self->syncCardHeaderCallBack(packet); },
+        {}, shared_from_this());
 }
 
 void HVSyncSelfCardRequest::syncCardHeaderCallBack(const std::shared_ptr<ProtocolBase>& packet) {
-    if (!ProtocolRequests::isAnswerOf(packet, ProtocolSyncPhotoInfo::kCode)) return;
+    if (!RequestSending::isAnswerOf(packet, ProtocolSyncPhotoInfo::kCode)) return;
     ProtocolSyncPhotoInfo answer;
     answer.parseBody(packet->body());
     if (answer.stateCode() == 0) {
@@ -129,7 +128,7 @@ void HVSyncSelfCardRequest::syncCardHeaderCallBack(const std::shared_ptr<Protoco
         }
         storeTime(kSyncCardHeaderTimeKey, answer.serverSyncTime());
     }
-    announce(kSelfCardHeaderRefresh, answer.stateCode(), answer.stateDesc());
+    announce(kSelfCardHeaderRefresh, Outcome::of(answer));
 }
 
 void HVSyncSelfCardRequest::updateMySelfCardHeaderImgWithSyncCmd(const HVPTModelSyncPhotoInfoCmd& command) {
@@ -139,9 +138,8 @@ void HVSyncSelfCardRequest::updateMySelfCardHeaderImgWithSyncCmd(const HVPTModel
     if (command.syncPhotoInfo->resID) cards.updateMySelfCardPhoto(command.syncPhotoInfo->resID);
 }
 
-void HVSyncSelfCardRequest::announce(const char* name, int64_t stateCode, const Text& stateDesc) {
-    HVNotificationCenter::postNotificationName(
-        name, {}, Dictionary{{"stateCode", stateCode}, {"stateDesc", stateDesc.value_or(std::string())}});
+void HVSyncSelfCardRequest::announce(const char* name, const Outcome& outcome) {
+    HVNotificationCenter::postNotificationName(name, {}, Outcome{outcome.code, outcome.text()}.dictionary());
 }
 
 }  // namespace quenta

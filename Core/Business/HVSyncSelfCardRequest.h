@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Core/Model/RecordTypes.h"
+#include "Core/Utils/Outcome.h"
 
 namespace quenta {
 
@@ -12,7 +13,7 @@ class ProtocolBase;
 struct HVPTModelSyncPhotoInfoCmd;
 
 // Synchronises the user's own card (4104) and its head photo (4105) with the service. Each answer
-// is announced with its "stateCode" and "stateDesc", a refused one too; a successful card answer
+// is announced with its Outcome (the text empty when it has none), a refused one too; a successful card answer
 // stores the cards it carries and the service time, then synchronises the head photo. Without a
 // session nothing is sent; a transport failure announces nothing. Any thread.
 class HVSyncSelfCardRequest : public std::enable_shared_from_this<HVSyncSelfCardRequest> {
@@ -36,7 +37,7 @@ private:
     void syncCardHeaderCallBack(const std::shared_ptr<ProtocolBase>& packet);
     // Sets the own card's photo from a head-photo command naming the own card.
     void updateMySelfCardHeaderImgWithSyncCmd(const HVPTModelSyncPhotoInfoCmd& command);
-    static void announce(const char* name, int64_t stateCode, const Text& stateDesc);
+    static void announce(const char* name, const Outcome& outcome);
 };
 
 }  // namespace quenta

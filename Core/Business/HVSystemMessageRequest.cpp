@@ -28,13 +28,13 @@ void HVSystemMessageRequest::query(Number sysMessageId, Number count) {
     message->setCount(count);
     message->pack();
     // An answer that is not one (no body, another command) has no text of its own.
-    RequestSending::send(
-        std::move(message), [this](const std::shared_ptr<ProtocolBase>& packet) { onOrgRequestCallback(packet); },
-        [this](const Error& error) {
-            onOrgRequestError(error.domain == RequestSending::kNotAnAnswerDomain ? std::nullopt
-                                                                                  : std::optional(error.description));
-        },
-        shared_from_this());
+    const RequestSending::Failure failure = [this](const Error& error) {
+        onOrgRequestError(error.domain == RequestSending::kNotAnAnswerDomain ? std::nullopt
+                                                                              : std::optional(error.description));
+    };
+    auto onAnswer = RequestSending::expecting(
+        *message, [this](const std::shared_ptr<ProtocolBase>& packet) { onOrgRequestCallback(packet); }, failure);
+    RequestSending::send(std::move(message), std::move(onAnswer), failure, shared_from_this());
 }
 
 void HVSystemMessageRequest::onOrgRequestCallback(const std::shared_ptr<ProtocolBase>& packet) {

@@ -15,6 +15,7 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -25,7 +26,7 @@ namespace {
 
 std::shared_ptr<HVDatabaseManager> database() { return HVDatabaseManager::getInstance(); }
 
-bool isPersonal(const HVModelMessage& message) { return message.messageType == HVUserMessageBuzManager::kPersonalType; }
+bool isPersonal(const HVModelMessage& message) { return message.kind() == MessageKind::personal; }
 bool isUnread(const HVModelMessage& message) { return message.readed.value_or(0) == 0; }
 
 // Older than the conversation's last message: dates compared as unsigned 64-bit values.
@@ -39,26 +40,13 @@ bool sameLocalId(const std::shared_ptr<HVModelMessage>& a, const HVModelMessage&
 
 Dictionary currentMessageInfo(const std::optional<std::string>& dialogId) {
     // A missing dialog id ends the dictionary before it.
-    Dictionary info{{"stateCode", int64_t{0}}, {"stateDesc", std::string()}};
+    Dictionary info = Outcome{Outcome::kSuccessCode, std::string()}.dictionary();
     if (dialogId) info["dialogid"] = *dialogId;
     return info;
 }
 
 void post(const std::string& name, Dictionary userInfo = {}) {
     HVNotificationCenter::postNotificationName(name, {}, std::move(userInfo));
-}
-
-Number groupIdOfDialog(const std::string& dialogId) {
-    const std::string prefix = HVUserMessageBuzManager::kGroupDialogPrefix;
-    if (!dialogId.starts_with(prefix)) return std::nullopt;
-    try {
-        size_t used = 0;
-        const std::string digits = dialogId.substr(prefix.size());
-        const int64_t id = std::stoll(digits, &used);
-        return used == digits.size() ? Number(id) : std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 // The conversation made on first use: the peer and its unread count, no last message.
@@ -140,7 +128,7 @@ bool HVUserMessageBuzManager::isMobile(const Text& text) {
     return (text->size() == 11 && text->starts_with("1")) || (text->size() == 14 && text->starts_with("+861"));
 }
 
-bool HVUserMessageBuzManager::isCurrentDialog(const std::string& dialogId) { return shownDialog() == dialogId; }
+bool HVUserMessageBuzManager::isCurrentDialog(const DialogId& dialogId) { return shownDialog() == dialogId.text(); }
 
 Text HVUserMessageBuzManager::shownDialog() {
     const auto open = defaultDialogMsgCache().currentDialogId();
@@ -157,21 +145,22 @@ Text HVUserMessageBuzManager::shownDialog() {
     return answered.get() ? open : std::nullopt;
 }
 
-Text HVUserMessageBuzManager::dialogIdOf(const HVModelMessage& message) {
+std::optional<DialogId> HVUserMessageBuzManager::dialogIdOf(const HVModelMessage& message) {
     if (isPersonal(message)) {
         if (!message.address || message.address->empty()) return std::nullopt;
-        return message.address;
+        return DialogId::personal(*message.address);
     }
     if (!message.groupID || *message.groupID == 0) return std::nullopt;
-    return kGroupDialogPrefix + std::to_string(*message.groupID);
+    return DialogId::group(*message.groupID);
 }
 
 // Writes ----------------------------------------------------------------------------------------
 
 bool HVUserMessageBuzManager::prepareReceived(HVModelMessage& message, const Text& shown) {
     if (message.flags == 1 || (message.dialogId && message.dialogId == shown)) message.readed = 1;
-    message.dialogId = dialogIdOf(message);
-    return message.dialogId.has_value();
+    const auto dialogId = dialogIdOf(message);
+    message.dialogId = dialogId ? Text(dialogId->text()) : std::nullopt;
+    return dialogId.has_value();
 }
 
 Number HVUserMessageBuzManager::insert(HVModelMessage& message) {
@@ -208,7 +197,7 @@ void HVUserMessageBuzManager::onAddMessage(const Message& message, uint32_t mute
     const std::string dialogId = *message->dialogId;
     defaultDialogMsgCache().addMessage(message, dialogId);
     post(kCurrentMessage, currentMessageInfo(dialogId));
-    if (mute == 0 && !isCurrentDialog(dialogId)) HVSettings::getInstance()->notifyNewMsg(true);
+    if (mute == 0 && shownDialog() != dialogId) HVSettings::getInstance()->notifyNewMsg(true);
     updateMsgGroupLastMsgAndUnreadCountAtAddMessage({message}, unread);
 }
 
@@ -448,18 +437,19 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage
 
 // Reads -----------------------------------------------------------------------------------------
 
-SingleDialogCache::MessageList HVUserMessageBuzManager::getMessageList(const std::string& dialogId) {
-    auto list = defaultDialogMsgCache().getMessageList(dialogId);
+SingleDialogCache::MessageList HVUserMessageBuzManager::getMessageList(const DialogId& dialogId) {
+    auto list = defaultDialogMsgCache().getMessageList(dialogId.text());
     readMessagesAtGetMessageList(dialogId);
     return list;
 }
 
-void HVUserMessageBuzManager::readMessagesAtGetMessageList(const std::string& dialogId) {
+void HVUserMessageBuzManager::readMessagesAtGetMessageList(const DialogId& dialog) {
     const auto announce = [] {
         post(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
         post(HVMessageGroupBuzManager::kMsgGroupList);
     };
-    if (const Number groupId = groupIdOfDialog(dialogId)) {
+    if (dialog.isGroup()) {
+        const Number groupId = dialog.groupId();
         const auto group = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(groupId);
         if (!group || group->unReadedCount.value_or(0) <= 0) return;
         HVBuzTransaction::run([&] {
@@ -474,6 +464,7 @@ void HVUserMessageBuzManager::readMessagesAtGetMessageList(const std::string& di
         });
         return;
     }
+    const std::string& dialogId = dialog.mobile();
     const auto conversation = defaultPersonalMsgGroupCache().get(dialogId);
     if (!conversation || conversation->unReadCount.value_or(0) < 1) return;
     HVBuzTransaction::run([&] {
@@ -488,8 +479,8 @@ void HVUserMessageBuzManager::readMessagesAtGetMessageList(const std::string& di
     });
 }
 
-void HVUserMessageBuzManager::getMoreHistoryMessage(const std::string& dialogId) {
-    const auto list = defaultDialogMsgCache().getMessageList(dialogId);
+void HVUserMessageBuzManager::getMoreHistoryMessage(const DialogId& dialogId) {
+    const auto list = defaultDialogMsgCache().getMessageList(dialogId.text());
     // The store pages by the local id of the oldest message shown, in its own order (date, then
     // server id with none first, then local id); the service by the oldest server id it gave, so
     // a message that never reached it (being sent or failed) does not send paging back to the
@@ -511,26 +502,26 @@ void HVUserMessageBuzManager::getMoreHistoryMessage(const std::string& dialogId)
         }
     }
     const auto store = database();
-    const Number groupId = groupIdOfDialog(dialogId);
-    const Messages page = groupId ? store->getMsgGroupMessageDatabase().getMoreLocalMessages(oldestShown, groupId)
-                                  : store->getPersonalMessageDatabase().getHistory(oldestShown, dialogId);
+    const Messages page = dialogId.isGroup()
+                              ? store->getMsgGroupMessageDatabase().getMoreLocalMessages(oldestShown, dialogId.groupId())
+                              : store->getPersonalMessageDatabase().getHistory(oldestShown, dialogId.mobile());
     if (!page.empty()) {
         onAddHistoryMessages(page);
         return;
     }
-    QunManager().queryConverGroupMsg(dialogId, kHistoryPageSize, oldestServerId);
+    QunManager().queryConverGroupMsg(dialogId.text(), kHistoryPageSize, oldestServerId);
 }
 
-HVUserMessageBuzManager::Message HVUserMessageBuzManager::getMessageByID(const Number& msgId, int64_t type) const {
+HVUserMessageBuzManager::Message HVUserMessageBuzManager::getMessageByID(const Number& msgId, MessageKind kind) const {
     const auto store = database();
-    if (type == kPersonalType) return store->getPersonalMessageDatabase().getMessageByID(msgId);
+    if (kind == MessageKind::personal) return store->getPersonalMessageDatabase().getMessageByID(msgId);
     return store->getMsgGroupMessageDatabase().getMessageById(msgId);
 }
 
 HVUserMessageBuzManager::Message HVUserMessageBuzManager::getMessageByServerID(const Number& serverId,
-                                                                             int64_t type) const {
+                                                                             MessageKind kind) const {
     const auto store = database();
-    if (type == kPersonalType) return store->getPersonalMessageDatabase().getMessageByServerID(serverId);
+    if (kind == MessageKind::personal) return store->getPersonalMessageDatabase().getMessageByServerID(serverId);
     return store->getMsgGroupMessageDatabase().getMessageByServerID(serverId);
 }
 

@@ -12,6 +12,7 @@
 
 #include "Core/Business/HVPersonalMsgGroupCache.h"
 #include "Core/Business/SingleDialogCache.h"
+#include "Core/Model/DialogId.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelPersonalMsgGroup.h"
 #include "Core/Protocol/HVPTModelSyncUserMsgCmd.h"
@@ -35,11 +36,9 @@ public:
     static constexpr const char* kHistoryMessage = "HVNOTIFY_MSGGROUP_HISTORY_MESSAGE";
     static constexpr const char* kMessageDelete = "HVNOTIFY_MSGGROUP_MESSAGE_DELETE";
     static constexpr const char* kSessionDelete = "HVNOTIFY_MESSAGE_LIST_SESSION_DELETE";
-    static constexpr const char* kGroupDialogPrefix = "Qun-";
     static constexpr int kHistoryPageSize = 25;
     // How long another thread waits for the main loop's answer of shownDialog.
     static constexpr std::chrono::seconds kMainLoopAnswerWait{2};
-    static constexpr int64_t kPersonalType = 1;
     static constexpr int64_t kUrlContentType = 2;
     static constexpr const char* kVoiceMimeType = "voice";
     // Posted after the peers of one-to-one conversations were looked up again.
@@ -64,12 +63,13 @@ public:
     // An 11-character text beginning with "1", or a 14-character one beginning with "+861".
     static bool isMobile(const Text& text);
     // The dialog is the open one and its kind of conversation screen is on the navigation stack.
-    static bool isCurrentDialog(const std::string& dialogId);
+    static bool isCurrentDialog(const DialogId& dialogId);
     // The open dialog when its kind of conversation screen is on the navigation stack, else none.
     // The stack is read on the main loop: another thread asks it and waits for the answer.
     static Text shownDialog();
-    // "Qun-" and the group id, or the peer's mobile; none for a message that names neither.
-    static Text dialogIdOf(const HVModelMessage& message);
+    // The group of a group message, the peer (`address`) of a one-to-one one; none for a message
+    // that names neither.
+    static std::optional<DialogId> dialogIdOf(const HVModelMessage& message);
 
     // Link and voice content --------------------------------------------------------------------
     // The link of a link message: the text from the last "http:" on, with the path component
@@ -104,11 +104,11 @@ public:
 
     // Reads ---------------------------------------------------------------------------------------
     // The open dialog's messages, oldest first; makes the dialog open and marks it read.
-    SingleDialogCache::MessageList getMessageList(const std::string& dialogId);
+    SingleDialogCache::MessageList getMessageList(const DialogId& dialogId);
     // The next page of older messages of the dialog: from the store, else from the service.
-    void getMoreHistoryMessage(const std::string& dialogId);
-    Message getMessageByID(const Number& msgId, int64_t type) const;
-    Message getMessageByServerID(const Number& serverId, int64_t type) const;
+    void getMoreHistoryMessage(const DialogId& dialogId);
+    Message getMessageByID(const Number& msgId, MessageKind kind) const;
+    Message getMessageByServerID(const Number& serverId, MessageKind kind) const;
 
     // One-to-one conversations ------------------------------------------------------------------
     // Cached; made on first use with its unread count. None for no mobile.
@@ -145,7 +145,7 @@ private:
     void onAddHistoryMessages(const Messages& messages);
     void onUpdateMessge(const Message& message);
     void onRemoveMessge(const Message& message);
-    void readMessagesAtGetMessageList(const std::string& dialogId);
+    void readMessagesAtGetMessageList(const DialogId& dialog);
     // The conversations' last messages and unread counts after the messages were added; each
     // notification once.
     void updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const Messages& messages, const UnreadCounts& unread);

@@ -2,6 +2,8 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/RequestSending.h"
+#include "Core/Utils/Outcome.h"
+#include "Core/Model/DialogId.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Network/MessageManagerDelegate.h"
@@ -30,7 +32,7 @@ void HVWeiboRequest::queryNewWeibo(Number messageId, int32_t count) { queryWeibo
 void HVWeiboRequest::queryWeibo(const char* name, Number messageId, int32_t count) {
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
     if (!sessionId) {
-        post(name, networkFailure());
+        post(name, Outcome::networkFailure().dictionary());
         return;
     }
     auto message = std::make_shared<ProtocolConversationQueryPreMsg>();
@@ -40,17 +42,17 @@ void HVWeiboRequest::queryWeibo(const char* name, Number messageId, int32_t coun
     message->msgCount = count;
     message->userMsgID = messageId.value_or(0);
     message->pack();
-    sendReporting(message, name, [name](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [name](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolConversationQueryPreMsg>(packet);
-        Dictionary info = state(reply->stateCode(), reply->stateDesc());
+        Dictionary info = Outcome::of(*reply).dictionary();
         putSet(info, "arrResult", reply->userMsgList);
         post(name, std::move(info));
-    });
+    }, reportingAs(name)), reportingAs(name));
 }
 
 void HVWeiboRequest::createWeibo(const std::shared_ptr<HVModelMessage>& message, int64_t qunId) {
     if (!message) return;
-    message->dialogId = "Qun-" + std::to_string(qunId);
+    message->dialogId = DialogId::group(qunId).text();
     sendInstantMsg(message);
 }
 
@@ -81,23 +83,24 @@ void HVWeiboRequest::sendInstantMsgInnner(const std::shared_ptr<HVModelMessage>&
     send->setSessionID(sessionId);
     send->userMessage = message;
     send->pack();
+    const Failure failure = [this, message](const Error& error) { onError(error.description, message); };
     RequestSending::send(
         send,
-        [this, message](const std::shared_ptr<ProtocolBase>& packet) {
+        expecting(*send, [this, message](const std::shared_ptr<ProtocolBase>& packet) {
             const auto reply = read<ProtocolSendInstantMessage>(packet);
             if (reply->stateCode() != 0) {
                 onError(reply->stateDesc().value_or(""), message);
                 return;
             }
-            Dictionary info = state(0, reply->stateDesc());
+            Dictionary info = Outcome{Outcome::kSuccessCode, reply->stateDesc()}.dictionary();
             info["msg"] = message;
             post(kCreate, std::move(info));
-        },
-        [this, message](const Error& error) { onError(error.description, message); });
+        }, failure),
+        failure);
 }
 
 void HVWeiboRequest::onError(const std::string& text, const std::shared_ptr<HVModelMessage>& message) {
-    Dictionary info = state(kNetworkErrorCode, text);
+    Dictionary info = Outcome{Outcome::kNetworkErrorCode, text}.dictionary();
     info["msg"] = message;
     post(kCreate, std::move(info));
 }

@@ -23,14 +23,14 @@ public:
 
     static HVWeiboRequest& getInstance();
 
-    // The posts of the open group older than the message: "stateCode", "stateDesc", "arrResult"
-    // (HVModelMessage list). Without a session, or when the request fails on its way: 404 and
-    // RequestSending::kNetworkErrorText. The two differ only in the notification.
+    // The posts of the open group older than the message: the Outcome and "arrResult"
+    // (HVModelMessage list). Without a session, or when the request fails on its way:
+    // Outcome::networkFailure(). The two differ only in the notification.
     void queryPreWeibo(Number messageId, int32_t count);
     void queryNewWeibo(Number messageId, int32_t count);
     // Sends the post to the group after uploading its cached attachment (when it names one):
-    // "stateCode" 0, "msg", "stateDesc"; every failure (no session, the upload, the transport, a
-    // refusal) reads "stateCode" 404 with the failure's own text.
+    // success with the service's text and "msg"; every failure (no session, the upload, the
+    // transport, a refusal) reads Outcome::kNetworkErrorCode with the failure's own text.
     void createWeibo(const std::shared_ptr<HVModelMessage>& message, int64_t qunId);
 
 private:

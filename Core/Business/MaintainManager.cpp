@@ -1,6 +1,6 @@
 #include "Core/Business/MaintainManager.h"
 
-#include "Core/Business/ProtocolRequests.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Protocol/ProtocolSubmitFeedback.h"
 #include "Core/Utils/HVSettings.h"
 
@@ -16,7 +16,7 @@ void MaintainManager::submitFeedBackWithContent(const std::string& content) {
     request->setLoginName(HVSettings::getInstance()->loginMobileNumber());
     request->setContent(content);
     request->pack();
-    ProtocolRequests::send(std::move(request));
+    RequestSending::send(std::move(request));
 }
 
 }  // namespace quenta

@@ -25,43 +25,29 @@
 #include "Core/Protocol/ProtocolUpdateUserData.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
 
 namespace {
 using Packet = std::shared_ptr<ProtocolBase>;
-using ProtocolRequests::isAnswerOf;
+using RequestSending::isAnswerOf;
+using RequestSending::post;
+using RequestSending::read;
 
 std::optional<std::string> currentSession() { return SessionManager::getInstance()->currentSessionId(); }
 
-void post(const char* name, Dictionary info) { HVNotificationCenter::postNotificationName(name, {}, std::move(info)); }
-
-// The answer read by a fresh request of its kind.
-template <class Request>
-std::unique_ptr<Request> read(const Packet& packet) {
-    auto answer = std::make_unique<Request>();
-    answer->parseBody(packet->body());
-    return answer;
-}
-
 void postRemoveFailed(int64_t groupId) {
-    post(QunManager::kRemoveMember, {{"stateCode", QunManager::kRemoveFailedCode},
-                                     {"stateDesc", std::string(QunManager::kRemoveFailedText)},
-                                     {"groupid", groupId}});
+    Dictionary info = Outcome{QunManager::kRemoveFailedCode, QunManager::kRemoveFailedText}.dictionary();
+    info["groupid"] = groupId;
+    post(QunManager::kRemoveMember, std::move(info));
 }
 
 void postDismissFailed(int64_t groupId) {
-    post(HVMessageGroupBuzManager::kMsgGroupDismiss, {{"stateCode", QunManager::kDismissFailedCode},
-                                                      {"groupid", groupId},
-                                                      {"stateDesc", std::string(QunManager::kDismissFailedText)}});
-}
-
-// Gives the request the next sequence number, packs it and sends it.
-void send(const std::shared_ptr<ProtocolSessionBase>& request, ProtocolRequests::Response onResponse = {},
-          ProtocolRequests::Failure onFailure = {}) {
-    request->pack();
-    ProtocolRequests::send(request, std::move(onResponse), std::move(onFailure));
+    Dictionary info = Outcome{QunManager::kDismissFailedCode, QunManager::kDismissFailedText}.dictionary();
+    info["groupid"] = groupId;
+    post(HVMessageGroupBuzManager::kMsgGroupDismiss, std::move(info));
 }
 
 // One data item.
@@ -82,7 +68,8 @@ void acknowledge() {
     auto acknowledgement = std::make_shared<Push>();
     acknowledgement->setSessionID(session);
     acknowledgement->setStateCode(0);
-    send(acknowledgement);
+    acknowledgement->pack();
+    RequestSending::send(acknowledgement);
 }
 }  // namespace
 
@@ -101,14 +88,15 @@ void QunManager::removeMemberByConverGroupWithID(int64_t groupId, const std::vec
     request->setSessionID(session);
     request->converGroupID = groupId;
     request->removedMobiles = mobiles;
-    send(
+    request->pack();
+    RequestSending::send(
         request,
         [groupId, mobiles](const Packet& packet) {
             const auto parsed = read<ProtocolConversationGroupRemoveMember>(packet);
             const auto& answer = *parsed;
             if (answer.stateCode() == 0) HVMessageGroupBuzManager().removeMembers(mobiles, groupId);
-            Dictionary info{{"stateCode", static_cast<int64_t>(answer.stateCode())}, {"groupid", groupId}};
-            if (answer.stateDesc()) info["stateDesc"] = *answer.stateDesc();
+            Dictionary info = Outcome::of(answer).dictionary();
+            info["groupid"] = groupId;
             post(kRemoveMember, std::move(info));
         },
         [groupId](const Error&) { postRemoveFailed(groupId); });
@@ -123,7 +111,8 @@ void QunManager::dismissConverGroup(int64_t groupId) {
     auto request = std::make_shared<ProtocolConversationDismiss>();
     request->setSessionID(session);
     request->converGroupID = groupId;
-    send(
+    request->pack();
+    RequestSending::send(
         request,
         [groupId](const Packet& packet) {
             if (read<ProtocolConversationDismiss>(packet)->stateCode() == 0) {
@@ -140,11 +129,13 @@ void QunManager::queryDataConverGroup(int64_t groupId) {
     request->setSessionID(session);
     request->converGroupID = groupId;
     request->dataItemNameList = queriedDataItemNames();
-    send(request, [groupId](const Packet& packet) {
+    request->pack();
+    RequestSending::send(request, [groupId](const Packet& packet) {
         const auto parsed = read<ProtocolConversationQueryData>(packet);
         const auto& answer = *parsed;
         if (answer.stateCode() != 0) return;
-        Dictionary info{{"groupid", groupId}, {"stateCode", int64_t{0}}, {"stateDesc", answer.stateDesc().value_or("")}};
+        Dictionary info = Outcome{Outcome::kSuccessCode, answer.stateDesc().value_or("")}.dictionary();
+        info["groupid"] = groupId;
         for (const auto& item : answer.dataItemList.value_or(DataItems{})) {
             if (item && item->name && item->value) info[*item->name] = *item->value;
         }
@@ -152,15 +143,16 @@ void QunManager::queryDataConverGroup(int64_t groupId) {
     });
 }
 
-void QunManager::updateDataConverGroup(int64_t groupId, const DataItems& items, ProtocolRequests::Response onResponse,
-                                       ProtocolRequests::Failure onFailure) {
+void QunManager::updateDataConverGroup(int64_t groupId, const DataItems& items, RequestSending::Answer onResponse,
+                                       RequestSending::Failure onFailure) {
     const auto session = currentSession();
     if (!session) return;
     auto request = std::make_shared<ProtocolConversationGroupUpdateData>();
     request->setSessionID(session);
     request->converGroupID = groupId;
     request->dataItemList = items;
-    send(request, std::move(onResponse), std::move(onFailure));
+    request->pack();
+    RequestSending::send(request, std::move(onResponse), std::move(onFailure));
 }
 
 void QunManager::updateDataMuteConverGroup(int64_t groupId, int32_t muteDate) {
@@ -173,8 +165,8 @@ void QunManager::updateDataMuteConverGroup(int64_t groupId, int32_t muteDate) {
             self->setForbidSmsDown(muteDate == 1 ? 1 : 0);
             groups.updateMember(self);
         }
-        Dictionary info{{"groupid", groupId}, {"stateCode", int64_t{0}}};
-        if (answer.stateDesc()) info["stateDesc"] = *answer.stateDesc();
+        Dictionary info = Outcome{Outcome::kSuccessCode, answer.stateDesc()}.dictionary();
+        info["groupid"] = groupId;
         post(HVMessageGroupBuzManager::kMsgGroupUpdate, std::move(info));
     });
 }
@@ -197,7 +189,8 @@ void QunManager::queryUserData() {
     auto request = std::make_shared<ProtocolQueryUserData>();
     request->setSessionID(session);
     request->setDataItemNameList(std::vector<std::string>{kSmsSwitchSettingItem});
-    send(request);
+    request->pack();
+    RequestSending::send(request);
 }
 
 void QunManager::updateUserData(const DataItems& items) {
@@ -206,7 +199,8 @@ void QunManager::updateUserData(const DataItems& items) {
     auto request = std::make_shared<ProtocolUpdateUserData>();
     request->setSessionID(session);
     request->setDataItemList(items);
-    send(request);
+    request->pack();
+    RequestSending::send(request);
 }
 
 void QunManager::queryConverGroupMsg(const std::string& dialogId, int32_t count, int64_t lastMsgId) {
@@ -218,7 +212,8 @@ void QunManager::queryConverGroupMsg(const std::string& dialogId, int32_t count,
     request->msgType = kQueryAnyMessage;
     request->msgCount = count;
     request->userMsgID = lastMsgId;
-    send(request, [count](const Packet& packet) {
+    request->pack();
+    RequestSending::send(request, [count](const Packet& packet) {
         if (!isAnswerOf(packet, ProtocolConversationQueryPreMsg::kCode)) return;
         const auto parsed = read<ProtocolConversationQueryPreMsg>(packet);
         auto& answer = *parsed;
@@ -245,15 +240,16 @@ void QunManager::queryCountConverGroupMedia(const std::string& dialogId, int64_t
     request->dialogID = dialogId;
     request->type = type;
     request->attachmentType = attachmentType;
-    send(request, [dialogId, attachmentType](const Packet& packet) {
+    request->pack();
+    RequestSending::send(request, [dialogId, attachmentType](const Packet& packet) {
         if (!isAnswerOf(packet, ProtocolCountQunMessageByDialogId::kCode)) return;
         const auto parsed = read<ProtocolCountQunMessageByDialogId>(packet);
         const auto& answer = *parsed;
-        post(kMediaCount, {{"stateCode", static_cast<int64_t>(answer.stateCode())},
-                           {"stateDesc", answer.stateDesc().value_or("")},
-                           {"count", answer.count},
-                           {"attachmentType", attachmentType},
-                           {"dialogID", dialogId}});
+        Dictionary info = Outcome{static_cast<int64_t>(answer.stateCode()), answer.stateDesc().value_or("")}.dictionary();
+        info["count"] = answer.count;
+        info["attachmentType"] = attachmentType;
+        info["dialogID"] = dialogId;
+        post(kMediaCount, std::move(info));
     });
 }
 

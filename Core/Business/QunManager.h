@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Core/Business/ProtocolRequests.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Protocol/HVPTModelDataItem.h"
 
 namespace quenta {
@@ -37,8 +37,8 @@ public:
     void dismissConverGroup(int64_t groupId);
     void queryDataConverGroup(int64_t groupId);
     // The answer goes to the caller's handlers (none: dropped).
-    void updateDataConverGroup(int64_t groupId, const DataItems& items, ProtocolRequests::Response onResponse = {},
-                               ProtocolRequests::Failure onFailure = {});
+    void updateDataConverGroup(int64_t groupId, const DataItems& items, RequestSending::Answer onResponse = {},
+                               RequestSending::Failure onFailure = {});
     // Mutes (1) or unmutes the group for the user; a good answer sets the own member's
     // `forbidSmsDown` and announces the group update.
     void updateDataMuteConverGroup(int64_t groupId, int32_t muteDate);

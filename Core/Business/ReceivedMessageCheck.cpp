@@ -1,11 +1,11 @@
 #include "Core/Business/ReceivedMessageCheck.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <string_view>
 
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Model/DialogId.h"
 #include "Platform/Foundation/StderrReport.h"
 
 namespace quenta::ReceivedMessageCheck {
@@ -20,21 +20,17 @@ bool isMobileNumber(const Text& text) {
     return HVUserMessageBuzManager::isMobile(text) && allDigits(std::string_view(*text).substr(text->starts_with('+') ? 1 : 0));
 }
 
-// "Qun-" and the digits of a group id above 0 that fits 64 bits.
 bool isGroupDialog(const Text& dialogId) {
-    const std::string_view prefix = HVUserMessageBuzManager::kGroupDialogPrefix;
-    if (!dialogId || !dialogId->starts_with(prefix)) return false;
-    const std::string_view digits = std::string_view(*dialogId).substr(prefix.size());
-    int64_t id = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
-    return allDigits(digits) && error == std::errc() && end == digits.data() + digits.size() && id > 0;
+    if (!dialogId) return false;
+    const auto parsed = DialogId::parse(*dialogId);
+    return parsed && parsed->isGroup();
 }
 
 }  // namespace
 
 std::optional<std::string> problemOf(const HVModelMessage& message) {
     if (message.serverID.value_or(0) <= 0) return "no integer id of 64 bits";
-    const bool personal = message.messageType == HVUserMessageBuzManager::kPersonalType;
+    const bool personal = message.kind() == MessageKind::personal;
     if (personal ? !isMobileNumber(message.address) : !isGroupDialog(message.dialogId)) {
         return "a dialog that is neither a mobile number nor a group id of 64 bits";
     }

@@ -6,57 +6,67 @@
 #include <optional>
 #include <string>
 
-#include "Core/Network/ProtocolBase.h"
+#include "Core/Network/ResendTable.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 namespace quenta {
 
-// What the request objects that answer by notification share: sending one packed message on the
-// main connection, and the dictionaries of their outcomes.
+class ProtocolBase;
+
+// The one way the business services send a request on the main connection, and what their answer
+// handlers share.
 namespace RequestSending {
-// The outcome of a request that failed on its way (transport failure, no session, an answer that
-// is not one).
-constexpr int64_t kNetworkErrorCode = 404;
-constexpr const char* kNetworkErrorText = "网络异常，请稍后再试！";
-// The domain of the failure that an answer without a body, or of another command, becomes.
+// The domain of the failure that an answer of another command, or without a body, becomes
+// (expecting()).
 constexpr const char* kNotAnAnswerDomain = "server";
 
 using Answer = std::function<void(const std::shared_ptr<ProtocolBase>& packet)>;
 using Failure = std::function<void(const Error& error)>;
 
-// Sends the packed message; exactly one handler runs, on the high-priority queue. An answer reaches
-// onAnswer only when it carries a body and the command of the message: any other answer is a
-// failure as a transport failure is (kNotAnAnswerDomain, text kNetworkErrorText). `keep` is held until
-// then.
-void send(std::shared_ptr<ProtocolBase> message, Answer onAnswer, Failure onFailure,
-          std::shared_ptr<void> keep = nullptr);
+// Sends the packed message: whatever answers it goes to `onAnswer`, a transport failure to
+// `onFailure` (each when given; without either the answer is dropped), on the high-priority global
+// queue. `keep` is held until then.
+void send(std::shared_ptr<ProtocolBase> message, Answer onAnswer = {}, Failure onFailure = {},
+          std::shared_ptr<void> keep = nullptr, const ResendTable& intervals = ResendTables::kDefault);
 
-// send(), where a failure posts `name` with networkFailure() and `extra`.
-void sendReporting(std::shared_ptr<ProtocolBase> message, const char* name, Answer onAnswer, Dictionary extra = {});
+// An answer handler for the packed `message` that passes on only an answer of its command with a
+// body object; any other answer goes to `onFailure` as a failure of kNotAnAnswerDomain with the
+// text Outcome::kNetworkErrorText.
+[[nodiscard]] Answer expecting(const ProtocolBase& message, Answer onAnswer, Failure onFailure);
+
+// A failure handler that posts `name` (no object) with Outcome::networkFailure() and `extra`.
+[[nodiscard]] Failure reportingAs(const char* name, Dictionary extra = {});
+
+// Whether the packet answers `command`; and whether it also carries a body object.
+[[nodiscard]] bool isAnswerOf(const std::shared_ptr<ProtocolBase>& packet, uint32_t command);
+[[nodiscard]] bool isAnswerWithBody(const std::shared_ptr<ProtocolBase>& packet, uint32_t command);
 
 // The answer read into a fresh message of its command.
 template <class Message>
-std::unique_ptr<Message> read(const std::shared_ptr<ProtocolBase>& packet);
+std::unique_ptr<Message> read(const std::shared_ptr<ProtocolBase>& packet) {
+    auto reply = std::make_unique<Message>();
+    reply->parseBody(packet->body());
+    return reply;
+}
 
-// {"stateCode": code, "stateDesc": text when there is one}.
-Dictionary state(int64_t code, const std::optional<std::string>& text);
-// {"stateCode": kNetworkErrorCode, "stateDesc": kNetworkErrorText}.
-Dictionary networkFailure();
 // Adds the value under the key when there is one.
 template <class Value>
 void putSet(Dictionary& dictionary, const char* key, const std::optional<Value>& value) {
     if (value) dictionary[key] = *value;
 }
+
 // Posts the notification with no object.
 void post(const std::string& name, Dictionary userInfo);
-}  // namespace RequestSending
 
-template <class Message>
-std::unique_ptr<Message> RequestSending::read(const std::shared_ptr<ProtocolBase>& packet) {
-    auto reply = std::make_unique<Message>();
-    reply->parseBody(packet->body());
-    return reply;
+// Calls `call` with the delegate on the main loop, when the delegate is still there.
+template <class Delegate, class Call>
+void tellOnMain(const std::weak_ptr<Delegate>& delegate, Call call) {
+    Dispatch::async_main([delegate, call = std::move(call)] {
+        if (auto alive = delegate.lock()) call(*alive);
+    });
 }
+}  // namespace RequestSending
 
 }  // namespace quenta

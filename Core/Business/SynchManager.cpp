@@ -8,7 +8,7 @@
 
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
-#include "Core/Business/ProtocolRequests.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Business/RunCaps.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/Session/SessionMaintainer.h"
@@ -80,8 +80,8 @@ bool SynchManager::send(int64_t lastSyncTime, uint64_t serial) {
     auto request = std::make_shared<ProtocolSyncUserMessage>();
     request->setSessionID(sessionId);
     request->setLastSyncTime(lastSyncTime);
-    if (request->packRequest()) return false;
-    ProtocolRequests::send(
+    if (request->packFailure()) return false;
+    RequestSending::send(
         std::move(request),
         [serial](const std::shared_ptr<ProtocolBase>& packet) {
             SynchManager& self = getInstance();
@@ -96,7 +96,7 @@ bool SynchManager::send(int64_t lastSyncTime, uint64_t serial) {
 }
 
 std::optional<size_t> SynchManager::syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet) {
-    if (!ProtocolRequests::isAnswerOf(packet, ProtocolSyncUserMessage::kCode)) return std::nullopt;
+    if (!RequestSending::isAnswerOf(packet, ProtocolSyncUserMessage::kCode)) return std::nullopt;
     // Without an object there is no answer, not an answer without messages: the time stays.
     if (!packet->body() || !packet->body()->is_object()) return std::nullopt;
     ProtocolSyncUserMessage reply;

@@ -1,6 +1,6 @@
 #include "Core/Business/SysMessageManager.h"
 
-#include "Core/Business/ProtocolRequests.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolGetSysMessage.h"
 
@@ -17,7 +17,7 @@ void SysMessageManager::getSysMsg() {
     auto request = std::make_shared<ProtocolGetSysMessage>();
     request->setSessionID(sessionId);
     request->pack();
-    ProtocolRequests::send(std::move(request));
+    RequestSending::send(std::move(request));
 }
 
 }  // namespace quenta

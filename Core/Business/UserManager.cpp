@@ -1,6 +1,6 @@
 #include "Core/Business/UserManager.h"
 
-#include "Core/Business/ProtocolRequests.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
@@ -10,26 +10,21 @@
 #include "Core/Protocol/ProtocolUpdateDeviceToken.h"
 #include "Core/Utils/EncryptUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/Outcome.h"
 
 namespace quenta {
 
 namespace {
 using Packet = std::shared_ptr<ProtocolBase>;
-using ProtocolRequests::isAnswerOf;
+using RequestSending::isAnswerOf;
 
-// Sends the request with the next sequence number.
-void send(const std::shared_ptr<ProtocolSessionBase>& request, ProtocolRequests::Response onResponse,
-          ProtocolRequests::Failure onFailure = {}) {
-    request->pack();
-    ProtocolRequests::send(request, std::move(onResponse), std::move(onFailure));
-}
+// The answer's outcome; the keys of the result follow even without a text: a screen needs them
+// most when the service gave none.
+Dictionary stateOf(const ProtocolSessionBase& answer) { return Outcome::of(answer).dictionary(); }
 
-// {"stateCode", "stateDesc"}; "stateDesc" only when the answer has one. The keys of the result follow
-// either way: a screen needs them most when the service gave no text.
-Dictionary stateOf(const ProtocolSessionBase& answer) {
-    Dictionary info{{"stateCode", static_cast<int64_t>(answer.stateCode())}};
-    if (answer.stateDesc()) info["stateDesc"] = *answer.stateDesc();
-    return info;
+void postConnectFailed() {
+    HVNotificationCenter::postNotificationName(UserManager::kCheckRegistration, {},
+                                               Outcome{UserManager::kConnectFailed, std::nullopt}.dictionary());
 }
 }  // namespace
 
@@ -52,7 +47,7 @@ void UserManager::waitConnected(const std::string& mobile, double seconds, bool 
             nullptr,
             [this, mobile, lastTry](const Error&, const std::any&) {
                 if (lastTry) {
-                    HVNotificationCenter::postNotificationName(kCheckRegistration, {}, {{"stateCode", kConnectFailed}});
+                    postConnectFailed();
                 } else {
                     waitConnected(mobile, kSecondConnectWait, true);
                 }
@@ -64,9 +59,10 @@ void UserManager::waitConnected(const std::string& mobile, double seconds, bool 
 void UserManager::isMobileRegisteredInner(const std::string& mobile) {
     auto request = std::make_shared<ProtocolIsMobileRegistered>();
     request->setMobile(mobile);
-    send(
+    request->pack();
+    RequestSending::send(
         request, [this, mobile](const Packet& packet) { isMobileRegisteredCallback(packet, mobile); },
-        [](const Error&) { HVNotificationCenter::postNotificationName(kCheckRegistration, {}, {{"stateCode", kConnectFailed}}); });
+        [](const Error&) { postConnectFailed(); });
 }
 
 void UserManager::isMobileRegisteredCallback(const Packet& packet, const std::string& mobile) {
@@ -84,7 +80,8 @@ void UserManager::isMobileRegisteredCallback(const Packet& packet, const std::st
 void UserManager::checkMobileCode(const std::string& mobile) {
     auto request = std::make_shared<ProtocolSendCheckCodeSMS>();
     request->setMobile(mobile);
-    send(request, [mobile](const Packet& packet) {
+    request->pack();
+    RequestSending::send(request, [mobile](const Packet& packet) {
         if (!isAnswerOf(packet, ProtocolSendCheckCodeSMS::kCode)) return;
         ProtocolSendCheckCodeSMS answer;
         answer.parseBody(packet->body());
@@ -102,7 +99,8 @@ void UserManager::registerUserWithName(const std::string& name, const std::strin
     request->setMobile(mobile);
     request->setCode(checkCode);
     if (const auto digest = EncryptUtils::getPasswordMD5(password)) request->setPwd(EncryptUtils::getPasswordRSA(*digest));
-    send(request, [](const Packet& packet) {
+    request->pack();
+    RequestSending::send(request, [](const Packet& packet) {
         if (!isAnswerOf(packet, ProtocolRegisterWithCheckCode::kCode)) return;
         ProtocolRegisterWithCheckCode answer;
         answer.parseBody(packet->body());
@@ -118,7 +116,8 @@ void UserManager::updateDeviceTokenWithToken(const std::string& token, uint32_t 
     request->setSessionID(sessionId);
     request->setDeviceToken(token);
     request->setStatus(status);
-    send(request, {});
+    request->pack();
+    RequestSending::send(request);
 }
 
 }  // namespace quenta

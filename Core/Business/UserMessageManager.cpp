@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Business/HVUserMessageBuzManager.h"
-#include "Core/Business/ProtocolRequests.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ResendTable.h"
 #include "Core/Network/Resources/ResourceManager.h"
@@ -87,36 +87,38 @@ void UserMessageManager::sendInstantMsgInnner(const Message& message) {
     request->setSessionID(sessionId);
     request->userMessage = message;
     request->pack();
-    ProtocolRequests::send(
+    RequestSending::send(
         std::move(request),
         [message](const std::shared_ptr<ProtocolBase>& packet) { getInstance().sendInstantMsgCallback(packet, message); },
-        [message](const Error& error) { getInstance().onError(error.description, message); }, ResendTables::kSendMessage);
+        [message](const Error& error) { getInstance().onError(error.description, message); }, nullptr,
+        ResendTables::kSendMessage);
 }
 
 void UserMessageManager::sendInstantMsgCallback(const std::shared_ptr<ProtocolBase>& packet, const Message& message) {
     ProtocolSendInstantMessage answer;
     answer.parseBody(packet->body());
     int64_t serverId = answer.userMsgID;
-    int64_t state = kStateSent;
+    SendState state = SendState::sent;
     // A reply without a body says nothing about the message: it was not accepted.
     const bool answered = packet->body() && packet->body()->is_object();
     if (!answered) {
-        state = kStateFailed;
+        state = SendState::failed;
     } else if (answer.stateCode() != 0) {
-        state = kStateFailed;
+        state = SendState::failed;
         if (answer.contactInfoArray.size() == 1 && answer.contactInfoArray.front()) {
             const auto& recipient = *answer.contactInfoArray.front();
-            state = recipient.sendResult == kRecipientFailed ? kStateFailed : recipient.sendResult;
+            // The service's own refusal code stays as the message's state.
+            state = recipient.sendResult == kRecipientFailed ? SendState::failed : SendState{recipient.sendResult};
             if (recipient.msgServerID != 0) serverId = recipient.msgServerID;
         }
         if (answer.stateDesc()) showToast(*answer.stateDesc());
     }
     HVUserMessageBuzManager manager;
-    const auto stored = manager.getMessageByID(message->msgID, message->messageType.value_or(0));
+    const auto stored = manager.getMessageByID(message->msgID, message->kind());
     if (!stored) return;
     if (serverId > 0) stored->serverID = serverId;
     if (answer.serverTime != 0) stored->date = answer.serverTime;
-    stored->state = state;
+    stored->setSendState(state);
     stored->readed = 1;
     manager.updateMessage(stored);
 }
@@ -124,7 +126,7 @@ void UserMessageManager::sendInstantMsgCallback(const std::shared_ptr<ProtocolBa
 void UserMessageManager::onError(const std::string& reason, const Message& message) {
     // A copy: the record handed in may be held by the caches, whose records never change.
     auto failed = std::make_shared<HVModelMessage>(*message);
-    failed->state = kStateFailed;
+    failed->setSendState(SendState::failed);
     HVUserMessageBuzManager().updateMessage(failed);
     showToast(reason);
 }

@@ -19,8 +19,6 @@ class QueryResourceInfo;
 // the service once: after a lost answer it ends failed, and only the user sends it again.
 class UserMessageManager {
 public:
-    static constexpr int64_t kStateSent = 0;
-    static constexpr int64_t kStateFailed = -2;
     static constexpr int32_t kRecipientFailed = 1;
     static constexpr uint32_t kResourceStored = 0;
     static constexpr uint32_t kResourceUnknown = 803;

@@ -3,7 +3,7 @@
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
-#include "Core/Model/LeadingInteger.h"
+#include "Core/Model/DialogId.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Platform/Foundation/Base64.h"
@@ -13,15 +13,6 @@ namespace quenta {
 using JsonFields::Json;
 
 namespace {
-
-constexpr std::string_view kGroupDialogPrefix = "Qun-";
-
-// The group id of a group dialog id; 0 for any other dialog (a one-to-one dialog is the peer's
-// mobile, which names no group).
-int64_t groupIdOfDialog(const std::optional<std::string>& dialogId) {
-    if (!dialogId || !dialogId->starts_with(kGroupDialogPrefix)) return 0;
-    return LeadingInteger::parse(std::string_view(*dialogId).substr(kGroupDialogPrefix.size()));
-}
 
 // The text of a "message" value: Base64 of UTF-8 bytes, line breaks allowed. Anything that does
 // not decode to UTF-8 reads as the empty text.
@@ -35,7 +26,7 @@ std::string decodeMessageText(const std::optional<std::string>& encoded) {
 
 }  // namespace
 
-HVModelMessage::HVModelMessage() : messageType(2), category(0) {}
+HVModelMessage::HVModelMessage() : messageType(code(MessageKind::group)), category(0) {}
 
 std::shared_ptr<HVModelMessage> HVModelMessage::msgWithContent(std::string_view text) {
     if (text.empty()) return nullptr;
@@ -86,7 +77,7 @@ void HVModelMessage::parseJsonData(const Json& body) {
     refId = JsonFields::int64(body, "refId");
     contentType = JsonFields::int64(body, "contentType");
     dialogId = JsonFields::text(body, "dialogId");
-    groupID = groupIdOfDialog(dialogId);
+    groupID = dialogId ? DialogId::groupIdReceived(*dialogId) : 0;
     flags = JsonFields::int64(body, "direction");
     selfMobile = JsonFields::text(body, "selfInfo");
 
@@ -95,7 +86,7 @@ void HVModelMessage::parseJsonData(const Json& body) {
     if (const Json* recipients = JsonFields::array(body, "contactInfos")) {
         for (const Json& recipient : *recipients) {
             const auto value = JsonFields::text(recipient, "value");
-            if (messageType == 1 || (dialogId && value != dialogId)) {
+            if (kind() == MessageKind::personal || (dialogId && value != dialogId)) {
                 address = value;
             } else if (flags == 1) {
                 address = HVModelLookups::loginMobileNumber();

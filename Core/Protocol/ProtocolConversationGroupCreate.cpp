@@ -9,7 +9,7 @@ namespace quenta {
 ProtocolConversationGroupCreate::ProtocolConversationGroupCreate()
     : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
-std::optional<Error> ProtocolConversationGroupCreate::packRequest() {
+std::optional<Error> ProtocolConversationGroupCreate::packFailure() {
     if (auto error = missingValue({{"sessionId", &sessionID()}, {"payAccount", &payAccount}})) return error;
     nlohmann::json body = {
         {"sessionId", *sessionID()},  {"qunMembers", WireFields::packed(qunMembers)},
@@ -24,7 +24,7 @@ std::optional<Error> ProtocolConversationGroupCreate::packRequest() {
     return std::nullopt;
 }
 
-void ProtocolConversationGroupCreate::pack() { (void)packRequest(); }
+void ProtocolConversationGroupCreate::pack() { (void)packFailure(); }
 
 void ProtocolConversationGroupCreate::parseBody(const nlohmann::json* body) {
     ProtocolSessionBase::parseBody(body);

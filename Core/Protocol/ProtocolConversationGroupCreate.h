@@ -36,11 +36,11 @@ public:
     // always; "sign" when not empty, "vipCapacity" when not 0, "name" when set. `sessionID` and
     // `payAccount` (the empty text for the user's own account) are required: without one nothing is
     // packed and the error names it.
-    [[nodiscard]] std::optional<Error> packRequest();
+    [[nodiscard]] std::optional<Error> packFailure();
     void parseBody(const nlohmann::json* body) override;
 
 private:
-    // packRequest(), for a caller that holds the message as a plain packet.
+    // packFailure(), for a caller that holds the message as a plain packet.
     void pack() override;
 };
 

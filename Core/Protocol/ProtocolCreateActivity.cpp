@@ -9,7 +9,7 @@ namespace quenta {
 
 ProtocolCreateActivity::ProtocolCreateActivity() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
-std::optional<Error> ProtocolCreateActivity::packRequest() {
+std::optional<Error> ProtocolCreateActivity::packFailure() {
     if (auto error = missingValue({{"sessionId", &sessionID()}})) return error;
     if (!notifyAll) return Error{kPackErrorDomain, -1, "The request has no value for \"notifyAll\"."};
     nlohmann::json body = {{"sessionId", *sessionID()}};
@@ -19,7 +19,7 @@ std::optional<Error> ProtocolCreateActivity::packRequest() {
     return std::nullopt;
 }
 
-void ProtocolCreateActivity::pack() { (void)packRequest(); }
+void ProtocolCreateActivity::pack() { (void)packFailure(); }
 
 void ProtocolCreateActivity::parseBody(const nlohmann::json* body) {
     ProtocolSessionBase::parseBody(body);

@@ -23,11 +23,11 @@ public:
     // "sessionId", then every key of the activity's dictionary at the top level of the body (not
     // nested; a key already there is replaced), then "notifyAll". `sessionID` and `notifyAll` are
     // required: without one nothing is packed and the error names it.
-    [[nodiscard]] std::optional<Error> packRequest();
+    [[nodiscard]] std::optional<Error> packFailure();
     void parseBody(const nlohmann::json* body) override;
 
 private:
-    // packRequest(), for a caller that holds the message as a plain packet.
+    // packFailure(), for a caller that holds the message as a plain packet.
     void pack() override;
 };
 

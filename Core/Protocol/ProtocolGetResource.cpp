@@ -20,7 +20,7 @@ void ProtocolGetResource::parse(Bytes frame) {
     resData_ = attachment ? std::optional<Bytes>(Bytes(attachment->begin(), attachment->end())) : std::nullopt;
 }
 
-std::optional<Error> ProtocolGetResource::packRequest() {
+std::optional<Error> ProtocolGetResource::packFailure() {
     if (auto error = missingValue({{"sessionId", &sessionID()}, {"resourceId", &resID_}})) return error;
     nlohmann::json body = nlohmann::json::object();
     body["sessionId"] = *sessionID();
@@ -29,7 +29,7 @@ std::optional<Error> ProtocolGetResource::packRequest() {
     return std::nullopt;
 }
 
-void ProtocolGetResource::pack() { (void)packRequest(); }
+void ProtocolGetResource::pack() { (void)packFailure(); }
 
 void ProtocolGetResource::parseBody(const nlohmann::json* body) {
     ProtocolSessionBase::parseBody(body);

@@ -38,12 +38,12 @@ public:
 
     // {"sessionId", "resourceId"}; `sessionID` and `resID` are required: without one nothing is packed and the
     // error names it.
-    [[nodiscard]] std::optional<Error> packRequest();
+    [[nodiscard]] std::optional<Error> packFailure();
     // The status and, from "resourceInfo", "resourceId", "mimeType" and "fileName" (each absent when missing).
     void parseBody(const nlohmann::json* body) override;
 
 private:
-    // packRequest(), for a caller that holds the message as a plain packet.
+    // packFailure(), for a caller that holds the message as a plain packet.
     void pack() override;
 
     Text resID_;

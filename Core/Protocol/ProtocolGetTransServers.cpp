@@ -4,8 +4,8 @@ namespace quenta {
 
 ProtocolGetTransServers::ProtocolGetTransServers() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
-std::optional<Error> ProtocolGetTransServers::packRequest() { return packResourceRequest(resID_); }
+std::optional<Error> ProtocolGetTransServers::packFailure() { return packResourceRequest(resID_); }
 
-void ProtocolGetTransServers::pack() { (void)packRequest(); }
+void ProtocolGetTransServers::pack() { (void)packFailure(); }
 
 }  // namespace quenta

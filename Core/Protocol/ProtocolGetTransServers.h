@@ -22,10 +22,10 @@ public:
     void setResID(Text value) { resID_ = std::move(value); }
 
     // {"sessionId", "resourceId"}; both are required: without one nothing is packed and the error names it.
-    [[nodiscard]] std::optional<Error> packRequest();
+    [[nodiscard]] std::optional<Error> packFailure();
 
 private:
-    // packRequest(), for a caller that holds the message as a plain packet.
+    // packFailure(), for a caller that holds the message as a plain packet.
     void pack() override;
 
     Text resID_;

@@ -9,7 +9,7 @@ namespace quenta {
 
 ProtocolPostResource::ProtocolPostResource() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
-std::optional<Error> ProtocolPostResource::packRequest() {
+std::optional<Error> ProtocolPostResource::packFailure() {
     if (auto error = missingValue({{"sessionId", &sessionID()}, {"mimeType", &mimeType_}, {"resourceId", &resID_}}))
         return error;
     nlohmann::json body = nlohmann::json::object();
@@ -22,7 +22,7 @@ std::optional<Error> ProtocolPostResource::packRequest() {
     return std::nullopt;
 }
 
-void ProtocolPostResource::pack() { (void)packRequest(); }
+void ProtocolPostResource::pack() { (void)packFailure(); }
 
 void ProtocolPostResource::parseBody(const nlohmann::json* body) {
     ProtocolSessionBase::parseBody(body);

@@ -38,12 +38,12 @@ public:
     // {"sessionId", "fileName" (when set), "mimeType", "resourceId"} and the file bytes. "sessionId", "mimeType"
     // and "resourceId" are required: without one nothing is packed and the error names it. The file bytes move
     // into the attachment: `resData` is empty afterwards.
-    [[nodiscard]] std::optional<Error> packRequest();
+    [[nodiscard]] std::optional<Error> packFailure();
     // The status and "resourceInfo" (an empty description when absent).
     void parseBody(const nlohmann::json* body) override;
 
 private:
-    // packRequest(), for a caller that holds the message as a plain packet.
+    // packFailure(), for a caller that holds the message as a plain packet.
     void pack() override;
 
     Text fileName_;

@@ -7,7 +7,7 @@ namespace quenta {
 ProtocolSyncBase::ProtocolSyncBase(uint32_t code, const char* listKey)
     : ProtocolSessionBase(code, PackageHeader::kActionRequest), listKey_(listKey) {}
 
-std::optional<Error> ProtocolSyncBase::packRequest() {
+std::optional<Error> ProtocolSyncBase::packFailure() {
     if (auto error = missingValue({{"sessionId", &sessionID()}})) return error;
     nlohmann::json body = nlohmann::json::object();
     body["sessionId"] = *sessionID();
@@ -18,7 +18,7 @@ std::optional<Error> ProtocolSyncBase::packRequest() {
     return std::nullopt;
 }
 
-void ProtocolSyncBase::pack() { (void)packRequest(); }
+void ProtocolSyncBase::pack() { (void)packFailure(); }
 
 void ProtocolSyncBase::addRequestFields(nlohmann::json&) const {}
 

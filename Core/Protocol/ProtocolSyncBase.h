@@ -27,7 +27,7 @@ public:
     // {"sessionId", "lastSynchTime" (when not 0), the command list (an empty list for none)} and the
     // family's own keys. `sessionID` is required: without it nothing is packed and the error says
     // so.
-    [[nodiscard]] std::optional<Error> packRequest();
+    [[nodiscard]] std::optional<Error> packFailure();
     // The status, "serverSynchTime" and the reply commands (empty when the list is absent), whatever
     // the status.
     void parseBody(const nlohmann::json* body) override;
@@ -43,7 +43,7 @@ protected:
     virtual void addRequestFields(nlohmann::json& body) const;
 
 private:
-    // packRequest(), for a caller that holds the message as a plain packet.
+    // packFailure(), for a caller that holds the message as a plain packet.
     void pack() override;
 
     const char* listKey_;

@@ -6,9 +6,9 @@ namespace quenta {
 
 QueryResourceInfo::QueryResourceInfo() : ProtocolSessionBase(kCode, PackageHeader::kActionRequest) {}
 
-std::optional<Error> QueryResourceInfo::packRequest() { return packResourceRequest(resID_); }
+std::optional<Error> QueryResourceInfo::packFailure() { return packResourceRequest(resID_); }
 
-void QueryResourceInfo::pack() { (void)packRequest(); }
+void QueryResourceInfo::pack() { (void)packFailure(); }
 
 void QueryResourceInfo::parseBody(const nlohmann::json* body) {
     ProtocolSessionBase::parseBody(body);

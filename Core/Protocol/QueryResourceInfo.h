@@ -26,12 +26,12 @@ public:
     void setResInfo(std::shared_ptr<HVPTModelResourceInfo> value) { resInfo_ = std::move(value); }
 
     // {"sessionId", "resourceId"}; both are required: without one nothing is packed and the error names it.
-    [[nodiscard]] std::optional<Error> packRequest();
+    [[nodiscard]] std::optional<Error> packFailure();
     // The status and "resourceInfo" (an empty description when absent).
     void parseBody(const nlohmann::json* body) override;
 
 private:
-    // packRequest(), for a caller that holds the message as a plain packet.
+    // packFailure(), for a caller that holds the message as a plain packet.
     void pack() override;
 
     Text resID_;

@@ -94,7 +94,7 @@ public:
     // documents/folder/name, creating the folder; empty for an unusable name or folder.
     static std::filesystem::path getDocumentFullName(std::string_view name, std::string_view folder);
     static bool fileIsExist(const std::filesystem::path& path);
-    // Removes the file; errors are ignored.
+    // Removes the file and its played mark; errors are ignored.
     static void deleteMMSAttachFile(const std::filesystem::path& path);
     // MsgImages/<name>_<seconds>.png, or MsgImages/<seconds>.png without a name.
     static std::filesystem::path getMMSAttachFullName(std::string_view name);
@@ -129,8 +129,8 @@ public:
     // The size text of the file; "1.0KB" when its size cannot be read.
     static std::string getDocFileSizeStringWithFileName(const std::filesystem::path& path);
     static std::string getDocFileSizeNameWithResInfo(const HVResourceInfo& info);
-    // Marks a file as not to be changed (all write permissions removed): the conversation screens
-    // mark a voice message as played this way.
+    // The played mark of a voice message's file, kept in a file beside it (never on the file, so
+    // that it can still be deleted, renamed or replaced); only an existing file carries it.
     static bool isFileImmutable(const std::filesystem::path& path);
     static bool setFileImmutable(const std::filesystem::path& path);
 };

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -65,9 +63,22 @@ bool CoreUtils::fileIsExist(const fs::path& path) {
     return !path.empty() && fs::exists(path, ignored);
 }
 
+namespace {
+
+// The played mark of a file: an empty file beside it, which never stands in the way of deleting,
+// renaming or replacing the file itself.
+fs::path playedMarkOf(const fs::path& path) {
+    fs::path mark = path;
+    mark += ".played";
+    return mark;
+}
+
+}  // namespace
+
 void CoreUtils::deleteMMSAttachFile(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
+    fs::remove(playedMarkOf(path), ignored);
 }
 
 fs::path CoreUtils::getMMSAttachFullName(std::string_view name) {
@@ -184,15 +195,15 @@ std::string CoreUtils::getDocFileSizeNameWithResInfo(const HVResourceInfo& info)
 }
 
 bool CoreUtils::isFileImmutable(const fs::path& path) {
-    struct stat status {};
-    return !path.empty() && ::stat(path.c_str(), &status) == 0 && (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error) && fs::exists(playedMarkOf(path), error);
 }
 
 bool CoreUtils::setFileImmutable(const fs::path& path) {
     std::error_code error;
-    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove, error);
-    return !path.empty() && !error;
+    if (path.empty() || !fs::is_regular_file(path, error)) return false;
+    std::ofstream mark(playedMarkOf(path), std::ios::binary);
+    return static_cast<bool>(mark);
 }
 
 }  // namespace quenta

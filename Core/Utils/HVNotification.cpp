@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/JsonDocument.h"
 
 namespace quenta {
@@ -34,8 +35,8 @@ Bytes HVNotification::archive() const {
     const nlohmann::json root = {{"name", name_},
                                  {"object", encodeValue(object_)},
                                  {"userInfo", std::move(info)},
-                                 {"stateCode", stateCode_},
-                                 {"stateDesc", stateDesc_}};
+                                 {Outcome::kCodeKey, stateCode_},
+                                 {Outcome::kDescKey, stateDesc_}};
     return toBytes(root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
@@ -48,10 +49,10 @@ std::optional<HVNotification> HVNotification::unarchive(const Bytes& archive) {
     }
     HVNotification notification(root["name"].get<std::string>(),
                                 root.contains("object") ? decodeValue(root["object"]) : std::any{}, std::move(info));
-    if (auto it = root.find("stateCode"); it != root.end() && it->is_number_integer()) {
+    if (auto it = root.find(Outcome::kCodeKey); it != root.end() && it->is_number_integer()) {
         notification.setStateCode(it->get<int32_t>());
     }
-    if (auto it = root.find("stateDesc"); it != root.end() && it->is_string()) {
+    if (auto it = root.find(Outcome::kDescKey); it != root.end() && it->is_string()) {
         notification.setStateDesc(it->get<std::string>());
     }
     return notification;

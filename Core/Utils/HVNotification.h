@@ -26,7 +26,7 @@ public:
     const std::string& stateDesc() const { return stateDesc_; }
     void setStateDesc(std::string text) { stateDesc_ = std::move(text); }
 
-    // Archive under the keys "name", "object", "userInfo", "stateCode", "stateDesc". Texts, integers,
+    // Archive under the keys "name", "object", "userInfo", Outcome::kCodeKey and Outcome::kDescKey. Texts, integers,
     // reals and booleans survive; values of other types are left out of the archive.
     Bytes archive() const;
     static std::optional<HVNotification> unarchive(const Bytes& archive);

@@ -51,6 +51,12 @@ void ScriptedSpeechRecognizer::deliverText(const std::string& text, bool isLast)
     if (const auto listener = delegate(); listener && listener->onResults) listener->onResults(text, isLast);
 }
 
+void ScriptedSpeechRecognizer::deliverSpeech(Bytes speech) {
+    speech_ = std::move(speech);
+    if (!listening_) return;
+    if (const auto listener = delegate(); listener && listener->onSpeech) listener->onSpeech(speech_);
+}
+
 void ScriptedSpeechRecognizer::deliverEnd(const std::optional<std::string>& failure) {
     if (!listening_) return;
     listening_ = false;

@@ -16,12 +16,14 @@ struct SpeechRecognizerDelegate {
     // Recognition ended: the failure's text, or nothing.
     std::function<void(const std::optional<std::string>& failure)> onEnd;
     std::function<void()> onCancel;
+    // The speech recorded (16,000 Hz, 16-bit, mono PCM), before the end is told.
+    std::function<void(const Bytes& speech)> onSpeech;
 };
 
 // A speech-recognition kit outside the system: it shows its dialog over a view, listens, and
 // hands back text and the recorded speech (16,000 Hz, 16-bit, mono PCM). Made through create(),
-// which uses the installed factory; until one is installed, and in tests, a
-// ScriptedSpeechRecognizer stands in.
+// which uses the installed factory: the program installs RecordingSpeechDialog, which records but
+// recognises no text; until one is installed, and in tests, a ScriptedSpeechRecognizer stands in.
 class SpeechRecognizer {
 public:
     using Factory = std::function<std::shared_ptr<SpeechRecognizer>(const std::string& applicationKey)>;
@@ -60,7 +62,7 @@ public:
     std::shared_ptr<UIView> shownOver() const { return shownOver_.lock(); }
     // What a person says: text parts, the recorded speech, then the end.
     void deliverText(const std::string& text, bool isLast);
-    void deliverSpeech(Bytes speech) { speech_ = std::move(speech); }
+    void deliverSpeech(Bytes speech);
     void deliverEnd(const std::optional<std::string>& failure);
 
     // The recogniser create() made last (tests reach it through this).

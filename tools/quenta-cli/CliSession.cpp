@@ -8,6 +8,7 @@
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace quenta::cli {
@@ -35,10 +36,10 @@ CliSession::CliSession() : lastStatus_(HVSettings::kStatusOffline) {
     HVNotificationCenter::addObserver(
         this,
         [this](const Notification& notification) {
-            const auto& info = notification.userInfo();
-            const int64_t code = std::any_cast<int64_t>(info.at("stateCode"));
-            const auto desc = info.find("stateDesc");
-            const std::string text = desc != info.end() ? std::any_cast<std::string>(desc->second) : "";
+            // An announcement without a readable code is a refusal.
+            const Outcome outcome = Outcome::from(notification).value_or(Outcome{-1, std::nullopt});
+            const int64_t code = outcome.code;
+            const std::string text = outcome.text();
             say("sign-in reply " + std::to_string(code) + (text.empty() ? "" : " " + text));
             if (code == 0) {
                 signedIn_ = true;

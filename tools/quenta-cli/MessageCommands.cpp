@@ -33,7 +33,6 @@ using Message = std::shared_ptr<HVModelMessage>;
 constexpr auto kAnswerLimit = std::chrono::seconds(90);
 constexpr int kSendFailed = 4;
 constexpr int kBadFile = 2;
-constexpr int64_t kSending = 1;
 constexpr std::string_view kAmrHeader = "#!AMR\n";
 
 bool isAmr(const fs::path& path, const Bytes& data) {
@@ -64,12 +63,12 @@ void attach(HVModelMessage& message, const fs::path& path, const Bytes& data) {
 Message compose(const std::string& self, const SendOptions& options) {
     auto message = std::make_shared<HVModelMessage>();
     const bool group = options.group != 0;
-    message->messageType = group ? 2 : HVUserMessageBuzManager::kPersonalType;
-    message->dialogId = group ? HVUserMessageBuzManager::kGroupDialogPrefix + std::to_string(options.group) : options.to;
+    message->setKind(group ? MessageKind::group : MessageKind::personal);
+    message->dialogId = (group ? DialogId::group(options.group) : DialogId::personal(options.to)).text();
     message->address = group ? self : options.to;
     if (group) message->groupID = options.group;
     message->flags = 1;
-    message->state = kSending;
+    message->setSendState(SendState::sending);
     message->readed = 1;
     message->msgText = options.text;
     message->contentType = 0;
@@ -144,8 +143,8 @@ int runSend(const std::string& mobile, const std::string& password, const SendOp
     UserMessageManager::getInstance().sendInstantMsg(message);
     Message stored;
     const auto answered = [&] {
-        stored = manager.getMessageByID(message->msgID, message->messageType.value_or(0));
-        return !stored || stored->state != kSending;
+        stored = manager.getMessageByID(message->msgID, message->kind());
+        return !stored || stored->sendState() != SendState::sending;
     };
     RunLoop& loop = RunLoop::main();
     loop.runUntil(answered, loop.clock().now() + kAnswerLimit);
@@ -154,7 +153,7 @@ int runSend(const std::string& mobile, const std::string& password, const SendOp
     std::string failure = shown.empty() ? std::string() : shown.back().text;
     ToastPresenter::install(nullptr);
     int exitCode = 0;
-    if (stored && stored->state == UserMessageManager::kStateSent) {
+    if (stored && stored->sendState() == SendState::sent) {
         say("sent " + std::to_string(stored->serverID.value_or(0)));
     } else {
         if (failure.empty()) failure = stored ? "send failed (state " + std::to_string(stored->state.value_or(0)) + ")" : "send failed";

@@ -19,7 +19,7 @@ constexpr int64_t kSentAt = 1772331840000;
 struct Bubble {
     int32_t kind;  // HVChatData::kOwn, kReceived or kSystemLine
     std::string text;
-    int32_t sendState = 0;
+    SendState sendState = SendState::sent;
     int64_t category = 0;
     int32_t contentType = 0;
     std::string resourceID;
@@ -27,12 +27,12 @@ struct Bubble {
     std::string attachmentName;
 };
 
-Bubble text(int32_t kind, std::string text, int32_t sendState = 0) { return {kind, std::move(text), sendState, 0, 0, {}, {}, {}}; }
+Bubble text(int32_t kind, std::string text, SendState sendState = SendState::sent) { return {kind, std::move(text), sendState, 0, 0, {}, {}, {}}; }
 
-Bubble card(int32_t kind, std::string text, int64_t category) { return {kind, std::move(text), 0, category, 0, {}, {}, {}}; }
+Bubble card(int32_t kind, std::string text, int64_t category) { return {kind, std::move(text), SendState::sent, category, 0, {}, {}, {}}; }
 
 Bubble attachment(int32_t kind, std::string text, std::string resourceID, std::string mimeType, std::string name) {
-    return {kind, std::move(text), 0, 0, HVChatData::kAttachment, std::move(resourceID), std::move(mimeType), std::move(name)};
+    return {kind, std::move(text), SendState::sent, 0, HVChatData::kAttachment, std::move(resourceID), std::move(mimeType), std::move(name)};
 }
 
 std::shared_ptr<HVModelMessage> messageOf(const Bubble& bubble) {
@@ -111,7 +111,7 @@ const GalleryRegistration registration("Chat", [] {
                              text(D::kReceived, "这是一条比较长的消息，用来看看换行之后气泡的高度和文字的位置是否合适。")});
          }},
         {"chat-bubbles-send-states", [] {
-             return bubbles({text(D::kOwn, "正在发送的消息", 1), text(D::kOwn, "发送失败的消息", -2), text(D::kOwn, "已发送的消息")});
+             return bubbles({text(D::kOwn, "正在发送的消息", SendState::sending), text(D::kOwn, "发送失败的消息", SendState::failed), text(D::kOwn, "已发送的消息")});
          }},
         {"chat-bubbles-attachments", [] {
              return bubbles({attachment(D::kReceived, "", "gallery-picture", "image/jpeg", "photo.jpg,120KB"),

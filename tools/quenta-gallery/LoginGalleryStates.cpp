@@ -1,3 +1,4 @@
+#include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UITextField.h"
@@ -36,8 +37,8 @@ const GalleryRegistration registration("Login", [] {
              screen->passwordInput()->setText("secret");
              // A refused sign-in of this screen, as the session announces it.
              screen->indicatorView()->startAnimating();
-             screen->loginResponse(Notification("HVNOTIFY_LOGIN", {},
-                                                {{"stateCode", int64_t{2}}, {"stateDesc", std::string("用户名或密码错误")}}));
+             screen->loginResponse(
+                 Notification("HVNOTIFY_LOGIN", {}, Outcome{2, std::string("用户名或密码错误")}.dictionary()));
              return window;
          }},
         {"login-sign-in-typing",

@@ -126,7 +126,9 @@ void controls(Builder& b) {
     b.button("btn_quitEnter", "", {25, P::kButtonHeight}, P::kDangerButton, P::kDangerButtonPressed);
     b.button("btn_qninvite_Bg", "", {25, 36}, P::kButton, P::kButtonPressed);
     b.button("bottom_addmember_btn3", "bottom_addmemberhold_btn3", {25, 36}, P::kButton, P::kButtonPressed);
-    b.button("buttonSend_normal", "buttonSend_hold", {50, 32}, P::kButton, P::kButtonPressed);
+    // The input bar's send button: "hold" while it can send, "normal" while disabled.
+    b.tile("buttonSend_hold", {52, 35}, "send", P::kButton);
+    b.tile("buttonSend_normal", {52, 35}, "send", P::kLine);
     b.button("icon_imgSend_btn", "", {50, 32}, P::kButton, P::kButtonPressed);
     b.button("btn_termination_voting", "", {25, 36}, P::kDangerButton, P::kDangerButtonPressed);
     b.button("bottomButton_delete", "bottomButton_deleteHold", {25, 36}, P::kDangerButton, P::kDangerButtonPressed);
@@ -272,12 +274,14 @@ void comingScreens(Builder& b) {
         {"icon_map_KTV", "mic"}, {"icon_map_bank", "account_balance"}, {"icon_map_bus", "directions_bus"},
         {"icon_map_cate", "restaurant"}, {"icon_map_gasStation", "local_gas_station"},
         {"icon_map_starredHotel", "hotel"}, {"icon_map_supermarket", "local_grocery_store"},
-        {"icon_map_tavern", "local_bar"}, {"voice0", "volume_mute"}, {"voice3", "volume_up"},
-        {"voice_blue_icon", "mic"}, {"voice_green_icon", "mic"}};
+        {"icon_map_tavern", "local_bar"}, {"voice0", "volume_mute"}, {"voice3", "volume_up"}};
     for (const auto& [name, glyph] : icons) b.icon(name, {30, 30}, glyph, P::kIcon);
     b.icon("ic_position_blue", {30, 30}, "place", P::kButton);
     b.icon("voice_blue", {20, 20}, "volume_up", P::kButton);
     b.icon("voice_green", {20, 20}, "volume_up", P::kOnline);
+    // The voice chip's icon while downloading, and the first picture of its playing animation.
+    b.icon("voice_blue_icon", {20, 20}, "volume_mute", P::kButton);
+    b.icon("voice_green_icon", {20, 20}, "volume_mute", P::kOnline);
     const char* waves[] = {"volume_mute", "volume_down", "volume_up"};
     for (int step = 1; step <= 3; ++step) {
         b.icon("voice_blue_animate" + std::to_string(step), {20, 20}, waves[step - 1], P::kButton);
@@ -288,7 +292,7 @@ void comingScreens(Builder& b) {
         {"btn_qnKeepCard", "btn_qnKeepCard_hold", "star"}, {"btn_qnMute", "btn_qnMute_hold", "volume_off"},
         {"buttonFold", "buttonFoldHold", "unfold_less"}, {"buttonPosition", "buttonPositionHold", "place"},
         {"buttonSelectPic", "buttonSelectPicHold", "image"}, {"buttonTakePhoto", "buttonTakePhotoHold", "photo_camera"},
-        {"buttonNotice_rest", "buttonNotice_hold", "notifications"}};
+        {"buttonNotice_rest", "buttonNotice_hold", "notifications"}, {"button_notice_off", "button_notice_on", "campaign"}};
     for (const auto& [name, pressed, glyph] : pairs) b.icons(name, pressed, {30, 30}, glyph, P::kIcon, P::kButtonPressed);
     b.icon("buttonNotice_disabled", {30, 30}, "notifications", P::kLine);
     // White icons of the navigation bar.

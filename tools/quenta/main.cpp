@@ -10,12 +10,14 @@
 #include <string>
 
 #include "Core/Network/Session/SessionMaintainer.h"
+#include "Platform/Audio/QtAudioDevices.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
 #include "Platform/Graphics/GuiApplication.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Host/ViewTreeInput.h"
+#include "Platform/Speech/RecordingSpeechDialog.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
@@ -48,6 +50,8 @@ int main() {
         return 2;
     }
     ensureGuiApplication();
+    QtAudioDevices::install();
+    SpeechRecognizer::installFactory([](const std::string& key) { return std::make_shared<RecordingSpeechDialog>(key); });
     UIScreen::mainScreen().setBounds({{0, 0}, HostWindow::kScreen});
 
     RunLoop& loop = RunLoop::main();

@@ -43,7 +43,7 @@ void HVCreateQunRequest::startAsyn() {
     message->payAccount = payAccount_;
     message->mode = mode_;
     message->sign = sign_;
-    if (auto error = message->packRequest()) return onError(*error);
+    if (auto error = message->packFailure()) return onError(*error);
     send(std::move(message), [self = std::static_pointer_cast<HVCreateQunRequest>(shared_from_this())](
                                  const std::shared_ptr<ProtocolBase>& packet) { self->onAnswer(packet); });
 }

@@ -13,14 +13,14 @@ namespace {
 
 constexpr int64_t kPlainText = 0;
 
-// The message of `serverId` and `msgType`, when the user-message manager has it.
-std::shared_ptr<HVModelMessage> storedMessage(const HVServiceHooks& hooks, int64_t serverId, int32_t msgType) {
-    return hooks.getMessageByServerID ? hooks.getMessageByServerID(serverId, msgType) : nullptr;
+// The message of `serverId` and `kind`, when the user-message manager has it.
+std::shared_ptr<HVModelMessage> storedMessage(const HVServiceHooks& hooks, int64_t serverId, MessageKind kind) {
+    return hooks.getMessageByServerID ? hooks.getMessageByServerID(serverId, kind) : nullptr;
 }
 
 }  // namespace
 
-void HVDeleteQunMessagesRequest::deleteQunMessages(const std::vector<int64_t>& serverIds, int32_t msgType) {
+void HVDeleteQunMessagesRequest::deleteQunMessages(const std::vector<int64_t>& serverIds, MessageKind kind) {
     const auto sessionId = sessionIdOrFail();
     if (!sessionId) return;
     auto message = std::make_shared<ProtocolDeleteQunMessages>();
@@ -28,10 +28,10 @@ void HVDeleteQunMessagesRequest::deleteQunMessages(const std::vector<int64_t>& s
     message->userMessageIdList = serverIds;
     message->pack();
     send(std::move(message), [self = std::static_pointer_cast<HVDeleteQunMessagesRequest>(shared_from_this()), serverIds,
-                              msgType](const std::shared_ptr<ProtocolBase>& packet) {
+                              kind](const std::shared_ptr<ProtocolBase>& packet) {
         ProtocolDeleteQunMessages answer;
         if (!self->acceptAnswer(packet, answer)) return;
-        self->removeMessages(serverIds, msgType);
+        self->removeMessages(serverIds, kind);
         self->onRequestResponse();
     });
 }
@@ -71,11 +71,11 @@ void HVDeleteQunMessagesRequest::deleteMessageSession(const std::string& dialogI
     });
 }
 
-void HVDeleteQunMessagesRequest::removeMessages(const std::vector<int64_t>& serverIds, int32_t msgType) {
+void HVDeleteQunMessagesRequest::removeMessages(const std::vector<int64_t>& serverIds, MessageKind kind) {
     const HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
     std::vector<int64_t> media;
     for (const int64_t serverId : serverIds) {
-        const auto message = storedMessage(hooks, serverId, msgType);
+        const auto message = storedMessage(hooks, serverId, kind);
         if (!message || !hooks.removeMessage) continue;
         hooks.removeMessage(message);
         if (message->attachResID) media.push_back(serverId);
@@ -87,7 +87,7 @@ void HVDeleteQunMessagesRequest::clearDocuments(const std::vector<int64_t>& serv
     HVMediaLibraryBuzManager::getInstance().removeSomeMedia(serverIds);
     const HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
     for (const int64_t serverId : serverIds) {
-        const auto message = storedMessage(hooks, serverId, kGroupMessageType);
+        const auto message = storedMessage(hooks, serverId, MessageKind::group);
         if (!message || !hooks.updateMessage) continue;
         message->attachmentName.reset();
         message->attachResID.reset();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Core/Business/Request/HVRequest.h"
+#include "Core/Model/MessageKinds.h"
 
 namespace quenta {
 
@@ -15,14 +16,13 @@ namespace quenta {
 // plain text without attachment. Without a session nothing is sent and nothing is reported.
 class HVDeleteQunMessagesRequest : public HVRequest {
 public:
-    static constexpr int32_t kGroupMessageType = 2;
 
-    void deleteQunMessages(const std::vector<int64_t>& serverIds, int32_t msgType);
+    void deleteQunMessages(const std::vector<int64_t>& serverIds, MessageKind kind);
     void deleteQunDocuments(const std::vector<int64_t>& serverIds);
     void deleteMessageSession(const std::string& dialogId);
 
 private:
-    void removeMessages(const std::vector<int64_t>& serverIds, int32_t msgType);
+    void removeMessages(const std::vector<int64_t>& serverIds, MessageKind kind);
     void clearDocuments(const std::vector<int64_t>& serverIds);
 };
 

@@ -2,13 +2,14 @@
 
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Model/HVModelMessage.h"
+#include "Core/Model/DialogId.h"
 #include "Core/Protocol/ProtocolConversationQueryNewMsg.h"
 #include "Core/Protocol/ProtocolConversationQueryPreMsg.h"
 
 namespace quenta {
 
 HVMediaRequest::HVMediaRequest(int64_t groupId, std::string mediaType, const std::shared_ptr<HVRequestDelegate>& delegate)
-    : groupId_(groupId), mediaType_(std::move(mediaType)), dialogId_("Qun-" + std::to_string(groupId)) {
+    : groupId_(groupId), mediaType_(std::move(mediaType)), dialogId_(DialogId::group(groupId).text()) {
     setDelegate(delegate);
 }
 

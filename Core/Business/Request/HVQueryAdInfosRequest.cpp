@@ -1,7 +1,7 @@
 #include "Core/Business/Request/HVQueryAdInfosRequest.h"
 
 #include "Core/Business/HVAdInfoDataManager.h"
-#include "Core/Business/Request/RequestSending.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Protocol/ProtocolQueryAdInfos.h"
 #include "Core/Utils/HVSettings.h"
 
@@ -12,9 +12,7 @@ void HVQueryAdInfosRequest::queryAdInfos() {
     message->setLoginName(HVSettings::getInstance()->loginMobileNumber());
     message->pack();
     auto self = shared_from_this();
-    RequestSending::send(
-        std::move(message), self, [self](const std::shared_ptr<ProtocolBase>& packet) { self->queryAdInfoCallback(packet); },
-        nullptr);
+    RequestSending::send(std::move(message), [self](const std::shared_ptr<ProtocolBase>& packet) { self->queryAdInfoCallback(packet); }, {}, self);
 }
 
 void HVQueryAdInfosRequest::queryAdInfoCallback(const std::shared_ptr<ProtocolBase>& packet) {

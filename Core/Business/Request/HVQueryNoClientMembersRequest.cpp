@@ -1,7 +1,7 @@
 #include "Core/Business/Request/HVQueryNoClientMembersRequest.h"
 
 #include "Core/Business/Request/HVRequest.h"
-#include "Core/Business/Request/RequestSending.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolQueryNoCLientMembers.h"
 
@@ -19,9 +19,7 @@ void HVQueryNoClientMembersRequest::queryNoClient() {
     message->qunId = qunId_;
     message->pack();
     auto self = shared_from_this();
-    RequestSending::send(
-        std::move(message), self,
-        [self](const std::shared_ptr<ProtocolBase>& packet) {
+    RequestSending::send(std::move(message), [self](const std::shared_ptr<ProtocolBase>& packet) {
             if (!RequestSending::isAnswerWithBody(packet, ProtocolQueryNoCLientMembers::kCode)) {
                 return self->onQueryNoClientMembersError(HVRequest::kUnknownError);
             }
@@ -36,8 +34,7 @@ void HVQueryNoClientMembersRequest::queryNoClient() {
                                                             HVQueryNoClientMembersDelegate& delegate) {
                 if (delegate.onQueryNoClientMembersResponse) delegate.onQueryNoClientMembersResponse(members);
             });
-        },
-        [self](const Error& error) { self->onQueryNoClientMembersError(error.description); });
+        }, [self](const Error& error) { self->onQueryNoClientMembersError(error.description); }, self);
 }
 
 void HVQueryNoClientMembersRequest::onQueryNoClientMembersError(const std::string& text) {

@@ -1,7 +1,7 @@
 #include "Core/Business/Request/HVQueryPreQunMessageByLoginNameRequest.h"
 
 #include "Core/Business/Request/HVRequest.h"
-#include "Core/Business/Request/RequestSending.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolQueryPreQunMessageByLoginName.h"
 
@@ -29,9 +29,7 @@ void HVQueryPreQunMessageByLoginNameRequest::queryMessage() {
     message->count = static_cast<int32_t>(count_);
     message->pack();
     auto self = shared_from_this();
-    RequestSending::send(
-        std::move(message), self,
-        [self](const std::shared_ptr<ProtocolBase>& packet) {
+    RequestSending::send(std::move(message), [self](const std::shared_ptr<ProtocolBase>& packet) {
             if (!RequestSending::isAnswerWithBody(packet, ProtocolQueryPreQunMessageByLoginName::kCode)) {
                 return self->fail(HVRequest::kUnknownError);
             }
@@ -45,8 +43,7 @@ void HVQueryPreQunMessageByLoginNameRequest::queryMessage() {
                         delegate.onQueryQunPreQunMessageByLoginNameResponse(messages);
                     }
                 });
-        },
-        [self](const Error& error) { self->fail(error.description); });
+        }, [self](const Error& error) { self->fail(error.description); }, self);
 }
 
 void HVQueryPreQunMessageByLoginNameRequest::fail(const std::string& text) {

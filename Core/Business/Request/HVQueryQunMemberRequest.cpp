@@ -1,7 +1,7 @@
 #include "Core/Business/Request/HVQueryQunMemberRequest.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
-#include "Core/Business/Request/RequestSending.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Protocol/ProtocalQueryQunMembers.h"
 #include "Platform/Foundation/DispatchQueue.h"
 

@@ -1,6 +1,6 @@
 #include "Core/Business/Request/HVQueryQunMessageCountByLoginNameRequest.h"
 
-#include "Core/Business/Request/RequestSending.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolCountQunMessageByLoginName.h"
 
@@ -21,9 +21,7 @@ void HVQueryQunMessageCountByLoginNameRequest::queryMessageCount() {
     message->loginName = loginName_;
     message->pack();
     auto self = shared_from_this();
-    RequestSending::send(
-        std::move(message), self,
-        [self](const std::shared_ptr<ProtocolBase>& packet) {
+    RequestSending::send(std::move(message), [self](const std::shared_ptr<ProtocolBase>& packet) {
             if (!RequestSending::isAnswerWithBody(packet, ProtocolCountQunMessageByLoginName::kCode)) return self->fail();
             ProtocolCountQunMessageByLoginName answer;
             answer.parseBody(packet->body());
@@ -31,8 +29,7 @@ void HVQueryQunMessageCountByLoginNameRequest::queryMessageCount() {
             RequestSending::tellOnMain(self->delegate_, [count = answer.count](HVQueryQunMessageCountByLoginNameDelegate& delegate) {
                 if (delegate.onQueryQunMessageCountByLoginNameResponse) delegate.onQueryQunMessageCountByLoginNameResponse(count);
             });
-        },
-        [self](const Error&) { self->fail(); });
+        }, [self](const Error&) { self->fail(); }, self);
 }
 
 void HVQueryQunMessageCountByLoginNameRequest::fail() {

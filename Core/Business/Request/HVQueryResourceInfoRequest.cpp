@@ -1,7 +1,7 @@
 #include "Core/Business/Request/HVQueryResourceInfoRequest.h"
 
 #include "Core/Business/Request/HVRequest.h"
-#include "Core/Business/Request/RequestSending.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/QueryResourceInfo.h"
 
@@ -13,12 +13,9 @@ void HVQueryResourceInfoRequest::queryResourceInfo() {
     auto message = std::make_shared<QueryResourceInfo>();
     message->setSessionID(sessionId);
     message->setResID(resourceId_);
-    if (auto error = message->packRequest()) return onQueryResourceInfoError(error->description);
+    if (auto error = message->packFailure()) return onQueryResourceInfoError(error->description);
     auto self = shared_from_this();
-    RequestSending::send(
-        std::move(message), self,
-        [self](const std::shared_ptr<ProtocolBase>& packet) { self->queryResourceInfoCallback(packet); },
-        [self](const Error& error) { self->onQueryResourceInfoError(error.description); });
+    RequestSending::send(std::move(message), [self](const std::shared_ptr<ProtocolBase>& packet) { self->queryResourceInfoCallback(packet); }, [self](const Error& error) { self->onQueryResourceInfoError(error.description); }, self);
 }
 
 void HVQueryResourceInfoRequest::queryResourceInfoCallback(const std::shared_ptr<ProtocolBase>& packet) {

@@ -1,10 +1,11 @@
 #include "Core/Business/Request/HVQuerySmsSendStatusRequest.h"
 
-#include "Core/Business/Request/RequestSending.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolQuerySmsSendStatus.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/Outcome.h"
 
 namespace quenta {
 
@@ -16,10 +17,7 @@ void HVQuerySmsSendStatusRequest::querySmsSendStatus(int64_t messageServerId) {
     message->userMessageId = messageServerId;
     message->pack();
     auto self = shared_from_this();
-    RequestSending::send(
-        std::move(message), self,
-        [self](const std::shared_ptr<ProtocolBase>& packet) { self->querySmsSendStatusCallback(packet); },
-        [self](const Error&) { self->queryOnError(); });
+    RequestSending::send(std::move(message), [self](const std::shared_ptr<ProtocolBase>& packet) { self->querySmsSendStatusCallback(packet); }, [self](const Error&) { self->queryOnError(); }, self);
 }
 
 void HVQuerySmsSendStatusRequest::querySmsSendStatusCallback(const std::shared_ptr<ProtocolBase>& packet) {
@@ -27,16 +25,15 @@ void HVQuerySmsSendStatusRequest::querySmsSendStatusCallback(const std::shared_p
     if (!RequestSending::isAnswerWithBody(packet, ProtocolQuerySmsSendStatus::kCode)) return queryOnError();
     ProtocolQuerySmsSendStatus answer;
     answer.parseBody(packet->body());
-    HVNotificationCenter::postNotificationName(kSmsStatusQuery, shared_from_this(),
-                                               Dictionary{{"stateCode", static_cast<int64_t>(answer.stateCode())},
-                                                          {"stateDesc", answer.stateDesc()},
-                                                          {"statusList", answer.smsSendStatusList}});
+    Dictionary info = Outcome::of(answer).dictionary();
+    info["statusList"] = answer.smsSendStatusList;
+    HVNotificationCenter::postNotificationName(kSmsStatusQuery, shared_from_this(), std::move(info));
 }
 
 void HVQuerySmsSendStatusRequest::queryOnError() {
     HVNotificationCenter::postNotificationName(
         kSmsStatusQuery, shared_from_this(),
-        Dictionary{{"stateCode", int64_t{-1}}, {"stateDesc", std::string(kNoAnswerText)}});
+        Outcome{kNoAnswerCode, kNoAnswerText}.dictionary());
 }
 
 }  // namespace quenta

@@ -1,7 +1,7 @@
 #include "Core/Business/Request/HVQueryUpdateInfoRequest.h"
 
 #include "Core/Business/Request/HVRequest.h"
-#include "Core/Business/Request/RequestSending.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolQueryUpdatePackage.h"
 #include "Core/Utils/HVSettings.h"
@@ -15,9 +15,7 @@ void HVQueryUpdateInfoRequest::queryUpdateInfo() {
     message->setLoginName(HVSettings::getInstance()->loginMobileNumber());
     message->pack();
     auto self = shared_from_this();
-    RequestSending::send(
-        std::move(message), self, [self](const std::shared_ptr<ProtocolBase>& packet) { self->queryUpdateInfoCallback(packet); },
-        [self](const Error& error) { self->onQueryUpdateInfoError(error.description); });
+    RequestSending::send(std::move(message), [self](const std::shared_ptr<ProtocolBase>& packet) { self->queryUpdateInfoCallback(packet); }, [self](const Error& error) { self->onQueryUpdateInfoError(error.description); }, self);
 }
 
 void HVQueryUpdateInfoRequest::queryUpdateInfoCallback(const std::shared_ptr<ProtocolBase>& packet) {

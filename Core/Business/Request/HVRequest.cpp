@@ -1,6 +1,6 @@
 #include "Core/Business/Request/HVRequest.h"
 
-#include "Core/Business/Request/RequestSending.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Network/ProtocolBaseEx.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSessionBase.h"
@@ -77,8 +77,7 @@ std::optional<std::string> HVRequest::sessionIdOrFail() {
 void HVRequest::send(std::shared_ptr<ProtocolBase> message,
                      std::function<void(const std::shared_ptr<ProtocolBase>& packet)> onAnswer) {
     auto self = shared_from_this();
-    RequestSending::send(std::move(message), self, std::move(onAnswer),
-                         [self](const Error& error) { self->onError(error); });
+    RequestSending::send(std::move(message), std::move(onAnswer), [self](const Error& error) { self->onError(error); }, self);
 }
 
 bool HVRequest::isAnswerOrFail(const std::shared_ptr<ProtocolBase>& packet, uint32_t command) {

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
-#include "Core/Business/Request/RequestSending.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolConversationSetQunManager.h"
@@ -66,10 +66,7 @@ void HVSetQunManagerRequest::setQunManagers() {
     message->qunMemberLoginNameList = std::move(loginNames);
     message->pack();
     auto self = shared_from_this();
-    RequestSending::send(
-        std::move(message), self,
-        [self](const std::shared_ptr<ProtocolBase>& packet) { self->setQunManagerCallback(packet); },
-        [self](const Error& error) { self->onSetQunManagerError(error.description); });
+    RequestSending::send(std::move(message), [self](const std::shared_ptr<ProtocolBase>& packet) { self->setQunManagerCallback(packet); }, [self](const Error& error) { self->onSetQunManagerError(error.description); }, self);
 }
 
 void HVSetQunManagerRequest::setQunManagerCallback(const std::shared_ptr<ProtocolBase>& packet) {

@@ -82,7 +82,7 @@ void HVContactSyncRequest::syncContactReqInner() {
     message->setMaxServerRecID(setting(HVContactBuzManager::kSyncContactServerIDKey));
     message->setBatchSize(kBatchSize);
     message->setSyncContactCmdArray(std::move(uploads));
-    if (const auto error = message->packRequest()) {
+    if (const auto error = message->packFailure()) {
         onError(*error);
         return;
     }

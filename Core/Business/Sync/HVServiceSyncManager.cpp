@@ -9,11 +9,12 @@
 #include "Core/Business/HVContactBuzManager.h"
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
-#include "Core/Business/ProtocolRequests.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Business/Sync/HVContactSyncRequest.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolQueryCard.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
@@ -168,21 +169,20 @@ void HVServiceSyncManager::queryCard(const std::string& mobile) {
     message->setMobile(mobile);
     message->setSessionId(SessionManager::getInstance()->currentSessionId());  // sent also without one
     message->pack();
-    ProtocolRequests::send(
+    RequestSending::send(
         std::move(message),
         [](const std::shared_ptr<ProtocolBase>& packet) {
-            if (!ProtocolRequests::isAnswerOf(packet, ProtocolQueryCard::kCode)) return;
+            if (!RequestSending::isAnswerOf(packet, ProtocolQueryCard::kCode)) return;
             ProtocolQueryCard answer;
             answer.parseBody(packet->body());
-            Dictionary userInfo{{"stateCode", static_cast<int64_t>(answer.stateCode())}, {"stateDesc", answer.stateDesc()}};
+            Dictionary userInfo = Outcome::of(answer).dictionary();
             if (answer.stateCode() == 0 && answer.card()) userInfo["card"] = answer.card();
             HVNotificationCenter::postNotificationName(kCardQuery, {}, std::move(userInfo));
         },
         [](const Error&) {
-            HVNotificationCenter::postNotificationName(
-                kCardQuery, {}, Dictionary{{"stateCode", kTransportFailureCode}, {"stateDesc", std::string(kTransportFailureText)}});
+            HVNotificationCenter::postNotificationName(kCardQuery, {}, Outcome::networkFailure().dictionary());
         },
-        ResendTables::kDefault, shared_from_this());
+        shared_from_this());
 }
 
 void HVServiceSyncManager::waitForSyncQueue() {

@@ -21,8 +21,6 @@ class HVContactSyncRequest;
 class HVServiceSyncManager : public std::enable_shared_from_this<HVServiceSyncManager> {
 public:
     static constexpr const char* kCardQuery = "HVNOTIFY_CARD_QUERY";
-    static constexpr int64_t kTransportFailureCode = 404;
-    static constexpr const char* kTransportFailureText = "网络异常，请稍后再试！";
 
     static std::shared_ptr<HVServiceSyncManager> getInstance();
     // Forgets the shared object once its queue has run what was queued (tests).
@@ -44,8 +42,8 @@ public:
     // The last synchronisation started, none before the first.
     std::shared_ptr<HVContactSyncRequest> contactSyncRequest() const;
 
-    // Asks the service for the card of the mobile; the answer is announced as kCardQuery with
-    // "stateCode", "stateDesc" and, on success, "card" (a transport failure: 404 and its text).
+    // Asks the service for the card of the mobile; the answer is announced as kCardQuery with its
+    // Outcome and, on success, "card" (a transport failure: Outcome::networkFailure()).
     void queryCard(const std::string& mobile);
 
     // Runs what was queued on the synchronisation queue so far, then returns (tests, exit).

@@ -3,6 +3,7 @@
 #include "Core/DB/DAO-NEW/HVMessageHistory.h"
 #include "Core/DB/DAO-NEW/HVMessageRows.h"
 #include "Core/DB/DAO-NEW/HVRowValues.h"
+#include "Core/Model/DialogId.h"
 #include "Platform/Foundation/NamedException.h"
 
 namespace quenta {
@@ -27,7 +28,7 @@ void throwUnless(bool written, const std::string& reason) {
 std::shared_ptr<HVModelMessage> HVMsgGroupMessageDatabase::getMsgWithResultSet(const SQLiteResultSet& row) {
     std::shared_ptr<HVModelMessage> message = HVMessageRows::readSharedColumns(row);
     message->refId = HVRowValues::number(row, "refId");
-    message->dialogId = "Qun-" + std::to_string(message->groupID.value_or(0));
+    message->dialogId = DialogId::group(message->groupID.value_or(0)).text();
     return message;
 }
 
@@ -70,7 +71,8 @@ void HVMsgGroupMessageDatabase::setAllMessageReaded(const Number& groupId) const
 }
 
 void HVMsgGroupMessageDatabase::setAllSendingMesageFailed(const Number& groupId) const {
-    throwUnless(executeUpdate("update message set send_state=?  where send_state=? and group_id = ?", -2, 1, groupId),
+    throwUnless(executeUpdate("update message set send_state=?  where send_state=? and group_id = ?", code(SendState::failed),
+                              code(SendState::sending), groupId),
                 "setAllSendingMesageFailed:" + HVRowValues::describe(groupId));
 }
 

@@ -103,8 +103,8 @@ void HVPersonalMessageDatabase::clearAllUnreadFlag(const Text& mobile) const {
 }
 
 void HVPersonalMessageDatabase::resetAllMessageState(const Text& mobile) const {
-    throwUnless(executeUpdate("update message_personal set send_state=?  where send_state=? and address = ?", -2, 1,
-                              mobile),
+    throwUnless(executeUpdate("update message_personal set send_state=?  where send_state=? and address = ?",
+                              code(SendState::failed), code(SendState::sending), mobile),
                 "resetAllMessageState,mobile: " + HVRowValues::describe(mobile));
 }
 

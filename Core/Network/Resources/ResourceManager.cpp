@@ -213,7 +213,7 @@ void ResourceManager::postResourceWithData(Bytes data, const HVResourceInfo& inf
     message->setResID(resID);
     message->setMimeType(info.resMimeType() && !info.resMimeType()->empty() ? *info.resMimeType() : kDefaultMimeType);
     message->setFileName(info.resName());
-    if (auto error = message->packRequest()) {
+    if (auto error = message->packFailure()) {
         fail(callBack, *error);
         return;
     }
@@ -311,7 +311,7 @@ void ResourceManager::getRessourceWithResID(const std::string& resID, const std:
     message->setSessionID(sessionId);
     message->setResID(resID);
     message->setResType(resType);
-    if (auto error = message->packRequest()) {
+    if (auto error = message->packFailure()) {
         fail(callBack, *error);
         return;
     }
@@ -402,7 +402,7 @@ void ResourceManager::getResouceInfo(const std::string& resID, Callback callBack
     auto message = std::make_shared<QueryResourceInfo>();
     message->setResID(resID);
     message->setSessionID(sessionId);
-    if (auto error = message->packRequest()) {
+    if (auto error = message->packFailure()) {
         fail(callBack, *error);
         return;
     }

@@ -20,6 +20,7 @@
 #include "Core/Utils/EncryptUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -269,9 +270,7 @@ void SessionManager::loginCallback(const std::shared_ptr<ProtocolBase>& packet, 
     const auto settings = HVSettings::getInstance();
     settings->setLastErrorDesc(reply.stateDesc().value_or(""));
     settings->setLastErrorCode(static_cast<int32_t>(reply.stateCode()));
-    Dictionary userInfo{{"stateCode", static_cast<int64_t>(reply.stateCode())}};
-    if (reply.stateDesc()) userInfo["stateDesc"] = *reply.stateDesc();
-    HVNotificationCenter::postNotificationName(kLoginAnnouncement, {}, std::move(userInfo));
+    HVNotificationCenter::postNotificationName(kLoginAnnouncement, {}, Outcome::of(reply).dictionary());
     queryUpdatePackageInfo();
 }
 

@@ -111,16 +111,16 @@ void BM_OpenConversationAgainstRaw(benchmark::State& state) {
     double baseline = 0;
     for (auto _ : state) {
         HVUserMessageBuzManager::resetCache();
-        manager.getMessageList(kOtherDialog);  // another conversation was open
+        manager.getMessageList(DialogId::personal(kOtherDialog));  // another conversation was open
         baseline += secondsOf([&] {
             if (raw.open() != HVUserMessageBuzManager::kHistoryPageSize) state.SkipWithError("short raw page");
         });
         const double seconds = secondsOf([&] {
-            manager.getMessageList(kPeer);
-            manager.getMoreHistoryMessage(kPeer);
+            manager.getMessageList(DialogId::personal(kPeer));
+            manager.getMoreHistoryMessage(DialogId::personal(kPeer));
             benchmark::DoNotOptimize(manager.getPersonalMsgGroupByMobile(kPeer)->unReadCount);
         });
-        if (manager.getMessageList(kPeer)->size() != HVUserMessageBuzManager::kHistoryPageSize) {
+        if (manager.getMessageList(DialogId::personal(kPeer))->size() != HVUserMessageBuzManager::kHistoryPageSize) {
             state.SkipWithError("short page");
         }
         system += seconds;

@@ -147,9 +147,11 @@ void insertRaw(sqlite3* db, const Rows& rows) {
     sqlite3_finalize(insert);
 }
 
-// A file with the organisation file's schema, indexes and triggers, written by a raw connection with
-// the store's settings; the name-gram triggers are paused, as the export pauses them, since the
-// grams are among the rows inserted.
+// A file with the organisation file's schema and indexes, written by a raw connection with the
+// store's settings. The name-gram triggers are dropped: the grams are among the rows inserted, and a
+// trigger on insert, even one whose condition is false, costs each single-row insert statement some
+// 40 us of setting up its program (4 s of 100,000 members), which the store's one set-based copy of
+// the members pays once.
 class RawFile {
 public:
     RawFile() : folder_(std::filesystem::temp_directory_path() / "quenta-bench-organisation-raw") {
@@ -162,8 +164,10 @@ public:
             HVOrganizationIndexes::createIndexes(*queue);
         }
         db_ = openLikeTheStore(folder_ / "HalvoOrg.db");
-        sqlite3_exec(db_, "PRAGMA cache_size = -8192; INSERT INTO organizationMember_name_gram_paused VALUES (1)", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(db_,
+                     "PRAGMA cache_size = -8192; DROP TRIGGER organizationMember_name_gram_insert; DROP TRIGGER "
+                     "organizationMember_name_gram_delete; DROP TRIGGER organizationMember_name_gram_update",
+                     nullptr, nullptr, nullptr);
     }
     ~RawFile() {
         sqlite3_close(db_);

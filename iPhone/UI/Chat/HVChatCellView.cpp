@@ -212,11 +212,11 @@ void HVChatCellView::layOutOwn(double width, double head, Size size) {
     backgroundImageView_->setFrame({x - 7, 0, size.width + 30, size.height});
     sendingActivity_->removeFromSuperview();
     sendingActivity_->stopAnimating();
-    sendStateImageView_->setHidden(data_->sendState == 0);
+    sendStateImageView_->setHidden(data_->sendState == SendState::sent);
     sendStateImageView_->setImage(nullptr);
-    if (data_->sendState == -2) {
+    if (data_->sendState == SendState::failed) {
         sendStateImageView_->setImage(images->msgStatusSendFailed());
-    } else if (data_->sendState != 0) {
+    } else if (data_->sendState != SendState::sent) {
         sendStateImageView_->addSubview(sendingActivity_);
         sendingActivity_->startAnimating();
     }
@@ -301,7 +301,7 @@ void HVChatCellView::layOutAttachment(double contentX, Size size, double bottomR
         } else {
             voiceControl_->setFileName(data_->attachFileName());
         }
-        voiceControl_->setResourceID(data_->attachementResID);
+        voiceControl_->setResourceId(data_->attachementResID);
         voiceControl_->setMimeType(data_->mimeType);
         voiceControl_->updateState();
         voiceControl_->setHidden(false);

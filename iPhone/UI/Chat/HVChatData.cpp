@@ -73,7 +73,7 @@ void HVChatData::build(const HVModelMessage& message, double width) {
     contentType = static_cast<int32_t>(message.contentType.value_or(0));
     maxWidth = width < 0 ? kDefaultWidth : width;
 
-    if (message.messageType == 2 && message.address.value_or("").empty()) {
+    if (message.kind() == MessageKind::group && message.address.value_or("").empty()) {
         type = kSystemLine;
     } else {
         type = message.flags == 2 ? kReceived : kOwn;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "Core/Model/MessageKinds.h"
 #include "Platform/UIKit/Geometry.h"
 
 namespace quenta {
@@ -55,8 +56,7 @@ public:
 
     int64_t serverID = 0;
     int32_t type = kOwn;
-    // 1 sending, 0 sent, -2 failed.
-    int32_t sendState = 0;
+    SendState sendState = SendState::sent;
     bool isChecked = false;
     std::string msgText;
     std::string title;

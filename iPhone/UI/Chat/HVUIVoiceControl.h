@@ -1,40 +1,58 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
+#include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 
 namespace quenta {
 
-// Stand-in for the voice message chip until voice playback exists: a chip showing the voice
-// file's name and length that records what it was given.
-class HVUIVoiceControl : public UIButton {
+// A voice message: a bubble-shaped chip with a speaker icon, the recording's length and a dot
+// while it has not been played. A tap plays it through the shared AudioPlayer (a second tap
+// stops it); a voice file not on the device is downloaded as soon as the chip is made (an open
+// chip, action 1). Type 1 is the blue chip of received messages, type 2 the green one of the
+// user's own messages and recordings. 200 points wide for action 1, else 140; 34 high.
+// Main thread only.
+class HVUIVoiceControl : public HVUIFileControl {
 public:
-    // `controlType` 2 for the user's own messages, 1 for received ones.
+    static constexpr int kTypeReceived = 1;
+    static constexpr int kTypeOwn = 2;
+    static constexpr double kHeight = 34;
+
+    static std::shared_ptr<HVUIVoiceControl> initWithAction(int action, const HVModelDocument& document,
+                                                            int controlType);
     static std::shared_ptr<HVUIVoiceControl> initWithAction(int action, const std::string& fileName,
                                                             const std::string& fileSize, int controlType);
+    ~HVUIVoiceControl() override;
 
-    HVUIVoiceControl(int action, int controlType);
-
-    int action() const { return action_; }
     int controlType() const { return controlType_; }
-    const std::string& fileName() const { return fileName_; }
-    void setFileName(const std::string& fileName);
-    const std::string& resourceID() const { return resourceID_; }
-    void setResourceID(const std::string& resourceID) { resourceID_ = resourceID; }
-    const std::string& mimeType() const { return mimeType_; }
-    void setMimeType(const std::string& mimeType) { mimeType_ = mimeType; }
-    // Shows the name and length.
-    void updateState();
+    // The recording in the document cache.
+    std::filesystem::path cachePath() const;
+
+    void setFileState(int state) override;
+    int checkFileState() override;
+    void openFile() override;
+    void setFileIconWithType(int /*type*/) override {}
+    void setFrame(Rect frame) override;
+    // The length of the recording in the duration label ("0''" while it is not on the device).
+    void setVoiceTime();
+
+    const std::shared_ptr<UILabel>& voiceTimelenthDescription() const { return voiceTimelenthDescription_; }
+    const std::shared_ptr<UIImageView>& playState() const { return playState_; }
+    const std::shared_ptr<UIImageView>& icon() const { return icon_; }
 
 private:
-    const int action_;
+    HVUIVoiceControl(int action, int controlType);
+    void initWithControlType();
+    void layoutParts();
+    void showPlayedMark();
+
     const int controlType_;
-    std::string fileName_;
-    std::string fileSize_;
-    std::string resourceID_;
-    std::string mimeType_;
+    std::shared_ptr<UIImageView> icon_;
+    std::shared_ptr<UIImageView> playState_;
+    std::shared_ptr<UILabel> voiceTimelenthDescription_;
 };
 
 }  // namespace quenta

@@ -106,6 +106,12 @@ void HVUIFileControl::build(const HVModelDocument& document) {
     listenerRef_->setDelegate(this);
 }
 
+void HVUIFileControl::adoptStateViews(std::shared_ptr<UIImageView> iconView,
+                                      std::shared_ptr<UIActivityIndicatorView> spinner) {
+    iconView_ = std::move(iconView);
+    spinner_ = std::move(spinner);
+}
+
 HVUIFileControl::~HVUIFileControl() {
     if (!resourceId_.empty()) ResourceManager::getInstance()->unregisterUploadingListener(resourceId_, listenerRef_);
     listenerRef_->setDelegate(nullptr);
@@ -125,7 +131,7 @@ void HVUIFileControl::setFileName(const std::string& fileName) {
     fileName_ = fileName;
     const size_t cut = fileName.rfind("//");
     description_ = cut == std::string::npos ? fileName : fileName.substr(cut + 2);
-    nameLabel_->setText(description_);
+    if (nameLabel_) nameLabel_->setText(description_);
     fileType_ = HVUIFileType::fromFileName(description_);
     setFileIconWithType(fileType_);
 }
@@ -141,9 +147,10 @@ void HVUIFileControl::setFileIconWithType(int type) {
     setIconExist(UIImage::imageNamed(HVUIFileType::iconName(type, action_ == kActionOpen)));
 }
 
-std::string HVUIFileControl::fileSize() const { return sizeLabel_->text(); }
-
-void HVUIFileControl::setFileSize(const std::string& size) { sizeLabel_->setText(size); }
+void HVUIFileControl::setFileSize(const std::string& size) {
+    fileSize_ = size;
+    if (sizeLabel_) sizeLabel_->setText(size);
+}
 
 std::string HVUIFileControl::attachmentName() const { return fileName_ + "," + fileSize(); }
 
@@ -184,11 +191,10 @@ void HVUIFileControl::updateState() { setFileState(checkFileState()); }
 void HVUIFileControl::setFileState(int state) {
     fileState_ = state;
     spinner_->stopAnimating();
-    progressBar_->setHidden(true);
+    if (progressBar_) progressBar_->setHidden(state != kDownloading);
     if (state == kDownloading) {
         iconView_->setImage(iconDownLoading_);
         spinner_->startAnimating();
-        progressBar_->setHidden(false);
     } else if (state == kOnDevice) {
         iconView_->setImage(iconExist_);
     } else {
@@ -304,6 +310,7 @@ void HVUIFileControl::showMenu(UIGestureRecognizer& recognizer) {
 // Answers -----------------------------------------------------------------------------------------
 
 void HVUIFileControl::onProgress(int percentage) {
+    if (!progressBar_) return;
     progressBar_->setHidden(false);
     progressBar_->setProgress(percentage / 100.0);
 }
@@ -334,6 +341,7 @@ void HVUIFileControl::setFrame(Rect frame) {
 }
 
 void HVUIFileControl::layoutLabels() {
+    if (!nameLabel_) return;
     const double width = bounds().size.width;
     const double top = (bounds().size.height - kIconSize.height) / 2;
     nameLabel_->setFrame({{kLabelX, top}, {width - kLabelMargin, kNameHeight}});

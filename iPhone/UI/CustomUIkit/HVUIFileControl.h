@@ -51,7 +51,7 @@ public:
     const std::string& mimeType() const { return mimeType_; }
     // An empty type is ignored; otherwise it decides the icon when it differs from the name's.
     void setMimeType(const std::string& mimeType);
-    std::string fileSize() const;
+    const std::string& fileSize() const { return fileSize_; }
     void setFileSize(const std::string& size);
     const std::optional<int64_t>& msgServerId() const { return msgServerId_; }
     void setMsgServerId(std::optional<int64_t> id) { msgServerId_ = id; }
@@ -106,6 +106,9 @@ protected:
     explicit HVUIFileControl(int action);
     // Builds the chip's views from the document (a subclass calls it after making itself).
     void build(const HVModelDocument& document);
+    // For a subclass that builds its own views instead: the icon view and the download spinner
+    // the states show (the chip then has no name, size or progress views).
+    void adoptStateViews(std::shared_ptr<UIImageView> iconView, std::shared_ptr<UIActivityIndicatorView> spinner);
     HVResourceInfo resourceInfo() const;
     bool isInDocumentCache() const;
 
@@ -119,6 +122,7 @@ private:
     std::string resourceId_;
     std::string fileName_;
     std::string description_;
+    std::string fileSize_;
     std::string mimeType_;
     std::optional<int64_t> msgServerId_;
     int fileState_ = kNotOnDevice;

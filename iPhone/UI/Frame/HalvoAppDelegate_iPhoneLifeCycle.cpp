@@ -1,5 +1,6 @@
 // The application delegate's answers to the life cycle, to new client versions and to sign-in
 // results that reject the stored login.
+#include "Core/Utils/Outcome.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 
 #include "Core/Business/HVServiceInit.h"
@@ -21,20 +22,6 @@ namespace {
 constexpr const char* kTerminationMessage = "应用程序已经发布新版本，现有版本将无法使用，请下载最新版本的应用程序。";
 constexpr int64_t kRejectedLoginCode = 2;
 constexpr int64_t kDroppedLoginCode = -2;
-
-int64_t stateCodeOf(const Notification& notification) {
-    const auto found = notification.userInfo().find("stateCode");
-    if (found == notification.userInfo().end()) return 0;
-    const auto* code = std::any_cast<int64_t>(&found->second);
-    return code ? *code : 0;
-}
-
-std::string stateDescOf(const Notification& notification) {
-    const auto found = notification.userInfo().find("stateDesc");
-    if (found == notification.userInfo().end()) return {};
-    const auto* text = std::any_cast<std::string>(&found->second);
-    return text ? *text : std::string();
-}
 
 // The update notice carries the minimum version it was shown for.
 class UpdateAlertView : public UIAlertView {
@@ -155,13 +142,15 @@ void HalvoAppDelegate_iPhone::alertView(UIAlertView& alertView, int32_t clickedB
 }
 
 void HalvoAppDelegate_iPhone::loginResponse(const Notification& notification) {
-    const int64_t code = stateCodeOf(notification);
+    // An announcement without a readable code rejects nothing.
+    const Outcome outcome = Outcome::from(notification).value_or(Outcome{});
+    const int64_t code = outcome.code;
     if (code != kRejectedLoginCode) rejectedLoginHandled_ = false;
     if (code != kDroppedLoginCode) droppedLoginHandled_ = false;
     if (code == kRejectedLoginCode && !rejectedLoginHandled_) {
         rejectedLoginHandled_ = true;
         removeObservers();
-        later([desc = stateDescOf(notification)](HalvoAppDelegate_iPhone& self) {
+        later([desc = outcome.text()](HalvoAppDelegate_iPhone& self) {
             if (self.appStartController_) return;
             ModalAlert::say(desc);
             auto checkCode = std::make_shared<HVGetCheckCode>();

@@ -3,6 +3,7 @@
 #include "Core/Business/UserManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/ModalAlert.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -77,12 +78,11 @@ void HVGetCheckCode::isMobileRegistered() {
 
 void HVGetCheckCode::checkRegistrationResp(const Notification& notification) {
     hvWaiting_->stop();
-    const auto stateCode = notificationField<int64_t>(notification, "stateCode");
+    const auto outcome = Outcome::from(notification);
     const auto result = notificationField<int64_t>(notification, "result");
-    if (!result || stateCode != 0) {
-        ModalAlert::say(stateCode == UserManager::kConnectFailed
-                            ? kConnectFailedText
-                            : notificationField<std::string>(notification, "stateDesc").value_or(""));
+    if (!result || !outcome || !outcome->succeeded()) {
+        const bool unconnected = outcome && outcome->code == UserManager::kConnectFailed;
+        ModalAlert::say(unconnected ? kConnectFailedText : outcome ? outcome->text() : std::string());
     } else if (*result == 1) {
         showLoginWindow();
     } else if (*result == 0) {

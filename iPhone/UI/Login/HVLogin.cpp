@@ -5,6 +5,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIButton.h"
@@ -112,11 +113,10 @@ void HVLogin::loginResponse(const Notification& notification) {
     indicatorView_->stopAnimating();
     setControlsEnabled(true);
     if (!ours) return;
-    if (notificationField<int64_t>(notification, "stateCode") != 0) {
+    if (const auto outcome = Outcome::from(notification); !outcome || !outcome->succeeded()) {
         // The password field takes typing again, behind the alert.
         passwordInput_->becomeFirstResponder();
-        ModalAlert::say(
-            LoginViews::format(kLoginFailedText, notificationField<std::string>(notification, "stateDesc").value_or("")));
+        ModalAlert::say(LoginViews::format(kLoginFailedText, outcome ? outcome->text() : std::string()));
     } else if (const auto app = HalvoAppDelegate_iPhone::sharedAppDelegate()) {
         app->showMainWindow();
     }

@@ -4,6 +4,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
@@ -52,8 +53,8 @@ void HVRegister::viewDidUnload() {
 
 void HVRegister::getCheckCodeResp(const Notification& notification) {
     if (notificationField<std::string>(notification, "mobile") != bellCode_) return;
-    if (notificationField<int64_t>(notification, "stateCode") != 0) {
-        return ModalAlert::say(notificationField<std::string>(notification, "stateDesc").value_or(""));
+    if (const auto outcome = Outcome::from(notification); !outcome || !outcome->succeeded()) {
+        return ModalAlert::say(outcome ? outcome->text() : std::string());
     }
     const auto resultCode = notificationField<std::string>(notification, "resultCode");
     if (resultCode && !resultCode->empty()) navigationItem().rightBarButtonItem()->setEnabled(true);
@@ -76,7 +77,9 @@ void HVRegister::registerResponse(const Notification& notification) {
     // Showing the main window lets the start window, and this screen with it, go.
     const auto keepAlive = shared_from_this();
     navigationItem().rightBarButtonItem()->setEnabled(true);
-    if (notificationField<int64_t>(notification, "stateCode") != 0) return ModalAlert::say(kRegisterFailedText);
+    if (const auto outcome = Outcome::from(notification); !outcome || !outcome->succeeded()) {
+        return ModalAlert::say(kRegisterFailedText);
+    }
     if (const auto app = HalvoAppDelegate_iPhone::sharedAppDelegate()) app->showMainWindow();
 }
 

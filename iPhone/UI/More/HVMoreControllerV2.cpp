@@ -10,6 +10,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Utils/ToastPresenter.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UIActionSheet.h"
@@ -137,13 +138,9 @@ void HVMoreControllerV2::refreshSelfCard() {
 
 void HVMoreControllerV2::refreshSelfCardHeader(const Notification& notification) {
     waitingView_->stop();
-    const auto& info = notification.userInfo();
-    const auto code = info.find("stateCode");
-    const int64_t* stateCode = code == info.end() ? nullptr : std::any_cast<int64_t>(&code->second);
-    if (!stateCode || *stateCode != 0) {
-        const auto desc = info.find("stateDesc");
-        const std::string* text = desc == info.end() ? nullptr : std::any_cast<std::string>(&desc->second);
-        ModalAlert::say(text ? *text : std::string());
+    const auto outcome = Outcome::from(notification);
+    if (!outcome || !outcome->succeeded()) {
+        ModalAlert::say(outcome ? outcome->text() : std::string());
         return;
     }
     refreshSelfCard();

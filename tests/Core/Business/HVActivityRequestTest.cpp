@@ -8,6 +8,7 @@
 #include "Core/Model/HVModelSurvey.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Outcome.h"
 #include "tests/Core/Business/RequestFixture.h"
 #include "tools/local-service/ActivityDesk.h"
 #include "tools/local-service/DeskReply.h"
@@ -142,8 +143,8 @@ TEST_F(HVActivityRequestTest, FailuresOnTheWayReport404WithTheNetworkText) {
             advance(25s);
         }
         const auto& notes = waitForPosts(Request::kCreate, ++posted);
-        EXPECT_EQ(codeOf(notes.back()), RequestSending::kNetworkErrorCode);
-        EXPECT_EQ(valueOf<std::string>(notes.back(), "stateDesc"), RequestSending::kNetworkErrorText);
+        EXPECT_EQ(codeOf(notes.back()), Outcome::kNetworkErrorCode);
+        EXPECT_EQ(valueOf<std::string>(notes.back(), "stateDesc"), Outcome::kNetworkErrorText);
         EXPECT_EQ(keysOf(notes.back()), (std::vector<std::string>{"stateCode", "stateDesc"}));
     }
     EXPECT_TRUE(HVActivityDataManager().getAllActivity().empty());

@@ -3,6 +3,7 @@
 #include "Core/Business/HVDocumentRequest.h"
 #include "Core/Business/RequestSending.h"
 #include "Core/Model/HVModelDocument.h"
+#include "Core/Utils/Outcome.h"
 #include "tests/Core/Business/RequestFixture.h"
 #include "tools/local-service/DeskReply.h"
 #include "tools/local-service/DocumentDesk.h"
@@ -60,7 +61,7 @@ TEST_F(HVDocumentRequestTest, AnUnexpectedCheckAnswerEndsTheShareWithOneFailure)
     const auto& failed = waitForPosts(Request::kCreate);
     settleBackgroundWork();
     ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(codeOf(failed.back()), RequestSending::kNetworkErrorCode);
+    EXPECT_EQ(codeOf(failed.back()), Outcome::kNetworkErrorCode);
     EXPECT_EQ(valueOf<std::string>(failed.back(), "stateDesc"), "busy");
     EXPECT_TRUE(valueOf<HVResourceInfo>(failed.back(), "resInfo"));
     EXPECT_EQ(framesOf(8101) + framesOf(13101), 0u);
@@ -89,7 +90,7 @@ TEST_F(HVDocumentRequestTest, SavedDocumentsArePagedNewestFirstAndDeleted) {
 
     // A file the service does not hold cannot be kept: the refusal reads as a failure.
     Request::getInstance().saveToMyDocuments("unknown", "x");
-    EXPECT_EQ(codeOf(waitForPosts(Request::kSave, 4).back()), RequestSending::kNetworkErrorCode);
+    EXPECT_EQ(codeOf(waitForPosts(Request::kSave, 4).back()), Outcome::kNetworkErrorCode);
 }
 
 TEST_F(HVDocumentRequestTest, SignedOutOperationsReportTheFailureAndSendNothing) {
@@ -97,8 +98,8 @@ TEST_F(HVDocumentRequestTest, SignedOutOperationsReportTheFailureAndSendNothing)
     Request::getInstance().deleteDocument(5);
     Request::getInstance().queryPreDocuments(std::nullopt, 10);
     Request::getInstance().createDocument(cacheDocument("doc-4", "plan.pdf", 10));
-    EXPECT_EQ(valueOf<std::string>(waitForPosts(Request::kDelete).back(), "stateDesc"), RequestSending::kNetworkErrorText);
-    EXPECT_EQ(codeOf(waitForPosts(Request::kPreQuery).back()), RequestSending::kNetworkErrorCode);
+    EXPECT_EQ(valueOf<std::string>(waitForPosts(Request::kDelete).back(), "stateDesc"), Outcome::kNetworkErrorText);
+    EXPECT_EQ(codeOf(waitForPosts(Request::kPreQuery).back()), Outcome::kNetworkErrorCode);
     EXPECT_EQ(valueOf<std::string>(waitForPosts(Request::kCreate).back(), "stateDesc"), "网络异常");
     EXPECT_EQ(framesOf(13103) + framesOf(13102) + framesOf(8103), 0u);
 }

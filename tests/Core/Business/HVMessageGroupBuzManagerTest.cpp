@@ -9,6 +9,7 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelActivity.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/NamedException.h"
 #include "tests/Core/Business/BusinessStoreFixture.h"
 
@@ -116,7 +117,7 @@ TEST_F(HVMessageGroupBuzManagerTest, OnlyAChangeOfTheSmsFlagPostsTheListAndTheOp
                                                "HVNOTIFY_MSGGROUP_MEMBER groupid=7,stateCode=0,stateDesc="}));
 
     posts.clear();
-    manager.notifyMemberRefresh(7, 5, std::nullopt);  // no text: the key is absent
+    manager.notifyMemberRefresh(7, Outcome{5, std::nullopt});  // no text: the key is absent
     EXPECT_EQ(posts, std::vector<std::string>{"HVNOTIFY_MSGGROUP_MEMBER groupid=7,stateCode=5"});
 }
 

@@ -11,6 +11,7 @@
 #include "Core/Model/HVModelFavorite.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Utils/RecordingToastPresenter.h"
 #include "tests/Core/Business/RequestFixture.h"
 #include "tools/local-service/CommentDesk.h"
@@ -100,7 +101,7 @@ TEST_F(HVMicroblogRequestsTest, PublishingFailuresReport404WithTheirOwnText) {
     HVWeiboRequest::getInstance().createWeibo(post("signed out"), 7);
     EXPECT_EQ(valueOf<std::string>(waitForPosts(HVWeiboRequest::kCreate, 3).back(), "stateDesc"), "null sessionid");
     HVWeiboRequest::getInstance().queryNewWeibo(0, 30);
-    EXPECT_EQ(codeOf(waitForPosts(HVWeiboRequest::kQueryNew).back()), RequestSending::kNetworkErrorCode);
+    EXPECT_EQ(codeOf(waitForPosts(HVWeiboRequest::kQueryNew).back()), Outcome::kNetworkErrorCode);
     EXPECT_EQ(framesOf(5101), 1u);
     EXPECT_EQ(framesOf(5104), 0u);
 }
@@ -166,8 +167,8 @@ TEST_F(HVMicroblogRequestsTest, AFavoriteLostOnTheWayReports404WithoutToast) {
         advance(25s);
     }
     const auto& lost = waitForPosts(HVFavoriteRequest::kCreate).back();
-    EXPECT_EQ(codeOf(lost), RequestSending::kNetworkErrorCode);
-    EXPECT_EQ(valueOf<std::string>(lost, "stateDesc"), RequestSending::kNetworkErrorText);
+    EXPECT_EQ(codeOf(lost), Outcome::kNetworkErrorCode);
+    EXPECT_EQ(valueOf<std::string>(lost, "stateDesc"), Outcome::kNetworkErrorText);
     EXPECT_TRUE(toasts->toasts().empty());
 }
 

@@ -98,7 +98,7 @@ protected:
         return static_cast<int64_t>(HVDatabaseManager::getInstance()->getPersonalMessageDatabase().getHistory({}, mobile).size());
     }
     void openDialog(const std::string& dialogId, bool screenShown) {
-        userMessages.getMessageList(dialogId);
+        userMessages.getMessageList(DialogId::parse(dialogId).value());
         navigation->popToRootViewControllerAnimated(false);
         if (screenShown) navigation->pushViewController(std::make_shared<OneToOneScreen>(), false);
     }
@@ -122,7 +122,7 @@ TEST_F(HVUserMessageBuzManagerTest, APushedMessageIsStoredAndAnnouncedOnceWithIt
     for (int delivery = 0; delivery < 2; ++delivery) {
         EXPECT_TRUE(userMessages.addMessage(received(kPeer, serverId, 5000), 0));
     }
-    const auto stored = userMessages.getMessageByServerID(serverId, 1);
+    const auto stored = userMessages.getMessageByServerID(serverId, MessageKind::personal);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->serverID, serverId);
     EXPECT_EQ(stored->dialogId, kPeer);
@@ -160,7 +160,7 @@ TEST_F(HVUserMessageBuzManagerTest, ReadRuleSoundAndUnreadCountFollowTheSenderTh
         auto message = next(peer);
         message->flags = c.flags;
         ASSERT_TRUE(userMessages.addMessage(message, c.mute));
-        EXPECT_EQ(userMessages.getMessageByServerID(lastServerId, 1)->readed, c.readed);
+        EXPECT_EQ(userMessages.getMessageByServerID(lastServerId, MessageKind::personal)->readed, c.readed);
         EXPECT_EQ(sounds->plays - soundsBefore, c.sounds);
         EXPECT_EQ(unreadOf(peer), c.readed == 0 ? 1 : 0);
         const auto cached = HVUserMessageBuzManager::defaultDialogMsgCache().getMessageList(c.open ? peer : kOtherPeer);
@@ -205,12 +205,12 @@ TEST_F(HVUserMessageBuzManagerTest, UnreadCountsPerConversationAndInTotalFollowR
     EXPECT_EQ(unreadOf(kPeer), 0);
     EXPECT_EQ(userMessages.getUnreadTotolCount(), 6);
 
-    userMessages.getMessageList("Qun-" + std::to_string(kGroup));
+    userMessages.getMessageList(DialogId::group(kGroup));
     EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(kGroup)->unReadedCount.value_or(0), 0);
     EXPECT_EQ(userMessages.getUnreadTotolCount(), 2);
 
     // A read mark written on one message of a closed conversation counts at once.
-    const auto stored = userMessages.getMessageByServerID(4, 1);
+    const auto stored = userMessages.getMessageByServerID(4, MessageKind::personal);
     ASSERT_TRUE(stored);
     stored->readed = 1;
     userMessages.updateMessage(stored);
@@ -231,7 +231,7 @@ TEST_F(HVUserMessageBuzManagerTest, AMessageArrivingOnAnotherThreadAsksTheMainLo
         mutable std::atomic<int> readsOffTheMainLoop{0};
     };
     const auto screen = std::make_shared<CountingScreen>();
-    userMessages.getMessageList(kPeer);
+    userMessages.getMessageList(DialogId::personal(kPeer));
     navigation->pushViewController(screen, false);
     std::atomic<bool> added{false};
     std::thread push([&, message = next(kPeer)] {

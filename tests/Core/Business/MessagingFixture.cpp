@@ -77,12 +77,13 @@ std::vector<std::string> MessagingFixture::toasts() const {
 std::shared_ptr<HVModelMessage> MessagingFixture::send(const std::string& dialogId, const std::string& text,
                                                        Attachment attachment) {
     auto message = std::make_shared<HVModelMessage>();
-    const bool group = dialogId.starts_with(HVUserMessageBuzManager::kGroupDialogPrefix);
+    const DialogId dialog = DialogId::parse(dialogId).value();
+    const bool group = dialog.isGroup();
     const std::string self = HVSettings::getInstance()->loginMobileNumber();
-    message->messageType = group ? 2 : 1;
+    message->setKind(group ? MessageKind::group : MessageKind::personal);
     message->dialogId = dialogId;
     message->address = group ? self : dialogId;
-    if (group) message->groupID = std::stoll(dialogId.substr(4));
+    if (group) message->groupID = dialog.groupId();
     message->flags = 1;
     message->state = 1;
     message->readed = 1;
@@ -114,7 +115,7 @@ std::shared_ptr<HVModelMessage> MessagingFixture::send(const std::string& dialog
 }
 
 std::shared_ptr<HVModelMessage> MessagingFixture::stored(const std::shared_ptr<HVModelMessage>& message) const {
-    return userMessages.getMessageByID(message->msgID, message->messageType.value_or(0));
+    return userMessages.getMessageByID(message->msgID, message->kind());
 }
 
 void MessagingFixture::switchTo(const std::string& mobile, const std::string& password) {

@@ -65,7 +65,7 @@ TEST_F(UserMessageRoadTest, TextPictureFileAndVoiceReachAnOfflinePeerOnceAtItsNe
     waitFor([&] { return storedWith(kMobile).size() == 4; }, "the kept messages");
     for (size_t i = 0; i < sent.size(); ++i) {
         const auto& message = sent[i];
-        const auto theirs = userMessages.getMessageByServerID(serverIds[i], 1);
+        const auto theirs = userMessages.getMessageByServerID(serverIds[i], MessageKind::personal);
         ASSERT_TRUE(theirs);
         EXPECT_EQ(theirs->dialogId, kMobile);
         EXPECT_EQ(theirs->address, kMobile);
@@ -192,20 +192,20 @@ TEST_F(UserMessageRoadTest, HistoryPagesBackThroughTheStoreThenAsksTheServiceFro
         reply.body = {{"stateCode", 0}, {"userMessages", nlohmann::json::array({older})}};
         return std::vector<service::ServiceReply>{reply};
     });
-    EXPECT_TRUE(userMessages.getMessageList(kPeer)->empty());
+    EXPECT_TRUE(userMessages.getMessageList(DialogId::personal(kPeer))->empty());
     for (const size_t expected : {25u, 50u, 60u}) {
-        userMessages.getMoreHistoryMessage(kPeer);
-        EXPECT_EQ(userMessages.getMessageList(kPeer)->size(), expected);
+        userMessages.getMoreHistoryMessage(DialogId::personal(kPeer));
+        EXPECT_EQ(userMessages.getMessageList(DialogId::personal(kPeer))->size(), expected);
     }
     EXPECT_EQ(framesOf(5104), 0u);
-    userMessages.getMoreHistoryMessage(kPeer);
-    waitFor([&] { return userMessages.getMessageList(kPeer)->size() == 61; }, "the service's page");
+    userMessages.getMoreHistoryMessage(DialogId::personal(kPeer));
+    waitFor([&] { return userMessages.getMessageList(DialogId::personal(kPeer))->size() == 61; }, "the service's page");
     ASSERT_EQ(queries.size(), 1u);
     EXPECT_EQ(queries[0]["userMessageId"], 5001);
     EXPECT_EQ(queries[0]["count"], 25);
     EXPECT_EQ(queries[0]["dialogId"], kPeer);
     EXPECT_EQ(queries[0]["type"], 0);
-    EXPECT_EQ(userMessages.getMessageByServerID(4000, 1)->readed, 1);
+    EXPECT_EQ(userMessages.getMessageByServerID(4000, MessageKind::personal)->readed, 1);
     settleBackgroundWork();
     EXPECT_EQ(count(recorded(), "HVNOTIFY_MSGGROUP_HISTORY_MESSAGE " + std::string(kPeer)), 4u);
 }

@@ -171,7 +171,7 @@ TEST_F(ActivityMessagesTest, RequestBodies) {
 TEST_F(ActivityMessagesTest, CreatingWithoutSessionOrNotifyAllPacksNothing) {
     ProtocolCreateActivity withoutNotify;
     withoutNotify.setSessionID("s-1");
-    auto error = withoutNotify.packRequest();
+    auto error = withoutNotify.packFailure();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->domain, "client");
     EXPECT_EQ(error->description, "The request has no value for \"notifyAll\".");
@@ -179,14 +179,14 @@ TEST_F(ActivityMessagesTest, CreatingWithoutSessionOrNotifyAllPacksNothing) {
 
     ProtocolCreateActivity withoutSession;
     withoutSession.notifyAll = 1;
-    error = withoutSession.packRequest();
+    error = withoutSession.packFailure();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->description, "The request has no value for \"sessionId\".");
     EXPECT_TRUE(withoutSession.packingData().empty());
 
     // Without an activity the body holds the two required keys.
     withoutSession.setSessionID("s-1");
-    EXPECT_FALSE(withoutSession.packRequest().has_value());
+    EXPECT_FALSE(withoutSession.packFailure().has_value());
     EXPECT_EQ(test::sentPacket(withoutSession).body, R"({"sessionId": "s-1", "notifyAll": 1})"_json);
 }
 

@@ -256,7 +256,7 @@ TEST_F(GroupMessagesTest, RequestBodies) {
 TEST_F(GroupMessagesTest, CreatingWithoutSessionOrPayAccountPacksNothing) {
     ProtocolConversationGroupCreate withoutSession;
     withoutSession.payAccount = "";
-    auto error = withoutSession.packRequest();
+    auto error = withoutSession.packFailure();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->domain, "client");
     EXPECT_EQ(error->description, "The request has no value for \"sessionId\".");
@@ -264,13 +264,13 @@ TEST_F(GroupMessagesTest, CreatingWithoutSessionOrPayAccountPacksNothing) {
 
     ProtocolConversationGroupCreate withoutAccount;
     withoutAccount.setSessionID("s-1");
-    error = withoutAccount.packRequest();
+    error = withoutAccount.packFailure();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->description, "The request has no value for \"payAccount\".");
     EXPECT_TRUE(withoutAccount.packingData().empty());
 
     withoutAccount.payAccount = "";
-    EXPECT_FALSE(withoutAccount.packRequest().has_value());
+    EXPECT_FALSE(withoutAccount.packFailure().has_value());
     EXPECT_FALSE(withoutAccount.packingData().empty());
 }
 

@@ -47,19 +47,19 @@ TEST_F(ResourceMessagesTest, RequestsWithoutARequiredValuePackNothing) {
     ProtocolPostResource noMime;
     noMime.setSessionID("S-1");
     noMime.setResID("R");
-    const auto error = noMime.packRequest();
+    const auto error = noMime.packFailure();
     ASSERT_TRUE(error);
     EXPECT_NE(error->description.find("mimeType"), std::string::npos);
     EXPECT_TRUE(noMime.packingData().empty());
 
     ProtocolGetResource noId;
     noId.setSessionID("S-1");
-    EXPECT_TRUE(noId.packRequest());
+    EXPECT_TRUE(noId.packFailure());
 
     QueryResourceInfo noSession;
     noSession.setResID("R");
-    ASSERT_TRUE(noSession.packRequest());
-    EXPECT_NE(noSession.packRequest()->description.find("sessionId"), std::string::npos);
+    ASSERT_TRUE(noSession.packFailure());
+    EXPECT_NE(noSession.packFailure()->description.find("sessionId"), std::string::npos);
 }
 
 TEST_F(ResourceMessagesTest, DownloadAsksForTheCopyOfItsType) {

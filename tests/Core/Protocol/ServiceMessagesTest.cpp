@@ -71,7 +71,7 @@ TEST_F(ServiceMessagesTest, RequestBodies) {
 TEST_F(ServiceMessagesTest, TransferServersCannotBePackedWithoutItsValues) {
     ProtocolGetTransServers noSession;
     noSession.setResID("R-1");
-    const auto error = noSession.packRequest();
+    const auto error = noSession.packFailure();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain, "client");
     EXPECT_NE(error->description.find("sessionId"), std::string::npos);
@@ -79,8 +79,8 @@ TEST_F(ServiceMessagesTest, TransferServersCannotBePackedWithoutItsValues) {
 
     ProtocolGetTransServers noResource;
     noResource.setSessionID("S-1");
-    ASSERT_TRUE(noResource.packRequest());
-    EXPECT_NE(noResource.packRequest()->description.find("resourceId"), std::string::npos);
+    ASSERT_TRUE(noResource.packFailure());
+    EXPECT_NE(noResource.packFailure()->description.find("resourceId"), std::string::npos);
     static_cast<ProtocolBase&>(noResource).pack();
     EXPECT_TRUE(noResource.packingData().empty());
 }

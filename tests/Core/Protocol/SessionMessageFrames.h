@@ -51,11 +51,11 @@ ReadFrame sent(Message& message) {
     return sendAs(message, [](Message& m) { m.pack(); });
 }
 
-// For the requests that cannot go without some values: packRequest() must succeed.
+// For the requests that cannot go without some values: packFailure() must succeed.
 template <class Message>
 ReadFrame sentChecked(Message& message) {
     return sendAs(message, [](Message& m) {
-        const auto error = m.packRequest();
+        const auto error = m.packFailure();
         EXPECT_FALSE(error) << error->description;
     });
 }

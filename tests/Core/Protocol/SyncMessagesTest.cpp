@@ -151,7 +151,7 @@ TEST_F(SyncMessagesTest, RequestBodies) {
 
 TEST_F(SyncMessagesTest, RequestWithoutSessionPacksNothing) {
     ProtocolSyncUserMessage sync;
-    const auto error = sync.packRequest();
+    const auto error = sync.packFailure();
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain, "client");
     EXPECT_TRUE(sync.packingData().empty());

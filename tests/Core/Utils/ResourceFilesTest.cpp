@@ -163,8 +163,10 @@ TEST_F(ResourceFilesTest, AttachmentsAndImmutableFiles) {
     EXPECT_FALSE(CoreUtils::isFileImmutable(voice));
     EXPECT_TRUE(CoreUtils::setFileImmutable(voice));
     EXPECT_TRUE(CoreUtils::isFileImmutable(voice));
+    EXPECT_TRUE(std::ofstream(voice) << "amr again") << "a played file can still be written";
     CoreUtils::deleteMMSAttachFile(voice);  // a marked file can still be removed
     EXPECT_FALSE(CoreUtils::fileIsExist(voice));
+    EXPECT_EQ(fs::directory_iterator(voice.parent_path()), fs::directory_iterator()) << "and its mark goes with it";
     EXPECT_FALSE(CoreUtils::setFileImmutable(voice));
     EXPECT_FALSE(CoreUtils::isFileImmutable(voice));
     CoreUtils::deleteMMSAttachFile(voice);  // errors are ignored

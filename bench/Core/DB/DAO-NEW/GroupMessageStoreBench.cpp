@@ -195,14 +195,17 @@ BENCHMARK(BM_InsertThroughStoreInOneBatch)->Unit(benchmark::kMillisecond)->UseRe
 
 // As the database queue opens the file ("synchronous = NORMAL": the write-ahead log is synced at
 // checkpoints only); with an argument of 0 switched to SQLite's default "synchronous = FULL", where
-// each commit waits for the disk, to show what the queue's setting saves.
+// each commit waits for the disk, to show what the queue's setting saves. The synced case stores a
+// tenth of the messages: a disk sync per message makes the whole set take minutes.
 void BM_InsertThroughStoreOneByOne(benchmark::State& state) {
     SignedIn user;
-    if (!state.range(0)) {
+    const bool synced = !state.range(0);
+    if (synced) {
         user.manager().innerDatabase()->updateDatabase(
                 [](SQLiteDatabase& db) { db.executeUpdate("PRAGMA synchronous = FULL"); });
     }
-    std::vector<HVModelMessage> messages = insertedMessages();
+    const auto& all = insertedMessages();
+    std::vector<HVModelMessage> messages(all.begin(), all.begin() + (synced ? kInserts / 10 : kInserts));
     for (auto _ : state) {
         state.PauseTiming();
         emptyMessages(user.manager().innerDatabase());
@@ -213,7 +216,7 @@ void BM_InsertThroughStoreOneByOne(benchmark::State& state) {
             if (!committed) state.SkipWithError("not stored");
         }
     }
-    state.SetItemsProcessed(state.iterations() * kInserts);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(messages.size()));
 }
 BENCHMARK(BM_InsertThroughStoreOneByOne)
         ->ArgName("synchronousNormal")

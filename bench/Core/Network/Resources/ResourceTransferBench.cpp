@@ -296,7 +296,7 @@ void BM_RawClientUploadDownload(benchmark::State& state) {
         download.setSessionID(std::string(kSessionId));
         download.setResID(*info.resID());
         download.setResType("");
-        if (upload.packRequest() || download.packRequest()) {
+        if (upload.packFailure() || download.packFailure()) {
             state.SkipWithError("packing failed");
             break;
         }

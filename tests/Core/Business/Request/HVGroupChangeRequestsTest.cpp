@@ -220,7 +220,7 @@ class DeletionTest : public GroupChangeRequestsTest {
 protected:
     DeletionTest() {
         HVServiceHooks hooks;
-        hooks.getMessageByServerID = [this](int64_t serverId, int32_t type) -> std::shared_ptr<HVModelMessage> {
+        hooks.getMessageByServerID = [this](int64_t serverId, MessageKind type) -> std::shared_ptr<HVModelMessage> {
             std::lock_guard lock(mutex);
             const auto found = messages.find({serverId, type});
             return found == messages.end() ? nullptr : found->second;
@@ -242,7 +242,7 @@ protected:
         };
         hooksInPlace.emplace(hooks);
     }
-    void keep(int64_t serverId, int32_t type, bool attachment) {
+    void keep(int64_t serverId, MessageKind type, bool attachment) {
         auto message = std::make_shared<HVModelMessage>();
         message->serverID = serverId;
         message->contentType = attachment ? 1 : 0;
@@ -255,7 +255,7 @@ protected:
     }
 
     std::mutex mutex;
-    std::map<std::pair<int64_t, int32_t>, std::shared_ptr<HVModelMessage>> messages;
+    std::map<std::pair<int64_t, MessageKind>, std::shared_ptr<HVModelMessage>> messages;
     std::vector<int64_t> removed;
     std::vector<std::shared_ptr<HVModelMessage>> updated;
     std::vector<std::string> conversationsDeleted;
@@ -264,18 +264,18 @@ protected:
 
 TEST_F(DeletionTest, DeletingMessagesRemovesThoseOfTheTypeAndDocumentsBecomeText) {
     const int64_t id = sharedGroup({});
-    keep(11, 2, true);
-    keep(12, 2, false);
-    keep(13, 1, false);
+    keep(11, MessageKind::group, true);
+    keep(12, MessageKind::group, false);
+    keep(13, MessageKind::personal, false);
     auto request = std::make_shared<HVDeleteQunMessagesRequest>();
     request->setDelegate(recordingDelegate());
     heard.clear();
-    request->deleteQunMessages({11, 12, 13}, 2);
+    request->deleteQunMessages({11, 12, 13}, MessageKind::group);
     waitFor([&] { return !heard.empty(); }, "the deletion");
     EXPECT_EQ(heard, (std::vector<HeardOutcome>{{"response", 0, "未正常执行"}}));
     EXPECT_EQ(removed, (std::vector<int64_t>{11, 12}));
 
-    keep(21, 2, true);
+    keep(21, MessageKind::group, true);
     heard.clear();
     request->deleteQunDocuments({21});
     waitFor([&] { return !heard.empty(); }, "the document deletion");
@@ -296,11 +296,11 @@ TEST_F(DeletionTest, DeletingMessagesRemovesThoseOfTheTypeAndDocumentsBecomeText
 }
 
 TEST_F(DeletionTest, ARefusedDeletionLeavesTheMessagesAndReportsTheServicesText) {
-    keep(11, 2, true);
+    keep(11, MessageKind::group, true);
     service.on(5110, service::Script::answerState(7, "删除失败"));
     auto request = std::make_shared<HVDeleteQunMessagesRequest>();
     request->setDelegate(recordingDelegate());
-    request->deleteQunMessages({11}, 2);
+    request->deleteQunMessages({11}, MessageKind::group);
     waitFor([&] { return !heard.empty(); }, "the refusal");
     settleBackgroundWork();
     EXPECT_EQ(heard, (std::vector<HeardOutcome>{{"error", 7, "删除失败"}}));
@@ -313,7 +313,7 @@ TEST_F(DeletionTest, SignedOutEachDeletionEndsWithTheSessionError) {
     auto request = std::make_shared<HVDeleteQunMessagesRequest>();
     request->setDelegate(recordingDelegate());
     heard.clear();
-    request->deleteQunMessages({11}, 2);
+    request->deleteQunMessages({11}, MessageKind::group);
     request->deleteQunDocuments({21});
     request->deleteMessageSession("13700000005");
     waitFor([&] { return heard.size() == 3; }, "the three outcomes");

@@ -166,7 +166,7 @@ TEST_F(ResourceManagerTest, UploadTimeOutGrowsWithThePackedSize) {
     probe.setResID("T0");
     probe.setMimeType("image/png");
     probe.setResData(Bytes{0});
-    ASSERT_FALSE(probe.packRequest());
+    ASSERT_FALSE(probe.packFailure());
     const size_t overhead = probe.packingData().size() - 1;
     struct Case {
         size_t packed;

@@ -26,7 +26,7 @@ class HVChatCellViewTest : public ChatFixture {
 protected:
     // The bubble of the message as the conversation screens make it, in a table 320 wide.
     std::shared_ptr<HVChatCellView> bubble(const std::shared_ptr<HVModelMessage>& message,
-                                           std::optional<std::string> head = std::nullopt, int32_t sendState = 0) {
+                                           std::optional<std::string> head = std::nullopt, SendState sendState = SendState::sent) {
         auto data = HVChatData::initWithMsg(message);
         data->headerImage = std::move(head);
         data->sendState = sendState;
@@ -81,20 +81,20 @@ TEST_F(HVChatCellViewTest, BubblesStandByKindAndHeadPicture) {
 
 TEST_F(HVChatCellViewTest, OwnMessagesShowTheirSendState) {
     const auto images = RQImageCache::getInstance();
-    const auto failed = bubble(ownMessage("hello"), std::nullopt, -2);
+    const auto failed = bubble(ownMessage("hello"), std::nullopt, SendState::failed);
     EXPECT_FALSE(failed->sendStateImageView()->isHidden());
     EXPECT_EQ(failed->sendStateImageView()->image(), images->msgStatusSendFailed());
     EXPECT_EQ(failed->sendStateImageView()->frame(), (Rect{136, 17, 20, 20}));
     EXPECT_EQ(failed->backgroundImageView()->image(), images->chatPopBgMy());
 
-    const auto sending = bubble(ownMessage("hello"), std::nullopt, 1);
+    const auto sending = bubble(ownMessage("hello"), std::nullopt, SendState::sending);
     EXPECT_FALSE(sending->sendStateImageView()->isHidden());
     EXPECT_EQ(sending->sendingActivity()->superview(), sending->sendStateImageView());
     EXPECT_TRUE(sending->sendingActivity()->isAnimating());
 
     const auto sent = bubble(ownMessage("hello"));
     EXPECT_TRUE(sent->sendStateImageView()->isHidden());
-    EXPECT_TRUE(bubble(receivedMessage("hello"), std::nullopt, 1)->sendStateImageView()->isHidden());
+    EXPECT_TRUE(bubble(receivedMessage("hello"), std::nullopt, SendState::sending)->sendStateImageView()->isHidden());
 }
 
 TEST_F(HVChatCellViewTest, ASystemLineIsCentredWithoutBubble) {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "Platform/Foundation/Bytes.h"
+
+namespace quenta {
+
+// The voice-file conversions over the AMR codec (opencore-amr). Each reads and writes frame by
+// frame with fixed buffers, on the caller's thread, and returns the number of frames it
+// converted: 0 when the input cannot be opened, has the wrong magic, or the output cannot be
+// created. A file left half written stays as it is.
+namespace AmrFiles {
+
+// 16-bit mono little-endian PCM at 8 or 16 kHz (`rateKHz`) to an AMR-NB file of 12.2 kbit/s
+// frames (32 bytes, header 0x3C): each 20 ms frame takes every (rateKHz / 8)-th sample, and a
+// remainder shorter than a frame is dropped. Any other rate writes nothing.
+int64_t amrEncodePcmData(ByteView pcm, int rateKHz, const std::filesystem::path& amrPath);
+// AMR-NB to an 8000 Hz mono WAV with the 48-byte header (20-byte format chunk).
+int64_t amrDecodeToWavFile(const std::filesystem::path& amrPath, const std::filesystem::path& wavPath);
+// AMR-WB to a 16 000 Hz mono WAV with the 44-byte header.
+int64_t decodeAmrWbFileToWav(const std::filesystem::path& amrPath, const std::filesystem::path& wavPath);
+// Whole seconds of the frames (20 ms each, the first counted even when it is cut short); 0 for a
+// wrong magic or a file that cannot be opened.
+int64_t amrDurationSeconds(const std::filesystem::path& amrPath);
+int64_t amrWbFileSeconds(const std::filesystem::path& amrPath);
+
+}  // namespace AmrFiles
+
+}  // namespace quenta

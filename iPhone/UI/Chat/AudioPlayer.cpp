@@ -1,0 +1,125 @@
+#include "iPhone/UI/Chat/AudioPlayer.h"
+
+#include <mutex>
+#include <utility>
+
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/ToastPresenter.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/StderrReport.h"
+#include "Platform/Media/AudioSession.h"
+#include "Platform/UIKit/UIDevice.h"
+#include "iPhone/UI/Chat/VoiceConverter.h"
+
+namespace quenta {
+
+namespace {
+
+std::mutex instanceMutex;
+std::shared_ptr<AudioPlayer> instance;
+
+}  // namespace
+
+std::shared_ptr<AudioPlayer> AudioPlayer::getInstance() {
+    std::lock_guard lock(instanceMutex);
+    if (!instance) instance.reset(new AudioPlayer());
+    return instance;
+}
+
+void AudioPlayer::resetInstance() {
+    std::lock_guard lock(instanceMutex);
+    instance.reset();
+}
+
+AudioPlayer::AudioPlayer() {
+    auto& session = AudioSession::sharedInstance();
+    session.setCategory(AudioSession::Category::playback);
+    session.overrideOutputAudioPort(AudioSession::RouteOverride::speaker);
+    session.setActive(true);
+    answers_->didFinishPlaying = [this](SoundPlayer&, bool) { stopPlay(); };
+}
+
+AudioPlayer::~AudioPlayer() { stopPlay(); }
+
+bool AudioPlayer::togglePlaySound(const std::filesystem::path& voiceFile, const std::shared_ptr<UIImageView>& icon) {
+    if (isFilePlaying(voiceFile)) {
+        stopPlay();
+        return false;
+    }
+    stopPlay();
+    const std::filesystem::path wav = VoiceConverter::wavPathForVoiceFile(voiceFile);
+    if (!CoreUtils::fileIsExist(wav)) VoiceConverter::amrToWavFullPath(voiceFile);
+    AudioSession::sharedInstance().setCategory(AudioSession::Category::playback);
+    auto player = SoundPlayer::create(CoreUtils::fileIsExist(wav) ? wav : voiceFile);
+    CoreUtils::deleteMMSAttachFile(wav);  // the player holds the sound; the WAV never stays
+    if (!player) {
+        tellFailure(kUnplayableToast, "cannot play the voice message " + voiceFile.filename().string() + ": it cannot be decoded");
+        return false;
+    }
+    std::string failure;
+    player->setDelegate(answers_);
+    if (!player->play(failure)) {
+        tellFailure(kNoOutputToast, "cannot play the voice message: " + failure);
+        return false;
+    }
+    CoreUtils::setFileImmutable(voiceFile);
+    player_ = std::move(player);
+    showPlaying(icon.get());
+    fileIcon_ = icon;
+    currentSoundFile_ = voiceFile;
+    UIDevice::currentDevice().setProximityMonitoringEnabled(true);
+    NotificationCenter::defaultCenter().addObserver(this, UIDevice::kProximityStateDidChangeNotification,
+                                                    [this](const Notification&) { sensorStateChange(); });
+    return true;
+}
+
+void AudioPlayer::stopPlay() {
+    if (const auto player = std::exchange(player_, nullptr)) player->stop();
+    UIDevice::currentDevice().setProximityMonitoringEnabled(false);
+    NotificationCenter::defaultCenter().removeObserver(this, UIDevice::kProximityStateDidChangeNotification);
+    if (const auto icon = fileIcon_.lock()) showStop(icon.get());
+    fileIcon_.reset();
+    currentSoundFile_.clear();
+}
+
+bool AudioPlayer::isFilePlaying(const std::filesystem::path& voiceFile) const {
+    return player_ && currentSoundFile_ == voiceFile;
+}
+
+void AudioPlayer::checkPlaying(const std::filesystem::path& voiceFile, const std::shared_ptr<UIImageView>& icon) {
+    if (isFilePlaying(voiceFile)) {
+        fileIcon_ = icon;
+        showPlaying(icon.get());
+    } else {
+        showStop(icon.get());
+    }
+}
+
+void AudioPlayer::deattachView(const UIImageView* icon) {
+    if (fileIcon_.lock().get() == icon) fileIcon_.reset();
+}
+
+void AudioPlayer::showPlaying(UIImageView* icon) {
+    if (!icon) return;
+    icon->setAnimationDuration(kAnimationSeconds);
+    icon->startAnimating();
+}
+
+void AudioPlayer::showStop(UIImageView* icon) {
+    if (icon) icon->stopAnimating();
+}
+
+void AudioPlayer::sensorStateChange() {
+    const bool nearEar = UIDevice::currentDevice().proximityState();
+    AudioSession::sharedInstance().setCategory(nearEar ? AudioSession::Category::playAndRecord
+                                                       : AudioSession::Category::playback);
+    ToastPresenter::show(nearEar ? kEarpieceToast : kLoudspeakerToast, ToastPresenter::kDefaultDuration,
+                         ToastPresenter::kPositionCenter);
+}
+
+void AudioPlayer::tellFailure(const std::string& toast, const std::string& reason) const {
+    StderrReport::line(reason);
+    ToastPresenter::show(toast, ToastPresenter::kDefaultDuration, ToastPresenter::kPositionCenter);
+}
+
+}  // namespace quenta

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/RecordingToastPresenter.h"
+#include "Platform/Media/AudioDevices.h"
+#include "Platform/Media/AudioSession.h"
+#include "Platform/Media/RecordingAudioSink.h"
+#include "Platform/Media/WavFile.h"
+#include "Platform/UIKit/UIDevice.h"
+#include "iPhone/UI/Chat/AmrFiles.h"
+#include "iPhone/UI/Chat/AudioPlayer.h"
+#include "iPhone/UI/Chat/HVUIVoiceControl.h"
+#include "iPhone/UI/Chat/VoiceConverter.h"
+#include "tests/iPhone/UI/Chat/ChatFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// `seconds` of a 440 Hz tone as 16 kHz PCM.
+Bytes tone(double seconds) {
+    Bytes pcm;
+    for (int index = 0; index < static_cast<int>(seconds * 16000); ++index) {
+        const auto sample = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * index / 16000.0));
+        pcm.push_back(static_cast<uint8_t>(sample & 0xFF));
+        pcm.push_back(static_cast<uint8_t>((sample >> 8) & 0xFF));
+    }
+    return pcm;
+}
+
+class VoicePlaybackTest : public test::ChatFixture {
+protected:
+    VoicePlaybackTest() {
+        AudioDevices::installSinkFactory([sink = sink] { return sink; });
+        ToastPresenter::install(toasts);
+    }
+    ~VoicePlaybackTest() override {
+        AudioPlayer::resetInstance();
+        AudioDevices::installSinkFactory(nullptr);
+        ToastPresenter::install(nullptr);
+        AudioSession::sharedInstance().reset();
+        UIDevice::currentDevice().setProximityState(false);
+    }
+
+    // A received voice message of `seconds` whose file is in the document cache.
+    HVModelDocument voice(const std::string& resourceId, const std::string& name = "demo.amr", double seconds = 1.2) {
+        HVModelDocument document;
+        document.resourceId = resourceId;
+        document.mimeType = "voice";
+        document.documentName = name;
+        document.showSize = "1.9K";
+        HVResourceInfo info;
+        info.setResID(resourceId);
+        info.setResMimeType("voice");
+        info.setResName(name);
+        EXPECT_GT(AmrFiles::amrEncodePcmData(tone(seconds), 16, CoreUtils::getDocFileNameWithResInfo(info)), 0);
+        return document;
+    }
+
+    std::shared_ptr<HVUIVoiceControl> bubble(const HVModelDocument& document, double y) {
+        auto control = HVUIVoiceControl::initWithAction(1, document, HVUIVoiceControl::kTypeReceived);
+        control->setFrame({20, y, 200, 34});
+        screen->addSubview(control);
+        return control;
+    }
+
+    std::shared_ptr<RecordingAudioSink> sink = std::make_shared<RecordingAudioSink>();
+    std::shared_ptr<RecordingToastPresenter> toasts = std::make_shared<RecordingToastPresenter>();
+};
+
+TEST_F(VoicePlaybackTest, ATapPlaysTheDecodedSoundOnceMarksItPlayedAndLeavesNoWav) {
+    const auto control = bubble(voice("7a0c5e2a-0000-4000-8000-000000000001"), 40);
+    const fs::path file = control->cachePath();
+    EXPECT_EQ(control->fileState(), HVUIFileControl::kOnDevice);
+    EXPECT_EQ(control->voiceTimelenthDescription()->text(), "1''");
+    EXPECT_FALSE(control->playState()->isHidden());
+
+    ASSERT_TRUE(driver().tap(*control));
+    ASSERT_EQ(sink->played().size(), 1u);
+    const fs::path expected = home() / "expected.wav";
+    AmrFiles::amrDecodeToWavFile(file, expected);
+    EXPECT_EQ(sink->played()[0].samples, WavFile::read(expected)->samples);
+    EXPECT_EQ(sink->played()[0].sampleRate, 8000u);
+    EXPECT_TRUE(control->icon()->isAnimating());
+    EXPECT_TRUE(control->playState()->isHidden());
+    EXPECT_TRUE(CoreUtils::isFileImmutable(file));
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(VoiceConverter::wavPathForVoiceFile(file)));
+
+    advance(1250ms);  // 60 frames of 20 ms
+    EXPECT_TRUE(AudioPlayer::getInstance()->noPlaying());
+    EXPECT_FALSE(control->icon()->isAnimating());
+    EXPECT_EQ(sink->played().size(), 1u);
+
+    // After a restart the mark is still there.
+    AudioPlayer::resetInstance();
+    HVModelDocument same;
+    same.resourceId = "7a0c5e2a-0000-4000-8000-000000000001";
+    same.mimeType = "voice";
+    same.documentName = "demo.amr";
+    EXPECT_TRUE(bubble(same, 100)->playState()->isHidden());
+}
+
+TEST_F(VoicePlaybackTest, ASecondTapStopsAndAnotherMessageTakesOverTheAnimation) {
+    const auto first = bubble(voice("7a0c5e2a-0000-4000-8000-000000000001"), 40);
+    const auto second = bubble(voice("7a0c5e2a-0000-4000-8000-000000000002"), 100);
+    driver().tap(*first);
+    driver().tap(*second);
+    EXPECT_FALSE(first->icon()->isAnimating());
+    EXPECT_TRUE(second->icon()->isAnimating());
+    EXPECT_TRUE(AudioPlayer::getInstance()->isFilePlaying(second->cachePath()));
+    EXPECT_EQ(sink->played().size(), 2u);
+    driver().tap(*second);
+    EXPECT_TRUE(AudioPlayer::getInstance()->noPlaying());
+    EXPECT_FALSE(second->icon()->isAnimating());
+    EXPECT_EQ(sink->played().size(), 2u);
+}
+
+TEST_F(VoicePlaybackTest, WithoutAnOutputDeviceThePersonIsToldAndNothingIsMarked) {
+    AudioDevices::installSinkFactory(nullptr);
+    const auto control = bubble(voice("7a0c5e2a-0000-4000-8000-000000000001"), 40);
+    testing::internal::CaptureStderr();
+    driver().tap(*control);
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    EXPECT_NE(stderrText.find("cannot play the voice message: no sound output device"), std::string::npos) << stderrText;
+    ASSERT_EQ(toasts->toasts().size(), 1u);
+    EXPECT_EQ(toasts->toasts()[0].text, AudioPlayer::kNoOutputToast);
+    EXPECT_FALSE(control->icon()->isAnimating());
+    EXPECT_FALSE(control->playState()->isHidden());
+    EXPECT_FALSE(CoreUtils::isFileImmutable(control->cachePath()));
+    EXPECT_TRUE(AudioPlayer::getInstance()->noPlaying());
+    EXPECT_FALSE(fs::exists(VoiceConverter::wavPathForVoiceFile(control->cachePath())));
+}
+
+TEST_F(VoicePlaybackTest, AVoiceFileNamedWithoutAmrIsPlayedAndKept) {
+    const auto control = bubble(voice("7a0c5e2a-0000-4000-8000-000000000003", "voice"), 40);
+    ASSERT_TRUE(fs::exists(control->cachePath()));
+    driver().tap(*control);
+    EXPECT_EQ(sink->played().size(), 1u);
+    EXPECT_TRUE(fs::exists(control->cachePath())) << "only the WAV beside it is deleted";
+    EXPECT_FALSE(fs::exists(VoiceConverter::wavPathForVoiceFile(control->cachePath())));
+}
+
+TEST_F(VoicePlaybackTest, HoldingThePhoneToTheEarSwitchesToTheEarpiece) {
+    const auto control = bubble(voice("7a0c5e2a-0000-4000-8000-000000000001"), 40);
+    driver().tap(*control);
+    auto& device = UIDevice::currentDevice();
+    EXPECT_TRUE(device.isProximityMonitoringEnabled());
+    device.setProximityState(true);
+    EXPECT_EQ(AudioSession::sharedInstance().category(), AudioSession::Category::playAndRecord);
+    device.setProximityState(false);
+    EXPECT_EQ(AudioSession::sharedInstance().category(), AudioSession::Category::playback);
+    ASSERT_EQ(toasts->toasts().size(), 2u);
+    EXPECT_EQ(toasts->toasts()[0].text, "听筒模式");
+    EXPECT_EQ(toasts->toasts()[1].text, "扬声器模式");
+    AudioPlayer::getInstance()->stopPlay();
+    EXPECT_FALSE(device.isProximityMonitoringEnabled());
+}
+
+}  // namespace
+}  // namespace quenta
