@@ -17,8 +17,10 @@
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "iPhone/UI/Activity/HVUIBroadboardView.h"
+#include "iPhone/UI/Chat/AudioPlayer.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Chat/HVChatCellViewelegate.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
@@ -239,6 +241,7 @@ void HVUIGroupChatDetailController::viewWillDisappear(bool animated) {
     UIViewController::viewWillDisappear(animated);
     stopObservingKeyboard();
     HVNotificationCenter::removeObserver(&keyboardObserver_);
+    AudioPlayer::getInstance()->stopPlay();
 }
 
 void HVUIGroupChatDetailController::backToRootViewController() {
@@ -278,9 +281,15 @@ void HVUIGroupChatDetailController::stopWaiting() { waitingView_->stop(); }
 
 // Notifications ---------------------------------------------------------------------------------
 
+std::optional<DialogId> HVUIGroupChatDetailController::dialog() const {
+    if (!msgGroup_ || !msgGroup_->msgGroupID) return std::nullopt;
+    return DialogId::group(*msgGroup_->msgGroupID);
+}
+
 bool HVUIGroupChatDetailController::isOwnDialog(const Notification& notification) const {
-    const auto dialog = notificationField<std::string>(notification, "dialogid");
-    return dialog && msgGroup_ && msgGroup_->converDialogID && *dialog == *msgGroup_->converDialogID;
+    const auto posted = notificationField<std::string>(notification, "dialogid");
+    const auto own = dialog();
+    return posted && own && *posted == own->text();
 }
 
 bool HVUIGroupChatDetailController::isOwnGroup(const Notification& notification) const {

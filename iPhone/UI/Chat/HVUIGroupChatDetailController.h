@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Model/DialogId.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Utils/ConversationScreen.h"
@@ -16,6 +17,7 @@
 #include "Platform/UIKit/UIScrollViewDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Chat/ChatMessageRows.h"
+#include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
@@ -27,6 +29,7 @@ class HVAddQunMembersRequest;
 class HVAudioConferenceRequest;
 class HVChatData;
 class HVDeleteQunMessagesRequest;
+class HVFaceRichTextEditView;
 class HVQueryQunMemberRequest;
 class HVRequest;
 class HVUIBroadboardView;
@@ -47,6 +50,7 @@ class UITableViewCell;
 struct AutoHideKeyboardTableViewDelegate;
 struct HVChatCellViewelegate;
 struct HVRequestDelegate;
+struct UIImagePickerControllerDelegate;
 struct UITableViewDataSource;
 
 // The screen of one group ("qun") conversation: under the navigation bar a strip of four tabs, the
@@ -63,7 +67,8 @@ class HVUIGroupChatDetailController : public UIViewController,
                                       public HVUIGroupMemberListDelegate,
                                       public ContacterChooseDelegate,
                                       public UIActionSheetDelegate,
-                                      public UIAlertViewDelegate {
+                                      public UIAlertViewDelegate,
+                                      public HVRichTextEditDelegate {
 public:
     enum Tab { kTabChat = 0, kTabFiles = 1, kTabBoard = 2, kTabMembers = 3 };
     static constexpr double kToolbarHeight = 44;
@@ -143,6 +148,10 @@ public:
     std::shared_ptr<HVModelMessage> outgoingMessage(const std::string& text) const;
     // Sends what the input bar holds (the send button of the bar).
     void sendmessage();
+    // HVRichTextEditDelegate.
+    void richTextViewHeightChanged(HVRichTextEditView& bar, double height) override;
+    void sendMsg() override;
+    void resignResponder() override;
     // Hands a stored message to the sending manager.
     void sendHVMessageToSever(const std::shared_ptr<HVModelMessage>& message);
     // Sends a new copy of the message; a copy with neither text nor attachment is not made.
@@ -178,8 +187,8 @@ public:
     void showToolbarView(bool show);
     void adjuctToEditMode(double top, double duration);
     void adjuctToViewModeWithDuration(double duration);
-    void pushFaceView();
-    void showMenu(UIButton& noticeButton);
+    void pushFaceView() override;
+    void showMenu(UIButton& noticeButton) override;
     void clickFaceBtn(UIButton& face);
     // The input bar's height becomes `height`: the table ends where the bar will begin.
     void richTextViewHeightChanged(double height);
@@ -222,7 +231,7 @@ public:
 
     // Views, for the tests and the gallery.
     const std::shared_ptr<AutoHideKeyboardTableViewOffset>& detailTableView() const { return detailTableView_; }
-    const std::shared_ptr<UIView>& msgTextField() const { return msgTextField_; }
+    const std::shared_ptr<HVFaceRichTextEditView>& msgTextField() const { return msgTextField_; }
     const std::shared_ptr<UIView>& toolbar() const { return toolbar_; }
     const std::shared_ptr<UISegmentedControl>& groupSegment() const { return groupSegment_; }
     const std::shared_ptr<UIBadgeView>& broadBadgeView() const { return broadBadgeView_; }
@@ -270,6 +279,8 @@ private:
     void conferenceFound(HVAudioConferenceRequest& request);
     // This screen, as the shared pointer its delegates hold weakly.
     std::shared_ptr<HVUIGroupChatDetailController> self();
+    // The group's dialog; none without a group.
+    std::optional<DialogId> dialog() const;
     bool isOwnDialog(const Notification& notification) const;
     bool isOwnGroup(const Notification& notification) const;
     void refreshMessages(const Notification& notification);
@@ -334,7 +345,8 @@ private:
     std::set<std::string> queriedMobiles_;
 
     std::shared_ptr<AutoHideKeyboardTableViewOffset> detailTableView_;
-    std::shared_ptr<UIView> msgTextField_;
+    std::shared_ptr<HVFaceRichTextEditView> msgTextField_;
+    std::shared_ptr<UIImagePickerControllerDelegate> pickerAnswers_;
     std::shared_ptr<UIView> faceView_;
     std::shared_ptr<UIView> menuView_;
     std::shared_ptr<UIScrollView> myScrollView_;

@@ -2,6 +2,8 @@
 // deletion of messages.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+
 #include "Core/Business/HVAudioConferenceBuzManager.h"
 #include "Core/Business/HVFavoriteRequest.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
@@ -218,8 +220,7 @@ void HVUIGroupChatDetailController::deleteMessage(int row, bool onServer) {
             deleteQunMessagesRequest_ = std::make_shared<HVDeleteQunMessagesRequest>();
             deleteQunMessagesRequest_->setDelegate(requestDelegate_);
         }
-        deleteQunMessagesRequest_->deleteQunMessages({*message->serverID},
-                                                     HVDeleteQunMessagesRequest::kGroupMessageType);
+        deleteQunMessagesRequest_->deleteQunMessages({*message->serverID}, MessageKind::group);
         startWaiting();
         return;
     }

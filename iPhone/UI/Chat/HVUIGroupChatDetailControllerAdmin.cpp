@@ -3,6 +3,8 @@
 // the group's events.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/QunManager.h"
 #include "Core/Business/Request/HVAddQunMembersRequest.h"
@@ -12,6 +14,7 @@
 #include "Core/Business/Request/HVRequestDelegate.h"
 #include "Core/Model/HVModelUniversalContacter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Utils/ModalAlert.h"
 #include "Core/Utils/UIBlockAlertView.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
@@ -358,28 +361,29 @@ void HVUIGroupChatDetailController::alertView(UIAlertView& alert, int32_t) {
 }
 
 void HVUIGroupChatDetailController::dismissGroupResp(const Notification& notification) {
-    const int64_t code = notificationField<int64_t>(notification, "stateCode").value_or(-1);
+    const auto outcome = Outcome::from(notification);
+    const bool succeeded = outcome && outcome->succeeded();
     const auto group = notificationField<int64_t>(notification, "groupid");
     // The open group, and this screen's: a screen still on its way out keeps quiet.
     const bool open = group && HVMessageGroupBuzManager().isCurrentGroup(*group) && isOwnGroup(notification);
     if (exitMyselfActionFired_) {
-        if (code == 0 && open)
+        if (succeeded && open)
             backToRootViewController();
-        else if (code != 0)
-            if (const auto text = notificationField<std::string>(notification, "stateDesc")) ModalAlert::say(*text);
+        else if (!succeeded && outcome && outcome->desc)
+            ModalAlert::say(*outcome->desc);
         return;
     }
-    if (code == 0 && open)
+    if (succeeded && open)
         showGroupEventAlert(kDismissedText);
     else if (presentedViewController())
         dismissViewControllerAnimated(false);
 }
 
 void HVUIGroupChatDetailController::exitGroupResp(const Notification& notification) {
-    const int64_t code = notificationField<int64_t>(notification, "stateCode").value_or(-1);
+    const auto outcome = Outcome::from(notification);
     if (exitMyselfActionFired_) {
-        if (code != 0 || !isOwnGroup(notification))
-            ModalAlert::say(notificationField<std::string>(notification, "stateDesc").value_or(""));
+        if (!outcome || !outcome->succeeded() || !isOwnGroup(notification))
+            ModalAlert::say(outcome ? outcome->text() : "");
         else
             backToRootViewController();
         return;
@@ -391,8 +395,8 @@ void HVUIGroupChatDetailController::exitGroupResp(const Notification& notificati
 void HVUIGroupChatDetailController::removeMemberResponds(const Notification& notification) {
     if (!isOwnGroup(notification)) return;
     stopWaiting();
-    if (notificationField<int64_t>(notification, "stateCode").value_or(-1) != 0)
-        ModalAlert::say(notificationField<std::string>(notification, "stateDesc").value_or(""));
+    if (const auto outcome = Outcome::from(notification); !outcome || !outcome->succeeded())
+        ModalAlert::say(outcome ? outcome->text() : "");
 }
 
 }  // namespace quenta

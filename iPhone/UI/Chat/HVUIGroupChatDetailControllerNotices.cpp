@@ -2,6 +2,8 @@
 // created-activity answer, the board's badge) and the strip of the group's conferences.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+
 #include "Core/Business/HVActivityRequest.h"
 #include "Core/Business/HVAudioConferenceBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
@@ -10,6 +12,7 @@
 #include "Core/Model/HVModelUniversalContacter.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/Outcome.h"
 #include "Core/Utils/ModalAlert.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
@@ -69,16 +72,17 @@ void HVUIGroupChatDetailController::gotoSurveyController() {
 
 void HVUIGroupChatDetailController::createNoticeResponds(const Notification& notification) {
     stopWaiting();
-    const auto code = notificationField<int64_t>(notification, "stateCode");
-    if (!code || *code != 0) {
+    const auto outcome = Outcome::from(notification);
+    if (!outcome || !outcome->succeeded()) {
         setSendEnabled(true);
-        auto alert = std::make_shared<UIAlertView>(
-            "发起失败", notificationField<std::string>(notification, "stateDesc").value_or(""),
-            std::weak_ptr<UIAlertViewDelegate>(), std::nullopt, std::vector<std::string>{"确定"});
+        auto alert = std::make_shared<UIAlertView>("发起失败", outcome ? outcome->text() : "",
+                                                   std::weak_ptr<UIAlertViewDelegate>(), std::nullopt,
+                                                   std::vector<std::string>{"确定"});
         alert->show();
         return;
     }
     clearInput();
+    setBroadcastMode(false);
 }
 
 // Board badge -----------------------------------------------------------------------------------
@@ -90,8 +94,8 @@ void HVUIGroupChatDetailController::queryNoJoinActivity() {
 
 void HVUIGroupChatDetailController::queryNoJoinActivityResp(const Notification& notification) {
     const auto qunId = notificationField<int64_t>(notification, "qunId");
-    const auto code = notificationField<int64_t>(notification, "stateCode");
-    if (!msgGroup_ || !qunId || qunId != msgGroup_->msgGroupID || !code || *code != 0) return;
+    const auto outcome = Outcome::from(notification);
+    if (!msgGroup_ || !qunId || qunId != msgGroup_->msgGroupID || !outcome || !outcome->succeeded()) return;
     const auto ids = notificationField<std::vector<int64_t>>(notification, "activityIds");
     if (ids && !ids->empty()) {
         broadBoadView_->setNoJoinActivityIdSet(std::set<int64_t>(ids->begin(), ids->end()));

@@ -2,6 +2,8 @@
 // two layouts they move the input bar, the table and the tab strip between.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+
 #include <any>
 #include <cmath>
 

@@ -2,6 +2,8 @@
 // forwarding, and what arrives with the screen (a shared document, a forwarded message).
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/UserMessageManager.h"
 #include "Core/Utils/CoreUtils.h"

@@ -2,6 +2,8 @@
 // receiving, history pages and the pull-down.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+
 #include <algorithm>
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
@@ -179,7 +181,7 @@ void HVUIGroupChatDetailController::fillBubble(UITableViewCell& tableCell, int r
         return;
     }
 
-    if (message.state) data->sendState = static_cast<int32_t>(*message.state);
+    if (message.state) data->sendState = message.sendState();
     data->createDate = message.dateStr();
     data->setCreateTime(message.timeStr());
     setTitleAndImage(message);
@@ -267,11 +269,12 @@ void HVUIGroupChatDetailController::updateTitleView() {
 // Receiving -------------------------------------------------------------------------------------
 
 void HVUIGroupChatDetailController::refreshTableView(int position) {
-    if (!msgGroup_ || !detailTableView_) return;
+    const auto dialogId = dialog();
+    if (!dialogId || !detailTableView_) return;
     updateTitleView();
     selectMsgIndex_ = -1;
     const int before = rows_.size();
-    const auto list = HVUserMessageBuzManager().getMessageList(msgGroup_->converDialogID.value_or(""));
+    const auto list = HVUserMessageBuzManager().getMessageList(*dialogId);
     applyRowChange(rows_.take(list ? *list : std::vector<ChatMessageRows::Message>{}));
     // The strip stays until the group has a message: the dialog is also announced by
     // synchronisations that brought it nothing.
@@ -348,9 +351,9 @@ void HVUIGroupChatDetailController::refreshGroupResp(const Notification& notific
 // History ---------------------------------------------------------------------------------------
 
 void HVUIGroupChatDetailController::getHistoryMessage() {
-    if (!msgGroup_) return;
-    const std::string dialogId = msgGroup_->converDialogID.value_or("");
-    Dispatch::globalQueue().async([dialogId] { HVUserMessageBuzManager().getMoreHistoryMessage(dialogId); });
+    const auto dialogId = dialog();
+    if (!dialogId) return;
+    Dispatch::globalQueue().async([dialogId] { HVUserMessageBuzManager().getMoreHistoryMessage(*dialogId); });
 }
 
 void HVUIGroupChatDetailController::plrRefreshTableHeaderDidTriggerRefresh(PLRRefreshTableHeaderView&) {

@@ -23,6 +23,7 @@
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 namespace quenta::test {
@@ -92,7 +93,7 @@ TEST_F(GroupChatActionsTest, AMemberSwipeDeletesLocallyAndAManagerChoosesWithThe
     EXPECT_TRUE(UIActionSheet::visibleSheets().empty());
     waitFor([&] { return screen->rows().size() == 2; }, "the deletion");
     EXPECT_EQ(texts(*screen), (std::vector<std::string>{"a", "c"}));
-    EXPECT_EQ(userMessages.getMessageList(dialog(asMember))->size(), 2u);
+    EXPECT_EQ(userMessages.getMessageList(DialogId::group(asMember))->size(), 2u);
     navigation->popToRootViewControllerAnimated(false);
 
     const int64_t asManager = makeGroup(kMobile, {kPeer}, "mine");

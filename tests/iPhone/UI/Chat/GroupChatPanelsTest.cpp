@@ -7,6 +7,7 @@
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 namespace quenta::test {
