@@ -46,6 +46,7 @@ void prepareGroup() {
         group->groupMemberList = {member(test::SignedInStore::kMobile, "王小明"), member("13900000002", "李明"),
                                   member("13900000003", "张华")};
         HVMessageGroupBuzManager().updateOrAddMessageGroupWithMembers({group});
+        HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupBuzManager::defaultMsgGroupCache());
         return true;
     }();
     (void)prepared;
