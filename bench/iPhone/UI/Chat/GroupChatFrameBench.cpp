@@ -11,18 +11,12 @@
 
 #include <QPainter>
 
-#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/SingleDialogCache.h"
-#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
-#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
-#include "Core/Model/HVModelMessageGroup.h"
-#include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/PainterCanvas.h"
 #include "Platform/Graphics/QtTextMeasurer.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "bench/Core/Business/BenchSupport.h"
 #include "bench/Platform/Graphics/QListViewBaseline.h"
+#include "bench/iPhone/UI/Chat/GroupScreenBench.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 
@@ -36,53 +30,23 @@ constexpr Size kScreen{320, 568};
 constexpr double kStep = 37;
 constexpr double kGoal = 1.5;
 constexpr double kHeadSide = 40;
-constexpr const char* kDialog = "Qun-9";
 const char* const kTexts[] = {"好的，收到", "see you at the station at nine, the north gate",
                               "明天上午十点开会，请准时参加。Meeting at 10am tomorrow.",
                               "the report is in the shared folder; the figures for March are on page four"};
 
 struct LongConversation {
-    BenchHome home{"quenta-bench-group-frame"};
-    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(Rect{{0, 0}, kScreen});
-    std::shared_ptr<HVUIGroupChatDetailController> screen = std::make_shared<HVUIGroupChatDetailController>();
+    bench::GroupScreen group{"quenta-bench-group-frame", 9, kScreen};
+    std::shared_ptr<UIWindow>& window = group.window;
+    std::shared_ptr<HVUIGroupChatDetailController>& screen = group.screen;
 
     LongConversation() {
-        HVSettingsDatabaseStorage::install();
-        HVSettings::getInstance()->setLoginMobileNumber("13900000001");
-        HVDatabaseManager::resetInstance();
-        HVUserMessageBuzManager::resetCache();
-        auto group = std::make_shared<HVModelMessageGroup>();
-        group->msgGroupID = 9;
-        group->converDialogID = kDialog;
-        group->setConverGroupName("team");
-        screen->setMsgGroup(group);
-        SingleDialogCache::defaultDialogMsgCache().getMessageList(kDialog);
+        auto& cache = SingleDialogCache::defaultDialogMsgCache();
+        cache.getMessageList(group.dialog.text());
         std::vector<std::shared_ptr<HVModelMessage>> messages;
-        for (int n = 0; n < kMessages; ++n) {
-            auto message = std::make_shared<HVModelMessage>();
-            message->msgID = n + 1;
-            message->serverID = 9'000'000'000'000 + n;
-            message->messageType = 2;
-            message->groupID = 9;
-            message->dialogId = kDialog;
-            message->address = "1390000" + std::to_string(1000 + n % 3);
-            message->flags = 2;
-            message->state = 0;
-            message->date = 1'700'000'000'000 + int64_t{n} * 60'000;
-            message->msgText = kTexts[n % 4];
-            messages.push_back(message);
-        }
-        SingleDialogCache::defaultDialogMsgCache().addMessages(messages, kDialog);
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-        RunLoop::main().runPending();
+        for (int n = 0; n < kMessages; ++n) messages.push_back(group.message(n, kTexts[n % 4], 60'000));
+        cache.addMessages(messages, group.dialog.text());
+        group.show();
         screen->detailTableView()->setContentOffset({0, 0}, false);
-    }
-    ~LongConversation() {
-        window->close();
-        HVUserMessageBuzManager::resetCache();
-        HVDatabaseManager::resetInstance();
-        HVSettings::setPrivateSettingsStorage(nullptr);
     }
 };
 

@@ -13,18 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/SingleDialogCache.h"
-#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
-#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
-#include "Core/Model/HVModelMessageGroup.h"
-#include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Graphics/GuiApplication.h"
 #include "Platform/Graphics/QtTextMeasurer.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "bench/Core/Business/BenchSupport.h"
+#include "bench/iPhone/UI/Chat/GroupScreenBench.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 
@@ -37,7 +31,6 @@ constexpr int kPushes = 100;
 constexpr int64_t kGroupId = 7;
 constexpr double kGoal = 2;
 constexpr double kBubbleWidth = 200;
-constexpr const char* kDialog = "Qun-7";
 const char* const kTexts[] = {"好的，收到", "see you at the station at nine, the north gate",
                               "明天上午十点开会，请准时参加。Meeting at 10am tomorrow.",
                               "the report is in the shared folder; the figures for March are on page four"};
@@ -48,54 +41,18 @@ double threadNanoseconds() {
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
-std::shared_ptr<HVModelMessage> groupMessage(int64_t n) {
-    auto message = std::make_shared<HVModelMessage>();
-    message->msgID = n + 1;
-    message->serverID = 9'000'000'000'000 + n;
-    message->messageType = 2;
-    message->groupID = kGroupId;
-    message->dialogId = kDialog;
-    message->address = "1390000" + std::to_string(1000 + n % 3);
-    message->flags = 2;
-    message->state = 0;
-    message->date = 1'700'000'000'000 + n * 1000;
-    message->contentType = 0;
-    message->msgText = kTexts[n % 4];
-    return message;
-}
-
-// The signed-in user's store in a folder of its own, and a window showing the screen of a group.
+// The open screen; each push puts the next 10 messages into the open-dialog cache, as the store
+// leaves them.
 struct OpenScreen {
-    BenchHome home{"quenta-bench-group-receive"};
-    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(makeRect(0, 0, 320, 480));
-    std::shared_ptr<HVUIGroupChatDetailController> screen = std::make_shared<HVUIGroupChatDetailController>();
+    bench::GroupScreen group{"quenta-bench-group-receive", kGroupId, {320, 480}};
+    std::shared_ptr<HVUIGroupChatDetailController>& screen = group.screen;
     int64_t received = 0;
 
-    OpenScreen() {
-        HVSettingsDatabaseStorage::install();
-        HVSettings::getInstance()->setLoginMobileNumber("13900000001");
-        HVDatabaseManager::resetInstance();
-        HVUserMessageBuzManager::resetCache();
-        auto group = std::make_shared<HVModelMessageGroup>();
-        group->msgGroupID = kGroupId;
-        group->converDialogID = kDialog;
-        group->setConverGroupName("team");
-        screen->setMsgGroup(group);
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
-        RunLoop::main().runPending();
-    }
-    ~OpenScreen() {
-        window->close();
-        HVUserMessageBuzManager::resetCache();
-        HVDatabaseManager::resetInstance();
-        HVSettings::setPrivateSettingsStorage(nullptr);
-    }
-    // The next 10 messages in the open-dialog cache, as the store leaves them.
+    OpenScreen() { group.show(); }
     void arrive() {
         std::vector<std::shared_ptr<HVModelMessage>> push;
-        for (int i = 0; i < kPush; ++i) push.push_back(groupMessage(received++));
-        SingleDialogCache::defaultDialogMsgCache().addMessages(push, kDialog);
+        for (int i = 0; i < kPush; ++i, ++received) push.push_back(group.message(received, kTexts[received % 4], 1000));
+        SingleDialogCache::defaultDialogMsgCache().addMessages(push, group.dialog.text());
     }
 };
 
