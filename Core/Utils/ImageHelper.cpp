@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
 
 #include "Core/Utils/ImageHelperCategories.h"
 #include "Platform/UIKit/GraphicsContext.h"
@@ -113,8 +115,34 @@ Bytes ImageHelper::imageDataEx(const std::shared_ptr<UIImage>& image, double wid
     return jpegUnderBudget(changeImageEx(image, width, height));
 }
 
+namespace {
+// Rounded copies made lately, by picture and shown size: the same head picture is rounded for every
+// row that shows it. Each entry keeps its picture, so no other picture can take its address.
+struct RoundedCopy {
+    std::shared_ptr<UIImage> source;
+    Size displaySize;
+    std::shared_ptr<UIImage> rounded;
+};
+constexpr size_t kRoundedCopies = 32;
+std::mutex roundedMutex;
+std::deque<RoundedCopy> roundedCopies;
+}  // namespace
+
 std::shared_ptr<UIImage> ImageHelper::getImageByRoundWithImage(const std::shared_ptr<UIImage>& image, Size displaySize) {
     if (!hasPixels(image)) return nullptr;
+    {
+        std::lock_guard lock(roundedMutex);
+        for (const auto& copy : roundedCopies)
+            if (copy.source == image && copy.displaySize == displaySize) return copy.rounded;
+    }
+    auto rounded = roundedCopyOf(image, displaySize);
+    std::lock_guard lock(roundedMutex);
+    if (roundedCopies.size() == kRoundedCopies) roundedCopies.pop_front();
+    roundedCopies.push_back({image, displaySize, rounded});
+    return rounded;
+}
+
+std::shared_ptr<UIImage> ImageHelper::roundedCopyOf(const std::shared_ptr<UIImage>& image, Size displaySize) {
     const Size size = image->size();
     // The radius in pixels of the copy: 3 × how many image points one shown point covers.
     const double radiusInPixels = displaySize.isEmpty()

@@ -56,10 +56,12 @@ public:
     static Bytes imageDataEx(const std::shared_ptr<UIImage>& image, double width, double height);
 
     // A copy of the same size and scale with corners cut round, so that they show a radius of
-    // about 3 points when the copy is shown at `displaySize`.
+    // about 3 points when the copy is shown at `displaySize`. The copies made lately are kept and
+    // handed out again for the same picture and size.
     static std::shared_ptr<UIImage> getImageByRoundWithImage(const std::shared_ptr<UIImage>& image, Size displaySize);
 
 private:
+    static std::shared_ptr<UIImage> roundedCopyOf(const std::shared_ptr<UIImage>& image, Size displaySize);
     // A canvas of `size` at scale 1 with the image drawn into `rect`.
     static std::shared_ptr<UIImage> drawnOnCanvas(const UIImage& image, Size size, Rect rect);
     static Bytes jpegUnderBudget(const std::shared_ptr<UIImage>& image);

@@ -28,7 +28,8 @@ public:
     // The picture of that name among the program's images: "<name>@2x.png" (scale 2) or
     // "<name>.png" (a ".png" and an "@2x" at the end of the name are optional). Where there is no
     // such file, a generated placeholder, so a screen never draws nothing, and the missing-image
-    // observer hears the name. Names are plain file names, never paths.
+    // observer hears the name. Names are plain file names, never paths. A picture found is read
+    // once and then shared by every caller.
     static std::shared_ptr<UIImage> imageNamed(const std::string& name);
     // Told the name each time imageNamed() hands out the placeholder (the gallery reports them);
     // none by default. It may be called on any thread that asks for a picture.

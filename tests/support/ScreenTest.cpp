@@ -30,8 +30,12 @@ void resetScreenState() {
     UIApplication::sharedApplication().reset();
 }
 
-ScreenTest::ScreenTest() { resetScreenState(); }
+ScreenState::ScreenState() { resetScreenState(); }
 
-ScreenTest::~ScreenTest() { resetScreenState(); }
+ScreenState::~ScreenState() { resetScreenState(); }
+
+ScreenTest::ScreenTest() = default;
+
+ScreenTest::~ScreenTest() = default;
 
 }  // namespace quenta::test

@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QListView>
 #include <QPainter>
-#include <QStandardItemModel>
+
+#include "bench/Platform/Graphics/QListViewBaseline.h"
 
 #include "Platform/Graphics/PainterCanvas.h"
 #include "Platform/Graphics/QtFonts.h"
@@ -36,16 +35,6 @@ constexpr double kRowHeight = kScreen.height / kRows;
 constexpr double kPictureSide = 40;
 const UIFont kFont = UIFont::systemFontOfSize(16);
 
-// The list view needs a widget application; never destroyed, as ensureGuiApplication's.
-void application() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static const auto* app = new QApplication(argc, argv);
-    (void)app;
-}
-
 std::string rowText(int row) { return "第" + std::to_string(row + 1) + "位同事 colleague 在线 online"; }
 
 // A picture per row: a colour gradient, 40 points at scale 2.
@@ -62,12 +51,6 @@ std::shared_ptr<UIImage> rowPicture(int row) {
         }
     }
     return UIImage::imageWithBitmap(std::move(bitmap), kScale);
-}
-
-QImage toQImage(const UIImage& image) {
-    const Bitmap& bitmap = image.bitmap();
-    return QImage(bitmap.rgba.data(), bitmap.width, bitmap.height, bitmap.width * 4, QImage::Format_RGBA8888_Premultiplied)
-        .copy();
 }
 
 struct TableScreen {
@@ -97,48 +80,27 @@ TableScreen tableScreen() {
     return screen;
 }
 
-QImage frameImage() {
-    QImage image(static_cast<int>(kScreen.width * kScale), static_cast<int>(kScreen.height * kScale),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    return image;
+QImage frameImage() { return bench::frameImage(kScreen, kScale); }
+
+bench::ListScreen listScreen() {
+    std::vector<std::string> texts;
+    std::vector<std::shared_ptr<UIImage>> pictures;
+    for (int row = 0; row < kRows; ++row) {
+        texts.push_back(rowText(row));
+        pictures.push_back(rowPicture(row));
+    }
+    return bench::ListScreen(texts, pictures, kScreen, kRowHeight, kPictureSide, kFont, kScale);
 }
 
-// Qt's list view showing the same 12 rows.
-struct ListScreen {
-    ListScreen() {
-        for (int row = 0; row < kRows; ++row) {
-            auto* item = new QStandardItem(QIcon(QPixmap::fromImage(toQImage(*rowPicture(row)))), QString::fromStdString(rowText(row)));
-            item->setSizeHint(QSize(static_cast<int>(kScreen.width * kScale), static_cast<int>(kRowHeight * kScale)));
-            model.appendRow(item);
-        }
-        view.setModel(&model);
-        view.setFont(qtFont(kFont, kScale));
-        view.setIconSize(QSize(static_cast<int>(kPictureSide * kScale), static_cast<int>(kPictureSide * kScale)));
-        view.setFrameShape(QFrame::NoFrame);
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.resize(static_cast<int>(kScreen.width * kScale), static_cast<int>(kScreen.height * kScale));
-    }
-    void render(QImage& image) { view.render(&image); }
+using Clock = bench::BenchClock;
+using bench::seconds;
 
-    QStandardItemModel model;
-    QListView view;
-};
-
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
-
-// The list view's time for one frame, measured once per run over enough frames to be steady.
+// The list view's time for one frame, measured once per run.
 double listViewFrameSeconds() {
     static const double measured = [] {
-        ListScreen list;
+        auto list = listScreen();
         QImage image = frameImage();
-        constexpr int kFrames = 200;
-        list.render(image);  // warm the font and picture caches as the benchmark loops do
-        const auto start = Clock::now();
-        for (int frame = 0; frame < kFrames; ++frame) list.render(image);
-        return seconds(Clock::now() - start) / kFrames;
+        return bench::frameSeconds(list, image);
     }();
     return measured;
 }
@@ -150,8 +112,8 @@ void reportAgainstListView(benchmark::State& state, Clock::duration spent, std::
 }
 
 void BM_QListViewFrame(benchmark::State& state) {
-    application();
-    ListScreen list;
+    bench::widgetApplication();
+    auto list = listScreen();
     QImage image = frameImage();
     for (auto _ : state) {
         list.render(image);
@@ -161,7 +123,7 @@ void BM_QListViewFrame(benchmark::State& state) {
 BENCHMARK(BM_QListViewFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_TableScreenFrame(benchmark::State& state) {
-    application();
+    bench::widgetApplication();
     TextMeasurer::install(std::make_shared<QtTextMeasurer>());
     listViewFrameSeconds();
     const TableScreen screen = tableScreen();
@@ -179,7 +141,7 @@ void BM_TableScreenFrame(benchmark::State& state) {
 BENCHMARK(BM_TableScreenFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_TableScreenOneCellRedraw(benchmark::State& state) {
-    application();
+    bench::widgetApplication();
     TextMeasurer::install(std::make_shared<QtTextMeasurer>());
     listViewFrameSeconds();
     const TableScreen screen = tableScreen();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 
 namespace quenta {
 

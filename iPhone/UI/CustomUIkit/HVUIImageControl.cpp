@@ -382,9 +382,14 @@ std::shared_ptr<UIImage> HVUIImageControl::roundedCopy(const std::shared_ptr<UII
 bool HVUIImageControl::isRounded() const { return lookOf(imageType_).rounded; }
 
 void HVUIImageControl::display(std::shared_ptr<UIImage> image) {
+    // The same picture at the same size is already shown: rounding it again would only cost.
+    const bool rounds = image && isRounded() && !bounds().size.isEmpty();
+    if (image && image == shownImage_ && imageView_->image() && roundedForSize_ == (rounds ? bounds().size : Size{}))
+        return;
     shownImage_ = image;
+    roundedForSize_ = {};
     imageView_->setHighlightedImage(nullptr);  // the pressed look is made from the picture shown
-    if (image && isRounded() && !bounds().size.isEmpty()) {
+    if (rounds) {
         roundedForSize_ = bounds().size;
         image = roundedCopy(image, bounds().size);
     }

@@ -1,0 +1,85 @@
+#pragma once
+
+// The baseline of the frame benchmarks: Qt's own QListView drawing rows of a picture and a line of
+// text, with the fonts and pictures of the screen it stands against, into an image of the screen's
+// size at the screen's scale.
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QListView>
+#include <QStandardItemModel>
+
+#include "Platform/Graphics/QtFonts.h"
+#include "Platform/UIKit/Geometry.h"
+#include "Platform/UIKit/UIFont.h"
+#include "Platform/UIKit/UIImage.h"
+
+namespace quenta::bench {
+
+// The list view needs a widget application; never destroyed, as ensureGuiApplication's.
+inline void widgetApplication() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static const auto* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+inline QImage toQImage(const UIImage& image) {
+    const Bitmap& bitmap = image.bitmap();
+    return QImage(bitmap.rgba.data(), bitmap.width, bitmap.height, bitmap.width * 4,
+                  QImage::Format_RGBA8888_Premultiplied)
+        .copy();
+}
+
+inline QImage frameImage(Size screen, double scale) {
+    QImage image(static_cast<int>(screen.width * scale), static_cast<int>(screen.height * scale),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+// A list view showing one row per text, each with its picture (none: no picture).
+struct ListScreen {
+    ListScreen(const std::vector<std::string>& texts, const std::vector<std::shared_ptr<UIImage>>& pictures,
+               Size screen, double rowHeight, double pictureSide, const UIFont& font, double scale) {
+        for (size_t row = 0; row < texts.size(); ++row) {
+            const auto& picture = row < pictures.size() ? pictures[row] : nullptr;
+            auto* item = picture ? new QStandardItem(QIcon(QPixmap::fromImage(toQImage(*picture))),
+                                                     QString::fromStdString(texts[row]))
+                                 : new QStandardItem(QString::fromStdString(texts[row]));
+            item->setSizeHint(QSize(static_cast<int>(screen.width * scale), static_cast<int>(rowHeight * scale)));
+            model.appendRow(item);
+        }
+        view.setModel(&model);
+        view.setFont(qtFont(font, scale));
+        view.setIconSize(QSize(static_cast<int>(pictureSide * scale), static_cast<int>(pictureSide * scale)));
+        view.setFrameShape(QFrame::NoFrame);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(static_cast<int>(screen.width * scale), static_cast<int>(screen.height * scale));
+    }
+    void render(QImage& image) { view.render(&image); }
+
+    QStandardItemModel model;
+    QListView view;
+};
+
+using BenchClock = std::chrono::steady_clock;
+
+inline double seconds(BenchClock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// A list view's time for one frame, over enough frames to be steady (the first one warms the font
+// and picture caches, as the benchmark loops do).
+inline double frameSeconds(ListScreen& list, QImage& image) {
+    constexpr int kFrames = 200;
+    list.render(image);
+    const auto start = BenchClock::now();
+    for (int frame = 0; frame < kFrames; ++frame) list.render(image);
+    return seconds(BenchClock::now() - start) / kFrames;
+}
+
+}  // namespace quenta::bench

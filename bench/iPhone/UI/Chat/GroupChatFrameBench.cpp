@@ -1,0 +1,98 @@
+// A 640 × 1136 frame of a group conversation of 10,000 messages while it scrolls: each frame the
+// table moves 37 points (the rows coming into view are filled) and the window is drawn, against
+// Qt's QListView drawing the same number of rows, each with a head picture and the message's text,
+// into an image of the same size (goal: at most 1.5x). BM_GroupChatScrollFrame reports
+// vsQListView and goal.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QPainter>
+
+#include "Core/Business/SingleDialogCache.h"
+#include "Platform/Graphics/PainterCanvas.h"
+#include "Platform/Graphics/QtTextMeasurer.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "bench/Platform/Graphics/QListViewBaseline.h"
+#include "bench/iPhone/UI/Chat/GroupScreenBench.h"
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+
+using namespace quenta;
+
+namespace {
+
+constexpr int kMessages = 10'000;
+constexpr double kScale = 2;
+constexpr Size kScreen{320, 568};
+constexpr double kStep = 37;
+constexpr double kGoal = 1.5;
+constexpr double kHeadSide = 40;
+const char* const kTexts[] = {"好的，收到", "see you at the station at nine, the north gate",
+                              "明天上午十点开会，请准时参加。Meeting at 10am tomorrow.",
+                              "the report is in the shared folder; the figures for March are on page four"};
+
+struct LongConversation {
+    bench::GroupScreen group{"quenta-bench-group-frame", 9, kScreen};
+    std::shared_ptr<UIWindow>& window = group.window;
+    std::shared_ptr<HVUIGroupChatDetailController>& screen = group.screen;
+
+    LongConversation() {
+        auto& cache = SingleDialogCache::defaultDialogMsgCache();
+        cache.getMessageList(group.dialog.text());
+        std::vector<std::shared_ptr<HVModelMessage>> messages;
+        for (int n = 0; n < kMessages; ++n) messages.push_back(group.message(n, kTexts[n % 4], 60'000));
+        cache.addMessages(messages, group.dialog.text());
+        group.show();
+        screen->detailTableView()->setContentOffset({0, 0}, false);
+    }
+};
+
+// The list view with as many rows as the conversation shows, of the same texts and head pictures.
+double listViewFrameSeconds(int rows) {
+    static const double measured = [rows] {
+        std::vector<std::string> texts;
+        std::vector<std::shared_ptr<UIImage>> heads;
+        for (int row = 0; row < rows; ++row) {
+            texts.push_back(kTexts[row % 4]);
+            heads.push_back(UIImage::imageNamed("qnAngel"));
+        }
+        bench::ListScreen list(texts, heads, kScreen, kScreen.height / rows, kHeadSide, UIFont::systemFontOfSize(15.5),
+                               kScale);
+        QImage image = bench::frameImage(kScreen, kScale);
+        return bench::frameSeconds(list, image);
+    }();
+    return measured;
+}
+
+void BM_GroupChatScrollFrame(benchmark::State& state) {
+    bench::widgetApplication();
+    TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+    LongConversation conversation;
+    auto& table = *conversation.screen->detailTableView();
+    const int shownRows = static_cast<int>(table.indexPathsForVisibleRows().size());
+    const double baseline = listViewFrameSeconds(shownRows);
+    QImage image = bench::frameImage(kScreen, kScale);
+    const double end = table.contentSize().height - table.bounds().size.height;
+    double offset = 0;
+    const auto start = bench::BenchClock::now();
+    for (auto _ : state) {
+        offset = offset + kStep > end ? 0 : offset + kStep;
+        table.setContentOffset({0, offset}, false);
+        QPainter painter(&image);
+        painter.scale(kScale, kScale);
+        PainterCanvas canvas(painter, kScale);
+        conversation.window->renderInContext(canvas);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    const double spent = bench::seconds(bench::BenchClock::now() - start);
+    state.counters["rowsShown"] = shownRows;
+    if (state.iterations() > 0)
+        state.counters["vsQListView"] = spent / static_cast<double>(state.iterations()) / baseline;
+    state.counters["goal"] = kGoal;
+}
+BENCHMARK(BM_GroupChatScrollFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

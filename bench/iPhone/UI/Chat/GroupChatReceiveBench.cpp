@@ -1,0 +1,138 @@
+// Receiving 1,000 messages while a group conversation screen is open, in 100 pushes of 10: each
+// push is the screen taking the open dialog's list again after 10 messages came (their display
+// models made, their rows inserted, the table scrolled to the last one, the rows come into view
+// filled), against inserting the same 10 rows, measured as chat texts of the same width, into a
+// plain table of text cells scrolled to its last row (goal: at most 2x; a reload of the whole
+// table would grow with the conversation). Text is measured with Qt's fonts in both. BM_ReceivePushOfTen reports
+// vsTableInsert and goal.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/Business/SingleDialogCache.h"
+#include "Platform/Graphics/GuiApplication.h"
+#include "Platform/Graphics/QtTextMeasurer.h"
+#include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "bench/iPhone/UI/Chat/GroupScreenBench.h"
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+
+using namespace quenta;
+
+namespace {
+
+constexpr int kPush = 10;
+constexpr int kPushes = 100;
+constexpr int64_t kGroupId = 7;
+constexpr double kGoal = 2;
+constexpr double kBubbleWidth = 200;
+const char* const kTexts[] = {"好的，收到", "see you at the station at nine, the north gate",
+                              "明天上午十点开会，请准时参加。Meeting at 10am tomorrow.",
+                              "the report is in the shared folder; the figures for March are on page four"};
+
+double threadNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+// The open screen; each push puts the next 10 messages into the open-dialog cache, as the store
+// leaves them.
+struct OpenScreen {
+    bench::GroupScreen group{"quenta-bench-group-receive", kGroupId, {320, 480}};
+    std::shared_ptr<HVUIGroupChatDetailController>& screen = group.screen;
+    int64_t received = 0;
+
+    OpenScreen() { group.show(); }
+    void arrive() {
+        std::vector<std::shared_ptr<HVModelMessage>> push;
+        for (int i = 0; i < kPush; ++i, ++received) push.push_back(group.message(received, kTexts[received % 4], 1000));
+        SingleDialogCache::defaultDialogMsgCache().addMessages(push, group.dialog.text());
+    }
+};
+
+// A plain table of chat-text rows, as TableInsertBench's.
+struct PlainTable {
+    int rows = 0;
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(makeRect(0, 0, 320, 480));
+    std::shared_ptr<UITableView> table = std::make_shared<UITableView>(makeRect(0, 0, 320, 480));
+    std::shared_ptr<UITableViewDataSource> source = std::make_shared<UITableViewDataSource>();
+    std::shared_ptr<UITableViewDelegate> delegate = std::make_shared<UITableViewDelegate>();
+
+    PlainTable() {
+        source->numberOfRowsInSection = [this](UITableView&, int) { return rows; };
+        source->cellForRowAtIndexPath = [](UITableView& t, NSIndexPath at) {
+            auto cell = t.dequeueReusableCellWithIdentifier("message");
+            if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "message");
+            cell->textLabel()->setText(kTexts[at.row % 4]);
+            return cell;
+        };
+        delegate->heightForRowAtIndexPath = [](UITableView&, NSIndexPath at) {
+            return sizeWithFont(kTexts[at.row % 4], UIFont::systemFontOfSize(15.5),
+                                {kBubbleWidth, std::numeric_limits<double>::max()})
+                       .height +
+                   30;
+        };
+        table->setDataSource(source);
+        table->setTableDelegate(delegate);
+        window->addSubview(table);
+        table->reloadData();
+    }
+    void insertPush() {
+        std::vector<NSIndexPath> added;
+        for (int i = 0; i < kPush; ++i) added.push_back({0, rows + i});
+        rows += kPush;
+        table->insertRowsAtIndexPaths(added, UITableView::RowAnimation::none);
+        table->scrollToRowAtIndexPath(added.back(), UITableView::ScrollPosition::bottom, false);
+    }
+};
+
+// The plain table's time for one push, over a whole conversation of pushes.
+double tableInsertNanoseconds() {
+    static const double measured = [] {
+        double total = 0;
+        constexpr int kRounds = 5;
+        for (int round = 0; round < kRounds; ++round) {
+            PlainTable plain;
+            const double start = threadNanoseconds();
+            for (int push = 0; push < kPushes; ++push) plain.insertPush();
+            total += threadNanoseconds() - start;
+        }
+        return total / (kRounds * kPushes);
+    }();
+    return measured;
+}
+
+void BM_ReceivePushOfTen(benchmark::State& state) {
+    ensureGuiApplication();
+    TextMeasurer::install(std::make_shared<QtTextMeasurer>());
+    tableInsertNanoseconds();
+    auto open = std::make_unique<OpenScreen>();
+    double spent = 0;
+    int pushes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (pushes == kPushes) {
+            open.reset();
+            open = std::make_unique<OpenScreen>();
+            pushes = 0;
+        }
+        open->arrive();
+        state.ResumeTiming();
+        const double start = threadNanoseconds();
+        open->screen->refreshTableView(-1);
+        spent += threadNanoseconds() - start;
+        ++pushes;
+    }
+    state.counters["rows"] = open->screen->rows().size();
+    state.counters["vsTableInsert"] = spent / static_cast<double>(state.iterations()) / tableInsertNanoseconds();
+    state.counters["goal"] = kGoal;
+}
+BENCHMARK(BM_ReceivePushOfTen)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

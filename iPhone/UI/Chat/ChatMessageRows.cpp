@@ -1,0 +1,110 @@
+#include "iPhone/UI/Chat/ChatMessageRows.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "Core/Utils/CoreUtils.h"
+#include "iPhone/UI/Chat/HVChatData.h"
+
+namespace quenta {
+
+namespace {
+bool hasSender(const HVModelMessage& message) { return message.address && !message.address->empty(); }
+}  // namespace
+
+int64_t ChatMessageRows::identityOf(const Message& message) {
+    if (message->msgID && *message->msgID > 0) return *message->msgID;
+    return -static_cast<int64_t>(reinterpret_cast<intptr_t>(message.get()));
+}
+
+void ChatMessageRows::prepare(const Message& pointer) {
+    HVModelMessage& message = *pointer;
+    if (!message.date) message.date = CoreUtils::getLongFormatWithNowDate();
+    if (!message.chatData) {
+        message.chatData = HVChatData::initWithMsg(pointer);
+    } else if (message.serverID.value_or(0) > 0 && message.chatData->serverID == 0) {
+        message.chatData->serverID = *message.serverID;
+    }
+    if (message.chatData) message.chatData->isChecked = false;
+    message.readed = 1;
+}
+
+std::vector<ChatMessageRows::Row> ChatMessageRows::rowsOf(const std::vector<Message>& messages) const {
+    std::unordered_map<int64_t, const Row*> shown;
+    shown.reserve(rows_.size());
+    for (const auto& row : rows_) shown.emplace(identityOf(row.message), &row);
+    std::vector<Row> rows;
+    rows.reserve(messages.size());
+    for (const auto& message : messages) {
+        if (!message) continue;
+        prepare(message);
+        const int64_t date = message->date.value_or(0);
+        const auto before = shown.find(identityOf(message));
+        std::string day = before != shown.end() && before->second->date == date ? before->second->day : message->dateStr();
+        std::string dayText = !rows.empty() && rows.back().day == day ? std::string() : day;
+        rows.push_back({message, std::move(dayText), std::move(day), date});
+    }
+    return rows;
+}
+
+std::vector<ChatMessageRows::Look> ChatMessageRows::looksOf(const std::vector<Row>& rows) {
+    std::vector<Look> looks;
+    looks.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const HVModelMessage& message = *rows[i].message;
+        looks.push_back({identityOf(rows[i].message), rows[i].dayText, message.chatData.get(),
+                         message.state.value_or(0), message.serverID.value_or(0), i == 0,
+                         i > 0 && hasSender(*rows[i - 1].message)});
+    }
+    return looks;
+}
+
+ChatMessageRows::Change ChatMessageRows::take(const std::vector<Message>& messages) {
+    return replaceWith(rowsOf(messages));
+}
+
+ChatMessageRows::Change ChatMessageRows::remove(const std::set<int64_t>& msgIds) {
+    std::vector<Message> kept;
+    for (const auto& row : rows_)
+        if (!msgIds.contains(identityOf(row.message))) kept.push_back(row.message);
+    return replaceWith(rowsOf(kept));
+}
+
+int ChatMessageRows::rowOf(int64_t msgId) const {
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (identityOf(rows_[i].message) == msgId) return static_cast<int>(i);
+    return -1;
+}
+
+ChatMessageRows::Change ChatMessageRows::replaceWith(std::vector<Row> rows) {
+    const std::vector<Look> before = looksOf(rows_);
+    const std::vector<Look> after = looksOf(rows);
+    rows_ = std::move(rows);
+    Change change;
+    // Rows only came, or only went: the shorter list must be the longer one with rows left out.
+    const bool growing = after.size() >= before.size();
+    const auto& longer = growing ? after : before;
+    const auto& shorter = growing ? before : after;
+    std::vector<int> extra;
+    std::vector<std::pair<int, int>> kept;  // (row before, row after)
+    size_t s = 0;
+    for (size_t l = 0; l < longer.size(); ++l) {
+        if (s < shorter.size() && longer[l].identity == shorter[s].identity) {
+            kept.emplace_back(growing ? static_cast<int>(s) : static_cast<int>(l),
+                              growing ? static_cast<int>(l) : static_cast<int>(s));
+            ++s;
+        } else {
+            extra.push_back(static_cast<int>(l));
+        }
+    }
+    if (s != shorter.size()) {
+        change.whole = true;
+        return change;
+    }
+    (growing ? change.inserted : change.deleted) = std::move(extra);
+    for (const auto& [old, now] : kept)
+        if (!(before[static_cast<size_t>(old)] == after[static_cast<size_t>(now)])) change.reloaded.push_back(now);
+    return change;
+}
+
+}  // namespace quenta

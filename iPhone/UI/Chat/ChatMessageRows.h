@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Core/Model/HVModelMessage.h"
+
+namespace quenta {
+
+// The messages a conversation screen shows, oldest first, one table row each, with the day text
+// shown above each (empty when it is the day of the message before). Taking a fresh list from the
+// open-dialog cache answers which rows came, went or look different, so that the table changes
+// only there: a new message is one row insertion, never a reload of the whole table. Main thread.
+class ChatMessageRows {
+public:
+    using Message = std::shared_ptr<HVModelMessage>;
+
+    struct Row {
+        Message message;
+        std::string dayText;
+        // The message's day and the send time it was made from (kept: making it is costly).
+        std::string day;
+        int64_t date = 0;
+    };
+
+    // What changed between two lists. Deleted rows are numbered as before the change, inserted and
+    // reloaded ones as after it; `whole` means the lists share too little: reload the table.
+    struct Change {
+        bool whole = false;
+        std::vector<int> deleted;
+        std::vector<int> inserted;
+        std::vector<int> reloaded;
+        bool empty() const { return !whole && deleted.empty() && inserted.empty() && reloaded.empty(); }
+    };
+
+    // Replaces the rows by the messages: each gets its day text and its display model (made when it
+    // has none; a model made before the message had a server id learns it), and is marked read.
+    Change take(const std::vector<Message>& messages);
+    // Removes the rows of the listed local ids.
+    Change remove(const std::set<int64_t>& msgIds);
+
+    int size() const { return static_cast<int>(rows_.size()); }
+    bool empty() const { return rows_.empty(); }
+    const Row& at(int row) const { return rows_.at(static_cast<size_t>(row)); }
+    // The row of the message's local id, -1 for none.
+    int rowOf(int64_t msgId) const;
+
+private:
+    // What a row shows that may change without the message changing place.
+    struct Look {
+        int64_t identity;
+        std::string dayText;
+        const void* model;
+        int64_t state;
+        int64_t serverID;
+        bool first;
+        bool previousHasSender;
+        bool operator==(const Look&) const = default;
+    };
+
+    // The message's local id; a message not stored yet stands for itself.
+    static int64_t identityOf(const Message& message);
+    static void prepare(const Message& message);
+    // The rows of the messages; a message shown before keeps its day when its time is the same.
+    std::vector<Row> rowsOf(const std::vector<Message>& messages) const;
+    static std::vector<Look> looksOf(const std::vector<Row>& rows);
+    // Applies `rows` and answers the change from the rows shown before.
+    Change replaceWith(std::vector<Row> rows);
+
+    std::vector<Row> rows_;
+};
+
+}  // namespace quenta

@@ -1,0 +1,334 @@
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
+
+#include "Core/Business/HVActivityRequest.h"
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/Request/HVAudioConferenceRequest.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/QunManager.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UISegmentedControl.h"
+#include "Platform/UIKit/UIActivityIndicatorView.h"
+#include "iPhone/UI/Activity/HVUIBroadboardView.h"
+#include "iPhone/UI/Chat/AudioPlayer.h"
+#include "iPhone/UI/Chat/GroupListViewController.h"
+#include "iPhone/UI/Chat/HVChatCellViewelegate.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
+#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
+#include "iPhone/UI/CustomUIkit/UIBadgeView.h"
+#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Login/NotificationFields.h"
+
+namespace quenta {
+
+namespace {
+constexpr UIColor kBackground = Palette::rgb(255, 255, 250);
+constexpr int64_t kSecondsPerDay = 86'400;
+}  // namespace
+
+HVUIGroupChatDetailController::HVUIGroupChatDetailController() { observeNotifications(); }
+
+HVUIGroupChatDetailController::~HVUIGroupChatDetailController() {
+    HVNotificationCenter::removeObserver(this);
+    if (memberTableView_) HVNotificationCenter::removeObserver(memberTableView_.get());
+}
+
+std::shared_ptr<HVUIGroupChatDetailController> HVUIGroupChatDetailController::self() {
+    return std::static_pointer_cast<HVUIGroupChatDetailController>(shared_from_this());
+}
+
+void HVUIGroupChatDetailController::loadView() {
+    UIViewController::loadView();
+    view()->setBackgroundColor(kBackground);
+}
+
+void HVUIGroupChatDetailController::viewDidLoad() {
+    HVMessageGroupBuzManager().setCurrentMsgGroup(msgGroup_);
+    exitMyselfActionFired_ = false;
+    const Date now = CoreUtils::getDateFormatWithLong(CoreUtils::getLongFormatWithNowDate());
+    todayStr_ = CoreUtils::getMonthDayStringWithDateEx(now);
+    yestodayStr_ = CoreUtils::getMonthDayStringWithDateEx(now - std::chrono::seconds(kSecondsPerDay));
+
+    buildNavigationBar();
+    buildTabStrip();
+    buildMessageTable();
+    buildInputBar();
+    buildMemberList();
+    buildFacePanel();
+    buildFunctionPanel();
+    const Size size = view()->bounds().size;
+    const int64_t groupId = msgGroup_ ? msgGroup_->msgGroupID.value_or(0) : 0;
+    fileListTableView_ = std::make_shared<HVUIGroupFileListTableView>(
+        Rect{0, kToolbarHeight, size.width, size.height - kToolbarHeight}, groupId);
+    fileListTableView_->setRowHeight(62);
+    fileListTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    fileListTableView_->setHidden(true);
+    view()->addSubview(fileListTableView_);
+    broadBoadView_ = std::make_shared<HVUIBroadboardView>(
+        Rect{0, kToolbarHeight, size.width, size.height - kToolbarHeight}, UITableView::Style::plain);
+    broadBoadView_->setSeparatorStyle(UITableView::SeparatorStyle::none);
+    broadBoadView_->setGroupID(groupId);
+    broadBoadView_->setOwnerController(weak_from_this());
+    broadBoadView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    broadBoadView_->setHidden(true);
+    view()->addSubview(broadBoadView_);
+    buildMemberBars();
+    queryNoJoinActivity();
+
+    const Rect table = detailTableView_->frame();
+    refreshHeaderView_ = PLRRefreshTableHeaderView::create(Rect{0, -table.size.height, size.width, table.size.height},
+                                                           "松开即可获取更多...");
+    refreshHeaderView_->setDelegate(std::static_pointer_cast<PLRRefreshTableHeaderDelegate>(self()));
+    detailTableView_->addSubview(refreshHeaderView_);
+    refreshHeaderView_->refreshLastUpdatedDate();
+
+    view()->bringSubviewToFront(toolbar_);
+    detailTableView_->setFrame(Rect{0, kToolbarHeight, size.width, size.height - kToolbarHeight - kInputBarHeight});
+
+    waitingView_ = std::make_shared<HVWaitingView>(Rect{size.width / 2 - 60, size.height / 2 - 60, 120, 120});
+    waitingView_->setAutoresizingMask(UIView::flexibleLeftMargin | UIView::flexibleRightMargin |
+                                      UIView::flexibleTopMargin | UIView::flexibleBottomMargin);
+    waitingView_->setProgressHidden(true);
+
+    refreshTableView(-1);
+    if (rows_.empty()) {
+        buildLoadingView();
+        getHistoryMessage();
+    }
+    if (HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) {
+        buildConferenceTips();
+        refreshAudioConference();
+    }
+    fileListTableView_->queryCountConverGroupMedia(nullptr);
+    autoSendMessage();
+}
+
+void HVUIGroupChatDetailController::buildNavigationBar() {
+    std::weak_ptr<HVUIGroupChatDetailController> weak = self();
+    backButton_ = std::make_shared<UIButton>(Rect{0, 0, 51, 32});
+    backButton_->setTitle("   返回", UIControl::normal);
+    backButton_->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
+    if (const auto image = UIImage::imageNamed("btn_qnReturn_Bg"))
+        backButton_->setBackgroundImage(image->stretchableImageWithLeftCapWidth(18, 15), UIControl::normal);
+    backButton_->addTarget(
+        this,
+        [weak](UIControl&) {
+            if (auto screen = weak.lock()) screen->backToRootViewController();
+        },
+        UIControl::touchUpInside);
+    navigationItem().setLeftBarButtonItem(std::make_shared<UIBarButtonItem>(backButton_));
+
+    auto titleView = std::make_shared<UIView>(Rect{0, 0, 200, 44});
+    titleNameLabel_ = std::make_shared<UILabel>(Rect{0, 12, 200, 19});
+    titleNameLabel_->setTextColor(UIColor::white(1));
+    titleNameLabel_->setFont(UIFont::boldSystemFontOfSize(18));
+    titleNameLabel_->setTextAlignment(UITextAlignment::center);
+    titleNameLabel_->setBackgroundColor(std::nullopt);
+    titleView->addSubview(titleNameLabel_);
+    navigationItem().setTitleView(titleView);
+
+    btnShowMenu_ = std::make_shared<UIButton>(Rect{0, 0, 44, 32});
+    btnShowMenu_->setImage(UIImage::imageNamed("btn_qnArrowDown.png"), UIControl::normal);
+    btnShowMenu_->setImage(UIImage::imageNamed("btn_qnArrowUp.png"), UIControl::selected);
+    btnShowMenu_->addTarget(
+        this,
+        [weak](UIControl&) {
+            if (auto screen = weak.lock()) screen->selectTopMenuBottom();
+        },
+        UIControl::touchUpInside);
+    navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>(btnShowMenu_));
+}
+
+void HVUIGroupChatDetailController::buildTabStrip() {
+    std::weak_ptr<HVUIGroupChatDetailController> weak = self();
+    toolbar_ = std::make_shared<UIView>(Rect{0, 0, 320, kToolbarHeight});
+    auto background = std::make_shared<UIImageView>(Rect{0, 0, 320, kToolbarHeight});
+    background->setImage(UIImage::imageNamed("top_tab_bg"));
+    toolbar_->addSubview(background);
+    groupSegment_ = std::make_shared<UISegmentedControl>(std::vector<std::string>{"对话", "文件", "公告", "成员"},
+                                                         Rect{7, 7, 306, 30});
+    groupSegment_->setSelectedSegmentIndex(kTabChat);
+    groupSegment_->addTarget(
+        this,
+        [weak](UIControl&) {
+            if (auto screen = weak.lock()) screen->segmentedChange();
+        },
+        UIControl::valueChanged);
+    toolbar_->addSubview(groupSegment_);
+    broadBadgeView_ = UIBadgeView::create(Rect{220, 16, 0, 0});
+    broadBadgeView_->textlbl()->setFont(UIFont::boldSystemFontOfSize(9));
+    toolbar_->addSubview(broadBadgeView_);
+    view()->addSubview(toolbar_);
+}
+
+void HVUIGroupChatDetailController::buildMemberList() {
+    const Size size = view()->bounds().size;
+    memberTableView_ = std::make_shared<HVUIGroupMemberListTableView>(
+        Rect{0, kToolbarHeight, size.width, size.height - kMemberBarHeight - kToolbarHeight},
+        std::static_pointer_cast<HVUIGroupMemberListDelegate>(self()));
+    memberTableView_->setSearchModeOffset(-kToolbarHeight);
+    memberTableView_->setSeparatorStyle(UITableView::SeparatorStyle::singleLine);
+    memberTableView_->setBackgroundColor(UIColor::white(1));
+    memberTableView_->setTag(kMemberListTag);
+    memberTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    memberTableView_->setHidden(true);
+    view()->addSubview(memberTableView_);
+    std::weak_ptr<HVUIGroupMemberListTableView> list = memberTableView_;
+    HVNotificationCenter::addObserver(
+        memberTableView_.get(),
+        [list](const Notification& notification) {
+            if (auto members = list.lock()) members->refreshMember(notification);
+        },
+        HVMessageGroupBuzManager::kMsgGroupMember);
+}
+
+void HVUIGroupChatDetailController::buildLoadingView() {
+    loadingView_ = std::make_shared<UIView>(Rect{0, kToolbarHeight, 320, 44});
+    loadingView_->setBackgroundColor(std::nullopt);
+    auto spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorView::Style::gray);
+    spinner->setFrame(Rect{90, 10, 24, 24});
+    spinner->startAnimating();
+    loadingView_->addSubview(spinner);
+    auto label = std::make_shared<UILabel>(Rect{84, 12, 160, 20});
+    label->setTextColor(UIColor::gray());
+    label->setFont(UIFont::systemFontOfSize(15));
+    label->setTextAlignment(UITextAlignment::center);
+    label->setBackgroundColor(std::nullopt);
+    label->setText(kLoadingText);
+    loadingView_->addSubview(label);
+    view()->addSubview(loadingView_);
+}
+
+void HVUIGroupChatDetailController::stopLoading() {
+    if (!loadingView_ || loadingView_->isHidden()) return;
+    UIView::beginAnimations("hidden");
+    UIView::setAnimationDuration(1.0);
+    loadingView_->setHidden(true);
+    UIView::commitAnimations();
+}
+
+void HVUIGroupChatDetailController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    observeKeyboard();
+    std::weak_ptr<UIViewController> weak = weak_from_this();
+    HVNotificationCenter::addObserver(
+        &keyboardObserver_,
+        [weak](const Notification& notification) {
+            const auto copy = notification.clone();
+            HVNotificationCenter::performBlockOnMainThead([weak, copy] {
+                if (auto screen = std::static_pointer_cast<HVUIGroupChatDetailController>(weak.lock()))
+                    screen->createNoticeResponds(*copy);
+            });
+        },
+        HVActivityRequest::kCreate);
+    if (broadBoadView_ && broadBoadView_->needRefreshWhenAppear()) queryNoJoinActivity();
+}
+
+void HVUIGroupChatDetailController::viewWillDisappear(bool animated) {
+    UIViewController::viewWillDisappear(animated);
+    stopObservingKeyboard();
+    HVNotificationCenter::removeObserver(&keyboardObserver_);
+    AudioPlayer::getInstance()->stopPlay();
+}
+
+void HVUIGroupChatDetailController::backToRootViewController() {
+    const auto navigation = navigationController();
+    if (!navigation) return;
+    for (const auto& controller : navigation->viewControllers()) {
+        if (std::dynamic_pointer_cast<GroupListViewController>(controller)) {
+            navigation->popToViewController(*controller, true);
+            return;
+        }
+    }
+    navigation->popToRootViewControllerAnimated(true);
+}
+
+void HVUIGroupChatDetailController::segmentedChange() {
+    closeKeyboard();
+    const int tab = groupSegment_->selectedSegmentIndex();
+    detailTableView_->setHidden(tab != kTabChat);
+    msgTextField_->setHidden(tab != kTabChat);
+    fileListTableView_->setHidden(tab != kTabFiles);
+    broadBoadView_->setHidden(tab != kTabBoard);
+    memberTableView_->setHidden(tab != kTabMembers);
+    memberToolbarView_->setHidden(tab != kTabMembers);
+    if (tab == kTabBoard) broadBoadView_->refreshContent();
+}
+
+bool HVUIGroupChatDetailController::isChatTab() const {
+    return groupSegment_ && groupSegment_->selectedSegmentIndex() == kTabChat;
+}
+
+void HVUIGroupChatDetailController::startWaiting() {
+    if (!waitingView_->superview()) view()->addSubview(waitingView_);
+    waitingView_->start();
+}
+
+void HVUIGroupChatDetailController::stopWaiting() { waitingView_->stop(); }
+
+// Notifications ---------------------------------------------------------------------------------
+
+std::optional<DialogId> HVUIGroupChatDetailController::dialog() const {
+    if (!msgGroup_ || !msgGroup_->msgGroupID) return std::nullopt;
+    return DialogId::group(*msgGroup_->msgGroupID);
+}
+
+bool HVUIGroupChatDetailController::isOwnDialog(const Notification& notification) const {
+    const auto posted = notificationField<std::string>(notification, "dialogid");
+    const auto own = dialog();
+    return posted && own && *posted == own->text();
+}
+
+bool HVUIGroupChatDetailController::isOwnGroup(const Notification& notification) const {
+    const auto group = notificationField<int64_t>(notification, "groupid");
+    return group && msgGroup_ && msgGroup_->msgGroupID && *group == *msgGroup_->msgGroupID;
+}
+
+void HVUIGroupChatDetailController::observeNotifications() {
+    using Handler = void (HVUIGroupChatDetailController::*)(const Notification&);
+    // The dialog is compared where the notification is posted; the work runs on the main thread,
+    // and only while the screen is still there.
+    const auto on = [this](const char* name, Handler handler, bool onlyOwnDialog) {
+        HVNotificationCenter::addObserver(
+            this,
+            [this, handler, onlyOwnDialog](const Notification& notification) {
+                if (onlyOwnDialog && !isOwnDialog(notification)) return;
+                std::weak_ptr<UIViewController> weak = weak_from_this();
+                const auto copy = notification.clone();
+                HVNotificationCenter::performBlockOnMainThead([weak, handler, copy] {
+                    if (auto screen = std::static_pointer_cast<HVUIGroupChatDetailController>(weak.lock()))
+                        ((*screen).*handler)(*copy);
+                });
+            },
+            name);
+    };
+    on(HVUserMessageBuzManager::kCurrentMessage, &HVUIGroupChatDetailController::refreshMessages, true);
+    on(HVUserMessageBuzManager::kHistoryMessage, &HVUIGroupChatDetailController::historyMessageResp, true);
+    on(HVMessageGroupBuzManager::kMsgGroupUpdate, &HVUIGroupChatDetailController::refreshGroupResp, false);
+    on(HVMessageGroupBuzManager::kMsgGroupMember, &HVUIGroupChatDetailController::refreshGroupResp, false);
+    on(HVUserMessageBuzManager::kMessageDelete, &HVUIGroupChatDetailController::deleteMessageResponds, false);
+    on(HVMessageGroupBuzManager::kMsgGroupDismiss, &HVUIGroupChatDetailController::dismissGroupResp, false);
+    on(HVMessageGroupBuzManager::kMsgGroupExit, &HVUIGroupChatDetailController::exitGroupResp, false);
+    on(QunManager::kRemoveMember, &HVUIGroupChatDetailController::removeMemberResponds, false);
+    on(HVActivityRequest::kQueryUnjoined, &HVUIGroupChatDetailController::queryNoJoinActivityResp, false);
+    if (HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) {
+        on(HVAudioConferenceRequest::kUpdate, &HVUIGroupChatDetailController::refreshConference, false);
+        on(HVAudioConferenceRequest::kListUpdate, &HVUIGroupChatDetailController::refreshConferenceList, false);
+        on(HVAudioConferenceRequest::kEvent, &HVUIGroupChatDetailController::dealWithConferenceEvent, false);
+    }
+}
+
+}  // namespace quenta

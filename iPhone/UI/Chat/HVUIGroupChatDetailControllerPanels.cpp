@@ -1,0 +1,368 @@
+// The keyboard, the face panel and the function panel of the group conversation screen, and the
+// two layouts they move the input bar, the table and the tab strip between.
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
+
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+
+#include <any>
+#include <cmath>
+
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIScrollView.h"
+#include "Platform/UIKit/UISegmentedControl.h"
+#include "iPhone/UI/Chat/RQFaceData.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
+#include "iPhone/UI/CustomUIkit/NewPageControl.h"
+#include "iPhone/UI/Frame/Palette.h"
+
+namespace quenta {
+
+namespace {
+constexpr int kFirstFaceTag = 1001;
+constexpr int kLastFaceTag = 1089;
+constexpr int kFacesOnFirstPage = 21;
+constexpr int kFacesOffered = 40;
+constexpr int kFacesPerRow = 7;
+constexpr double kFaceWidth = 45.7;
+constexpr double kFaceRowHeight = 38;
+
+AffineTransform up(const UIView& panel) { return AffineTransform::translation(0, -panel.frame().size.height); }
+bool isUp(const UIView& panel) { return !(panel.transform() == AffineTransform::identity()); }
+
+std::shared_ptr<UIView> makePanel(const UIView& owner, UIColor colour) {
+    const Size size = owner.bounds().size;
+    auto panel = std::make_shared<UIView>(Rect{0, size.height, 320, HVUIGroupChatDetailController::kPanelHeight});
+    panel->setBackgroundColor(colour);
+    panel->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleTopMargin);
+    return panel;
+}
+}  // namespace
+
+// Layouts ---------------------------------------------------------------------------------------
+
+void HVUIGroupChatDetailController::adjuctToEditMode(double top, double duration) {
+    UIView::animateWithDuration(duration, 0, 0, [&] {
+        Rect bar = msgTextField_->frame();
+        bar.origin.y = top - bar.size.height;
+        msgTextField_->setFrame(bar);
+        Rect table = detailTableView_->frame();
+        table.size.width = view()->bounds().size.width;
+        table.size.height = bar.origin.y - table.origin.y;
+        detailTableView_->setFrame(table);
+        faceView_->setTransform(AffineTransform::identity());
+        menuView_->setTransform(AffineTransform::identity());
+    });
+    inputMode_ = false;
+}
+
+void HVUIGroupChatDetailController::adjuctToViewModeWithDuration(double duration) {
+    const Size size = view()->bounds().size;
+    const double barHeight = msgTextField_->frame().size.height;
+    const double top = toolbar_->frame().origin.y + toolbar_->frame().size.height;
+    const Rect table{0, top, size.width, size.height - barHeight - top};
+    UIView::animateWithDuration(duration, 0, 0, [&] {
+        detailTableView_->setFrame(table);
+        faceView_->setTransform(AffineTransform::identity());
+        menuView_->setTransform(AffineTransform::identity());
+        setNoticeSwitchSelected(false);
+        msgTextField_->setFrame(Rect{0, table.origin.y + table.size.height, size.width, barHeight});
+    });
+    inputMode_ = false;
+}
+
+void HVUIGroupChatDetailController::showToolbarView(bool show) {
+    UIView::animateWithDuration(kPanelSeconds, 0, 0, [&] {
+        Rect strip = toolbar_->frame();
+        Rect table = detailTableView_->frame();
+        const double barTop = msgTextField_->frame().origin.y;
+        if (show && !toolbar_->isHidden()) {
+            strip.origin.y = 0;
+            table.origin.y = strip.size.height;
+            table.size.height = barTop - strip.size.height;
+        } else {
+            strip.origin.y = -strip.size.height;
+            table.origin.y = 0;
+            table.size.height = barTop;
+        }
+        toolbar_->setFrame(strip);
+        detailTableView_->setFrame(table);
+        if (conferenceTips_) {
+            Rect tips = conferenceTips_->frame();
+            tips.origin.y = strip.origin.y + strip.size.height;
+            conferenceTips_->setFrame(tips);
+        }
+    });
+}
+
+void HVUIGroupChatDetailController::closeKeyboard() {
+    showToolbarView(true);
+    showTopMenu(false);
+    resignInput();
+    adjuctToViewModeWithDuration(kPanelSeconds);
+}
+
+// Keyboard --------------------------------------------------------------------------------------
+
+void HVUIGroupChatDetailController::observeKeyboard() {
+    std::weak_ptr<UIViewController> weak = weak_from_this();
+    auto& center = NotificationCenter::defaultCenter();
+    center.addObserver(&keyboardObserver_, UIKeyboardWillShowNotification, [weak](const Notification& notification) {
+        if (auto screen = std::static_pointer_cast<HVUIGroupChatDetailController>(weak.lock()))
+            screen->keyboardWillShow(notification);
+    });
+    center.addObserver(&keyboardObserver_, UIKeyboardWillHideNotification, [weak](const Notification& notification) {
+        if (auto screen = std::static_pointer_cast<HVUIGroupChatDetailController>(weak.lock()))
+            screen->keyboardWillHide(notification);
+    });
+}
+
+void HVUIGroupChatDetailController::stopObservingKeyboard() {
+    NotificationCenter::defaultCenter().removeObserver(&keyboardObserver_);
+}
+
+namespace {
+double keyboardDuration(const Notification& notification) {
+    const auto found = notification.userInfo().find(UIKeyboardAnimationDurationUserInfoKey);
+    const double* seconds = found == notification.userInfo().end() ? nullptr : std::any_cast<double>(&found->second);
+    return seconds ? *seconds : UIKeyboard::kAnimationDuration;
+}
+}  // namespace
+
+void HVUIGroupChatDetailController::keyboardWillShow(const Notification& notification) {
+    if (!isChatTab()) return;
+    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
+    const Rect* onScreen = found == notification.userInfo().end() ? nullptr : std::any_cast<Rect>(&found->second);
+    if (!onScreen) return;
+    const Rect keyboard = view()->convertRectFromView(*onScreen, nullptr).value_or(*onScreen);
+    adjuctToEditMode(keyboard.origin.y, keyboardDuration(notification));
+    autoLocalizePosition();
+    showToolbarView(false);
+}
+
+void HVUIGroupChatDetailController::keyboardWillHide(const Notification& notification) {
+    if (inputMode_) {
+        inputMode_ = false;
+        return;
+    }
+    adjuctToViewModeWithDuration(keyboardDuration(notification));
+}
+
+// Panels ----------------------------------------------------------------------------------------
+
+void HVUIGroupChatDetailController::pushFaceView() {
+    if (!isChatTab()) return;
+    if (!isUp(*faceView_)) {
+        resignInput();
+        adjuctToEditMode(view()->bounds().size.height - faceView_->frame().size.height, kPanelSeconds);
+        UIView::animateWithDuration(kPanelSeconds, 0, 0, [&] { faceView_->setTransform(up(*faceView_)); });
+        showToolbarView(false);
+    } else {
+        becomeInput();
+        UIView::animateWithDuration(kPanelSeconds, 0, 0, [&] { faceView_->setTransform(AffineTransform::identity()); });
+    }
+    autoLocalizePosition();
+    inputMode_ = true;
+}
+
+void HVUIGroupChatDetailController::showMenu(UIButton& noticeButton) {
+    if (!isChatTab()) return;
+    noticeButton.setSelected(!noticeButton.isSelected());
+    if (!isUp(*menuView_)) {
+        inputMode_ = true;
+        resignInput();
+        adjuctToEditMode(view()->bounds().size.height - menuView_->frame().size.height, kPanelSeconds);
+        // The writing layout clears the mode; the keyboard's going away must still be ignored.
+        inputMode_ = true;
+        UIView::animateWithDuration(kPanelSeconds, 0, UIView::beginFromCurrentState,
+                                    [&] { menuView_->setTransform(up(*menuView_)); });
+        showToolbarView(false);
+    } else {
+        closeKeyboard();
+    }
+    autoLocalizePosition();
+}
+
+void HVUIGroupChatDetailController::clickFaceBtn(UIButton& face) {
+    const int tag = face.tag();
+    if (tag < kFirstFaceTag || tag > kLastFaceTag) return;
+    // Tags past the table's faces have no text: nothing is inserted.
+    if (const auto text = RQFaceData::getInstance()->getTextFromIndex(tag - kFirstFaceTag)) insertIntoInput(*text);
+    becomeInput();
+}
+
+void HVUIGroupChatDetailController::richTextViewHeightChanged(double height) {
+    const Rect bar = msgTextField_->frame();
+    Rect table = detailTableView_->frame();
+    table.size.width = view()->bounds().size.width;
+    table.size.height = bar.origin.y + bar.size.height - height - table.origin.y;
+    detailTableView_->setFrame(table);
+    autoLocalizePosition();
+}
+
+void HVUIGroupChatDetailController::changePage() {
+    const double width = myScrollView_->frame().size.width;
+    myScrollView_->scrollRectToVisible(
+        Rect{width * myPageControl_->currentPage(), 0, width, myScrollView_->frame().size.height}, true);
+}
+
+void HVUIGroupChatDetailController::followFacePage() {
+    const double width = myScrollView_->frame().size.width;
+    const int page = static_cast<int>(std::floor((myScrollView_->contentOffset().x - width / 2) / width)) + 1;
+    myPageControl_->setCurrentPage(page);
+}
+
+// Building --------------------------------------------------------------------------------------
+
+void HVUIGroupChatDetailController::buildFacePanel() {
+    std::weak_ptr<HVUIGroupChatDetailController> weak = self();
+    faceView_ = makePanel(*view(), UIColor::white(1));
+    view()->addSubview(faceView_);
+    const double width = faceView_->frame().size.width;
+    myScrollView_ = std::make_shared<UIScrollView>(Rect{0, 24, width, 192});
+    myScrollView_->setPagingEnabled(true);
+    myScrollView_->setContentSize({2 * width, 1});
+    myScrollView_->setShowsHorizontalScrollIndicator(false);
+    myScrollView_->setShowsVerticalScrollIndicator(false);
+    myScrollView_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(self()));
+    myPageControl_ = std::make_shared<NewPageControl>(Rect{0, 0, width, 24});
+    myPageControl_->setBackgroundColor(std::nullopt);
+    myPageControl_->setNumberOfPages(2);
+    myPageControl_->setCurrentPage(0);
+    myPageControl_->setImagePageStateHighlighted(UIImage::imageNamed("pageControlStateHighlighted.png"));
+    myPageControl_->setImagePageStateNormal(UIImage::imageNamed("pageControlStateNormal.png"));
+    myPageControl_->addTarget(
+        this,
+        [weak](UIControl&) {
+            if (auto screen = weak.lock()) screen->changePage();
+        },
+        UIControl::valueChanged);
+
+    const auto faces = RQFaceData::getInstance();
+    for (int page = 0; page < 2; ++page) {
+        auto sheet = std::make_shared<UIView>(Rect{width * page, 0, width, 192});
+        sheet->setBackgroundColor(UIColor::white(1));
+        const int first = page == 0 ? 0 : kFacesOnFirstPage;
+        const int last = page == 0 ? kFacesOnFirstPage : kFacesOffered;
+        for (int face = first; face < last; ++face) {
+            const int i = face - first;
+            auto button = std::make_shared<UIButton>(
+                Rect{kFaceWidth * (i % kFacesPerRow), kFaceRowHeight * (i / kFacesPerRow) - 6, kFaceWidth, 47});
+            button->setImage(faces->getImageFromIndex(face), UIControl::normal);
+            button->setTag(kFirstFaceTag + face);
+            button->addTarget(
+                this,
+                [weak](UIControl& sender) {
+                    if (auto screen = weak.lock()) screen->clickFaceBtn(static_cast<UIButton&>(sender));
+                },
+                UIControl::touchUpInside);
+            sheet->addSubview(button);
+        }
+        myScrollView_->addSubview(sheet);
+    }
+    faceView_->addSubview(myPageControl_);
+    faceView_->addSubview(myScrollView_);
+
+    struct Source {
+        double x;
+        int tag;
+        const char* title;
+        const char* image;
+        const char* held;
+    };
+    static constexpr Source kSources[] = {{0, 98, nullptr, "buttonSelectPic.png", "buttonSelectPicHold.png"},
+                                          {80, 99, nullptr, "buttonTakePhoto.png", "buttonTakePhotoHold.png"},
+                                          {160, 96, "文档", "buttonFold.png", "buttonFoldHold.png"},
+                                          {240, 97, "位置", "buttonPosition.png", "buttonPositionHold.png"}};
+    for (const auto& source : kSources) {
+        auto button = std::make_shared<UIButton>(Rect{source.x, 142, 80, 74});
+        button->setTag(source.tag);
+        if (source.title) button->setTitle(source.title, UIControl::normal);
+        button->setImage(UIImage::imageNamed(source.image), UIControl::normal);
+        button->setImage(UIImage::imageNamed(source.held), UIControl::highlighted);
+        button->addTarget(
+            this,
+            [weak](UIControl& sender) {
+                if (auto screen = weak.lock()) screen->gotoSelectImgWithType(static_cast<UIButton&>(sender));
+            },
+            UIControl::touchUpInside);
+        faceView_->addSubview(button);
+    }
+}
+
+void HVUIGroupChatDetailController::buildFunctionPanel() {
+    std::weak_ptr<HVUIGroupChatDetailController> weak = self();
+    menuView_ = makePanel(*view(), Palette::rgb(214, 219, 220));
+    view()->addSubview(menuView_);
+    using Entry = void (HVUIGroupChatDetailController::*)();
+    struct Item {
+        Rect button;
+        const char* image;
+        Rect label;
+        const char* title;
+        Entry entry;
+    };
+    const Item items[] = {
+        {{23, 26, 36, 36},
+         "top_btn_notice",
+         {23, 78, 36, 12},
+         "通知",
+         &HVUIGroupChatDetailController::gotoNoticeController},
+        {{103, 26, 38, 38},
+         "top_btn_voting",
+         {103, 78, 36, 12},
+         "投票",
+         &HVUIGroupChatDetailController::gotoQuestionController},
+        {{183, 26, 38, 38},
+         "top_btn_activity",
+         {163, 78, 72, 12},
+         "活动报名",
+         &HVUIGroupChatDetailController::gotoActivityController},
+        {{263, 26, 38, 38},
+         "top_btn_Investigation",
+         {263, 78, 36, 12},
+         "调查",
+         &HVUIGroupChatDetailController::gotoSurveyController},
+    };
+    for (const auto& item : items) {
+        auto button = std::make_shared<UIButton>(item.button);
+        const auto image = UIImage::imageNamed(item.image);
+        button->setImage(image, UIControl::normal);
+        button->setImage(image, UIControl::highlighted);
+        button->addTarget(
+            this,
+            [weak, entry = item.entry](UIControl&) {
+                if (auto screen = weak.lock()) ((*screen).*entry)();
+            },
+            UIControl::touchUpInside);
+        menuView_->addSubview(button);
+        auto label = std::make_shared<UILabel>(item.label);
+        label->setText(item.title);
+        label->setFont(UIFont::systemFontOfSize(11));
+        label->setTextColor(Palette::rgb(86, 92, 101));
+        label->setTextAlignment(UITextAlignment::center);
+        label->setBackgroundColor(std::nullopt);
+        menuView_->addSubview(label);
+    }
+    auto append = std::make_shared<UIButton>(Rect{23, 106, 38, 38});
+    append->setImage(UIImage::imageNamed("top_btn_append"), UIControl::normal);
+    append->setImage(UIImage::imageNamed("top_btn_append"), UIControl::highlighted);
+    menuView_->addSubview(append);
+    auto line = std::make_shared<UIView>(Rect{0, 166, 320, 1});
+    line->setBackgroundColor(Palette::rgb(185, 190, 191, 0.3));
+    menuView_->addSubview(line);
+    auto caption = std::make_shared<UILabel>(Rect{0, 186, 320, 12});
+    caption->setText("不在线成员以短信送达");
+    caption->setFont(UIFont::systemFontOfSize(12));
+    caption->setTextColor(Palette::rgb(146, 150, 151));
+    caption->setTextAlignment(UITextAlignment::center);
+    caption->setBackgroundColor(std::nullopt);
+    menuView_->addSubview(caption);
+}
+
+}  // namespace quenta

@@ -1,0 +1,141 @@
+// Sending from the group conversation screen: what the input bar holds, a new copy of a message,
+// forwarding, and what arrives with the screen (a shared document, a forwarded message).
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
+
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/UserMessageManager.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ModalAlert.h"
+#include "Core/Utils/UIBlockAlertView.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/SecondsDuration.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UITabBarController.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
+
+namespace quenta {
+
+namespace {
+constexpr int64_t kGroupMessage = 2;
+constexpr int64_t kSentByUser = 1;
+constexpr int64_t kSending = 1;
+constexpr int kConversationTab = 0;
+}  // namespace
+
+std::shared_ptr<HVModelMessage> HVUIGroupChatDetailController::outgoingMessage(const std::string& text) const {
+    auto message = std::make_shared<HVModelMessage>();
+    const std::string self = HVSettings::getInstance()->loginMobileNumber();
+    message->groupID = msgGroup_->msgGroupID;
+    message->address = self;
+    message->selfMobile = self;
+    message->readed = 0;
+    message->flags = kSentByUser;
+    message->state = kSending;
+    message->date = CoreUtils::getLongFormatWithNowDate();
+    message->msgText = text;
+    message->contentType = 0;
+    message->category = 0;
+    message->messageType = kGroupMessage;
+    message->dialogId = msgGroup_->converDialogID;
+    return message;
+}
+
+void HVUIGroupChatDetailController::sendmessage() {
+    if (!isSignedIn()) {
+        ModalAlert::say(kOfflineSend);
+        return;
+    }
+    autoLocalizePosition();
+    // Everything the bar holds is read here, on the main thread; only the building goes off it.
+    auto message = outgoingMessage(inputText());
+    const auto file = inputFile();
+    const auto picture = file ? std::nullopt : inputPicture();
+    if (file) {
+        message->attachResID = file->resID();
+        message->attachmentName = file->resName();
+        message->mimeType = file->resMimeType();
+        message->contentType = 1;
+    }
+    std::weak_ptr<UIViewController> weak = weak_from_this();
+    Dispatch::globalQueue().async([weak, message, picture] {
+        if (picture) {
+            message->attachResID = CoreUtils::writeImageToLocalWithData(*picture);
+            message->mimeType = "image/jpeg";
+            message->contentType = 1;
+        }
+        HVUserMessageBuzManager().addMessage(message, 1);
+        RunLoop::main().post([weak, message] {
+            if (auto screen = std::static_pointer_cast<HVUIGroupChatDetailController>(weak.lock())) {
+                screen->clearInput();
+                screen->sendHVMessageToSever(message);
+            } else {
+                UserMessageManager::getInstance().sendInstantMsg(message);
+            }
+        });
+    });
+}
+
+void HVUIGroupChatDetailController::sendHVMessageToSever(const std::shared_ptr<HVModelMessage>& message) {
+    setBroadcastMode(false);
+    autoLocalizePosition();
+    message->dialogId = msgGroup_->converDialogID;
+    message->flags = kSentByUser;
+    message->state = kSending;
+    message->date = CoreUtils::getLongFormatWithNowDate();
+    Dispatch::globalQueue().async([message] { UserMessageManager::getInstance().sendInstantMsg(message); });
+}
+
+void HVUIGroupChatDetailController::resendMsg(const std::shared_ptr<HVChatData>& data) {
+    if (!data || !msgGroup_) return;
+    auto message = outgoingMessage(data->msgText);
+    message->attachmentName = data->attachementResName;
+    message->mimeType = data->mimeType;
+    message->contentType = data->contentType;
+    message->category = data->category;
+    message->refId = data->refId;
+    if (!data->attachementResID.empty()) message->attachResID = data->attachementResID;
+    // A copy with nothing to send would stay "sending" for ever: it is not made.
+    if (data->attachementResID.empty() && data->msgText.empty()) return;
+    HVUserMessageBuzManager().addMessage(message, 1);
+    sendHVMessageToSever(message);
+}
+
+void HVUIGroupChatDetailController::dispatchMsg(const std::shared_ptr<HVChatData>& data) {
+    const auto window = UIWindow::keyWindow();
+    const auto tabs = window ? std::dynamic_pointer_cast<UITabBarController>(window->rootViewController()) : nullptr;
+    if (!tabs || tabs->viewControllers().empty()) return;
+    // The chooser opens on the conversation tab, which is brought forward so that it is seen.
+    tabs->setSelectedIndex(kConversationTab);
+    const auto navigation = std::dynamic_pointer_cast<UINavigationController>(tabs->viewControllers().front());
+    if (!navigation) return;
+    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
+    if (data) chooser->record("chatData", data->msgText);
+    chooser->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(chooser, true);
+}
+
+void HVUIGroupChatDetailController::autoSendMessage() {
+    if (resInfo_ && resInfo_->resID() && !resInfo_->resID()->empty()) {
+        autoLocalizePosition();
+        attachDocument(*resInfo_);
+        becomeInput();
+        return;
+    }
+    if (!chatData_) return;
+    std::weak_ptr<UIViewController> weak = weak_from_this();
+    UIBlockAlertView::confirm(kForwardQuestion, [weak](bool confirmed) {
+        if (!confirmed) return;
+        RunLoop::main().postAfter(secondsDuration(kForwardDelaySeconds), [weak] {
+            if (auto screen = std::static_pointer_cast<HVUIGroupChatDetailController>(weak.lock()))
+                screen->resendMsg(screen->chatData_);
+        });
+    });
+}
+
+}  // namespace quenta

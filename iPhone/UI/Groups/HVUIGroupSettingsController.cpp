@@ -1,0 +1,7 @@
+#include "iPhone/UI/Groups/HVUIGroupSettingsController.h"
+
+namespace quenta {
+
+HVUIGroupSettingsController::HVUIGroupSettingsController() : StandInViewController("群设置") {}
+
+}  // namespace quenta

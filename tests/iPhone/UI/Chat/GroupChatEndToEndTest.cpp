@@ -1,0 +1,128 @@
+// Two members of a group against the local service: what one sends from the window's screen, the
+// other's screen shows once, in order, with the sender and the state; a failed send shows its mark
+// and goes again as a new copy.
+#include <gtest/gtest.h>
+
+#include "Core/Model/HVModelDocument.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/UIImage.h"
+#include "iPhone/UI/Chat/HVChatCellView.h"
+#include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "tests/iPhone/UI/Chat/GroupChatFixture.h"
+
+namespace quenta::test {
+namespace {
+
+constexpr uint32_t kSendMessage = 5101;
+
+class GroupChatEndToEndTest : public GroupChatFixture {
+protected:
+    // A document of the user's document cache, as the document chooser hands it to the bar.
+    static HVModelDocument storedDocument(const std::string& name, const std::string& mime,
+                                          const std::string& content) {
+        HVResourceInfo info;
+        info.setResID(CoreUtils::getUUID());
+        info.setResName(name);
+        info.setResMimeType(mime);
+        CoreUtils::writeToDocFileWithData(ByteView(reinterpret_cast<const uint8_t*>(content.data()), content.size()),
+                                          info);
+        HVModelDocument document;
+        document.documentName = name;
+        document.mimeType = mime;
+        document.resourceId = info.resID();
+        document.showSize = CoreUtils::getDocFileSizeNameWithResInfo(info);
+        return document;
+    }
+    void sendFromBar(HVUIGroupChatDetailController& screen) {
+        const size_t sends = framesOf(kSendMessage);
+        ASSERT_TRUE(driver.tap(*screen.msgTextField()->btnSend()));
+        waitFor([&] { return framesOf(kSendMessage) == sends + 1; }, "the message on its way");
+    }
+    static bool allSent(const HVUIGroupChatDetailController& screen) {
+        for (int row = 0; row < screen.rows().size(); ++row)
+            if (screen.rows().at(row).message->sendState() != SendState::sent) return false;
+        return true;
+    }
+};
+
+TEST_F(GroupChatEndToEndTest, WhatOneMemberSendsFromTheWindowTheOtherSeesOnceInOrderWithSenderAndState) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    auto mine = open(group);
+    auto& bar = *mine->msgTextField();
+
+    driver.typeText(*bar.textViewContent(), "hello team");
+    sendFromBar(*mine);
+    bar.addImageWithData(UIImage::imageWithBitmap(Bitmap(8, 8))->pngData());
+    sendFromBar(*mine);
+    bar.addFile(storedDocument("plan.pdf", "application/pdf", "%PDF-1.4 plan"));
+    sendFromBar(*mine);
+    bar.addFile(storedDocument("hello.amr", "voice", "#!AMR\nvoice"));
+    sendFromBar(*mine);
+    waitFor([&] { return mine->rows().size() == 4 && allSent(*mine); }, "the four answers");
+    EXPECT_TRUE(bar.getSendMsgText().empty());
+    EXPECT_EQ(framesOf(kSendMessage), 4u);
+    for (int row = 0; row < 4; ++row) EXPECT_EQ(mine->rows().at(row).message->chatData->title, "我");
+    navigation->popToRootViewControllerAnimated(false);
+    mine.reset();
+
+    switchTo(kPeer, kPeerPassword);
+    const auto theirs = open(group);
+    waitFor([&] { return theirs->rows().size() == 4; }, "the member's copies");
+    settleBackgroundWork();
+    EXPECT_EQ(theirs->rows().size(), 4);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"hello team", ""}, {"", "image/jpeg"}, {"", "application/pdf"}, {"", "voice"}};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const auto& message = *theirs->rows().at(row).message;
+        EXPECT_EQ(message.msgText.value_or(""), expected[static_cast<size_t>(row)].first);
+        EXPECT_EQ(message.mimeType.value_or(""), expected[static_cast<size_t>(row)].second);
+        EXPECT_EQ(message.address, kMobile);
+        EXPECT_EQ(message.sendState(), SendState::sent);
+        EXPECT_EQ(message.chatData->type, HVChatData::kReceived);
+        EXPECT_EQ(message.chatData->title, "name-" + std::string(kMobile));
+    }
+}
+
+TEST_F(GroupChatEndToEndTest, AFailedSendShowsItsMarkAndGoesAgainAsANewCopy) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const auto screen = open(group);
+    const auto sending = service.handlerOf(kSendMessage);
+    service.on(kSendMessage, service::Script::answerState(1, "发送失败"));
+    driver.typeText(*screen->msgTextField()->textViewContent(), "try this");
+    sendFromBar(*screen);
+    waitFor(
+        [&] { return screen->rows().size() == 1 && screen->rows().at(0).message->sendState() == SendState::failed; },
+        "the refusal");
+    settleBackgroundWork();
+    const auto cell = screen->detailTableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(cell);
+    const auto bubbles = findViews<HVChatCellView>(cell);
+    ASSERT_EQ(bubbles.size(), 1u);
+    EXPECT_FALSE(bubbles[0]->sendStateImageView()->isHidden());
+
+    service.on(kSendMessage, sending);
+    screen->resendMsg(screen->rows().at(0).message->chatData);
+    waitFor([&] { return screen->rows().size() == 2 && screen->rows().at(1).message->sendState() == SendState::sent; },
+            "the new copy's answer");
+    EXPECT_EQ(screen->rows().at(0).message->sendState(), SendState::failed);
+    EXPECT_EQ(texts(*screen), (std::vector<std::string>{"try this", "try this"}));
+}
+
+TEST_F(GroupChatEndToEndTest, OfflineSendingIsRefusedAndKeepsTheText) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const auto screen = open(group);
+    driver.typeText(*screen->msgTextField()->textViewContent(), "later");
+    SessionMaintainer::getInstance()->disConnect();
+    settleBackgroundWork();
+    screen->sendMsg();
+    EXPECT_EQ(alertText(), HVUIGroupChatDetailController::kOfflineSend);
+    EXPECT_EQ(screen->msgTextField()->getSendMsgText(), "later");
+    EXPECT_EQ(screen->rows().size(), 0);
+}
+
+}  // namespace
+}  // namespace quenta::test

@@ -1,0 +1,163 @@
+// The message table of the group conversation screen against the local service: rows, day lines,
+// sender names, receiving by row insertions, history pages and the pull-down.
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Protocol/ProtocalQueryQunMembers.h"
+#include "Core/Protocol/ProtocolConversationQueryPreMsg.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Platform/UIKit/UILabel.h"
+#include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "tests/iPhone/UI/Chat/GroupChatFixture.h"
+
+namespace quenta::test {
+namespace {
+
+constexpr const char* kStrangerMobile = "13900000077";
+constexpr int64_t kDayMillis = 86'400'000;
+
+class GroupChatTableTest : public GroupChatFixture {
+protected:
+    // Counts the cells the screen makes from now on.
+    std::shared_ptr<int> countCells(const HVUIGroupChatDetailController& screen) {
+        auto made = std::make_shared<int>(0);
+        const auto source = screen.detailTableView()->dataSource();
+        source->cellForRowAtIndexPath = [made, original = source->cellForRowAtIndexPath](UITableView& table,
+                                                                                         NSIndexPath path) {
+            ++*made;
+            return original(table, path);
+        };
+        return made;
+    }
+    static std::string dayLineOf(const HVUIGroupChatDetailController& screen, int row) {
+        const auto cell = screen.detailTableView()->cellForRowAtIndexPath({0, row});
+        if (!cell) return "<no cell>";
+        const auto label = std::dynamic_pointer_cast<UILabel>(cell->contentView()->viewWithTag(7001));
+        return label && !label->isHidden() ? label->text() : "";
+    }
+};
+
+TEST_F(GroupChatTableTest, AnEmptyGroupShowsOneEmptySectionAndTheLoadingStripUntilItsFirstMessage) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const size_t historyAsks = framesOf(ProtocolConversationQueryPreMsg::kCode);
+    const auto screen = open(group);
+    auto& table = *screen->detailTableView();
+    EXPECT_EQ(table.numberOfSections(), 1);
+    EXPECT_EQ(table.numberOfRowsInSection(0), 0);
+    EXPECT_EQ(table.tableDelegate()->heightForHeaderInSection(table, 0), 20);
+    ASSERT_TRUE(screen->loadingView());
+    EXPECT_FALSE(screen->loadingView()->isHidden());
+    waitFor([&] { return framesOf(ProtocolConversationQueryPreMsg::kCode) > historyAsks; }, "the first history page");
+    settleBackgroundWork();
+    EXPECT_FALSE(screen->loadingView()->isHidden()) << "an empty answer keeps the strip";
+
+    fromMember(kPeer, group, "first");
+    waitFor([&] { return screen->rows().size() == 1; }, "the first message");
+    EXPECT_TRUE(screen->loadingView()->isHidden());
+    EXPECT_EQ(table.numberOfRowsInSection(0), 1);
+}
+
+TEST_F(GroupChatTableTest, DayLinesNamesAndOneMemberQueryPerUnknownSender) {
+    const int64_t group = makeGroup(kPeer, {kMobile, kThird});
+    const int64_t now = CoreUtils::getLongFormatWithNowDate();
+    const int64_t older = now - 40 * kDayMillis;
+    storeMessage(group, kThird, "old", older);
+    storeMessage(group, kStrangerMobile, "old too", older + 1000);
+    storeMessage(group, kPeer, "yesterday", now - kDayMillis);
+    storeMessage(group, kMobile, "mine", now - 2000);
+    storeMessage(group, kStrangerMobile, "stranger", now - 1000);
+    const size_t queriesBefore = framesOf(ProtocalQueryQunMembers::kCode);
+    const auto screen = open(group);
+    waitFor([&] { return screen->rows().size() == 5; }, "the stored page");
+    settleBackgroundWork();
+
+    const std::string olderDay = CoreUtils::getMonthDayStringWithDateEx(CoreUtils::getDateFormatWithLong(older));
+    const std::vector<std::string> dayTexts = {olderDay, "", "昨天", "今天", ""};
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        screen->detailTableView()->scrollToRowAtIndexPath({0, row}, UITableView::ScrollPosition::middle, false);
+        EXPECT_EQ(dayLineOf(*screen, row), dayTexts[static_cast<size_t>(row)]);
+    }
+    // A member without a name (the creator here) is shown by login name.
+    const std::vector<std::string> titles = {"name-" + std::string(kThird), "陌生人", kPeer, "我", "陌生人"};
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(screen->rows().at(row).message->chatData->title, titles[static_cast<size_t>(row)]);
+    // A row's height holds its day line (20) and, between messages with senders, 0.2.
+    const double bubble1 = screen->rows().at(1).message->chatData->currSize().height;
+    EXPECT_DOUBLE_EQ(screen->rowHeight(1), 0.2 + bubble1);
+    const double bubble2 = screen->rows().at(2).message->chatData->currSize().height;
+    EXPECT_DOUBLE_EQ(screen->rowHeight(2), 0.2 + 20 + bubble2);
+
+    // Rebuilds ask no more for the stranger.
+    fromMember(kPeer, group, "more");
+    waitFor([&] { return screen->rows().size() == 6; }, "the new message");
+    settleBackgroundWork();
+    EXPECT_EQ(framesOf(ProtocalQueryQunMembers::kCode) - queriesBefore, 1u);
+    EXPECT_EQ(screen->memberQueries(), 1);
+}
+
+TEST_F(GroupChatTableTest, NewMessagesAreRowInsertionsAndOtherDialogsAreIgnored) {
+    desk.addAccount(kThird, "third");
+    const int64_t group = makeGroup(kPeer, {kMobile, kThird});
+    const int64_t other = makeGroup(kPeer, {kMobile}, "other");
+    fromMember(kPeer, group, "one");
+    const auto screen = open(group);
+    waitFor([&] { return screen->rows().size() == 1; }, "the first message");
+    settleBackgroundWork();
+    const auto cells = countCells(*screen);
+
+    fromMember(kThird, group, "two");
+    fromMember(kPeer, other, "elsewhere");
+    fromMember(kPeer, group, "three");
+    waitFor([&] { return screen->rows().size() == 3; }, "the two messages");
+    settleBackgroundWork();
+    EXPECT_EQ(texts(*screen), (std::vector<std::string>{"one", "two", "three"}));
+    // Only the new rows were made; the first kept its cell.
+    EXPECT_EQ(*cells, 2);
+    // The table shows the last message.
+    const auto& table = *screen->detailTableView();
+    const Rect last = table.rectForRowAtIndexPath({0, 2});
+    EXPECT_LE(last.origin.y + last.size.height, table.contentOffset().y + table.bounds().size.height);
+}
+
+TEST_F(GroupChatTableTest, AnUntitledGroupIsTitledByItsMembersAndARenameRetitlesAtOnce) {
+    const int64_t group = makeGroup(kPeer, {kMobile}, "");
+    const auto screen = open(group);
+    EXPECT_NE(screen->titleNameLabel()->text().find("name-" + std::string(kMobile)), std::string::npos)
+        << screen->titleNameLabel()->text();
+    groups.renameGroup(group, "renamed");
+    waitFor([&] { return screen->titleNameLabel()->text() == "renamed"; }, "the new title");
+}
+
+TEST_F(GroupChatTableTest, HistoryPagesKeepTheFirstMessageInSightAndThePullDownClosesAfterTwoSeconds) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const int64_t now = CoreUtils::getLongFormatWithNowDate();
+    for (int i = 0; i < 30; ++i) storeMessage(group, kPeer, "m" + std::to_string(i), now - (30 - i) * 1000);
+    const auto screen = open(group);
+    waitFor([&] { return screen->rows().size() == 25; }, "the first page");
+    settleBackgroundWork();
+    EXPECT_EQ(texts(*screen).front(), "m5");
+
+    auto& table = *screen->detailTableView();
+    driver.drag(table, {0, -70});
+    driver.endDrag(table);
+    waitFor([&] { return screen->rows().size() == 30; }, "the older page");
+    settleBackgroundWork();
+    // "m5" is now row 5, 24 points below the top.
+    EXPECT_EQ(texts(*screen)[5], "m5");
+    EXPECT_NEAR(table.rectForRowAtIndexPath({0, 5}).origin.y - table.contentOffset().y, 24, 0.5);
+    EXPECT_TRUE(screen->plrRefreshTableHeaderDataSourceIsLoading(*screen->refreshHeaderView()));
+    advance(std::chrono::milliseconds(1999));
+    loop().runPending();
+    EXPECT_TRUE(screen->plrRefreshTableHeaderDataSourceIsLoading(*screen->refreshHeaderView()));
+    advance(std::chrono::milliseconds(1));
+    loop().runPending();
+    EXPECT_FALSE(screen->plrRefreshTableHeaderDataSourceIsLoading(*screen->refreshHeaderView()));
+}
+
+}  // namespace
+}  // namespace quenta::test
