@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Core/Model/HVModelMessageGroup.h"
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 
 namespace quenta {
 

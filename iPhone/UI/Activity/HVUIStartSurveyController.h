@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 
 namespace quenta {
 

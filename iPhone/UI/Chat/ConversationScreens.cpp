@@ -1,34 +1,46 @@
 #include "iPhone/UI/Chat/ConversationScreens.h"
 
-#include <string>
-
-#include "Core/Model/HVModelMessageGroup.h"
-#include "Core/Model/HVModelPersonalMsgGroup.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UITabBarController.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
+#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 
 namespace quenta::ConversationScreens {
 
 namespace {
-std::shared_ptr<UIViewController> standIn(const char* screen, const std::string& dialogId, const HVResourceInfo& resInfo,
-                                          const std::shared_ptr<HVChatData>& chatData) {
-    auto shown = std::make_shared<StandInViewController>(screen);
-    shown->record("dialogId", dialogId);
-    shown->record("resID", resInfo.resID().value_or(""));
-    shown->record("resName", resInfo.resName().value_or(""));
-    shown->record("chatText", chatData ? chatData->msgText : "");
-    return shown;
+constexpr int kConversationTab = 0;
+
+std::optional<HVResourceInfo> given(const HVResourceInfo& resInfo) {
+    if (!resInfo.resID() || resInfo.resID()->empty()) return std::nullopt;
+    return resInfo;
 }
 }  // namespace
 
 std::shared_ptr<UIViewController> groupChat(const std::shared_ptr<HVModelMessageGroup>& group,
                                             const HVResourceInfo& resInfo, const std::shared_ptr<HVChatData>& chatData) {
-    return standIn("HVUIGroupChatDetailController", group->converDialogID.value_or(""), resInfo, chatData);
+    auto screen = std::make_shared<HVUIGroupChatDetailController>();
+    screen->setMsgGroup(group);
+    screen->setResInfo(given(resInfo));
+    screen->setChatData(chatData);
+    return screen;
 }
 
 std::shared_ptr<UIViewController> singleChat(const std::shared_ptr<HVModelPersonalMsgGroup>& conversation,
                                              const HVResourceInfo& resInfo, const std::shared_ptr<HVChatData>& chatData) {
-    return standIn("HVUISingleChatDetailController", conversation->currMobile.value_or(""), resInfo, chatData);
+    auto screen = std::make_shared<HVUISingleChatDetailController>();
+    screen->setMsgList(conversation);
+    screen->setResInfo(given(resInfo));
+    screen->setChatData(chatData);
+    return screen;
+}
+
+std::shared_ptr<UINavigationController> conversationTab() {
+    const auto window = UIWindow::keyWindow();
+    const auto tabs = window ? std::dynamic_pointer_cast<UITabBarController>(window->rootViewController()) : nullptr;
+    if (!tabs || tabs->viewControllers().empty()) return nullptr;
+    tabs->setSelectedIndex(kConversationTab);
+    return std::dynamic_pointer_cast<UINavigationController>(tabs->viewControllers().front());
 }
 
 }  // namespace quenta::ConversationScreens

@@ -14,12 +14,12 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
+#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
-#include "iPhone/UI/CustomUIkit/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Frame/StandInViewController.h"
 #include "iPhone/UI/Login/HVUIStatusBarView.h"
 #include "iPhone/UI/More/FirstWindow.h"
 #include "iPhone/UI/More/HVUISysMessageViewControllerV2.h"
@@ -33,14 +33,6 @@ constexpr const char* kSystemMessageRefresh = "HVNOTIFY_SYSTEM_MESSAGE_REFRESH";
 constexpr int64_t kMicroblogMode = 11;
 constexpr double kBannerHeight = 47;
 constexpr double kBannerHiddenY = -200;
-
-// The screen of a group conversation.
-// TODO(group screen): the group conversation screen replaces this stand-in once it lands.
-std::shared_ptr<UIViewController> groupChatScreen(const std::shared_ptr<HVModelMessageGroup>& group) {
-    auto screen = std::make_shared<StandInViewController>(group->converGroupName());
-    screen->record("msgGroup", std::to_string(group->msgGroupID.value_or(0)));
-    return screen;
-}
 
 }  // namespace
 
@@ -278,7 +270,9 @@ void GroupListViewController::didSelectRow(UITableView& table, NSIndexPath index
                 microblog->setMsgGroup(entry.group());
                 shown = microblog;
             } else {
-                shown = groupChatScreen(entry.group());
+                auto chat = std::make_shared<HVUIGroupChatDetailController>();
+                chat->setMsgGroup(entry.group());
+                shown = chat;
             }
             break;
     }

@@ -13,7 +13,7 @@
 #include "Platform/UIKit/UIScrollView.h"
 #include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
 #include "iPhone/UI/CustomUIkit/JXBackspaceFriendlyTextView.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectDelegete.h"
+#include "iPhone/UI/CustomUIkit/HVUIDocumentSelectDelegete.h"
 
 namespace quenta {
 

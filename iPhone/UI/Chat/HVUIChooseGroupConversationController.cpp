@@ -22,7 +22,7 @@
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate.h"
+#include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/More/HVMoreTable.h"
 

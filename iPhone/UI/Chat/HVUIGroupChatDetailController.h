@@ -109,6 +109,7 @@ public:
     void setMsgGroup(std::shared_ptr<HVModelMessageGroup> group) { msgGroup_ = std::move(group); }
     void setResInfo(std::optional<HVResourceInfo> info) { resInfo_ = std::move(info); }
     void setChatData(std::shared_ptr<HVChatData> data) { chatData_ = std::move(data); }
+    const std::shared_ptr<HVChatData>& chatData() const { return chatData_; }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -162,6 +163,8 @@ public:
 
     // Actions on a message ----------------------------------------------------------------------
     void favMsg(int64_t serverID);
+    // The SMS delivery state of a sent message, over the group's members.
+    void querySMSSendStatus(int64_t serverID);
     void replyMsg(const std::shared_ptr<HVChatData>& data);
     void addWelcomeMsg(int64_t serverID);
     void showMsgImage(HVUIImageControl& picture);

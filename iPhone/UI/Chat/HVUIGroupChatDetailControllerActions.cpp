@@ -25,6 +25,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Chat/HVUIQuerySmsSendStateViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
@@ -49,6 +50,13 @@ void HVUIGroupChatDetailController::pushHidingTabBar(const std::shared_ptr<UIVie
 
 void HVUIGroupChatDetailController::favMsg(int64_t serverID) {
     HVFavoriteRequest::getInstance().createFavorite(serverID, kFavoriteCategory);
+}
+
+void HVUIGroupChatDetailController::querySMSSendStatus(int64_t serverID) {
+    auto states = std::make_shared<HVUIQuerySmsSendStateViewController>(UITableView::Style::grouped);
+    states->setMsgServerId(serverID);
+    if (memberTableView_) states->makeAllMembersDictionary(memberTableView_->membersMuArray());
+    pushHidingTabBar(states);
 }
 
 std::string HVUIGroupChatDetailController::replyQuote(const HVChatData& data) const {

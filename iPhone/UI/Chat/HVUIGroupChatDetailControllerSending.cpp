@@ -14,9 +14,8 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "Platform/UIKit/UITabBarController.h"
-#include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Chat/ConversationScreens.h"
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 
 namespace quenta {
@@ -25,7 +24,6 @@ namespace {
 constexpr int64_t kGroupMessage = 2;
 constexpr int64_t kSentByUser = 1;
 constexpr int64_t kSending = 1;
-constexpr int kConversationTab = 0;
 }  // namespace
 
 std::shared_ptr<HVModelMessage> HVUIGroupChatDetailController::outgoingMessage(const std::string& text) const {
@@ -107,15 +105,11 @@ void HVUIGroupChatDetailController::resendMsg(const std::shared_ptr<HVChatData>&
 }
 
 void HVUIGroupChatDetailController::dispatchMsg(const std::shared_ptr<HVChatData>& data) {
-    const auto window = UIWindow::keyWindow();
-    const auto tabs = window ? std::dynamic_pointer_cast<UITabBarController>(window->rootViewController()) : nullptr;
-    if (!tabs || tabs->viewControllers().empty()) return;
     // The chooser opens on the conversation tab, which is brought forward so that it is seen.
-    tabs->setSelectedIndex(kConversationTab);
-    const auto navigation = std::dynamic_pointer_cast<UINavigationController>(tabs->viewControllers().front());
+    const auto navigation = ConversationScreens::conversationTab();
     if (!navigation) return;
     auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
-    if (data) chooser->record("chatData", data->msgText);
+    chooser->setChatData(data);
     chooser->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(chooser, true);
 }

@@ -106,6 +106,9 @@ void HVUIGroupChatDetailController::buildMessageTable() {
     bubbleDelegate_->favMsg = [weak](int64_t serverID) {
         if (auto screen = weak.lock()) screen->favMsg(serverID);
     };
+    bubbleDelegate_->querySMSSendStatus = [weak](int64_t serverID) {
+        if (auto screen = weak.lock()) screen->querySMSSendStatus(serverID);
+    };
     bubbleDelegate_->addWelcomeMsg = [weak](int64_t serverID) {
         if (auto screen = weak.lock()) screen->addWelcomeMsg(serverID);
     };

@@ -35,6 +35,7 @@
 #include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVChatTableViewCell.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/ConversationScreens.h"
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/Contacts/MySelfCardViewController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
@@ -45,7 +46,6 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 
@@ -536,13 +536,13 @@ void HVUISingleChatDetailController::resendMsg(const std::shared_ptr<HVChatData>
 }
 
 void HVUISingleChatDetailController::dispatchMsg(const std::shared_ptr<HVChatData>& data) {
-    const auto delegate = HalvoAppDelegate_iPhone::sharedAppDelegate();
-    if (!delegate || !delegate->nvGroup()) return;
-    delegate->selectMessageTab();
+    // The chooser opens on the conversation tab, which is brought forward so that it is seen.
+    const auto navigation = ConversationScreens::conversationTab();
+    if (!navigation) return;
     auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
     chooser->setChatData(data);
     chooser->setHidesBottomBarWhenPushed(true);
-    delegate->nvGroup()->pushViewController(chooser, true);
+    navigation->pushViewController(chooser, true);
 }
 
 void HVUISingleChatDetailController::autoSendMessage() {

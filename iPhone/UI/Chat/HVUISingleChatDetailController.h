@@ -68,6 +68,7 @@ public:
     void setMsgList(std::shared_ptr<HVModelPersonalMsgGroup> conversation) { msgList_ = std::move(conversation); }
     void setResInfo(std::optional<HVResourceInfo> info) { resInfo_ = std::move(info); }
     void setChatData(std::shared_ptr<HVChatData> data) { chatData_ = std::move(data); }
+    const std::shared_ptr<HVChatData>& chatData() const { return chatData_; }
 
     // An 11-character mobile beginning with "1" or a 14-character one beginning with "+861".
     static bool isMobileNumberPeer(const std::string& mobile);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "iPhone/UI/Frame/StandInViewController.h"
+#include "iPhone/UI/Base/StandInViewController.h"
 
 namespace quenta {
 

@@ -3,7 +3,7 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
-#include "iPhone/UI/Chat/RQFaceData.h"
+#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 
 namespace quenta::test {
 

@@ -11,13 +11,14 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
+#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate.h"
-#include "iPhone/UI/Frame/StandInViewController.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
 #include "tools/local-service/DocumentDesk.h"
@@ -77,10 +78,11 @@ protected:
         return text;
     }
     // The conversation screen on top after a choice, checked to stand right above the tab's root.
-    std::shared_ptr<StandInViewController> openedConversation() {
+    template <class Screen>
+    std::shared_ptr<Screen> openedConversation() {
         advance(1s);
         EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the tab's root, then the conversation";
-        auto shown = std::dynamic_pointer_cast<StandInViewController>(topController());
+        auto shown = std::dynamic_pointer_cast<Screen>(topController());
         EXPECT_TRUE(shown && shown->hidesBottomBarWhenPushed());
         return shown;
     }
@@ -127,11 +129,10 @@ TEST_F(HVUIChooseGroupConversationControllerTest, RowsOfferEveryConversationButT
     EXPECT_EQ(topController(), chooser);
 
     ASSERT_TRUE(driver().selectRow(table, {1, rowOf("项目组")}));
-    const auto group = openedConversation();
+    const auto group = openedConversation<HVUIGroupChatDetailController>();
     ASSERT_TRUE(group);
-    EXPECT_EQ(group->title(), "HVUIGroupChatDetailController");
-    EXPECT_EQ(group->given().at("dialogId"), "Qun-501");
-    EXPECT_EQ(group->given().at("chatText"), "转给你");
+    EXPECT_EQ(group->msgGroup()->converDialogID, "Qun-501");
+    EXPECT_EQ(group->chatData(), forwarded);
 }
 
 TEST_F(HVUIChooseGroupConversationControllerTest, OneChosenContactOpensTheOneToOneConversationMadeForThem) {
@@ -142,11 +143,10 @@ TEST_F(HVUIChooseGroupConversationControllerTest, OneChosenContactOpensTheOneToO
     ASSERT_TRUE(contacts);
     ASSERT_EQ(contacts->delegate(), chooser);
     contacts->delegate()->contacterSelectDone({HVModelUniversalContacter::initWithName("王五", kPeer)}, *contacts);
-    const auto single = openedConversation();
+    const auto single = openedConversation<HVUISingleChatDetailController>();
     ASSERT_TRUE(single);
-    EXPECT_EQ(single->title(), "HVUISingleChatDetailController");
-    EXPECT_EQ(single->given().at("dialogId"), kPeer);
-    EXPECT_EQ(single->given().at("chatText"), "转给你");
+    EXPECT_EQ(single->msgList()->currMobile, kPeer);
+    EXPECT_EQ(single->chatData(), forwarded);
     const auto conversations = HVUserMessageBuzManager().getPersonalMsgGroupList();
     ASSERT_EQ(conversations.size(), 1u);
     EXPECT_EQ(conversations[0]->currMobile, kPeer);
@@ -171,9 +171,9 @@ TEST_F(HVUIChooseGroupConversationControllerTest, SeveralChosenContactsLeadThrou
 
     addGroup(601, "新群", 3);
     creation->delegate()->onConversationGroupCreateFinish(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(601));
-    const auto group = openedConversation();
+    const auto group = openedConversation<HVUIGroupChatDetailController>();
     ASSERT_TRUE(group);
-    EXPECT_EQ(group->given().at("dialogId"), "Qun-601");
+    EXPECT_EQ(group->msgGroup()->converDialogID, "Qun-601");
 }
 
 class ChooserDocumentsTest : public HVUIChooseGroupConversationControllerTest {

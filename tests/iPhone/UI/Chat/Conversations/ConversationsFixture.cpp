@@ -1,7 +1,7 @@
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
-#include "iPhone/UI/Chat/RQFaceData.h"
+#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta::test {

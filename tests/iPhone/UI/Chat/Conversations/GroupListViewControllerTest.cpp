@@ -5,6 +5,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
@@ -79,9 +80,9 @@ TEST_F(GroupListViewControllerTest, ATapOpensTheScreenOfTheEntrysKind) {
     const auto microblog = std::dynamic_pointer_cast<HVUIGroupWeiboController>(open("微博群"));
     ASSERT_TRUE(microblog);
     EXPECT_EQ(microblog->given().at("msgGroup"), "11");
-    const auto group = std::dynamic_pointer_cast<StandInViewController>(open("项目组"));
+    const auto group = std::dynamic_pointer_cast<HVUIGroupChatDetailController>(open("项目组"));
     ASSERT_TRUE(group);
-    EXPECT_EQ(group->given().at("msgGroup"), "7");
+    EXPECT_EQ(group->msgGroup()->msgGroupID, 7);
     EXPECT_TRUE(std::dynamic_pointer_cast<HVUISysMessageViewControllerV2>(open("Quenta使")));
 }
 
