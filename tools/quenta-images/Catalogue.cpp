@@ -6,7 +6,7 @@
 #include <iterator>
 #include <utility>
 
-#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Base/Palette.h"
 #include "tools/quenta-images/Illustrations.h"
 #include "tools/quenta-images/Material.h"
 #include "tools/quenta-images/Shapes.h"

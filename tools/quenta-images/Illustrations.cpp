@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <iterator>
 
-#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Base/Palette.h"
 #include "tools/quenta-images/Material.h"
 #include "tools/quenta-images/Shapes.h"
 

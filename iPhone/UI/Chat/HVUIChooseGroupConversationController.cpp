@@ -10,6 +10,7 @@
 #include "Core/Utils/ModalAlert.h"
 #include "Core/Utils/Outcome.h"
 #include "Core/Utils/Utils.h"
+#include "Core/Utils/ScreenUtils.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImage.h"
@@ -159,7 +160,7 @@ void HVUIChooseGroupConversationController::chooseConversation(const Conversatio
 }
 
 void HVUIChooseGroupConversationController::openConversation(const std::shared_ptr<UIViewController>& screen) {
-    const auto navigation = Utils::getCurrentNavControllor();
+    const auto navigation = ScreenUtils::getCurrentNavControllor();
     if (!navigation) return;
     screen->setHidesBottomBarWhenPushed(true);
     navigation->popToRootViewControllerAnimated(false);
@@ -242,7 +243,7 @@ void HVUIChooseGroupConversationController::alertView(UIAlertView&, int32_t) {
     if (const auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(false);
     const auto delegate = std::dynamic_pointer_cast<HalvoAppDelegate>(UIApplication::sharedApplication().delegate());
     if (delegate) delegate->selectSysMessageTab();
-    const auto documentsTab = Utils::getCurrentNavControllor();
+    const auto documentsTab = ScreenUtils::getCurrentNavControllor();
     if (!documentsTab) return;
     auto documents = std::make_shared<HVUIMyDocumentController>();
     documents->setHidesBottomBarWhenPushed(true);

@@ -27,7 +27,7 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
-#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Login/NotificationFields.h"

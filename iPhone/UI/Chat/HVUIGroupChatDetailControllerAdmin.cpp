@@ -27,7 +27,7 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/MenuButton.h"
-#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Groups/HVUIGroupSettingsController.h"

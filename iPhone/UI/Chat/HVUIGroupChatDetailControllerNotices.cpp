@@ -28,7 +28,7 @@
 #include "iPhone/UI/Documents/HVUIAudioConferenceControlViewController.h"
 #include "iPhone/UI/Documents/HVUIAudioConferenceListViewController.h"
 #include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
-#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Login/NotificationFields.h"
 
 namespace quenta {

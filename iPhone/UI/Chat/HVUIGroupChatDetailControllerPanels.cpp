@@ -19,7 +19,7 @@
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/NewPageControl.h"
-#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Base/Palette.h"
 
 namespace quenta {
 

@@ -23,7 +23,7 @@
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
-#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 
 namespace quenta {

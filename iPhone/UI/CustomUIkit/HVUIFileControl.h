@@ -123,7 +123,6 @@ protected:
     // For a subclass that builds its own views instead: the icon view and the download spinner
     // the states show (the chip then has no name, size or progress views).
     void adoptStateViews(std::shared_ptr<UIImageView> iconView, std::shared_ptr<UIActivityIndicatorView> spinner);
-    HVResourceInfo resourceInfo() const;
     bool isInDocumentCache() const;
 
 private:

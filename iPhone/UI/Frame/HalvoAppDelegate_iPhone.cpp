@@ -27,7 +27,7 @@
 #include "iPhone/UI/Frame/HVGuideView.h"
 #include "iPhone/UI/Frame/HVNewcomerGuide.h"
 #include "iPhone/UI/Frame/OpenURLHandler.h"
-#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Frame/PZAppStart.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/Login/HVLogin.h"

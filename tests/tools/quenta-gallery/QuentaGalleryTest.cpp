@@ -17,7 +17,7 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
-#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Base/Palette.h"
 #include "tests/support/QtScreenTest.h"
 #include "tests/support/SignedInStore.h"
 #include "tests/support/TestEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "iPhone/UI/Frame/Palette.h"
+#include "iPhone/UI/Base/Palette.h"
 
 namespace quenta {
 namespace {
