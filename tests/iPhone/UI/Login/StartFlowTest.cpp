@@ -16,6 +16,10 @@
 #include "Platform/UIKit/UIPasteboard.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/TouchRouter.h"
+#include "Platform/UIKit/UINavigationBar.h"
+#include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/Login/HVLogin.h"
@@ -54,6 +58,21 @@ protected:
         driver().typeText(*screen.passwordVerification(), confirmation);
     }
 };
+
+// The window delivers a finger on the navigation bar through the touch router, as a person taps.
+TEST_F(StartFlowTest, AFingerOnTheConfirmButtonOfTheBarAsksTheService) {
+    app->showGetCheckCodeWidow();
+    finishTransition();
+    const auto phone = top<HVGetCheckCode>();
+    ASSERT_TRUE(phone);
+    driver().typeText(*phone->bellInput(), kMobile);
+    const auto bar = phone->navigationController()->navigationBar();
+    const Point at = viewPointOnScreen(bar->rightButtonFrame().center(), *bar);
+    const auto hit = TouchRouter::shared().touchDown(at);
+    TouchRouter::shared().touchUp(at);
+    EXPECT_EQ(hit, bar);
+    EXPECT_FALSE(phone->hvWaiting()->isHidden());
+}
 
 TEST_F(StartFlowTest, ARegisteredMobileSignsInAndOpensTheMainWindowOnTheSecondTab) {
     app->showGetCheckCodeWidow();
