@@ -246,7 +246,8 @@ void comingScreens(Builder& b) {
     b.icon("group_wrap", {12, 12}, "arrow_right", P::kIconMuted);
     b.panel("exitmeeting_bg", {30, 30}, 8, P::kSurface, P::kLine);
     // Bubbles, stretched with caps up to 21 and 26.
-    b.add("qnangel_diabox", {50, 36}, [](QPainter& p, QSizeF s) { Shapes::bubble(p, s, P::kTips, false); });
+    // The system message box: no tail, so the text laid 5 points inside its left edge stays inside.
+    b.add("qnangel_diabox", {50, 36}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 8, P::kTips); });
     b.add("popBg_in", {50, 56}, [](QPainter& p, QSizeF s) { Shapes::bubble(p, s, P::kSurface, false); });
     b.add("popBg_in_highlight", {50, 56}, [](QPainter& p, QSizeF s) { Shapes::bubble(p, s, P::kLine, false); });
     b.add("popBG_out", {50, 56}, [](QPainter& p, QSizeF s) { Shapes::bubble(p, s, Palette::rgb(205, 228, 255), true); });
