@@ -13,13 +13,17 @@ double literalHeight(double height) { return std::isfinite(height) && height > 0
 int literalCount(int count) { return count > 0 ? count : 0; }
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
+// A section's title: dark text inset from both edges, on a light band in a plain table (its
+// header floats over rows) and on the table's own background in a grouped one.
 std::shared_ptr<UIView> makeTitleView(const std::string& title, bool grouped) {
-    auto view = std::make_shared<UIView>();
-    if (!grouped) view->setBackgroundColor(UIColor::rgba(0.6, 0.65, 0.7, 0.9));
-    auto label = std::make_shared<UILabel>();
+    constexpr double kInset = 15;
+    constexpr Size kNominal{320, 30};  // the label keeps its insets as the view is sized
+    auto view = std::make_shared<UIView>(makeRect(0, 0, kNominal.width, kNominal.height));
+    if (!grouped) view->setBackgroundColor(UIColor::rgba(0.93, 0.94, 0.96));
+    auto label = std::make_shared<UILabel>(makeRect(kInset, 0, kNominal.width - 2 * kInset, kNominal.height));
     label->setText(title);
-    label->setFont(UIFont::boldSystemFontOfSize(grouped ? 17 : 18));
-    label->setTextColor(grouped ? UIColor::rgba(0.3, 0.34, 0.42) : UIColor::white(1));
+    label->setFont(UIFont::boldSystemFontOfSize(grouped ? 17 : 16));
+    label->setTextColor(UIColor::rgba(0.3, 0.34, 0.42));
     label->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     view->addSubview(label);
     return view;

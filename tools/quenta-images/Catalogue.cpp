@@ -252,8 +252,10 @@ void comingScreens(Builder& b) {
     b.add("popBg_in_highlight", {50, 56}, [](QPainter& p, QSizeF s) { Shapes::bubble(p, s, P::kLine, false); });
     b.add("popBG_out", {50, 56}, [](QPainter& p, QSizeF s) { Shapes::bubble(p, s, Palette::rgb(205, 228, 255), true); });
     b.add("popBG_out_highlight", {50, 56}, [](QPainter& p, QSizeF s) { Shapes::bubble(p, s, Palette::rgb(170, 205, 245), true); });
-    b.add("voice_blue_bg", {40, 36}, [](QPainter& p, QSizeF s) { Shapes::bubble(p, s, Palette::rgb(205, 228, 255), true); });
-    b.add("voice_green_bg", {40, 36}, [](QPainter& p, QSizeF s) { Shapes::bubble(p, s, Palette::rgb(215, 240, 220), false); });
+    // Voice chips sit inside a message bubble or the input bar, which have their own tails: a
+    // plain rounded strip, its corners inside the caps 10 (left) and 5 (top) it stretches by.
+    b.add("voice_blue_bg", {22, 12}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 5, Palette::rgb(205, 228, 255)); });
+    b.add("voice_green_bg", {22, 12}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 5, Palette::rgb(215, 240, 220)); });
     b.add("btn_host_hangup_phone", {60, 60}, [](QPainter& p, QSizeF s) { Shapes::tile(p, s, P::kDangerButton, "call_end", true); });
     b.add("btn_host_out_meeting", {60, 60}, [](QPainter& p, QSizeF s) { Shapes::tile(p, s, P::kDangerButton, "logout", true); });
 
@@ -261,8 +263,8 @@ void comingScreens(Builder& b) {
     const std::pair<const char*, const char*> icons[] = {
         {"btn_Private-letter", "mail"}, {"btn_add", "add"}, {"btn_cellPhone", "smartphone"},
         {"btn_cellPhone2", "phone_iphone"}, {"btn_email", "email"}, {"btn_message", "sms"},
-        {"btn_play", "play_circle"}, {"btn_qnAdd", "add_circle"}, {"btn_qnArrowDown", "keyboard_arrow_down"},
-        {"btn_qnArrowUp", "keyboard_arrow_up"}, {"btn_qnEduce", "remove_circle"}, {"btn_qnHome", "home"},
+        {"btn_play", "play_circle"}, {"btn_qnAdd", "add_circle"}, 
+        {"btn_qnEduce", "remove_circle"}, {"btn_qnHome", "home"},
         {"btn_qnInstall", "install_mobile"}, {"btn_qnUp", "arrow_upward"}, {"btn_qnqunmute", "notifications_off"},
         {"btn_qntransmit", "forward"}, {"btn_thehost_management", "manage_accounts"}, {"btn_voting", "how_to_vote"},
         {"buttonAttachment_1", "attach_file"}, {"button_nearby", "near_me"}, {"host_apply_speak", "record_voice_over"},
@@ -271,7 +273,7 @@ void comingScreens(Builder& b) {
         {"ic_group_sent", "send"}, {"ic_notice", "campaign"}, {"ic_voting", "how_to_vote"}, {"ic_photo", "photo"}, {"ic_pic", "image"},
         {"ic_position", "place"}, {"ic_position2", "my_location"}, {"icon_video", "videocam"},
         {"icon_voiceBand", "graphic_eq"}, {"microphone", "mic"}, {"prohibit_speak", "mic_off"}, {"search", "search"},
-        {"weibo_create", "edit"}, {"weibo_refresh", "refresh"}, {"userGuide_flingPhoto", "swipe"},
+        {"userGuide_flingPhoto", "swipe"},
         {"icon_map_KTV", "mic"}, {"icon_map_bank", "account_balance"}, {"icon_map_bus", "directions_bus"},
         {"icon_map_cate", "restaurant"}, {"icon_map_gasStation", "local_gas_station"},
         {"icon_map_starredHotel", "hotel"}, {"icon_map_supermarket", "local_grocery_store"},
@@ -299,7 +301,9 @@ void comingScreens(Builder& b) {
     // White icons of the navigation bar.
     const std::pair<const char*, const char*> barIcons[] = {
         {"top_btn_Investigation", "poll"}, {"top_btn_activity", "event"}, {"top_btn_addperson", "person_add"},
-        {"top_btn_append", "add"}, {"top_btn_notice", "campaign"}, {"top_btn_voting", "how_to_vote"}};
+        {"top_btn_append", "add"}, {"top_btn_notice", "campaign"}, {"top_btn_voting", "how_to_vote"},
+        {"btn_qnArrowDown", "keyboard_arrow_down"}, {"btn_qnArrowUp", "keyboard_arrow_up"}, {"weibo_create", "edit"},
+        {"weibo_refresh", "refresh"}};
     for (const auto& [name, glyph] : barIcons) b.icon(name, {30, 30}, glyph, kWhite);
     const std::pair<const char*, const char*> barPairs[] = {
         {"top_btn_arrow", "expand_more"}, {"top_btn_datted", "more_vert"}, {"top_btn_mylocation", "my_location"},
