@@ -125,6 +125,10 @@ int runSend(const std::string& mobile, const std::string& password, const SendOp
         std::fprintf(stderr, "quenta-cli: give --to or --group\n");
         return kBadFile;
     }
+    if (options.text.empty() && options.file.empty()) {
+        std::fprintf(stderr, "quenta-cli: give --text or --file\n");  // an empty message says nothing
+        return kBadFile;
+    }
     Bytes data;
     if (!options.file.empty()) {
         std::ifstream in(options.file, std::ios::binary);

@@ -2,7 +2,7 @@
 //
 //   quenta-cli signin [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //   quenta-cli sync   [--server HOST:PORT] --mobile M [--password P] [--seconds N]
-//   quenta-cli send   [--server HOST:PORT] --mobile M [--password P] (--to MOBILE | --group ID) [--text T] [--file PATH]
+//   quenta-cli send   [--server HOST:PORT] --mobile M [--password P] (--to MOBILE | --group ID) [--text T] [--file PATH], one of the two at least
 //   quenta-cli listen [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //   quenta-cli import-contacts --file PATH [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //   quenta-cli org    --mobile M --search KEY

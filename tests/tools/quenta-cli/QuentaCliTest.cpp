@@ -246,6 +246,7 @@ TEST_F(QuentaCliTest, CommandLinesThatCannotRunExitNonZeroWithTheReason) {
         {"sync" + server + " --mobile 13700000001 --password right --seconds -3", "--seconds"},
         {"sync" + server + " --mobile 13700000001", "no password"},
         {"dance", "subcommand"},
+        {"send" + server + " --mobile 13700000001 --password right --to 13700000002", "--text or --file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
