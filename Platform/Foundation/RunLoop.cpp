@@ -75,8 +75,12 @@ TimerId RunLoop::scheduleRepeating(Duration interval, Task task) {
 }
 
 bool RunLoop::cancel(TimerId id) {
-    std::lock_guard lock(mutex_);
-    return timers_.cancel(id);
+    std::optional<Task> cancelled;
+    {
+        std::lock_guard lock(mutex_);
+        cancelled = timers_.cancel(id);
+    }
+    return cancelled.has_value();  // the task's captures die here, outside the lock
 }
 
 bool RunLoop::isScheduled(TimerId id) const {
@@ -140,7 +144,10 @@ bool RunLoop::runOneStep() {
     runGuarded(due->task);
     lock.lock();
     currentTimer_ = outer;
-    timers_.finishFiring(std::move(*due));
+    const Task spent = timers_.finishFiring(std::move(*due));
+    // The task and its captures die after the unlock: a capture's destructor (a screen let go,
+    // say) may call back into this loop.
+    lock.unlock();
     return true;
 }
 

@@ -38,18 +38,17 @@ TimerId TimerQueue::schedule(TimePoint deadline, Duration repeatInterval, Task t
     return makeId(index, slot.generation);
 }
 
-bool TimerQueue::cancel(TimerId id) {
+std::optional<TimerQueue::Task> TimerQueue::cancel(TimerId id) {
     Slot* slot = find(id);
-    if (!slot) return false;
+    if (!slot) return std::nullopt;
     const uint32_t index = static_cast<uint32_t>((id & 0xffffffffu) - 1);
     if (slot->heapIndex >= 0) {
         removeAt(static_cast<size_t>(slot->heapIndex));
-        release(index);
-    } else {
-        // Firing right now: finishFiring() sees the inactive slot and frees it.
-        slot->active = false;
+        return release(index);
     }
-    return true;
+    // Firing right now: finishFiring() sees the inactive slot and frees it.
+    slot->active = false;
+    return Task{};
 }
 
 bool TimerQueue::contains(TimerId id) const { return find(id) != nullptr; }
@@ -74,16 +73,16 @@ std::optional<TimerQueue::Due> TimerQueue::popDue(TimePoint now) {
     return due;
 }
 
-void TimerQueue::finishFiring(Due&& fired) {
+TimerQueue::Task TimerQueue::finishFiring(Due&& fired) {
     const uint32_t index = static_cast<uint32_t>((fired.id & 0xffffffffu) - 1);
     Slot& slot = slots_[index];
-    if (slot.generation != static_cast<uint32_t>(fired.id >> 32) || slot.heapIndex >= 0) return;
+    if (slot.generation != static_cast<uint32_t>(fired.id >> 32) || slot.heapIndex >= 0) return {};
     if (slot.active && slot.repeatInterval > Duration::zero()) {
         slot.deadline = fired.deadline + slot.repeatInterval;
         push(index);
-    } else {
-        release(index);
+        return {};
     }
+    return release(index);
 }
 
 void TimerQueue::push(uint32_t slotIndex) {
@@ -137,13 +136,15 @@ void TimerQueue::siftDown(size_t index) {
     place(index, entry);
 }
 
-void TimerQueue::release(uint32_t slotIndex) {
+TimerQueue::Task TimerQueue::release(uint32_t slotIndex) {
     Slot& slot = slots_[slotIndex];
+    Task task = std::move(slot.task);
     slot.task = nullptr;
     slot.active = false;
     slot.heapIndex = -1;
     ++slot.generation;
     freeSlots_.push_back(slotIndex);
+    return task;
 }
 
 }  // namespace quenta

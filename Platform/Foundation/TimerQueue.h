@@ -20,7 +20,10 @@ public:
     using Task = std::function<void()>;
 
     TimerId schedule(TimePoint deadline, Duration repeatInterval, Task task);
-    bool cancel(TimerId id);
+    // Answers none when no such timer is pending or firing, else the task it held (empty while it
+    // fires). Tasks leave the queue rather than die in it, so the caller can let their captures go
+    // after unlocking: a capture's destructor may call back into the loop.
+    std::optional<Task> cancel(TimerId id);
     bool contains(TimerId id) const;
     std::optional<TimePoint> nextDeadline() const;
     size_t size() const { return heap_.size(); }
@@ -33,7 +36,8 @@ public:
         Task task;
     };
     std::optional<Due> popDue(TimePoint now);
-    void finishFiring(Due&& fired);
+    // Puts a repeating timer back, or frees the timer's slot and hands back what it still held.
+    Task finishFiring(Due&& fired);
 
 private:
     struct Slot {
@@ -61,7 +65,7 @@ private:
     void siftUp(size_t index);
     void siftDown(size_t index);
     void place(size_t index, const Entry& entry);
-    void release(uint32_t slotIndex);
+    Task release(uint32_t slotIndex);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;

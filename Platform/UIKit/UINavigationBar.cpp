@@ -42,7 +42,7 @@ std::string UINavigationBar::backButtonTitle() const {
     const auto back = backItem();
     if (!back) return {};
     if (const auto& item = back->backBarButtonItem()) return item->title();
-    return back->title();
+    return back->title().empty() ? kGenericBackTitle : back->title();
 }
 
 void UINavigationBar::tapBackButton() const {

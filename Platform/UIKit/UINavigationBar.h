@@ -34,8 +34,10 @@ public:
     // Whether a back button shows: there is an item to go back to, the top item has no left
     // button and does not hide it.
     bool showsBackButton() const;
-    // The back button's title: the item below's back button title, else that item's title.
+    // The back button's title: the item below's back button title, else that item's title, else
+    // (an item showing a title view or nothing) the generic one.
     std::string backButtonTitle() const;
+    static constexpr const char* kGenericBackTitle = "返回";
     // What a tap on the back button does (the navigation controller pops).
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     void tapBackButton() const;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -51,6 +52,28 @@ TEST_F(RunLoopTest, TimersFireInDeadlineOrderOnTheManualClock) {
                                                 "tieA@12", "tieB@12", "repeat@12"}));
     EXPECT_FALSE(loop().isScheduled(repeating));
     EXPECT_EQ(toMillis(clock().now() - start), 20000);
+}
+
+// A timer's captures may be the last owners of something whose destructor uses the loop (a
+// screen popped during an animation): they must die outside the loop's lock, however the timer ends.
+TEST_F(RunLoopTest, ATimersCapturesMayUseTheLoopAsTheyDie) {
+    struct UsesTheLoopWhenGone {
+        RunLoop& loop;
+        std::vector<std::string>& gone;
+        std::string name;
+        ~UsesTheLoopWhenGone() {
+            if (loop.isLoopThread()) gone.push_back(name);
+        }
+    };
+    std::vector<std::string> gone;
+    const auto capture = [&](const std::string& name) { return std::make_shared<UsesTheLoopWhenGone>(loop(), gone, name); };
+
+    loop().postAfter(1s, [held = capture("fired")] {});
+    loop().cancel(loop().postAfter(1s, [held = capture("cancelled")] {}));
+    TimerId repeating = 0;
+    repeating = loop().scheduleRepeating(1s, [&, held = capture("cancelled while firing")] { loop().cancel(repeating); });
+    advance(2s);
+    EXPECT_EQ(gone, (std::vector<std::string>{"cancelled", "fired", "cancelled while firing"}));
 }
 
 TEST_F(RunLoopTest, TasksPostedByTimersRunBeforeLaterTimers) {

@@ -220,6 +220,11 @@ TEST_F(UIViewControllerTest, DelegatesChooseTabsAndHearTheNavigation) {
     finishTransitions();
     EXPECT_EQ(heard, (Log{"selected Open", "will show Pushed", "will show Root", "did show Pushed", "did show Root"}));
     EXPECT_EQ(navigation->topViewController()->title(), "Root");
+
+    // Below a screen whose bar shows no title, the back button still says where it leads.
+    navigation->pushViewController(make(""), false);
+    navigation->pushViewController(make("Third"), false);
+    EXPECT_EQ(navigation->navigationBar()->backButtonTitle(), UINavigationBar::kGenericBackTitle);
 }
 
 TEST_F(UIViewControllerTest, ControllersOffTheScreenHearNothingAndUnloadOnAMemoryWarning) {
