@@ -515,7 +515,8 @@ void HVUISingleChatDetailController::storeAndSend(const std::shared_ptr<HVModelM
     message->dialogId = peerMobile();
     message->flags = kSentByUser;
     message->setSendState(SendState::sending);
-    message->date = CoreUtils::getLongFormatWithNowDate();
+    // The stored record keeps the date it was stored with: the open-dialog cache holds this very
+    // record, and a new date here would order it differently there than in the store.
     UserMessageManager::getInstance().sendInstantMsg(message);
 }
 
