@@ -164,6 +164,15 @@ bool HVUserMessageBuzManager::prepareReceived(HVModelMessage& message, const Tex
     return dialogId.has_value();
 }
 
+void HVUserMessageBuzManager::dateAfterNewest(HVModelMessage& message) {
+    if (message.flags != 1 || message.sendState() != SendState::sending) return;
+    const auto store = database();
+    const auto newest = isPersonal(message) ? store->getPersonalMessageDatabase().getLastMessageByMobile(message.dialogId)
+                                            : store->getMsgGroupMessageDatabase().getLastMessageByGroupID(message.groupID);
+    if (!newest || !newest->date) return;
+    message.date = std::max(message.date.value_or(0), *newest->date + 1);
+}
+
 Number HVUserMessageBuzManager::insert(HVModelMessage& message) {
     const auto store = database();
     if (isPersonal(message)) return store->getPersonalMessageDatabase().insertMessage(message);
@@ -174,7 +183,9 @@ bool HVUserMessageBuzManager::addMessage(const Message& message, uint32_t mute) 
     if (!message) return false;
     const Text shown = shownDialog();  // asked before the transaction: the main loop may wait for it
     return HVBuzTransaction::run([&] {
-        if (!prepareReceived(*message, shown) || !insert(*message)) return;
+        if (!prepareReceived(*message, shown)) return;
+        dateAfterNewest(*message);
+        if (!insert(*message)) return;
         HVBuzTransaction::afterCommit([message, mute, unread = unreadCountsOf({message})] {
             HVUserMessageBuzManager().onAddMessage(message, mute, unread);
         });

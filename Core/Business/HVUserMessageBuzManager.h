@@ -135,6 +135,10 @@ private:
     // Marks the message read when sent by the user or of the dialog shown (shownDialog, asked
     // before the transaction), and gives it its dialog id; false for a message that names no dialog.
     static bool prepareReceived(HVModelMessage& message, const Text& shown);
+    // A message the user is sending is dated no earlier than 1 ms after the newest stored message
+    // of its dialog: messages answered by the service carry the service's time, which may run ahead
+    // of this device's clock, and the user's messages must keep the order they were written in.
+    static void dateAfterNewest(HVModelMessage& message);
     // Inserts into the message's store; the new row id, none for a duplicate.
     static Number insert(HVModelMessage& message);
     // The unread counts of the dialogs of the messages that are unread; called in the transaction

@@ -80,9 +80,7 @@ HVUISingleChatDetailController::HVUISingleChatDetailController() {
     cellDelegate_->resendMsg = [this](const HVChatCellViewelegate::Model& data) { resendMsg(data); };
     cellDelegate_->dispatchMsg = [this](const HVChatCellViewelegate::Model& data) { dispatchMsg(data); };
     cellDelegate_->replyMsg = [this](const HVChatCellViewelegate::Model& data) { replyMsg(data); };
-    cellDelegate_->hiddenAllInput = [this] {
-        if (msgTextField_) msgTextField_->resignResponder();
-    };
+    cellDelegate_->hiddenAllInput = [this] { hiddenAllInput(); };
     cellDelegate_->favMsg = [](int64_t serverID) { HVFavoriteRequest::getInstance().createFavorite(serverID, 0); };
     cellDelegate_->showContacterDetail = [this](HVUIImageControl& head) { showContacterDetail(head.tag()); };
     cellDelegate_->showActivity = [this](int64_t refId, int32_t category) { showActivity(refId, category); };
@@ -141,7 +139,7 @@ void HVUISingleChatDetailController::buildTableCallbacks() {
     tableDelegate_->titleForDeleteConfirmationButtonForRowAtIndexPath = [](UITableView&, NSIndexPath) {
         return std::string("删除");
     };
-    tableDelegate_->closeKeyboard = [this] { resignResponder(); };
+    tableDelegate_->closeKeyboard = [this] { closeKeyboard(); };
 }
 
 void HVUISingleChatDetailController::loadView() {
@@ -171,6 +169,7 @@ void HVUISingleChatDetailController::loadView() {
                                                           kNoNoticeSwitch);
     msgTextField_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleTopMargin);
     root->addSubview(msgTextField_);
+    createPushFace();
 
     auto back = UIButton::buttonWithType(UIButton::ButtonType::custom);
     back->setFrame(Rect{0, 0, 51, 32});
@@ -515,7 +514,8 @@ void HVUISingleChatDetailController::storeAndSend(const std::shared_ptr<HVModelM
     message->dialogId = peerMobile();
     message->flags = kSentByUser;
     message->setSendState(SendState::sending);
-    message->date = CoreUtils::getLongFormatWithNowDate();
+    // The stored record keeps the date it was stored with: the open-dialog cache holds this very
+    // record, and a new date here would order it differently there than in the store.
     UserMessageManager::getInstance().sendInstantMsg(message);
 }
 
@@ -621,59 +621,6 @@ void HVUISingleChatDetailController::replyMsg(const std::shared_ptr<HVChatData>&
     RunLoop::main().postAfter(kReplyScrollDelay, [bar] {
         if (const auto shown = bar.lock()) shown->scrollToTop();
     });
-}
-
-// Input bar and keyboard ---------------------------------------------------------------------------
-
-void HVUISingleChatDetailController::viewWillAppear(bool animated) {
-    UIViewController::viewWillAppear(animated);
-    HVNotificationCenter::addObserver(
-        this, [this](const Notification& note) { keyboardWillShow(note); }, UIKeyboardWillShowNotification);
-    HVNotificationCenter::addObserver(
-        this, [this](const Notification& note) { keyboardWillHide(note); }, UIKeyboardWillHideNotification);
-}
-
-void HVUISingleChatDetailController::viewWillDisappear(bool animated) {
-    UIViewController::viewWillDisappear(animated);
-    HVNotificationCenter::removeObserver(this, UIKeyboardWillShowNotification);
-    HVNotificationCenter::removeObserver(this, UIKeyboardWillHideNotification);
-}
-
-void HVUISingleChatDetailController::keyboardWillShow(const Notification& notification) {
-    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
-    if (found == notification.userInfo().end()) return;
-    const auto* screenFrame = std::any_cast<Rect>(&found->second);
-    if (!screenFrame) return;
-    const auto keyboard = view()->convertRectFromView(*screenFrame, nullptr);
-    const double top = keyboard ? keyboard->origin.y : view()->bounds().size.height;
-    Rect bar = msgTextField_->frame();
-    bar.origin.y = top - bar.size.height;
-    msgTextField_->setFrame(bar);
-    Rect table = detailTableView_->frame();
-    table.size.height = bar.origin.y - table.origin.y;
-    detailTableView_->setFrame(table);
-    autoLocalizePosition();
-}
-
-void HVUISingleChatDetailController::keyboardWillHide(const Notification&) {
-    const Size size = view()->bounds().size;
-    Rect bar = msgTextField_->frame();
-    bar.origin.y = size.height - bar.size.height;
-    msgTextField_->setFrame(bar);
-    Rect table = detailTableView_->frame();
-    table.size.height = bar.origin.y - table.origin.y;
-    detailTableView_->setFrame(table);
-}
-
-void HVUISingleChatDetailController::resignResponder() {
-    if (msgTextField_->isResponder()) msgTextField_->resignResponder();
-}
-
-void HVUISingleChatDetailController::richTextViewHeightChanged(HVRichTextEditView& bar, double height) {
-    Rect table = detailTableView_->frame();
-    table.size.height = bar.frame().origin.y + bar.frame().size.height - height - table.origin.y;
-    detailTableView_->setFrame(table);
-    autoLocalizePosition();
 }
 
 // Actions ----------------------------------------------------------------------------------------

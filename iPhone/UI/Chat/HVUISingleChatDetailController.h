@@ -26,6 +26,9 @@ class AutoHideKeyboardTableViewOffset;
 class HVChatCellView;
 class HVChatData;
 class HVDeleteQunMessagesRequest;
+class HVFacePanel;
+struct HVImageProcessControllerDelegate;
+struct UIImagePickerControllerDelegate;
 class HVFaceRichTextEditView;
 class HVUITopPopMenu;
 class HVWaitingView;
@@ -102,15 +105,33 @@ public:
     // The reply's text into the input bar, the cursor at its start.
     void replyMsg(const std::shared_ptr<HVChatData>& data);
 
-    // Input bar --------------------------------------------------------------------------------
+    // Input bar, keyboard and face panel ---------------------------------------------------------
+    // Reading: the input bar at the bottom, the table down to it. Writing: the input bar on the
+    // keyboard or on the face panel, the table down to it. The input mode is set whenever the
+    // keyboard or the face panel comes up and cleared by closeKeyboard; while it is set the
+    // keyboard's going away moves nothing.
+    static constexpr double kPanelSeconds = 0.3;
     // The table ends where the input bar, at its new height, begins.
     void richTextViewHeightChanged(HVRichTextEditView& bar, double height) override;
+    // Closes everything, as a touch on the table does.
     void resignResponder() override;
+    // The face button: the panel comes up in the keyboard's place, or the keyboard in the panel's.
+    void pushFaceView() override;
     void keyboardWillShow(const Notification& notification);
     void keyboardWillHide(const Notification& notification);
+    // The keyboard or the face panel goes down and the input bar to the bottom.
+    void closeKeyboard();
+    // Before a bubble's menu: the face panel and the input bar down at once.
+    void hiddenAllInput();
+    // Inserts the face's text at the cursor and brings the keyboard back.
+    void clickFaceBtn(UIButton& face);
+    // The attachment buttons of the face panel, by their tags (HVFacePanel).
+    void gotoSelectImgWithType(UIButton& source);
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     const std::shared_ptr<HVFaceRichTextEditView>& msgTextField() const { return msgTextField_; }
+    const std::shared_ptr<HVFacePanel>& faceView() const { return faceView_; }
+    bool inputMode() const { return inputMode_; }
 
     // Actions ----------------------------------------------------------------------------------
     void showContacterDetail(int section);
@@ -140,6 +161,13 @@ private:
     void stopLoading();
     void updateTitleView();
     void autoSendMessage();
+    void createPushFace();
+    void hiddenKeyBoard();
+    // The face panel down at the bottom of the view, or up in the keyboard's place.
+    void placeFacePanel(bool up);
+    bool isFacePanelUp();
+    void pushHidingTabBar(const std::shared_ptr<UIViewController>& controller);
+    void pickPicture(bool fromLibrary);
     void buildTableCallbacks();
     std::shared_ptr<UITableViewCell> cellForSection(UITableView& table, int section);
     std::shared_ptr<HVChatCellView> createChatCellView(int section);
@@ -156,9 +184,13 @@ private:
     std::string todayStr_;
     std::string yestodayStr_;
     bool reloading_ = false;
+    bool inputMode_ = false;
 
     std::shared_ptr<AutoHideKeyboardTableViewOffset> detailTableView_;
     std::shared_ptr<HVFaceRichTextEditView> msgTextField_;
+    std::shared_ptr<HVFacePanel> faceView_;
+    std::shared_ptr<UIImagePickerControllerDelegate> pickerAnswers_;
+    std::shared_ptr<HVImageProcessControllerDelegate> pictureAnswers_;
     std::shared_ptr<UILabel> titleNameLabel_;
     std::shared_ptr<UIButton> menuButton_;
     std::shared_ptr<HVUITopPopMenu> topMenuView_;

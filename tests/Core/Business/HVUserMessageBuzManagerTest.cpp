@@ -188,6 +188,45 @@ TEST_F(HVUserMessageBuzManagerTest, AnOlderMessageNeverReplacesAConversationsLas
     }
 }
 
+// The service's times may run ahead of this device's clock: a message the user sends afterwards
+// still comes after the ones already in its conversation, in the store and in the open dialog.
+TEST_F(HVUserMessageBuzManagerTest, AMessageBeingSentIsDatedAfterTheNewestOfItsConversation) {
+    manager.addMessageGroupWithGroup(group(kGroup, "team", {kMobile, kPeer}));
+    struct Case {
+        const char* what;
+        int64_t flags;
+        SendState state;
+        int64_t date;
+        int64_t stored;
+    };
+    const Case cases[] = {
+        {"being sent, device clock behind", 1, SendState::sending, 4000, 9001},
+        {"being sent, device clock ahead", 1, SendState::sending, 12000, 12000},
+        {"sent from another device", 1, SendState::sent, 4000, 4000},
+        {"received", 2, SendState::sent, 4000, 4000},
+    };
+    for (const std::optional<int64_t> groupId : {std::optional<int64_t>(), std::optional<int64_t>(kGroup)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(groupId ? "group, " : "one-to-one, ") + c.what);
+            HVDatabaseManager::getInstance()->getPersonalMessageDatabase().removeAllMsgByMobile(kPeer);
+            HVDatabaseManager::getInstance()->getMsgGroupMessageDatabase().removeMessageByGroupID(kGroup);
+            const std::string dialog = groupId ? "Qun-" + std::to_string(kGroup) : kPeer;
+            openDialog(kOtherPeer, false);
+            openDialog(dialog, false);
+            ASSERT_TRUE(userMessages.addMessage(received(kPeer, ++lastServerId, 9000, groupId), 0));
+            auto own = received(kPeer, 0, c.date, groupId);
+            own->serverID.reset();
+            own->flags = c.flags;
+            own->setSendState(c.state);
+            ASSERT_TRUE(userMessages.addMessage(own, 1));
+            EXPECT_EQ(userMessages.getMessageByID(own->msgID, own->kind())->date, c.stored);
+            const auto shown = userMessages.getMessageList(DialogId::parse(dialog).value());
+            ASSERT_EQ(shown->size(), 2u);
+            EXPECT_EQ(shown->back()->msgID == own->msgID, c.stored > 9000) << "the open dialog's order";
+        }
+    }
+}
+
 TEST_F(HVUserMessageBuzManagerTest, UnreadCountsPerConversationAndInTotalFollowReadsAndOpenDialogs) {
     manager.addMessageGroupWithGroup(group(kGroup, "team", {kMobile, kPeer}));
     for (int i = 0; i < 3; ++i) userMessages.addMessage(next(kPeer), 0);

@@ -51,9 +51,7 @@ protected:
     }
 };
 
-// Disabled: under load the three quick messages are shown to their sender out of order (一, 三, 二)
-// after it signs in again; the cause is not found yet.
-TEST_F(ConversationRoundTripTest, DISABLED_MessagesWrittenWhileThePeerIsOfflineReachItsListAndTheAnswerComesBack) {
+TEST_F(ConversationRoundTripTest, MessagesWrittenWhileThePeerIsOfflineReachItsListAndTheAnswerComesBack) {
     // A (kPeer) writes three messages to B (kMobile), who is not signed in.
     switchTo(kPeer, kPeerPassword);
     showList();
@@ -63,6 +61,15 @@ TEST_F(ConversationRoundTripTest, DISABLED_MessagesWrittenWhileThePeerIsOfflineR
     navigation->pushViewController(chat, false);
     advance(1s);
     for (const char* text : {"一", "二", "三"}) send(*chat, text);
+    // A leaves once the three show as sent: an answer lost with the signing out would rightly
+    // leave its message failed.
+    waitFor(
+        [&] {
+            const auto stored = storedWith(kMobile);
+            return stored.size() == 3 &&
+                   std::all_of(stored.begin(), stored.end(), [](const auto& message) { return message->state == 0; });
+        },
+        "the three sent");
     leave(*chat);
     EXPECT_EQ(messages.keptFor(kMobile).size(), 3u);
 

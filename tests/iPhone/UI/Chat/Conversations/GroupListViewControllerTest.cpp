@@ -7,6 +7,7 @@
 #include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
+#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Login/HVUIStatusBarView.h"
@@ -58,6 +59,32 @@ TEST_F(GroupListViewControllerTest, RowsComeNewestFirstAndEntriesWithoutATimeLas
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"项目组", kOther, "新群", "13900000006", "Quenta使"}));
     EXPECT_TRUE(list->noChatView()->isHidden());
     EXPECT_FALSE(list->tableView()->isHidden());
+}
+
+// Rows give their cells back on a rebuild: a cell that showed an unread row shows a read one
+// without its badge, and the other way round.
+TEST_F(GroupListViewControllerTest, ACellTakenByAnotherRowShowsOnlyThatRow) {
+    receive(kPeer, "未读", 2000);
+    receive(kOther, "已读", 1000);
+    userMessages.getMessageList(DialogId::personal(kOther));  // opening it reads it
+    showList();
+    list->tableView()->layoutIfNeeded();
+    const auto badgeOf = [this](int row) {
+        const auto cell = std::dynamic_pointer_cast<UITableCellContactWayListItems>(
+            list->tableView()->cellForRowAtIndexPath({0, row}));
+        return cell && !cell->newMsgBadge()->isHidden() ? cell->newMsgBadge()->textlbl()->text() : "-";
+    };
+    ASSERT_EQ(rowNames().front(), kPeer);
+    EXPECT_EQ(badgeOf(0), "1");
+    EXPECT_EQ(badgeOf(1), "-");
+
+    receive(kOther, "又一条", 3000);
+    userMessages.getMessageList(DialogId::personal(kOther));
+    list->refreshMsgGroupListDataInner();
+    list->tableView()->layoutIfNeeded();
+    ASSERT_EQ(rowNames().front(), kOther);
+    EXPECT_EQ(badgeOf(0), "-");
+    EXPECT_EQ(badgeOf(1), "1");
 }
 
 TEST_F(GroupListViewControllerTest, ATapOpensTheScreenOfTheEntrysKind) {

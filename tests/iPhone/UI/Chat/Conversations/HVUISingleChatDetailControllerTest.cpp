@@ -209,6 +209,30 @@ TEST_F(HVUISingleChatDetailControllerTest, SendingIsRefusedOfflineAndOtherwiseAd
     EXPECT_EQ(texts(*chat).back(), "在线");
 }
 
+// The service dates the messages it answers 1 ms apart while this device's clock stands still; a
+// third message it refuses keeps its own date and must still come last.
+TEST_F(HVUISingleChatDetailControllerTest, MessagesKeepTheOrderTheyWereSentInWhenTheLastIsRefused) {
+    signIn();
+    const auto chat = open(kPeer);
+    for (const char* text : {"一", "二"}) {
+        chat->sendOutgoing({.text = text}, {});
+        waitFor([&] { return storedWith(kPeer).back()->state == 0; }, "the service's answer stored");
+    }
+    service.on(service::MessageDesk::kSendMessage, service::Script::answerState(1, "发送失败"));
+    chat->sendOutgoing({.text = "三"}, {});
+    waitFor(
+        [&] {
+            const auto stored = storedWith(kPeer);
+            return std::any_of(stored.begin(), stored.end(), [](const auto& message) { return message->state == -2; });
+        },
+        "the refusal stored");
+    const std::vector<std::string> written{"一", "二", "三"};
+    EXPECT_EQ(texts(*chat), written);
+    std::vector<std::string> stored;
+    for (const auto& message : storedWith(kPeer)) stored.push_back(message->msgText.value_or(""));
+    EXPECT_EQ(stored, written);
+}
+
 TEST_F(HVUISingleChatDetailControllerTest, ResendingSendsANewCopyAndNeverStoresAnEmptyOne) {
     signIn();
     receive(kPeer, "原文", 1000);

@@ -1,0 +1,222 @@
+// The keyboard and the face panel of the one-to-one conversation screen, the two layouts they move
+// the input bar and the table between, and attaching from the face panel.
+#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
+
+#include <any>
+
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImagePickerController.h"
+#include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Chat/HVFacePanel.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVImageProcessController.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/CustomUIkit/RQFaceData.h"
+#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
+#include "iPhone/UI/Documents/MapViewController.h"
+
+namespace quenta {
+
+namespace {
+double keyboardDuration(const Notification& notification) {
+    const auto found = notification.userInfo().find(UIKeyboardAnimationDurationUserInfoKey);
+    const double* seconds = found == notification.userInfo().end() ? nullptr : std::any_cast<double>(&found->second);
+    return seconds ? *seconds : UIKeyboard::kAnimationDuration;
+}
+
+// The table keeps its x, y and width and ends at `bottom`.
+void endTableAt(UIView& table, double bottom) {
+    Rect frame = table.frame();
+    frame.size.height = bottom - frame.origin.y;
+    table.setFrame(frame);
+}
+
+void moveBarTo(UIView& bar, double top) {
+    Rect frame = bar.frame();
+    frame.origin.y = top;
+    bar.setFrame(frame);
+}
+}  // namespace
+
+void HVUISingleChatDetailController::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    HVNotificationCenter::addObserver(
+        this, [this](const Notification& note) { keyboardWillShow(note); }, UIKeyboardWillShowNotification);
+    HVNotificationCenter::addObserver(
+        this, [this](const Notification& note) { keyboardWillHide(note); }, UIKeyboardWillHideNotification);
+}
+
+void HVUISingleChatDetailController::viewWillDisappear(bool animated) {
+    UIViewController::viewWillDisappear(animated);
+    HVNotificationCenter::removeObserver(this, UIKeyboardWillShowNotification);
+    HVNotificationCenter::removeObserver(this, UIKeyboardWillHideNotification);
+}
+
+// Layouts ---------------------------------------------------------------------------------------
+
+void HVUISingleChatDetailController::placeFacePanel(bool up) {
+    const Size size = view()->bounds().size;
+    faceView_->setFrame(Rect{0, up ? size.height - HVFacePanel::kHeight : size.height, size.width, HVFacePanel::kHeight});
+}
+
+bool HVUISingleChatDetailController::isFacePanelUp() {
+    return faceView_->frame().origin.y < view()->bounds().size.height;
+}
+
+void HVUISingleChatDetailController::keyboardWillShow(const Notification& notification) {
+    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
+    if (found == notification.userInfo().end()) return;
+    const auto* screenFrame = std::any_cast<Rect>(&found->second);
+    if (!screenFrame) return;
+    const auto keyboard = view()->convertRectFromView(*screenFrame, nullptr);
+    const double top = keyboard ? keyboard->origin.y : view()->bounds().size.height;
+    const double barTop = top - msgTextField_->frame().size.height;
+    UIView::animateWithDuration(keyboardDuration(notification), 0, 0, [&] {
+        placeFacePanel(false);
+        moveBarTo(*msgTextField_, barTop);
+    });
+    endTableAt(*detailTableView_, barTop);
+    autoLocalizePosition();
+    inputMode_ = true;
+}
+
+void HVUISingleChatDetailController::keyboardWillHide(const Notification& notification) {
+    if (inputMode_) return;
+    const double barTop = view()->bounds().size.height - msgTextField_->frame().size.height;
+    UIView::animateWithDuration(keyboardDuration(notification), 0, 0, [&] { moveBarTo(*msgTextField_, barTop); });
+    endTableAt(*detailTableView_, barTop);
+}
+
+void HVUISingleChatDetailController::closeKeyboard() {
+    if (!inputMode_) return;
+    if (msgTextField_->isResponder()) {
+        msgTextField_->resignResponder();
+    } else if (isFacePanelUp()) {
+        UIView::animateWithDuration(kPanelSeconds, 0, 0, [&] { placeFacePanel(false); });
+    } else {
+        inputMode_ = false;
+        return;
+    }
+    hiddenKeyBoard();
+    inputMode_ = false;
+}
+
+void HVUISingleChatDetailController::hiddenKeyBoard() {
+    const auto parent = msgTextField_->superview();
+    if (!parent) return;
+    const double barTop = parent->bounds().size.height - msgTextField_->frame().size.height;
+    UIView::animateWithDuration(kPanelSeconds, 0, UIView::beginFromCurrentState,
+                                [&] { moveBarTo(*msgTextField_, barTop); });
+    endTableAt(*detailTableView_, barTop);
+}
+
+void HVUISingleChatDetailController::hiddenAllInput() {
+    placeFacePanel(false);
+    hiddenKeyBoard();
+}
+
+void HVUISingleChatDetailController::resignResponder() { closeKeyboard(); }
+
+void HVUISingleChatDetailController::richTextViewHeightChanged(HVRichTextEditView& bar, double height) {
+    endTableAt(*detailTableView_, bar.frame().origin.y + bar.frame().size.height - height);
+    autoLocalizePosition();
+}
+
+// Face panel ------------------------------------------------------------------------------------
+
+void HVUISingleChatDetailController::createPushFace() {
+    faceView_ = HVFacePanel::create(view()->bounds().size.width, view()->bounds().size.height);
+    faceView_->onFace = [this](UIButton& face) { clickFaceBtn(face); };
+    faceView_->onSource = [this](UIButton& source) { gotoSelectImgWithType(source); };
+    view()->addSubview(faceView_);
+}
+
+void HVUISingleChatDetailController::pushFaceView() {
+    UIView::animateWithDuration(kPanelSeconds, 0, 0, [&] {
+        if (isFacePanelUp()) {
+            // The keyboard's arrival puts the bar on the keyboard.
+            msgTextField_->becomeResponder();
+            placeFacePanel(false);
+        } else {
+            msgTextField_->resignResponder();
+            placeFacePanel(true);
+            moveBarTo(*msgTextField_, faceView_->frame().origin.y - msgTextField_->frame().size.height);
+        }
+    });
+    endTableAt(*detailTableView_, msgTextField_->frame().origin.y);
+    autoLocalizePosition();
+    inputMode_ = true;
+}
+
+void HVUISingleChatDetailController::clickFaceBtn(UIButton& face) {
+    if (msgTextField_->getSendMsgText().empty()) msgTextField_->setMsgText("");
+    const int tag = face.tag();
+    if (tag >= HVFacePanel::kFirstFaceTag && tag <= HVFacePanel::kLastFaceTag) {
+        // Tags past the table's faces have no text: nothing is inserted.
+        if (const auto text = RQFaceData::getInstance()->getTextFromIndex(tag - HVFacePanel::kFirstFaceTag)) {
+            msgTextField_->insertMsgText(*text);
+        }
+    }
+    msgTextField_->becomeResponder();
+}
+
+// Attaching -------------------------------------------------------------------------------------
+
+void HVUISingleChatDetailController::pushHidingTabBar(const std::shared_ptr<UIViewController>& controller) {
+    controller->setHidesBottomBarWhenPushed(true);
+    if (navigationController()) navigationController()->pushViewController(controller, true);
+}
+
+void HVUISingleChatDetailController::gotoSelectImgWithType(UIButton& source) {
+    msgTextField_->becomeResponder();
+    switch (source.tag()) {
+        case HVFacePanel::kDocumentSource: {
+            auto chooser = std::make_shared<HVUIDocumentSelectController>();
+            chooser->setDelegate(std::static_pointer_cast<HVUIDocumentSelectDelegete>(msgTextField_));
+            pushHidingTabBar(chooser);
+            return;
+        }
+        case HVFacePanel::kPlaceSource:
+            pushHidingTabBar(std::make_shared<MapViewController>());
+            return;
+        case HVFacePanel::kLibrarySource:
+        case HVFacePanel::kCameraSource:
+            pickPicture(source.tag() == HVFacePanel::kLibrarySource);
+            return;
+        default:
+            return;
+    }
+}
+
+void HVUISingleChatDetailController::pickPicture(bool fromLibrary) {
+    auto picker = std::make_shared<UIImagePickerController>();
+    picker->setSourceType(fromLibrary ? UIImagePickerController::SourceType::photoLibrary
+                                      : UIImagePickerController::SourceType::camera);
+    std::weak_ptr<HVUISingleChatDetailController> weak =
+        std::static_pointer_cast<HVUISingleChatDetailController>(shared_from_this());
+    pictureAnswers_ = std::make_shared<HVImageProcessControllerDelegate>();
+    pictureAnswers_->didWithImageResult = [weak](const Bytes& jpeg) {
+        if (const auto screen = weak.lock()) {
+            screen->msgTextField_->addImageWithData(jpeg);
+            screen->msgTextField_->becomeResponder();
+        }
+    };
+    pickerAnswers_ = std::make_shared<UIImagePickerControllerDelegate>();
+    pickerAnswers_->didFinishPickingMedia = [weak](UIImagePickerController& shown, const PickedMedia& media) {
+        shown.dismissViewControllerAnimated(false);
+        const auto screen = weak.lock();
+        if (!screen || !media.originalImage) return;
+        // The picture is shown first; the chosen bytes come back into the input bar.
+        auto preview = std::make_shared<HVImageProcessController>();
+        preview->setImage(media.originalImage);
+        preview->setDelegate(screen->pictureAnswers_);
+        screen->pushHidingTabBar(preview);
+    };
+    pickerAnswers_->didCancel = [](UIImagePickerController& shown) { shown.dismissViewControllerAnimated(true); };
+    picker->setPickerDelegate(pickerAnswers_);
+    presentModalViewController(picker, fromLibrary);
+}
+
+}  // namespace quenta
