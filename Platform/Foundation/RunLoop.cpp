@@ -1,11 +1,14 @@
 #include "Platform/Foundation/RunLoop.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace quenta {
 
 namespace {
 std::mutex mainMutex;
+// The main loop once made, read without the mutex by the many calls that only ask for it.
+std::atomic<RunLoop*> mainLoopMade{nullptr};
 // Never destroyed: what its tasks and timers hold is never released in the middle of the
 // destruction of the static objects at exit (ProgramShutdown has ended the work by then).
 std::unique_ptr<RunLoop>& mainLoop() {
@@ -37,9 +40,11 @@ RunLoop::~RunLoop() {
 }
 
 RunLoop& RunLoop::main() {
+    if (RunLoop* made = mainLoopMade.load(std::memory_order_acquire)) return *made;
     std::lock_guard lock(mainMutex);
     auto& loop = mainLoop();
     if (!loop) loop = std::make_unique<RunLoop>(Clock::current());
+    mainLoopMade.store(loop.get(), std::memory_order_release);
     return *loop;
 }
 
@@ -49,6 +54,7 @@ void RunLoop::resetMain(std::shared_ptr<Clock> clock) {
     std::lock_guard lock(mainMutex);
     previous = std::move(mainLoop());
     mainLoop() = std::make_unique<RunLoop>(Clock::current());
+    mainLoopMade.store(mainLoop().get(), std::memory_order_release);
 }
 
 void RunLoop::post(Task task) {

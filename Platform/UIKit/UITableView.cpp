@@ -428,8 +428,9 @@ void UITableView::commitDeletion(NSIndexPath indexPath) {
 }
 
 namespace {
-// The valid index paths, sorted and without repeats.
+// The index paths sorted and without repeats (a single one, the common change, as it is).
 std::vector<NSIndexPath> sortedUnique(std::vector<NSIndexPath> paths) {
+    if (paths.size() < 2) return paths;
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
     return paths;
@@ -520,15 +521,17 @@ void UITableView::keepOffsetInContent() {
 void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation) {
     if (!measured_) return;
     // Each row may go up to one past the end of its section as it stands with the rows before it.
-    std::vector<NSIndexPath> inserted;
+    std::vector<NSIndexPath> inserted = sortedUnique(indexPaths);
+    size_t kept = 0;
     int insertedInSection = 0;
-    for (const auto& indexPath : sortedUnique(indexPaths)) {
+    for (const NSIndexPath indexPath : inserted) {
         if (indexPath.section < 0 || indexPath.section >= numberOfSections() || indexPath.row < 0) continue;
-        if (inserted.empty() || inserted.back().section != indexPath.section) insertedInSection = 0;
+        if (kept == 0 || inserted[kept - 1].section != indexPath.section) insertedInSection = 0;
         if (indexPath.row > numberOfRowsInSection(indexPath.section) + insertedInSection) continue;
-        inserted.push_back(indexPath);
+        inserted[kept++] = indexPath;
         ++insertedInSection;
     }
+    inserted.resize(kept);
     if (inserted.empty()) return;
     endSwipe();
     moveRows(inserted.front(), [&](NSIndexPath at) -> std::optional<NSIndexPath> {

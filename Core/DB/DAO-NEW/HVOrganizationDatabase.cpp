@@ -148,8 +148,21 @@ HVOrganizationDatabase::Members HVOrganizationDatabase::membersForSearch(uint32_
         return queryList(HVOrganizationRows::readMember, QUENTA_GRAM_HITS QUENTA_GRAM_HITS_FROM, s.orgId,
                          s.key, s.pattern, s.low, s.high, static_cast<int64_t>(count), static_cast<int64_t>(first));
     }
+    if (s.mobiles && previousHit) {
+        std::optional<Members> after;
+        queryInDatabase([&](SQLiteDatabase& db) {
+            SQLiteResultSet previous = db.executeQuery(
+                    "select name is not null and mobile is not null from organizationMember where member_id = ?", *previousHit);
+            if (!previous.next() || !previous.boolForColumn(0)) return;
+            previous.close();
+            after = readAll(db.executeQuery(kMobileSearchPageAfter, s.orgId, s.pattern, s.low, s.high, *previousHit,
+                                            static_cast<int64_t>(count)),
+                            HVOrganizationRows::readMember);
+        });
+        if (after) return *after;
+    }
     const std::string_view sql =
-            s.mobiles ? "SELECT * FROM " QUENTA_MEMBER_SEARCH("mobile") " ORDER BY name ASC limit ?5 offset ?6"
+            s.mobiles ? "SELECT * FROM " QUENTA_MEMBER_SEARCH("mobile") " ORDER BY name, mobile, id limit ?5 offset ?6"
                       : "SELECT * FROM " QUENTA_MEMBER_SEARCH("name") " ORDER BY name ASC limit ?5 offset ?6";
     return queryList(HVOrganizationRows::readMember, sql, s.orgId, s.pattern, s.low, s.high, static_cast<int64_t>(count),
                      static_cast<int64_t>(first));

@@ -46,6 +46,15 @@ public:
     static constexpr std::string_view kSubtreeMemberCount =
             "SELECT count(*) FROM organizationTree where type = 1 AND code >= ? AND code < ?";
 
+    // A page of a mobile search after a hit (the member id in ?5), in the search's order: name,
+    // then mobile, then row id, the order of the name index, so that the page starts at the hit in
+    // that index. Defined only for a hit with a name and a mobile.
+    static constexpr std::string_view kMobileSearchPageAfter =
+            "SELECT * FROM organizationMember WHERE (?1 IS NULL OR org_id = ?1) AND mobile LIKE ?2 ESCAPE '\\' AND (?3 "
+            "IS NULL OR EXISTS(select null from organizationTree where code >= ?3 and code < ?4 and "
+            "organizationMember.member_id = member_id)) AND (name, mobile, id) > (select name, mobile, id from "
+            "organizationMember where member_id = ?5) ORDER BY name, mobile, id limit ?6";
+
     HVOrganizationDatabase(std::shared_ptr<HVDatabaseQueue> queue, LoginMobileSource loginMobile)
         : HVRecordDatabase(std::move(queue)), loginMobile_(std::move(loginMobile)) {}
 
@@ -81,7 +90,9 @@ public:
     std::shared_ptr<HVModelOrganizationMember> memberForSearchAtRow(uint32_t row, const std::string& key,
                                                                      const Number& orgId, const Number& node) const;
     // Up to `count` of those members from position `first`; given the member id of the hit at
-    // first - 1, a name search goes on after that hit instead of counting its way to `first`.
+    // first - 1, a search goes on after that hit instead of counting its way to `first` (a mobile
+    // search only after a hit with a name). Equal names come by member id in a name search, by
+    // mobile and row id in a mobile search.
     Members membersForSearch(uint32_t first, uint32_t count, const std::string& key, const Number& orgId,
                              const Number& node, std::optional<int64_t> previousHit = std::nullopt) const;
     // Every member of the file (an upper bound of any search's hits).

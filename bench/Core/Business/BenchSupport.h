@@ -1,11 +1,14 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "Core/Model/RecordTypes.h"
@@ -59,6 +62,24 @@ inline void bindOrNull(sqlite3_stmt* statement, int index, const Text& text) {
     } else {
         sqlite3_bind_null(statement, index);
     }
+}
+
+// Seconds of wall time one side of a comparison takes; a side that fails ends the benchmark with
+// an error.
+inline double secondsOf(const std::function<bool()>& work, benchmark::State& state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!work()) state.SkipWithError("not stored");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The counters of a comparison of the system against a raw baseline run alternately, the total
+// seconds of each side: their mean milliseconds, their ratio and its goal (at most).
+inline void reportAgainstRaw(benchmark::State& state, double system, double baseline, double goal) {
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["system_ms"] = system / iterations * 1000;
+    state.counters["raw_ms"] = baseline / iterations * 1000;
+    state.counters["ratio"] = system / baseline;
+    state.counters["goal"] = goal;
 }
 
 inline void bindOrNull(sqlite3_stmt* statement, int index, const Number& number) {

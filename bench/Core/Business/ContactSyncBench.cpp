@@ -1,4 +1,5 @@
-// The contact business manager against raw SQLite on the signed-in user's file:
+// The contact business manager against raw SQLite on the signed-in user's file, both sides
+// alternately in the same run (the "ratio" counter holds the figure and "goal" the bound):
 //  - one synchronisation batch of 500 new contacts (each with a server card and a local card of
 //    one mobile way) applied in one transaction, cache refreshed after it, against raw prepared
 //    inserts of the same rows in one transaction (goal: at most 2 times the raw inserts);
@@ -18,9 +19,6 @@
 #include "Core/Business/HVBuzTransaction.h"
 #include "Core/Business/HVContactBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
-#include "Core/DB/DAO-NEW/HVDbHelper.h"
-#include "Core/DB/DAO-NEW/HVDbSchema.h"
-#include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/HalvoCompare.h"
@@ -120,12 +118,9 @@ void insertRaw(sqlite3* db, sqlite3_stmt* contact, sqlite3_stmt* card, sqlite3_s
     }
 }
 
+// A raw connection to the signed-in user's file, opened as the store opens its own.
 struct RawFile {
-    explicit RawFile(const std::filesystem::path& home) {
-        const auto queue = HVDbHelper("Halvo18.db", HVDbSchema::kVersion, home).getDataBase();
-        HVMessageStoreIndexes::createIndexes(*queue);
-        HVContacterDatabase::createIndexes(*queue);
-        db = openLikeTheStore(home / "Halvo18.db");
+    explicit RawFile(const std::filesystem::path& file) : db(openLikeTheStore(file)) {
         sqlite3_prepare_v2(db, kContactInsert, -1, &contact, nullptr);
         sqlite3_prepare_v2(db, kCardInsert, -1, &card, nullptr);
         sqlite3_prepare_v2(db, kWayInsert, -1, &way, nullptr);
@@ -134,10 +129,10 @@ struct RawFile {
         for (sqlite3_stmt* statement : {contact, card, way}) sqlite3_finalize(statement);
         sqlite3_close(db);
     }
-    void insert(int count) {
+    bool insert(int count) {
         sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
         for (int n = 0; n < count; ++n) insertRaw(db, contact, card, way, n);
-        sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr);
+        return sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
     sqlite3* db = nullptr;
@@ -146,33 +141,30 @@ struct RawFile {
     sqlite3_stmt* way = nullptr;
 };
 
-void BM_RawBatchInserts(benchmark::State& state) {
-    Home home;
-    RawFile file(home.path());
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(file.db, "delete from contact; delete from contact_card; delete from contact_way", nullptr, nullptr,
-                     nullptr);
-        state.ResumeTiming();
-        file.insert(kBatch);
-    }
-}
-BENCHMARK(BM_RawBatchInserts)->Unit(benchmark::kMillisecond)->UseRealTime();
+std::filesystem::path userFile() { return HVDatabaseManager::getInstance()->innerDatabase()->path(); }
 
-void BM_ApplySyncBatch(benchmark::State& state) {
+// Each side from empty tables; the time reported is the manager's.
+void BM_SyncBatchAgainstRawInserts(benchmark::State& state) {
     Home home;
     signIn();
+    RawFile raw(userFile());
+    double system = 0;
+    double baseline = 0;
     for (auto _ : state) {
-        state.PauseTiming();
+        clearContacts();
+        baseline += secondsOf([&] { return raw.insert(kBatch); }, state);
         clearContacts();
         HVContactBuzManager::resetCache();
         const auto commands = makeCommands();
-        state.ResumeTiming();
-        if (!HVContactBuzManager().processSyncContactCmdArray(commands, false, 1)) state.SkipWithError("not applied");
+        const double seconds =
+                secondsOf([&] { return HVContactBuzManager().processSyncContactCmdArray(commands, false, 1); }, state);
+        system += seconds;
+        state.SetIterationTime(seconds);
     }
+    reportAgainstRaw(state, system, baseline, 2);
     HVDatabaseManager::resetInstance();
 }
-BENCHMARK(BM_ApplySyncBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SyncBatchAgainstRawInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 // One row of a raw read: every column as its number or text (none for NULL).
 struct RawRow {
@@ -200,10 +192,20 @@ std::vector<RawRow> readAll(sqlite3_stmt* statement) {
     return rows;
 }
 
-void BM_RawReadAndSortByKeys(benchmark::State& state) {
+// The rows the store wrote, read raw and sorted, against the manager's reload; the time reported
+// is the manager's.
+void BM_ReloadAgainstRawReadAndSort(benchmark::State& state) {
     Home home;
-    RawFile file(home.path());
-    file.insert(kReloaded);
+    signIn();
+    HVBuzTransaction::run([] {
+        const HVContacterDataManager data;
+        for (int n = 0; n < kReloaded; ++n) {
+            auto contact = contactOf(n);
+            contact->setMark(-1);
+            data.insertContact(*contact);
+        }
+    });
+    RawFile file(userFile());
     // The store's own statements: every column of the contacts, cards and ways.
     sqlite3_stmt* contacts = nullptr;
     sqlite3_stmt* cards = nullptr;
@@ -219,7 +221,7 @@ void BM_RawReadAndSortByKeys(benchmark::State& state) {
                        -1, &cards, nullptr);
     sqlite3_prepare_v2(file.db, "select name,id,card_id,contact_type,binding_type,reg_type,server_id,value from contact_way",
                        -1, &ways, nullptr);
-    for (auto _ : state) {
+    const auto readAndSortRaw = [&] {
         const auto contactRows = readAll(contacts);
         const auto cardRows = readAll(cards);
         const auto wayRows = readAll(ways);
@@ -234,29 +236,26 @@ void BM_RawReadAndSortByKeys(benchmark::State& state) {
         std::sort(keyed.begin(), keyed.end());
         benchmark::DoNotOptimize(keyed.data());
         benchmark::DoNotOptimize(wayRows.data());
+        return keyed.size() == static_cast<size_t>(kReloaded);
+    };
+    double system = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+        baseline += secondsOf(readAndSortRaw, state);
+        HVContactBuzManager::resetCache();
+        const double seconds = secondsOf(
+                [] {
+                    const auto contacts = HVContactBuzManager().getAllContact();
+                    return contacts && contacts->size() == static_cast<size_t>(kReloaded);
+                },
+                state);
+        system += seconds;
+        state.SetIterationTime(seconds);
     }
+    reportAgainstRaw(state, system, baseline, 2);
     for (sqlite3_stmt* statement : {contacts, cards, ways}) sqlite3_finalize(statement);
 }
-BENCHMARK(BM_RawReadAndSortByKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_ReloadAndSortCache(benchmark::State& state) {
-    Home home;
-    signIn();
-    HVBuzTransaction::run([] {
-        const HVContacterDataManager data;
-        for (int n = 0; n < kReloaded; ++n) {
-            auto contact = contactOf(n);
-            contact->setMark(-1);
-            data.insertContact(*contact);
-        }
-    });
-    for (auto _ : state) {
-        HVContactBuzManager::resetCache();
-        benchmark::DoNotOptimize(HVContactBuzManager().getAllContact());
-    }
-    HVDatabaseManager::resetInstance();
-}
-BENCHMARK(BM_ReloadAndSortCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReloadAgainstRawReadAndSort)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 }  // namespace quenta

@@ -1,6 +1,8 @@
 // A group synchronisation answer of 500 new groups with 4 members each, applied by the group
-// manager (one transaction, the cache refreshed after it) into the signed-in user's file, against raw prepared inserts of the same
-// rows in one transaction (goal: at most 2 times the raw inserts).
+// manager (one transaction, the cache refreshed after it) into the signed-in user's file, against
+// raw prepared inserts of the same rows in one transaction into the same file, both sides
+// alternately in the same run (goal: at most 2 times the raw inserts; the "ratio" counter holds
+// the figure and "goal" the bound).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -11,9 +13,6 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
-#include "Core/DB/DAO-NEW/HVDbHelper.h"
-#include "Core/DB/DAO-NEW/HVDbSchema.h"
-#include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
 #include "bench/Core/Business/BenchSupport.h"
@@ -58,77 +57,84 @@ std::vector<std::shared_ptr<HVPTModelSyncConversationGroupCmd>> makeCommands() {
     return commands;
 }
 
-void BM_RawPreparedInserts(benchmark::State& state) {
-    BenchHome home("quenta-bench-group-sync");
-    const auto commands = makeCommands();
-    // The file as the database manager opens it: schema and the stores' indexes.
-    const auto queue = HVDbHelper("Halvo18.db", HVDbSchema::kVersion, home.path()).getDataBase();
-    HVMessageStoreIndexes::createIndexes(*queue);
-    HVContacterDatabase::createIndexes(*queue);
-    sqlite3* db = openLikeTheStore(home.path() / "Halvo18.db");
-    sqlite3_stmt* groupInsert = nullptr;
-    sqlite3_stmt* memberInsert = nullptr;
-    sqlite3_prepare_v2(db, kGroupInsert, -1, &groupInsert, nullptr);
-    sqlite3_prepare_v2(db, kMemberInsert, -1, &memberInsert, nullptr);
-    for (auto _ : state) {
-        state.PauseTiming();
-        sqlite3_exec(db, "delete from message_group; delete from message_group_member", nullptr, nullptr, nullptr);
-        state.ResumeTiming();
-        sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
+// Raw prepared inserts through a connection of its own, opened as the store opens its own.
+class RawInserts {
+public:
+    explicit RawInserts(const std::filesystem::path& file) : db_(openLikeTheStore(file)) {
+        sqlite3_prepare_v2(db_, kGroupInsert, -1, &groupInsert_, nullptr);
+        sqlite3_prepare_v2(db_, kMemberInsert, -1, &memberInsert_, nullptr);
+    }
+    ~RawInserts() {
+        sqlite3_finalize(groupInsert_);
+        sqlite3_finalize(memberInsert_);
+        sqlite3_close(db_);
+    }
+
+    bool store(const std::vector<std::shared_ptr<HVPTModelSyncConversationGroupCmd>>& commands) {
+        sqlite3_exec(db_, "begin exclusive transaction", nullptr, nullptr, nullptr);
         for (const auto& command : commands) {
             HVModelMessageGroup& g = *command->conversationGroup;
             const Text name = g.converGroupName();
             const Number values[] = {g.type, g.unReadedCount, g.msgGroupID};
-            for (int i = 0; i < 3; ++i) bindOrNull(groupInsert, i + 1, values[i]);
-            bindOrNull(groupInsert, 4, g.converDialogID);
-            bindOrNull(groupInsert, 5, g.converType);
-            bindOrNull(groupInsert, 6, name);
-            for (int i = 7; i <= 21; ++i) sqlite3_bind_null(groupInsert, i);
-            bindOrNull(groupInsert, 9, g.converGroupCreateTime);
-            bindOrNull(groupInsert, 11, g.converGroupCreatorLoginName);
-            bindOrNull(groupInsert, 13, g.converGroupCreateTime);
-            sqlite3_step(groupInsert);
-            sqlite3_reset(groupInsert);
+            for (int i = 0; i < 3; ++i) bindOrNull(groupInsert_, i + 1, values[i]);
+            bindOrNull(groupInsert_, 4, g.converDialogID);
+            bindOrNull(groupInsert_, 5, g.converType);
+            bindOrNull(groupInsert_, 6, name);
+            for (int i = 7; i <= 21; ++i) sqlite3_bind_null(groupInsert_, i);
+            bindOrNull(groupInsert_, 9, g.converGroupCreateTime);
+            bindOrNull(groupInsert_, 11, g.converGroupCreatorLoginName);
+            bindOrNull(groupInsert_, 13, g.converGroupCreateTime);
+            sqlite3_step(groupInsert_);
+            sqlite3_reset(groupInsert_);
             for (const auto& member : g.groupMemberList) {
-                for (int i = 1; i <= 18; ++i) sqlite3_bind_null(memberInsert, i);
-                bindOrNull(memberInsert, 1, member->groupID());
-                bindOrNull(memberInsert, 2, member->loginName());
-                bindOrNull(memberInsert, 3, member->name());
-                bindOrNull(memberInsert, 12, member->loginName());
-                sqlite3_step(memberInsert);
-                sqlite3_reset(memberInsert);
+                for (int i = 1; i <= 18; ++i) sqlite3_bind_null(memberInsert_, i);
+                bindOrNull(memberInsert_, 1, member->groupID());
+                bindOrNull(memberInsert_, 2, member->loginName());
+                bindOrNull(memberInsert_, 3, member->name());
+                bindOrNull(memberInsert_, 12, member->loginName());
+                sqlite3_step(memberInsert_);
+                sqlite3_reset(memberInsert_);
             }
         }
-        if (sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            state.SkipWithError(sqlite3_errmsg(db));
-        }
+        return sqlite3_exec(db_, "commit transaction", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
-    sqlite3_finalize(groupInsert);
-    sqlite3_finalize(memberInsert);
-    sqlite3_close(db);
-}
-BENCHMARK(BM_RawPreparedInserts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_ProcessSyncCommands(benchmark::State& state) {
+private:
+    sqlite3* db_;
+    sqlite3_stmt* groupInsert_ = nullptr;
+    sqlite3_stmt* memberInsert_ = nullptr;
+};
+
+// Each side from empty tables; the time reported is the manager's.
+void BM_SyncAgainstRawInserts(benchmark::State& state) {
     BenchHome home("quenta-bench-group-sync");
     HVSettingsDatabaseStorage::install();
     HVSettings::getInstance()->setLoginMobileNumber("13900000001");
     HVDatabaseManager::resetInstance();
     const auto queue = HVDatabaseManager::getInstance()->innerDatabase();
+    RawInserts raw(queue->path());
     const auto commands = makeCommands();
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto clear = [&] {
         queue->updateDatabase([](SQLiteDatabase& db) {
             db.executeUpdate("delete from message_group");
             db.executeUpdate("delete from message_group_member");
         });
+    };
+    double system = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+        clear();
+        baseline += secondsOf([&] { return raw.store(commands); }, state);
+        clear();
         HVMessageGroupBuzManager::resetCache();
-        state.ResumeTiming();
-        if (!HVMessageGroupBuzManager().processSyncMsgGroupCmds(commands, 1)) state.SkipWithError("not applied");
+        const double seconds = secondsOf([&] { return HVMessageGroupBuzManager().processSyncMsgGroupCmds(commands, 1); }, state);
+        system += seconds;
+        state.SetIterationTime(seconds);
     }
+    reportAgainstRaw(state, system, baseline, 2);
     HVDatabaseManager::resetInstance();
 }
-BENCHMARK(BM_ProcessSyncCommands)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SyncAgainstRawInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 }  // namespace
 }  // namespace quenta

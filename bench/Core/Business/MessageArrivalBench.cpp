@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
-#include <functional>
 #include <vector>
 
 #include "Core/Business/HVUserMessageBuzManager.h"
@@ -115,12 +113,6 @@ private:
     sqlite3* db_;
     sqlite3_stmt* insert_ = nullptr;
 };
-
-double secondsOf(const std::function<bool()>& work, benchmark::State& state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!work()) state.SkipWithError("not stored");
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // Both sides alternately in the same run, each from an empty table and log; the time reported is
 // the manager's.

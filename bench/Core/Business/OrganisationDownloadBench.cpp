@@ -40,7 +40,6 @@
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/OrganisationDesk.h"
 #include "tools/local-service/SessionDesk.h"
-#include "bench/Core/Business/BenchSupport.h"
 
 namespace quenta {
 namespace {
@@ -233,22 +232,21 @@ void BM_DownloadAgainstRawInserts(benchmark::State& state) {
         baseline += raw.insert(each, storedRows(std::filesystem::path(HVSettings::getInstance()->getCurrDBPath().value_or("")) /
                                           HVOrganizaionManager::kFileName));
     }
+    reportAgainstRaw(state, system, baseline, 1.5);
     const double iterations = static_cast<double>(state.iterations());
-    state.counters["system_ms"] = system / iterations * 1000;
-    state.counters["raw_ms"] = baseline / iterations * 1000;
     for (size_t table = 0; table < each.size(); ++table) {
         state.counters[std::array{"raw_tree_ms", "raw_members_ms", "raw_grams_ms"}[table]] = each[table] / iterations * 1000;
     }
-    state.counters["ratio"] = system / baseline;
-    state.counters["goal"] = 1.5;
     state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
     state.counters["members"] = HVOrganizationBuzManager::database().numberOfMembers();
 }
 BENCHMARK(BM_DownloadAgainstRawInserts)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Every read of each of 10,000 member entries of one node in order: p99 and p99.9 of all reads, and
-// the refills (reads of a row the member window did not hold, which load a window on the reader's
-// thread): their median and the longest.
+// the refills (later reads of a row the member window did not hold, which load a window or wait for
+// the prefetch that is loading it): their median and the longest. The first read of each pass
+// opens the node (counts its entries and fills the first window, with nothing to prefetch from):
+// it is reported on its own, as the longest first fill.
 void BM_BrowseTenThousandEntries(benchmark::State& state) {
     SignedInClient client;
     if (!client.online() || !client.download()) return state.SkipWithError("no directory");
@@ -270,6 +268,7 @@ void BM_BrowseTenThousandEntries(benchmark::State& state) {
     const auto& window = HVOrganizationBuzManager::getMemberCache();
     std::vector<double> micros;
     std::vector<double> refills;
+    double firstFill = 0;
     for (auto _ : state) {
         for (uint32_t index = 0; index < count; ++index) {
             const bool held = index > 0 && window->structId() == Number(node) &&
@@ -278,7 +277,8 @@ void BM_BrowseTenThousandEntries(benchmark::State& state) {
             benchmark::DoNotOptimize(HVOrganizationBuzManager::memberAtIndex(index, node));
             const double spent = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             micros.push_back(spent);
-            if (!held) refills.push_back(spent);
+            if (index == 0) firstFill = std::max(firstFill, spent);
+            else if (!held) refills.push_back(spent);
         }
         HVOrganizationBuzManager::resetCache();
     }
@@ -293,6 +293,7 @@ void BM_BrowseTenThousandEntries(benchmark::State& state) {
     state.counters["refills"] = static_cast<double>(refills.size());
     state.counters["median_refill_us"] = at(refills, 500);
     state.counters["longest_refill_us"] = refills.empty() ? 0 : refills.back();
+    state.counters["first_fill_us"] = firstFill;
     state.counters["ratio"] = refills.empty() ? 0 : refills.back() / at(refills, 500);
     state.counters["goal"] = 3;
     state.counters["branch_member_count_us"] = [&] {

@@ -1,6 +1,10 @@
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <future>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <thread>
 #include <utility>
@@ -100,6 +104,21 @@ TEST_F(CursorCacheTest, AMissLoadsHalfARingAroundTheRowAndHitsPrefetchAQuarterAh
     EXPECT_EQ(rows->takeLoads(), (Loads{{453, 16}}));
 }
 
+TEST_F(CursorCacheTest, AReaderAheadOfAQueuedPrefetchRunsItOnceItself) {
+    auto rows = std::make_shared<RecordingRows>(1000);
+    auto cache = cacheOver(rows, 64, 1000);
+    EXPECT_EQ(cache->objectAtRow(500), 5000);
+    EXPECT_EQ(cache->objectAtRow(501), 5010);  // the quarter from 517 is queued
+    rows->takeLoads();
+    // A forward walk finds each row held or queued: it runs the queued quarters itself, each once,
+    // and never loads a window around a row.
+    for (int32_t row = 502; row < 600; ++row) EXPECT_EQ(cache->objectAtRow(row), row * 10);
+    Dispatch::drain();
+    Loads quarters;
+    for (int32_t first = 517; first <= 613; first += 16) quarters.emplace_back(first, 16);
+    EXPECT_EQ(rows->takeLoads(), quarters);
+}
+
 TEST_F(CursorCacheTest, PrefetchNearTheEdgesLoadsOnlyTheRowsThatExist) {
     auto rows = std::make_shared<RecordingRows>(100);
     auto cache = cacheOver(rows, 64, 100);
@@ -144,6 +163,63 @@ TEST_F(CursorCacheTest, AShortAnswerLeavesTheRestNoneAndAResetEmptiesTheRing) {
     cache->setDelegate({});
     cache->reset(500);
     EXPECT_FALSE(cache->objectAtRow(3));
+}
+
+// Rows whose loads from `gated` on wait until opened, telling when one has begun.
+class GatedRows : public RecordingRows {
+public:
+    GatedRows(int32_t rows, int32_t gated) : RecordingRows(rows), gated_(gated) {}
+
+    std::vector<int64_t> cursorCache(CursorCache<int64_t>& cache, int32_t first, int32_t size) override {
+        if (first >= gated_) {
+            std::unique_lock lock(mutex_);
+            begun_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return open_; });
+        }
+        return RecordingRows::cursorCache(cache, first, size);
+    }
+    void waitUntilBegun() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return begun_; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    const int32_t gated_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool begun_ = false;
+    bool open_ = false;
+};
+
+TEST(CursorCacheThreadsTest, AReaderOfARowBeingPrefetchedWaitsForItInsteadOfLoadingAgain) {
+    auto rows = std::make_shared<GatedRows>(1000, 517);
+    auto cache = CursorCache<int64_t>::initWithCapacity(64);
+    cache->setDelegate(rows);
+    cache->reset(1000);
+    EXPECT_EQ(cache->objectAtRow(500), 5000);
+    EXPECT_EQ(cache->objectAtRow(501), 5010);  // the quarter from 517 starts on the cache's queue
+    rows->waitUntilBegun();
+    std::optional<int64_t> read;
+    std::promise<void> reading;
+    std::thread reader([&] {
+        reading.set_value();
+        read = cache->objectAtRow(520);
+    });
+    reading.get_future().wait();
+    rows->open();
+    reader.join();
+    EXPECT_EQ(read, 5200);
+    cache->reset(1000);  // waits for the prefetch still queued
+    const Loads loads = rows->takeLoads();
+    EXPECT_EQ(std::count(loads.begin(), loads.end(), std::pair<int32_t, int32_t>{517, 16}), 1);
+    EXPECT_EQ(loads.front(), (std::pair<int32_t, int32_t>{484, 33}));
+    EXPECT_EQ(loads.size(), 3u) << "the reader's read prefetches the quarter from 536";
 }
 
 TEST(CursorCacheThreadsTest, TwentyReadersAndThePrefetchAlwaysAnswerTheRowAsked) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -168,18 +170,26 @@ TEST_F(HVOrganizationDatabaseTest, NameGramsFindOneAndTwoCharacterKeysAndFollowE
 }
 
 TEST_F(HVOrganizationDatabaseTest, PagingAfterAHitGivesTheSameHitsAsCountingToTheirPosition) {
-    // Equal names, whose order is their member ids, across pages of 7.
-    for (int64_t id = 700; id < 730; ++id) member(id, id % 2 ? "李伟" : "李伟民", "", 2000 + id, 1, "n_1-m_李伟", 1);
-    const auto all = database.membersForSearch(0, 100, "李伟", std::nullopt, std::nullopt);
-    ASSERT_EQ(all.size(), 30u);
-    ASSERT_EQ(database.numberOfMembersForSearchKey("李伟", std::nullopt, std::nullopt), 30u);
-    for (uint32_t first = 7; first < 30; first += 7) {
-        const auto after = database.membersForSearch(first, 7, "李伟", std::nullopt, std::nullopt, all[first - 1]->memberID());
-        const auto counted = database.membersForSearch(first, 7, "李伟", std::nullopt, std::nullopt);
-        ASSERT_EQ(after.size(), counted.size()) << first;
-        for (size_t i = 0; i < after.size(); ++i) {
-            EXPECT_EQ(after[i]->memberID(), all[first + i]->memberID()) << first + i;
-            EXPECT_EQ(counted[i]->memberID(), all[first + i]->memberID()) << first + i;
+    // Equal names, whose order is their member ids in a name search, and equal names with equal
+    // mobiles, whose order is their row ids in a mobile search, across pages of 7; two members
+    // without a name come first in a mobile search, and a page after one of them counts.
+    for (int64_t id = 700; id < 730; ++id) {
+        member(id, id % 2 ? "李伟" : "李伟民", id % 3 ? "15900" + std::to_string(id) : "15900999", 2000 + id, 1, "n_1-m_李伟", 1);
+    }
+    execute("insert into organizationMember(member_id, org_id, mobile) values (740, 7, '15900740'), (741, 7, '15900741')");
+    for (const auto& [key, hits] : std::map<std::string, size_t>{{"李伟", 30}, {"15900", 32}}) {
+        const auto all = database.membersForSearch(0, 100, key, std::nullopt, std::nullopt);
+        ASSERT_EQ(all.size(), hits) << key;
+        ASSERT_EQ(database.numberOfMembersForSearchKey(key, std::nullopt, std::nullopt), hits) << key;
+        for (uint32_t first = 1; first < hits; first += first < 7 ? 6 : 7) {
+            const auto after = database.membersForSearch(first, 7, key, std::nullopt, std::nullopt, all[first - 1]->memberID());
+            const auto counted = database.membersForSearch(first, 7, key, std::nullopt, std::nullopt);
+            ASSERT_EQ(after.size(), std::min<size_t>(7, hits - first)) << key << " " << first;
+            ASSERT_EQ(counted.size(), after.size()) << key << " " << first;
+            for (size_t i = 0; i < after.size(); ++i) {
+                EXPECT_EQ(after[i]->memberID(), all[first + i]->memberID()) << key << " " << first + i;
+                EXPECT_EQ(counted[i]->memberID(), all[first + i]->memberID()) << key << " " << first + i;
+            }
         }
     }
     // The same for the children of a node, after a child.
@@ -206,12 +216,20 @@ TEST_F(HVOrganizationDatabaseTest, KeepingAMemberTwiceFailsAndRemovingItByMobile
 TEST_F(HVOrganizationDatabaseTest, NoBrowseOrCountReadsAWholeTable) {
     const std::vector<std::string_view> statements{
             HVOrganizationDatabase::kChildrenPage, HVOrganizationDatabase::kChildrenPageAfter, HVOrganizationDatabase::kChildrenCount,
-            HVOrganizationDatabase::kSubtreeMemberCount, HVOrganizationDisplayTable::kVisibleRowsPage,
+            HVOrganizationDatabase::kSubtreeMemberCount, HVOrganizationDatabase::kMobileSearchPageAfter,
+            HVOrganizationDisplayTable::kVisibleRowsPage,
             HVOrganizationDisplayTable::kVisibleRowsCount};
     for (std::string_view statement : statements) {
         // Every placeholder becomes the first, so one value binds them all.
         std::string sql = "EXPLAIN QUERY PLAN ";
-        for (char c : statement) sql += c == '?' ? std::string("?1") : std::string(1, c);
+        for (size_t at = 0; at < statement.size(); ++at) {
+            if (statement[at] != '?') {
+                sql += statement[at];
+                continue;
+            }
+            sql += "?1";
+            while (at + 1 < statement.size() && std::isdigit(static_cast<unsigned char>(statement[at + 1]))) ++at;
+        }
         std::vector<std::string> plan;
         queue->queryInDatabase([&](SQLiteDatabase& db) {
             SQLiteResultSet rows = statement.find('?') == std::string_view::npos ? db.executeQuery(sql)
