@@ -18,8 +18,10 @@
 namespace quenta {
 namespace {
 
+// Pushed as the screens that open it push it: without the tab bar.
 std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& controller) {
     prepareGalleryStore();
+    controller->setHidesBottomBarWhenPushed(true);
     return pushedInMainWindow(MainTab::personalCentre, controller);
 }
 

@@ -24,7 +24,9 @@ DocumentListController::~DocumentListController() {
 
 void DocumentListController::viewDidLoad() {
     const Size size = view()->bounds().size;
+    view()->setBackgroundColor(UIColor::white(1));
     table_ = std::make_shared<HVUIMyDocumentTableView>(Rect{{0, 0}, size});
+    table_->setBackgroundColor(UIColor::white(1));
     table_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     table_->setRowHeight(DocumentRowCell::kRowHeight);
     table_->setTableFooterView(std::make_shared<UIView>(Rect{}));

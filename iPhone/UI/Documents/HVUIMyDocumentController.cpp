@@ -19,6 +19,7 @@ void HVUIMyDocumentController::viewDidLoad() {
     DocumentListController::viewDidLoad();
     tableViewFiles()->setTableHeaderView(HVMoreTable::overflowHeader(200));
     tipView_ = std::make_shared<HVUINoDataTipView>(tableViewFiles()->bounds());
+    tipView_->setHidden(!arrFiles().empty());  // an answer may have come while the list was made
     tableViewFiles()->addSubview(tipView_);
     dataSource_->commitEditingStyle = [this](UITableView&, UITableViewCell::EditingStyle, NSIndexPath path) { deleteRow(path); };
     tableDelegate_->titleForDeleteConfirmationButtonForRowAtIndexPath = [](UITableView&, NSIndexPath) { return std::string("删除"); };
@@ -35,7 +36,9 @@ std::shared_ptr<UITableViewCell> HVUIMyDocumentController::cellFor(const HVModel
     return DocumentRowCell::make(document, true);
 }
 
-void HVUIMyDocumentController::pagesChanged() { tipView_->setHidden(!arrFiles().empty()); }
+void HVUIMyDocumentController::pagesChanged() {
+    if (tipView_) tipView_->setHidden(!arrFiles().empty());
+}
 
 void HVUIMyDocumentController::didSelect(NSIndexPath path) {
     const HVModelDocument& document = arrFiles().at(static_cast<size_t>(path.row));

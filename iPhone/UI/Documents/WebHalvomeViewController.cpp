@@ -91,6 +91,7 @@ bool WebHalvomeViewController::isLoadingIndicatorShown() const {
 
 void WebHalvomeViewController::viewDidLoad() {
     const Rect bounds = view()->bounds();
+    view()->setBackgroundColor(UIColor::white(1));
     navigationItem().setLeftBarButtonItem(makeBackButtonItem([this] { back(); }));
 
     webView_ = std::make_shared<UIWebView>();

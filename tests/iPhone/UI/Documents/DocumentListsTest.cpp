@@ -11,6 +11,7 @@
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/ScreenTest.h"
 
 namespace quenta {
 namespace {
@@ -177,6 +178,17 @@ TEST_F(DocumentListsTest, TheChooserHandsOverTheLastTappedRowOnConfirmAndNothing
     advance(1s);
     EXPECT_EQ(files->chosen, std::vector<int64_t>{1}) << "confirming without a choice only closes";
     EXPECT_NE(topController(), empty);
+}
+
+// Without a session the page query fails at once, while the list is still being made.
+class DocumentListsWithoutSessionTest : public test::ScreenTest {};
+
+TEST_F(DocumentListsWithoutSessionTest, AFailureAnsweredWhileTheViewIsMadeLeavesAnEmptyListWithItsPlaceholder) {
+    auto list = std::make_shared<HVUIMyDocumentController>();
+    ASSERT_TRUE(list->view());
+    loop().runUntil([&] { return !list->loadingActivity()->isAnimating(); });
+    EXPECT_TRUE(list->arrFiles().empty());
+    EXPECT_FALSE(list->tipView()->isHidden());
 }
 
 }  // namespace
