@@ -7,7 +7,7 @@ build=${1:-build}
 source "$(dirname "$0")/local-service.sh"
 start_local_service "$build"
 
-echo "== local service on 127.0.0.1:$port; sign in as $mobile (password $password) or register a new mobile"
+echo "== local service on 127.0.0.1:$port (web host 127.0.0.1:$web_port); sign in as $mobile (password $password) or register a new mobile"
 cli="$build/tools/quenta-cli/quenta-cli"
 echo "== from a second terminal the demo peer $peer talks with $mobile in the window: it sends with"
 echo "   QUENTA_HOME=$work/peer QUENTA_PASSWORD=$password $cli send --server 127.0.0.1:$port --mobile $peer --to $mobile --text 你好"
@@ -16,4 +16,5 @@ echo "   QUENTA_HOME=$work/peer-listen QUENTA_PASSWORD=$password $cli listen --s
 echo "== the check codes it sends by SMS (registration, password reset) are printed here and logged in $service_log"
 # Ends with this script.
 tail -n +1 --pid=$$ -f "$service_log" | grep --line-buffered '^check code sent by SMS' &
-QUENTA_HOME="$work/client" QUENTA_SERVICE_HOST=127.0.0.1 QUENTA_SERVICE_PORT="$port" "$build/tools/quenta/quenta"
+QUENTA_HOME="$work/client" QUENTA_SERVICE_HOST=127.0.0.1 QUENTA_SERVICE_PORT="$port" \
+    QUENTA_WEB_HOST="127.0.0.1:$web_port" QUENTA_PLACES_URL="http://127.0.0.1:$web_port" "$build/tools/quenta/quenta"

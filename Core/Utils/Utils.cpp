@@ -13,6 +13,7 @@
 #include "Core/Utils/PinyinTables.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Core/Utils/ServiceAddress.h"
+#include "Platform/Foundation/HTMLEscape.h"
 #include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/Net/LinuxNetworkReachability.h"
 #include "Platform/UIKit/GraphicsContext.h"
@@ -63,25 +64,18 @@ std::string htmlFacePicture(size_t index) {
     return "emo_" + std::to_string(std::size(kPickerFaces) + static_cast<size_t>(before) + 1);
 }
 
+// Escaped, with each line break ("\r\n", "\r" or "\n") a "<br>".
 std::string escapedHtml(std::string_view text) {
     std::string out;
     out.reserve(text.size());
+    size_t from = 0;
     for (size_t at = 0; at < text.size(); ++at) {
-        switch (text[at]) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            case '\r':
-                out += "<br>";
-                if (at + 1 < text.size() && text[at + 1] == '\n') ++at;
-                break;
-            case '\n': out += "<br>"; break;
-            default: out += text[at];
-        }
+        if (text[at] != '\r' && text[at] != '\n') continue;
+        out += HTMLEscape::escape(text.substr(from, at - from)) + "<br>";
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+        from = at + 1;
     }
-    return out;
+    return out + HTMLEscape::escape(text.substr(from));
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/Foundation/Bytes.h"
 #include "Platform/UIKit/UINavigationController.h"
 
 namespace quenta {
@@ -31,6 +32,15 @@ public:
     const std::string& messageBody() const { return body_; }
     void setMessageBody(std::string body) { body_ = std::move(body); }
     void setMailComposeDelegate(Delegate delegate) { delegate_ = std::move(delegate); }
+    struct Attachment {
+        Bytes data;
+        std::string mimeType;
+        std::string fileName;
+    };
+    void addAttachmentData(Bytes data, std::string mimeType, std::string fileName) {
+        attachments_.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
+    }
+    const std::vector<Attachment>& attachments() const { return attachments_; }
 
     // The person ends the composer (tests): the delegate hears how.
     void finish(Result result);
@@ -40,6 +50,7 @@ private:
     std::string subject_;
     std::string body_;
     Delegate delegate_;
+    std::vector<Attachment> attachments_;
 };
 
 }  // namespace quenta

@@ -19,6 +19,7 @@
 #include "Platform/Host/Host.h"
 #include "Platform/Host/ViewTreeInput.h"
 #include "Platform/Speech/RecordingSpeechDialog.h"
+#include "Platform/Web/QtWebEngine.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
@@ -46,7 +47,9 @@ int main() {
                              "quenta-gallery draws the screens without one\n");
         return 2;
     }
+    QtWebEngine::prepare();
     ensureGuiApplication();
+    QtWebEngine::install();
     QtAudioDevices::install();
     SpeechRecognizer::installFactory([](const std::string& key) { return std::make_shared<RecordingSpeechDialog>(key); });
     UIScreen::mainScreen().setBounds({{0, 0}, HostWindow::kScreen});

@@ -12,7 +12,6 @@
 #include "Core/Utils/Utils.h"
 #include "Core/Utils/ScreenUtils.h"
 #include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
@@ -22,8 +21,7 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
-#include "iPhone/UI/Base/HalvoAppDelegate.h"
+#include "iPhone/UI/Documents/DocumentScreenActions.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/More/HVMoreTable.h"
 
@@ -240,14 +238,7 @@ void HVUIChooseGroupConversationController::documentCreated(const Outcome& outco
 
 void HVUIChooseGroupConversationController::alertView(UIAlertView&, int32_t) {
     alertView_.reset();
-    if (const auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(false);
-    const auto delegate = std::dynamic_pointer_cast<HalvoAppDelegate>(UIApplication::sharedApplication().delegate());
-    if (delegate) delegate->selectSysMessageTab();
-    const auto documentsTab = ScreenUtils::getCurrentNavControllor();
-    if (!documentsTab) return;
-    auto documents = std::make_shared<HVUIMyDocumentController>();
-    documents->setHidesBottomBarWhenPushed(true);
-    documentsTab->pushViewController(documents, true);
+    showMyDocumentsFrom(navigationController());
 }
 
 }  // namespace quenta

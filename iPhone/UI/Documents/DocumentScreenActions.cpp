@@ -1,8 +1,11 @@
 #include "iPhone/UI/Documents/DocumentScreenActions.h"
 
 #include "Core/Utils/ScreenUtils.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
+#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 
 namespace quenta {
@@ -28,6 +31,16 @@ HVUIFileControl::Actions documentScreenActions() {
         navigation->pushViewController(chooser, true);
     };
     return actions;
+}
+
+void showMyDocumentsFrom(const std::shared_ptr<UINavigationController>& current) {
+    if (current) current->popToRootViewControllerAnimated(false);
+    if (const auto delegate = HalvoAppDelegate::current()) delegate->selectSysMessageTab();
+    const auto documentsTab = ScreenUtils::getCurrentNavControllor();
+    if (!documentsTab) return;
+    auto documents = std::make_shared<HVUIMyDocumentController>();
+    documents->setHidesBottomBarWhenPushed(true);
+    documentsTab->pushViewController(documents, true);
 }
 
 }  // namespace quenta

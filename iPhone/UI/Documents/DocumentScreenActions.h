@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 
 namespace quenta {
@@ -7,5 +9,11 @@ namespace quenta {
 // What a file chip's owner gives it: the document viewer for the chip's document and the document
 // chooser for a select chip, each pushed on the current tab's navigation stack (nothing without one).
 HVUIFileControl::Actions documentScreenActions();
+
+class UINavigationController;
+
+// After a document was saved to my documents: the stack the person is on goes back to its root,
+// the personal-centre tab is shown and a new my-documents screen is pushed on it.
+void showMyDocumentsFrom(const std::shared_ptr<UINavigationController>& current);
 
 }  // namespace quenta

@@ -4,6 +4,8 @@
 // (kDemoPeerMobile, the same password), three groups, the first shared by both, and a generated
 // organisation directory (100,000 members, or N with --demo-members N). With --certificate FILE it writes its certificate (DER) there, for the
 // client's QUENTA_CERTIFICATE_FILE (passwords sent at registration and reset are encrypted with it).
+// Its web host (pages, survey answers, payment report, places) listens on a second port (any free one
+// unless --web-port says otherwise); --places-key KEY makes places requests carry that key.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/ServiceDesks.h"
+#include "tools/local-service/ServiceWebSite.h"
 #include "tools/local-service/SessionDesk.h"
 
 namespace {
@@ -23,6 +26,8 @@ constexpr const char* kDemoPeerMobile = "13800000001";
 
 int main(int argc, char** argv) {
     unsigned port = 62715;
+    unsigned webPort = 0;
+    std::string placesKey;
     bool heartbeatEcho = true;
     bool demo = false;
     quenta::service::OrganisationDesk::Size directory;
@@ -31,6 +36,10 @@ int main(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--port" && i + 1 < argc) {
             port = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (argument == "--web-port" && i + 1 < argc) {
+            webPort = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (argument == "--places-key" && i + 1 < argc) {
+            placesKey = argv[++i];
         } else if (argument == "--demo") {
             demo = true;
         } else if (argument == "--demo-members" && i + 1 < argc) {
@@ -40,11 +49,11 @@ int main(int argc, char** argv) {
         } else if (argument == "--no-heartbeat-echo") {
             heartbeatEcho = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--demo] [--demo-members N] [--certificate FILE] [--no-heartbeat-echo]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--web-port N] [--places-key KEY] [--demo] [--demo-members N] [--certificate FILE] [--no-heartbeat-echo]\n", argv[0]);
             return 2;
         }
     }
-    if (port > 65535) {
+    if (port > 65535 || webPort > 65535) {
         std::fprintf(stderr, "port out of range\n");
         return 2;
     }
@@ -76,7 +85,10 @@ int main(int argc, char** argv) {
         desks.contacts.addContact(kDemoMobile, {{"activeCard", {{"name", "Lin"}, {"contactWays", {{{"type", 1}, {"value", "13800000001"}}}}}}});
     }
     const uint16_t listening = service.start(static_cast<uint16_t>(port));
+    quenta::service::ServiceWebSite webSite(placesKey);
+    const uint16_t webListening = webSite.start(static_cast<uint16_t>(webPort));
     std::printf("local-service listening on 127.0.0.1:%u\n", listening);
+    std::printf("local-service web host on 127.0.0.1:%u\n", webListening);
     if (demo) {
         std::printf("demo account: mobile %s, password %s\n", kDemoMobile, kDemoPassword);
         std::printf("demo peer: mobile %s, password %s\n", kDemoPeerMobile, kDemoPassword);

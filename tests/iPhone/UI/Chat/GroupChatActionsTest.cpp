@@ -142,8 +142,9 @@ TEST_F(GroupChatActionsTest, CardsOpenTheirScreensWithTheWholeIdentifier) {
     navigation->popViewControllerAnimated(false);
 
     screen->showActivity(kBeyond32Bits, 4);
-    ASSERT_TRUE(std::dynamic_pointer_cast<WebHalvomeViewController>(top()));
-    const std::string url = given(top(), "url");
+    const auto survey = std::dynamic_pointer_cast<WebHalvomeViewController>(top());
+    ASSERT_TRUE(survey);
+    const std::string url = survey->url();
     const std::string prefix = "http://" + HVSettings::webHost() + "/m/activity/mobileJoin/";
     ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
     const std::string segment = url.substr(prefix.size());

@@ -96,7 +96,7 @@ TEST_F(HVChatExtendURLViewTest, TheIdentityGoesOnlyToTheServiceWebHost) {
         driver().tap(*test::findViewWithText(view, "查看全文"));
         const auto web = std::dynamic_pointer_cast<WebHalvomeViewController>(topController());
         ASSERT_TRUE(web);
-        EXPECT_EQ(web->given().at("url"), c.opened);
+        EXPECT_EQ(web->url(), c.opened);
         EXPECT_TRUE(web->hidesBottomBarWhenPushed());
         advance(std::chrono::seconds(1));  // the push's animation ends
         navigation->popViewControllerAnimated(false);

@@ -112,12 +112,13 @@ TEST_F(HVUIFileControlTest, AnOpenChipDownloadsOnTheFirstTapAndOpensTheViewerOnT
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
     auto viewer = std::dynamic_pointer_cast<WebHalvomeViewController>(navigation->topViewController());
     ASSERT_TRUE(viewer);
-    EXPECT_EQ(viewer->given(), (std::map<std::string, std::string>{{"caption", "plan.pdf"},
-                                                                    {"changeCaption", "NO"},
-                                                                    {"resID", "plan-id"},
-                                                                    {"resMimeType", "application/pdf"},
-                                                                    {"resName", "plan.pdf"},
-                                                                    {"scalesPageToFit", "YES"}}));
+    EXPECT_EQ(viewer->caption(), "plan.pdf");
+    EXPECT_FALSE(viewer->changeCaption());
+    ASSERT_TRUE(viewer->resInfo());
+    EXPECT_EQ(viewer->resInfo()->resID(), "plan-id");
+    EXPECT_EQ(viewer->resInfo()->resMimeType(), "application/pdf");
+    EXPECT_EQ(viewer->resInfo()->resName(), "plan.pdf");
+    EXPECT_TRUE(viewer->scalesPageToFit());
     EXPECT_TRUE(viewer->hidesBottomBarWhenPushed());
     EXPECT_EQ(downloadsAsked(), 1u);
 }

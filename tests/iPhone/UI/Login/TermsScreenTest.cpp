@@ -59,7 +59,7 @@ TEST_F(TermsScreenTest, TheLinksOpenTheServicesPagesInTheWebViewer) {
         driver().tap(*c.link);
         const auto page = std::dynamic_pointer_cast<WebHalvomeViewController>(stack()->topViewController());
         ASSERT_TRUE(page) << c.caption;
-        EXPECT_EQ(page->given().at("url"), c.url);
+        EXPECT_EQ(page->url(), c.url);
         EXPECT_EQ(page->title(), c.caption);
         stack()->popViewControllerAnimated(false);
         advance(std::chrono::milliseconds(400));
@@ -67,7 +67,7 @@ TEST_F(TermsScreenTest, TheLinksOpenTheServicesPagesInTheWebViewer) {
     terms->websitePressed();
     const auto site = std::dynamic_pointer_cast<WebHalvomeViewController>(stack()->topViewController());
     ASSERT_TRUE(site);
-    EXPECT_EQ(site->given().at("url"), "https://" + host);
+    EXPECT_EQ(site->url(), "https://" + host);
 }
 
 class PhoneNumberLayoutTest : public test::ScreenTest {};

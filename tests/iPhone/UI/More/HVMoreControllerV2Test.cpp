@@ -114,8 +114,8 @@ TEST_F(HVMoreControllerV2Test, EachRowPushesItsScreenWithTheTabBarHidden) {
         {HVMoreControllerV2::kRowHelp,
          [](auto c) {
              auto web = std::dynamic_pointer_cast<WebHalvomeViewController>(c);
-             return web && web->given().at("caption") == "帮助" &&
-                    web->given().at("url") == "http://" + HVSettings::webHost() + HVMoreControllerV2::kHelpPath;
+             return web && web->caption() == "帮助" &&
+                    web->url() == "http://" + HVSettings::webHost() + HVMoreControllerV2::kHelpPath;
          }},
     };
     for (const Case& row : cases) {

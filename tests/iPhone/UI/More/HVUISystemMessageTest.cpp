@@ -119,8 +119,8 @@ TEST_F(HVUISystemMessageTest, StoredAdsComeFirstWithTheirDatesAndEachRowOpensIts
 
     const auto page = std::dynamic_pointer_cast<WebHalvomeViewController>(tapRow({0, 0}));
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->given().at("caption"), "春季活动");
-    EXPECT_EQ(page->given().at("url"), "http://" + HVSettings::webHost() +
+    EXPECT_EQ(page->caption(), "春季活动");
+    EXPECT_EQ(page->url(), "http://" + HVSettings::webHost() +
                                            "/b/requestAd?adId=12&loginName=" + test::SignedInStore::kMobile +
                                            "&clientNativeId=" + CoreUtils::getClientNativeId() + "&sessionId=");
     EXPECT_TRUE(std::dynamic_pointer_cast<HVUIOrgMemberKeepedViewController>(tapRow({1, 0})));

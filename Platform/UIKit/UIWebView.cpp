@@ -1,0 +1,127 @@
+#include "Platform/UIKit/UIWebView.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "Platform/Foundation/PercentEscapes.h"
+#include "Platform/UIKit/RecordingWebEngine.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UILabel.h"
+
+namespace quenta {
+namespace {
+
+WebEngineFactory& engineFactory() {
+    static WebEngineFactory factory;
+    return factory;
+}
+
+bool startsWith(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+// The file a "file://" address names, normalised, with escapes read; none when it is not a plain
+// absolute path.
+std::optional<std::filesystem::path> filePath(const std::string& url) {
+    std::string path = PercentEscapes::replacePercentEscapes(url.substr(std::string_view("file://").size()));
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos) return std::nullopt;
+    if (const auto mark = path.find_first_of("?#"); mark != std::string::npos) path.erase(mark);
+    return std::filesystem::path(path).lexically_normal();
+}
+
+}  // namespace
+
+void setWebEngineFactory(WebEngineFactory factory) { engineFactory() = std::move(factory); }
+
+std::unique_ptr<WebEngine> makeWebEngine() {
+    if (engineFactory()) {
+        if (auto engine = engineFactory()()) return engine;
+    }
+    return std::make_unique<RecordingWebEngine>();
+}
+
+UIWebView::UIWebView() : engine_(makeWebEngine()) { engine_->setEvents(this); }
+
+UIWebView::~UIWebView() { engine_->setEvents(nullptr); }
+
+std::string UIWebView::unavailableText() const {
+    const auto reason = engine_->unavailableReason();
+    return reason ? "无法显示网页：" + *reason : std::string();
+}
+
+// The label saying why is added on the first load, once the view is shared.
+bool UIWebView::engineWorks() {
+    const std::string text = unavailableText();
+    if (text.empty()) return true;
+    const bool shown = std::any_of(subviews().begin(), subviews().end(),
+                                   [](const auto& view) { return dynamic_cast<UILabel*>(view.get()) != nullptr; });
+    if (!shown) {
+        auto label = std::make_shared<UILabel>();
+        label->setFrame(bounds());
+        label->setAutoresizingMask(flexibleWidth | flexibleHeight);
+        label->setNumberOfLines(0);
+        label->setTextAlignment(UITextAlignment::center);
+        label->setText(text);
+        addSubview(label);
+    }
+    if (const auto delegate = delegate_.lock()) delegate->didFailLoadWithError(*this);
+    return false;
+}
+
+void UIWebView::setScriptsEnabled(bool enabled) { engine_->setScriptsEnabled(enabled); }
+
+bool UIWebView::allows(const std::string& url) const {
+    if (startsWith(url, "http://") || startsWith(url, "https://")) return true;
+    if (!startsWith(url, "file://") || readableFolder_.empty()) return false;
+    const auto file = filePath(url);
+    if (!file) return false;
+    const auto folder = std::filesystem::path(readableFolder_).lexically_normal();
+    const auto inside = file->lexically_relative(folder);
+    return !inside.empty() && *inside.begin() != ".." && *inside.begin() != ".";
+}
+
+bool UIWebView::loadRequest(const std::string& url) {
+    if (!allows(url)) {
+        if (const auto delegate = delegate_.lock()) delegate->didFailLoadWithError(*this);
+        return false;
+    }
+    if (!engineWorks()) return false;
+    engine_->loadURL(url);
+    return true;
+}
+
+void UIWebView::loadHTMLString(const std::string& html) {
+    if (engineWorks()) engine_->loadHTML(html);
+}
+
+void UIWebView::loadData(const Bytes& data, const std::string& mimeType, const std::string& charset) {
+    if (engineWorks()) engine_->loadData(data, mimeType, charset);
+}
+
+bool UIWebView::canGoBack() const { return engine_->canGoBack(); }
+
+void UIWebView::goBack() { engine_->goBack(); }
+
+void UIWebView::evaluateJavaScript(const std::string& script, std::function<void(std::string)> done) {
+    engine_->evaluate(script, std::move(done));
+}
+
+void UIWebView::loadStarted() {
+    loading_ = true;
+    if (const auto delegate = delegate_.lock()) delegate->webViewDidStartLoad(*this);
+}
+
+void UIWebView::loadFinished(bool succeeded) {
+    loading_ = false;
+    const auto delegate = delegate_.lock();
+    if (!delegate) return;
+    if (succeeded) {
+        delegate->webViewDidFinishLoad(*this);
+    } else {
+        delegate->didFailLoadWithError(*this);
+    }
+}
+
+void UIWebView::javaScriptAlert(const std::string& message) {
+    std::make_shared<UIAlertView>("", message, std::weak_ptr<UIAlertViewDelegate>(), "知道了", std::vector<std::string>{})->show();
+}
+
+}  // namespace quenta

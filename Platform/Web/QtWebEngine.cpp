@@ -1,0 +1,110 @@
+#include "Platform/Web/QtWebEngine.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include <QCoreApplication>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+
+namespace quenta {
+
+class QtWebPage : public QWebEnginePage {
+public:
+    QtWebPage() {
+        QWebEngineSettings* s = settings();
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        QObject::connect(this, &QWebEnginePage::loadStarted, [this] {
+            if (events) events->loadStarted();
+        });
+        QObject::connect(this, &QWebEnginePage::loadFinished, [this](bool succeeded) {
+            if (events) events->loadFinished(succeeded);
+        });
+    }
+
+    WebEngineEvents* events = nullptr;
+    // Loads the web view asked for and checked itself, whose navigation is still to come.
+    int ownLoads = 0;
+
+protected:
+    // An own load (an HTML text or data arrives as a data: address) goes; what the page starts is
+    // checked now.
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (isMainFrame && ownLoads > 0) {
+            --ownLoads;
+            return true;
+        }
+        return events && events->navigationAllowed(url.toString().toStdString());
+    }
+    void javaScriptAlert(const QUrl& /*origin*/, const QString& message) override {
+        if (events) events->javaScriptAlert(message.toStdString());
+    }
+};
+
+void QtWebEngine::prepare() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+
+void QtWebEngine::install() {
+    setWebEngineFactory([] { return std::make_unique<QtWebEngine>(); });
+}
+
+std::optional<std::string> QtWebEngine::startProblem() {
+    if (geteuid() != 0) return std::nullopt;
+    const char* disabled = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if ((disabled && std::string(disabled) == "1") || (flags && std::string(flags).find("--no-sandbox") != std::string::npos)) {
+        return std::nullopt;
+    }
+    return "网页引擎不能以管理员身份运行";
+}
+
+QtWebEngine::QtWebEngine() {
+    // The engine's page is made only where it can start: otherwise its helper process ends ours.
+    if (!startProblem()) page_ = std::make_unique<QtWebPage>();
+}
+
+QtWebEngine::~QtWebEngine() = default;
+
+void QtWebEngine::setEvents(WebEngineEvents* events) {
+    if (page_) page_->events = events;
+}
+
+void QtWebEngine::setScriptsEnabled(bool enabled) {
+    if (page_) page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
+void QtWebEngine::loadURL(const std::string& url) {
+    if (!page_) return;
+    page_->ownLoads = 1;
+    page_->load(QUrl(QString::fromStdString(url)));
+}
+
+void QtWebEngine::loadHTML(const std::string& html) {
+    if (!page_) return;
+    page_->ownLoads = 1;
+    page_->setHtml(QString::fromStdString(html), QUrl());
+}
+
+void QtWebEngine::loadData(const Bytes& data, const std::string& mimeType, const std::string& charset) {
+    if (!page_) return;
+    const QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+    page_->ownLoads = 1;
+    page_->setContent(bytes, QString::fromStdString(mimeType + ";charset=" + charset), QUrl());
+}
+
+bool QtWebEngine::canGoBack() const { return page_ && page_->history()->canGoBack(); }
+
+void QtWebEngine::goBack() {
+    if (page_) page_->triggerAction(QWebEnginePage::Back);
+}
+
+void QtWebEngine::evaluate(const std::string& script, std::function<void(std::string)> done) {
+    if (!page_) return done("");
+    page_->runJavaScript(QString::fromStdString(script),
+                         [done = std::move(done)](const QVariant& result) { done(result.toString().toStdString()); });
+}
+
+}  // namespace quenta

@@ -1,0 +1,366 @@
+#include "iPhone/UI/Documents/WebHalvomeViewController.h"
+
+#include <gtest/gtest.h>
+
+#include "Core/Utils/CoreUtils.h"
+#include "Platform/Foundation/AtomicFile.h"
+#include "Platform/Foundation/PercentEscapes.h"
+#include "Platform/UIKit/MailComposeViewController.h"
+#include "Platform/UIKit/RecordingWebEngine.h"
+#include "Platform/UIKit/UIActionSheet.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UITabBarController.h"
+#include "iPhone/UI/Base/HalvoAppDelegate.h"
+#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
+#include "iPhone/UI/CustomUIkit/HVProgressView.h"
+#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
+#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tools/local-service/DocumentDesk.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+using Load = RecordingWebEngine::Load;
+constexpr size_t kPersonalCentreTab = 1;
+
+HVResourceInfo document(const std::string& id, const std::string& name, const std::string& mime) {
+    HVResourceInfo info;
+    info.setResID(id);
+    info.setResName(name);
+    info.setResMimeType(mime);
+    return info;
+}
+
+class TabSelectingDelegate : public HalvoAppDelegate {
+public:
+    explicit TabSelectingDelegate(std::shared_ptr<UITabBarController> tabs) : tabs_(std::move(tabs)) {}
+    void selectSysMessageTab() override { tabs_->setSelectedIndex(kPersonalCentreTab); }
+
+private:
+    std::shared_ptr<UITabBarController> tabs_;
+};
+
+class WebHalvomeViewControllerTest : public test::SignedInScreenFixture {
+protected:
+    WebHalvomeViewControllerTest() {
+        auto controllers = tabs->viewControllers();
+        controllers.push_back(std::make_shared<UINavigationController>(std::make_shared<UIViewController>()));
+        tabs->setViewControllers(controllers);
+        UIApplication::sharedApplication().setDelegate(std::make_shared<TabSelectingDelegate>(tabs));
+    }
+    ~WebHalvomeViewControllerTest() override {
+        UIApplication::sharedApplication().setDelegate(nullptr);
+        MailComposeViewController::setCanSendMail(false);
+    }
+
+    std::shared_ptr<WebHalvomeViewController> open(const std::function<void(WebHalvomeViewController&)>& configure) {
+        auto viewer = std::make_shared<WebHalvomeViewController>();
+        configure(*viewer);
+        viewer->setHidesBottomBarWhenPushed(true);
+        push(viewer);
+        return viewer;
+    }
+    static RecordingWebEngine& engine(const WebHalvomeViewController& viewer) {
+        return *RecordingWebEngine::of(*viewer.webView());
+    }
+    static std::filesystem::path cached(const HVResourceInfo& info, const Bytes& bytes) {
+        const auto path = CoreUtils::getDocFileNameWithResInfo(info);
+        EXPECT_TRUE(AtomicFile::write(path, bytes));
+        return path;
+    }
+    static std::string fileURL(const std::filesystem::path& path) { return "file://" + path.string(); }
+
+    service::DocumentDesk documents{service, desk, resources.store()};
+};
+
+TEST_F(WebHalvomeViewControllerTest, TheFirstContentGivenDecidesTheMode) {
+    const HVResourceInfo pdf = document("doc-1", "plan.pdf", "application/pdf");
+    const auto path = cached(pdf, Bytes{'%', 'P', 'D', 'F'});
+    HVResourceInfo withoutId;
+    withoutId.setResName("plan.pdf");
+    const struct {
+        const char* name;
+        std::function<void(WebHalvomeViewController&)> configure;
+        WebHalvomeViewController::Mode mode;
+        Load::Kind kind;
+        std::string content;
+    } cases[] = {
+        {"document over address", [&](auto& v) { v.setResInfo(pdf), v.setUrl("http://127.0.0.1/a"); },
+         WebHalvomeViewController::Mode::document, Load::Kind::url, fileURL(path)},
+        {"no id: address", [&](auto& v) { v.setResInfo(withoutId), v.setUrl("http://127.0.0.1/a"); },
+         WebHalvomeViewController::Mode::url, Load::Kind::url, "http://127.0.0.1/a"},
+        {"address over HTML", [](auto& v) { v.setUrl("http://127.0.0.1/b"), v.setloadHtml("<p>x</p>"); },
+         WebHalvomeViewController::Mode::url, Load::Kind::url, "http://127.0.0.1/b"},
+        {"HTML", [](auto& v) { v.setloadHtml("<p>x</p>"); }, WebHalvomeViewController::Mode::html, Load::Kind::html, "<p>x</p>"},
+        {"nothing: an empty page", [](auto&) {}, WebHalvomeViewController::Mode::html, Load::Kind::html, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto viewer = open([&](WebHalvomeViewController& v) {
+            v.setCaption("标题");
+            c.configure(v);
+        });
+        EXPECT_EQ(viewer->mode(), c.mode);
+        EXPECT_EQ(viewer->navigationItem().title(), "标题");
+        const bool document = c.mode == WebHalvomeViewController::Mode::document;
+        EXPECT_EQ(viewer->shareButton() != nullptr, document);
+        EXPECT_EQ(engine(*viewer).scriptsEnabled(), !document) << "a received document runs no script";
+        ASSERT_FALSE(engine(*viewer).loads().empty());
+        EXPECT_EQ(engine(*viewer).loads().back().kind, c.kind);
+        EXPECT_EQ(engine(*viewer).loads().back().content, c.content);
+        navigation->popViewControllerAnimated(false);
+        advance(1s);
+    }
+}
+
+TEST_F(WebHalvomeViewControllerTest, AGbkTextIsShownAsItsBytesInGb18030AndKeepsTheCaption) {
+    const Bytes gbk{0xD6, 0xD0, 0xCE, 0xC4, 0xCE, 0xC4, 0xB5, 0xB5};  // "中文文档" in GBK
+    const HVResourceInfo text = document("doc-2", "说明.txt", "text/plain");
+    cached(text, gbk);
+    const auto viewer = open([&](WebHalvomeViewController& v) {
+        v.setCaption("说明.txt");
+        v.setResInfo(text);
+    });
+    ASSERT_EQ(engine(*viewer).loads().size(), 1u);
+    const Load& load = engine(*viewer).loads()[0];
+    EXPECT_EQ(load.kind, Load::Kind::data);
+    EXPECT_EQ(load.content, std::string(gbk.begin(), gbk.end())) << "the raw bytes, not a decoded text";
+    EXPECT_EQ(load.mimeType, "text/plain");
+    EXPECT_EQ(load.charset, "GB18030");
+
+    engine(*viewer).answerScript("document.charset", "GB18030");
+    engine(*viewer).answerScript("document.title", "别的标题");
+    engine(*viewer).finishLoad();
+    advance(1s);
+    EXPECT_EQ(viewer->navigationItem().title(), "说明.txt");
+
+    const struct {
+        Bytes bytes;
+        const char* charset;
+    } charsets[] = {
+        {{'a', 0xE4, 0xB8, 0xAD}, "UTF-8"},
+        {{}, "UTF-8"},
+        {gbk, "GB18030"},
+        {{0x80, 0xFF, 0xFF}, "GB2312"},  // nothing reads it
+    };
+    for (const auto& c : charsets) EXPECT_EQ(WebHalvomeViewController::textCharset(c.bytes), c.charset);
+}
+
+TEST_F(WebHalvomeViewControllerTest, OnlyAUtf8PageTitleReplacesTheCaptionAndOnlyWhenAllowed) {
+    const struct {
+        const char* charset;
+        bool changeCaption;
+        const char* shown;
+    } cases[] = {
+        {"UTF-8", true, "页面标题"},
+        {"UTF-8", false, "服务条款"},
+        {"GBK", true, "服务条款"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charset + std::string(c.changeCaption ? " allowed" : " kept"));
+        const auto viewer = open([&](WebHalvomeViewController& v) {
+            v.setCaption("服务条款");
+            v.setUrl("http://127.0.0.1/page/about/contract.jsp");
+            v.setChangeCaption(c.changeCaption);
+        });
+        engine(*viewer).answerScript("document.charset", c.charset);
+        engine(*viewer).answerScript("document.title", "页面标题");
+        engine(*viewer).finishLoad();
+        advance(1s);
+        EXPECT_EQ(viewer->navigationItem().title(), c.shown);
+        navigation->popViewControllerAnimated(false);
+        advance(1s);
+    }
+}
+
+TEST_F(WebHalvomeViewControllerTest, PagesReloadOnEveryAppearanceAndTheIndicatorHidesATenthAfterALoad) {
+    const auto viewer = open([](WebHalvomeViewController& v) { v.setUrl("http://127.0.0.1/help"); });
+    EXPECT_TRUE(viewer->isLoadingIndicatorShown());
+    engine(*viewer).finishLoad();
+    advance(90ms);
+    EXPECT_TRUE(viewer->isLoadingIndicatorShown());
+    advance(20ms);
+    EXPECT_FALSE(viewer->isLoadingIndicatorShown());
+
+    push(std::make_shared<UIViewController>());
+    navigation->popViewControllerAnimated(false);
+    advance(1s);
+    EXPECT_EQ(engine(*viewer).loads().size(), 3u) << "made, appeared, appeared again: loaded each time";
+    EXPECT_TRUE(viewer->isLoadingIndicatorShown());
+    engine(*viewer).finishLoad();
+    advance(50ms);
+    EXPECT_TRUE(engine(*viewer).followLink("http://127.0.0.1/next")) << "a new load cancels the pending hide";
+    advance(200ms);
+    EXPECT_TRUE(viewer->isLoadingIndicatorShown());
+
+    viewer->back();
+    EXPECT_EQ(topController(), viewer) << "back goes a page back first";
+    EXPECT_EQ(engine(*viewer).loads().back().content, "http://127.0.0.1/help");
+    while (engine(*viewer).loads().size() > 1) viewer->back();
+    viewer->back();
+    advance(1s);
+    EXPECT_NE(topController(), viewer);
+}
+
+TEST_F(WebHalvomeViewControllerTest, AMissingDocumentIsFetchedIntoTheCacheThenShown) {
+    resources.store().put("doc-3", {std::make_shared<const Bytes>(Bytes{'%', 'P', 'D', 'F'}), "application/pdf", "季度.pdf"});
+    const HVResourceInfo pdf = document("doc-3", "季度.pdf", "application/pdf");
+    const auto viewer = open([&](WebHalvomeViewController& v) { v.setResInfo(pdf); });
+    EXPECT_TRUE(engine(*viewer).loads().empty());
+    EXPECT_TRUE(viewer->isLoadingIndicatorShown()) << "the indicator covers the download";
+    waitFor([&] { return !engine(*viewer).loads().empty(); }, "the fetched document");
+    const auto path = CoreUtils::getDocFileNameWithResInfo(pdf);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(engine(*viewer).loads()[0].content, "file://" + PercentEscapes::escapeURL(path.string()));
+    EXPECT_TRUE(viewer->webView()->allows(engine(*viewer).loads()[0].content));
+}
+
+TEST_F(WebHalvomeViewControllerTest, AFailedFetchShowsItsTextEscapedAndStopsTheIndicator) {
+    service.on(8102, service::Script::answerState(9, "<b>资源不存在</b>"));
+    const auto viewer = open([](WebHalvomeViewController& v) { v.setResInfo(document("gone", "旧.doc", "application/msword")); });
+    waitFor([&] { return !engine(*viewer).loads().empty(); }, "the failure page");
+    const Load& page = engine(*viewer).loads()[0];
+    EXPECT_EQ(page.kind, Load::Kind::html);
+    EXPECT_EQ(page.content.find("<b>"), std::string::npos) << page.content;
+    advance(1s);
+    EXPECT_FALSE(viewer->isLoadingIndicatorShown());
+}
+
+TEST_F(WebHalvomeViewControllerTest, AServerNameWithParentStepsStaysInsideTheDocumentCache) {
+    const HVResourceInfo sneaky = document("../../x", "../../../secret.pdf", "application/pdf");
+    const auto path = CoreUtils::getDocFileNameWithResInfo(sneaky);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.parent_path().filename(), "doc");
+    EXPECT_EQ(path.parent_path().parent_path().filename(), "res");
+    cached(sneaky, Bytes{'%', 'P', 'D', 'F'});
+    const auto viewer = open([&](WebHalvomeViewController& v) { v.setResInfo(sneaky); });
+    ASSERT_EQ(engine(*viewer).loads().size(), 1u);
+    const std::string shown = engine(*viewer).loads()[0].content;
+    EXPECT_EQ(shown, "file://" + PercentEscapes::escapeURL(path.string()));
+    EXPECT_TRUE(viewer->webView()->allows(shown)) << "inside the folder the viewer may read";
+    EXPECT_FALSE(viewer->webView()->allows("file://" + (path.parent_path() / ".." / "other.db").string()));
+}
+
+class ViewerSharingTest : public WebHalvomeViewControllerTest {
+protected:
+    std::shared_ptr<WebHalvomeViewController> openPlan() {
+        resources.store().put("doc-9", {std::make_shared<const Bytes>(Bytes{1, 2, 3}), "application/pdf", "plan.pdf"});
+        cached(plan, Bytes{1, 2, 3});
+        return open([&](WebHalvomeViewController& v) { v.setResInfo(plan); });
+    }
+    void share(WebHalvomeViewController& viewer, int32_t button) {
+        ASSERT_TRUE(viewer.shareButton());
+        viewer.showShareSheet();
+        ASSERT_EQ(UIActionSheet::visibleSheets().size(), 1u);
+        const auto sheet = UIActionSheet::visibleSheets()[0];
+        EXPECT_EQ(sheet->tag(), WebHalvomeViewController::kShareSheetTag);
+        EXPECT_EQ(sheet->buttonTitles(), (std::vector<std::string>{"保存到我的文档", "分享给联系人（群组）", "邮件导出",
+                                                                   "用其他程序打开", "取消"}));
+        ASSERT_TRUE(driver().pressSheetButton(button));
+    }
+
+    const HVResourceInfo plan = document("doc-9", "plan.pdf", "application/pdf");
+};
+
+TEST_F(ViewerSharingTest, SavingUploadsTheUnstoredFileCreatesTheDocumentAndLeadsToMyDocuments) {
+    service.on(8103, service::Script::answerState(803, "资源不存在"));
+    const auto viewer = openPlan();
+    share(*viewer, 0);
+    EXPECT_FALSE(viewer->progressPanel()->isHidden());
+    waitFor([&] { return driver().currentAlert() != nullptr; }, "the outcome");
+    EXPECT_TRUE(viewer->progressPanel()->isHidden());
+    EXPECT_EQ(driver().currentAlert()->message(), "操作成功！");
+    EXPECT_EQ(driver().currentAlert()->buttonTitles(), std::vector<std::string>{"知道了"});
+    EXPECT_EQ(framesOf(8103), 1u);
+    EXPECT_EQ(framesOf(13101), 1u);
+    EXPECT_EQ(documents.documentsOf(kMobile).size(), 1u);
+
+    ASSERT_TRUE(driver().pressAlertButton(0));
+    advance(1s);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(tabs->selectedIndex(), kPersonalCentreTab);
+    const auto list = std::dynamic_pointer_cast<HVUIMyDocumentController>(driver().topViewController(kPersonalCentreTab));
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->hidesBottomBarWhenPushed());
+}
+
+TEST_F(ViewerSharingTest, AnUnexpectedStoredCheckEndsAsAFailureWithItsText) {
+    service.on(8103, service::Script::answerState(7, "检查失败"));
+    const auto viewer = openPlan();
+    share(*viewer, 0);
+    waitFor([&] { return driver().currentAlert() != nullptr; }, "the outcome");
+    EXPECT_EQ(driver().currentAlert()->message(), "检查失败");
+    EXPECT_TRUE(viewer->progressPanel()->isHidden());
+    EXPECT_EQ(framesOf(13101), 0u);
+    EXPECT_EQ(topController(), viewer);
+}
+
+TEST_F(ViewerSharingTest, TheOtherActionsShareToAConversationMailAndOpenElsewhere) {
+    auto viewer = openPlan();
+    share(*viewer, 4);  // 取消
+    EXPECT_EQ(topController(), viewer);
+
+    share(*viewer, 1);
+    advance(1s);
+    const auto chooser = std::dynamic_pointer_cast<HVUIChooseGroupConversationController>(topController());
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->resInfo().resID(), "doc-9");
+    navigation->popViewControllerAnimated(false);
+    advance(1s);
+
+    share(*viewer, 2);
+    EXPECT_EQ(driver().presented(), nullptr) << "no mail account: nothing happens";
+    MailComposeViewController::setCanSendMail(true);
+    share(*viewer, 2);
+    advance(1s);
+    const auto mail = std::dynamic_pointer_cast<MailComposeViewController>(driver().presented());
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->messageBody(), "您好，分享一篇文档，希望你喜欢。");
+    ASSERT_EQ(mail->attachments().size(), 1u);
+    EXPECT_EQ(mail->attachments()[0].fileName, "plan.pdf");
+    EXPECT_EQ(mail->attachments()[0].data, (Bytes{1, 2, 3}));
+    mail->finish(MailComposeViewController::Result::sent);
+    advance(1s);
+    EXPECT_EQ(driver().presented(), nullptr);
+
+    share(*viewer, 3);
+    ASSERT_FALSE(driver().openedURLs().empty());
+    EXPECT_EQ(driver().openedURLs().back(), "file://" + CoreUtils::getDocFileNameWithResInfo(plan).string());
+}
+
+TEST(WebHalvomeViewControllerMail, OnlyAnHtmlDocumentWithoutExtensionGetsHtmlAppended) {
+    const struct {
+        const char* name;
+        const char* mime;
+        const char* attached;
+    } cases[] = {
+        {"报告", "text/html", "报告.html"},
+        {"报告.htm", "text/html", "报告.htm"},
+        {"报告.", "text/html", "报告..html"},
+        {"报告", "text/plain", "报告"},
+        {"a.b.pdf", "application/pdf", "a.b.pdf"},
+        {"", "text/html", ".html"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WebHalvomeViewController::mailAttachmentName(c.name, c.mime), c.attached) << c.name;
+}
+
+TEST_F(WebHalvomeViewControllerTest, AnswersAfterTheScreenWentReachNobody) {
+    service.on(8102, service::Script::delayed(5s, service::Script::answerState(9, "late")));
+    std::weak_ptr<WebHalvomeViewController> gone;
+    {
+        auto viewer = open([](WebHalvomeViewController& v) { v.setResInfo(document("slow", "慢.pdf", "application/pdf")); });
+        gone = viewer;
+        navigation->popViewControllerAnimated(false);
+        advance(1s);
+    }
+    EXPECT_TRUE(gone.expired());
+    advance(10s);
+    settleBackgroundWork();
+    EXPECT_EQ(driver().currentAlert(), nullptr);
+}
+
+}  // namespace
+}  // namespace quenta
