@@ -6,6 +6,10 @@ namespace quenta::test {
 
 using namespace std::chrono_literals;
 
+ActivityScreenFixture::~ActivityScreenFixture() {
+    for (uint32_t command = 10101; command <= 10112; ++command) service.on(command, service::Script::silent());
+}
+
 int64_t ActivityScreenFixture::addActivity(int64_t id, int64_t category, int64_t qunId, const std::string& creator,
                                            const std::vector<std::string>& options,
                                            const std::vector<std::pair<std::string, int>>& records, nlohmann::json extra) {

@@ -22,6 +22,8 @@ protected:
     static constexpr int64_t kAbove32Bits = (int64_t{1} << 32) + 7;
 
     ActivityScreenFixture() { group = sharedGroup({kColleague, kOther}); }
+    // Requests still on their way when the test ends no longer reach the desk, which goes first.
+    ~ActivityScreenFixture() override;
 
     // An activity of `group` in the service: options (ids id*10+1, +2, ...) with their texts, the
     // records as (member, option index); counts follow the records.
