@@ -9,8 +9,8 @@ namespace {
 HVActivityDatabase store() { return HVDatabaseManager::getInstance()->getActivityDatabase(); }
 }  // namespace
 
-HVActivityDataManager::Activity HVActivityDataManager::getActivityByID(int32_t activityId) const {
-    return store().getActivityById(int64_t{activityId});
+HVActivityDataManager::Activity HVActivityDataManager::getActivityByID(int64_t activityId) const {
+    return store().getActivityById(activityId);
 }
 
 HVActivityDataManager::Activities HVActivityDataManager::getAllActivity(const Number& groupId) const {

@@ -13,8 +13,7 @@ public:
     using Activity = std::shared_ptr<HVModelActivity>;
     using Activities = HVActivityDatabase::ActivityList;
 
-    // The service numbers activities with signed 32-bit ids.
-    Activity getActivityByID(int32_t activityId) const;
+    Activity getActivityByID(int64_t activityId) const;
     Activities getAllActivity(const Number& groupId) const;
     Activities getAllActivity() const;
 

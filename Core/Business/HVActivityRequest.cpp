@@ -43,13 +43,16 @@ Dictionary withActivityID(const Reply& answer) {
 
 void store(const std::shared_ptr<HVModelActivity>& activity) { HVActivityDataManager().addActivity(activity); }
 
-// Answers whose returned activity is stored on success and whose id is reported.
+// Answers of an operation on one activity: the returned activity is stored on success, and the
+// announcement names the activity asked for, so that a screen of another activity can ignore it.
 template <class Reply>
-Answer storingActivity(const char* name) {
-    return [name](const std::shared_ptr<ProtocolBase>& packet) {
+Answer storingActivity(const char* name, int64_t activityId) {
+    return [name, activityId](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<Reply>(packet);
         if (reply->stateCode() == 0) store(reply->activity);
-        post(name, withActivityID(*reply));
+        Dictionary info = Outcome::of(*reply).dictionary();
+        info["activityID"] = activityId;
+        post(name, std::move(info));
     };
 }
 }  // namespace
@@ -164,8 +167,8 @@ void HVActivityRequest::joinActivity(int64_t activityId, const std::vector<int64
     message->optionIds = optionIds;
     message->setSessionID(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kJoin);
-    send(message, expecting(*message, storingActivity<ProtocolJoinActivity>(kJoin), failure), failure);
+    const Failure failure = reportingAs(kJoin, {{"activityID", activityId}});
+    send(message, expecting(*message, storingActivity<ProtocolJoinActivity>(kJoin, activityId), failure), failure);
 }
 
 void HVActivityRequest::endActivity(int64_t activityId) {
@@ -173,8 +176,8 @@ void HVActivityRequest::endActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kEnd);
-    send(message, expecting(*message, storingActivity<ProtocolEndActivity>(kEnd), failure), failure);
+    const Failure failure = reportingAs(kEnd, {{"activityID", activityId}});
+    send(message, expecting(*message, storingActivity<ProtocolEndActivity>(kEnd, activityId), failure), failure);
 }
 
 void HVActivityRequest::queryActivity(int64_t activityId) {
@@ -182,18 +185,8 @@ void HVActivityRequest::queryActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kQuery);
-    send(message, expecting(*message, [activityId](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolQueryActivity>(packet);
-        if (reply->stateCode() != 0) {
-            Dictionary info = Outcome::of(*reply).dictionary();
-            info["activityID"] = activityId;
-            post(kQuery, std::move(info));
-            return;
-        }
-        store(reply->activity);
-        post(kQuery, withActivityID(*reply));
-    }, failure), failure);
+    const Failure failure = reportingAs(kQuery, {{"activityID", activityId}});
+    send(message, expecting(*message, storingActivity<ProtocolQueryActivity>(kQuery, activityId), failure), failure);
 }
 
 void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, std::optional<int64_t> count,

@@ -49,10 +49,9 @@ public:
 
     // "activityID" of the created activity.
     void createActivity(const std::shared_ptr<HVModelActivity>& activity, int64_t notifyAll);
-    // "activityID" of the returned activity.
+    // Joining, ending and querying announce "activityID", the id asked for, with every outcome.
     void joinActivity(int64_t activityId, const std::vector<int64_t>& optionIds);
     void endActivity(int64_t activityId);
-    // "activityID": the returned activity's on success, else the id asked for.
     void queryActivity(int64_t activityId);
     // Stores every returned activity, then the answer's time as kSyncTimeKey.
     void queryNewActivity(std::optional<int64_t> lastSynchTime, std::optional<int64_t> count, Number qunId,

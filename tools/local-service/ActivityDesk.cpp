@@ -51,6 +51,19 @@ std::vector<int64_t> ActivityDesk::reminders() const {
     return reminders_;
 }
 
+int64_t ActivityDesk::add(nlohmann::json activity) {
+    std::lock_guard lock(mutex_);
+    const int64_t id = DeskReply::integer(activity, "id").value_or(nextId_++);
+    activity["id"] = id;
+    for (const char* list : {"activityOptions", "activityRecords"}) {
+        if (!activity.contains(list) || !activity[list].is_array()) activity[list] = nlohmann::json::array();
+    }
+    if (!activity.contains("status")) activity["status"] = 0;
+    touch(activity);
+    activities_[id] = std::move(activity);
+    return id;
+}
+
 nlohmann::json* ActivityDesk::findActivity(const nlohmann::json& body) {
     const auto found = activities_.find(DeskReply::integer(body, "activityId").value_or(0));
     return found == activities_.end() ? nullptr : &found->second;

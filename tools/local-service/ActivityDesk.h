@@ -24,6 +24,9 @@ public:
     // The stored activity (null when unknown) and the reminders sent, by activity id.
     nlohmann::json activity(int64_t id) const;
     std::vector<int64_t> reminders() const;
+    // Stores an activity made elsewhere (another creator, a chosen id): its "id" is kept, or the
+    // next one given; missing options, records and status start empty and open. Returns the id.
+    int64_t add(nlohmann::json activity);
 
 private:
     using Handler = std::vector<ServiceReply> (ActivityDesk::*)(const nlohmann::json& body, const std::string& account);

@@ -182,8 +182,6 @@ public:
     void alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) override;
     // The quotation a reply starts with.
     std::string replyQuote(const HVChatData& data) const;
-    // The survey's answering page, with the user and the session in its last path segment.
-    static std::string surveyPageURL(int64_t surveyId);
 
     // Panels and layout ---------------------------------------------------------------------------
     void closeKeyboard();

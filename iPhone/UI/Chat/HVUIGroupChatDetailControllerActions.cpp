@@ -12,17 +12,15 @@
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Business/Request/HVDeleteQunMessagesRequest.h"
 #include "Core/Business/Request/HVRequestDelegate.h"
-#include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
-#include "Platform/Foundation/Base64.h"
-#include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVUIQuerySmsSendStateViewController.h"
@@ -31,7 +29,6 @@
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Documents/HVUIAudioConferenceControlViewController.h"
 #include "iPhone/UI/Documents/MapViewController.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 
@@ -150,15 +147,6 @@ void HVUIGroupChatDetailController::showLocationView(const std::string& name, do
     pushHidingTabBar(MapViewController::initWithName(name, latitude, longtitude));
 }
 
-std::string HVUIGroupChatDetailController::surveyPageURL(int64_t surveyId) {
-    const std::string query = "type=1&surveyId=" + std::to_string(surveyId) +
-                              "&loginName=" + HVSettings::getInstance()->loginMobileNumber() +
-                              "&sId=" + SessionManager::getInstance()->currentSessionId().value_or("");
-    // Base64's "/", "+" and "=" would break the path segment: they travel escaped.
-    return "http://" + HVSettings::webHost() + "/m/activity/mobileJoin/" +
-           PercentEscapes::escapeQueryValue(Base64::encode(std::string_view(query)));
-}
-
 void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category) {
     if (refId <= 0) return;
     if (category == kConferenceCategory) {
@@ -177,10 +165,7 @@ void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category
         return;
     }
     if (category == kSurveyCategory) {
-        auto page = std::make_shared<WebHalvomeViewController>();
-        page->setCaption("调查问卷");
-        page->setUrl(surveyPageURL(refId));
-        pushHidingTabBar(page);
+        HVSurveyPage::open(refId, *this);
         return;
     }
     auto detail = std::make_shared<HVUIActivityDetailController>();

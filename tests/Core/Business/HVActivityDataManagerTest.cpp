@@ -28,13 +28,17 @@ protected:
     HVActivityDataManager activities;
 };
 
-TEST_F(HVActivityDataManagerTest, ANegativeServiceIdFindsItsActivity) {
+TEST_F(HVActivityDataManagerTest, NegativeAndAbove32BitIdsFindTheirOwnActivity) {
+    const int64_t above32Bits = (int64_t{1} << 32) + 5;
     activities.addActivity(activity(-5, 10));
-    activities.addActivity(activity(int64_t{1} << 32, 10));
+    activities.addActivity(activity(5, 10));
+    activities.addActivity(activity(above32Bits, 10));
 
-    const auto found = activities.getActivityByID(-5);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->activityID, -5);
+    for (const int64_t id : {int64_t{-5}, int64_t{5}, above32Bits}) {
+        const auto found = activities.getActivityByID(id);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->activityID, id);
+    }
 }
 
 TEST_F(HVActivityDataManagerTest, ActivitiesWithoutIdAreIgnored) {

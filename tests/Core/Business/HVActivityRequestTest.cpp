@@ -84,7 +84,7 @@ TEST_F(HVActivityRequestTest, CreationUploadsThePicturesInOrderSkipsAMissingOneT
         EXPECT_EQ(codeOf(posted.back()), 0);
         const auto id = valueOf<int64_t>(posted.back(), "activityID");
         ASSERT_TRUE(id);
-        const auto stored = HVActivityDataManager().getActivityByID(static_cast<int32_t>(*id));
+        const auto stored = HVActivityDataManager().getActivityByID(*id);
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->title, "Outing");
         EXPECT_EQ(stored->options.size(), 3u);
@@ -158,13 +158,15 @@ TEST_F(HVActivityRequestTest, ActivityOperationsStoreWhatTheServiceReturnsAndRep
 
     Request::getInstance().joinActivity(id, {optionId});
     EXPECT_EQ(valueOf<int64_t>(waitForPosts(Request::kJoin).back(), "activityID"), id);
-    EXPECT_EQ(HVActivityDataManager().getActivityByID(static_cast<int32_t>(id))->records.size(), 1u);
+    EXPECT_EQ(HVActivityDataManager().getActivityByID(id)->records.size(), 1u);
 
     Request::getInstance().endActivity(id);
     EXPECT_EQ(valueOf<int64_t>(waitForPosts(Request::kEnd).back(), "activityID"), id);
-    EXPECT_EQ(HVActivityDataManager().getActivityByID(static_cast<int32_t>(id))->status, 1);
+    EXPECT_EQ(HVActivityDataManager().getActivityByID(id)->status, 1);
 
-    // A query refused reports the id asked for.
+    // Refusals report the id asked for.
+    Request::getInstance().joinActivity(id + 100, {optionId});
+    EXPECT_EQ(valueOf<int64_t>(waitForPosts(Request::kJoin, 2).back(), "activityID"), id + 100);
     Request::getInstance().queryActivity(id + 100);
     const auto& refused = waitForPosts(Request::kQuery).back();
     EXPECT_EQ(codeOf(refused), service::DeskReply::kStateNotFound);
@@ -198,18 +200,25 @@ TEST_F(HVActivityRequestTest, NewerActivitiesAreStoredWithTheAnswersTime) {
     EXPECT_NE(HVSettings::getInstance()->getPrivateSettings(Request::kSyncTimeKey), "");
 }
 
-TEST_F(HVActivityRequestTest, TransportFailuresKeepTheContextKeysOfRemindAndUnjoined) {
-    service.on(10106, service::Script::silent());
-    service.on(10112, service::Script::silent());
-    Request::getInstance().remindActivity(31);
+// Two screens of different activities may listen at once: every failure names what it was for.
+TEST_F(HVActivityRequestTest, TransportFailuresNameTheActivityOrGroupAskedFor) {
+    for (const uint32_t command : {10102u, 10103u, 10104u, 10106u, 10112u}) service.on(command, service::Script::silent());
+    const int64_t above32Bits = (int64_t{1} << 32) + 31;
+    Request::getInstance().joinActivity(above32Bits, {1});
+    Request::getInstance().endActivity(above32Bits);
+    Request::getInstance().queryActivity(above32Bits);
+    Request::getInstance().remindActivity(above32Bits);
     Request::getInstance().queryUnJoinedActivityIds(7);
     for (int i = 0; i < 4; ++i) {
         settleBackgroundWork();
         advance(25s);
     }
-    const auto& reminded = waitForPosts(Request::kRemind).back();
-    EXPECT_EQ(codeOf(reminded), 404);
-    EXPECT_EQ(valueOf<int64_t>(reminded, "activityID"), 31);
+    for (const char* name : {Request::kJoin, Request::kEnd, Request::kQuery, Request::kRemind}) {
+        SCOPED_TRACE(name);
+        const auto& failed = waitForPosts(name).back();
+        EXPECT_EQ(codeOf(failed), 404);
+        EXPECT_EQ(valueOf<int64_t>(failed, "activityID"), above32Bits);
+    }
     const auto& unjoined = waitForPosts(Request::kQueryUnjoined).back();
     EXPECT_EQ(codeOf(unjoined), 404);
     EXPECT_EQ(valueOf<int64_t>(unjoined, "id"), 7);

@@ -12,6 +12,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UISegmentedControl.h"
+#include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyController.h"
@@ -137,18 +138,15 @@ TEST_F(GroupChatActionsTest, CardsOpenTheirScreensWithTheWholeIdentifier) {
     const int64_t group = makeGroup(kPeer, {kMobile});
     const auto screen = open(group);
     screen->showActivity(kBeyond32Bits, 2);
-    ASSERT_TRUE(std::dynamic_pointer_cast<HVUIActivityDetailController>(top()));
-    EXPECT_EQ(given(top(), "activityID"), std::to_string(kBeyond32Bits));
+    const auto detail = std::dynamic_pointer_cast<HVUIActivityDetailController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->activityID(), kBeyond32Bits);
     navigation->popViewControllerAnimated(false);
 
     screen->showActivity(kBeyond32Bits, 4);
     const auto survey = std::dynamic_pointer_cast<WebHalvomeViewController>(top());
     ASSERT_TRUE(survey);
-    const std::string url = survey->url();
-    const std::string prefix = "http://" + HVSettings::webHost() + "/m/activity/mobileJoin/";
-    ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
-    const std::string segment = url.substr(prefix.size());
-    EXPECT_EQ(segment.find_first_of("/+="), std::string::npos) << "Base64 travels escaped";
+    EXPECT_EQ(survey->url(), HVSurveyPage::url(kBeyond32Bits));
     navigation->popViewControllerAnimated(false);
 
     const auto before = navigation->viewControllers().size();

@@ -1,0 +1,168 @@
+#include "iPhone/UI/Activity/ActivityViews.h"
+#include "iPhone/UI/Activity/HVUIActivityVoteTableView.h"
+
+#include "Core/Model/HVModelActivity.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UILabel.h"
+
+namespace quenta {
+
+namespace {
+using ActivityViews::label;
+
+UIColor greyText() { return ActivityViews::grey(102); }
+}  // namespace
+
+HVUIActivityVoteTableView::HVUIActivityVoteTableView(Rect frame, int64_t qunId)
+    : HVUIActivityTableView(frame, HVModelActivity::kVote, qunId) {
+    activity_->voteLimit = 1;
+}
+
+HVUIActivityVoteTableView::HVUIActivityVoteTableView(Rect frame, std::shared_ptr<HVModelActivity> activity)
+    : HVUIActivityTableView(frame, std::move(activity)) {}
+
+std::shared_ptr<UIView> HVUIActivityVoteTableView::editFooterOfTableView() {
+    const double width = bounds().size.width;
+    const double top = showsSmsTip() ? 25 : 0;
+    auto footer = std::make_shared<UIView>(Rect{0, 0, width, top + 40});
+    if (showsSmsTip()) footer->addSubview(label({15, 0, 280, 25}, smsTip(groupSendsToAll()), UIFont::systemFontOfSize(11), greyText()));
+
+    const auto askToAdd = [this](UIControl&) {
+        if (addOptionsAction_) addOptionsAction_();
+    };
+    auto add = std::make_shared<UIButton>(Rect{0, top, 47, 30});
+    add->setImage(UIImage::imageNamed("btn_add.png"), UIControl::normal);
+    add->setImageEdgeInsets({5, 20, 13, 15});
+    add->addTarget(this, askToAdd, UIControl::touchUpInside);
+    footer->addSubview(add);
+
+    footerViewTips_ = std::make_shared<UIButton>(Rect{47, top + 2, 220, 30});
+    auto hint = label({0, 0, 220, 30}, "您可以自定义选项\n否则系统自动生成两个选项“赞”和“踩”", UIFont::systemFontOfSize(12), greyText());
+    hint->setNumberOfLines(2);
+    footerViewTips_->addSubview(hint);
+    footerViewTips_->addTarget(this, askToAdd, UIControl::touchUpInside);
+    footer->addSubview(footerViewTips_);
+
+    votingBtn_ = std::make_shared<UIButton>(Rect{width - 120, top, 120, 24});
+    votingBtn_->setImage(UIImage::imageNamed("btn_voting.png"), UIControl::normal);
+    votingBtn_->setImageEdgeInsets({5, 10, 7, 98});
+    votingBtn_->setHidden(true);
+    votingLabel_ = label({27, 5.5, 112, 11}, "", UIFont::systemFontOfSize(11), greyText());
+    votingBtn_->addSubview(votingLabel_);
+    footer->addSubview(votingBtn_);
+    refreshVotingMode();
+    footerViewChange();
+    return footer;
+}
+
+void HVUIActivityVoteTableView::refreshVotingMode() {
+    if (votingLabel_) votingLabel_->setText("最多可选" + std::to_string(activity_->voteLimit.value_or(0)) + "项");
+}
+
+void HVUIActivityVoteTableView::footerViewChange() {
+    const int count = numberOfOptions();
+    if (count == 1) {
+        activity_->voteLimit = 1;
+        refreshVotingMode();
+    }
+    if (!votingBtn_) return;
+    votingBtn_->setHidden(count < 2);
+    footerViewTips_->setHidden(count != 0);
+}
+
+int HVUIActivityVoteTableView::addOptions() {
+    int added = 1;
+    if (numberOfOptions() == 0) {
+        appendOption("");
+        appendOption("");
+        added = 2;
+    } else {
+        appendOption("");
+    }
+    if (activity_->voteLimit.value_or(0) == 0) activity_->voteLimit = 1;
+    refreshVotingMode();
+    footerViewChange();
+    return added;
+}
+
+int HVUIActivityVoteTableView::addOptionsForce() {
+    if (numberOfOptions() != 0) return addOptions();
+    appendOption("赞");
+    appendOption("踩");
+    if (activity_->voteLimit.value_or(0) == 0) activity_->voteLimit = 1;
+    refreshVotingMode();
+    footerViewChange();
+    return 2;
+}
+
+void HVUIActivityVoteTableView::removeOptionAtRow(int row) {
+    HVUIActivityTableView::removeOptionAtRow(row);
+    refreshVotingMode();
+    footerViewChange();
+}
+
+void HVUIActivityVoteTableView::setVoteLimit(int64_t limit) {
+    HVUIActivityTableView::setVoteLimit(limit);
+    refreshVotingMode();
+}
+
+void HVUIActivityVoteTableView::ensureTwoOptions() {
+    if (numberOfOptions() >= 2) return;
+    activity_->options.clear();
+    appendOption("赞");
+    appendOption("踩");
+    if (activity_->voteLimit.value_or(0) == 0) activity_->voteLimit = 1;
+}
+
+void HVUIActivityVoteTableView::submitActivity() { ensureTwoOptions(); }
+
+std::optional<std::string> HVUIActivityVoteTableView::activityValid() {
+    if (auto message = HVUIActivityTableView::activityValid()) return message;
+    ensureTwoOptions();
+    return optionTextsValid();
+}
+
+std::shared_ptr<UIView> HVUIActivityVoteTableView::customToolbarButtom() {
+    if (groupSendsToAll()) return nullptr;
+    anonymityBtn_ = std::make_shared<UIButton>(Rect{bounds().size.width - 55, 12, 60, 16});
+    anonymityBtn_->setImageEdgeInsets({0, 0, 0, 44});
+    anonymityBtn_->setImage(UIImage::imageNamed("checkbox_unchecked.png"), UIControl::normal);
+    anonymityBtn_->setImage(UIImage::imageNamed("checkbox_checked.png"), UIControl::selected);
+    anonymityBtn_->addSubview(label({19, 0, 60, 16}, "匿名", UIFont::systemFontOfSize(11), UIColor::rgba(49 / 255.0, 49 / 255.0, 102 / 255.0)));
+    anonymityBtn_->addTarget(this, [this](UIControl&) { setAnonymity(); }, UIControl::touchUpInside);
+    activity_->overt = 1;
+    return anonymityBtn_;
+}
+
+void HVUIActivityVoteTableView::setAnonymity() {
+    const bool wasOpen = activity_->overt.value_or(0) == 1;
+    if (anonymityBtn_) anonymityBtn_->setSelected(wasOpen);
+    activity_->overt = wasOpen ? 0 : 1;
+    if (!wasOpen) showAnonymityHint();
+}
+
+void HVUIActivityVoteTableView::showAnonymityHint() {
+    // Shown until "以后不再提示" is ticked: no stored choice shows it.
+    if (HVSettings::getInstance()->getPrivateSettings(kHideAnonymityHintKey) == "1") return;
+    auto alert = std::make_shared<UIAlertView>("提示", "\n\n\n\n\n", std::weak_ptr<UIAlertViewDelegate>(), "知道了",
+                                               std::vector<std::string>{});
+    auto text = label({20, 40, 240, 60}, "取消匿名投票后，所有成员可以查看各选项的投票人。", UIFont::systemFontOfSize(16), UIColor::white(1));
+    text->setNumberOfLines(3);
+    alert->addSubview(text);
+    auto box = ActivityViews::tickBox({20, 110, 32, 32});
+    box->addTarget(
+        this,
+        [](UIControl& sender) {
+            sender.setSelected(!sender.isSelected());
+            HVSettings::getInstance()->setPrivateSettings(kHideAnonymityHintKey, sender.isSelected() ? 1 : 0);
+        },
+        UIControl::touchUpInside);
+    alert->addSubview(box);
+    alert->addSubview(label({55, 115, 240, 20}, "以后不再提示", UIFont::boldSystemFontOfSize(16), UIColor::white(1)));
+    alert->show();
+}
+
+}  // namespace quenta

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVActivityRequest.h"
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Model/HVModelActivity.h"
+#include "Core/Model/HVModelActivityRecord.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIButton.h"
+#include "iPhone/UI/Activity/HVUIActivityRecordController.h"
+#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+using Records = HVUIActivityRecordController::Records;
+
+constexpr uint32_t kRemind = 10106;
+
+class HVUIActivityRecordControllerTest : public test::ActivityScreenFixture {
+protected:
+    static Records answered(const std::vector<std::string>& members) {
+        Records records;
+        for (const auto& member : members) {
+            auto record = std::make_shared<HVModelActivityRecord>();
+            record->loginName = member;
+            records[member] = record;
+        }
+        return records;
+    }
+    std::shared_ptr<HVUIActivityRecordController> open(int type, const std::vector<std::string>& members,
+                                                       std::optional<int64_t> activity, int64_t category = 3) {
+        auto screen = std::make_shared<HVUIActivityRecordController>();
+        screen->setType(type);
+        screen->setDictRecord(answered(members));
+        screen->setGroupID(group);
+        screen->setActivityID(activity);
+        screen->setCategory(category);
+        push(screen);
+        return screen;
+    }
+    static std::string titleOf(const std::shared_ptr<UIButton>& button) {
+        return button ? button->currentTitle().value_or("") : "<none>";
+    }
+    std::shared_ptr<HVModelMessageGroup> storedGroup() const {
+        return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(group);
+    }
+};
+
+TEST_F(HVUIActivityRecordControllerTest, TitlesAndButtonsFollowTheListTheKindAndWhoIsShown) {
+    struct Case {
+        const char* name;
+        int type;
+        int64_t category;
+        std::vector<std::string> members;
+        std::optional<int64_t> activity;
+        std::string title, list, groupButton;
+    };
+    const std::vector<Case> cases{
+        {"votes with members still to answer", 0, 3, {kColleague}, 7, "投票成员", "查看未投票成员", "新建互动群"},
+        {"one option's answers name no activity", 0, 2, {kColleague}, std::nullopt, "参与成员", "<none>", "新建互动群"},
+        {"everyone answered", 0, 1, {kMobile, kColleague, kOther}, 7, "已回执成员", "<none>", "新建互动群"},
+        {"only the user", 0, 3, {kMobile}, 7, "投票成员", "查看未投票成员", "<none>"},
+        {"members to remind", 1, 2, {kOther}, 7, "未参与成员", "提醒未参与成员", "新建互动群"},
+        {"nobody to remind", 1, 1, {}, 7, "未回执成员", "<none>", "<none>"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const auto screen = open(each.type, each.members, each.activity, each.category);
+        EXPECT_EQ(screen->title(), each.title);
+        EXPECT_EQ(titleOf(screen->listButton()), each.list);
+        EXPECT_EQ(titleOf(screen->groupButton()), each.groupButton);
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(HVUIActivityRecordControllerTest, HiddenNumbersKeepTheGroupButtonFromMembersButNotFromManagers) {
+    storedGroup()->privacyFlag = 1;
+    for (const bool manager : {false, true}) {
+        SCOPED_TRACE(manager ? "manager" : "member");
+        storedGroup()->selfIsManager = manager;
+        const auto screen = open(0, {kColleague}, 7);
+        EXPECT_EQ(screen->numbersShown(), manager);
+        EXPECT_EQ(screen->groupButton() != nullptr, manager);
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+TEST_F(HVUIActivityRecordControllerTest, TheMembersStillToAnswerAreRemindedAndANewGroupLeavesTheUserOut) {
+    const int64_t id = addActivity(30, HVModelActivity::kVote, group, kMobile, {"a"}, {{kColleague, 0}});
+    storedGroup()->mode = 0;
+    const auto answeredList = open(0, {kColleague}, id);
+    answeredList->listButton()->sendActionsForControlEvents(UIControl::touchUpInside);
+    const auto waiting = std::dynamic_pointer_cast<HVUIActivityRecordController>(topController());
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->type(), HVUIActivityRecordController::kNotAnswered);
+    std::vector<std::string> names;
+    for (const auto& [name, record] : waiting->dictRecord()) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{kOther, kMobile}));
+
+    // A group that does not send SMS: no hint.
+    waiting->listButton()->sendActionsForControlEvents(UIControl::touchUpInside);
+    waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the reminder's answer");
+    EXPECT_EQ(UIAlertView::visibleAlerts().back()->message(), "提醒信息已成功发送");
+    EXPECT_EQ(activities.reminders(), std::vector<int64_t>{id});
+    UIAlertView::dismissAll();
+
+    waiting->groupButton()->sendActionsForControlEvents(UIControl::touchUpInside);
+    const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(topController());
+    ASSERT_TRUE(creation);
+    ASSERT_EQ(creation->arrDefault().size(), 1u);
+}
+
+TEST_F(HVUIActivityRecordControllerTest, TheSmsCostHintShowsByDefaultUntilTheUserTicksNotAgain) {
+    const int64_t id = addActivity(31, HVModelActivity::kVote, group, kMobile, {"a"});
+    storedGroup()->mode = 3;
+    const auto screen = open(1, {kColleague, kOther}, id);
+
+    screen->listButton()->sendActionsForControlEvents(UIControl::touchUpInside);
+    ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    const auto hint = UIAlertView::visibleAlerts().back();
+    EXPECT_EQ(hint->title(), "提示");
+    EXPECT_EQ(framesOf(kRemind), 0u);
+    std::shared_ptr<UIButton> box;
+    for (const auto& view : hint->subviews()) {
+        if (auto button = std::dynamic_pointer_cast<UIButton>(view)) box = button;
+    }
+    ASSERT_TRUE(box);
+    box->sendActionsForControlEvents(UIControl::touchUpInside);
+    hint->pressButton(0);
+    waitFor([&] { return framesOf(kRemind) == 1; }, "the reminder");
+    waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the reminder's answer");
+    UIAlertView::dismissAll();
+
+    // Not again: sent at once.
+    screen->listButton()->sendActionsForControlEvents(UIControl::touchUpInside);
+    waitFor([&] { return framesOf(kRemind) == 2; }, "the second reminder");
+    waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the second answer");
+    EXPECT_EQ(UIAlertView::visibleAlerts().back()->message(), "提醒信息已成功发送");
+}
+
+TEST_F(HVUIActivityRecordControllerTest, AReminderAnswerForAnotherActivityOnlyStopsTheWait) {
+    const int64_t id = addActivity(32, HVModelActivity::kVote, group, kMobile, {"a"});
+    const auto screen = open(1, {kColleague}, id + 1);
+    screen->waitingView()->start();
+    HVActivityRequest::getInstance().remindActivity(id);
+    waitFor([&] { return screen->waitingView()->isHidden(); }, "the answer");
+    settle();
+    EXPECT_EQ(activities.reminders(), std::vector<int64_t>{id});
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+}
+
+}  // namespace
+}  // namespace quenta
