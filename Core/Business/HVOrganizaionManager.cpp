@@ -22,7 +22,11 @@ std::shared_ptr<HVOrganizaionManager>& sharedInstance() {
 }
 
 void clearSelections(const std::shared_ptr<HVDatabaseQueue>& queue) {
-    if (queue) queue->updateDatabase([](SQLiteDatabase& db) { db.executeUpdate("UPDATE organizationTree SET selected = 0"); });
+    // Only the selected rows, found through their index: the whole directory is not rewritten.
+    if (queue) {
+        queue->updateDatabase(
+            [](SQLiteDatabase& db) { db.executeUpdate("UPDATE organizationTree SET selected = 0 WHERE selected = 1"); });
+    }
 }
 }  // namespace
 

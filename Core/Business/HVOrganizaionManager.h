@@ -118,6 +118,8 @@ public:
     void deselectTheMember(const HVModelOrganizationMember& member);
     bool memberIsSelected(const HVModelOrganizationMember& member) const;
     uint32_t numOfSelectMembers() const;
+    // The distinct members behind selected rows (what getAllSelectMembers would give without its cap).
+    uint32_t numOfDistinctSelectMembers() const;
     // At most 1,001 members, by member id.
     std::vector<std::shared_ptr<HVModelOrganizationMember>> getAllSelectMembers() const;
     // No key empties the search list and keeps the previous search.

@@ -180,6 +180,17 @@ uint32_t HVOrganizaionManager::numOfSelectMembers() const {
     return static_cast<uint32_t>(count);
 }
 
+uint32_t HVOrganizaionManager::numOfDistinctSelectMembers() const {
+    int64_t count = 0;
+    if (dbQueue_) {
+        dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+            count = firstInteger(db.executeQuery("SELECT count(DISTINCT a.member_id) FROM organizationMember a INNER JOIN "
+                                                 "organizationTree b ON a.member_id = b.member_id where b.selected = 1"));
+        });
+    }
+    return static_cast<uint32_t>(count);
+}
+
 std::vector<std::shared_ptr<HVModelOrganizationMember>> HVOrganizaionManager::getAllSelectMembers() const {
     std::vector<std::shared_ptr<HVModelOrganizationMember>> members;
     if (dbQueue_) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,10 +17,15 @@ struct HVDContacterSearchDelegate {
     std::function<void(const std::vector<std::shared_ptr<HVSearchMethods>>& result)> onContacterSearchResult;
 };
 
-// An incremental keyword search over a list, for a search bar: a keyword that extends the one
-// searched last filters only the last result, one character at a time; any other keyword starts
-// from the whole list. The search runs on the main loop, right after the call that asked for it.
-// Main thread only.
+// An incremental keyword search over a list, for a search bar. It keeps one level per character of
+// the keyword: level i holds the elements of level i - 1 that match the keyword's first i
+// characters, in list order, and remembers that prefix. A new keyword reuses the levels whose
+// prefix it still begins with (so typing a character filters only the last level, and deleting
+// filters nothing) and rebuilds from the first character that differs; a different list starts
+// from the whole list. The result therefore always equals filtering the whole list afresh.
+//
+// With a delegate the search runs on the main loop right after the call that asked for it (so the
+// caller can show a spinner first); without one it runs at once. Main thread only.
 class HVDContacterSearch {
 public:
     using List = std::vector<std::shared_ptr<HVSearchMethods>>;
@@ -31,22 +37,38 @@ public:
 
     void setDelegate(std::weak_ptr<HVDContacterSearchDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    // True when nothing is to be searched: an empty keyword or list (which also starts the next
-    // search from the whole list) or a keyword as long as the last one. Otherwise the search is
-    // scheduled, its result goes to the delegate, and the answer is false.
+    // True when there is nothing to wait for: an empty keyword or list (the next search starts from
+    // the whole list; the result stays as it was), the keyword and list of the last search, or a
+    // search without delegate (its result is in resultArray at once). False when the search was
+    // scheduled; its result then goes to the delegate.
     bool search(std::string_view keyword, const List& list);
     // The next search starts from the whole list.
     void clearCache();
+    // The result of the last search that ran.
+    const List& resultArray() const { return result_; }
 
 private:
-    void runSearch();
+    struct Level {
+        std::string prefix;  // the keyword's first characters this level matched
+        List matches;
+    };
+
+    // Level 0 becomes the list; the levels built from another list are dropped.
+    void initData(const List& list);
+    // Brings the levels up to the keyword and makes its level the result; tells the delegate.
+    void searchContacterList(const std::string& keyword);
+    // Builds the level of the keyword's first `length` characters from the one below it; false,
+    // storing nothing, when an element fails while it answers.
+    bool searchContact(size_t length, std::string_view keyword);
+    bool isCurrent(std::string_view keyword) const;
+    void cancelPending();
 
     std::weak_ptr<HVDContacterSearchDelegate> delegate_;
-    List list_;
+    List list_;                 // level 0
+    std::vector<Level> levels_;  // levels_[i - 1] is level i
+    size_t searchStep_ = 0;     // the levels up to this one belong to the last keyword searched
+    std::optional<std::string> searched_;  // the keyword of the last search that ran
     List result_;
-    std::string keyword_;
-    std::string searched_;  // the keyword whose matches `result_` holds; empty: none
-    size_t lastLength_ = 0;
     std::optional<TimerId> pending_;
 };
 

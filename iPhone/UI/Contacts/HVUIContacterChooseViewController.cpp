@@ -1,14 +1,149 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 
-#include <string>
+#include <cstdio>
+#include <set>
+
+#include "Core/Utils/ModalAlert.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Contacts/HVOrganizationSelection.h"
+#include "iPhone/UI/Contacts/HVOrganizationSources.h"
+#include "iPhone/UI/Contacts/HVUIGroupChooseView.h"
 
 namespace quenta {
 
-HVUIContacterChooseViewController::HVUIContacterChooseViewController() : StandInViewController("选择联系人") {}
+namespace {
+constexpr double kBarHeight = 44;
 
-void HVUIContacterChooseViewController::setRequestType(int type) {
-    requestType_ = type;
-    record("requestType", std::to_string(type));
+std::string countText(int32_t count) {
+    char text[64];
+    std::snprintf(text, sizeof text, HVUIContacterChooseViewController::kCountFormat, count);
+    return text;
+}
+
+std::shared_ptr<UIView> bar(Rect frame, const char* image) {
+    auto view = std::make_shared<UIView>(frame);
+    auto background = std::make_shared<UIImageView>(Rect{0, 0, 320, kBarHeight});
+    background->setImage(UIImage::imageNamed(image));
+    view->addSubview(background);
+    return view;
+}
+}  // namespace
+
+HVUIContacterChooseViewController::HVUIContacterChooseViewController() { setTitle(kTitle); }
+
+HVUIContacterChooseViewController::~HVUIContacterChooseViewController() { clearchildViews(); }
+
+void HVUIContacterChooseViewController::viewDidLoad() {
+    navigationItem().setLeftBarButtonItem(
+        std::make_shared<UIBarButtonItem>("取消", UIBarButtonItem::Style::bordered, [this] { popBack(); }));
+    const Rect bounds = view()->bounds();
+    view()->setBackgroundColor(UIColor::white(1));
+    auto shade = std::make_shared<UIView>(bounds);
+    shade->setBackgroundColor(UIColor::white(0.5, 0.15));
+    shade->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    view()->addSubview(shade);
+
+    bottomBar_ = bar({0, bounds.size.height - kBarHeight, 320, kBarHeight}, "bottom_addmember_bg");
+    bottomBar_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleTopMargin);
+    doneBtn_ = std::make_shared<UIButton>(Rect{10, 5, 300, 34});
+    doneBtn_->setTitle("确定", UIControl::normal);
+    doneBtn_->setTitleColor(UIColor::white(0), UIControl::normal);
+    doneBtn_->setTitleColor(UIColor::white(1), UIControl::highlighted);
+    doneBtn_->setBackgroundImage(UIImage::imageNamed("bottom_addmember_btn3"), UIControl::normal);
+    doneBtn_->setBackgroundImage(UIImage::imageNamed("bottom_addmemberhold_btn3"), UIControl::highlighted);
+    doneBtn_->addTarget(this, [this](UIControl&) { selectContactAction(); }, UIControl::touchUpInside);
+    doneBtn_->setEnabled(false);
+    countLabel_ = std::make_shared<UILabel>(Rect{162, 4, 140, 30});
+    countLabel_->setBackgroundColor(std::nullopt);
+    countLabel_->setFont(UIFont::systemFontOfSize(13));
+    countLabel_->setText(countText(0));
+    doneBtn_->addSubview(countLabel_);
+    bottomBar_->addSubview(doneBtn_);
+
+    toolbar_ = bar({0, 0, 320, kBarHeight}, "top_tab_bg");
+    if (viewArray_.empty()) {
+        for (const int kind : {kOrganizationSource, kGroupSource}) {
+            if (auto source = defaultViewWithType(kind)) viewArray_.push_back(std::move(source));
+        }
+    }
+    std::vector<std::string> titles;
+    for (const auto& source : viewArray_) titles.push_back(source->nameOfSelectContacterView().value_or(""));
+    contactSegment_ = std::make_shared<UISegmentedControl>(titles, Rect{7, 7, 306, 30});
+    contactSegment_->setSelectedSegmentIndex(0);
+    contactSegment_->addTarget(this, [this](UIControl&) { segmentedChange(); }, UIControl::valueChanged);
+    toolbar_->addSubview(contactSegment_);
+    for (const auto& source : viewArray_) view()->addSubview(source->contacterView());
+    view()->addSubview(toolbar_);
+    view()->addSubview(bottomBar_);
+    segmentedChange();
+}
+
+std::shared_ptr<ChooseContacterView> HVUIContacterChooseViewController::defaultViewWithType(int kind) {
+    const Rect frame{0, kBarHeight, 320, view()->bounds().size.height - 2 * kBarHeight};
+    std::shared_ptr<ChooseContacterView> source;
+    if (kind == kOrganizationSource) source = HVOrganizationSources::makeChooseSource(frame, shared_from_this());
+    if (kind == kGroupSource) source = HVUIGroupChooseView::initWithFrame(frame, shared_from_this());
+    if (source) source->contacterView()->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    return source;
+}
+
+void HVUIContacterChooseViewController::segmentedChange() {
+    for (size_t i = 0; i < viewArray_.size(); ++i)
+        viewArray_[i]->contacterView()->setHidden(static_cast<int>(i) != contactSegment_->selectedSegmentIndex());
+}
+
+std::vector<std::shared_ptr<HVModelUniversalContacter>> HVUIContacterChooseViewController::unionOfSources() {
+    std::set<std::shared_ptr<HVModelUniversalContacter>> chosen;
+    for (const auto& source : viewArray_) {
+        for (auto& record : source->getSelectContacters()) chosen.insert(std::move(record));
+    }
+    return {chosen.begin(), chosen.end()};
+}
+
+void HVUIContacterChooseViewController::updateSelectedCount() {
+    int32_t sum = 0;
+    for (const auto& source : viewArray_) sum += source->getSelectContacterCount();
+    int32_t count = sum;
+    selectedContacterSet_.reset();
+    if (sum < kUnionThreshold) {
+        selectedContacterSet_ = unionOfSources();
+        count = static_cast<int32_t>(selectedContacterSet_->size());
+    }
+    if (countLabel_) countLabel_->setText(countText(count));
+    if (doneBtn_) doneBtn_->setEnabled(count > 0);
+}
+
+std::vector<std::shared_ptr<HVModelUniversalContacter>> HVUIContacterChooseViewController::getAllSelectedContacters() {
+    return selectedContacterSet_ ? *selectedContacterSet_ : unionOfSources();
+}
+
+void HVUIContacterChooseViewController::selectContactAction() {
+    const auto delegate = delegate_.lock();
+    if (!delegate) return;
+    // The store hands out a capped number of members; a bigger choice is refused, never cut short.
+    const uint32_t members = HVOrganizationSelection::distinctSelectedMembers();
+    if (members > HVOrganizationSelection::kMaxSelectMembers) {
+        char text[160];
+        std::snprintf(text, sizeof text, kTooManyFormat, HVOrganizationSelection::kMaxSelectMembers, members);
+        ModalAlert::say(text);
+        return;
+    }
+    delegate->contacterSelectDone(getAllSelectedContacters(), *this);
+}
+
+void HVUIContacterChooseViewController::popBack() {
+    if (const auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void HVUIContacterChooseViewController::clearchildViews() {
+    for (const auto& source : viewArray_) {
+        source->releaseSearchController();
+        source->contacterView()->removeFromSuperview();
+    }
+    viewArray_.clear();
 }
 
 }  // namespace quenta

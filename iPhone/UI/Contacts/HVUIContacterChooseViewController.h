@@ -1,29 +1,82 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UISegmentedControl.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "iPhone/UI/Contacts/ChooseContacterView.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
-#include "iPhone/UI/Base/StandInViewController.h"
 
 namespace quenta {
 
-// Stand-in until the screen is built: the contact chooser, which hands the chosen contacts to its
-// delegate. Records "requestType".
-class HVUIContacterChooseViewController : public StandInViewController {
+// "选择联系人": where every flow picks people. Its sources (by default the organisation tree in
+// select mode, then the user's groups) sit behind a segmented control; the done button carries the
+// number chosen and hands the chosen people to the delegate, which decides what to push or pop.
+// Cancel pops and hands nothing. Selections live in the sources; opening the chooser clears the
+// organisation selection an earlier chooser left.
+//
+// Counting: the sources' cheap counts are summed; below kUnionThreshold the chosen records are
+// gathered (so repeats within one source count once), from there on the sum is shown as it is.
+// A choice holds at most HVOrganizationSelection::kMaxSelectMembers organisation members: more is
+// refused with a message instead of being cut short. Main thread only.
+class HVUIContacterChooseViewController : public UIViewController, public ChooseViewController {
 public:
-    // What the choice is for.
+    // What the choice is for; the delegate reads it back.
     enum RequestType { createGroup = 4, massSend = 6, audioConference = 7 };
+    // Source kinds of defaultViewWithType.
+    enum SourceKind { kOrganizationSource = 3, kGroupSource = 2 };
+    static constexpr const char* kTitle = "选择联系人";
+    static constexpr const char* kCountFormat = "（已选%d人）";
+    static constexpr int32_t kUnionThreshold = 1000;
+    static constexpr const char* kTooManyFormat = "企业通讯录一次最多可选%u人，现已选%u人，请减少后再试。";
 
     HVUIContacterChooseViewController();
+    ~HVUIContacterChooseViewController() override;
 
     int requestType() const { return requestType_; }
-    void setRequestType(int type);
+    void setRequestType(int type) { requestType_ = type; }
     std::shared_ptr<ContacterChooseDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ContacterChooseDelegate> delegate) { delegate_ = std::move(delegate); }
 
+    void viewDidLoad() override;
+
+    // Recounts and redraws the count; the sources call it after every change of their selection.
+    void updateSelectedCount() override;
+    // The chosen records of every source, in no defined order.
+    std::vector<std::shared_ptr<HVModelUniversalContacter>> getAllSelectedContacters();
+    // Done: hands the chosen records to the delegate.
+    void selectContactAction();
+    // Shows the source of the selected segment only.
+    void segmentedChange();
+    // Cancel.
+    void popBack();
+    // The source of a kind; none for a kind without one.
+    std::shared_ptr<ChooseContacterView> defaultViewWithType(int kind);
+
+    const std::vector<std::shared_ptr<ChooseContacterView>>& viewArray() const { return viewArray_; }
+    const std::shared_ptr<UISegmentedControl>& contactSegment() const { return contactSegment_; }
+    const std::shared_ptr<UIButton>& doneBtn() const { return doneBtn_; }
+    const std::shared_ptr<UILabel>& countLabel() const { return countLabel_; }
+    const std::shared_ptr<UIView>& toolbar() const { return toolbar_; }
+
 private:
+    std::vector<std::shared_ptr<HVModelUniversalContacter>> unionOfSources();
+    void clearchildViews();
+
     int requestType_ = 0;
     std::weak_ptr<ContacterChooseDelegate> delegate_;
+    std::vector<std::shared_ptr<ChooseContacterView>> viewArray_;
+    // The union built by the last count below the threshold; none when the count did not build it.
+    std::optional<std::vector<std::shared_ptr<HVModelUniversalContacter>>> selectedContacterSet_;
+    std::shared_ptr<UIView> toolbar_;
+    std::shared_ptr<UIView> bottomBar_;
+    std::shared_ptr<UISegmentedControl> contactSegment_;
+    std::shared_ptr<UIButton> doneBtn_;
+    std::shared_ptr<UILabel> countLabel_;
 };
 
 }  // namespace quenta

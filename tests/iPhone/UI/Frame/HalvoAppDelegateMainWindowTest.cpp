@@ -16,6 +16,7 @@
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Contacts/HVUIContactListViewController.h"
+#include "iPhone/UI/Contacts/OrganizationBrowserStandIn.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Frame/CustomTabBarItem.h"
 #include "iPhone/UI/More/HVMoreControllerV2.h"
@@ -141,11 +142,15 @@ TEST_F(HalvoAppDelegateMainWindowTest, SelectingTheDepartmentTabRefreshesTheCont
     delegate->showMainWindow();
     const auto list = contacts();
     ASSERT_TRUE(list);
+    list->view();
+    ASSERT_FALSE(list->viewArray().empty());
+    const auto browser = std::dynamic_pointer_cast<OrganizationBrowserStandIn>(list->viewArray()[0].view);
+    ASSERT_TRUE(browser);
     delegate->appTabController()->userSelected(0);
     delegate->appTabController()->userSelected(2);
-    EXPECT_EQ(list->shownCount(), 0);
+    EXPECT_EQ(browser->controllerShows(), 0);
     delegate->appTabController()->userSelected(1);
-    EXPECT_EQ(list->shownCount(), 1);
+    EXPECT_EQ(browser->controllerShows(), 1);
 }
 
 TEST_F(HalvoAppDelegateMainWindowTest, SelectingATabBeforeTheFirstMainWindowDoesNothing) {

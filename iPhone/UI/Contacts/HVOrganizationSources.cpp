@@ -1,0 +1,25 @@
+#include "iPhone/UI/Contacts/HVOrganizationSources.h"
+
+#include "Core/Business/HVOrganizaionManager.h"
+#include "iPhone/UI/Contacts/OrganizationBrowserStandIn.h"
+#include "iPhone/UI/Contacts/OrganizationChooseSourceStandIn.h"
+
+namespace quenta::HVOrganizationSources {
+
+HostedView makeBrowser(Rect frame, const Number& structId, const std::shared_ptr<UIViewController>& owner) {
+    auto browser = OrganizationBrowserStandIn::initWithFrame(frame, structId, owner);
+    std::weak_ptr<OrganizationBrowserStandIn> weak = browser;
+    return {browser, browser, [weak](double offset) {
+                if (const auto view = weak.lock()) view->setSearchModeOffset(offset);
+            },
+            [weak] {
+                if (const auto view = weak.lock()) view->homeBranchDownloaded();
+            }};
+}
+
+std::shared_ptr<ChooseContacterView> makeChooseSource(Rect frame, const std::shared_ptr<UIViewController>&) {
+    HVOrganizaionManager::resetSelected();
+    return std::make_shared<OrganizationChooseSourceStandIn>(frame);
+}
+
+}  // namespace quenta::HVOrganizationSources

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Core/Model/RecordTypes.h"
+#include "Platform/UIKit/Geometry.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "iPhone/UI/Contacts/ChooseContacterView.h"
+#include "iPhone/UI/Contacts/ContacterView.h"
+
+namespace quenta {
+
+// Where the contacts screens get the organisation views they host: the browser of the department
+// tab and the tree the contact chooser picks from. Until the organisation screens are built these
+// are stand-ins with the same interface.
+namespace HVOrganizationSources {
+
+// A hosted view of the department tab together with the view itself.
+struct HostedView {
+    std::shared_ptr<ContacterView> contacter;
+    std::shared_ptr<UIView> view;
+    // The vertical shift while its search is active.
+    std::function<void(double offset)> setSearchModeOffset;
+    // Shows the home branch once the first directory download has fetched it.
+    std::function<void()> homeBranchDownloaded;
+};
+
+// The organisation browser at a node (none: the list of the user's organisations), owned by the
+// tab root, which it retitles and whose "+" item it shows at the home branch only.
+HostedView makeBrowser(Rect frame, const Number& structId, const std::shared_ptr<UIViewController>& owner);
+
+// The organisation tree in select mode for the chooser (its owner), over every organisation of the
+// user; making it clears the directory's selection marks.
+std::shared_ptr<ChooseContacterView> makeChooseSource(Rect frame, const std::shared_ptr<UIViewController>& owner);
+
+}  // namespace HVOrganizationSources
+
+}  // namespace quenta

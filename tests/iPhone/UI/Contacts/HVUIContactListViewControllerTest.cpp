@@ -1,0 +1,135 @@
+#include "iPhone/UI/Contacts/HVUIContactListViewController.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVOrganizaionManager.h"
+#include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/Business/HVOrganizationStartup.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
+#include "iPhone/UI/Contacts/OrganizationBrowserStandIn.h"
+#include "tests/iPhone/UI/Contacts/ContactsScreenFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A hosted view that records what the tab root tells it.
+class RecordingContacterView : public UIView, public ContacterView {
+public:
+    explicit RecordingContacterView(std::string name) : name(std::move(name)) {}
+    std::string nameOfContacterView() const override { return name; }
+    void onViewWillAppear() override { calls.push_back("appear"); }
+    void onControllerShow(bool show) override { calls.push_back(show ? "show" : "hide"); }
+    std::string name;
+    std::vector<std::string> calls;
+};
+
+class HVUIContactListViewControllerTest : public test::ContactsScreenFixture {
+protected:
+    // Pushed over the fixture's root, so that it loads and appears.
+    void open() { push(tabRoot); }
+    std::shared_ptr<RecordingContacterView> host(const std::string& name) {
+        auto view = std::make_shared<RecordingContacterView>(name);
+        tabRoot->addContacterView({view, view, {}, {}});
+        return view;
+    }
+    std::shared_ptr<OrganizationBrowserStandIn> browser() const {
+        return std::dynamic_pointer_cast<OrganizationBrowserStandIn>(tabRoot->viewArray().at(0).view);
+    }
+    // The user's own entry in a branch: that branch becomes the home branch.
+    void placeUserIn(int64_t branch) {
+        addBranch(branch, 0, "总部");
+        addDirectoryMembers(900, 1, kMobile);
+        HVOrganizaionManager::getInstance()->dbQueue()->updateDatabase([&](SQLiteDatabase& db) {
+            db.executeUpdate("update organizationTree set parent_id = ? where member_id = 900", branch);
+        });
+        HVOrganizationBuzManager::resetCache();
+    }
+
+    std::shared_ptr<HVUIContactListViewController> tabRoot = std::make_shared<HVUIContactListViewController>();
+};
+
+TEST_F(HVUIContactListViewControllerTest, OneHostedViewFillsTheScreenWithoutBarAndTitlesIt) {
+    const auto only = host("全部同事");
+    open();
+    EXPECT_TRUE(tabRoot->toolbar()->isHidden());
+    EXPECT_EQ(only->frame(), tabRoot->view()->bounds());
+    EXPECT_EQ(only->calls, (std::vector<std::string>{"appear"}));
+    only->name = "研发部";
+    tabRoot->updateViewTitle(*only);
+    EXPECT_EQ(tabRoot->navigationItem().title(), "研发部");
+    RecordingContacterView stranger("外人");
+    tabRoot->updateViewTitle(stranger);
+    EXPECT_EQ(tabRoot->navigationItem().title(), "研发部") << "a view that is not hosted changes nothing";
+}
+
+TEST_F(HVUIContactListViewControllerTest, SeveralHostedViewsGoBehindSegmentsThatTheirTitlesRename) {
+    const auto first = host("企业通讯录");
+    const auto second = host("个人通讯录");
+    open();
+    ASSERT_FALSE(tabRoot->toolbar()->isHidden());
+    const Rect bounds = tabRoot->view()->bounds();
+    EXPECT_EQ(first->frame(), (Rect{0, 44, bounds.size.width, bounds.size.height - 44}));
+    EXPECT_FALSE(first->isHidden());
+    EXPECT_TRUE(second->isHidden());
+    first->name = "研发部";
+    tabRoot->updateViewTitle(*first);
+    EXPECT_EQ(tabRoot->contactSegment()->titleForSegmentAtIndex(0), "研发部");
+    EXPECT_EQ(tabRoot->navigationItem().title(), "企业通讯录");
+
+    tabRoot->contactSegment()->setSelectedSegmentIndex(1);
+    tabRoot->segmentedChange();
+    EXPECT_TRUE(first->isHidden());
+    EXPECT_FALSE(second->isHidden());
+    tabRoot->onControllerShow(true);
+    EXPECT_EQ(second->calls, (std::vector<std::string>{"appear", "show"}));
+}
+
+TEST_F(HVUIContactListViewControllerTest, BeforeTheFirstDownloadTheBrowserWaitsAtTheOrganisationsWithoutThePlusItem) {
+    open();
+    ASSERT_EQ(tabRoot->viewArray().size(), 1u);
+    EXPECT_EQ(browser()->node(), nullptr);
+    EXPECT_EQ(tabRoot->navigationItem().title(), "企业通讯录");
+    EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem(), nullptr);
+
+    placeUserIn(5);
+    HVNotificationCenter::postNotificationName(HVOrganizationStartup::kHomeBranchDownloaded);
+    advance(1s);
+    ASSERT_TRUE(browser()->node());
+    EXPECT_EQ(browser()->node()->structID, 5);
+    EXPECT_EQ(tabRoot->navigationItem().title(), "总部");
+    ASSERT_TRUE(tabRoot->navigationItem().rightBarButtonItem());
+    EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem()->customView(), tabRoot->addButton());
+}
+
+TEST_F(HVUIContactListViewControllerTest, SelectingTheTabAgainReturnsToTheHomeBranchAndLeavingClosesTheMenu) {
+    placeUserIn(5);
+    addBranch(6, 5, "研发部");
+    open();
+    EXPECT_EQ(tabRoot->navigationItem().title(), "总部");
+    auto deeper = std::make_shared<HVModelOrganizationStruct>();
+    deeper->structID = 6;
+    deeper->name = "研发部";
+    browser()->showNode(deeper);
+    EXPECT_EQ(tabRoot->navigationItem().title(), "研发部");
+    EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem(), nullptr) << "the \"+\" only at the home branch";
+    tabRoot->onControllerShow(true);
+    EXPECT_EQ(browser()->node()->structID, 5);
+    EXPECT_TRUE(tabRoot->navigationItem().rightBarButtonItem());
+
+    tabRoot->showMenu();
+    advance(1s);
+    ASSERT_TRUE(tabRoot->topMenuView()->isSelfShow());
+    navigation->pushViewController(std::make_shared<UIViewController>(), false);
+    advance(1s);
+    EXPECT_FALSE(tabRoot->topMenuView()->isSelfShow());
+}
+
+}  // namespace
+}  // namespace quenta

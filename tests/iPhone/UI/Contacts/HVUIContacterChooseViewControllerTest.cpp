@@ -1,0 +1,202 @@
+#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVOrganizaionManager.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "iPhone/UI/Contacts/HVUIGroupChooseView.h"
+#include "iPhone/UI/Contacts/HVUIGroupMemberChooseController.h"
+#include "tests/iPhone/UI/Contacts/ContactsScreenFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+using Records = std::vector<std::shared_ptr<HVModelUniversalContacter>>;
+
+class RecordingChooseDelegate : public ContacterChooseDelegate {
+public:
+    void contacterSelectDone(const Records& contacts, HVUIContacterChooseViewController&) override { results.push_back(contacts); }
+    std::vector<Records> results;
+};
+
+std::vector<std::string> mobilesOf(const Records& records) {
+    std::vector<std::string> mobiles;
+    for (const auto& record : records) mobiles.push_back(record->value().value_or(""));
+    std::sort(mobiles.begin(), mobiles.end());
+    return mobiles;
+}
+
+class HVUIContacterChooseViewControllerTest : public test::ContactsScreenFixture {
+protected:
+    void open() {
+        chooser->setDelegate(delegate);
+        chooser->setHidesBottomBarWhenPushed(true);
+        push(chooser);
+    }
+    std::shared_ptr<HVUIGroupChooseView> groups() const {
+        return std::dynamic_pointer_cast<HVUIGroupChooseView>(chooser->viewArray().at(1));
+    }
+    int rowOf(const std::string& name) const {
+        const auto& all = groups()->arrHVGroup();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (all[i]->name() == name) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    std::vector<std::string> groupNames() const {
+        std::vector<std::string> names;
+        for (const auto& group : groups()->arrHVGroup()) names.push_back(group->name());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // Opens a group's member screen and taps the given rows.
+    void chooseMembers(const std::string& group, std::initializer_list<int> rows) {
+        groups()->openGroup(rowOf(group));
+        advance(1s);
+        auto members = std::dynamic_pointer_cast<HVUIGroupMemberChooseController>(top());
+        ASSERT_TRUE(members);
+        for (const int row : rows) members->changeMemberSelect(row);
+        members->popBack();
+        advance(1s);
+    }
+    std::string count() const { return chooser->countLabel()->text(); }
+
+    std::shared_ptr<HVUIContacterChooseViewController> chooser = std::make_shared<HVUIContacterChooseViewController>();
+    std::shared_ptr<RecordingChooseDelegate> delegate = std::make_shared<RecordingChooseDelegate>();
+};
+
+TEST_F(HVUIContacterChooseViewControllerTest, FreshChooserShowsTheTreeNothingChosenAndClearsAnEarlierSelection) {
+    addDirectoryMembers(1, 3);
+    selectDirectoryMember(2);  // left by an earlier chooser
+    open();
+    EXPECT_EQ(chooser->navigationItem().title(), "选择联系人");
+    const auto& segments = *chooser->contactSegment();
+    ASSERT_EQ(segments.numberOfSegments(), 2);
+    EXPECT_EQ(segments.titleForSegmentAtIndex(0), "企业通讯录");
+    EXPECT_EQ(segments.titleForSegmentAtIndex(1), "群组");
+    EXPECT_FALSE(chooser->viewArray()[0]->contacterView()->isHidden());
+    EXPECT_TRUE(chooser->viewArray()[1]->contacterView()->isHidden());
+    EXPECT_EQ(count(), "（已选0人）");
+    EXPECT_FALSE(chooser->doneBtn()->isEnabled());
+    EXPECT_EQ(HVOrganizaionManager::getInstance()->numOfSelectMembers(), 0u);
+
+    chooser->contactSegment()->setSelectedSegmentIndex(1);
+    chooser->segmentedChange();
+    EXPECT_TRUE(chooser->viewArray()[0]->contacterView()->isHidden());
+    EXPECT_FALSE(chooser->viewArray()[1]->contacterView()->isHidden());
+}
+
+TEST_F(HVUIContacterChooseViewControllerTest, GroupsHidingNumbersAreOfferedToTheirManagersOnlyAndLeftMembersNever) {
+    addGroup(11, "公开群");
+    addGroup(12, "隐私群", 1);
+    addGroup(13, "我管的隐私群", 1, true);
+    addMembers(11, 4, "甲", 1);
+    open();
+    EXPECT_EQ(groupNames(), (std::vector<std::string>{"公开群", "我管的隐私群"}));
+    groups()->selectGroup(rowOf("公开群"));
+    EXPECT_EQ(count(), "（已选3人）") << "the member who left is not chosen";
+    const auto& listed = *groups()->arrHVGroup()[static_cast<size_t>(rowOf("公开群"))]->arrMember();
+    EXPECT_EQ(listed.size(), 3u);
+}
+
+TEST_F(HVUIContacterChooseViewControllerTest, GroupCheckChoosesTheRestOfAPartlyChosenGroupThenUnchoosesAll) {
+    addGroup(21, "五人组");
+    addMembers(21, 5, "乙");
+    open();
+    const int row = rowOf("五人组");
+    chooseMembers("五人组", {0, 2, 4});
+    EXPECT_EQ(count(), "（已选3人）");
+    EXPECT_FALSE(groups()->checkButtonAtRow(row)->isSelected());
+
+    groups()->selectGroup(row);
+    EXPECT_EQ(count(), "（已选5人）") << "two more, not five more";
+    EXPECT_TRUE(groups()->checkButtonAtRow(row)->isSelected());
+    groups()->selectGroup(row);
+    EXPECT_EQ(count(), "（已选0人）");
+    EXPECT_FALSE(chooser->doneBtn()->isEnabled());
+
+    chooseMembers("五人组", {0, 1, 2, 3, 4});
+    EXPECT_TRUE(groups()->checkButtonAtRow(row)->isSelected()) << "every member chosen one by one";
+    chooseMembers("五人组", {1});
+    EXPECT_FALSE(groups()->checkButtonAtRow(row)->isSelected());
+    EXPECT_EQ(count(), "（已选4人）");
+}
+
+TEST_F(HVUIContacterChooseViewControllerTest, DoneHandsEveryChosenRecordAndTheSamePersonInTwoGroupsTwice) {
+    addGroup(31, "一组");
+    addGroup(32, "二组");
+    addMember(31, "王五", "13700000555");
+    addMember(32, "王五", "13700000555");
+    addDirectoryMembers(100, 2);
+    open();
+    selectDirectoryMembers(100, 2);
+    chooser->updateSelectedCount();  // what the tree does after a tap
+    groups()->selectGroup(rowOf("一组"));
+    groups()->selectGroup(rowOf("二组"));
+    EXPECT_EQ(count(), "（已选4人）");
+    ASSERT_TRUE(chooser->doneBtn()->isEnabled());
+    ASSERT_TRUE(driver().tap(*chooser->doneBtn()));
+    ASSERT_EQ(delegate->results.size(), 1u);
+    EXPECT_EQ(mobilesOf(delegate->results[0]),
+              (std::vector<std::string>{"13700000555", "13700000555", "13810000100", "13810000101"}));
+    EXPECT_EQ(top(), chooser) << "the delegate decides what comes next";
+}
+
+TEST_F(HVUIContacterChooseViewControllerTest, DirectoryMembersWithoutMobileAreNotChosen) {
+    addDirectoryMembers(1, 2, "");
+    open();
+    selectDirectoryMembers(1, 2);
+    chooser->updateSelectedCount();
+    EXPECT_EQ(count(), "（已选0人）");
+    EXPECT_FALSE(chooser->doneBtn()->isEnabled());
+}
+
+TEST_F(HVUIContacterChooseViewControllerTest, FromAThousandTheSumIsShownAndMoreThanTheCapIsRefusedNotCut) {
+    addDirectoryMembers(1, 1200);
+    addGroup(41, "小组");
+    addMembers(41, 3, "丙");
+    open();
+    selectDirectoryMembers(1, 990);
+    chooser->updateSelectedCount();
+    EXPECT_EQ(count(), "（已选990人）");
+    groups()->selectGroup(rowOf("小组"));
+    EXPECT_EQ(count(), "（已选993人）");
+    selectDirectoryMembers(1, 1001);
+    chooser->updateSelectedCount();
+    EXPECT_EQ(count(), "（已选1004人）") << "the sum of the sources";
+    ASSERT_TRUE(driver().tap(*chooser->doneBtn()));
+    ASSERT_EQ(delegate->results.size(), 1u);
+    EXPECT_EQ(delegate->results[0].size(), 1004u) << "the current selections, not the earlier count's";
+
+    selectDirectoryMembers(1, 1200);
+    chooser->updateSelectedCount();
+    EXPECT_EQ(count(), "（已选1203人）");
+    ASSERT_TRUE(driver().tap(*chooser->doneBtn()));
+    EXPECT_EQ(delegate->results.size(), 1u) << "refused";
+    const auto alert = driver().currentAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "企业通讯录一次最多可选1001人，现已选1200人，请减少后再试。");
+}
+
+TEST_F(HVUIContacterChooseViewControllerTest, CancelPopsWithoutCallingTheDelegate) {
+    addGroup(51, "组");
+    addMembers(51, 2, "丁");
+    open();
+    groups()->selectGroup(0);
+    const auto cancel = chooser->navigationItem().leftBarButtonItem();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->title(), "取消");
+    cancel->tap();
+    advance(1s);
+    EXPECT_EQ(top(), root);
+    EXPECT_TRUE(delegate->results.empty());
+}
+
+}  // namespace
+}  // namespace quenta

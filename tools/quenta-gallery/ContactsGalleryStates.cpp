@@ -1,0 +1,122 @@
+#include <memory>
+#include <string>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Model/HVModelMessageGroupMember.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
+#include "iPhone/UI/Contacts/HVUIGroupChooseView.h"
+#include "iPhone/UI/Contacts/HVUIGroupMemberChooseController.h"
+#include "iPhone/UI/Contacts/HVUISelectPayAccountController.h"
+#include "iPhone/UI/Contacts/UITableCellContacterListItem.h"
+#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "tools/quenta-gallery/GalleryApplication.h"
+#include "tools/quenta-gallery/GalleryStates.h"
+#include "tools/quenta-gallery/GalleryStore.h"
+
+namespace quenta {
+namespace {
+
+// Two groups of the gallery user to choose from, made once.
+void prepareGroups() {
+    prepareGalleryStore();
+    HVMessageGroupBuzManager manager;
+    if (manager.findMsgGroupWithMsgGroupID(Number(9801))) return;
+    const char* const names[][4] = {{"产品组", "张伟", "王芳", "李娜"}, {"市场部", "赵敏", "刘强", "陈静"}};
+    for (int64_t g = 0; g < 2; ++g) {
+        auto group = std::make_shared<HVModelMessageGroup>();
+        group->msgGroupID = 9801 + g;
+        group->mode = 3;
+        group->converDialogID = "Qun-" + std::to_string(9801 + g);
+        group->setConverGroupName(names[g][0]);
+        manager.addMessageGroupWithGroup(group);
+        HVMessageGroupBuzManager::Members members;
+        for (int n = 1; n < 4; ++n) {
+            auto member = std::make_shared<HVModelMessageGroupMember>();
+            member->setName(std::string(names[g][n]));
+            member->setLoginName("1370000" + std::to_string(1000 + g * 10 + n));
+            member->setStatus(0);
+            member->setGroupID(group->msgGroupID);
+            members.push_back(member);
+        }
+        manager.addMembers(members, group->msgGroupID);
+    }
+}
+
+// The chooser on its group segment: one group wholly chosen.
+std::shared_ptr<UIWindow> chooserWithSelections() {
+    prepareGroups();
+    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
+    chooser->setHidesBottomBarWhenPushed(true);
+    auto window = pushedInMainWindow(MainTab::conversations, chooser);
+    chooser->contactSegment()->setSelectedSegmentIndex(1);
+    chooser->segmentedChange();
+    if (const auto groups = std::dynamic_pointer_cast<HVUIGroupChooseView>(chooser->viewArray().at(1))) groups->selectGroup(0);
+    return window;
+}
+
+// A group's members with two chosen.
+std::shared_ptr<UIWindow> memberChooser() {
+    prepareGroups();
+    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
+    chooser->setHidesBottomBarWhenPushed(true);
+    auto window = pushedInMainWindow(MainTab::conversations, chooser);
+    const auto groups = std::dynamic_pointer_cast<HVUIGroupChooseView>(chooser->viewArray().at(1));
+    groups->openGroup(1);
+    if (const auto members = std::dynamic_pointer_cast<HVUIGroupMemberChooseController>(
+            chooser->navigationController()->topViewController())) {
+        members->view();
+        members->changeMemberSelect(0);
+        members->changeMemberSelect(2);
+    }
+    return window;
+}
+
+std::shared_ptr<UIWindow> payAccounts() {
+    prepareGalleryStore();
+    auto chooser = std::make_shared<HVUISelectPayAccountController>();
+    chooser->setPayAccountArray(std::make_shared<HVUISelectableAccount::List>(HVUISelectableAccount::List{
+        std::make_shared<HVUISelectableAccount>("我的账户", "13900000001", false),
+        std::make_shared<HVUISelectableAccount>("Quenta科技有限公司", "Org-7", true)}));
+    chooser->setHidesBottomBarWhenPushed(true);
+    return pushedInMainWindow(MainTab::conversations, chooser);
+}
+
+// Contact rows as a personal list shows them: plain, selected, and while editing.
+std::shared_ptr<UIWindow> contactCells() {
+    prepareGalleryStore();
+    auto screen = std::make_shared<UIViewController>();
+    screen->setTitle("联系人");
+    auto window = pushedInMainWindow(MainTab::department, screen);
+    const char* const rows[][2] = {{"张伟", "13912345678"}, {"王芳", "产品部 经理"}, {"李娜", "13800001111"}};
+    for (int i = 0; i < 3; ++i) {
+        auto cell = std::make_shared<UITableCellContacterListItem>(UITableViewCell::Style::defaultStyle, "Contact");
+        cell->setFrame({0, 62.0 * i, 320, 62});
+        cell->nameLabel()->setText(rows[i][0]);
+        cell->detailLabel()->setText(rows[i][1]);
+        if (i == 1) cell->setSelected(true, false);
+        if (i == 2) cell->setEditing(true, false);
+        screen->view()->addSubview(cell);
+        cell->layoutIfNeeded();
+    }
+    return window;
+}
+
+const GalleryRegistration registration("Contacts", [] {
+    return std::vector<GalleryState>{
+        {"contacts-tab-root", [] {
+             prepareGalleryStore();
+             return inMainWindow(MainTab::department)->window;
+         }},
+        {"contacts-chooser-selections", chooserWithSelections},
+        {"contacts-chooser-members", memberChooser},
+        {"contacts-pay-accounts", payAccounts},
+        {"contacts-cells", contactCells},
+    };
+});
+
+}  // namespace
+}  // namespace quenta
