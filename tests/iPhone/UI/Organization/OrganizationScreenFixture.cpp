@@ -26,7 +26,8 @@ OrganizationScreenFixture::OrganizationScreenFixture() {
 
     owner->navigationItem().setRightBarButtonItem(plus);
     navigation = std::make_shared<UINavigationController>(owner);
-    window->setRootViewController(navigation);
+    tabs->setViewControllers({navigation});
+    window->setRootViewController(tabs);
     window->makeKeyAndVisible();
 }
 

@@ -5,6 +5,7 @@
 
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Organization/HVUIContactListController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
@@ -20,8 +21,8 @@ public:
     void updateViewTitle(ContacterView& view) override { navigationItem().setTitle(view.nameOfContacterView()); }
 };
 
-// A signed-in user's directory written into the store, a key window whose navigation holds the
-// tab root (with its own right item "+"), and the screens pushed there.
+// A signed-in user's directory written into the store, a key window whose first tab's navigation
+// holds the tab root (with its own right item "+"), and the screens pushed there.
 //
 //   1 Org ─┬─ 2 Sales ─┬─ 3 East: 我 (the user, 13900000001), 王经理 (Manager)
 //          │           ├─ 4 West (empty)
@@ -46,6 +47,7 @@ protected:
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
     std::shared_ptr<TitleOwner> owner = std::make_shared<TitleOwner>();
     std::shared_ptr<UINavigationController> navigation;
+    std::shared_ptr<UITabBarController> tabs = std::make_shared<UITabBarController>();
     std::shared_ptr<UIBarButtonItem> plus = std::make_shared<UIBarButtonItem>("+", UIBarButtonItem::Style::plain, [] {});
 
 private:
