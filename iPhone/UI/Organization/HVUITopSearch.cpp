@@ -9,12 +9,13 @@ namespace quenta {
 
 namespace {
 constexpr auto kExitDelay = std::chrono::milliseconds(100);
-constexpr const char* kCancelTitle = "返回";
 }  // namespace
 
 HVUITopSearch::HVUITopSearch(const std::shared_ptr<UISearchBar>& topSearchBar, const std::shared_ptr<UIView>& delegateView,
-                             const std::shared_ptr<UIViewController>& ownController)
+                             const std::shared_ptr<UIViewController>& ownController, std::string cancelTitle,
+                             std::optional<Rect> overlayFrame)
     : topSearchBar_(topSearchBar),
+      cancelTitle_(std::move(cancelTitle)),
       delegateView_(delegateView),
       displayController_(std::make_unique<UISearchDisplayController>(topSearchBar, ownController)) {
     barDelegate_->textDidChange = [this](UISearchBar&, const std::string&) { searchResultShowNow_ = false; };
@@ -51,7 +52,7 @@ HVUITopSearch::HVUITopSearch(const std::shared_ptr<UISearchBar>& topSearchBar, c
     displayController_->setSearchResultsDelegate(resultsDelegate_);
     resultsTable()->setRowHeight(kRowHeight);
 
-    searchBlackBgView_ = std::make_shared<UIView>(Rect{0, 0, 320, delegateView->bounds().size.height});
+    searchBlackBgView_ = std::make_shared<UIView>(overlayFrame.value_or(Rect{0, 0, 320, delegateView->bounds().size.height}));
     searchBlackBgView_->setBackgroundColor(UIColor{0, 0, 0, 1});
     searchBlackBgView_->setAlpha(kOverlayAlpha);
     searchBlackBgView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
@@ -74,7 +75,7 @@ bool HVUITopSearch::showsResults() const {
 
 void HVUITopSearch::beginSearch() {
     topSearchBar_->setShowsCancelButton(true, true);
-    topSearchBar_->cancelButton()->setTitle(kCancelTitle, UIControl::normal);
+    topSearchBar_->cancelButton()->setTitle(cancelTitle_, UIControl::normal);
     const auto view = delegateView_.lock();
     const auto owner = delegate();
     if (!view || !owner) return;
@@ -104,6 +105,7 @@ void HVUITopSearch::exitSearchModel() {
 void HVUITopSearch::searchButtonClicked() {
     if (topSearchBar_->text().empty()) return;
     searchResultShowNow_ = true;
+    if (const auto owner = delegate()) owner->searchWillShowResults(topSearchBar_->text());
     resultsTable()->setRowHeight(kRowHeight);
     resultsTable()->reloadData();
     showResultsTable(true);

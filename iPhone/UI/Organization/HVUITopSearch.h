@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UISearchBarDelegate.h"
@@ -23,8 +25,11 @@ public:
     static constexpr double kOverlayAlpha = 0.8;
     static constexpr const char* kAnimation = "subjectView-Translation";
 
+    // The overlay covers `overlayFrame` of the delegate view (none: all of it); the cancel button
+    // reads `cancelTitle` while the search is active.
     HVUITopSearch(const std::shared_ptr<UISearchBar>& topSearchBar, const std::shared_ptr<UIView>& delegateView,
-                  const std::shared_ptr<UIViewController>& ownController);
+                  const std::shared_ptr<UIViewController>& ownController, std::string cancelTitle = "返回",
+                  std::optional<Rect> overlayFrame = std::nullopt);
     ~HVUITopSearch();
     HVUITopSearch(const HVUITopSearch&) = delete;
     HVUITopSearch& operator=(const HVUITopSearch&) = delete;
@@ -49,6 +54,7 @@ private:
     void showResultsTable(bool show);
 
     std::shared_ptr<UISearchBar> topSearchBar_;
+    std::string cancelTitle_;
     std::weak_ptr<UIView> delegateView_;
     std::unique_ptr<UISearchDisplayController> displayController_;
     std::shared_ptr<UIView> searchBlackBgView_;

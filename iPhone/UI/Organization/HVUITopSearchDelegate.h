@@ -20,6 +20,8 @@ public:
     virtual std::shared_ptr<UITableViewCell> cellForSearchAtRow(UITableView& results, uint32_t row,
                                                                 const std::string& key) = 0;
     virtual void selectRowAtRow(UITableView& results, uint32_t row, const std::string& key) = 0;
+    // The search button was pressed with that key, before the results are counted.
+    virtual void searchWillShowResults(const std::string& /*key*/) {}
 };
 
 }  // namespace quenta
