@@ -5,8 +5,8 @@
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Organization/ChooseViewController.h"
-#include "iPhone/UI/Organization/HVUIContactListController.h"
+#include "iPhone/UI/Contacts/ChooseContacterView.h"
+#include "iPhone/UI/Contacts/ContacterView.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
@@ -77,7 +77,7 @@ public:
         tree->reloadDataAndRefreshTableView();
         navigationItem().setTitle(treeMode_ == 2 ? "组织架构" : "选择联系人");
     }
-    void updateViewTitle(ContacterView& shown) override { navigationItem().setTitle(shown.nameOfContacterView()); }
+    void updateViewTitle(const ContacterView& shown) override { navigationItem().setTitle(shown.nameOfContacterView()); }
     void updateSelectedCount() override {}
 
     std::shared_ptr<HVUIOrganizationContacterNewTableView> browser;

@@ -9,7 +9,7 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/CustomUIkit/HVUIIconControl.h"
-#include "iPhone/UI/Organization/HVUIContactListController.h"
+#include "iPhone/UI/Contacts/ContacterView.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationRootTableViewCell.h"
 #include "iPhone/UI/Organization/OrganizationPaths.h"

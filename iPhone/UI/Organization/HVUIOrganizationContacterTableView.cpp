@@ -8,7 +8,7 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Organization/ChooseViewController.h"
+#include "iPhone/UI/Contacts/ChooseContacterView.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgStructEditController.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizaionManager.h"
-#include "iPhone/UI/Organization/ChooseViewController.h"
+#include "iPhone/UI/Contacts/ChooseContacterView.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgStructEditController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"

@@ -7,7 +7,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Organization/HVUIContactListController.h"
+#include "iPhone/UI/Contacts/ContacterView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 #include "tests/Core/Business/OrganisationStoreFixture.h"
 #include "tests/support/ScreenDriver.h"
@@ -18,7 +18,7 @@ namespace quenta::test {
 // The contacts tab root as the browser sees it: it shows the title a hosted view asks for.
 class TitleOwner : public UIViewController, public HVUIContactListController {
 public:
-    void updateViewTitle(ContacterView& view) override { navigationItem().setTitle(view.nameOfContacterView()); }
+    void updateViewTitle(const ContacterView& view) override { navigationItem().setTitle(view.nameOfContacterView()); }
 };
 
 // A signed-in user's directory written into the store, a key window whose first tab's navigation
