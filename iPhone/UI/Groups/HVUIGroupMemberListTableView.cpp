@@ -276,9 +276,11 @@ std::shared_ptr<UITableViewCell> HVUIGroupMemberListTableView::cellFor(const Mem
     const bool isSelf = !self.empty() && loginName == self;
     const bool isCreator = openGroup && loginName == openGroup->converGroupCreatorLoginName.value_or("");
     if (isSelf || isCreator) {
+        // The badge is drawn as a small caption: "我" for the user, "群主" for the creator.
         const double width = isSelf ? 25 : 46;
-        auto badge = std::make_shared<UIImageView>(Rect{300 - width, 0, width, 17});
-        badge->setImage(UIImage::imageNamed(isSelf ? "sign_me" : "sign_creater"));
+        auto badge = label({300 - width, 0, width, 17}, 11, UIColor::white(1), isSelf ? "我" : "群主");
+        badge->setTextAlignment(UITextAlignment::center);
+        badge->setBackgroundColor(isSelf ? Palette::kButton : Palette::kDangerButton);
         container->addSubview(badge);
     }
     const double textX = x + kHeadSide + 8;
