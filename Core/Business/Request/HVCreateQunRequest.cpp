@@ -2,6 +2,7 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/Protocol/ProtocolConversationGroupCreate.h"
 
 namespace quenta {
@@ -14,7 +15,6 @@ HVCreateQunRequest::HVCreateQunRequest(std::vector<std::shared_ptr<HVModelMessag
       groupName_(std::move(groupName)),
       vipFlag_(vipFlag),
       vipCapacity_(vipCapacity),
-      accountType_(kOrganisationAccount),
       payAccount_(std::move(payAccount)),
       mode_(mode),
       sign_(std::move(sign)) {
@@ -22,6 +22,8 @@ HVCreateQunRequest::HVCreateQunRequest(std::vector<std::shared_ptr<HVModelMessag
     if (homeBranchOrgId) {
         if (const auto orgId = homeBranchOrgId()) payAccount_ = "Org-" + std::to_string(*orgId);
     }
+    // An organisation pays only through a named account; without one the user's own account does.
+    accountType_ = payAccount_.empty() ? kOwnAccount : kOrganisationAccount;
     setDelegate(delegate);
 }
 
@@ -57,12 +59,14 @@ void HVCreateQunRequest::onAnswer(const std::shared_ptr<ProtocolBase>& packet) {
         setStateDesc(std::nullopt);
         return onRequestError();
     }
-    if (!HVMessageGroupBuzManager().addMessageGroupWithGroup(group)) {
-        return onError(Error{kErrorDomainSocket, 0, kDatabaseUpdateFailed});
-    }
     {
         std::lock_guard lock(createdMutex_);
         createdQunId_ = group->msgGroupID;
+    }
+    // The service has made the group: a copy this store could not keep comes with the next group
+    // synchronisation, and the user is not led to create (and perhaps pay for) it a second time.
+    if (!HVMessageGroupBuzManager().addMessageGroupWithGroup(group)) {
+        std::make_shared<HVSyncConversationGroupReq>()->startAsyn();
     }
     onRequestResponse();
 }

@@ -13,11 +13,14 @@ namespace quenta {
 class HVModelMessageGroupMember;
 
 // Creates a group with its first members (9101) and adds the answer's group to the store and the
-// cache. A new group is always paid by an organisation account (type 2): the account of the
-// user's home branch ("Org-<id>") when the directory has one, else the account the screen chose.
-// An answer that succeeds without a group id stores nothing and fails with "未知错误".
+// cache. Who pays: the account of the user's home branch ("Org-<id>", type 2) when the directory
+// has one, else the account the screen chose (type 2), and with no account named the user himself
+// (type 0, empty account); type 2 never goes with an empty account. An answer that succeeds
+// without a group id stores nothing and fails with "未知错误". A group the service made but this
+// store could not keep is still a success: the group synchronisation brings it.
 class HVCreateQunRequest : public HVRequest {
 public:
+    static constexpr int32_t kOwnAccount = 0;
     static constexpr int32_t kOrganisationAccount = 2;
 
     HVCreateQunRequest(std::vector<std::shared_ptr<HVModelMessageGroupMember>> members, std::string groupName,
@@ -38,7 +41,7 @@ private:
     const std::string groupName_;
     const int32_t vipFlag_;
     const int32_t vipCapacity_;
-    uint32_t accountType_;
+    uint32_t accountType_ = kOrganisationAccount;
     std::string payAccount_;
     const int32_t mode_;
     const std::string sign_;

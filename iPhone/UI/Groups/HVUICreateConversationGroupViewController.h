@@ -1,30 +1,153 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "Core/Model/HVModelUniversalContacter.h"
-#include "iPhone/UI/Base/StandInViewController.h"
+#include "Platform/UIKit/UIAlertViewDelegate.h"
+#include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/Groups/ConversationGroupCreateDelegate.h"
 
 namespace quenta {
 
-// Stand-in until the screen is built: creates a group (mode 3) or a mass-send list (mode 2) with
-// the preselected members. Records "arrDefault" (the members' mobiles, comma-separated) and
-// "groupMode"; keeps the delegate that hears of the new group (not kept alive).
-class HVUICreateConversationGroupViewController : public StandInViewController {
-public:
-    HVUICreateConversationGroupViewController();
+class HVCreateQunRequest;
+class HVModelMessageGroupMember;
+class HVRequest;
+class HVWaitingView;
+class UIAlertView;
+class UIBarButtonItem;
+class UIButton;
+class UITextField;
+struct HVRequestDelegate;
 
-    const std::vector<std::shared_ptr<HVModelUniversalContacter>>& arrDefault() const { return arrDefault_; }
-    void setArrDefault(std::vector<std::shared_ptr<HVModelUniversalContacter>> contacts);
-    void setGroupMode(int mode);
+// "新建群": turns a list of people into a new group. The opener sets the first members
+// (`setArrDefault`), the group's mode and, optionally, the delegate that takes the new group; more
+// members come through the contact chooser. Members are kept one per phone number (the first one
+// wins) and can be removed by swipe. "开始" sends the creation; a service that refuses because the
+// group would be too large is offered three paid sizes, and the paid request is sent again with the
+// size chosen. On success the new group's conversation opens, or the delegate takes the group.
+// The group is paid by the user's own account (type 0, no pay account). Main thread only.
+class HVUICreateConversationGroupViewController : public UIViewController,
+                                                 public ContacterChooseDelegate,
+                                                 public UIAlertViewDelegate {
+public:
+    using Contact = std::shared_ptr<HVModelUniversalContacter>;
+
+    static constexpr double kFormWidth = 320;
+    static constexpr double kFormRowHeight = 38;
+    static constexpr double kMemberRowHeight = 55;
+    static constexpr double kMemberTableExtra = 70;
+    static constexpr int kHeadImageType = 3;
+    static constexpr int kTierAlertTag = 200;
+    static constexpr int kPaidSuccessAlertTag = 201;
+    static constexpr int kRefusalAlertTag = 202;
+    // The service's refusals: a text to show, and a group too large for a free one.
+    static constexpr int32_t kStateRefusedWithText = 9;
+    static constexpr int32_t kStateOverCapacity = 901;
+    static constexpr int32_t kStateOverCapacityPaid = 902;
+    struct Tier {
+        int capacity;
+        const char* label;
+    };
+    static constexpr std::array<Tier, 3> kTiers{{{25, "25人群，资费100群币"},
+                                                 {50, "50人群，资费500群币"},
+                                                 {100, "100人群，资费1000群币"}}};
+    // The operator's telephone line named in the size offer.
+    static constexpr const char* kServiceHotLine = "400-800-8800";
+    static constexpr const char* kTitle = "新建群";
+    static constexpr const char* kWaitingText = "开始群聊...";
+    static constexpr const char* kOfflineText = "您已经离线，请登陆后继续操作。";
+    static constexpr const char* kNoMemberText = "请选择群成员！";
+    static constexpr const char* kCreateFailedText = "创建群聊失败,请稍后再试!";
+    static constexpr const char* kPaidSuccessText =
+        "恭喜您成功创建群，请到您创建的群中进行成员管理。\n\n提示：该群一旦解散，将无法找回，请不要随意解散该群。";
+
+    HVUICreateConversationGroupViewController();
+    ~HVUICreateConversationGroupViewController() override;
+
+    // Set before the screen is shown; the first members are read once, when the view loads.
+    const std::vector<Contact>& arrDefault() const { return arrDefault_; }
+    void setArrDefault(std::vector<Contact> contacts) { arrDefault_ = std::move(contacts); }
+    int groupMode() const { return groupMode_; }
+    void setGroupMode(int mode) { groupMode_ = mode; }
     std::shared_ptr<ConversationGroupCreateDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ConversationGroupCreateDelegate> delegate) { delegate_ = std::move(delegate); }
 
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Adds one member unless its number is listed already or it has none; nothing empties the list.
+    void addRecipient(const Contact& contact);
+    // The members to create the group with, in list order.
+    std::vector<std::shared_ptr<HVModelMessageGroupMember>> getAllSelectedContactMobiles();
+
+    // "开始", "取消" and the add-members row.
+    void createNewGroup();
+    void popBack();
+    void chooseContacterWay();
+    void contacterSelectDone(const std::vector<Contact>& contacts, HVUIContacterChooseViewController& chooser) override;
+    // A size button of the offer (its tag: 0, 1 or 2).
+    void selectVIPType(int tag);
+    void alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) override;
+    // Shows the group's conversation: back to it when it is open below, else a new one.
+    void gotoDetailChatViewController(int64_t groupId);
+
+    const std::vector<Contact>& membersMuArray() const { return membersMuArray_; }
+    const std::shared_ptr<UITextField>& groupNameTextField() const { return groupNameTextField_; }
+    const std::shared_ptr<UIView>& form() const { return bgView_; }
+    const std::shared_ptr<UIButton>& addMemberRow() const { return addMemberRow_; }
+    const std::shared_ptr<UITableView>& memberTableView() const { return memberTableView_; }
+    const std::shared_ptr<UIBarButtonItem>& doneItem() const { return doneItem_; }
+    const std::shared_ptr<UIBarButtonItem>& cancelItem() const { return cancelItem_; }
+    const std::shared_ptr<HVWaitingView>& waitingView() const { return waitingImageView_; }
+    const std::array<std::shared_ptr<UIButton>, 3>& tierButtons() const { return selectButtons_; }
+    int membersCount() const { return membersCount_; }
+    std::optional<int64_t> createGroupID() const { return createGroupID_; }
+
 private:
+    std::shared_ptr<HVUICreateConversationGroupViewController> self();
+    void reInitBackView();
+    void refreshData();
+    std::shared_ptr<UITableViewCell> memberCell(const Contact& contact);
+    void removeMember(size_t index);
+    // Sends the creation: free, or paid with the size last chosen.
+    void sendCreateRequest(bool paid);
+    void setBusy(bool busy);
+    void onCreated(HVCreateQunRequest& request);
+    void onCreateFailed(HVRequest& request);
+    void showTierAlert(const std::string& serviceText);
+
+    std::vector<Contact> arrDefault_;
+    int groupMode_ = 0;
     std::weak_ptr<ConversationGroupCreateDelegate> delegate_;
-    std::vector<std::shared_ptr<HVModelUniversalContacter>> arrDefault_;
+    std::optional<int64_t> createGroupID_;
+    std::shared_ptr<HVCreateQunRequest> createQunRequest_;
+    std::shared_ptr<HVRequestDelegate> requestDelegate_;
+
+    std::vector<Contact> membersMuArray_;
+    std::map<std::string, Contact> phonesDictionary_;
+    int membersCount_ = kTiers[0].capacity;
+    bool isVIP_ = false;
+
+    std::shared_ptr<UITextField> groupNameTextField_;
+    std::shared_ptr<UIView> bgView_;
+    std::shared_ptr<UIButton> addMemberRow_;
+    std::shared_ptr<UITableView> memberTableView_;
+    std::shared_ptr<UITableViewDataSource> memberSource_ = std::make_shared<UITableViewDataSource>();
+    std::shared_ptr<UITableViewDelegate> memberLook_ = std::make_shared<UITableViewDelegate>();
+    std::shared_ptr<UIBarButtonItem> doneItem_;
+    std::shared_ptr<UIBarButtonItem> cancelItem_;
+    std::shared_ptr<HVWaitingView> waitingImageView_;
+    std::shared_ptr<UIAlertView> alert_;
+    std::array<std::shared_ptr<UIButton>, 3> selectButtons_;
 };
 
 }  // namespace quenta

@@ -1,71 +1,349 @@
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/QunManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ModalAlert.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UISearchBar.h"
+#include "Platform/UIKit/UISearchBarDelegate.h"
+#include "Platform/UIKit/UISearchDisplayController.h"
+#include "Platform/UIKit/UISearchDisplayDelegate.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "iPhone/UI/Base/Palette.h"
+#include "iPhone/UI/Contacts/HVDContacterSearch.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Groups/GroupMemberRules.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
 
 namespace quenta {
 
+namespace {
+constexpr int kHeadImageType = 3;
+constexpr double kHeadSide = 36;
+constexpr double kCheckWidth = 40;
+constexpr int64_t kNoLimit = -1;
+
+// A member as the search sees it: without the number where the group hides numbers from the user.
+class MemberSearchItem : public HVSearchMethods {
+public:
+    MemberSearchItem(HVUIGroupMemberListTableView::Member member, bool numberVisible) : member_(std::move(member)) {
+        if (!numberVisible) {
+            searched_ = std::make_shared<HVModelMessageGroupMember>(*member_);
+            searched_->setLoginName(std::nullopt);
+        }
+    }
+    bool keywordHasInCapital(std::string_view keyword) const override {
+        return (searched_ ? searched_ : member_)->keywordHasInCapital(keyword);
+    }
+    const HVUIGroupMemberListTableView::Member& member() const { return member_; }
+
+private:
+    HVUIGroupMemberListTableView::Member member_;
+    HVUIGroupMemberListTableView::Member searched_;
+};
+
+std::shared_ptr<UILabel> label(Rect frame, double size, UIColor color, std::string text) {
+    auto made = std::make_shared<UILabel>(frame);
+    made->setFont(UIFont::systemFontOfSize(size));
+    made->setTextColor(color);
+    made->setText(std::move(text));
+    return made;
+}
+}  // namespace
+
 HVUIGroupMemberListTableView::HVUIGroupMemberListTableView(Rect frame, std::weak_ptr<HVUIGroupMemberListDelegate> owner)
     : UITableView(frame, Style::plain), owner_(std::move(owner)) {
-    source_->numberOfRowsInSection = [this](UITableView&, int) { return static_cast<int>(members_.size()); };
-    source_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath path) { return cellFor(path.row); };
-    source_->canEditRowAtIndexPath = [this](UITableView&, NSIndexPath) { return editing_; };
-    source_->commitEditingStyle = [this](UITableView&, UITableViewCell::EditingStyle, NSIndexPath path) {
-        removeMember(path.row);
+    source_->numberOfRowsInSection = [this](UITableView& table, int) {
+        return static_cast<int>(&table == this ? members_.size() : searchResults_.size());
+    };
+    source_->cellForRowAtIndexPath = [this](UITableView& table, NSIndexPath path) {
+        return cellFor(getCurrentMember(table, path.row));
+    };
+    source_->canEditRowAtIndexPath = [this](UITableView& table, NSIndexPath path) {
+        const auto openGroup = group();
+        const auto member = getCurrentMember(table, path.row);
+        return editing_ && openGroup && member &&
+               GroupMemberRules::isRemovable(*openGroup, *member, HVSettings::getInstance()->loginMobileNumber());
+    };
+    source_->commitEditingStyle = [this](UITableView& table, UITableViewCell::EditingStyle, NSIndexPath path) {
+        removeMember(getCurrentMember(table, path.row));
     };
     look_->heightForRowAtIndexPath = [](UITableView&, NSIndexPath) { return kRowHeight; };
+    look_->heightForFooterInSection = [](UITableView&, int) { return 0.0; };
+    look_->titleForDeleteConfirmationButtonForRowAtIndexPath = [](UITableView&, NSIndexPath) {
+        return std::string("移除");
+    };
+    look_->didSelectRowAtIndexPath = [this](UITableView& table, NSIndexPath path) { didSelect(table, path); };
     setDataSource(source_);
     setTableDelegate(look_);
-    members_ = HVMessageGroupBuzManager().getCurrentMembers();
+    setRowHeight(kRowHeight);
+
+    searchBar_ = std::make_shared<UISearchBar>(Rect{0, 0, frame.size.width, kSearchBarHeight});
+    searchBar_->searchField()->placeholder = kSearchPlaceholder;
+    searchBar_->searchField()->autocorrectionType = UITextField::AutocorrectionType::no;
+    searchBar_->searchField()->autocapitalizationType = UITextField::AutocapitalizationType::none;
+    searchBar_->setTranslucent(true);
+    searchBar_->setHidden(true);
+    barListener_ = std::make_shared<UISearchBarDelegate>();
+    barListener_->textDidChange = [this](UISearchBar&, const std::string& text) { startSearch(text); };
+    barListener_->searchBarSearchButtonClicked = [this](UISearchBar& bar) { startSearch(bar.text()); };
+    searchBar_->setDelegate(barListener_);
+
+    memberSearch_ = std::make_unique<HVDContacterSearch>();
+    searchListener_ = std::make_shared<HVDContacterSearchDelegate>();
+    searchListener_->onContacterSearchResult = [this](const std::vector<std::shared_ptr<HVSearchMethods>>& found) {
+        showResults(found);
+    };
+    memberSearch_->setDelegate(searchListener_);
+
+    initMemberArray();
+    loadHeadView();
 }
 
+HVUIGroupMemberListTableView::~HVUIGroupMemberListTableView() = default;
+
+std::shared_ptr<HVModelMessageGroup> HVUIGroupMemberListTableView::group() const {
+    const auto owner = owner_.lock();
+    return owner ? owner->msgGroup() : nullptr;
+}
+
+void HVUIGroupMemberListTableView::initMemberArray() {
+    arrOrgMember_ = HVMessageGroupBuzManager().getCurrentMembers();
+    const auto openGroup = group();
+    const std::string creator = openGroup ? openGroup->converGroupCreatorLoginName.value_or("") : "";
+    members_ = GroupMemberRules::displayOrder(arrOrgMember_, HVSettings::getInstance()->loginMobileNumber(), creator);
+    const bool numbersVisible = openGroup && GroupMemberRules::numbersVisible(*openGroup);
+    searchList_.clear();
+    searchList_.reserve(members_.size());
+    for (const auto& member : members_) searchList_.push_back(std::make_shared<MemberSearchItem>(member, numbersVisible));
+
+    // The marks follow the people, not the records of the moment; those who left lose theirs.
+    std::set<std::string> chosen;
+    for (const auto& member : selected_) chosen.insert(member->loginName().value_or(""));
+    selected_.clear();
+    for (const auto& member : members_) {
+        if (chosen.contains(member->loginName().value_or(""))) selected_.insert(member);
+    }
+}
+
+std::string HVUIGroupMemberListTableView::headerText() const {
+    const auto openGroup = group();
+    return GroupMemberRules::headerText(members_,
+                                        openGroup ? openGroup->converGroupVipCapacity.value_or(kNoLimit) : kNoLimit);
+}
+
+void HVUIGroupMemberListTableView::loadHeadView() {
+    auto header = std::make_shared<UIView>(Rect{0, 0, frame().size.width, kHeaderHeight});
+    header->setBackgroundColor(Palette::rgb(238, 238, 238));
+    auto overflow = std::make_shared<UIImageView>(Rect{0, -200, frame().size.width, 200});
+    overflow->setImage(UIImage::imageNamed("overflow.png"));
+    header->addSubview(overflow);
+    headerLabel_ = label({0, 0, frame().size.width, kHeaderHeight}, 11, Palette::rgb(83, 83, 83), headerText());
+    headerLabel_->setTextAlignment(UITextAlignment::center);
+    header->addSubview(headerLabel_);
+    searchButton_ = std::make_shared<UIButton>(Rect{frame().size.width - 40, 0, 40, 40});
+    searchButton_->setImage(UIImage::imageNamed("search.png"), UIControl::normal);
+    searchButton_->addTarget(this, [this](UIControl&) { searchMode(); }, UIControl::touchUpInside);
+    header->addSubview(searchButton_);
+    header->addSubview(searchBar_);
+    setTableHeaderView(header);
+    if (!searchDisplay_) {
+        const auto contents = std::dynamic_pointer_cast<UIViewController>(owner_.lock());
+        searchDisplay_ = std::make_unique<UISearchDisplayController>(searchBar_, contents);
+        displayListener_ = std::make_shared<UISearchDisplayDelegate>();
+        displayListener_->searchDisplayControllerWillBeginSearch = [this](UISearchDisplayController&) {
+            searchBar_->setHidden(false);
+            searchBar_->setShowsCancelButton(true, true);
+            if (const auto owner = owner_.lock()) owner->enterSearchMode();
+            Rect moved = frame();
+            moved.origin.y += searchModeOffset_;
+            setFrame(moved);
+            memberSearch_->clearCache();
+        };
+        displayListener_->searchDisplayControllerWillEndSearch = [this](UISearchDisplayController&) {
+            if (const auto owner = owner_.lock()) owner->exitSearchMode();
+            Rect back = frame();
+            back.origin.y -= searchModeOffset_;
+            setFrame(back);
+            searchBar_->setHidden(true);
+            searchResults_.clear();
+            reloadData();
+        };
+        displayListener_->shouldReloadTableForSearchString = [](UISearchDisplayController&, const std::string&) {
+            return false;
+        };
+        searchDisplay_->setDelegate(displayListener_);
+        searchDisplay_->setSearchResultsDataSource(source_);
+        searchDisplay_->setSearchResultsDelegate(look_);
+        searchDisplay_->searchResultsTableView()->setRowHeight(kRowHeight);
+    }
+}
+
+void HVUIGroupMemberListTableView::searchMode() { searchDisplay_->setActive(true, true); }
+
+bool HVUIGroupMemberListTableView::isSearchMode() const { return searchDisplay_ && searchDisplay_->isActive(); }
+
+UITableView& HVUIGroupMemberListTableView::searchResultsTableView() const { return *searchDisplay_->searchResultsTableView(); }
+
+void HVUIGroupMemberListTableView::startSearch(const std::string& text) {
+    if (text.empty()) {
+        memberSearch_->clearCache();
+        searchResults_.clear();
+        searchResultsTableView().reloadData();
+        return;
+    }
+    memberSearch_->search(text, searchList_);
+}
+
+void HVUIGroupMemberListTableView::showResults(const std::vector<std::shared_ptr<HVSearchMethods>>& found) {
+    searchResults_.clear();
+    searchResults_.reserve(found.size());
+    for (const auto& item : found) {
+        if (const auto member = std::dynamic_pointer_cast<MemberSearchItem>(item)) searchResults_.push_back(member->member());
+    }
+    searchResultsTableView().reloadData();
+}
+
+HVUIGroupMemberListTableView::Member HVUIGroupMemberListTableView::getCurrentMember(const UITableView& table,
+                                                                                      int row) const {
+    const auto& list = &table == this ? members_ : searchResults_;
+    return row >= 0 && row < static_cast<int>(list.size()) ? list[static_cast<size_t>(row)] : nullptr;
+}
+
+// Rows are removed by a swipe, which the table offers only outside its own editing mode.
 void HVUIGroupMemberListTableView::setMembersEdit(bool editing) {
     editing_ = editing;
-    if (!editing) setEditing(false, false);
+    if (editing) return;
+    setEditing(false, false);
+    if (searchDisplay_) searchResultsTableView().setEditing(false, false);
 }
 
 void HVUIGroupMemberListTableView::refreshData() {
-    members_ = HVMessageGroupBuzManager().getCurrentMembers();
+    if (searchDisplay_) searchResultsTableView().reloadData();
     reloadData();
 }
 
-void HVUIGroupMemberListTableView::refreshMember(const Notification&) { refreshData(); }
+void HVUIGroupMemberListTableView::refreshMember(const Notification&) {
+    initMemberArray();
+    loadHeadView();
+    reloadData();
+    memberSearch_->clearCache();
+    if (isSearchMode() && !searchBar_->text().empty()) startSearch(searchBar_->text());
+}
 
-std::shared_ptr<UITableViewCell> HVUIGroupMemberListTableView::cellFor(int row) {
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "");
-    const auto& member = members_.at(static_cast<size_t>(row));
-    const auto name = member->name().value_or("");
-    auto label = std::make_shared<UILabel>(Rect{50, 15, 250, 20});
-    label->setText(name.empty() ? member->loginName().value_or("") : name);
-    cell->contentView()->addSubview(label);
+std::shared_ptr<UITableViewCell> HVUIGroupMemberListTableView::cellFor(const Member& member) {
+    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "UITableViewCellGroupMember");
+    if (!member) return cell;
     const auto owner = owner_.lock();
+    const auto openGroup = group();
+    const std::string self = HVSettings::getInstance()->loginMobileNumber();
+    const std::string loginName = member->loginName().value_or("");
+    auto container = std::make_shared<UIView>(Rect{10, 10, 300, 36});
+    double x = 0;
     if (owner && owner->isMultipleSelectMode()) {
-        auto check = std::make_shared<UIButton>(Rect{10, 10, 30, 30});
-        check->setTag(row);
+        const auto shown = std::find(members_.begin(), members_.end(), member);
+        auto check = std::make_shared<UIButton>(Rect{0, 0, 36, 36});
+        // The tag names the member's place in the list, also while the search results are shown.
+        check->setTag(static_cast<int>(shown - members_.begin()));
+        check->setImage(UIImage::imageNamed("multi_selected_default.png"), UIControl::normal);
+        check->setImage(UIImage::imageNamed("multi_selected_total.png"), UIControl::selected);
         check->setSelected(selected_.contains(member));
         check->addTarget(
             this,
             [weak = owner_](UIControl& sender) {
-                if (auto listOwner = weak.lock()) listOwner->selectGroupMember(static_cast<UIButton&>(sender));
+                if (const auto listOwner = weak.lock()) listOwner->selectGroupMember(static_cast<UIButton&>(sender));
             },
             UIControl::touchUpInside);
-        cell->contentView()->addSubview(check);
+        container->addSubview(check);
+        x = kCheckWidth;
     }
+    container->addSubview(HVUIImageControl::initWithFrameImageTypeAndResourceID({x, 0, kHeadSide, kHeadSide},
+                                                                                kHeadImageType,
+                                                                                member->headerResID().value_or("")));
+    if (member->regType().value_or(0) == 1) {
+        auto registered = std::make_shared<UIImageView>(Rect{x + kHeadSide - 12, kHeadSide - 12, 12, 12});
+        registered->setImage(UIImage::imageNamed("status_register.png"));
+        container->addSubview(registered);
+    }
+    const bool isSelf = !self.empty() && loginName == self;
+    const bool isCreator = openGroup && loginName == openGroup->converGroupCreatorLoginName.value_or("");
+    if (isSelf || isCreator) {
+        // The badge is drawn as a small caption: "我" for the user, "群主" for the creator.
+        const double width = isSelf ? 25 : 46;
+        auto badge = label({300 - width, 0, width, 17}, 11, UIColor::white(1), isSelf ? "我" : "群主");
+        badge->setTextAlignment(UITextAlignment::center);
+        badge->setBackgroundColor(isSelf ? Palette::kButton : Palette::kDangerButton);
+        container->addSubview(badge);
+    }
+    const double textX = x + kHeadSide + 8;
+    container->addSubview(label({textX, 0, 120, 20}, 16, Palette::rgb(49, 49, 49), member->name().value_or("")));
+    if (openGroup && GroupMemberRules::numbersVisible(*openGroup)) {
+        container->addSubview(label({textX, 20, 120, 16}, 13, Palette::rgb(128, 128, 128), loginName));
+    }
+    if (member->forbidSmsDown().value_or(0) == 1) {
+        auto mute = label({210, 0, 30, 20}, 11, Palette::rgb(220, 0, 0), "静音");
+        mute->setFont(UIFont::boldSystemFontOfSize(11));
+        container->addSubview(mute);
+    }
+    if (const auto title = member->title(); title && !title->empty()) {
+        auto titleLabel = label({textX + 120, 18, 249 - textX - 120, 18}, 12, Palette::rgb(128, 128, 128), *title);
+        titleLabel->setNumberOfLines(2);
+        titleLabel->setTextAlignment(UITextAlignment::center);
+        container->addSubview(titleLabel);
+    }
+    cell->contentView()->addSubview(container);
     return cell;
 }
 
-void HVUIGroupMemberListTableView::removeMember(int row) {
+void HVUIGroupMemberListTableView::didSelect(UITableView& table, NSIndexPath path) {
+    table.deselectRowAtIndexPath(path, false);
+    searchBar_->resignFirstResponder();
+    const auto member = getCurrentMember(table, path.row);
     const auto owner = owner_.lock();
-    if (!owner || row < 0 || row >= static_cast<int>(members_.size())) return;
-    const auto group = owner->msgGroup();
-    if (!group || !group->msgGroupID) return;
+    if (!member || !owner) return;
+    if (owner->isMultipleSelectMode()) {
+        UIButton mark;
+        mark.setTag(static_cast<int>(std::find(members_.begin(), members_.end(), member) - members_.begin()));
+        mark.setSelected(selected_.contains(member));
+        owner->selectGroupMember(mark);
+        refreshData();
+        return;
+    }
+    const auto controller = std::dynamic_pointer_cast<UIViewController>(owner);
+    const auto navigation = controller ? controller->navigationController() : nullptr;
+    if (!navigation) return;
+    auto detail = std::make_shared<HVUIGroupMemberController>();
+    const auto openGroup = group();
+    detail->setDialogID(openGroup ? openGroup->converDialogID.value_or("") : "");
+    detail->setMember(member->loginName().value_or(""));
+    if (HVOrganizationBuzManager::getOrganizationMemberByMobile(member->loginName().value_or("")))
+        detail->record("orgMember", "YES");
+    detail->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(detail, true);
+}
+
+void HVUIGroupMemberListTableView::removeMember(const Member& member) {
+    const auto owner = owner_.lock();
+    const auto openGroup = group();
+    if (!owner || !openGroup || !openGroup->msgGroupID || !member) return;
+    if (HVSettings::getInstance()->sysStatus() != HVSettings::kStatusOnline) {
+        ModalAlert::say(kOfflineText);
+        return;
+    }
+    if (!GroupMemberRules::mayChangeMembers(*openGroup)) {
+        ModalAlert::say(kManagersOnlyText);
+        return;
+    }
     owner->startWaiting();
-    QunManager().removeMemberByConverGroupWithID(*group->msgGroupID,
-                                                 {members_[static_cast<size_t>(row)]->loginName().value_or("")});
+    QunManager().removeMemberByConverGroupWithID(*openGroup->msgGroupID, {member->loginName().value_or("")});
 }
 
 }  // namespace quenta

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Core/Model/HVModelMessageGroupMember.h"
@@ -9,41 +10,93 @@
 
 namespace quenta {
 
+class HVDContacterSearch;
+class HVModelMessageGroup;
+class HVSearchMethods;
 class Notification;
 class HVUIGroupMemberListDelegate;
+class UIButton;
+class UILabel;
+class UISearchBar;
+class UISearchDisplayController;
+struct HVDContacterSearchDelegate;
+struct UISearchBarDelegate;
+struct UISearchDisplayDelegate;
 
-// Stand-in until the member list is built: the members of the open group, one row each with the
-// name (or login name), a check button per row while the owner chooses members, and deletion by
-// swipe while member editing is on (the removal goes to the service; its answer comes as
-// "HVNOTIFY_MSGGROUP_REMOVEMEMBER" to the owner).
+// The members of the open group, as a table a screen embeds (its owner). The user and the creator
+// stand first; removed members are not shown. A header counts the members and the registered ones
+// and starts a search by name, pinyin or number; numbers are shown, and searched, only where the
+// group lets the user see them. A tap opens the member's detail, or, while the owner chooses
+// members, marks the member. Removal by swipe follows the group's rules; the service's answer comes
+// to the owner as "HVNOTIFY_MSGGROUP_REMOVEMEMBER", and the list changes with the member
+// notification, which the owner routes to refreshMember(). Marks survive a refresh for the members
+// still in the group. Main thread only.
 class HVUIGroupMemberListTableView : public UITableView {
 public:
     using Member = std::shared_ptr<HVModelMessageGroupMember>;
-    static constexpr double kRowHeight = 50;
+    static constexpr double kRowHeight = 55;
+    static constexpr double kHeaderHeight = 40;
+    static constexpr double kSearchBarHeight = 44;
+    static constexpr const char* kSearchPlaceholder = "输入姓名或拼音或者电话号码查询";
+    static constexpr const char* kOfflineText = "您已离线,请登录后再做操作！";
+    static constexpr const char* kManagersOnlyText = "群主关闭了该权限，请联系群主！";
 
     HVUIGroupMemberListTableView(Rect frame, std::weak_ptr<HVUIGroupMemberListDelegate> owner);
+    ~HVUIGroupMemberListTableView() override;
 
     void setSearchModeOffset(double offset) { searchModeOffset_ = offset; }
     double searchModeOffset() const { return searchModeOffset_; }
-    // The open group's members, in the group's order.
-    const std::vector<Member>& arrOrgMember() const { return members_; }
+    // Every member the group has, removed ones included, in the group's order.
+    const std::vector<Member>& arrOrgMember() const { return arrOrgMember_; }
+    // The members shown, in display order.
     const std::vector<Member>& membersMuArray() const { return members_; }
     std::set<Member>& selectedMemberSet() { return selected_; }
     bool membersEditing() const { return editing_; }
     void setMembersEdit(bool editing);
-    // Reads the members again and redraws.
+    // Redraws the list (and the search results).
     void refreshData();
+    // Reads the members again; a running search runs again over them.
     void refreshMember(const Notification& notification);
 
+    // The header's count line and its search button.
+    std::string headerText() const;
+    const std::shared_ptr<UIButton>& searchButton() const { return searchButton_; }
+    // Searching: begun by the header's button, ended by the search bar's cancel button.
+    void searchMode();
+    bool isSearchMode() const;
+    const std::shared_ptr<UISearchBar>& searchBar() const { return searchBar_; }
+    const std::vector<Member>& searchResults() const { return searchResults_; }
+    UITableView& searchResultsTableView() const;
+    // The member at a row of the list, or of the search results table.
+    Member getCurrentMember(const UITableView& table, int row) const;
+
 private:
-    std::shared_ptr<UITableViewCell> cellFor(int row);
-    void removeMember(int row);
+    void initMemberArray();
+    void loadHeadView();
+    std::shared_ptr<HVModelMessageGroup> group() const;
+    std::shared_ptr<UITableViewCell> cellFor(const Member& member);
+    void didSelect(UITableView& table, NSIndexPath path);
+    void removeMember(const Member& member);
+    void startSearch(const std::string& text);
+    void showResults(const std::vector<std::shared_ptr<HVSearchMethods>>& found);
 
     std::weak_ptr<HVUIGroupMemberListDelegate> owner_;
     double searchModeOffset_ = 0;
     bool editing_ = false;
+    std::vector<Member> arrOrgMember_;
     std::vector<Member> members_;
     std::set<Member> selected_;
+    std::vector<Member> searchResults_;
+    // What the search runs over: the members, or, with numbers hidden, copies without them.
+    std::vector<std::shared_ptr<HVSearchMethods>> searchList_;
+    std::shared_ptr<UIButton> searchButton_;
+    std::shared_ptr<UILabel> headerLabel_;
+    std::shared_ptr<UISearchBar> searchBar_;
+    std::unique_ptr<UISearchDisplayController> searchDisplay_;
+    std::unique_ptr<HVDContacterSearch> memberSearch_;
+    std::shared_ptr<HVDContacterSearchDelegate> searchListener_;
+    std::shared_ptr<UISearchBarDelegate> barListener_;
+    std::shared_ptr<UISearchDisplayDelegate> displayListener_;
     std::shared_ptr<UITableViewDataSource> source_ = std::make_shared<UITableViewDataSource>();
     std::shared_ptr<UITableViewDelegate> look_ = std::make_shared<UITableViewDelegate>();
 };

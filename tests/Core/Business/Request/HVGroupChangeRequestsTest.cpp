@@ -15,6 +15,7 @@
 #include "Core/Business/Request/HVModifyConverGroupMemberRequest.h"
 #include "Core/Business/Request/HVSetQunManagerRequest.h"
 #include "Core/Business/Request/UpdateConverGroupRequest.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
@@ -80,6 +81,30 @@ TEST_F(GroupChangeRequestsTest, CreateAlwaysUsesAnOrganisationAccountAndStoresTh
         EXPECT_EQ(group->converGroupName(), "Team");
         EXPECT_GT(*request->createdQunId(), int64_t{1} << 53) << "the full 64-bit id";
     }
+}
+
+TEST_F(GroupChangeRequestsTest, CreateWithNoAccountNamedIsPaidByTheUserNeverByAnEmptyOrganisationAccount) {
+    for (const uint32_t given : {0u, 2u}) {
+        SCOPED_TRACE(given);
+        auto request = std::make_shared<HVCreateQunRequest>(Members{member("13700000001")}, "Team", 0, 0, given, "", 3, "",
+                                                            nullptr);
+        EXPECT_EQ(runToOutcome(request), (std::vector<HeardOutcome>{{"response", 0, "未正常执行"}}));
+        EXPECT_EQ(lastBodyOf(9101)["accountType"], 0);
+        EXPECT_EQ(lastBodyOf(9101).value("payAccount", ""), "");
+    }
+}
+
+// The service made the group: a store that cannot keep it must not make the user create it again.
+TEST_F(GroupChangeRequestsTest, CreateThatCannotBeStoredStillSucceedsAndSynchronisesTheGroups) {
+    HVDatabaseManager::getInstance()->innerDatabase()->updateDatabase([](SQLiteDatabase& db) {
+        ASSERT_TRUE(db.executeUpdate("create trigger refuse_group before insert on message_group "
+                                     "begin select raise(abort, 'disk full'); end"));
+    });
+    const size_t syncsBefore = framesOf(4106);
+    auto request = std::make_shared<HVCreateQunRequest>(Members{member("13700000001")}, "Team", 0, 0, 0, "", 3, "", nullptr);
+    EXPECT_EQ(runToOutcome(request), (std::vector<HeardOutcome>{{"response", 0, "未正常执行"}}));
+    EXPECT_TRUE(request->createdQunId());
+    waitFor([&] { return framesOf(4106) > syncsBefore; }, "the group synchronisation");
 }
 
 TEST_F(GroupChangeRequestsTest, CreateRefusedByTheServiceReachesTheDelegateAndStoresNothing) {

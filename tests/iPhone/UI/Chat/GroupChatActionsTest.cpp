@@ -22,6 +22,7 @@
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
+#include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
@@ -210,7 +211,7 @@ TEST_F(GroupChatActionsTest, MemberBarsNameTheCreatorsDismissalAndANewGroupLeave
     const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(top());
     ASSERT_TRUE(creation);
     EXPECT_EQ(creation->arrDefault().size(), 2u);
-    EXPECT_EQ(given(creation, "arrDefault").find(kMobile), std::string::npos);
+    EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()).find(kMobile), std::string::npos);
     navigation->popToRootViewControllerAnimated(false);
 
     const int64_t theirs = makeGroup(kPeer, {kMobile}, "theirs");

@@ -19,6 +19,7 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
+#include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
 #include "tools/local-service/DocumentDesk.h"
@@ -165,8 +166,8 @@ TEST_F(HVUIChooseGroupConversationControllerTest, SeveralChosenContactsLeadThrou
     const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(topController());
     ASSERT_TRUE(creation);
     EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the contact chooser gave way to the creation";
-    EXPECT_EQ(creation->given().at("arrDefault"), std::string(kPeer) + ",13700000002");
-    EXPECT_EQ(creation->given().at("groupMode"), "3");
+    EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()), std::string(kPeer) + ",13700000002");
+    EXPECT_EQ(creation->groupMode(), 3);
     ASSERT_EQ(creation->delegate(), chooser);
 
     addGroup(601, "新群", 3);

@@ -6,6 +6,7 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
+#include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "tests/support/ScreenTest.h"
 
@@ -181,8 +182,8 @@ TEST_F(TopPopMenuTest, WorkGroupEntryLeadsThroughTheChooserToTheGroupCreationInP
     auto creation =
         std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(navigation->viewControllers().back());
     ASSERT_TRUE(creation);
-    EXPECT_EQ(creation->given().at("groupMode"), "3");
-    EXPECT_EQ(creation->given().at("arrDefault"), "13800000001,13800000002");
+    EXPECT_EQ(creation->groupMode(), 3);
+    EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()), "13800000001,13800000002");
     EXPECT_TRUE(creation->hidesBottomBarWhenPushed());
 }
 

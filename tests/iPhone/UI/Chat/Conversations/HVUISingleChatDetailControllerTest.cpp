@@ -12,6 +12,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
@@ -118,8 +119,8 @@ TEST_F(HVUISingleChatDetailControllerTest, ThePeerMenuShowsTheCardOrStartsAGroup
     advance(1s);
     const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(top());
     ASSERT_TRUE(creation);
-    EXPECT_EQ(creation->given().at("groupMode"), "3");
-    EXPECT_EQ(creation->given().at("arrDefault"), std::string("13900000011,13900000012,") + kPeer);
+    EXPECT_EQ(creation->groupMode(), 3);
+    EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()), std::string("13900000011,13900000012,") + kPeer);
     EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the chooser was replaced";
 }
 

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVSyncConversationGroupReq.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UISearchBar.h"
+#include "Platform/UIKit/UITextField.h"
+#include "iPhone/UI/Groups/GroupMemberRules.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberController.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+
+namespace quenta::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Table = HVUIGroupMemberListTableView;
+
+// The screen that embeds the table, as the group conversation and the member management screen do.
+class MemberTableOwner : public UIViewController, public HVUIGroupMemberListDelegate {
+public:
+    std::shared_ptr<HVModelMessageGroup> msgGroup() const override { return group; }
+    void startWaiting() override { ++waits; }
+    void stopWaiting() override {}
+    bool isMultipleSelectMode() const override { return choosing; }
+    void selectGroupMember(UIButton& button) override {
+        const auto& members = table->membersMuArray();
+        const auto& member = members.at(static_cast<size_t>(button.tag()));
+        if (button.isSelected())
+            table->selectedMemberSet().erase(member);
+        else
+            table->selectedMemberSet().insert(member);
+        button.setSelected(!button.isSelected());
+    }
+    void enterSearchMode() override { searching = true; }
+    void exitSearchMode() override { searching = false; }
+    void viewDidLoad() override {
+        std::weak_ptr<MemberTableOwner> weak = std::static_pointer_cast<MemberTableOwner>(shared_from_this());
+        table = std::make_shared<Table>(view()->bounds(), weak);
+        table->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+        view()->addSubview(table);
+        std::weak_ptr<Table> list = table;
+        HVNotificationCenter::addObserver(
+            table.get(),
+            [list](const Notification& notification) {
+                if (const auto members = list.lock()) members->refreshMember(notification);
+            },
+            HVMessageGroupBuzManager::kMsgGroupMember);
+    }
+    ~MemberTableOwner() override {
+        if (table) HVNotificationCenter::removeObserver(table.get());
+    }
+
+    std::shared_ptr<HVModelMessageGroup> group;
+    std::shared_ptr<Table> table;
+    bool choosing = false;
+    bool searching = false;
+    int waits = 0;
+};
+
+class GroupMemberTableTest : public SignedInScreenFixture {
+protected:
+    // A group made in the service by `creator` with the members (bodies with "loginName"), stored
+    // here through the group synchronisation and opened.
+    int64_t makeGroup(const std::string& creator, std::vector<nlohmann::json> members) {
+        const int64_t id = groups.createGroup(creator, "组", std::move(members));
+        waitFor([&] { return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id) != nullptr; }, "the group");
+        settleBackgroundWork();
+        std::make_shared<HVSyncConversationGroupReq>()->startSync(30s);
+        settleBackgroundWork();
+        HVMessageGroupBuzManager().setCurrentMsgGroup(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id));
+        return id;
+    }
+    static nlohmann::json person(const std::string& mobile, const std::string& name, nlohmann::json more = {}) {
+        nlohmann::json body{{"loginName", mobile}, {"name", name}};
+        if (more.is_object()) body.update(more);
+        return body;
+    }
+    std::shared_ptr<MemberTableOwner> open(int64_t id, const std::function<void(HVModelMessageGroup&)>& adjust = {}) {
+        auto owner = std::make_shared<MemberTableOwner>();
+        owner->group = std::make_shared<HVModelMessageGroup>(*HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id));
+        if (adjust) adjust(*owner->group);
+        push(owner);
+        return owner;
+    }
+    static std::vector<std::string> loginNames(const std::vector<Table::Member>& members) {
+        std::vector<std::string> names;
+        for (const auto& member : members) names.push_back(member->loginName().value_or(""));
+        return names;
+    }
+    // Every text the row shows.
+    std::vector<std::string> rowTexts(UITableView& table, int row) {
+        std::vector<std::string> texts;
+        const auto cell = table.dataSource()->cellForRowAtIndexPath(table, {0, row});
+        for (const auto& label : findViews<UILabel>(cell)) texts.push_back(label->text());
+        return texts;
+    }
+    std::vector<std::string> search(Table& table, const std::string& text) {
+        table.searchMode();
+        table.searchBar()->setText("");
+        driver().typeText(*table.searchBar()->searchField(), text);
+        advance(1s);
+        return loginNames(table.searchResults());
+    }
+    static void select(UITableView& table, int row) { table.tableDelegate()->didSelectRowAtIndexPath(table, {0, row}); }
+    size_t removals() const { return framesOf(9104); }
+};
+
+TEST_F(GroupMemberTableTest, TheUserAndTheCreatorStandFirstAndRemovedMembersAreNotShown) {
+    const int64_t id = makeGroup("13700000009", {person("13700000001", "阿"), person(kMobile, "我"),
+                                                 person("13700000002", "波", {{"status", 1}}),
+                                                 person("13700000003", "次", {{"registered", 1}})});
+    const auto owner = open(id);
+    const auto& shown = owner->table->membersMuArray();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(loginNames({shown.begin(), shown.begin() + 2}),
+              (std::vector<std::string>{kMobile, "13700000009"}))
+        << "the one of the two met later in the group's order stands first";
+    EXPECT_EQ(owner->table->headerText(), "群成员 4 人(上限不限人)  已注册 1 人");
+}
+
+TEST_F(GroupMemberTableTest, HeaderCountsShownAndRegisteredMembersAgainstTheCapacity) {
+    using Member = GroupMemberRules::Member;
+    const auto member = [](int64_t status, int64_t registered) {
+        auto made = std::make_shared<HVModelMessageGroupMember>();
+        made->setStatus(status);
+        made->setRegType(registered);
+        return made;
+    };
+    std::vector<Member> twelve;
+    for (int i = 0; i < 12; ++i) twelve.push_back(member(0, i < 3 ? 1 : 0));
+    EXPECT_EQ(GroupMemberRules::headerText(twelve, -1), "群成员 12 人(上限不限人)  已注册 3 人");
+    EXPECT_EQ(GroupMemberRules::headerText({member(0, 0), member(0, 0)}, 100), "群成员 2 人(上限100人)  已注册 0 人");
+}
+
+// Hidden numbers are hidden everywhere: in the rows and in what a search can find.
+TEST_F(GroupMemberTableTest, HiddenNumbersAreNeitherShownNorSearchedForAnOrdinaryMember) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "张三"), person("13700000002", "李四")});
+    struct Case {
+        const char* name;
+        bool privacy;
+        bool manager;
+        bool numbersFound;
+    };
+    for (const Case c : {Case{"open group", false, false, true}, Case{"hidden, member", true, false, false},
+                         Case{"hidden, manager", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        const auto owner = open(id, [&](HVModelMessageGroup& group) {
+            group.privacyFlag = c.privacy ? 1 : 0;
+            group.selfIsManager = c.manager;
+            group.converGroupCreatorLoginName = "13700000009";
+        });
+        const auto texts = rowTexts(*owner->table, 1);
+        const auto number = owner->table->membersMuArray().at(1)->loginName().value_or("");
+        EXPECT_EQ(std::find(texts.begin(), texts.end(), number) != texts.end(), c.numbersFound)
+            << ::testing::PrintToString(texts);
+        EXPECT_EQ(search(*owner->table, "137000000").size(), c.numbersFound ? 2u : 0u);
+        EXPECT_EQ(search(*owner->table, "李"), std::vector<std::string>{"13700000002"});
+        EXPECT_TRUE(owner->searching);
+        navigation->popToRootViewControllerAnimated(false);
+        advance(1s);
+    }
+}
+
+TEST_F(GroupMemberTableTest, RemovalIsOfferedByTheGroupsRules) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "员"), person("13700000002", "管", {{"roleCode", "A,QUN-MANAGER"}})});
+    struct Case {
+        const char* name;
+        int64_t maintainType;
+        bool manager;
+        std::string creator;
+        std::vector<std::string> removable;
+    };
+    const Case cases[] = {
+        {"open group", 0, false, "13700000009", {"13700000001"}},
+        {"managers only, member", 1, false, "13700000009", {}},
+        {"managers only, manager", 1, true, "13700000009", {"13700000001"}},
+        {"the creator is kept", 0, false, "13700000001", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto owner = open(id, [&](HVModelMessageGroup& group) {
+            group.maintainType = c.maintainType;
+            group.selfIsManager = c.manager;
+            group.converGroupCreatorLoginName = c.creator;
+        });
+        owner->table->setMembersEdit(true);
+        std::vector<std::string> removable;
+        for (int row = 0; row < static_cast<int>(owner->table->membersMuArray().size()); ++row) {
+            if (owner->table->dataSource()->canEditRowAtIndexPath(*owner->table, {0, row}))
+                removable.push_back(owner->table->membersMuArray()[static_cast<size_t>(row)]->loginName().value_or(""));
+        }
+        EXPECT_EQ(removable, c.removable);
+        navigation->popToRootViewControllerAnimated(false);
+        advance(1s);
+    }
+}
+
+// A removal: refused on the device without a packet, else sent; the member goes with the service's
+// change and the marks of those who stay are kept.
+TEST_F(GroupMemberTableTest, RemovingAMemberRebuildsTheListAndKeepsTheMarksOfThoseWhoStay) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲"), person("13700000002", "乙")});
+    const auto owner = open(id);
+    owner->choosing = true;
+    const auto& table = *owner->table;
+    ASSERT_EQ(loginNames(table.membersMuArray()), (std::vector<std::string>{kMobile, "13700000001", "13700000002"}));
+    for (int row : {1, 2}) select(*owner->table, row);
+    EXPECT_EQ(owner->table->selectedMemberSet().size(), 2u);
+    owner->table->setMembersEdit(true);
+
+    owner->group->maintainType = 1;
+    owner->group->selfIsManager = false;
+    owner->table->dataSource()->commitEditingStyle(*owner->table, UITableViewCell::EditingStyle::remove, {0, 1});
+    ASSERT_TRUE(driver().currentAlert());
+    EXPECT_EQ(driver().currentAlert()->message(), Table::kManagersOnlyText);
+    UIAlertView::dismissAll();
+    advance(2s);
+    EXPECT_EQ(removals(), 0u);
+    EXPECT_EQ(owner->waits, 0);
+
+    owner->group->maintainType = 0;
+    ASSERT_TRUE(driver().swipeDelete(*owner->table, {0, 1}));
+    EXPECT_EQ(owner->waits, 1);
+    waitFor([&] { return removals() == 1; }, "the removal sent");
+
+    // The service's change reaches the list through the member notification.
+    groups.removeMembers(id, {"13700000001"}, false);
+    waitFor([&] { return table.membersMuArray().size() == 2; }, "the member gone");
+    EXPECT_EQ(table.headerText().rfind("群成员 2 人", 0), 0u);
+    ASSERT_EQ(owner->table->selectedMemberSet().size(), 1u);
+    const auto kept = *owner->table->selectedMemberSet().begin();
+    EXPECT_EQ(kept->loginName(), "13700000002");
+    EXPECT_EQ(kept, table.membersMuArray()[1]) << "the mark follows the member's new record";
+    EXPECT_TRUE(findViews<UIButton>(owner->table->dataSource()->cellForRowAtIndexPath(*owner->table, {0, 1}))
+                    .front()
+                    ->isSelected());
+
+    HVSettings::getInstance()->updateSysStatusLogout();
+    owner->table->dataSource()->commitEditingStyle(*owner->table, UITableViewCell::EditingStyle::remove, {0, 1});
+    ASSERT_TRUE(driver().currentAlert());
+    EXPECT_EQ(driver().currentAlert()->message(), Table::kOfflineText);
+    advance(2s);
+    EXPECT_EQ(removals(), 1u) << "offline, nothing more is sent";
+}
+
+TEST_F(GroupMemberTableTest, ATapOpensTheMembersDetail) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
+    const auto owner = open(id);
+    select(*owner->table, 1);
+    advance(1s);
+    const auto detail = std::dynamic_pointer_cast<HVUIGroupMemberController>(topController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->given().at("member"), "13700000001");
+    EXPECT_EQ(detail->given().at("dialogID"), owner->group->converDialogID.value_or(""));
+}
+
+}  // namespace
+}  // namespace quenta::test
