@@ -1,6 +1,7 @@
 #include "Platform/UIKit/TextMeasurer.h"
 
 #include "Platform/UIKit/DeterministicTextMeasurer.h"
+#include "Platform/UIKit/MeasuredLineCutter.h"
 
 namespace quenta {
 
@@ -15,6 +16,10 @@ const TextMeasurer& TextMeasurer::current() { return *installed(); }
 
 void TextMeasurer::install(std::shared_ptr<const TextMeasurer> measurer) {
     if (measurer) installed() = std::move(measurer);
+}
+
+std::unique_ptr<LineCutter> TextMeasurer::lineCutter(std::string_view text, const UIFont& font, double lineWidth) const {
+    return std::make_unique<MeasuredLineCutter>(*this, text, font, lineWidth);
 }
 
 Size sizeWithFont(std::string_view text, const UIFont& font, Size constrainedToSize, UILineBreakMode lineBreakMode) {

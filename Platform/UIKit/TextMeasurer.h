@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "Platform/UIKit/Geometry.h"
+#include "Platform/UIKit/LineCutter.h"
 #include "Platform/UIKit/UIFont.h"
 
 namespace quenta {
@@ -22,6 +23,9 @@ public:
     // constraint.height (at least one). Empty text measures 0 × 0.
     virtual Size measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const = 0;
     virtual double lineHeight(const UIFont& font) const = 0;
+    // The text (one paragraph: no line breaks) cut into lines anywhere between characters, no line
+    // wider than `lineWidth`; by default with measure(). The text must outlive the cutter.
+    virtual std::unique_ptr<LineCutter> lineCutter(std::string_view text, const UIFont& font, double lineWidth) const;
 
     // The installed measurer; the deterministic one until another is installed.
     static const TextMeasurer& current();

@@ -29,4 +29,15 @@ char32_t UTF8Decoder::next() {
     return value;
 }
 
+std::vector<size_t> UTF8Decoder::characterOffsets(std::string_view text) {
+    std::vector<size_t> offsets;
+    UTF8Decoder decoder(text);
+    while (!decoder.atEnd()) {
+        offsets.push_back(decoder.position());
+        decoder.next();
+    }
+    offsets.push_back(text.size());
+    return offsets;
+}
+
 }  // namespace quenta

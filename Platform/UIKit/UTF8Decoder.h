@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace quenta {
 
@@ -17,6 +18,9 @@ public:
     // The byte offset of the next code point.
     size_t position() const { return position_; }
     char32_t next();
+
+    // The byte offsets of the text's characters, then its size.
+    static std::vector<size_t> characterOffsets(std::string_view text);
 
 private:
     std::string_view text_;

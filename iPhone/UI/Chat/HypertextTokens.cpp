@@ -70,7 +70,7 @@ HVHypertextItem link(std::string_view text, size_t prefixSize) {
 }
 
 void splitLinks(std::string_view run, std::vector<HVHypertextItem>& items) {
-    const std::vector<size_t> offsets = characterOffsets(run);
+    const std::vector<size_t> offsets = UTF8Decoder::characterOffsets(run);
     size_t cut = 0;
     for (size_t index = 0; index + 1 < offsets.size(); ++index) {
         const size_t start = offsets[index];
@@ -144,17 +144,6 @@ std::vector<HVHypertextItem> splitRuns(std::vector<HVHypertextItem> items, Pass 
 bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
-
-std::vector<size_t> characterOffsets(std::string_view text) {
-    std::vector<size_t> offsets;
-    UTF8Decoder decoder(text);
-    while (!decoder.atEnd()) {
-        offsets.push_back(decoder.position());
-        decoder.next();
-    }
-    offsets.push_back(text.size());
-    return offsets;
-}
 
 std::vector<HVHypertextItem> split(std::string_view text) {
     return splitRuns(splitRuns(splitFaces(text), splitLinks), splitPlaces);

@@ -22,9 +22,6 @@ std::vector<HVHypertextItem> split(std::string_view text);
 // "<>\"\\^`{|}", and a "%" that begins no escape); reserved characters stay.
 std::string escapeForURL(std::string_view text);
 
-// The byte offsets of the text's UTF-8 characters, then its size.
-std::vector<size_t> characterOffsets(std::string_view text);
-
 // A plain decimal number as a whole text ("-12", "39.9", ".5"); 0 for any other text.
 double plainNumber(std::string_view text);
 
