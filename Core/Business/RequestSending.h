@@ -6,14 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "Core/Network/ProtocolBase.h"
 #include "Core/Network/ResendTable.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/NotificationCenter.h"
 
 namespace quenta {
-
-class ProtocolBase;
 
 // The one way the business services send a request on the main connection, and what their answer
 // handlers share.

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/UIMenuController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/Canvas.h"
@@ -14,11 +15,36 @@ constexpr double kCornerRadius = 6;
 constexpr double kUnbounded = 1e6;
 constexpr UIColor kMenuColour{0.1, 0.1, 0.1, 0.92};
 constexpr UIColor kDividerColour{1, 1, 1, 0.3};
+constexpr double kScreenMargin = 4;
+constexpr double kMinimumPadding = 3;
 const UIFont kItemFont = UIFont::systemFontOfSize(14);
 
-double itemWidth(const UIMenuItem& item) {
-    return sizeWithFont(item.title, kItemFont, {kUnbounded, kUnbounded}, UILineBreakMode::clip).width +
-           2 * UIMenuController::kItemPadding;
+double titleWidth(const std::string& title, const UIFont& font) {
+    return sizeWithFont(title, font, {kUnbounded, kUnbounded}, UILineBreakMode::clip).width;
+}
+
+// How the items are set: at their own padding when they fit the screen's width, else with the
+// padding shrunk, and below a minimum padding with a smaller font, so every item can be reached.
+struct Layout {
+    UIFont font;
+    double padding;
+};
+
+Layout layoutFor(const std::vector<UIMenuItem>& items) {
+    const double available = UIScreen::mainScreen().bounds().size.width - 2 * kScreenMargin;
+    double text = 0;
+    for (const auto& item : items) text += titleWidth(item.title, kItemFont);
+    const double ends = 2.0 * static_cast<double>(items.size());
+    if (items.empty() || text + ends * UIMenuController::kItemPadding <= available) {
+        return {kItemFont, UIMenuController::kItemPadding};
+    }
+    if (text + ends * kMinimumPadding <= available) return {kItemFont, (available - text) / ends};
+    const double scale = (available - ends * kMinimumPadding) / text;
+    return {UIFont::systemFontOfSize(std::floor(kItemFont.pointSize() * scale)), kMinimumPadding};
+}
+
+double itemWidth(const UIMenuItem& item, const Layout& layout) {
+    return titleWidth(item.title, layout.font) + 2 * layout.padding;
 }
 }  // namespace
 
@@ -74,11 +100,13 @@ Rect UIMenuController::targetOnScreen() const {
 
 Rect UIMenuController::menuFrame() const {
     if (!visible_) return {};
+    const Layout layout = layoutFor(shownItems_);
     double width = 0;
-    for (const auto& item : shownItems_) width += itemWidth(item);
+    for (const auto& item : shownItems_) width += itemWidth(item, layout);
     const Rect screen = UIScreen::mainScreen().bounds();
     const Rect target = targetOnScreen();
-    const double left = std::max(screen.minX(), std::min(target.center().x - width / 2, screen.maxX() - width));
+    const double left = std::max(screen.minX() + kScreenMargin,
+                                 std::min(target.center().x - width / 2, screen.maxX() - kScreenMargin - width));
     double top = target.minY() - kTargetGap - kHeight;
     if (top < screen.minY()) top = target.maxY() + kTargetGap;
     return {{left, top}, {width, kHeight}};
@@ -87,9 +115,10 @@ Rect UIMenuController::menuFrame() const {
 Rect UIMenuController::itemFrame(size_t index) const {
     if (!visible_ || index >= shownItems_.size()) return {};
     const Rect menu = menuFrame();
+    const Layout layout = layoutFor(shownItems_);
     double left = menu.minX();
-    for (size_t before = 0; before < index; ++before) left += itemWidth(shownItems_[before]);
-    return {{left, menu.minY()}, {itemWidth(shownItems_[index]), kHeight}};
+    for (size_t before = 0; before < index; ++before) left += itemWidth(shownItems_[before], layout);
+    return {{left, menu.minY()}, {itemWidth(shownItems_[index], layout), kHeight}};
 }
 
 std::optional<size_t> UIMenuController::itemIndexAtPoint(Point point) const {
@@ -102,7 +131,7 @@ std::optional<size_t> UIMenuController::itemIndexAtPoint(Point point) const {
 void UIMenuController::draw(Canvas& canvas) const {
     if (!visible_) return;
     canvas.fillRoundedRect(menuFrame(), kCornerRadius, kMenuColour);
-    const TextStyle title{kItemFont, UIColor::white(1), UITextAlignment::center, UILineBreakMode::clip};
+    const TextStyle title{layoutFor(shownItems_).font, UIColor::white(1), UITextAlignment::center, UILineBreakMode::clip};
     for (size_t index = 0; index < shownItems_.size(); ++index) {
         const Rect item = itemFrame(index);
         if (index > 0) canvas.fillRoundedRect({item.origin, {1, item.size.height}}, 0, kDividerColour);

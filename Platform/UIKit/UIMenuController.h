@@ -26,7 +26,8 @@ struct UIMenuItem {
 // whose action the first responder can perform (UIView::canPerformAction), in order; with no such
 // item it does not show. Choosing an item hides the menu (will-hide is posted) and sends the
 // action to the first responder. It is drawn over the windows as a dark strip of its items' titles
-// above the target (below it where the screen's top leaves no room). Main thread only.
+// above the target (below it where the screen's top leaves no room); items that would run past the
+// screen's edges are set closer, then smaller, so all of them stay on the screen. Main thread only.
 class UIMenuController {
 public:
     static constexpr double kHeight = 36;

@@ -29,10 +29,10 @@ struct ReceivedFrame {
 // One answer to a request: a reply packet with the request's sequence number and command code.
 struct ServiceReply {
     nlohmann::json body;
-    std::shared_ptr<const Bytes> attachment;  // none or empty: no attachment
+    std::shared_ptr<const Bytes> attachment{};  // none or empty: no attachment
     uint16_t statusCode = 0;  // 10 retires the client
     Duration delay{};         // from the request's arrival, on the service's run loop
-    std::optional<uint32_t> command;  // another command code than the request's (a faulty service)
+    std::optional<uint32_t> command{};  // another command code than the request's (a faulty service)
 };
 
 // The service's limits; the defaults suit the tests and the demo.

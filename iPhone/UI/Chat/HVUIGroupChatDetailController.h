@@ -38,7 +38,6 @@ class HVUIGroupMemberListTableView;
 class HVUIImageControl;
 class HVUITopPopMenu;
 class HVWaitingView;
-class NewPageControl;
 class Notification;
 class PLRRefreshTableHeaderView;
 class UIAlertView;
@@ -193,7 +192,6 @@ public:
     void clickFaceBtn(UIButton& face);
     // The input bar's height becomes `height`: the table ends where the bar will begin.
     void richTextViewHeightChanged(double height);
-    void changePage();
     // Attaching: 96 a document, 97 a place, 98 a picture of the library, 99 the camera.
     void gotoSelectImgWithType(UIButton& source);
     bool inputMode() const { return inputMode_; }
@@ -260,7 +258,6 @@ private:
     void stopObservingKeyboard();
     void keyboardWillShow(const Notification& notification);
     void keyboardWillHide(const Notification& notification);
-    void followFacePage();
     // The input bar's part in the panels' moves.
     void resignInput();
     void becomeInput();
@@ -350,8 +347,6 @@ private:
     std::shared_ptr<UIImagePickerControllerDelegate> pickerAnswers_;
     std::shared_ptr<UIView> faceView_;
     std::shared_ptr<UIView> menuView_;
-    std::shared_ptr<UIScrollView> myScrollView_;
-    std::shared_ptr<NewPageControl> myPageControl_;
     int keyboardObserver_ = 0;
     std::shared_ptr<UIView> toolbar_;
     std::shared_ptr<UISegmentedControl> groupSegment_;

@@ -5,7 +5,6 @@
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 #include <any>
-#include <cmath>
 
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -13,24 +12,16 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
-#include "iPhone/UI/CustomUIkit/NewPageControl.h"
 #include "iPhone/UI/Base/Palette.h"
+#include "iPhone/UI/Chat/HVFacePanel.h"
 
 namespace quenta {
 
 namespace {
-constexpr int kFirstFaceTag = 1001;
-constexpr int kLastFaceTag = 1089;
-constexpr int kFacesOnFirstPage = 21;
-constexpr int kFacesOffered = 40;
-constexpr int kFacesPerRow = 7;
-constexpr double kFaceWidth = 45.7;
-constexpr double kFaceRowHeight = 38;
 
 AffineTransform up(const UIView& panel) { return AffineTransform::translation(0, -panel.frame().size.height); }
 bool isUp(const UIView& panel) { return !(panel.transform() == AffineTransform::identity()); }
@@ -190,9 +181,10 @@ void HVUIGroupChatDetailController::showMenu(UIButton& noticeButton) {
 
 void HVUIGroupChatDetailController::clickFaceBtn(UIButton& face) {
     const int tag = face.tag();
-    if (tag < kFirstFaceTag || tag > kLastFaceTag) return;
+    if (tag < HVFacePanel::kFirstFaceTag || tag > HVFacePanel::kLastFaceTag) return;
     // Tags past the table's faces have no text: nothing is inserted.
-    if (const auto text = RQFaceData::getInstance()->getTextFromIndex(tag - kFirstFaceTag)) insertIntoInput(*text);
+    const auto text = RQFaceData::getInstance()->getTextFromIndex(tag - HVFacePanel::kFirstFaceTag);
+    if (text) insertIntoInput(*text);
     becomeInput();
 }
 
@@ -205,94 +197,19 @@ void HVUIGroupChatDetailController::richTextViewHeightChanged(double height) {
     autoLocalizePosition();
 }
 
-void HVUIGroupChatDetailController::changePage() {
-    const double width = myScrollView_->frame().size.width;
-    myScrollView_->scrollRectToVisible(
-        Rect{width * myPageControl_->currentPage(), 0, width, myScrollView_->frame().size.height}, true);
-}
-
-void HVUIGroupChatDetailController::followFacePage() {
-    const double width = myScrollView_->frame().size.width;
-    const int page = static_cast<int>(std::floor((myScrollView_->contentOffset().x - width / 2) / width)) + 1;
-    myPageControl_->setCurrentPage(page);
-}
-
 // Building --------------------------------------------------------------------------------------
 
 void HVUIGroupChatDetailController::buildFacePanel() {
     std::weak_ptr<HVUIGroupChatDetailController> weak = self();
-    faceView_ = makePanel(*view(), UIColor::white(1));
-    view()->addSubview(faceView_);
-    const double width = faceView_->frame().size.width;
-    myScrollView_ = std::make_shared<UIScrollView>(Rect{0, 24, width, 192});
-    myScrollView_->setPagingEnabled(true);
-    myScrollView_->setContentSize({2 * width, 1});
-    myScrollView_->setShowsHorizontalScrollIndicator(false);
-    myScrollView_->setShowsVerticalScrollIndicator(false);
-    myScrollView_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(self()));
-    myPageControl_ = std::make_shared<NewPageControl>(Rect{0, 0, width, 24});
-    myPageControl_->setBackgroundColor(std::nullopt);
-    myPageControl_->setNumberOfPages(2);
-    myPageControl_->setCurrentPage(0);
-    myPageControl_->setImagePageStateHighlighted(UIImage::imageNamed("pageControlStateHighlighted.png"));
-    myPageControl_->setImagePageStateNormal(UIImage::imageNamed("pageControlStateNormal.png"));
-    myPageControl_->addTarget(
-        this,
-        [weak](UIControl&) {
-            if (auto screen = weak.lock()) screen->changePage();
-        },
-        UIControl::valueChanged);
-
-    const auto faces = RQFaceData::getInstance();
-    for (int page = 0; page < 2; ++page) {
-        auto sheet = std::make_shared<UIView>(Rect{width * page, 0, width, 192});
-        sheet->setBackgroundColor(UIColor::white(1));
-        const int first = page == 0 ? 0 : kFacesOnFirstPage;
-        const int last = page == 0 ? kFacesOnFirstPage : kFacesOffered;
-        for (int face = first; face < last; ++face) {
-            const int i = face - first;
-            auto button = std::make_shared<UIButton>(
-                Rect{kFaceWidth * (i % kFacesPerRow), kFaceRowHeight * (i / kFacesPerRow) - 6, kFaceWidth, 47});
-            button->setImage(faces->getImageFromIndex(face), UIControl::normal);
-            button->setTag(kFirstFaceTag + face);
-            button->addTarget(
-                this,
-                [weak](UIControl& sender) {
-                    if (auto screen = weak.lock()) screen->clickFaceBtn(static_cast<UIButton&>(sender));
-                },
-                UIControl::touchUpInside);
-            sheet->addSubview(button);
-        }
-        myScrollView_->addSubview(sheet);
-    }
-    faceView_->addSubview(myPageControl_);
-    faceView_->addSubview(myScrollView_);
-
-    struct Source {
-        double x;
-        int tag;
-        const char* title;
-        const char* image;
-        const char* held;
+    auto panel = HVFacePanel::create(view()->bounds().size.width, view()->bounds().size.height);
+    panel->onFace = [weak](UIButton& face) {
+        if (auto screen = weak.lock()) screen->clickFaceBtn(face);
     };
-    static constexpr Source kSources[] = {{0, 98, nullptr, "buttonSelectPic.png", "buttonSelectPicHold.png"},
-                                          {80, 99, nullptr, "buttonTakePhoto.png", "buttonTakePhotoHold.png"},
-                                          {160, 96, "文档", "buttonFold.png", "buttonFoldHold.png"},
-                                          {240, 97, "位置", "buttonPosition.png", "buttonPositionHold.png"}};
-    for (const auto& source : kSources) {
-        auto button = std::make_shared<UIButton>(Rect{source.x, 142, 80, 74});
-        button->setTag(source.tag);
-        if (source.title) button->setTitle(source.title, UIControl::normal);
-        button->setImage(UIImage::imageNamed(source.image), UIControl::normal);
-        button->setImage(UIImage::imageNamed(source.held), UIControl::highlighted);
-        button->addTarget(
-            this,
-            [weak](UIControl& sender) {
-                if (auto screen = weak.lock()) screen->gotoSelectImgWithType(static_cast<UIButton&>(sender));
-            },
-            UIControl::touchUpInside);
-        faceView_->addSubview(button);
-    }
+    panel->onSource = [weak](UIButton& source) {
+        if (auto screen = weak.lock()) screen->gotoSelectImgWithType(source);
+    };
+    faceView_ = std::move(panel);
+    view()->addSubview(faceView_);
 }
 
 void HVUIGroupChatDetailController::buildFunctionPanel() {

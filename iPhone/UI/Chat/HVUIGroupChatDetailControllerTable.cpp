@@ -384,10 +384,6 @@ void HVUIGroupChatDetailController::doneLoadingTableViewData() {
 }
 
 void HVUIGroupChatDetailController::scrollViewDidScroll(UIScrollView& scrollView) {
-    if (&scrollView == myScrollView_.get()) {
-        followFacePage();
-        return;
-    }
     if (refreshHeaderView_ && isChatTab()) refreshHeaderView_->plrRefreshScrollViewDidScroll(scrollView);
 }
 

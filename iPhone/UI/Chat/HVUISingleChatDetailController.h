@@ -57,11 +57,11 @@ public:
 
     // What the user sends: read from the input bar on the main thread before the record is built.
     struct Outgoing {
-        std::string text;
-        std::optional<std::string> fileResourceId;  // a file wins over a picture
-        std::string fileName;
-        std::string fileMimeType;
-        std::optional<Bytes> picture;
+        std::string text{};
+        std::optional<std::string> fileResourceId{};  // a file wins over a picture
+        std::string fileName{};
+        std::string fileMimeType{};
+        std::optional<Bytes> picture{};
     };
 
     HVUISingleChatDetailController();

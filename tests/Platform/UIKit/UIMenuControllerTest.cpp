@@ -6,6 +6,7 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/UIMenuController.h"
+#include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/ScreenTest.h"
 
@@ -59,6 +60,33 @@ TEST_F(UIMenuControllerTest, OffersTheItemsTheFirstResponderCanPerformAndSendsTh
     menu.setMenuVisible(false, true);
     EXPECT_EQ(willHide, 1);
     EXPECT_EQ(bubble->performed.size(), 1u);
+}
+
+// A group message offers seven items: more than the screen's width takes at the items' own size.
+TEST_F(UIMenuControllerTest, AMenuWiderThanTheScreenIsSetSmallerAndEveryItemStaysOnIt) {
+    struct Everything : BubbleView {
+        using BubbleView::BubbleView;
+        bool canPerformAction(const std::string&, const void*) const override { return true; }
+    };
+    const auto message = std::make_shared<Everything>(makeRect(0, 200, 320, 60));
+    window->addSubview(message);
+    ASSERT_TRUE(message->becomeFirstResponder());
+    for (const double x : {10.0, 160.0, 310.0}) {
+        SCOPED_TRACE(x);
+        menu.setMenuItems({{"复制", "a"}, {"重发", "b"}, {"收藏", "c"}, {"转发", "d"}, {"回复", "e"},
+                           {"设为欢迎语", "f"}, {"短信状态", "g"}, {"删除", "h"}});
+        menu.setTargetRect(makeRect(x, 10, 0, 0), message);
+        menu.setMenuVisible(true, false);
+        const Rect screen = UIScreen::mainScreen().bounds();
+        for (size_t index = 0; index < menu.visibleItems().size(); ++index) {
+            const Rect item = menu.itemFrame(index);
+            EXPECT_GE(item.minX(), screen.minX());
+            EXPECT_LE(item.maxX(), screen.maxX());
+            EXPECT_EQ(menu.itemIndexAtPoint(item.center()), index);
+        }
+        EXPECT_EQ(menu.visibleItems().size(), 8u);
+        menu.setMenuVisible(false, false);
+    }
 }
 
 TEST_F(UIMenuControllerTest, WithoutAnActionToOfferTheMenuDoesNotShow) {

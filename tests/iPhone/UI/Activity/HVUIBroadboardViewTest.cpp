@@ -42,9 +42,9 @@ protected:
         return shown;
     }
     void tap(int row) { board->tableDelegate()->didSelectRowAtIndexPath(*board, {0, row}); }
-    std::string given(const std::string& key) const {
+    std::string openedUrl() const {
         const auto page = std::dynamic_pointer_cast<WebHalvomeViewController>(topController());
-        return page ? page->given().at(key) : "<no page>";
+        return page ? page->url() : "<no page>";
     }
 
     std::shared_ptr<UIViewController> host = std::make_shared<UIViewController>();
@@ -95,7 +95,7 @@ TEST_F(HVUIBroadboardViewTest, ASurveyOpensItsPageAndOtherKindsTheirDetail) {
     tap(0);
     const std::string query = "type=1&surveyId=" + std::to_string(survey) + "&loginName=" + std::string(kMobile) +
                               "&sId=" + SessionManager::getInstance()->currentSessionId().value_or("?");
-    EXPECT_EQ(given("url"), "http://" + HVSettings::webHost() + "/m/activity/mobileJoin/" + Base64::encode(std::string_view(query)));
+    EXPECT_EQ(openedUrl(), "http://" + HVSettings::webHost() + "/m/activity/mobileJoin/" + Base64::encode(std::string_view(query)));
     EXPECT_TRUE(board->needRefreshWhenAppear());
     navigation->popViewControllerAnimated(false);
 
