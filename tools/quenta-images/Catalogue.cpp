@@ -263,7 +263,7 @@ void comingScreens(Builder& b) {
     const std::pair<const char*, const char*> icons[] = {
         {"btn_Private-letter", "mail"}, {"btn_add", "add"}, {"btn_cellPhone", "smartphone"},
         {"btn_cellPhone2", "phone_iphone"}, {"btn_email", "email"}, {"btn_message", "sms"},
-        {"btn_play", "play_circle"}, {"btn_qnAdd", "add_circle"}, 
+        {"btn_play", "play_circle"}, 
         {"btn_qnEduce", "remove_circle"}, {"btn_qnHome", "home"},
         {"btn_qnInstall", "install_mobile"}, {"btn_qnUp", "arrow_upward"}, {"btn_qnqunmute", "notifications_off"},
         {"btn_qntransmit", "forward"}, {"btn_thehost_management", "manage_accounts"}, {"btn_voting", "how_to_vote"},
@@ -303,7 +303,7 @@ void comingScreens(Builder& b) {
         {"top_btn_Investigation", "poll"}, {"top_btn_activity", "event"}, {"top_btn_addperson", "person_add"},
         {"top_btn_append", "add"}, {"top_btn_notice", "campaign"}, {"top_btn_voting", "how_to_vote"},
         {"btn_qnArrowDown", "keyboard_arrow_down"}, {"btn_qnArrowUp", "keyboard_arrow_up"}, {"weibo_create", "edit"},
-        {"weibo_refresh", "refresh"}};
+        {"weibo_refresh", "refresh"}, {"btn_qnAdd", "add_circle"}};
     for (const auto& [name, glyph] : barIcons) b.icon(name, {30, 30}, glyph, kWhite);
     const std::pair<const char*, const char*> barPairs[] = {
         {"top_btn_arrow", "expand_more"}, {"top_btn_datted", "more_vert"}, {"top_btn_mylocation", "my_location"},

@@ -1,14 +1,14 @@
 #include "iPhone/UI/Contacts/HVOrganizationSources.h"
 
 #include "Core/Business/HVOrganizaionManager.h"
-#include "iPhone/UI/Contacts/OrganizationBrowserStandIn.h"
 #include "iPhone/UI/Contacts/OrganizationChooseSourceStandIn.h"
+#include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 
 namespace quenta::HVOrganizationSources {
 
 HostedView makeBrowser(Rect frame, const Number& structId, const std::shared_ptr<UIViewController>& owner) {
-    auto browser = OrganizationBrowserStandIn::initWithFrame(frame, structId, owner);
-    std::weak_ptr<OrganizationBrowserStandIn> weak = browser;
+    auto browser = HVUIOrganizationContacterNewTableView::create(frame, structId, owner);
+    std::weak_ptr<HVUIOrganizationContacterNewTableView> weak = browser;
     return {browser, browser, [weak](double offset) {
                 if (const auto view = weak.lock()) view->setSearchModeOffset(offset);
             },

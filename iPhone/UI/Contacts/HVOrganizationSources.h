@@ -12,8 +12,8 @@
 namespace quenta {
 
 // Where the contacts screens get the organisation views they host: the browser of the department
-// tab and the tree the contact chooser picks from. Until the organisation screens are built these
-// are stand-ins with the same interface.
+// tab (the organisation browser) and the tree the contact chooser picks from (a stand-in with the
+// tree's interface until the tree can be a chooser's source).
 namespace HVOrganizationSources {
 
 // A hosted view of the department tab together with the view itself.

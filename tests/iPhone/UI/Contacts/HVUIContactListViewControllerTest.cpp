@@ -11,7 +11,7 @@
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
-#include "iPhone/UI/Contacts/OrganizationBrowserStandIn.h"
+#include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 #include "tests/iPhone/UI/Contacts/ContactsScreenFixture.h"
 
 namespace quenta {
@@ -39,8 +39,8 @@ protected:
         tabRoot->addContacterView({view, view, {}, {}});
         return view;
     }
-    std::shared_ptr<OrganizationBrowserStandIn> browser() const {
-        return std::dynamic_pointer_cast<OrganizationBrowserStandIn>(tabRoot->viewArray().at(0).view);
+    std::shared_ptr<HVUIOrganizationContacterNewTableView> browser() const {
+        return std::dynamic_pointer_cast<HVUIOrganizationContacterNewTableView>(tabRoot->viewArray().at(0).view);
     }
     // The user's own entry in a branch: that branch becomes the home branch.
     void placeUserIn(int64_t branch) {
@@ -94,15 +94,15 @@ TEST_F(HVUIContactListViewControllerTest, SeveralHostedViewsGoBehindSegmentsThat
 TEST_F(HVUIContactListViewControllerTest, BeforeTheFirstDownloadTheBrowserWaitsAtTheOrganisationsWithoutThePlusItem) {
     open();
     ASSERT_EQ(tabRoot->viewArray().size(), 1u);
-    EXPECT_EQ(browser()->node(), nullptr);
+    ASSERT_TRUE(browser());
+    EXPECT_EQ(browser()->structId(), std::nullopt);
     EXPECT_EQ(tabRoot->navigationItem().title(), "企业通讯录");
     EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem(), nullptr);
 
     placeUserIn(5);
     HVNotificationCenter::postNotificationName(HVOrganizationStartup::kHomeBranchDownloaded);
     advance(1s);
-    ASSERT_TRUE(browser()->node());
-    EXPECT_EQ(browser()->node()->structID, 5);
+    EXPECT_EQ(browser()->structId(), Number(5));
     EXPECT_EQ(tabRoot->navigationItem().title(), "总部");
     ASSERT_TRUE(tabRoot->navigationItem().rightBarButtonItem());
     EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem()->customView(), tabRoot->addButton());
@@ -111,16 +111,18 @@ TEST_F(HVUIContactListViewControllerTest, BeforeTheFirstDownloadTheBrowserWaitsA
 TEST_F(HVUIContactListViewControllerTest, SelectingTheTabAgainReturnsToTheHomeBranchAndLeavingClosesTheMenu) {
     placeUserIn(5);
     addBranch(6, 5, "研发部");
+    addDirectoryMembers(901, 1, "13900000009");  // an empty branch would send the browser home
+    HVOrganizaionManager::getInstance()->dbQueue()->updateDatabase([&](SQLiteDatabase& db) {
+        db.executeUpdate("update organizationTree set parent_id = 6 where member_id = 901");
+    });
+    HVOrganizationBuzManager::resetCache();
     open();
     EXPECT_EQ(tabRoot->navigationItem().title(), "总部");
-    auto deeper = std::make_shared<HVModelOrganizationStruct>();
-    deeper->structID = 6;
-    deeper->name = "研发部";
-    browser()->showNode(deeper);
+    browser()->reloadDataWithStructId(Number(6));
     EXPECT_EQ(tabRoot->navigationItem().title(), "研发部");
     EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem(), nullptr) << "the \"+\" only at the home branch";
     tabRoot->onControllerShow(true);
-    EXPECT_EQ(browser()->node()->structID, 5);
+    EXPECT_EQ(browser()->structId(), Number(5));
     EXPECT_TRUE(tabRoot->navigationItem().rightBarButtonItem());
 
     tabRoot->showMenu();

@@ -16,7 +16,7 @@
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Contacts/HVUIContactListViewController.h"
-#include "iPhone/UI/Contacts/OrganizationBrowserStandIn.h"
+#include "iPhone/UI/Contacts/ContacterView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Frame/CustomTabBarItem.h"
 #include "iPhone/UI/More/HVMoreControllerV2.h"
@@ -144,13 +144,20 @@ TEST_F(HalvoAppDelegateMainWindowTest, SelectingTheDepartmentTabRefreshesTheCont
     ASSERT_TRUE(list);
     list->view();
     ASSERT_FALSE(list->viewArray().empty());
-    const auto browser = std::dynamic_pointer_cast<OrganizationBrowserStandIn>(list->viewArray()[0].view);
-    ASSERT_TRUE(browser);
+    // A hosted view that counts how often the list tells it the tab was selected.
+    struct CountingView : UIView, ContacterView {
+        std::string nameOfContacterView() const override { return "counting"; }
+        void onViewWillAppear() override {}
+        void onControllerShow(bool show) override { shows += show ? 1 : 0; }
+        int shows = 0;
+    };
+    const auto counting = std::make_shared<CountingView>();
+    list->addContacterView({counting, counting, {}, {}});
     delegate->appTabController()->userSelected(0);
     delegate->appTabController()->userSelected(2);
-    EXPECT_EQ(browser->controllerShows(), 0);
+    EXPECT_EQ(counting->shows, 0);
     delegate->appTabController()->userSelected(1);
-    EXPECT_EQ(browser->controllerShows(), 1);
+    EXPECT_EQ(counting->shows, 1);
 }
 
 TEST_F(HalvoAppDelegateMainWindowTest, SelectingATabBeforeTheFirstMainWindowDoesNothing) {
