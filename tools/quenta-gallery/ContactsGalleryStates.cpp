@@ -108,7 +108,7 @@ std::shared_ptr<UIWindow> contactCells() {
 const GalleryRegistration registration("Contacts", [] {
     return std::vector<GalleryState>{
         {"contacts-tab-root", [] {
-             prepareGalleryStore();
+             prepareGalleryDirectory();
              return inMainWindow(MainTab::department)->window;
          }},
         {"contacts-chooser-selections", chooserWithSelections},

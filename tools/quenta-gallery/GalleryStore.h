@@ -7,5 +7,7 @@ namespace quenta {
 // and two advertisements. The store stays open until the program ends (it is not closed at exit,
 // after the singletons it would reset).
 void prepareGalleryStore();
+// The gallery user's small directory, once: 企业 → 销售部 → 华东区 (the user's branch) and 华南区, 总经办.
+void prepareGalleryDirectory();
 
 }  // namespace quenta

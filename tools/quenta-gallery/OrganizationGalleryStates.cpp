@@ -2,7 +2,6 @@
 
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
-#include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Contacts/ChooseContacterView.h"
@@ -17,46 +16,6 @@
 
 namespace quenta {
 namespace {
-
-// A small directory of the gallery user: 企业 → 销售部 → 华东区 (the user's branch) and 华南区, 总经办.
-void prepareDirectory() {
-    prepareGalleryStore();
-    static const bool prepared = [] {
-        const std::string self = HVSettings::getInstance()->loginMobileNumber();
-        HVOrganizaionManager::getInstance()->dbQueue()->updateDatabase([&](SQLiteDatabase& db) {
-            db.executeUpdate("insert into organization(org_id, name) values (7, '企业')");
-            const auto branch = [&](int64_t id, int64_t parent, const char* name, int64_t seq) {
-                db.executeUpdate("insert into organizationTree(struct_id, parent_id, org_id, name, type, seq) values (?, ?, 7, ?, 0, ?)",
-                                 id, parent, name, seq);
-            };
-            const auto member = [&](int64_t id, int64_t parent, const std::string& name, const std::string& mobile,
-                                    const char* position, int64_t registered) {
-                db.executeUpdate("insert into organizationTree(struct_id, parent_id, org_id, name, type, member_id, seq) "
-                                 "values (?, ?, 7, ?, 1, ?, ?)",
-                                 id, parent, name, id, id);
-                db.executeUpdate("insert into organizationMember(member_id, org_id, name, mobile, position, registered) "
-                                 "values (?, 7, ?, ?, ?, ?)",
-                                 id, name, mobile, position, registered);
-            };
-            branch(1, 0, "企业", 0);
-            branch(2, 1, "销售部", 1);
-            branch(3, 2, "华东区", 1);
-            branch(4, 2, "华南区", 2);
-            branch(5, 1, "总经办", 2);
-            member(100, 3, "王小明", self, "客户经理", 1);
-            const char* names[] = {"李娜", "张伟", "刘洋", "陈静", "杨帆", "赵磊", "黄敏"};
-            for (int n = 0; n < 7; ++n) {
-                member(101 + n, 3, names[n], "1390000010" + std::to_string(n), n % 2 ? "销售代表" : "区域主管", n % 3 ? 1 : 0);
-            }
-            member(120, 5, "周总", "13900000120", "总经理", 1);
-        });
-        HVOrganizaionManager::getInstance()->makeStructSequeueAndLevel();
-        HVOrganizaionManager::getInstance()->makeStructPath();
-        HVOrganizationBuzManager::resetCache();
-        return true;
-    }();
-    (void)prepared;
-}
 
 // The department tab's root as it hosts one directory view.
 class DirectoryHost : public UIViewController, public HVUIContactListController, public ChooseViewController {
@@ -88,7 +47,7 @@ private:
 };
 
 std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& screen) {
-    prepareDirectory();
+    prepareGalleryDirectory();
     return pushedInMainWindow(MainTab::department, screen);
 }
 
@@ -114,12 +73,12 @@ const GalleryRegistration registration("Organization", [] {
          }},
         {"org-member-card",
          [] {
-             prepareDirectory();
+             prepareGalleryDirectory();
              return pushed(card(101));
          }},
         {"org-kept-members",
          [] {
-             prepareDirectory();
+             prepareGalleryDirectory();
              const auto kept = HVOrganizationBuzManager::getOrganizationMemberByID(120);
              if (!HVOrganizationBuzManager::isMemberKeeped(kept->mobile().value_or(""))) HVOrganizationBuzManager::keep(kept, true);
              return pushed(std::make_shared<HVUIOrgMemberKeepedViewController>());
