@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
@@ -31,6 +32,7 @@ std::shared_ptr<UIWindow> pushedInMainWindow(MainTab tab, std::shared_ptr<UIView
     const auto navigation =
         std::dynamic_pointer_cast<UINavigationController>(delegate->appTabController()->selectedViewController());
     navigation->pushViewController(std::move(screen), false);
+    RunLoop::main().runPending();  // the push ends: the screen below leaves the window
     return delegate->window;
 }
 
