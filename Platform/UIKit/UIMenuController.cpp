@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/Canvas.h"
@@ -27,24 +29,39 @@ double titleWidth(const std::string& title, const UIFont& font) {
 // padding shrunk, and below a minimum padding with a smaller font, so every item can be reached.
 struct Layout {
     UIFont font;
-    double padding;
+    std::vector<double> widths;  // of each item, padding included
 };
 
 Layout layoutFor(const std::vector<UIMenuItem>& items) {
     const double available = UIScreen::mainScreen().bounds().size.width - 2 * kScreenMargin;
-    double text = 0;
-    for (const auto& item : items) text += titleWidth(item.title, kItemFont);
+    std::vector<double> titles;
+    for (const auto& item : items) titles.push_back(titleWidth(item.title, kItemFont));
+    const double text = std::accumulate(titles.begin(), titles.end(), 0.0);
     const double ends = 2.0 * static_cast<double>(items.size());
-    if (items.empty() || text + ends * UIMenuController::kItemPadding <= available) {
-        return {kItemFont, UIMenuController::kItemPadding};
+    UIFont font = kItemFont;
+    double padding = UIMenuController::kItemPadding;
+    if (text + ends * padding > available) {
+        if (text + ends * kMinimumPadding <= available) {
+            padding = (available - text) / ends;
+        } else {
+            padding = kMinimumPadding;
+            font = UIFont::systemFontOfSize(std::floor(kItemFont.pointSize() * (available - ends * padding) / text));
+            for (size_t i = 0; i < items.size(); ++i) titles[i] = titleWidth(items[i].title, font);
+        }
     }
-    if (text + ends * kMinimumPadding <= available) return {kItemFont, (available - text) / ends};
-    const double scale = (available - ends * kMinimumPadding) / text;
-    return {UIFont::systemFontOfSize(std::floor(kItemFont.pointSize() * scale)), kMinimumPadding};
+    for (double& width : titles) width += 2 * padding;
+    return {font, std::move(titles)};
 }
 
-double itemWidth(const UIMenuItem& item, const Layout& layout) {
-    return titleWidth(item.title, layout.font) + 2 * layout.padding;
+// The items' frames side by side from the menu's left edge.
+std::vector<Rect> itemFramesIn(const Rect& menu, const Layout& layout) {
+    std::vector<Rect> frames;
+    double left = menu.minX();
+    for (const double width : layout.widths) {
+        frames.push_back({{left, menu.minY()}, {width, UIMenuController::kHeight}});
+        left += width;
+    }
+    return frames;
 }
 }  // namespace
 
@@ -100,9 +117,8 @@ Rect UIMenuController::targetOnScreen() const {
 
 Rect UIMenuController::menuFrame() const {
     if (!visible_) return {};
-    const Layout layout = layoutFor(shownItems_);
-    double width = 0;
-    for (const auto& item : shownItems_) width += itemWidth(item, layout);
+    const std::vector<double> widths = layoutFor(shownItems_).widths;
+    const double width = std::accumulate(widths.begin(), widths.end(), 0.0);
     const Rect screen = UIScreen::mainScreen().bounds();
     const Rect target = targetOnScreen();
     const double left = std::max(screen.minX() + kScreenMargin,
@@ -114,28 +130,28 @@ Rect UIMenuController::menuFrame() const {
 
 Rect UIMenuController::itemFrame(size_t index) const {
     if (!visible_ || index >= shownItems_.size()) return {};
-    const Rect menu = menuFrame();
-    const Layout layout = layoutFor(shownItems_);
-    double left = menu.minX();
-    for (size_t before = 0; before < index; ++before) left += itemWidth(shownItems_[before], layout);
-    return {{left, menu.minY()}, {itemWidth(shownItems_[index], layout), kHeight}};
+    return itemFramesIn(menuFrame(), layoutFor(shownItems_))[index];
 }
 
 std::optional<size_t> UIMenuController::itemIndexAtPoint(Point point) const {
-    for (size_t index = 0; index < shownItems_.size(); ++index) {
-        if (itemFrame(index).contains(point)) return index;
+    if (!visible_) return std::nullopt;
+    const auto frames = itemFramesIn(menuFrame(), layoutFor(shownItems_));
+    for (size_t index = 0; index < frames.size(); ++index) {
+        if (frames[index].contains(point)) return index;
     }
     return std::nullopt;
 }
 
 void UIMenuController::draw(Canvas& canvas) const {
     if (!visible_) return;
-    canvas.fillRoundedRect(menuFrame(), kCornerRadius, kMenuColour);
-    const TextStyle title{layoutFor(shownItems_).font, UIColor::white(1), UITextAlignment::center, UILineBreakMode::clip};
-    for (size_t index = 0; index < shownItems_.size(); ++index) {
-        const Rect item = itemFrame(index);
-        if (index > 0) canvas.fillRoundedRect({item.origin, {1, item.size.height}}, 0, kDividerColour);
-        drawTextLine(canvas, shownItems_[index].title, title, item);
+    const Rect menu = menuFrame();
+    const Layout layout = layoutFor(shownItems_);
+    canvas.fillRoundedRect(menu, kCornerRadius, kMenuColour);
+    const TextStyle title{layout.font, UIColor::white(1), UITextAlignment::center, UILineBreakMode::clip};
+    const auto frames = itemFramesIn(menu, layout);
+    for (size_t index = 0; index < frames.size(); ++index) {
+        if (index > 0) canvas.fillRoundedRect({frames[index].origin, {1, frames[index].size.height}}, 0, kDividerColour);
+        drawTextLine(canvas, shownItems_[index].title, title, frames[index]);
     }
 }
 
