@@ -94,7 +94,7 @@ void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group, HVMes
     if (!group || !group->msgGroupID) return;
     const auto writing = cache.lockForWriting();
     // Read under the lock after the deletion's commit, or before the deletion removes it.
-    if (!database()->getMessageGroupDatabase().findMsgGroupWithMsgGroupID(group->msgGroupID)) {
+    if (!database()->getMessageGroupDatabase().containsMsgGroup(group->msgGroupID)) {
         cache.removeMsgGroup(group->msgGroupID);
         return;
     }

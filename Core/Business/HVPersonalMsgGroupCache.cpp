@@ -11,16 +11,25 @@ HVPersonalMsgGroupCache::Conversation HVPersonalMsgGroupCache::get(const std::st
 HVPersonalMsgGroupCache::Conversation HVPersonalMsgGroupCache::getOrMake(const std::string& mobile, const Make& make) {
     std::lock_guard lock(mutex_);
     auto& slot = conversations_[mobile];
-    if (!slot) slot = make();
+    if (!slot) {
+        slot = make();
+        list_.reset();
+    }
     return slot;
 }
 
 void HVPersonalMsgGroupCache::modify(const std::string& mobile, const Make& make, const Change& change) {
     std::lock_guard lock(mutex_);
     auto& slot = conversations_[mobile];
-    if (!slot) slot = make();
+    if (!slot) {
+        slot = make();
+        list_.reset();
+    }
     auto copy = std::make_shared<HVModelPersonalMsgGroup>(*slot);
-    if (change(*copy)) slot = std::move(copy);
+    if (change(*copy)) {
+        slot = std::move(copy);
+        list_.reset();
+    }
 }
 
 void HVPersonalMsgGroupCache::modifyCached(const std::string& mobile, const Change& change) {
@@ -28,25 +37,32 @@ void HVPersonalMsgGroupCache::modifyCached(const std::string& mobile, const Chan
     const auto found = conversations_.find(mobile);
     if (found == conversations_.end()) return;
     auto copy = std::make_shared<HVModelPersonalMsgGroup>(*found->second);
-    if (change(*copy)) found->second = std::move(copy);
+    if (change(*copy)) {
+        found->second = std::move(copy);
+        list_.reset();
+    }
 }
 
 void HVPersonalMsgGroupCache::remove(const std::string& mobile) {
     std::lock_guard lock(mutex_);
-    conversations_.erase(mobile);
+    if (conversations_.erase(mobile) > 0) list_.reset();
 }
 
-std::vector<HVPersonalMsgGroupCache::Conversation> HVPersonalMsgGroupCache::all() const {
+HVPersonalMsgGroupCache::ConversationList HVPersonalMsgGroupCache::all() const {
     std::lock_guard lock(mutex_);
-    std::vector<Conversation> list;
-    list.reserve(conversations_.size());
-    for (const auto& [mobile, conversation] : conversations_) list.push_back(conversation);
-    return list;
+    if (!list_) {
+        auto list = std::make_shared<std::vector<Conversation>>();
+        list->reserve(conversations_.size());
+        for (const auto& [mobile, conversation] : conversations_) list->push_back(conversation);
+        list_ = std::move(list);
+    }
+    return list_;
 }
 
 void HVPersonalMsgGroupCache::replaceAll(Conversations conversations) {
     std::lock_guard lock(mutex_);
     conversations_ = std::move(conversations);
+    list_.reset();
 }
 
 }  // namespace quenta

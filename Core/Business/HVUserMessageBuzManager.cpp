@@ -106,7 +106,7 @@ void HVUserMessageBuzManager::contacterUpdateResponds2() { refreshConversationCo
 void HVUserMessageBuzManager::refreshConversationContacts(bool ofMobileNumbers) {
     Dispatch::globalQueue().async([ofMobileNumbers] {
         HVPersonalMsgGroupCache& cache = defaultPersonalMsgGroupCache();
-        for (const auto& conversation : cache.all()) {
+        for (const auto& conversation : *cache.all()) {
             if (!conversation->currMobile || isMobile(conversation->currMobile) != ofMobileNumbers) continue;
             auto contact = HVContactBuzManager::getContactByMobile(conversation->currMobile);
             cache.modifyCached(*conversation->currMobile, [&](HVModelPersonalMsgGroup& changed) {
@@ -557,13 +557,13 @@ bool HVUserMessageBuzManager::deletePersonalMsgGroupByMobile(const Text& mobile)
     });
 }
 
-std::vector<HVUserMessageBuzManager::Conversation> HVUserMessageBuzManager::getPersonalMsgGroupList() const {
+HVPersonalMsgGroupCache::ConversationList HVUserMessageBuzManager::getPersonalMsgGroupList() const {
     return defaultPersonalMsgGroupCache().all();
 }
 
 int64_t HVUserMessageBuzManager::getUnreadTotolCount() const {
     int64_t total = 0;
-    for (const auto& conversation : defaultPersonalMsgGroupCache().all()) total += conversation->unReadCount.value_or(0);
+    for (const auto& conversation : *defaultPersonalMsgGroupCache().all()) total += conversation->unReadCount.value_or(0);
     return total + HVMessageGroupBuzManager().getMsGroupUnreadTotalCount();
 }
 

@@ -114,7 +114,8 @@ public:
     // Cached; made on first use with its unread count. None for no mobile.
     Conversation getPersonalMsgGroupByMobile(const Text& mobile) const;
     bool deletePersonalMsgGroupByMobile(const Text& mobile);
-    std::vector<Conversation> getPersonalMsgGroupList() const;
+    // Shared until the next change of a conversation; never null.
+    HVPersonalMsgGroupCache::ConversationList getPersonalMsgGroupList() const;
     // Unread messages of every one-to-one conversation and every group.
     int64_t getUnreadTotolCount() const;
 

@@ -1,6 +1,7 @@
 #include "Core/Utils/DateFormatter.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
@@ -27,21 +28,30 @@ icu::UnicodeString unicode(std::string_view text) {
 
 struct DateFormatter::Icu {
     std::unique_ptr<icu::GregorianCalendar> calendar;
-    std::unique_ptr<icu::SimpleDateFormat> format;
+    // One format per pattern used: applying a pattern costs far more than formatting a date, and
+    // the texts of a screen take turns between a few patterns.
+    std::unordered_map<std::string, std::unique_ptr<icu::SimpleDateFormat>> formats;
+    icu::SimpleDateFormat* format = nullptr;
 };
 
 DateFormatter::DateFormatter(const std::string& timeZone) : timeZone_(timeZone), icu_(std::make_unique<Icu>()) {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale locale = icu::Locale::getRoot();
-    icu_->calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone(unicode(timeZone)), locale, status);
-    status = U_ZERO_ERROR;
-    icu_->format = std::make_unique<icu::SimpleDateFormat>(icu::UnicodeString(u"yyyy-MM-dd HH:mm:ss"), locale, status);
-    icu_->format->setCalendar(*icu_->calendar);
+    icu_->calendar =
+        std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone(unicode(timeZone)), icu::Locale::getRoot(), status);
+    setDateFormat("yyyy-MM-dd HH:mm:ss");
 }
 
 DateFormatter::~DateFormatter() = default;
 
-void DateFormatter::setDateFormat(std::string_view pattern) { icu_->format->applyPattern(unicode(pattern)); }
+void DateFormatter::setDateFormat(std::string_view pattern) {
+    auto& format = icu_->formats[std::string(pattern)];
+    if (!format) {
+        UErrorCode status = U_ZERO_ERROR;
+        format = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), icu::Locale::getRoot(), status);
+        format->setCalendar(*icu_->calendar);
+    }
+    icu_->format = format.get();
+}
 
 std::string DateFormatter::stringFromDate(Date date) {
     icu::UnicodeString text;

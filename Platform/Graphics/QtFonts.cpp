@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include <QFontMetricsF>
 #include <QStringList>
 
 namespace quenta {
@@ -10,9 +12,17 @@ namespace quenta {
 namespace {
 // Far above any size a screen uses; keeps outside sizes from asking Qt for absurd glyphs.
 constexpr int kLargestPixelSize = 2048;
-}  // namespace
+// Far more fonts than the screens use; a bound for a caller that sizes fonts from outside input.
+constexpr size_t kFontsKeptPerThread = 64;
 
-QFont qtFont(const UIFont& font, double scale) {
+struct MadeFont {
+    UIFont font;
+    double scale;
+    QFont qt;
+    double lineHeightPixels;
+};
+
+QFont makeQtFont(const UIFont& font, double scale) {
     QFont qt;
     QStringList families;
     if (font.family() != UIFont::systemFontOfSize(0).family()) families << QString::fromStdString(font.family());
@@ -23,5 +33,26 @@ QFont qtFont(const UIFont& font, double scale) {
     qt.setBold(font.weight() == UIFont::Weight::bold);
     return qt;
 }
+
+// Texts are measured and drawn by the thousand with a handful of fonts: each thread keeps the
+// fonts and metrics it made (a QFont is not shared between threads).
+const MadeFont& madeFont(const UIFont& font, double scale) {
+    thread_local std::vector<MadeFont> made;
+    thread_local MadeFont beyondTheBound{font, scale, {}, 0};
+    for (const auto& entry : made) {
+        if (entry.scale == scale && entry.font == font) return entry;
+    }
+    QFont qt = makeQtFont(font, scale);
+    const double lineHeight = std::ceil(QFontMetricsF(qt).lineSpacing());
+    if (made.size() < kFontsKeptPerThread) return made.emplace_back(MadeFont{font, scale, std::move(qt), lineHeight});
+    beyondTheBound = MadeFont{font, scale, std::move(qt), lineHeight};
+    return beyondTheBound;
+}
+
+}  // namespace
+
+QFont qtFont(const UIFont& font, double scale) { return madeFont(font, scale).qt; }
+
+double qtLineHeightPixels(const UIFont& font, double scale) { return madeFont(font, scale).lineHeightPixels; }
 
 }  // namespace quenta

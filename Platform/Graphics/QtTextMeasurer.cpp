@@ -1,5 +1,6 @@
 #include "Platform/Graphics/QtTextMeasurer.h"
 
+#include "Platform/Graphics/QtFonts.h"
 #include "Platform/Graphics/QtLineCutter.h"
 #include "Platform/Graphics/TextLayout.h"
 #include "Platform/UIKit/UIScreen.h"
@@ -12,7 +13,7 @@ Size QtTextMeasurer::measure(std::string_view text, const UIFont& font, Size con
 
 double QtTextMeasurer::lineHeight(const UIFont& font) const {
     const double scale = UIScreen::mainScreen().scale();
-    return TextLayout::lineHeightPixels(font, scale) / scale;
+    return qtLineHeightPixels(font, scale) / scale;
 }
 
 std::unique_ptr<LineCutter> QtTextMeasurer::lineCutter(std::string_view text, const UIFont& font, double) const {

@@ -36,12 +36,8 @@ void layOutSingleLine(QTextLayout& layout) {
 }
 }  // namespace
 
-double TextLayout::lineHeightPixels(const UIFont& font, double scale) {
-    return std::ceil(QFontMetricsF(qtFont(font, scale)).lineSpacing());
-}
-
 TextLayout::TextLayout(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode, double scale)
-    : scale_(scale > 0 ? scale : 1), lineHeight_(lineHeightPixels(font, scale_)) {
+    : scale_(scale > 0 ? scale : 1), lineHeight_(qtLineHeightPixels(font, scale_)) {
     if (text.empty()) return;
     const QFont qt = qtFont(font, scale_);
     QString content = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

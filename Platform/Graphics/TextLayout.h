@@ -33,9 +33,6 @@ public:
     // box's width as `alignment` says.
     void draw(QPainter& painter, QPointF origin, double boxWidth, UITextAlignment alignment) const;
 
-    // The distance between lines, in pixels.
-    static double lineHeightPixels(const UIFont& font, double scale);
-
 private:
     double scale_;
     double lineHeight_;

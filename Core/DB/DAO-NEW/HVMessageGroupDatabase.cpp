@@ -78,6 +78,10 @@ std::shared_ptr<HVModelMessageGroup> HVMessageGroupDatabase::findMsgGroupWithMsg
     return queryFirst(getMsgGroupWithResultSet, "select * from message_group where conver_group_id=?", *groupId);
 }
 
+bool HVMessageGroupDatabase::containsMsgGroup(const Number& groupId) const {
+    return groupId && queryInteger("select exists(select 1 from message_group where conver_group_id=?)", *groupId) != 0;
+}
+
 std::shared_ptr<HVModelMessageGroup> HVMessageGroupDatabase::findMsgGroupWithConverDialogID(const Text& dialogId) const {
     if (!dialogId) return nullptr;
     return queryFirst(getMsgGroupWithResultSet, "select * from message_group where group_dialog_id=?", *dialogId);

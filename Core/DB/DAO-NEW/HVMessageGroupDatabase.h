@@ -22,6 +22,8 @@ public:
     // Every stored group, in stored order.
     Groups loadRawMessageGroupList() const;
     std::shared_ptr<HVModelMessageGroup> findMsgGroupWithMsgGroupID(const Number& groupId) const;
+    // Whether a group of that id is stored (without reading its row).
+    bool containsMsgGroup(const Number& groupId) const;
     std::shared_ptr<HVModelMessageGroup> findMsgGroupWithConverDialogID(const Text& dialogId) const;
 
     // Stores the group, replacing the row of its id when there is one. Its `updateTime` becomes

@@ -13,6 +13,7 @@
 #include <QStandardItemModel>
 
 #include "Platform/Graphics/QtFonts.h"
+#include "bench/ThreadCpuTime.h"
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/UIFont.h"
 #include "Platform/UIKit/UIImage.h"
@@ -68,7 +69,7 @@ struct ListScreen {
     QListView view;
 };
 
-using BenchClock = std::chrono::steady_clock;
+using BenchClock = ThreadCpuClock;
 
 inline double seconds(BenchClock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 

@@ -13,6 +13,7 @@
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "bench/ThreadCpuTime.h"
 
 using namespace quenta;
 
@@ -20,12 +21,7 @@ namespace {
 constexpr int kRows = 10000;
 constexpr double kGoal = 2;
 
-// The CPU time of this thread, so other work on the machine does not skew the ratio.
-double threadNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-}
+double threadNanoseconds() { return bench::threadCpuSeconds() * 1e9; }
 
 struct Conversation {
     int rows = kRows;

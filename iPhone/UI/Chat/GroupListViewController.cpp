@@ -208,15 +208,8 @@ void GroupListViewController::refreshMsgGroupListData() {
 }
 
 void GroupListViewController::refreshMsgGroupListDataInner() {
-    groupMuArray_.clear();
-    for (auto& personal : HVUserMessageBuzManager().getPersonalMsgGroupList())
-        groupMuArray_.push_back(HVMessageListAdapter::adapterWithPersonal(std::move(personal)));
     converList_ = HVMessageGroupBuzManager().findAllMsgGroups();
-    if (converList_) {
-        for (const auto& group : *converList_) groupMuArray_.push_back(HVMessageListAdapter::adapterWithMessageGroup(group));
-    }
-    groupMuArray_.push_back(HVMessageListAdapter::adapterWithSystemMessage());
-    HVMessageListAdapter::sortNewestFirst(groupMuArray_);
+    groupMuArray_ = HVMessageListAdapter::listRows(*HVUserMessageBuzManager().getPersonalMsgGroupList(), *converList_);
     showRowsOrNoData();
     tableView_->reloadData();
 

@@ -60,7 +60,7 @@ public:
     void showMenu();
     void tryReconnect();
 
-    const std::vector<std::shared_ptr<HVMessageListAdapter>>& groupMuArray() const { return groupMuArray_; }
+    const HVMessageListAdapter::Rows& groupMuArray() const { return groupMuArray_; }
     const std::optional<std::vector<std::shared_ptr<HVMessageListAdapter>>>& searchResultArray() const {
         return searchResultArray_;
     }
@@ -75,7 +75,7 @@ public:
     const std::shared_ptr<HVUITopQnMsgMenu>& topMenuView() const { return topMenuView_; }
 
 private:
-    using Rows = std::vector<std::shared_ptr<HVMessageListAdapter>>;
+    using Rows = HVMessageListAdapter::Rows;
 
     const Rows& rowsOf(const UITableView& table) const;
     std::shared_ptr<UITableViewCell> cellForRow(UITableView& table, NSIndexPath indexPath);

@@ -50,28 +50,76 @@ bool runsThrough(const std::string& keyword, size_t p, const std::vector<std::st
     return false;
 }
 
+const HVMessageListAdapter& rowAt(const HVMessageListAdapter& row) { return row; }
+const HVMessageListAdapter& rowAt(const std::shared_ptr<HVMessageListAdapter>& row) { return *row; }
+
+// The positions of the rows newest first (by newerFirst), reading each row's time once; equal
+// times keep their order.
+template <typename RowList>
+std::vector<size_t> newestFirstOrder(const RowList& rows) {
+    // No time sorts as the lowest key: after every time.
+    std::vector<std::pair<int64_t, size_t>> keyed;
+    keyed.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Number time = rowAt(rows[i]).getUpdateTime();
+        keyed.emplace_back(time ? *time : INT64_MIN, i);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<size_t> order;
+    order.reserve(keyed.size());
+    for (const auto& [time, index] : keyed) order.push_back(index);
+    return order;
+}
+
 }  // namespace
+
+HVMessageListAdapter::Rows HVMessageListAdapter::listRows(
+    const std::vector<std::shared_ptr<HVModelPersonalMsgGroup>>& personals,
+    const std::vector<std::shared_ptr<HVModelMessageGroup>>& groups) {
+    // The list is made again on every change: one block holds all its rows, since making and
+    // freeing thousands of rows one by one costs more than sorting them.
+    auto block = std::make_shared<std::vector<HVMessageListAdapter>>();
+    block->reserve(personals.size() + groups.size() + 1);
+    for (const auto& personal : personals) block->push_back(personalRow(personal));
+    for (const auto& group : groups) block->push_back(groupRow(group));
+    block->push_back(systemRow());
+    Rows rows;
+    rows.reserve(block->size());
+    for (const size_t index : newestFirstOrder(*block)) rows.emplace_back(block, &(*block)[index]);  // each row keeps the block alive
+    return rows;
+}
 
 std::shared_ptr<HVMessageListAdapter> HVMessageListAdapter::adapterWithPersonal(
     std::shared_ptr<HVModelPersonalMsgGroup> personal) {
-    auto adapter = std::make_shared<HVMessageListAdapter>(Made{}, kPersonal);
-    adapter->personal_ = std::move(personal);
-    return adapter;
+    return std::make_shared<HVMessageListAdapter>(personalRow(std::move(personal)));
 }
 
 std::shared_ptr<HVMessageListAdapter> HVMessageListAdapter::adapterWithMessageGroup(
     std::shared_ptr<HVModelMessageGroup> group) {
-    const int64_t mode = group ? group->mode.value_or(0) : 0;
-    auto adapter =
-        std::make_shared<HVMessageListAdapter>(Made{}, mode == kModeSms || mode == kModeMassSend ? kSmsGroup : kGroup);
-    adapter->group_ = std::move(group);
-    return adapter;
+    return std::make_shared<HVMessageListAdapter>(groupRow(std::move(group)));
 }
 
 std::shared_ptr<HVMessageListAdapter> HVMessageListAdapter::adapterWithSystemMessage() {
-    auto adapter = std::make_shared<HVMessageListAdapter>(Made{}, kSystem);
-    adapter->sysMessage_ = HVSysMessageDataManager().getLastSysMessage();
-    return adapter;
+    return std::make_shared<HVMessageListAdapter>(systemRow());
+}
+
+HVMessageListAdapter HVMessageListAdapter::personalRow(std::shared_ptr<HVModelPersonalMsgGroup> personal) {
+    HVMessageListAdapter row(Made{}, kPersonal);
+    row.personal_ = std::move(personal);
+    return row;
+}
+
+HVMessageListAdapter HVMessageListAdapter::groupRow(std::shared_ptr<HVModelMessageGroup> group) {
+    const int64_t mode = group ? group->mode.value_or(0) : 0;
+    HVMessageListAdapter row(Made{}, mode == kModeSms || mode == kModeMassSend ? kSmsGroup : kGroup);
+    row.group_ = std::move(group);
+    return row;
+}
+
+HVMessageListAdapter HVMessageListAdapter::systemRow() {
+    HVMessageListAdapter row(Made{}, kSystem);
+    row.sysMessage_ = HVSysMessageDataManager().getLastSysMessage();
+    return row;
 }
 
 std::string HVMessageListAdapter::getName() const {
@@ -169,16 +217,11 @@ bool HVMessageListAdapter::newerFirst(const HVMessageListAdapter& a, const HVMes
     return ta && *ta > *tb;
 }
 
-void HVMessageListAdapter::sortNewestFirst(std::vector<std::shared_ptr<HVMessageListAdapter>>& rows) {
-    // No time sorts as the lowest key: after every time.
-    std::vector<std::pair<int64_t, std::shared_ptr<HVMessageListAdapter>>> keyed;
-    keyed.reserve(rows.size());
-    for (auto& row : rows) {
-        const Number time = row->getUpdateTime();
-        keyed.emplace_back(time ? *time : INT64_MIN, std::move(row));
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i) rows[i] = std::move(keyed[i].second);
+void HVMessageListAdapter::sortNewestFirst(Rows& rows) {
+    Rows sorted;
+    sorted.reserve(rows.size());
+    for (const size_t index : newestFirstOrder(rows)) sorted.push_back(std::move(rows[index]));
+    rows = std::move(sorted);
 }
 
 }  // namespace quenta

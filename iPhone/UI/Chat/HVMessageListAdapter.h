@@ -27,6 +27,13 @@ public:
     static constexpr int32_t kSystem = 3;
     static constexpr const char* kProductName = "Quenta";
 
+    using Rows = std::vector<std::shared_ptr<HVMessageListAdapter>>;
+
+    // The rows of the whole list, newest first: every conversation, every group and the system
+    // entry.
+    static Rows listRows(const std::vector<std::shared_ptr<HVModelPersonalMsgGroup>>& personals,
+                         const std::vector<std::shared_ptr<HVModelMessageGroup>>& groups);
+
     static std::shared_ptr<HVMessageListAdapter> adapterWithPersonal(std::shared_ptr<HVModelPersonalMsgGroup> personal);
     static std::shared_ptr<HVMessageListAdapter> adapterWithMessageGroup(std::shared_ptr<HVModelMessageGroup> group);
     // The entry of the system messages, with the newest stored one (none when none is stored).
@@ -56,7 +63,7 @@ public:
     // Newest first; entries without a time after every entry with one.
     static bool newerFirst(const HVMessageListAdapter& a, const HVMessageListAdapter& b);
     // Sorts rows by newerFirst, reading each row's time once; equal times keep their order.
-    static void sortNewestFirst(std::vector<std::shared_ptr<HVMessageListAdapter>>& rows);
+    static void sortNewestFirst(Rows& rows);
 
 private:
     struct Made {};  // only the factories above make adapters
@@ -65,6 +72,9 @@ public:
     HVMessageListAdapter(Made, int32_t type) : type_(type) {}
 
 private:
+    static HVMessageListAdapter personalRow(std::shared_ptr<HVModelPersonalMsgGroup> personal);
+    static HVMessageListAdapter groupRow(std::shared_ptr<HVModelMessageGroup> group);
+    static HVMessageListAdapter systemRow();
 
     int32_t type_;
     std::shared_ptr<HVModelPersonalMsgGroup> personal_;

@@ -99,7 +99,7 @@ void HVUIChooseGroupConversationController::viewDidLoad() {
 
 void HVUIChooseGroupConversationController::loadData() {
     groupMuArray_.clear();
-    for (const auto& conversation : HVUserMessageBuzManager().getPersonalMsgGroupList()) {
+    for (const auto& conversation : *HVUserMessageBuzManager().getPersonalMsgGroupList()) {
         if (conversation) groupMuArray_.push_back(personalRow(conversation));
     }
     if (const auto groups = HVMessageGroupBuzManager().findAllMsgGroups()) {

@@ -2,7 +2,9 @@
 // window, with the deterministic text metric.
 // - BM_RebuildRows: the rows rebuilt as after a change notification (the conversations read from
 //   the business services, sorted, the table reloaded and its visible rows laid out), against
-//   sorting the same rows alone in the same run (BM_SortRows). Counter vsSort; goal: at most 2.
+//   sorting the same rows alone, in the order the rebuild reads them, in the same run
+//   (BM_SortRows). Counter vsSort; goal: at most 2. BM_SortSortedRows sorts rows already in order,
+//   for comparison.
 // - BM_OpenTab: the tab appearing (its rebuild and the first layout of the visible rows), against
 //   the table's own reload and layout of the same rows (BM_TableReload). Counter overReloadMs, the
 //   difference in milliseconds; goal: within one frame (16.7 ms).
@@ -11,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
@@ -24,6 +27,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "bench/Core/Business/BenchSupport.h"
+#include "bench/ThreadCpuTime.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 
 using namespace quenta;
@@ -32,12 +36,6 @@ namespace {
 
 constexpr int kConversations = 2000;
 
-// Thread CPU time: on a shared, loaded machine it holds still where wall time does not.
-double cpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // The signed-in user's store with one received message from each of kConversations peers, and the
 // list shown in a window; made once.
@@ -48,7 +46,21 @@ public:
         return shown;
     }
     GroupListViewController& list() { return *list_; }
-    std::vector<std::shared_ptr<HVMessageListAdapter>> rows() const { return list_->groupMuArray(); }
+    // The list's rows, in the order the rebuild reads their records, or newest first.
+    HVMessageListAdapter::Rows rowsAsRead() const {
+        std::unordered_map<const void*, std::shared_ptr<HVMessageListAdapter>> byRecord;
+        for (const auto& row : list_->groupMuArray()) {
+            const void* record = row->personal() ? static_cast<const void*>(row->personal().get())
+                                                 : static_cast<const void*>(row->group().get());
+            byRecord[record] = row;
+        }
+        HVMessageListAdapter::Rows rows;
+        for (const auto& personal : *HVUserMessageBuzManager().getPersonalMsgGroupList()) rows.push_back(byRecord.at(personal.get()));
+        for (const auto& group : *HVMessageGroupBuzManager().findAllMsgGroups()) rows.push_back(byRecord.at(group.get()));
+        rows.push_back(byRecord.at(nullptr));  // the system entry
+        return rows;
+    }
+    HVMessageListAdapter::Rows rowsNewestFirst() const { return list_->groupMuArray(); }
 
 private:
     ShownList() : home_("quenta-bench-conversation-list") {
@@ -85,7 +97,7 @@ private:
     std::shared_ptr<UIWindow> window_ = std::make_shared<UIWindow>();
 };
 
-void sortRows(const std::vector<std::shared_ptr<HVMessageListAdapter>>& rows) {
+void sortRows(const HVMessageListAdapter::Rows& rows) {
     auto copy = rows;
     HVMessageListAdapter::sortNewestFirst(copy);
     benchmark::DoNotOptimize(copy.data());
@@ -107,27 +119,33 @@ template <typename Work>
 double secondsPerCall(Work work) {
     constexpr int kRounds = 20;
     work();
-    const double start = cpuSeconds();
+    const double start = bench::threadCpuSeconds();
     for (int round = 0; round < kRounds; ++round) work();
-    return (cpuSeconds() - start) / kRounds;
+    return (bench::threadCpuSeconds() - start) / kRounds;
 }
 
 void BM_SortRows(benchmark::State& state) {
-    const auto rows = ShownList::shared().rows();
+    const auto rows = ShownList::shared().rowsAsRead();
     for (auto _ : state) sortRows(rows);
 }
 BENCHMARK(BM_SortRows)->Unit(benchmark::kMillisecond);
 
+void BM_SortSortedRows(benchmark::State& state) {
+    const auto rows = ShownList::shared().rowsNewestFirst();
+    for (auto _ : state) sortRows(rows);
+}
+BENCHMARK(BM_SortSortedRows)->Unit(benchmark::kMillisecond);
+
 void BM_RebuildRows(benchmark::State& state) {
     auto& list = ShownList::shared().list();
-    const auto rows = ShownList::shared().rows();
+    const auto rows = ShownList::shared().rowsAsRead();
     const double sort = secondsPerCall([&] { sortRows(rows); });
-    const double start = cpuSeconds();
+    const double start = bench::threadCpuSeconds();
     for (auto _ : state) {
         list.refreshMsgGroupListDataInner();
         list.tableView()->layoutIfNeeded();
     }
-    const double spent = cpuSeconds() - start;
+    const double spent = bench::threadCpuSeconds() - start;
     if (state.iterations() > 0) state.counters["vsSort"] = spent / static_cast<double>(state.iterations()) / sort;
     state.counters["goal"] = 2;
 }
@@ -142,9 +160,9 @@ BENCHMARK(BM_TableReload)->Unit(benchmark::kMillisecond);
 void BM_OpenTab(benchmark::State& state) {
     auto& list = ShownList::shared().list();
     const double reload = secondsPerCall([&] { reloadTable(list); });
-    const double start = cpuSeconds();
+    const double start = bench::threadCpuSeconds();
     for (auto _ : state) openTab(list);
-    const double spent = cpuSeconds() - start;
+    const double spent = bench::threadCpuSeconds() - start;
     if (state.iterations() > 0)
         state.counters["overReloadMs"] = (spent / static_cast<double>(state.iterations()) - reload) * 1000;
     state.counters["goalMs"] = 16.7;

@@ -18,6 +18,7 @@
 #include "Platform/Graphics/QtTextMeasurer.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "bench/ThreadCpuTime.h"
 #include "bench/iPhone/UI/Chat/GroupScreenBench.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
@@ -35,11 +36,7 @@ const char* const kTexts[] = {"好的，收到", "see you at the station at nine
                               "明天上午十点开会，请准时参加。Meeting at 10am tomorrow.",
                               "the report is in the shared folder; the figures for March are on page four"};
 
-double threadNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-}
+double threadNanoseconds() { return bench::threadCpuSeconds() * 1e9; }
 
 // The open screen; each push puts the next 10 messages into the open-dialog cache, as the store
 // leaves them.

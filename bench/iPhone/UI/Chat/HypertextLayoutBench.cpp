@@ -14,6 +14,7 @@
 
 #include "Platform/Graphics/GuiApplication.h"
 #include "Platform/Graphics/QtTextMeasurer.h"
+#include "bench/ThreadCpuTime.h"
 #include "iPhone/UI/Chat/HVHypertext.h"
 
 using namespace quenta;
@@ -83,21 +84,15 @@ void measureRuns() {
     for (const auto& run : runs()) benchmark::DoNotOptimize(measurer.measure(run, kFont, {kWidth + 1000, 5000}, UILineBreakMode::wordWrap));
 }
 
-// Thread CPU time: on a shared, loaded machine it holds still where wall time does not.
-double cpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
 
 // Measuring the runs alone, once per run over enough rounds to be steady.
 double measureAloneSeconds() {
     static const double measured = [] {
         measureRuns();  // warm the font caches as the benchmark loops do
         constexpr int kRounds = 20;
-        const double start = cpuSeconds();
+        const double start = bench::threadCpuSeconds();
         for (int round = 0; round < kRounds; ++round) measureRuns();
-        return (cpuSeconds() - start) / kRounds;
+        return (bench::threadCpuSeconds() - start) / kRounds;
     }();
     return measured;
 }
@@ -112,11 +107,11 @@ void BM_LayoutMessages(benchmark::State& state) {
     install();
     const auto texts = messages();
     const double baseline = measureAloneSeconds();
-    const double start = cpuSeconds();
+    const double start = bench::threadCpuSeconds();
     for (auto _ : state) {
         for (const auto& text : texts) benchmark::DoNotOptimize(layOut(text).curSize());
     }
-    const double spent = cpuSeconds() - start;
+    const double spent = bench::threadCpuSeconds() - start;
     if (state.iterations() > 0) state.counters["vsMeasureAlone"] = spent / static_cast<double>(state.iterations()) / baseline;
     state.counters["goal"] = 2;
 }

@@ -133,6 +133,9 @@ TEST_F(HVMessageGroupDatabaseTest, DeletingAGroupRemovesItsMessagesAndEveryMembe
 
     groups.deleteMessageGroupWithID(1);
     EXPECT_FALSE(groups.findMsgGroupWithMsgGroupID(1));
+    EXPECT_FALSE(groups.containsMsgGroup(1));
+    EXPECT_TRUE(groups.containsMsgGroup(2));
+    EXPECT_FALSE(groups.containsMsgGroup(std::nullopt));
     EXPECT_EQ(integer("select count(*) from message where group_id=1"), 0);
     EXPECT_EQ(integer("select count(*) from message_group_member where group_id=1"), 0);
     EXPECT_TRUE(groups.findMsgGroupWithMsgGroupID(2));

@@ -149,8 +149,8 @@ TEST_F(HVUIChooseGroupConversationControllerTest, OneChosenContactOpensTheOneToO
     EXPECT_EQ(single->msgList()->currMobile, kPeer);
     EXPECT_EQ(single->chatData(), forwarded);
     const auto conversations = HVUserMessageBuzManager().getPersonalMsgGroupList();
-    ASSERT_EQ(conversations.size(), 1u);
-    EXPECT_EQ(conversations[0]->currMobile, kPeer);
+    ASSERT_EQ(conversations->size(), 1u);
+    EXPECT_EQ(conversations->front()->currMobile, kPeer);
 }
 
 TEST_F(HVUIChooseGroupConversationControllerTest, SeveralChosenContactsLeadThroughGroupCreation) {
