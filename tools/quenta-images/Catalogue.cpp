@@ -130,7 +130,8 @@ void controls(Builder& b) {
     b.tile("buttonSend_hold", {52, 35}, "send", P::kButton);
     b.tile("buttonSend_normal", {52, 35}, "send", P::kLine);
     b.button("icon_imgSend_btn", "", {50, 32}, P::kButton, P::kButtonPressed);
-    b.button("btn_termination_voting", "", {25, 36}, P::kDangerButton, P::kDangerButtonPressed);
+    // The detail screen's end button is 23 points high, stretched with caps 25 and 7.
+    b.button("btn_termination_voting", "", {51, 15}, P::kDangerButton, P::kDangerButtonPressed);
     b.button("bottomButton_delete", "bottomButton_deleteHold", {25, 36}, P::kDangerButton, P::kDangerButtonPressed);
     // Light buttons with dark titles, stretched with caps up to 40 and 20.
     b.panel("buttonBg_1", {90, 44}, P::kButtonCornerRadius, P::kSurface, P::kFieldEdge);

@@ -1,8 +1,14 @@
 #include "iPhone/UI/Activity/ActivityViews.h"
 
+#include "Core/Business/HVActivityRequest.h"
+#include "Core/Utils/Outcome.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 
 namespace quenta::ActivityViews {
@@ -34,6 +40,46 @@ std::shared_ptr<UIButton> tickBox(Rect frame) {
     made->setImage(UIImage::imageNamed("multi_selected_default"), UIControl::normal);
     made->setImage(UIImage::imageNamed("multi_selected_total"), UIControl::selected);
     return made;
+}
+
+void publishFailure(const std::string& text) {
+    auto alert = std::make_shared<UIAlertView>("发起失败", text, std::weak_ptr<UIAlertViewDelegate>(), std::nullopt,
+                                               std::vector<std::string>{"确定"});
+    alert->show();
+}
+
+void answerPublication(const Dictionary& answer, int64_t qunId, UIViewController& composer) {
+    const auto outcome = Outcome::from(answer);
+    if (!outcome || !outcome->succeeded()) {
+        publishFailure(outcome ? outcome->text() : "");
+        return;
+    }
+    auto& requests = HVActivityRequest::getInstance();
+    requests.queryUnJoinedActivityIds(qunId);
+    requests.queryNewActivity(0, std::nullopt, qunId, std::nullopt);
+    if (const auto navigation = composer.navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+double keyboardDuration(const Notification& notification) {
+    const auto found = notification.userInfo().find(UIKeyboardAnimationDurationUserInfoKey);
+    const auto* seconds = found == notification.userInfo().end() ? nullptr : std::any_cast<double>(&found->second);
+    return seconds ? *seconds : UIKeyboard::kAnimationDuration;
+}
+
+std::optional<double> keyboardTop(const Notification& notification, const UIView& view) {
+    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
+    const auto* onScreen = found == notification.userInfo().end() ? nullptr : std::any_cast<Rect>(&found->second);
+    if (!onScreen) return std::nullopt;
+    return view.convertRectFromView(*onScreen, nullptr).value_or(*onScreen).origin.y;
+}
+
+void endEditing(const UIView& root) {
+    const auto responder = UIView::currentFirstResponder();
+    if (!responder) return;
+    // An editor taken off the screen with its row (a deleted question) still holds the keyboard.
+    std::shared_ptr<UIView> top = responder;
+    while (auto up = top->superview()) top = up;
+    if (responder->isDescendantOfView(&root) || !dynamic_cast<UIWindow*>(top.get())) responder->resignFirstResponder();
 }
 
 }  // namespace quenta::ActivityViews

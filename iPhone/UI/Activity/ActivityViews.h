@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
@@ -12,6 +15,8 @@ namespace quenta {
 class HVWaitingView;
 class UIButton;
 class UILabel;
+class UIView;
+class UIViewController;
 
 // Small pieces the activity screens share.
 namespace ActivityViews {
@@ -24,6 +29,18 @@ std::shared_ptr<UILabel> label(Rect frame, const std::string& text, UIFont font,
 std::shared_ptr<HVWaitingView> waitingView(Size around);
 // The square tick box ("multi_selected_default" / "multi_selected_total").
 std::shared_ptr<UIButton> tickBox(Rect frame);
+// A refused publication: "发起失败" with the text and the one button "确定".
+void publishFailure(const std::string& text);
+// A publication's answer: a refusal shows "发起失败" (a refusal for want of group coins offers no
+// recharge: there is no page for it); success asks for the group's unanswered and newer activities
+// again, so its board refreshes, and closes the composer.
+void answerPublication(const Dictionary& answer, int64_t qunId, UIViewController& composer);
+// The keyboard notification's animation time (the keyboard's own when it has none), and the
+// keyboard's top edge in the view; none when the notification carries no frame.
+double keyboardDuration(const Notification& notification);
+std::optional<double> keyboardTop(const Notification& notification, const UIView& view);
+// Whatever inside the view, or off every window, holds the keyboard gives it up.
+void endEditing(const UIView& root);
 
 }  // namespace ActivityViews
 

@@ -5,6 +5,7 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
+#include "iPhone/UI/Activity/HVUIEditingScreen.h"
 
 namespace quenta {
 
@@ -70,8 +71,26 @@ void HVUIActivityTableView::activityImageChange(const std::optional<std::string>
 
 void HVUIActivityTableView::setVoteLimit(int64_t limit) { activity_->voteLimit = limit; }
 
-bool HVUIActivityTableView::groupSendsToAll() const {
-    const auto group = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(activity_->qunId);
+double HVUIActivityTableView::heightOfTableView() const {
+    double height = 0;
+    if (numberOfSections() > 0) {
+        height = rectForFooterInSection(numberOfSections() - 1).maxY();
+    } else if (tableHeaderView()) {
+        height = tableHeaderView()->frame().size.height;
+    }
+    if (tableFooterView()) height += tableFooterView()->frame().size.height;
+    return height;
+}
+
+void HVUIActivityTableView::touchesBegan(const UITouch& touch) {
+    UITableView::touchesBegan(touch);
+    HVUIEditingScreen::leaveEditingOfTopScreen();
+}
+
+bool HVUIActivityTableView::groupSendsToAll() const { return qunSendsToAll(activity_->qunId.value_or(0)); }
+
+bool HVUIActivityTableView::qunSendsToAll(int64_t qunId) {
+    const auto group = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(qunId);
     const int64_t mode = group ? group->mode.value_or(0) : 0;
     return mode == 1 || mode == 2;
 }

@@ -58,8 +58,14 @@ public:
     // The record is complete; otherwise the message to show.
     virtual std::optional<std::string> activityValid();
 
+    // The height of the whole content: the sections (or the header without any) and the footer.
+    double heightOfTableView() const;
+    // After the table's own handling, the composer on top leaves editing (keyboard, face panel).
+    void touchesBegan(const UITouch& touch) override;
+
     // Every member of the group gets an SMS copy (mode 1 or 2).
     bool groupSendsToAll() const;
+    static bool qunSendsToAll(int64_t qunId);
     static std::string smsTip(bool toAll);
 
 protected:

@@ -3,10 +3,17 @@
 
 #include "Core/Model/HVModelActivity.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ScreenUtils.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationBar.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UINavigationItem.h"
+#include "Platform/UIKit/UIPickerView.h"
+#include "iPhone/UI/Activity/HVUIEditingScreen.h"
 
 namespace quenta {
 
@@ -23,6 +30,10 @@ HVUIActivityVoteTableView::HVUIActivityVoteTableView(Rect frame, int64_t qunId)
 
 HVUIActivityVoteTableView::HVUIActivityVoteTableView(Rect frame, std::shared_ptr<HVModelActivity> activity)
     : HVUIActivityTableView(frame, std::move(activity)) {}
+
+HVUIActivityVoteTableView::~HVUIActivityVoteTableView() {
+    if (pickerView_) pickerView_->removeFromSuperview();
+}
 
 std::shared_ptr<UIView> HVUIActivityVoteTableView::editFooterOfTableView() {
     const double width = bounds().size.width;
@@ -50,12 +61,82 @@ std::shared_ptr<UIView> HVUIActivityVoteTableView::editFooterOfTableView() {
     votingBtn_->setImage(UIImage::imageNamed("btn_voting.png"), UIControl::normal);
     votingBtn_->setImageEdgeInsets({5, 10, 7, 98});
     votingBtn_->setHidden(true);
+    votingBtn_->addTarget(this, [this](UIControl&) { changeVoteMode(); }, UIControl::touchUpInside);
     votingLabel_ = label({27, 5.5, 112, 11}, "", UIFont::systemFontOfSize(11), greyText());
     votingBtn_->addSubview(votingLabel_);
     footer->addSubview(votingBtn_);
+    makeChooser(width);
     refreshVotingMode();
     footerViewChange();
     return footer;
+}
+
+void HVUIActivityVoteTableView::makeChooser(double width) {
+    pickerView_ = std::make_shared<UIView>(Rect{0, 0, width, kChooserHeight});
+    pickerView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleTopMargin);
+    auto bar = std::make_shared<UINavigationBar>(Rect{0, 0, width, 44});
+    auto item = std::make_shared<UINavigationItem>();
+    auto title = label({0, 0, 120, 44}, "最多可选择几项", UIFont::systemFontOfSize(11), UIColor::white(1));
+    title->setTextAlignment(UITextAlignment::center);
+    title->setShadowColor(UIColor::white(1.0 / 3));
+    title->setShadowOffset({0, -1});
+    item->setTitleView(title);
+    item->setRightBarButtonItem(std::make_shared<UIBarButtonItem>("确定", UIBarButtonItem::Style::bordered, [this] { selectVotingMode(); }));
+    bar->setItems({item});
+    pickerView_->addSubview(bar);
+
+    pickerSource_ = std::make_shared<UIPickerViewDataSource>();
+    pickerSource_->numberOfRowsInComponent = [this](UIPickerView&, int) { return numberOfOptions(); };
+    pickerDelegate_ = std::make_shared<UIPickerViewDelegate>();
+    pickerDelegate_->viewForRow = [](UIPickerView&, int row, int, std::shared_ptr<UIView>) -> std::shared_ptr<UIView> {
+        auto text = label({0, 0, 294, 44}, std::to_string(row + 1) + "项", UIFont::boldSystemFontOfSize(22), UIColor::white(0));
+        text->setTextAlignment(UITextAlignment::center);
+        return text;
+    };
+    pickerDelegate_->didSelectRow = [this](UIPickerView&, int row, int) { activity_->voteLimit = row + 1; };
+    votingModePicker_ = std::make_shared<UIPickerView>(Rect{0, 44, width, 216});
+    votingModePicker_->setAutoresizingMask(UIView::flexibleWidth);
+    votingModePicker_->setDataSource(pickerSource_);
+    votingModePicker_->setPickerDelegate(pickerDelegate_);
+    votingModePicker_->setShowsSelectionIndicator(true);
+    pickerView_->addSubview(votingModePicker_);
+}
+
+void HVUIActivityVoteTableView::changeVoteMode() {
+    if (!pickerView_) return;
+    HVUIEditingScreen::leaveEditingOfTopScreen();
+    const auto navigation = ScreenUtils::getCurrentNavControllor();
+    const auto screen = navigation ? navigation->topViewController() : nullptr;
+    if (!screen) return;
+    const auto host = screen->view();
+    if (pickerView_->superview() != host) {
+        pickerView_->setFrame({0, host->bounds().size.height, host->bounds().size.width, kChooserHeight});
+        host->addSubview(pickerView_);
+    }
+    votingModePicker_->reloadAllComponents();
+    votingModePicker_->selectRow(static_cast<int>(activity_->voteLimit.value_or(1)) - 1, 0, true);
+    const Rect lowered = pickerView_->frame();
+    UIView::animateWithDuration(0.25, 0, UIView::animationNone, [this, lowered] {
+        pickerView_->setFrame(lowered.offsetBy(0, -kChooserHeight));
+    });
+}
+
+void HVUIActivityVoteTableView::selectVotingMode() {
+    if (!pickerView_) return;
+    const int row = votingModePicker_->selectedRowInComponent(0);
+    if (row >= 0) activity_->voteLimit = row + 1;
+    const double bottom = pickerView_->superview() ? pickerView_->superview()->bounds().size.height : 0;
+    const Rect raised = pickerView_->frame();
+    std::weak_ptr<UIView> chooser = pickerView_;
+    UIView::animateWithDuration(
+        0.25, 0, UIView::animationNone,
+        [this, raised, bottom] {
+            pickerView_->setFrame({raised.origin.x, bottom, raised.size.width, raised.size.height});
+            refreshVotingMode();
+        },
+        [chooser](bool) {
+            if (const auto view = chooser.lock()) view->removeFromSuperview();
+        });
 }
 
 void HVUIActivityVoteTableView::refreshVotingMode() {

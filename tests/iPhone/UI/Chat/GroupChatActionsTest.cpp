@@ -4,6 +4,7 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Model/HVModelSurvey.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -45,12 +46,6 @@ protected:
         return screen;
     }
     std::shared_ptr<UIViewController> top() const { return navigation->topViewController(); }
-    static std::string given(const std::shared_ptr<UIViewController>& controller, const std::string& key) {
-        const auto standIn = std::dynamic_pointer_cast<StandInViewController>(controller);
-        if (!standIn) return "<not a stand-in>";
-        const auto found = standIn->given().find(key);
-        return found == standIn->given().end() ? "<none>" : found->second;
-    }
 };
 
 TEST_F(GroupChatActionsTest, ARepliesQuoteNamesTheSenderTheTimeTheKindAndTheText) {
@@ -169,20 +164,22 @@ TEST_F(GroupChatActionsTest, OnlyManagersOpenTheComposers) {
     screen = open(asManager);
     struct Case {
         void (HVUIGroupChatDetailController::*entry)();
-        std::string type;
+        int32_t type;
     };
-    for (const auto& [entry, type] : std::vector<Case>{{&HVUIGroupChatDetailController::gotoNoticeController, "1"},
-                                                       {&HVUIGroupChatDetailController::gotoQuestionController, "3"},
-                                                       {&HVUIGroupChatDetailController::gotoActivityController, "2"}}) {
+    for (const auto& [entry, type] : std::vector<Case>{{&HVUIGroupChatDetailController::gotoNoticeController, 1},
+                                                       {&HVUIGroupChatDetailController::gotoQuestionController, 3},
+                                                       {&HVUIGroupChatDetailController::gotoActivityController, 2}}) {
         ((*screen).*entry)();
-        ASSERT_TRUE(std::dynamic_pointer_cast<HVUIStartActivityViewController>(top()));
-        EXPECT_EQ(given(top(), "type"), type);
-        EXPECT_EQ(given(top(), "qunId"), std::to_string(asManager));
+        const auto composer = std::dynamic_pointer_cast<HVUIStartActivityViewController>(top());
+        ASSERT_TRUE(composer);
+        EXPECT_EQ(composer->activityType(), type);
+        EXPECT_EQ(composer->qunId(), asManager);
         navigation->popViewControllerAnimated(false);
     }
     screen->gotoSurveyController();
-    ASSERT_TRUE(std::dynamic_pointer_cast<HVUIStartSurveyController>(top()));
-    EXPECT_EQ(given(top(), "qunId"), std::to_string(asManager));
+    const auto survey = std::dynamic_pointer_cast<HVUIStartSurveyController>(top());
+    ASSERT_TRUE(survey);
+    EXPECT_EQ(survey->survey()->qunId, asManager);
 }
 
 TEST_F(GroupChatActionsTest, MemberBarsNameTheCreatorsDismissalAndANewGroupLeavesTheUserOut) {

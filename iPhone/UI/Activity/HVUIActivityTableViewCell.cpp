@@ -1,0 +1,33 @@
+#include "iPhone/UI/Activity/HVUIActivityTableViewCell.h"
+
+#include "Platform/UIKit/UILabel.h"
+#include "iPhone/UI/Activity/ActivityViews.h"
+#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+
+namespace quenta {
+
+namespace {
+constexpr int kThumbnailImageType = 3;
+}
+
+HVUIActivityTableViewCell::HVUIActivityTableViewCell() : UITableViewCell(Style::defaultStyle, "Cell") {
+    setBackgroundColor(UIColor::white(1));
+    setSelectionStyle(SelectionStyle::none);
+    optTittle_ = ActivityViews::label({10, 0, 50, 45}, "", UIFont::systemFontOfSize(14), UIColor::white(0.7));
+    contentView()->addSubview(optTittle_);
+    optImage_ = HVUIImageControl::initWithFrameAndImageType({0, 0, kThumbnailSide, kThumbnailSide}, kThumbnailImageType);
+    optImage_->setHidden(true);
+    contentView()->addSubview(optImage_);
+}
+
+void HVUIActivityTableViewCell::setInputText(std::shared_ptr<HVUIActivityRichTextView> editor) {
+    if (inputText_) inputText_->removeFromSuperview();
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>(contentView()->subviews())) {
+        if (dynamic_cast<HVUIActivityRichTextView*>(view.get())) view->removeFromSuperview();
+    }
+    inputText_ = std::move(editor);
+    if (inputText_) contentView()->addSubview(inputText_);
+}
+
+}  // namespace quenta
