@@ -7,9 +7,9 @@
 
 namespace quenta {
 
-std::shared_ptr<UIBarButtonItem> makeBackButtonItem(std::function<void()> action) {
+std::shared_ptr<UIBarButtonItem> makeBackButtonItem(std::function<void()> action, const std::string& title) {
     auto back = std::make_shared<UIButton>(Rect{0, 0, 51, 32});
-    back->setTitle("   返回", UIControl::normal);
+    back->setTitle(title, UIControl::normal);
     back->titleLabel()->setFont(UIFont::boldSystemFontOfSize(12));
     back->setBackgroundImage(UIImage::imageNamed("btn_qnReturn_Bg")->stretchableImageWithLeftCapWidth(18, 15),
                              UIControl::normal);
