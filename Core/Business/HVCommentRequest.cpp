@@ -11,6 +11,11 @@ namespace quenta {
 
 namespace {
 using namespace RequestSending;
+
+// The source an answer is about, so a screen can tell its own answers from another's.
+Dictionary sourceOf(int64_t sourceId, int64_t categoryID) {
+    return {{HVCommentRequest::kSourceIdKey, sourceId}, {HVCommentRequest::kCategoryKey, categoryID}};
+}
 }  // namespace
 
 HVCommentRequest& HVCommentRequest::getInstance() {
@@ -25,10 +30,12 @@ void HVCommentRequest::createComment(int64_t sourceId, int64_t categoryID, const
     message->sourceCategory = categoryID;
     message->content = content;
     message->pack();
-    const Failure failure = reportingAs(kCreate);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
+    const Dictionary source = sourceOf(sourceId, categoryID);
+    const Failure failure = reportingAs(kCreate, source);
+    send(message, expecting(*message, [source](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolCreateComment>(packet);
-        Dictionary info = Outcome::of(*reply).dictionary();
+        Dictionary info = source;
+        Outcome::of(*reply).writeTo(info);
         if (reply->comment) info["comment"] = reply->comment;
         post(kCreate, std::move(info));
     }, failure), failure);
@@ -51,10 +58,12 @@ void HVCommentRequest::queryComments(const char* name, Number commentId, Number 
     message->sourceId = sourceId;
     message->sourceCategory = categoryID;
     message->pack();
-    const Failure failure = reportingAs(name);
-    send(message, expecting(*message, [name](const std::shared_ptr<ProtocolBase>& packet) {
+    const Dictionary source = sourceOf(sourceId, categoryID);
+    const Failure failure = reportingAs(name, source);
+    send(message, expecting(*message, [name, source](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolQueryPreComment>(packet);
-        Dictionary info = Outcome::of(*reply).dictionary();
+        Dictionary info = source;
+        Outcome::of(*reply).writeTo(info);
         putSet(info, "arrResult", reply->arrResult);
         post(name, std::move(info));
     }, failure), failure);

@@ -16,6 +16,9 @@ public:
     static constexpr const char* kCreate = "HVNOTIFY_COMMENT_CREATE";
     static constexpr const char* kQueryPre = "HVNOTIFY_COMMENT_QUERY_PRE";
     static constexpr const char* kQueryNew = "HVNOTIFY_COMMENT_QUERY_NEW";
+    // Every answer names the source it is about (int64_t values).
+    static constexpr const char* kSourceIdKey = "sourceId";
+    static constexpr const char* kCategoryKey = "categoryID";
 
     static HVCommentRequest& getInstance();
 

@@ -65,10 +65,13 @@ void HVFavoriteRequest::removeFavorite(int64_t favoriteId) {
     message->setSessionId(sessionId());
     message->favoriteId = favoriteId;
     message->pack();
-    const Failure failure = reportingAs(kRemove);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
+    const Dictionary removed{{kFavoriteIdKey, favoriteId}};
+    const Failure failure = reportingAs(kRemove, removed);
+    send(message, expecting(*message, [removed](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolRemoveFavorite>(packet);
-        post(kRemove, Outcome::of(*reply).dictionary());
+        Dictionary info = removed;
+        Outcome::of(*reply).writeTo(info);
+        post(kRemove, std::move(info));
     }, failure), failure);
 }
 

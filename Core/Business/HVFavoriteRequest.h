@@ -20,11 +20,13 @@ public:
     static constexpr const char* kQueryNew = "HVNOTIFY_FAVORITE_QUERY_NEW";
     static constexpr const char* kExport = "HVNOTIFY_FAVORITE_EXPORT";
     static constexpr const char* kKeptText = "收藏成功";
+    static constexpr const char* kFavoriteIdKey = "favID";
 
     static HVFavoriteRequest& getInstance();
 
     // The toast reads kKeptText on success, else the service's text.
     void createFavorite(int64_t sourceId, int64_t categoryID);
+    // Its answer names the favorite under kFavoriteIdKey (int64_t).
     void removeFavorite(int64_t favoriteId);
     // "arrResult" (HVModelFavorite list) and "lastFavID" / "firstFavID" (the id asked with).
     void queryPreFavorite(Number favoriteId, Number count);

@@ -30,22 +30,27 @@ void HVWeiboRequest::queryPreWeibo(Number messageId, int32_t count) { queryWeibo
 void HVWeiboRequest::queryNewWeibo(Number messageId, int32_t count) { queryWeibo(kQueryNew, messageId, count); }
 
 void HVWeiboRequest::queryWeibo(const char* name, Number messageId, int32_t count) {
+    const auto group = HVMessageGroupBuzManager().getCurrentMsgGroup();
+    const Text dialogId = group ? group->converDialogID : Text();
+    Dictionary asked;
+    putSet(asked, kDialogIdKey, dialogId);
+    const Failure failure = reportingAs(name, asked);
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
     if (!sessionId) {
-        post(name, Outcome::networkFailure().dictionary());
+        failure(Error{});
         return;
     }
     auto message = std::make_shared<ProtocolConversationQueryPreMsg>();
     message->setSessionID(sessionId);
-    if (const auto group = HVMessageGroupBuzManager().getCurrentMsgGroup()) message->converGroupDialogID = group->converDialogID;
+    message->converGroupDialogID = dialogId;
     message->msgType = kPostType;
     message->msgCount = count;
     message->userMsgID = messageId.value_or(0);
     message->pack();
-    const Failure failure = reportingAs(name);
-    send(message, expecting(*message, [name](const std::shared_ptr<ProtocolBase>& packet) {
+    send(message, expecting(*message, [name, asked](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<ProtocolConversationQueryPreMsg>(packet);
-        Dictionary info = Outcome::of(*reply).dictionary();
+        Dictionary info = asked;
+        Outcome::of(*reply).writeTo(info);
         putSet(info, "arrResult", reply->userMsgList);
         post(name, std::move(info));
     }, failure), failure);

@@ -20,6 +20,8 @@ public:
     static constexpr const char* kQueryNew = "HVNOTIFY_WEIBO_QUERY_NEW";
     static constexpr const char* kCreate = "HVNOTIFY_WEIBO_CREATE";
     static constexpr int32_t kPostType = 3;
+    // Every answer of a query names the dialog it asked about (absent when no group was open).
+    static constexpr const char* kDialogIdKey = "dialogId";
 
     static HVWeiboRequest& getInstance();
 

@@ -204,8 +204,18 @@ void QunManager::updateUserData(const DataItems& items) {
 }
 
 void QunManager::queryConverGroupMsg(const std::string& dialogId, int32_t count, int64_t lastMsgId) {
+    // A page that does not come is announced as history of the dialog all the same, with its
+    // outcome, so the lists waiting for it end their loading state.
+    const auto refused = [dialogId](const Outcome& outcome) {
+        Dictionary info = outcome.dictionary();
+        info["dialogid"] = dialogId;
+        post(HVUserMessageBuzManager::kHistoryMessage, std::move(info));
+    };
     const auto session = currentSession();
-    if (!session) return;
+    if (!session) {
+        refused(Outcome::networkFailure());
+        return;
+    }
     auto request = std::make_shared<ProtocolConversationQueryPreMsg>();
     request->setSessionID(session);
     request->converGroupDialogID = dialogId;
@@ -213,11 +223,14 @@ void QunManager::queryConverGroupMsg(const std::string& dialogId, int32_t count,
     request->msgCount = count;
     request->userMsgID = lastMsgId;
     request->pack();
-    RequestSending::send(request, [count](const Packet& packet) {
+    RequestSending::send(request, [count, refused](const Packet& packet) {
         if (!isAnswerOf(packet, ProtocolConversationQueryPreMsg::kCode)) return;
         const auto parsed = read<ProtocolConversationQueryPreMsg>(packet);
         auto& answer = *parsed;
-        if (answer.stateCode() != 0 || !answer.userMsgList) return;
+        if (answer.stateCode() != 0 || !answer.userMsgList) {
+            refused(Outcome::of(answer));
+            return;
+        }
         // Past the cap the messages before it are stored and the rest is named as refused.
         auto& list = *answer.userMsgList;
         const size_t cap = static_cast<size_t>(std::max(count, 1)) * RunCaps::current().historyPagesPerRequest;
@@ -229,7 +242,7 @@ void QunManager::queryConverGroupMsg(const std::string& dialogId, int32_t count,
             list.resize(cap);
         }
         HVUserMessageBuzManager().addHistoryMessages(ReceivedMessageCheck::acceptable(list));
-    });
+    }, [refused](const Error&) { refused(Outcome::networkFailure()); });
 }
 
 void QunManager::queryCountConverGroupMedia(const std::string& dialogId, int64_t type, const std::string& attachmentType) {

@@ -18,6 +18,14 @@ CommentDesk::CommentDesk(LocalService& service, SessionDesk& sessions) {
                           });
 }
 
+int64_t CommentDesk::add(int64_t sourceId, int64_t category, const std::string& loginName, const std::string& content) {
+    std::lock_guard lock(mutex_);
+    const int64_t id = nextId_++;
+    comments_[id] = {{"id", id},           {"loginName", loginName}, {"sourceId", sourceId},
+                     {"sourceCategory", category}, {"content", content}, {"createTime", Clock::current()->wallMillis()}};
+    return id;
+}
+
 std::vector<ServiceReply> CommentDesk::handle(uint32_t command, const nlohmann::json& body, const std::string& account) {
     const int64_t sourceId = DeskReply::integer(body, "sourceId").value_or(0);
     const int64_t category = DeskReply::integer(body, "sourceCategory").value_or(0);

@@ -18,6 +18,9 @@ class CommentDesk {
 public:
     CommentDesk(LocalService& service, SessionDesk& sessions);
 
+    // Stores a comment of the author on the source; answers its id.
+    int64_t add(int64_t sourceId, int64_t category, const std::string& loginName, const std::string& content);
+
 private:
     std::vector<ServiceReply> handle(uint32_t command, const nlohmann::json& body, const std::string& account);
 

@@ -26,6 +26,16 @@ std::vector<nlohmann::json> FavoriteDesk::favoritesOf(const std::string& account
     return DeskReply::ownedBy(favorites_, account);
 }
 
+int64_t FavoriteDesk::add(const std::string& account, nlohmann::json favorite) {
+    std::lock_guard lock(mutex_);
+    const int64_t id = nextId_++;
+    favorite["id"] = id;
+    favorite["owner"] = account;
+    if (!favorite.contains("createTime")) favorite["createTime"] = Clock::current()->wallMillis();
+    favorites_[id] = std::move(favorite);
+    return id;
+}
+
 std::vector<ServiceReply> FavoriteDesk::handle(uint32_t command, const nlohmann::json& body, const std::string& account) {
     const auto mine = [&](const nlohmann::json& favorite) { return favorite["owner"] == account; };
     std::lock_guard lock(mutex_);

@@ -22,6 +22,8 @@ public:
 
     FavoriteDesk(LocalService& service, SessionDesk& sessions);
 
+    // Stores a favorite of the account with the fields given; answers its id.
+    int64_t add(const std::string& account, nlohmann::json favorite);
     // The account's favorites, oldest first.
     std::vector<nlohmann::json> favoritesOf(const std::string& account) const;
 

@@ -27,6 +27,16 @@ std::vector<nlohmann::json> MicroblogDesk::postsOf(const std::string& dialogId) 
     return posts;
 }
 
+int64_t MicroblogDesk::addPost(nlohmann::json post) {
+    std::lock_guard lock(mutex_);
+    const int64_t id = nextId_++;
+    post["id"] = id;
+    post["messageType"] = kPostType;
+    if (!post.contains("sendTime")) post["sendTime"] = Clock::current()->wallMillis();
+    posts_[id] = std::move(post);
+    return id;
+}
+
 std::vector<ServiceReply> MicroblogDesk::send(const nlohmann::json& body, const std::string& account) {
     const auto given = body.find("userMessage");
     nlohmann::json message = given != body.end() && given->is_object() ? *given : nlohmann::json::object();

@@ -19,6 +19,8 @@ class MicroblogDesk {
 public:
     MicroblogDesk(LocalService& service, SessionDesk& sessions);
 
+    // Stores a post as if it had been sent (its "dialogId" and fields as given, type 3); answers its id.
+    int64_t addPost(nlohmann::json post);
     // The posts of the group's dialog id, oldest first.
     std::vector<nlohmann::json> postsOf(const std::string& dialogId) const;
 

@@ -10,6 +10,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 
 namespace quenta::ActivityViews {
 
@@ -33,6 +34,24 @@ std::shared_ptr<HVWaitingView> waitingView(Size around) {
                               UIView::flexibleBottomMargin);
     made->setProgressHidden(true);
     return made;
+}
+
+void showPicture(UIViewController& owner, const std::string& resourceId) {
+    auto viewer = std::make_shared<RQImageScrollViewController>();
+    viewer->setImgResourceID(resourceId);
+    owner.presentModalViewController(std::make_shared<UINavigationController>(viewer), true);
+}
+
+void closeScreen(UIViewController& screen, bool animated) {
+    const auto navigation = screen.navigationController();
+    if (!navigation) return;
+    const auto& stack = navigation->viewControllers();
+    for (size_t i = 1; i < stack.size(); ++i) {
+        if (stack[i].get() == &screen) {
+            navigation->popToViewController(*stack[i - 1], animated);
+            return;
+        }
+    }
 }
 
 std::shared_ptr<UIButton> tickBox(Rect frame) {

@@ -27,6 +27,10 @@ inline UIColor grey(int level) { return UIColor::white(level / 255.0); }
 std::shared_ptr<UILabel> label(Rect frame, const std::string& text, UIFont font, UIColor color);
 // The 120-point waiting panel centred in a view of that size, kept centred, without progress bar.
 std::shared_ptr<HVWaitingView> waitingView(Size around);
+// Presents the full-screen picture viewer of the resource over the owner.
+void showPicture(UIViewController& owner, const std::string& resourceId);
+// Takes the screen, and whatever covers it, off its navigation stack.
+void closeScreen(UIViewController& screen, bool animated);
 // The square tick box ("multi_selected_default" / "multi_selected_total").
 std::shared_ptr<UIButton> tickBox(Rect frame);
 // A refused publication: "发起失败" with the text and the one button "确定".

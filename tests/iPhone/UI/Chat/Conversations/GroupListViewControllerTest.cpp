@@ -106,7 +106,7 @@ TEST_F(GroupListViewControllerTest, ATapOpensTheScreenOfTheEntrysKind) {
     EXPECT_EQ(chat->msgList()->currMobile, kOther);
     const auto microblog = std::dynamic_pointer_cast<HVUIGroupWeiboController>(open("微博群"));
     ASSERT_TRUE(microblog);
-    EXPECT_EQ(microblog->given().at("msgGroup"), "11");
+    EXPECT_EQ(microblog->msgGroup()->msgGroupID, 11);
     const auto group = std::dynamic_pointer_cast<HVUIGroupChatDetailController>(open("项目组"));
     ASSERT_TRUE(group);
     EXPECT_EQ(group->msgGroup()->msgGroupID, 7);

@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVFavoriteRequest.h"
+#include "Core/Model/HVModelFavorite.h"
+#include "Platform/UIKit/UIActionSheet.h"
+#include "Platform/UIKit/UIActivityIndicatorView.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIMenuController.h"
+#include "Platform/UIKit/UITextField.h"
+#include "iPhone/UI/Activity/HVUIExportFavController.h"
+#include "iPhone/UI/Activity/HVUIFavoriteController.h"
+#include "iPhone/UI/Activity/HVUIFavoriteTableView.h"
+#include "iPhone/UI/Activity/HVUIFavoriteView.h"
+#include "iPhone/UI/Activity/PullPagedList.h"
+#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
+#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
+#include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kRemove = 11102;
+constexpr uint32_t kQueryPre = 11103;
+constexpr uint32_t kQueryNew = 11104;
+constexpr uint32_t kExport = 11105;
+
+class HVUIFavoriteControllerTest : public test::MicroblogScreenFixture {
+protected:
+    int64_t keep(const std::string& text, nlohmann::json extra = nlohmann::json::object()) {
+        nlohmann::json favorite = {{"content", text}, {"title", "群"}, {"authorName", "Li"}};
+        favorite.update(extra);
+        return favorites.add(kMobile, std::move(favorite));
+    }
+    std::shared_ptr<HVUIFavoriteController> open(bool selecting = false) {
+        auto screen = std::make_shared<HVUIFavoriteController>();
+        screen->setCanSelected(selecting);
+        screen->setHidesBottomBarWhenPushed(true);
+        await(HVFavoriteRequest::kQueryPre, [&] { push(screen); });
+        return screen;
+    }
+    static std::vector<std::string> texts(const HVUIFavoriteTableView& table) {
+        std::vector<std::string> shown;
+        for (const auto& favorite : table.favoriteArray()) shown.push_back(favorite->content.value_or(""));
+        return shown;
+    }
+};
+
+TEST_F(HVUIFavoriteControllerTest, AnEmptyAccountShowsTheTipAndNewerFavoritesGoInFront) {
+    const auto screen = open();
+    auto& table = *screen->dataTableView();
+    ASSERT_EQ(bodiesOf(kQueryPre).size(), 1u);
+    EXPECT_EQ(bodiesOf(kQueryPre)[0].value("count", 0), 30);
+    EXPECT_FALSE(table.tipsView()->isHidden());
+    EXPECT_FALSE(table.loadingActivity()->isAnimating());
+
+    keep("first");
+    keep("second");
+    await(HVFavoriteRequest::kQueryNew, [&] { table.paging()->loadNewer(); });
+    EXPECT_EQ(texts(table), (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(table.tipsView()->isHidden());
+}
+
+TEST_F(HVUIFavoriteControllerTest, AnAnswerWhoseEchoedIdIsNoLongerTheFirstIsDiscarded) {
+    keep("old");
+    const auto screen = open();
+    auto& table = *screen->dataTableView();
+    ASSERT_EQ(texts(table), std::vector<std::string>{"old"});
+    keep("new");
+    // Two pulls asked with the same first id: only the first answer is applied.
+    service.on(kQueryNew, service::Script::twice(service.handlerOf(kQueryNew)));
+    await(HVFavoriteRequest::kQueryNew,
+          [&] {
+              HVFavoriteRequest::getInstance().queryNewFavorite(table.favoriteArray()[0]->favID, 30);
+              HVFavoriteRequest::getInstance().queryNewFavorite(table.favoriteArray()[0]->favID, 30);
+          },
+          2);
+    EXPECT_EQ(texts(table), (std::vector<std::string>{"new", "old"}));
+
+    // An older page asked before the list grew at its end is discarded too.
+    await(HVFavoriteRequest::kQueryPre, [&] { HVFavoriteRequest::getInstance().queryPreFavorite(12345, 30); });
+    EXPECT_EQ(texts(table), (std::vector<std::string>{"new", "old"}));
+}
+
+TEST_F(HVUIFavoriteControllerTest, ARefusedRemovalPutsTheFavoriteBackWithTheServicesText) {
+    keep("a");
+    const int64_t b = keep("b");
+    keep("c");
+    const auto screen = open();
+    auto& table = *screen->dataTableView();
+    ASSERT_EQ(texts(table), (std::vector<std::string>{"c", "b", "a"}));
+
+    const auto desk = service.handlerOf(kRemove);
+    service.on(kRemove, service::Script::answerState(7, "收藏不存在"));
+    await(HVFavoriteRequest::kRemove, [&] {
+        table.removeFavorite(b);
+        EXPECT_EQ(texts(table), (std::vector<std::string>{"c", "a"}));
+    });
+    EXPECT_EQ(texts(table), (std::vector<std::string>{"c", "b", "a"}));
+    ASSERT_FALSE(toasts->toasts().empty());
+    EXPECT_EQ(toasts->toasts().back().text, "收藏不存在");
+
+    service.on(kRemove, desk);
+    await(HVFavoriteRequest::kRemove, [&] { table.removeFavorite(b); });
+    EXPECT_EQ(texts(table), (std::vector<std::string>{"c", "a"}));
+    EXPECT_EQ(favorites.favoritesOf(kMobile).size(), 2u);
+}
+
+TEST_F(HVUIFavoriteControllerTest, RowHeightsFollowTheAttachment) {
+    auto favorite = std::make_shared<HVModelFavorite>();
+    favorite->content = "x";
+    const double plain = HVUIFavoriteView::getViewHeight(favorite);
+    favorite->resId = "r1";
+    EXPECT_EQ(HVUIFavoriteView::getViewHeight(favorite), plain + 105);  // no MIME type: a picture
+    favorite->mimeType = "application/pdf";
+    EXPECT_EQ(HVUIFavoriteView::getViewHeight(favorite), plain + 55);
+    EXPECT_EQ(HVUIFavoriteView::getViewHeight(nullptr), 0);
+}
+
+TEST_F(HVUIFavoriteControllerTest, SelectingModeTicksOnceAndOffersOnlyCopy) {
+    const int64_t a = keep("a");
+    const int64_t b = keep("b");
+    const auto browsing = open();
+    browsing->showSelectFav();
+    await(HVFavoriteRequest::kQueryPre, [&] { ASSERT_TRUE(driver().pressSheetButton(0)); });
+    const auto selecting = std::dynamic_pointer_cast<HVUIFavoriteController>(topController());
+    ASSERT_TRUE(selecting && selecting->canSelected());
+    auto& table = *selecting->dataTableView();
+
+    selecting->exportFav();
+    ASSERT_TRUE(driver().currentAlert());
+    EXPECT_EQ(driver().currentAlert()->message(), "请选择收藏内容！");
+    driver().pressAlertButton(0);
+
+    const auto tickOf = [&](int row) {
+        return test::findViews<UIButton>(table.cellForRowAtIndexPath({0, row})).at(0);
+    };
+    table.btnCheckClick(*tickOf(1));
+    table.btnCheckClick(*tickOf(1));
+    table.btnCheckClick(*tickOf(1));
+    table.btnCheckClick(*tickOf(0));
+    EXPECT_EQ(table.selectedIDArray(), (std::vector<int64_t>{a, b}));
+
+    const auto views = test::findViews<HVUIFavoriteView>(table.cellForRowAtIndexPath({0, 0}));
+    ASSERT_EQ(views.size(), 1u);
+    ASSERT_TRUE(driver().longPress(*views[0]));
+    auto& menu = UIMenuController::sharedMenuController();
+    ASSERT_EQ(menu.visibleItems().size(), 1u);
+    EXPECT_EQ(menu.visibleItems()[0].title, "复制");
+    EXPECT_EQ(HVUIFavoriteView::highlighted(), views[0]);
+
+    selecting->exportFav();
+    settle();
+    const auto exporter = std::dynamic_pointer_cast<HVUIExportFavController>(topController());
+    ASSERT_TRUE(exporter);
+    EXPECT_EQ(exporter->arrID(), (std::vector<int64_t>{a, b}));
+}
+
+TEST_F(HVUIFavoriteControllerTest, TheDocumentNameRuleCountsAChineseCharacterTwice) {
+    const auto exporter = std::make_shared<HVUIExportFavController>();
+    exporter->setArrID({1});
+    push(exporter);
+    auto& field = *exporter->nameField();
+    struct Case {
+        std::string name;
+        const char* alert;  // none: exported
+    };
+    const std::string twelve = "一二三四五六七八九十百千";
+    for (const auto& c : std::vector<Case>{{"", "请输入文档名称！"},
+                                            {twelve + "万", "文档名称太长！"},
+                                            {"一二三四五六七八九十abcde", "文档名称太长！"},
+                                            {twelve, nullptr},
+                                            {std::string(24, 'a'), nullptr}}) {
+        field.setText(c.name);
+        const size_t before = bodiesOf(kExport).size();
+        if (!c.alert) service.on(kExport, service::Script::answerState(9, "no"));
+        exporter->exportFav();
+        if (c.alert) {
+            ASSERT_TRUE(driver().currentAlert()) << c.name;
+            EXPECT_EQ(driver().currentAlert()->message(), c.alert) << c.name;
+            driver().pressAlertButton(0);
+            EXPECT_EQ(bodiesOf(kExport).size(), before) << c.name;
+        } else {
+            waitFor([&] { return !exporter->exporting(); }, "the export's answer");
+            settle();
+            EXPECT_EQ(bodiesOf(kExport).size(), before + 1) << c.name;
+            EXPECT_EQ(bodiesOf(kExport).back().value("title", ""), c.name);
+        }
+    }
+    // Typing: a 25th unit is refused, a 13th Chinese character is not.
+    field.setText(std::string(24, 'a'));
+    driver().typeText(field, "b");
+    EXPECT_EQ(field.text(), std::string(24, 'a'));
+    field.setText(twelve);
+    driver().typeText(field, "万");
+    EXPECT_EQ(field.text(), twelve + "万");
+}
+
+TEST_F(HVUIFavoriteControllerTest, ASecondPressWaitsForTheAnswerAndSuccessEndsOnTheDocuments) {
+    const int64_t a = keep("a");
+    const auto browsing = open();
+    const auto exporter = std::make_shared<HVUIExportFavController>();
+    exporter->setArrID({a});
+    push(exporter);
+    exporter->nameField()->setText("周报");
+
+    service.on(kExport, service::Script::answerState(9, "失败"));
+    await(HVFavoriteRequest::kExport, [&] {
+        exporter->exportFav();
+        exporter->exportFav();
+    });
+    EXPECT_EQ(bodiesOf(kExport).size(), 1u);
+    ASSERT_FALSE(toasts->toasts().empty());
+    EXPECT_EQ(toasts->toasts().back().text, "导出失败");
+    EXPECT_EQ(exporter->nameField()->text(), "周报");
+
+    service.on(kExport, service::Script::answer(nlohmann::json{{"stateCode", 0}, {"url", "http://127.0.0.1/doc"}}));
+    await(HVFavoriteRequest::kExport, [&] { exporter->exportFav(); });
+    ASSERT_TRUE(driver().currentAlert());
+    EXPECT_EQ(driver().currentAlert()->message(), "导出成功");
+    driver().pressAlertButton(0);
+    settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HVUIMyDocumentController>(topController()));
+    EXPECT_EQ(bodiesOf(kExport).back()["favoriteIds"], nlohmann::json::array({a}));
+}
+
+}  // namespace
+}  // namespace quenta

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVFavoriteRequest.h"
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVWeiboRequest.h"
+#include "Core/Model/HVModelMessage.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/UIKit/UIMenuController.h"
+#include "Platform/UIKit/UIPasteboard.h"
+#include "Platform/UIKit/UISegmentedControl.h"
+#include "iPhone/UI/Activity/HVSurveyPage.h"
+#include "iPhone/UI/Activity/HVUIActivityDetailController.h"
+#include "iPhone/UI/Activity/HVUICommentController.h"
+#include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
+#include "iPhone/UI/Activity/HVUIGroupWeiboSettingController.h"
+#include "iPhone/UI/Activity/HVUIWeiboNoticeTableView.h"
+#include "iPhone/UI/Activity/HVUIWeiboTableView.h"
+#include "iPhone/UI/Activity/HVUIWeiboView.h"
+#include "iPhone/UI/Activity/PullPagedList.h"
+#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
+#include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
+#include "iPhone/UI/Documents/WebHalvomeViewController.h"
+#include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
+#include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kHistory = 5104;
+constexpr uint32_t kKeep = 11101;
+
+class HVUIGroupWeiboControllerTest : public test::MicroblogScreenFixture {
+protected:
+    std::vector<std::string> shownTexts(const HVUIWeiboTableView& list) const {
+        std::vector<std::string> texts;
+        for (const auto& post : list.weiboArray()) texts.push_back(post->msgText.value_or(""));
+        return texts;
+    }
+    std::vector<nlohmann::json> postQueries() const {
+        std::vector<nlohmann::json> queries;
+        for (const auto& body : bodiesOf(kHistory)) {
+            if (body.value("type", 0) == HVWeiboRequest::kPostType) queries.push_back(body);
+        }
+        return queries;
+    }
+    void tap(HVUIWeiboTableView& list, int row) { list.tableDelegate()->didSelectRowAtIndexPath(list, {0, row}); }
+};
+
+TEST_F(HVUIGroupWeiboControllerTest, OpeningAGroupWithoutPostsAsksOnceForTheNewest30AndShowsTheTip) {
+    const auto home = openHome();
+    const auto queries = postQueries();
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_FALSE(queries[0].contains("userMessageId"));  // none: the newest
+    EXPECT_EQ(queries[0].value("count", -1), 30);
+    EXPECT_EQ(queries[0].value("dialogId", ""), dialogId());
+    EXPECT_TRUE(HVMessageGroupBuzManager().isCurrentGroup(group));
+    EXPECT_FALSE(home->dataTableView()->tipsView()->isHidden());
+    EXPECT_EQ(home->fileListTableView()->groupId(), group);
+    EXPECT_TRUE(home->noticeTableView()->isHidden());
+}
+
+TEST_F(HVUIGroupWeiboControllerTest, SegmentsShowTheirViewAndSettingsFallsBackToThePosts) {
+    const auto home = openHome();
+    struct Case {
+        int segment;
+        bool posts, refresh, files, notices;
+    };
+    for (const Case& c : {Case{1, false, false, true, false}, Case{2, false, false, false, true}, Case{0, true, true, false, false}}) {
+        home->groupSegment()->setSelectedSegmentIndex(c.segment);
+        home->segmentedChange();
+        EXPECT_EQ(!home->dataTableView()->isHidden(), c.posts) << c.segment;
+        EXPECT_EQ(!home->btnRefresh()->isHidden(), c.refresh) << c.segment;
+        EXPECT_EQ(!home->fileListTableView()->isHidden(), c.files) << c.segment;
+        EXPECT_EQ(!home->noticeTableView()->isHidden(), c.notices) << c.segment;
+        EXPECT_FALSE(home->btnCreate()->isHidden()) << c.segment;
+    }
+    home->groupSegment()->setSelectedSegmentIndex(HVUIGroupWeiboController::kSettings);
+    home->segmentedChange();
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<HVUIGroupWeiboSettingController>(topController()));
+    EXPECT_EQ(home->groupSegment()->selectedSegmentIndex(), HVUIGroupWeiboController::kPosts);
+    EXPECT_FALSE(home->dataTableView()->isHidden());
+}
+
+TEST_F(HVUIGroupWeiboControllerTest, PagesGoBackBy30FromTheLastServerIdAndTheNewestPageReplacesTheList) {
+    std::vector<int64_t> ids;
+    for (int i = 1; i <= 35; ++i) ids.push_back(addPost(kColleague, "post " + std::to_string(i)));
+    const auto home = openHome();
+    const auto& list = *home->dataTableView();
+    ASSERT_EQ(list.weiboArray().size(), 30u);
+    EXPECT_EQ(list.weiboArray().front()->msgText, "post 35");
+    EXPECT_EQ(list.weiboArray().back()->serverID, ids[5]);
+    EXPECT_TRUE(list.tipsView()->isHidden());
+
+    // The pull-up answered at once still loads for a second; a second pull meanwhile is ignored.
+    passLoadingTimes();
+    await(HVWeiboRequest::kQueryPre, [&] { list.paging()->loadOlder(); });
+    EXPECT_EQ(postQueries().back().value("userMessageId", -1), ids[5]);
+    EXPECT_EQ(list.weiboArray().size(), 35u);
+    EXPECT_EQ(list.paging()->footer()->state(), RefreshState::loading);
+    list.paging()->loadOlder();
+    EXPECT_EQ(postQueries().size(), 2u);
+    passLoadingTimes();
+    EXPECT_EQ(list.paging()->footer()->state(), RefreshState::normal);
+
+    // The newest page replaces the list; an empty one keeps it.
+    addPost(kOther, "post 36");
+    await(HVWeiboRequest::kQueryNew, [&] { home->refreshWeibo(); });
+    EXPECT_EQ(list.weiboArray().size(), 30u);
+    EXPECT_EQ(list.weiboArray().front()->msgText, "post 36");
+    service.on(kHistory, service::Script::answer(nlohmann::json{{"stateCode", 0}, {"userMessages", nlohmann::json::array()}}));
+    await(HVWeiboRequest::kQueryNew, [&] { home->refreshWeibo(); });
+    EXPECT_EQ(list.weiboArray().size(), 30u);
+}
+
+TEST_F(HVUIGroupWeiboControllerTest, ARefusedPageEndsTheFooterAndAnAnswerForAnotherGroupIsIgnored) {
+    addPost(kColleague, "mine");
+    const auto home = openHome();
+    auto& list = *home->dataTableView();
+    passLoadingTimes();
+
+    service.on(kHistory, service::Script::answerState(9, "拒绝"));
+    await(HVWeiboRequest::kQueryPre, [&] { list.paging()->loadOlder(); });
+    passLoadingTimes();
+    EXPECT_EQ(list.paging()->footer()->state(), RefreshState::normal);
+    EXPECT_FALSE(list.paging()->historyReloading());
+
+    // A page of another group's dialog (asked while that group was open) is not this list's.
+    auto late = std::make_shared<HVModelMessage>();
+    late->serverID = 50;
+    late->msgText = "elsewhere";
+    for (const char* name : {HVWeiboRequest::kQueryNew, HVWeiboRequest::kQueryPre}) {
+        HVNotificationCenter::postNotificationName(
+            name, {},
+            {{"stateCode", int64_t{0}},
+             {"arrResult", std::vector<std::shared_ptr<HVModelMessage>>{late}},
+             {HVWeiboRequest::kDialogIdKey, std::string("Qun-999")}});
+    }
+    settle();
+    EXPECT_EQ(shownTexts(list), std::vector<std::string>{"mine"});
+}
+
+TEST_F(HVUIGroupWeiboControllerTest, ATappedPostOpensByItsCategory) {
+    addPost(kColleague, "survey", 4, kAbove32Bits);
+    addPost(kColleague, "vote", 3, 31);
+    addPost(kColleague, "sign up", 2, 21);
+    addPost(kColleague, "notice", 1, 11);
+    addPost(kColleague, "plain");
+    const auto home = openHome();
+    auto& list = *home->dataTableView();
+    ASSERT_EQ(list.weiboArray().size(), 5u);
+
+    tap(list, 0);
+    settle();
+    const auto comments = std::dynamic_pointer_cast<HVUICommentController>(topController());
+    ASSERT_TRUE(comments);
+    EXPECT_EQ(comments->sourceId(), list.weiboArray()[0]->serverID);
+    EXPECT_EQ(comments->sourcesCategory(), HVUICommentController::kPostCategory);
+    navigation->popToViewController(*home, false);
+    settle();
+    for (const auto& [row, refId] : std::vector<std::pair<int, int64_t>>{{1, 11}, {2, 21}, {3, 31}}) {
+        tap(list, row);
+        settle();
+        const auto detail = std::dynamic_pointer_cast<HVUIActivityDetailController>(topController());
+        ASSERT_TRUE(detail) << row;
+        EXPECT_EQ(detail->activityID(), refId);
+        navigation->popToViewController(*home, false);
+        settle();
+    }
+    tap(list, 4);
+    settle();
+    const auto page = std::dynamic_pointer_cast<WebHalvomeViewController>(topController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->url(), HVSurveyPage::url(kAbove32Bits).value_or(""));
+}
+
+TEST_F(HVUIGroupWeiboControllerTest, ALongPressOffersCopyAndKeepOnlyForAPostWithText) {
+    const int64_t id = addPost(kColleague, "keep me");
+    const auto home = openHome();
+    auto& list = *home->dataTableView();
+    const auto posts = test::findViews<HVUIWeiboView>(list.cellForRowAtIndexPath({0, 0}));
+    ASSERT_EQ(posts.size(), 1u);
+    ASSERT_TRUE(driver().longPress(*posts[0]));
+    RunLoop::main().runPending();
+    auto& menu = UIMenuController::sharedMenuController();
+    ASSERT_TRUE(menu.isMenuVisible());
+    ASSERT_EQ(menu.visibleItems().size(), 2u);
+    EXPECT_EQ(menu.visibleItems()[0].title, "复制");
+    EXPECT_EQ(menu.visibleItems()[1].title, "收藏");
+    menu.chooseItem(0);
+    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), "keep me");
+
+    // "收藏" keeps the post as a favorite of category 0; the request shows its toast.
+    await(HVFavoriteRequest::kCreate, [&] { posts[0]->favMsg(); });
+    const auto kept = bodiesOf(kKeep);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].value("sourceId", 0), id);
+    EXPECT_EQ(kept[0].value("sourceCategory", -1), 0);
+    ASSERT_FALSE(toasts->toasts().empty());
+    EXPECT_EQ(toasts->toasts().back().text, "收藏成功");
+
+    auto silent = HVUIWeiboView::initWithFrame({0, 0, 320, 60}, std::make_shared<HVModelMessage>());
+    window->addSubview(silent);
+    menu.setMenuVisible(false, false);
+    driver().longPress(*silent);
+    RunLoop::main().runPending();
+    EXPECT_FALSE(menu.isMenuVisible());
+}
+
+}  // namespace
+}  // namespace quenta

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVWeiboRequest.h"
+#include "Core/Model/HVModelDocument.h"
+#include "Core/Model/HVModelMessage.h"
+#include "Platform/UIKit/Bitmap.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
+#include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
+#include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
+#include "iPhone/UI/Activity/HVUIStartWeiboController.h"
+#include "iPhone/UI/Activity/HVUIWeiboTableView.h"
+#include "iPhone/UI/Base/StandInViewController.h"
+#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
+#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kSend = 5101;
+constexpr uint32_t kUpload = 8101;
+
+class HVUIStartWeiboControllerTest : public test::MicroblogScreenFixture {
+protected:
+    std::shared_ptr<HVUIStartWeiboController> openComposer() {
+        home = openHome();
+        passLoadingTimes();
+        home->pushToCreateWeiboController();
+        settle();
+        auto composer = std::dynamic_pointer_cast<HVUIStartWeiboController>(topController());
+        EXPECT_TRUE(composer);
+        return composer;
+    }
+    static HVModelDocument document() {
+        HVModelDocument file;
+        file.documentName = "plan.pdf";
+        file.showSize = "12K";
+        file.mimeType = "application/pdf";
+        file.resourceId = "doc-1";
+        return file;
+    }
+
+    std::shared_ptr<HVUIGroupWeiboController> home;
+};
+
+TEST_F(HVUIStartWeiboControllerTest, ThePostRecordCarriesItsOneAttachment) {
+    const auto composer = openComposer();
+    ASSERT_TRUE(composer);
+    struct Case {
+        const char* name;
+        std::function<void()> attach;
+        int64_t contentType;
+        std::optional<std::string> mimeType;
+        bool hasResource;
+    };
+    const auto& text = composer->textView();
+    const Bytes picture = UIImage::imageWithBitmap(Bitmap(8, 8))->pngData();
+    const std::vector<Case> cases{
+        {"none", [] {}, 0, std::nullopt, false},
+        {"picture", [&] { text->addImageWithData(picture); }, 1, "image/jpeg", true},
+        {"file after the picture", [&] { text->addFile(document()); }, 0, "application/pdf", true},
+        {"picture after the file", [&] { text->addImageWithData(picture); }, 1, "image/jpeg", true},
+    };
+    for (const auto& c : cases) {
+        c.attach();
+        const auto message = composer->makeMessage("hello");
+        EXPECT_EQ(message->groupID, group) << c.name;
+        EXPECT_EQ(message->address, kMobile) << c.name;
+        EXPECT_EQ(message->selfMobile, kMobile) << c.name;
+        EXPECT_EQ(message->messageType, 3) << c.name;
+        EXPECT_EQ(message->category, 0) << c.name;
+        EXPECT_EQ(message->flags, 1) << c.name;
+        EXPECT_EQ(message->state, 1) << c.name;
+        EXPECT_EQ(message->readed, 0) << c.name;
+        EXPECT_EQ(message->contentType, c.contentType) << c.name;
+        EXPECT_EQ(message->mimeType, c.mimeType) << c.name;
+        EXPECT_EQ(message->attachResID.has_value(), c.hasResource) << c.name;
+    }
+    text->removeImgCell();
+    text->addFile(document());
+    const auto withFile = composer->makeMessage("x");
+    EXPECT_EQ(withFile->attachResID, "doc-1");
+    EXPECT_EQ(withFile->attachmentName, "plan.pdf,12K");
+}
+
+TEST_F(HVUIStartWeiboControllerTest, APictureIsUploadedThenThePostIsSentToTheGroupAndTheListReloads) {
+    const auto composer = openComposer();
+    ASSERT_TRUE(composer);
+    composer->textView()->setMsgText(" \n ");
+    composer->submitWeibo();
+    ASSERT_TRUE(driver().currentAlert());
+    EXPECT_EQ(driver().currentAlert()->message(), "微博内容不能为空！");
+    driver().pressAlertButton(0);
+
+    composer->textView()->setMsgText("team photo");
+    composer->textView()->addImageWithData(UIImage::imageWithBitmap(Bitmap(8, 8))->pngData());
+    await(HVWeiboRequest::kQueryNew, [&] {
+        composer->submitWeibo();
+        EXPECT_FALSE(composer->sendButton()->isEnabled());
+    });
+    EXPECT_GT(framesOf(kUpload), 0u);
+    const auto sent = bodiesOf(kSend);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& message = sent[0]["userMessage"];
+    EXPECT_EQ(message.value("dialogId", ""), dialogId());
+    EXPECT_EQ(message.value("messageType", 0), 3);
+    EXPECT_EQ(message.value("contentType", 0), 1);
+    EXPECT_EQ(message.value("mimeType", ""), "image/jpeg");
+    EXPECT_TRUE(resources.store().contains(message.value("attachmentResId", "")));
+    EXPECT_EQ(topController(), home);
+    ASSERT_EQ(home->dataTableView()->weiboArray().size(), 1u);
+    EXPECT_EQ(home->dataTableView()->weiboArray()[0]->msgText, "team photo");
+}
+
+TEST_F(HVUIStartWeiboControllerTest, ARefusalKeepsTheInputAndAnAnswerWhileCoveredStillEndsTheWait) {
+    const auto composer = openComposer();
+    ASSERT_TRUE(composer);
+    service.on(kSend, service::Script::delayed(2s, service::Script::answerState(9, "禁止发言")));
+    composer->textView()->setMsgText("hello");
+    composer->submitWeibo();
+    waitFor([&] { return framesOf(kSend) == 1; }, "the post");
+    // A screen covers the composer before the answer comes.
+    push(std::make_shared<StandInViewController>("地图"));
+    await(HVWeiboRequest::kCreate, [&] { advance(2s); });
+    EXPECT_TRUE(composer->sendButton()->isEnabled());
+    EXPECT_TRUE(composer->waitingView()->isHidden());
+    ASSERT_TRUE(driver().currentAlert());
+    EXPECT_EQ(driver().currentAlert()->title(), "发起失败");
+    EXPECT_EQ(driver().currentAlert()->message(), "禁止发言");
+    EXPECT_EQ(composer->textView()->getSendMsgText(), "hello");
+}
+
+TEST_F(HVUIStartWeiboControllerTest, AMenuChoiceReplacesTheComposerSoBackLeadsHome) {
+    const auto composer = openComposer();
+    ASSERT_TRUE(composer);
+    composer->showMenu();
+    EXPECT_EQ(composer->menuView()->frame().origin.y, 0);
+    composer->gotoQuestionController();
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<HVUIStartActivityViewController>(topController()));
+    EXPECT_EQ(navigation->viewControllers().size(), 3u);
+    navigation->popViewControllerAnimated(false);
+    settle();
+    EXPECT_EQ(topController(), home);
+}
+
+}  // namespace
+}  // namespace quenta

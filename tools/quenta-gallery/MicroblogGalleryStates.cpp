@@ -1,0 +1,200 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/Business/HVCommentRequest.h"
+#include "Core/Business/HVFavoriteRequest.h"
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVWeiboRequest.h"
+#include "Core/Model/HVModelComment.h"
+#include "Core/Model/HVModelFavorite.h"
+#include "Core/Model/HVModelMessage.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Model/HVModelMessageGroupMember.h"
+#include "Core/Utils/Outcome.h"
+#include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/Activity/HVUICommentController.h"
+#include "iPhone/UI/Activity/HVUIExportFavController.h"
+#include "iPhone/UI/Activity/HVUIFavoriteController.h"
+#include "iPhone/UI/Activity/HVUIFavoriteTableView.h"
+#include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
+#include "iPhone/UI/Activity/HVUIGroupWeiboSettingController.h"
+#include "iPhone/UI/Activity/HVUIStartCommentController.h"
+#include "iPhone/UI/Activity/HVUIStartWeiboController.h"
+#include "iPhone/UI/Activity/HVUIWeiboTableView.h"
+#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
+#include "tests/support/SignedInStore.h"
+#include "tools/quenta-gallery/GalleryApplication.h"
+#include "tools/quenta-gallery/GalleryStates.h"
+#include "tools/quenta-gallery/GalleryStore.h"
+
+namespace quenta {
+namespace {
+
+constexpr int64_t kGroupId = 602;
+constexpr const char* kDialogId = "Qun-602";
+// 2026-03-01 09:30 in China.
+constexpr int64_t kMorning = 1772328600000;
+constexpr const char* kColleague = "13900000022";
+constexpr const char* kOther = "13900000023";
+
+std::shared_ptr<HVModelMessageGroupMember> member(const char* mobile, const char* name) {
+    auto made = std::make_shared<HVModelMessageGroupMember>();
+    made->setLoginName(mobile);
+    made->setName(name);
+    made->setGroupID(kGroupId);
+    made->setStatus(0);
+    return made;
+}
+
+// The user's microblog group of three.
+std::shared_ptr<HVModelMessageGroup> microblogGroup() {
+    static const bool prepared = [] {
+        prepareGalleryStore();
+        auto group = std::make_shared<HVModelMessageGroup>();
+        group->msgGroupID = kGroupId;
+        group->converDialogID = kDialogId;
+        group->setConverGroupName("产品微博");
+        group->mode = 11;
+        group->maintainType = 0;
+        group->converGroupCreatorLoginName = test::SignedInStore::kMobile;
+        group->groupMemberList = {member(test::SignedInStore::kMobile, "王小明"), member(kColleague, "李明"),
+                                  member(kOther, "张华")};
+        HVMessageGroupBuzManager().updateOrAddMessageGroupWithMembers({group});
+        HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupBuzManager::defaultMsgGroupCache());
+        return true;
+    }();
+    (void)prepared;
+    return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kGroupId);
+}
+
+std::shared_ptr<HVModelMessage> post(int64_t id, const char* author, const std::string& text, int64_t category,
+                                     int64_t comments) {
+    auto made = std::make_shared<HVModelMessage>();
+    made->serverID = id;
+    made->messageType = HVWeiboRequest::kPostType;
+    made->dialogId = kDialogId;
+    made->address = author;
+    made->msgText = text;
+    made->category = category;
+    made->date = kMorning - id * 600000;
+    made->commentCount = comments;
+    made->contentType = 0;
+    return made;
+}
+
+std::vector<std::shared_ptr<HVModelMessage>> posts() {
+    return {post(1, kColleague, "新版本的登录页设计稿已上传，大家看看有什么意见[微笑]", 0, 3),
+            post(2, kOther, "周五下午三点评审会", 1, 0),
+            post(3, test::SignedInStore::kMobile, "本周迭代的需求已经排好，请各位认领任务。", 0, 1)};
+}
+
+std::shared_ptr<UIWindow> home() {
+    auto screen = std::make_shared<HVUIGroupWeiboController>();
+    screen->setMsgGroup(microblogGroup());
+    auto window = pushedInMainWindow(MainTab::conversations, screen);
+    Dictionary answer = Outcome(Outcome::kSuccessCode, "").dictionary();
+    answer["arrResult"] = posts();
+    answer[HVWeiboRequest::kDialogIdKey] = std::string(kDialogId);
+    screen->dataTableView()->weiboQueryNewResp(Notification(HVWeiboRequest::kQueryNew, {}, answer));
+    return window;
+}
+
+std::shared_ptr<HVModelComment> comment(int64_t id, const char* author, const char* text) {
+    auto made = std::make_shared<HVModelComment>();
+    made->commentID = id;
+    made->loginName = std::string(author);
+    made->content = std::string(text);
+    made->createTime = kMorning - id * 300000;
+    return made;
+}
+
+std::shared_ptr<UIWindow> comments() {
+    microblogGroup();
+    auto screen = HVUICommentController::initWithSource(posts().front(), kGroupId);
+    auto window = pushedInMainWindow(MainTab::conversations, screen);
+    Dictionary answer = Outcome(Outcome::kSuccessCode, "").dictionary();
+    answer["arrResult"] = std::vector<std::shared_ptr<HVModelComment>>{
+        comment(1, kOther, "按钮的颜色可以再淡一些"), comment(2, test::SignedInStore::kMobile, "同意，另外字号偏小"),
+        comment(3, kColleague, "好的，我下午改一版[OK]")};
+    answer[HVCommentRequest::kSourceIdKey] = int64_t{1};
+    answer[HVCommentRequest::kCategoryKey] = HVUICommentController::kPostCategory;
+    screen->refreshHistoryComment(Notification(HVCommentRequest::kQueryPre, {}, answer));
+    return window;
+}
+
+std::shared_ptr<UIWindow> postComposer() {
+    microblogGroup();
+    auto screen = std::make_shared<HVUIStartWeiboController>();
+    screen->setQunId(kGroupId);
+    auto window = pushedInMainWindow(MainTab::conversations, screen);
+    screen->textView()->setMsgText("今天的站会改到十点半");
+    return window;
+}
+
+std::shared_ptr<UIWindow> commentComposer() {
+    microblogGroup();
+    auto screen = HVUIStartCommentController::initWithId(1, HVUICommentController::kPostCategory);
+    return pushedInMainWindow(MainTab::conversations, screen);
+}
+
+std::shared_ptr<UIWindow> settings() {
+    auto screen = std::make_shared<HVUIGroupWeiboSettingController>();
+    screen->setMsgGroup(microblogGroup());
+    return pushedInMainWindow(MainTab::conversations, screen);
+}
+
+std::shared_ptr<HVModelFavorite> favorite(int64_t id, const char* author, const char* text, const char* title) {
+    auto made = std::make_shared<HVModelFavorite>();
+    made->favID = id;
+    made->title = std::string(title);
+    made->authorName = std::string(author);
+    made->content = std::string(text);
+    made->createTime = kMorning - id * 3600000;
+    made->sourceCreateTime = kMorning - id * 7200000;
+    return made;
+}
+
+std::shared_ptr<UIWindow> favorites(bool selecting) {
+    prepareGalleryStore();
+    auto screen = std::make_shared<HVUIFavoriteController>();
+    screen->setCanSelected(selecting);
+    auto window = pushedInMainWindow(MainTab::personalCentre, screen);
+    Dictionary answer = Outcome(Outcome::kSuccessCode, "").dictionary();
+    auto withFile = favorite(2, "张华", "季度报表请查收", "产品微博");
+    withFile->resId = "doc-7";
+    withFile->mimeType = "application/vnd.ms-excel";
+    withFile->attachmentName = "报表.xls,24K";
+    answer["arrResult"] = std::vector<std::shared_ptr<HVModelFavorite>>{
+        favorite(3, "李明", "新版本的登录页设计稿已上传，大家看看有什么意见[微笑]", "产品微博"), withFile,
+        favorite(1, "王小明", "下周一上午十点全员会议，请准时参加。", "项目组")};
+    answer["lastFavID"] = int64_t{0};
+    screen->dataTableView()->activityQueryPreResp(Notification(HVFavoriteRequest::kQueryPre, {}, answer));
+    return window;
+}
+
+std::shared_ptr<UIWindow> exportName() {
+    prepareGalleryStore();
+    auto screen = std::make_shared<HVUIExportFavController>();
+    screen->setArrID({1, 3});
+    auto window = pushedInMainWindow(MainTab::personalCentre, screen);
+    screen->nameField()->setText("三月周报");
+    return window;
+}
+
+const GalleryRegistration registration("Microblog", [] {
+    return std::vector<GalleryState>{
+        {"microblog-home", [] { return home(); }},
+        {"microblog-comments", [] { return comments(); }},
+        {"microblog-post-composer", [] { return postComposer(); }},
+        {"microblog-comment-composer", [] { return commentComposer(); }},
+        {"microblog-settings", [] { return settings(); }},
+        {"favorites", [] { return favorites(false); }},
+        {"favorites-selecting", [] { return favorites(true); }},
+        {"favorites-export", [] { return exportName(); }},
+    };
+});
+
+}  // namespace
+}  // namespace quenta
