@@ -114,7 +114,18 @@ void ContacterTextDataViewController::saveMySign() {
     }
     const Text sign = contacterCard_->sign();
     Dispatch::globalQueue().async([sign] {
-        if (HVMyselfCardDataManager().updateSign(sign)) {
+        const HVMyselfCardDataManager cards;
+        bool stored = false;
+        if (cards.findMySelfCard()) {
+            stored = cards.updateSign(sign);
+        } else {
+            // No card yet (the service has sent none): the signature starts one, rather than
+            // going nowhere.
+            HVModelMySelfCard card;
+            card.sign = sign;
+            stored = cards.updateMySelfCard(card);
+        }
+        if (stored) {
             HVSyncSelfCardRequest::getInstance()->syncMySelfCardReq();
             return;
         }

@@ -145,11 +145,12 @@ std::shared_ptr<UIView> OwnCardScreen::cardHeader() {
     auto nameButton = std::make_shared<UIButton>(Rect{84, 0, 236, 82});
     nameButton->setBackgroundColor(std::nullopt);
     const std::string alias = contactCard_ ? contactCard_->alias.value_or("") : "";
+    // Light text: the card's background picture is dark.
     nameButton->addSubview(HVMoreTable::label(Rect{0, 15, 210, 25}, alias, UIFont::boldSystemFontOfSize(16),
-                                              UIColor::rgba(0, 0, 0)));
+                                              UIColor::white(1)));
     const bool hasSign = contactCard_ && contactCard_->sign && !contactCard_->sign->empty();
     auto sign = HVMoreTable::label(Rect{0, 35, 200, 36}, hasSign ? *contactCard_->sign : kNoSignText,
-                                   UIFont::boldSystemFontOfSize(12), UIColor::rgba(0.5, 0.5, 0.5));
+                                   UIFont::boldSystemFontOfSize(12), UIColor::white(0.85));
     sign->setNumberOfLines(2);
     nameButton->addSubview(sign);
     if (headerOpensSignEditor()) {

@@ -249,3 +249,29 @@ TEST_F(OwnCardScreensTest, TheStockHeadChooserNumbersItsPictures) {
 
 }  // namespace
 }  // namespace quenta
+
+namespace quenta {
+namespace {
+
+class SignatureWithoutCardTest : public test::ContactsScreenFixture {
+protected:
+    ~SignatureWithoutCardTest() override { HVMyselfCardDataManager::resetCache(); }
+};
+
+TEST_F(SignatureWithoutCardTest, ASignatureStartsTheOwnCardWhenNoneIsStored) {
+    HVMyselfCardDataManager::resetCache();
+    ASSERT_FALSE(HVMyselfCardDataManager().findMySelfCard());
+    auto editor = std::make_shared<ContacterTextDataViewController>();
+    push(editor);
+    editor->mySignTextView()->setText("第一条签名");
+    editor->saveMySign();
+    settleBackgroundWork();
+    loop().runPending();
+    const auto own = HVMyselfCardDataManager().findMySelfCard();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->sign, "第一条签名");
+    EXPECT_TRUE(HVMyselfCardDataManager().findMySelfCardWillSync());
+}
+
+}  // namespace
+}  // namespace quenta
