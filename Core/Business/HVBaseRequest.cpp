@@ -12,6 +12,14 @@ void HVBaseRequest::startAsyn() {
     Dispatch::globalQueue().async([self = shared_from_this()] { self->main(); });
 }
 
+void HVBaseRequest::startAsyn(std::function<void()> finished) {
+    {
+        std::lock_guard lock(mutex_);
+        finishedHandler_ = std::move(finished);
+    }
+    startAsyn();
+}
+
 void HVBaseRequest::main() {
     auto self = shared_from_this();
     auto callBack = std::make_shared<MessageManagerDelegate>(
@@ -95,13 +103,15 @@ void HVBaseRequest::onError(const Error& error) {
 }
 
 void HVBaseRequest::notifyFinish() {
+    std::function<void()> finished;
     {
         std::lock_guard lock(mutex_);
         finished_ = true;
         finishedChanged_.notify_all();
+        finished.swap(finishedHandler_);
     }
-    // Wakes a wait on the main loop, which looks at the mark between two tasks.
-    Dispatch::async_main([] {});
+    // Also wakes a wait on the main loop, which looks at the mark between two tasks.
+    Dispatch::async_main(finished ? std::move(finished) : [] {});
 }
 
 }  // namespace quenta

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +35,8 @@ public:
 
     // Queues the work on the global queue and returns.
     void startAsyn();
+    // The same; once the work has finished, `finished` runs on the main loop (once).
+    void startAsyn(std::function<void()> finished);
     // Starts, then waits until the work has finished or `timeout` has passed.
     void startSync(Duration timeout);
 
@@ -69,6 +72,7 @@ private:
     bool waitExpired_ = false;  // the off-main wait's time-out timer fired
     int32_t status_ = 0;
     std::string descr_;
+    std::function<void()> finishedHandler_;
 };
 
 }  // namespace quenta

@@ -80,6 +80,12 @@ void ContactDesk::setOwnCard(const std::string& account, nlohmann::json card) {
     stored.ownCardVersion = ++version_;
 }
 
+nlohmann::json ContactDesk::ownCardOf(const std::string& account) const {
+    std::lock_guard lock(mutex_);
+    const auto found = accounts_.find(account);
+    return found != accounts_.end() ? found->second.ownCard : nlohmann::json();
+}
+
 void ContactDesk::orderBatchSync(int32_t syncType) { service_.push(kNotifyBatchSync, {{"synchType", syncType}}); }
 
 void ContactDesk::notifyRegisterStatus(const std::vector<std::string>& registered,
@@ -182,7 +188,13 @@ std::vector<ServiceReply> ContactDesk::syncOwnCard(const ReceivedFrame& request)
     Account& account = accounts_[mobile];
     for (const auto& command : listOf(body, "synchSelfCardCmds")) {
         const auto card = command.is_object() ? command.find("card") : command.end();
-        if (card != command.end() && card->is_object()) account.ownCard = *card;  // kept, not sent back
+        if (card == command.end() || !card->is_object()) continue;
+        // Kept under a server id of its own and answered, so the sender's copy is no longer
+        // marked changed and a client that starts afresh gets the card back.
+        const int64_t id = account.ownCard.is_object() ? numberOf<int64_t>(account.ownCard, "id") : 0;
+        account.ownCard = *card;
+        account.ownCard["id"] = id > 0 ? id : nextId_++;
+        account.ownCardVersion = ++version_;
     }
     nlohmann::json commands = nlohmann::json::array();
     if (account.ownCardVersion > last && account.ownCard.is_object()) {
@@ -194,8 +206,20 @@ std::vector<ServiceReply> ContactDesk::syncOwnCard(const ReceivedFrame& request)
 
 std::vector<ServiceReply> ContactDesk::syncCardPhotos(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
-    if (!body.is_object() || sessions_.mobileOfSession(sessionOf(body)).empty()) return noSession();
+    const std::string mobile = body.is_object() ? sessions_.mobileOfSession(sessionOf(body)) : std::string();
+    if (mobile.empty()) return noSession();
     std::lock_guard lock(mutex_);
+    Account& account = accounts_[mobile];
+    for (const auto& command : listOf(body, "synchPhotoInfoCmds")) {
+        const auto photo = command.is_object() ? command.find("photoInfo") : command.end();
+        if (photo == command.end() || !photo->is_object() || numberOf<int64_t>(*photo, "photoType") != -1) continue;
+        // The own card's head photo: kept on the card, which the next card synchronisation sends.
+        if (!account.ownCard.is_object()) continue;
+        const auto resource = photo->find("resourceId");
+        if (resource == photo->end() || !resource->is_string()) continue;
+        account.ownCard["photoInfo"] = {{"cardId", 0}, {"photoType", -1}, {"resourceId", *resource}};
+        account.ownCardVersion = ++version_;
+    }
     return answer({{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", version_},
                    {"synchPhotoInfoCmds", nlohmann::json::array()}});
 }

@@ -20,7 +20,8 @@ namespace quenta::service {
 // each with its server id and the contact with its registered numbers marked, then adds the
 // changes made here since "lastSynchTime" with ids above "maxServerRecId", at most "batchSize" (up
 // to 500) commands in all beyond the answers) and the own-card and card-photo synchronisations
-// (4104, 4105). It pushes the contact orders (4201, 2204, 2205) when a test or the demo asks.
+// (4104, 4105: an uploaded own card is kept under a server id and sent back, with the head photo
+// of a later 4105). It pushes the contact orders (4201, 2204, 2205) when a test or the demo asks.
 // Handlers run on the service's run loop; the other operations may be called from any thread.
 class ContactDesk {
 public:
@@ -38,6 +39,8 @@ public:
     std::map<int64_t, nlohmann::json> contactsOf(const std::string& account) const;
     // The account's own card, sent by the next own-card synchronisation.
     void setOwnCard(const std::string& account, nlohmann::json card);
+    // The account's own card as the service keeps it; null when it has none.
+    nlohmann::json ownCardOf(const std::string& account) const;
 
     // Pushes 4201 with the synchronisation type (1 contacts, 4 own card, ...).
     void orderBatchSync(int32_t syncType);

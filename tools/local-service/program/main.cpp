@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
         desks.groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
         desks.groups.createGroup(kDemoMobile, "Release", {});
         desks.contacts.addContact(kDemoMobile, {{"activeCard", {{"name", "Lin"}, {"contactWays", {{{"type", 1}, {"value", "13800000001"}}}}}}});
+        desks.contacts.setOwnCard(kDemoMobile, {{"id", 900}, {"name", "Demo"}, {"company", "Quenta"}, {"position", "Tester"},
+                                                {"contactWays", {{{"type", 1}, {"name", "手机"}, {"value", kDemoMobile}}}}});
     }
     const uint16_t listening = service.start(static_cast<uint16_t>(port));
     quenta::service::ServiceWebSite webSite(placesKey);
