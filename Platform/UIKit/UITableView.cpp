@@ -273,7 +273,7 @@ void UITableView::tileSectionViews(const Rect& visible) {
 std::shared_ptr<UIView> UITableView::makeSectionView(int section, bool header) {
     if (const auto delegate = tableDelegate()) {
         const auto& viewFor = header ? delegate->viewForHeaderInSection : delegate->viewForFooterInSection;
-        if (viewFor) return viewFor(*this, section);
+        if (auto view = viewFor ? viewFor(*this, section) : nullptr) return view;  // none: the title's view
     }
     const auto source = dataSource();
     if (!source) return nullptr;

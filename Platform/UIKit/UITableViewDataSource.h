@@ -31,7 +31,8 @@ struct UITableViewDataSource {
 };
 
 // What a table tells its owner and asks about the look of its rows and sections; every member is
-// optional. Heights and views are taken as answered (a height of 0 is 0). The table's scrolling is
+// optional. Heights and views are taken as answered (a height of 0 is 0); a header or footer view
+// answered as none gives the data source's title its default view. The table's scrolling is
 // told to the scroll view's delegate (UIScrollView::setDelegate).
 struct UITableViewDelegate {
     std::function<double(UITableView&, NSIndexPath)> heightForRowAtIndexPath;  // rowHeight when not set

@@ -369,5 +369,15 @@ TEST_F(UITableViewTest, TheSectionIndexStaysAtTheRightEdgeAndATappedTitleBringsI
     EXPECT_FALSE(table->sectionIndex());
 }
 
+TEST_F(UITableViewTest, AHeaderViewAnsweredAsNoneGivesTheTitleItsView) {
+    content.rows = {1};
+    content.source->titleForHeaderInSection = [](UITableView&, int) -> std::optional<std::string> { return "A"; };
+    content.delegate->viewForHeaderInSection = [](UITableView&, int) { return std::shared_ptr<UIView>(); };
+    table->reloadData();
+    table->setContentOffset({0, 0}, false);
+    table->layoutIfNeeded();
+    EXPECT_TRUE(test::findViewWithText(table, "A"));
+}
+
 }  // namespace
 }  // namespace quenta
