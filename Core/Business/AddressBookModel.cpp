@@ -8,8 +8,7 @@
 #include "Core/Business/AddressBookGroupItem.h"
 #include "Platform/AddressBook/InMemoryAddressBook.h"
 #include "Platform/AddressBook/VCardReader.h"
-#include "Platform/Foundation/Configuration.h"
-#include "Platform/Foundation/DataLocations.h"
+#include "Platform/AddressBook/VCardWriter.h"
 
 namespace quenta {
 
@@ -23,8 +22,7 @@ AddressBookModel::Source& installedSource() {
 // The user's exported phone book; what cannot be read is left out and told on standard error (the
 // system keeps no log). No file is an empty book, nothing to tell.
 std::shared_ptr<AddressBookBackend> userVCardFile() {
-    const auto configured = Configuration::value(Configuration::kAddressBook);
-    const std::filesystem::path path = configured ? std::filesystem::path(*configured) : DataLocations::home() / "addressbook.vcf";
+    const std::filesystem::path path = VCardWriter::phoneBookPath();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return std::make_shared<InMemoryAddressBook>();
     auto result = VCardReader::readFile(path);

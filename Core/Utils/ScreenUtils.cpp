@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "Core/Utils/ContactURLs.h"
 #include "Core/Utils/ConversationScreen.h"
 #include "Core/Utils/DeviceDetection.h"
 #include "Core/Utils/ModalAlert.h"
-#include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
@@ -16,13 +16,15 @@ namespace quenta {
 
 namespace {
 
-// Calls through the host's URL opener, or says why this device cannot.
+// Calls through the host's URL opener, or says that it cannot: on a device without a phone, or for
+// a number that is not a plain number (it would add dial codes to the call).
 void call(std::string_view scheme, std::string_view number) {
-    if (DeviceDetection::isIPodTouch()) {
+    const auto url = ContactURLs::dialURL(scheme, number);
+    if (DeviceDetection::isIPodTouch() || !url) {
         ModalAlert::say("不能拨打电话！");
         return;
     }
-    UIApplication::sharedApplication().openURL(std::string(scheme) + Utils::filterMobileNumber(number));
+    UIApplication::sharedApplication().openURL(*url);
 }
 
 }  // namespace

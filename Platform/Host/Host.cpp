@@ -1,6 +1,8 @@
 #include "Platform/Host/Host.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include "Platform/Graphics/QtTextMeasurer.h"
@@ -24,7 +26,11 @@ Host::Host(HostInput& input, std::function<void()> onClose)
     UIPasteboard::generalPasteboard().setStore(std::make_shared<QtPasteboardStore>());
     UIApplication::sharedApplication().setURLOpener([](const std::string& url) {
         const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
-        return address.isValid() && QDesktopServices::openUrl(address);
+        if (!address.isValid()) return false;
+        // Mail goes to the desktop's mail composer where the desktop names one.
+        const QString mailer = QStandardPaths::findExecutable("xdg-email");
+        if (address.scheme() == "mailto" && !mailer.isEmpty()) return QProcess::startDetached(mailer, {address.toString()});
+        return QDesktopServices::openUrl(address);
     });
     RunLoop::main().setEventSource(eventSource_);
 }

@@ -140,6 +140,44 @@ void UITableView::reloadData() {
     if (selected_ && !validIndexPath(*selected_)) selected_.reset();
     placeTableViews();
     tile();
+    updateSectionIndex();
+}
+
+void UITableView::updateSectionIndex() {
+    const auto source = dataSource_.lock();
+    std::vector<std::string> titles;
+    if (source && source->sectionIndexTitlesForTableView) titles = source->sectionIndexTitlesForTableView(*this);
+    if (titles.empty()) {
+        if (sectionIndex_) sectionIndex_->removeFromSuperview();
+        sectionIndex_.reset();
+        return;
+    }
+    if (!sectionIndex_) {
+        sectionIndex_ = std::make_shared<UITableViewIndex>([this](int index) { sectionIndexTapped(index); });
+        addSubview(sectionIndex_);
+    }
+    sectionIndex_->setTitles(std::move(titles));
+    placeSectionIndex();
+}
+
+void UITableView::placeSectionIndex() {
+    if (!sectionIndex_) return;
+    const Rect visible = bounds();
+    sectionIndex_->setFrame({visible.maxX() - UITableViewIndex::kWidth, visible.minY(), UITableViewIndex::kWidth,
+                             visible.size.height});
+    bringSubviewToFront(sectionIndex_);
+}
+
+void UITableView::sectionIndexTapped(int index) {
+    const auto source = dataSource_.lock();
+    if (!sectionIndex_ || index < 0 || index >= static_cast<int>(sectionIndex_->titles().size())) return;
+    const int section = source && source->sectionForSectionIndexTitle
+                            ? source->sectionForSectionIndexTitle(*this, sectionIndex_->titles()[index], index)
+                            : index;
+    if (section < 0 || section >= numberOfSections()) return;
+    const UIEdgeInsets insets = contentInset();
+    const double lowest = -insets.top, highest = std::max(lowest, contentHeight_ + insets.bottom - bounds().size.height);
+    setContentOffset({contentOffset().x, std::clamp(rectForHeaderInSection(section).minY(), lowest, highest)}, false);
 }
 
 void UITableView::layoutSubviews() {
@@ -153,12 +191,14 @@ void UITableView::layoutSubviews() {
     }
     placeTableViews();
     tile();
+    placeSectionIndex();
 }
 
 void UITableView::contentOffsetDidChange() {
     if (!measured_) return;
     if (backgroundView_) backgroundView_->setFrame(bounds());
     tile();
+    placeSectionIndex();
 }
 
 void UITableView::tile() {
@@ -233,7 +273,7 @@ void UITableView::tileSectionViews(const Rect& visible) {
 std::shared_ptr<UIView> UITableView::makeSectionView(int section, bool header) {
     if (const auto delegate = tableDelegate()) {
         const auto& viewFor = header ? delegate->viewForHeaderInSection : delegate->viewForFooterInSection;
-        if (viewFor) return viewFor(*this, section);
+        if (auto view = viewFor ? viewFor(*this, section) : nullptr) return view;  // none: the title's view
     }
     const auto source = dataSource();
     if (!source) return nullptr;

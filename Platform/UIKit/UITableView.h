@@ -12,6 +12,7 @@
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UITableViewCell.h"
 #include "Platform/UIKit/UITableViewDataSource.h"
+#include "Platform/UIKit/UITableViewIndex.h"
 
 namespace quenta {
 
@@ -85,6 +86,9 @@ public:
     // Brings the row to the position (none: as little as needed), kept inside the content. A row
     // out of range is ignored.
     void scrollToRowAtIndexPath(NSIndexPath indexPath, ScrollPosition position, bool animated);
+    // The index strip the data source's titles make, pinned to the right edge of the view; null
+    // while there are no titles. A tapped title brings its section's header to the top.
+    const std::shared_ptr<UITableViewIndex>& sectionIndex() const { return sectionIndex_; }
 
     // Selection in code tells the delegate nothing.
     bool allowsSelection = true;
@@ -150,6 +154,9 @@ private:
     // The content offset brought back inside content that got shorter.
     void keepOffsetInContent();
     void placeTableViews();
+    void updateSectionIndex();
+    void placeSectionIndex();
+    void sectionIndexTapped(int index);
     // Makes cells and section views for what is in view and recycles the rest.
     void tile();
     void tileSectionViews(const Rect& visible);
@@ -171,6 +178,7 @@ private:
     std::shared_ptr<UIView> backgroundView_;
     std::shared_ptr<UIView> tableHeaderView_;
     std::shared_ptr<UIView> tableFooterView_;
+    std::shared_ptr<UITableViewIndex> sectionIndex_;
 
     std::vector<Section> sections_;
     double contentHeight_ = 0;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/UIKit/NSIndexPath.h"
 #include "Platform/UIKit/UITableViewCell.h"
@@ -23,10 +24,15 @@ struct UITableViewDataSource {
     std::function<std::optional<std::string>(UITableView&, int section)> titleForFooterInSection;
     std::function<bool(UITableView&, NSIndexPath)> canEditRowAtIndexPath;  // every row when not set
     std::function<void(UITableView&, UITableViewCell::EditingStyle, NSIndexPath)> commitEditingStyle;
+    // The titles of the index strip at the table's right edge (none or empty: no strip), and the
+    // section a tapped title goes to (the title's position when not set; below 0: no section).
+    std::function<std::vector<std::string>(UITableView&)> sectionIndexTitlesForTableView;
+    std::function<int(UITableView&, const std::string& title, int index)> sectionForSectionIndexTitle;
 };
 
 // What a table tells its owner and asks about the look of its rows and sections; every member is
-// optional. Heights and views are taken as answered (a height of 0 is 0). The table's scrolling is
+// optional. Heights and views are taken as answered (a height of 0 is 0); a header or footer view
+// answered as none gives the data source's title its default view. The table's scrolling is
 // told to the scroll view's delegate (UIScrollView::setDelegate).
 struct UITableViewDelegate {
     std::function<double(UITableView&, NSIndexPath)> heightForRowAtIndexPath;  // rowHeight when not set

@@ -7,10 +7,14 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UINavigationBar.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Contacts/HVOrganizationSelection.h"
 #include "iPhone/UI/Contacts/HVOrganizationSources.h"
+#include "iPhone/UI/Contacts/CreateNewMemberViewController.h"
+#include "iPhone/UI/Contacts/HVUIContacterChooseView.h"
 #include "iPhone/UI/Contacts/HVUIGroupChooseView.h"
+#include "iPhone/UI/CustomUIkit/ContactComposers.h"
 
 namespace quenta {
 
@@ -65,7 +69,8 @@ void HVUIContacterChooseViewController::viewDidLoad() {
 
     toolbar_ = bar({0, 0, 320, kBarHeight}, "top_tab_bg");
     if (viewArray_.empty()) {
-        for (const int kind : {kOrganizationSource, kGroupSource}) {
+        const std::vector<int> kinds = pendingKinds_.empty() ? std::vector<int>{kOrganizationSource, kGroupSource} : pendingKinds_;
+        for (const int kind : kinds) {
             if (auto source = defaultViewWithType(kind)) viewArray_.push_back(std::move(source));
         }
     }
@@ -86,8 +91,44 @@ std::shared_ptr<ChooseContacterView> HVUIContacterChooseViewController::defaultV
     std::shared_ptr<ChooseContacterView> source;
     if (kind == kOrganizationSource) source = HVOrganizationSources::makeChooseSource(frame, shared_from_this());
     if (kind == kGroupSource) source = HVUIGroupChooseView::initWithFrame(frame, shared_from_this());
+    if (kind == kPersonalSource) source = HVUIContacterChooseView::initWithFrame(frame, shared_from_this());
     if (source) source->contacterView()->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     return source;
+}
+
+void HVUIContacterChooseViewController::addViewsWithDefaultType(const std::vector<int>& kinds) {
+    if (!isViewLoaded()) {
+        // The sources are made with the view, which takes these kinds instead of the default ones.
+        pendingKinds_.insert(pendingKinds_.end(), kinds.begin(), kinds.end());
+        return;
+    }
+    for (const int kind : kinds) {
+        if (auto source = defaultViewWithType(kind)) viewArray_.push_back(std::move(source));
+    }
+}
+
+void HVUIContacterChooseViewController::addDefaultContacter(const std::shared_ptr<HVModelContact>& contact) {
+    for (const auto& source : viewArray_) {
+        if (const auto personal = std::dynamic_pointer_cast<HVUIContacterChooseView>(source)) {
+            personal->addContacter(contact);
+            return;
+        }
+    }
+}
+
+void HVUIContacterChooseViewController::createNewMember() {
+    auto form = std::make_shared<CreateNewMemberViewController>();
+    form->setChooseContacterVC(std::static_pointer_cast<HVUIContacterChooseViewController>(shared_from_this()));
+    auto navigation = std::make_shared<UINavigationController>(form);
+    navigation->navigationBar()->setTintColor(ContactComposers::kBarTint);
+    presentViewController(navigation, true);
+    for (size_t i = 0; i < viewArray_.size(); ++i) {
+        if (std::dynamic_pointer_cast<HVUIContacterChooseView>(viewArray_[i])) {
+            if (contactSegment_) contactSegment_->setSelectedSegmentIndex(static_cast<int>(i));
+            break;
+        }
+    }
+    if (contactSegment_) segmentedChange();
 }
 
 void HVUIContacterChooseViewController::segmentedChange() {

@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Contacts/ChooseContacterView.h"
+#include "Core/Model/HVModelContact.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 
 namespace quenta {
@@ -28,7 +29,7 @@ public:
     // What the choice is for; the delegate reads it back.
     enum RequestType { createGroup = 4, massSend = 6, audioConference = 7 };
     // Source kinds of defaultViewWithType.
-    enum SourceKind { kOrganizationSource = 3, kGroupSource = 2 };
+    enum SourceKind { kPersonalSource = 1, kOrganizationSource = 3, kGroupSource = 2 };
     static constexpr const char* kTitle = "选择联系人";
     static constexpr const char* kCountFormat = "（已选%d人）";
     static constexpr int32_t kUnionThreshold = 1000;
@@ -56,6 +57,12 @@ public:
     void popBack();
     // The source of a kind; none for a kind without one.
     std::shared_ptr<ChooseContacterView> defaultViewWithType(int kind);
+    // Appends the sources of the kinds, in order (before the view loads: instead of the default ones).
+    void addViewsWithDefaultType(const std::vector<int>& kinds);
+    // Hands a new contact to the first personal-contacts source, which shows it chosen.
+    void addDefaultContacter(const std::shared_ptr<HVModelContact>& contact);
+    // Opens the new member form over the chooser and shows the personal-contacts source.
+    void createNewMember();
 
     const std::vector<std::shared_ptr<ChooseContacterView>>& viewArray() const { return viewArray_; }
     const std::shared_ptr<UISegmentedControl>& contactSegment() const { return contactSegment_; }
@@ -70,6 +77,7 @@ private:
     int requestType_ = 0;
     std::weak_ptr<ContacterChooseDelegate> delegate_;
     std::vector<std::shared_ptr<ChooseContacterView>> viewArray_;
+    std::vector<int> pendingKinds_;
     // The union built by the last count below the threshold; none when the count did not build it.
     std::optional<std::vector<std::shared_ptr<HVModelUniversalContacter>>> selectedContacterSet_;
     std::shared_ptr<UIView> toolbar_;

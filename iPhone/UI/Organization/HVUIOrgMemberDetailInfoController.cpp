@@ -8,11 +8,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ImageHelper.h"
 #include "Core/Utils/ScreenUtils.h"
-#include "Platform/Foundation/PercentEscapes.h"
-#include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/TextMeasurer.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
@@ -20,7 +16,7 @@
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
-#include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
+#include "iPhone/UI/CustomUIkit/ContactComposers.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/OrganizationPaths.h"
 
@@ -29,7 +25,6 @@ namespace quenta {
 namespace {
 
 constexpr UIColor kClear{0, 0, 0, 0};
-constexpr UIColor kComposerTint = Palette::rgb(56, 81, 134);
 constexpr double kHeadRowHeight = 90;
 constexpr double kFieldRowHeight = 44;
 constexpr double kFooterHeight = 65;
@@ -274,16 +269,7 @@ void HVUIOrgMemberDetailInfoController::keep() {
 }
 
 std::shared_ptr<MessageComposeViewController> HVUIOrgMemberDetailInfoController::textComposer() {
-    if (!MessageComposeViewController::canSendText()) {
-        std::make_shared<UIAlertView>("提示", kNoTextService, std::weak_ptr<UIAlertViewDelegate>(), "关闭", std::vector<std::string>())->show();
-        return nullptr;
-    }
-    auto composer = std::make_shared<MessageComposeViewController>();
-    composer->setBarTintColor(kComposerTint);
-    composer->setMessageComposeDelegate([](MessageComposeViewController& finished, MessageComposeViewController::Result) {
-        finished.dismissViewControllerAnimated(false);
-    });
-    return composer;
+    return ContactComposers::textComposer();
 }
 
 void HVUIOrgMemberDetailInfoController::sendSMS(const std::string& number) {
@@ -311,18 +297,7 @@ void HVUIOrgMemberDetailInfoController::Invite() {
 
 void HVUIOrgMemberDetailInfoController::callMobile(const std::string& number) { ScreenUtils::mobileCall(number); }
 
-void HVUIOrgMemberDetailInfoController::sendEmail(const std::string& address) {
-    if (!MailComposeViewController::canSendMail()) {
-        UIApplication::sharedApplication().openURL("mailto:" + PercentEscapes::escapeURL(address));
-        return;
-    }
-    auto composer = std::make_shared<MailComposeViewController>();
-    composer->setToRecipients({address});
-    composer->setMailComposeDelegate([](MailComposeViewController& finished, MailComposeViewController::Result) {
-        finished.dismissViewControllerAnimated(true);
-    });
-    presentViewController(composer, true);
-}
+void HVUIOrgMemberDetailInfoController::sendEmail(const std::string& address) { ContactComposers::sendEmail(*this, address); }
 
 void HVUIOrgMemberDetailInfoController::sendMsg() {
     if (!member_ || !navigationController()) return;
@@ -340,11 +315,7 @@ void HVUIOrgMemberDetailInfoController::editMember() {
 }
 
 void HVUIOrgMemberDetailInfoController::imageClick(HVUIImageControl& control) {
-    if (control.resourceID().empty()) return;
-    auto viewer = std::make_shared<RQImageScrollViewController>();
-    viewer->setImgResourceID(control.resourceID());
-    auto navigation = std::make_shared<UINavigationController>(viewer);
-    presentViewController(navigation, true);
+    ContactComposers::presentPictureViewer(*this, control.resourceID());
 }
 
 }  // namespace quenta

@@ -336,3 +336,48 @@ TEST_F(UITableViewTest, CellStylesPlaceTheirLabelsAndTheAccessoryTakesItsRoom) {
 
 }  // namespace
 }  // namespace quenta
+
+namespace quenta {
+namespace {
+
+TEST_F(UITableViewTest, TheSectionIndexStaysAtTheRightEdgeAndATappedTitleBringsItsSectionUp) {
+    content.rows = {10, 10, 10};
+    std::vector<std::string> titles{UITableViewIndex::kSearch, "A", "B", "C"};
+    std::vector<std::pair<std::string, int>> asked;
+    content.source->sectionIndexTitlesForTableView = [&](UITableView&) { return titles; };
+    content.source->sectionForSectionIndexTitle = [&](UITableView&, const std::string& title, int index) {
+        asked.emplace_back(title, index);
+        return index - 1;
+    };
+    table->reloadData();
+    table->layoutIfNeeded();
+    ASSERT_TRUE(table->sectionIndex());
+    EXPECT_EQ(table->sectionIndex()->titles(), titles);
+
+    ASSERT_TRUE(driver().tap(*table->sectionIndex()->buttonAt(3)));
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{{"C", 3}}));
+    EXPECT_EQ(table->contentOffset().y, table->rectForHeaderInSection(2).minY());
+    EXPECT_EQ(table->sectionIndex()->frame(), makeRect(320 - UITableViewIndex::kWidth, table->contentOffset().y,
+                                                       UITableViewIndex::kWidth, 440));
+    ASSERT_TRUE(driver().tap(*table->sectionIndex()->buttonAt(2)));
+    EXPECT_EQ(table->contentOffset().y, table->rectForHeaderInSection(1).minY());
+    ASSERT_TRUE(driver().tap(*table->sectionIndex()->buttonAt(0)));  // no section: the table stays
+    EXPECT_EQ(table->contentOffset().y, table->rectForHeaderInSection(1).minY());
+
+    titles.clear();
+    table->reloadData();
+    EXPECT_FALSE(table->sectionIndex());
+}
+
+TEST_F(UITableViewTest, AHeaderViewAnsweredAsNoneGivesTheTitleItsView) {
+    content.rows = {1};
+    content.source->titleForHeaderInSection = [](UITableView&, int) -> std::optional<std::string> { return "A"; };
+    content.delegate->viewForHeaderInSection = [](UITableView&, int) { return std::shared_ptr<UIView>(); };
+    table->reloadData();
+    table->setContentOffset({0, 0}, false);
+    table->layoutIfNeeded();
+    EXPECT_TRUE(test::findViewWithText(table, "A"));
+}
+
+}  // namespace
+}  // namespace quenta

@@ -1,0 +1,288 @@
+#include "iPhone/UI/Contacts/ContacterDetailViewController.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVContactBuzManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/AddressBook/VCardReader.h"
+#include "Platform/AddressBook/VCardWriter.h"
+#include "Platform/AddressBookUI/UnknownPersonViewController.h"
+#include "Platform/UIKit/MailComposeViewController.h"
+#include "Platform/UIKit/MessageComposeViewController.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIButton.h"
+#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
+#include "iPhone/UI/Contacts/ContactBookPerson.h"
+#include "iPhone/UI/Contacts/ContactEditing.h"
+#include "iPhone/UI/CustomUIkit/ContactComposers.h"
+#include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+namespace L = AddressBookLabels;
+
+class ContacterDetailViewControllerTest : public test::PersonalContactsFixture {
+protected:
+    std::shared_ptr<ContacterDetailViewController> open(std::shared_ptr<HVModelContact> shown, bool groupMember = false) {
+        auto detail = std::make_shared<ContacterDetailViewController>();
+        detail->setContacterData(std::move(shown));
+        detail->setIsGroupMembers(groupMember);
+        push(detail);
+        return detail;
+    }
+    // A card the service returned for a group member: the contact's only content, no contact id.
+    static std::shared_ptr<HVModelContact> memberCard(const std::string& name, HVModelContactCard::WayList ways) {
+        auto card = std::make_shared<HVModelContactCard>();
+        card->setAlias(name);
+        card->setContactWayList(std::move(ways));
+        auto made = std::make_shared<HVModelContact>();
+        made->setActivedCard(card);
+        return made;
+    }
+    static std::vector<std::string> rowNames(const ContacterDetailViewController& detail) {
+        std::vector<std::string> names;
+        for (const auto& section : detail.sections()) {
+            for (const auto& way : section) names.push_back(way->name().value_or("?"));
+            names.push_back("|");
+        }
+        return names;
+    }
+    // The row's buttons (SMS, conversation) as their pictures' names are not kept: by x.
+    static std::vector<double> rowButtonsX(ContacterDetailViewController& detail, NSIndexPath indexPath) {
+        std::vector<double> xs;
+        const auto cell = detail.detailTableView()->cellForRowAtIndexPath(indexPath);
+        if (!cell) return {-1};
+        for (const auto& button : test::findViews<UIButton>(cell->contentView())) xs.push_back(button->frame().origin.x);
+        return xs;
+    }
+    std::shared_ptr<UIButton> rowButton(ContacterDetailViewController& detail, NSIndexPath indexPath, double x) {
+        const auto cell = detail.detailTableView()->cellForRowAtIndexPath(indexPath);
+        for (const auto& button : test::findViews<UIButton>(cell->contentView()))
+            if (button->frame().origin.x == x) return button;
+        return nullptr;
+    }
+};
+
+TEST_F(ContacterDetailViewControllerTest, TheModeDecidesTitleEditButtonSaveSectionAndTheHeaderTheInvite) {
+    struct Case {
+        const char* what;
+        bool stored, groupMember, registered;
+        const char* title;
+        bool editButton, saveSection;
+        double headerHeight;
+    };
+    const Case cases[] = {
+        {"stored contact", true, false, true, "联系人详情", true, false, 100},
+        {"stored, not using the program", true, false, false, "联系人详情", true, false, 154},
+        {"group member's card", false, true, false, "名片详情", false, true, 154},
+        {"group member who is a stored contact", true, true, true, "联系人详情", false, false, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HVModelContactCard::WayList ways{way(1, "13800138000", "手机", c.registered ? 1 : 0)};
+        const auto shown = c.stored ? store("张三", ways) : memberCard("张三", ways);
+        const auto detail = open(shown, c.groupMember);
+        EXPECT_EQ(detail->title(), c.title);
+        EXPECT_EQ(detail->navigationItem().rightBarButtonItem() != nullptr, c.editButton);
+        const int sections = detail->detailTableView()->numberOfSections();
+        EXPECT_EQ(sections, static_cast<int>(detail->sections().size()) + (c.saveSection ? 1 : 0));
+        EXPECT_EQ(detail->detailTableView()->rectForHeaderInSection(0).size.height, c.headerHeight);
+        EXPECT_EQ(test::findViewWithText(detail->view(), "邀请TA使用Quenta") != nullptr, !c.registered);
+        navigation->popToRootViewControllerAnimated(false);
+        advance(1s);
+    }
+}
+
+TEST_F(ContacterDetailViewControllerTest, RowsComeFromTheCardInItsSectionsAndWrappedEntriesGrow) {
+    auto shown = contact("李四", {way(1, "13800138000", "手机"), way(199, "li@example.com", "电子邮件"), way(201, "10001", "QQ")});
+    shown->inActivedCard()->setCompany(std::string("Quenta"));
+    shown->inActivedCard()->setDistrict(std::string("上海市浦东新区世纪大道一百号环球金融中心七十二楼东侧"));
+    shown->inActivedCard()->setRemark(std::string("周三拜访"));
+    const auto id = HVContactBuzManager().insertContact(shown);
+    const auto detail = open(HVContactBuzManager().findContactWithID(id));
+
+    EXPECT_EQ(rowNames(*detail), (std::vector<std::string>{"公司", "手机", "电子邮件", "地址", "|", "QQ", "|", "备注", "|"}));
+    const auto& table = *detail->detailTableView();
+    EXPECT_EQ(table.rectForRowAtIndexPath({0, 1}).size.height, 44);
+    EXPECT_GT(table.rectForRowAtIndexPath({0, 3}).size.height, 44) << "a long address wraps";
+    EXPECT_EQ(table.rectForHeaderInSection(1).size.height, 5);
+}
+
+TEST_F(ContacterDetailViewControllerTest, AMobileRowDialsAndOnlyAnotherPersonsNumberOffersSmsAndConversation) {
+    const auto detail = open(store("王五", {way(1, kMobile, "手机"), way(99, "13800138000", "其它电话"),
+                                            way(1, "1380013#800", "手机")}));
+    ASSERT_EQ(detail->sections().size(), 1u);
+    const auto rowOf = [&](const std::string& value) {
+        const auto& rows = detail->sections()[0];
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& way) { return way->value() == value; });
+        EXPECT_NE(found, rows.end()) << value;
+        return NSIndexPath{0, static_cast<int>(found - rows.begin())};
+    };
+    EXPECT_TRUE(rowButtonsX(*detail, rowOf(kMobile)).empty());
+    EXPECT_EQ(rowButtonsX(*detail, rowOf("13800138000")), (std::vector<double>{220, 265})) << "any type with a mobile's form";
+
+    ASSERT_TRUE(driver().selectRow(*detail->detailTableView(), rowOf(kMobile)));
+    EXPECT_EQ(driver().openedURLs(), (std::vector<std::string>{std::string("tel:") + kMobile}));
+    // A value that has a mobile's shape but carries a dial code is never dialled.
+    ASSERT_TRUE(driver().selectRow(*detail->detailTableView(), rowOf("1380013#800")));
+    EXPECT_EQ(driver().openedURLs().size(), 1u);
+    ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), "不能拨打电话！");
+}
+
+TEST_F(ContacterDetailViewControllerTest, SmsOpensATintedComposerOrSaysWhyNotWithoutLeavingTheCard) {
+    const auto detail = open(store("赵六", {way(1, "13800138000", "手机")}));
+    ASSERT_TRUE(driver().tap(*rowButton(*detail, {0, 0}, 220)));
+    ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), "设备没有短信功能");
+    ASSERT_TRUE(driver().pressAlertButton(0));
+    advance(1s);
+    EXPECT_EQ(top(), detail) << "closing the alert keeps the card";
+
+    MessageComposeViewController::setCanSendText(true);
+    ASSERT_TRUE(driver().tap(*rowButton(*detail, {0, 0}, 220)));
+    advance(1s);
+    const auto composer = std::dynamic_pointer_cast<MessageComposeViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->recipients(), (std::vector<std::string>{"13800138000"}));
+    EXPECT_EQ(composer->barTintColor(), ContactComposers::kBarTint);
+    composer->finish(MessageComposeViewController::Result::sent);
+    advance(1s);
+    EXPECT_FALSE(navigation->presentedViewController());
+
+    ASSERT_TRUE(driver().tap(*rowButton(*detail, {0, 0}, 265)));
+    advance(1s);
+    EXPECT_TRUE(std::dynamic_pointer_cast<HVUISingleChatDetailController>(top()));
+}
+
+TEST_F(ContacterDetailViewControllerTest, MailGoesToAPlainAddressOnly) {
+    const auto detail = open(store("钱七", {way(199, "qian@example.com", "电子邮件"), way(199, "a@b.com?bcc=x@y.z", "电子邮件")}));
+    ASSERT_TRUE(driver().selectRow(*detail->detailTableView(), {0, 0}));
+    ASSERT_TRUE(driver().selectRow(*detail->detailTableView(), {0, 1}));
+    EXPECT_EQ(driver().openedURLs(), (std::vector<std::string>{"mailto:qian@example.com"}));
+    ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), ContactComposers::kBadMailAddress);
+
+    MailComposeViewController::setCanSendMail(true);
+    ASSERT_TRUE(driver().selectRow(*detail->detailTableView(), {0, 0}));
+    advance(1s);
+    const auto composer = std::dynamic_pointer_cast<MailComposeViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->toRecipients(), (std::vector<std::string>{"qian@example.com"}));
+}
+
+TEST_F(ContacterDetailViewControllerTest, ContactChangesRefreshAStoredContactCloseADeletedOneAndLeaveAMembersCard) {
+    const auto member = open(memberCard("孙八", {way(1, "13800138000", "手机")}), true);
+    HVNotificationCenter::postNotificationName(HVContactBuzManager::kContacterUpdate);
+    advance(1s);
+    EXPECT_EQ(top(), member) << "a change of the contacts does not concern a member's card";
+
+    const auto stored = store("周九", {way(1, "13800138001", "手机")});
+    const auto detail = open(stored);
+    auto renamed = stored->copy();
+    renamed->inActivedCard()->setAlias(std::string("周久"));
+    ASSERT_TRUE(HVContactBuzManager().updateContact(renamed));
+    HVNotificationCenter::postNotificationName(HVContactBuzManager::kContacterUpdate);
+    advance(1s);
+    EXPECT_EQ(top(), detail);
+    EXPECT_EQ(detail->contacterData()->name(), "周久");
+
+    ASSERT_TRUE(HVContactBuzManager().deleteContactWithID(stored->contactID()));
+    HVNotificationCenter::postNotificationName(HVContactBuzManager::kContacterUpdate);
+    advance(1s);
+    EXPECT_EQ(top(), root);
+}
+
+TEST_F(ContacterDetailViewControllerTest, InviteTextsEveryMobileOrSaysThereIsNone) {
+    const auto none = open(store("吴十", {way(199, "wu@example.com", "电子邮件")}));
+    none->Invite();
+    ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), "没有联系方式,不能邀请!");
+
+    MessageComposeViewController::setCanSendText(true);
+    const auto detail = open(store("郑一", {way(1, "13800138000", "手机"), way(3, "13800138002", "家庭电话")}));
+    ASSERT_TRUE(driver().tap(*std::dynamic_pointer_cast<UIButton>(test::findViewWithText(detail->view(), "邀请TA使用Quenta"))));
+    advance(1s);
+    const auto composer = std::dynamic_pointer_cast<MessageComposeViewController>(navigation->presentedViewController());
+    ASSERT_TRUE(composer);
+    EXPECT_EQ(composer->recipients(), (std::vector<std::string>{"13800138000", "13800138002"}));
+    EXPECT_EQ(composer->body(), HVSettings::getInstance()->getInviteSMSText("13800138000"));
+}
+
+TEST_F(ContacterDetailViewControllerTest, AMembersCardIsSavedToThePhoneBookFile) {
+    auto card = memberCard("冯二", {way(1, "13800138000", "手机"), way(199, "feng@example.com", "电子邮件")});
+    card->activedCard()->setCompany(std::string("Quenta; 上海"));
+    const auto detail = open(card, true);
+    const int saveSection = detail->detailTableView()->numberOfSections() - 1;
+    const auto cell = detail->detailTableView()->cellForRowAtIndexPath({saveSection, 0});
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(driver().tap(*std::dynamic_pointer_cast<UIButton>(test::findViewWithText(cell, "保存到手机通讯录"))));
+    advance(1s);
+    const auto book = std::dynamic_pointer_cast<UnknownPersonViewController>(top());
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->title(), "冯二");
+    EXPECT_FALSE(book->allowsActions());
+    ASSERT_TRUE(driver().tap(*book->createButton()));
+
+    const auto read = VCardReader::readFile(VCardWriter::phoneBookPath());
+    ASSERT_EQ(read.persons.size(), 1u);
+    const auto& person = read.persons[0];
+    EXPECT_EQ(person.lastName, "冯二");
+    EXPECT_EQ(person.organization, "Quenta; 上海");
+    EXPECT_EQ(person.phones, (std::vector<AddressBookValue>{{L::kMobile, "13800138000", {}}}));
+    EXPECT_EQ(person.emails, (std::vector<AddressBookValue>{{std::nullopt, "feng@example.com", {}}}));
+}
+
+TEST_F(ContacterDetailViewControllerTest, EditOpensTheEditFormForTheContact) {
+    const auto stored = store("陈三", {way(1, "13800138000", "手机")});
+    open(stored)->editContact();
+    advance(1s);
+    ASSERT_NE(top(), nullptr);
+    EXPECT_EQ(top()->title(), ContactEditing::kEditTitle);
+    EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
+    if (const auto handed = ContactEditing::contactOf(*top())) {
+        EXPECT_EQ(handed->contactID(), stored->contactID());
+    }
+}
+
+// The card's ways go to the phone book by type code; the mapping is not the inverse of the import.
+TEST(ContactBookPersonTest, WaysGoToPhonesMailsAndAccountsByTypeCode) {
+    HVModelContactCard card;
+    card.setAlias(std::string("蒋四"));
+    HVModelContactCard::WayList ways;
+    const std::pair<int64_t, const char*> typed[] = {{1, "m1"}, {99, "m99"}, {2, "m2"}, {4, "m4"}, {3, "m3"},
+                                                     {5, "m5"}, {150, "m150"}, {199, "e"}, {201, "qq"}, {399, "sns"}};
+    for (const auto& [type, value] : typed) {
+        auto made = std::make_shared<HVModelContactWay>();
+        made->setType(type);
+        made->setValue(std::string(value));
+        ways.push_back(made);
+    }
+    card.setContactWayList(ways);
+    card.setSchool(std::string("复旦"));
+    card.setGrade(std::string("2008级"));
+    card.setDistrict(std::string("某路1号"));
+
+    const AddressBookPerson person = ContactBookPerson::fromCard(card);
+    EXPECT_EQ(person.lastName, "蒋四");
+    EXPECT_EQ(person.phones, (std::vector<AddressBookValue>{{L::kMobile, "m1", {}}, {L::kMobile, "m99", {}}, {L::kWork, "m2", {}},
+                                                            {L::kWork, "m4", {}}, {L::kHome, "m3", {}}, {L::kWorkFax, "m5", {}},
+                                                            {L::kOther, "m150", {}}}));
+    EXPECT_EQ(person.emails, (std::vector<AddressBookValue>{{std::nullopt, "e", {}}}));
+    ASSERT_EQ(person.instantMessages.size(), 2u);
+    EXPECT_EQ(person.instantMessages[1].parts.at(AddressBookKeys::kUsername), "sns");
+    EXPECT_EQ(person.department, "复旦 2008级");
+    EXPECT_EQ(person.addresses.at(0).parts.at(AddressBookKeys::kStreet), "某路1号");
+    EXPECT_FALSE(person.organization);
+    EXPECT_FALSE(person.birthday);
+}
+
+}  // namespace
+}  // namespace quenta

@@ -1,0 +1,196 @@
+#include "iPhone/UI/Contacts/HVUIContactListView.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "Core/Business/AddressBookModel.h"
+#include "Core/Business/HVContactBuzManager.h"
+#include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "Platform/AddressBook/InMemoryAddressBook.h"
+#include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/UISearchBar.h"
+#include "iPhone/UI/Contacts/ContactBookImport.h"
+#include "iPhone/UI/Contacts/ContactListRows.h"
+#include "iPhone/UI/Contacts/ContacterDetailViewController.h"
+#include "iPhone/UI/Contacts/HVUIContactListWrapView.h"
+#include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HVUIContactListViewTest : public test::PersonalContactsFixture {
+protected:
+    HVUIContactListViewTest() {
+        HVServiceSyncManager::resetInstance();
+        AddressBookModel::setAddressBookSource([this] {
+            ++bookOpenings;
+            opened.wait(false);  // held open until the test lets the import go on
+            return book;
+        });
+    }
+    ~HVUIContactListViewTest() override {
+        letImportsGoOn();
+        RunLoop::main().runUntil([] { return !ContactBookImport::isRunning(); });
+        AddressBookModel::setAddressBookSource(nullptr);
+        settleBackgroundWork();
+        HVServiceSyncManager::resetInstance();
+    }
+
+    // The wrapped list in a screen of its own, shown.
+    std::shared_ptr<HVUIContactListWrapView> openList() {
+        auto screen = std::make_shared<UIViewController>();
+        push(screen);
+        auto wrap = HVUIContactListWrapView::create(screen->view()->bounds(), screen);
+        screen->view()->addSubview(wrap);
+        wrap->layoutIfNeeded();
+        return wrap;
+    }
+    static std::vector<std::string> sectionNames(const HVUIContactListView& list) {
+        std::vector<std::string> names;
+        for (const auto& section : list.sectionArray()) names.push_back(section.SectionName);
+        return names;
+    }
+    static std::multiset<std::string> namesIn(const HVContactSection& section) {
+        std::multiset<std::string> names;
+        for (const auto& contact : section.InSectionValues) names.insert(contact->name().value_or(""));
+        return names;
+    }
+
+    void letImportsGoOn() {
+        opened = true;
+        opened.notify_all();
+    }
+
+    std::shared_ptr<InMemoryAddressBook> book = std::make_shared<InMemoryAddressBook>();
+    std::atomic<int> bookOpenings{0};
+    std::atomic<bool> opened{false};
+};
+
+TEST(ContactLetterSectionsTest, NamesFallUnderTheLetterOfTheirInitialWithSurnameReadingsAndTheRestUnderHash) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"曾静", "Z"}, {"查理", "Z"}, {"解放", "X"}, {"仇英", "Q"}, {"朴树", "P"}, {"能干", "N"}, {"乐乐", "Y"}, {"单磊", "S"},
+        {"张三", "Z"}, {"Alice", "A"}, {"bob", "B"}, {"8号仓库", "#"}, {"未命名", "#"}, {"", "#"}, {"@home", "#"},
+    };
+    for (const auto& [name, letter] : cases) {
+        EXPECT_EQ(ContactLetterSections::titleOf(ContactLetterSections::sectionIndexOf(name)), letter) << name;
+    }
+    const std::vector<std::string> names{"bob", "8号仓库", "Alice", "阿强"};
+    const auto sections = ContactLetterSections::group(names, [](const std::string& name) { return name; });
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0].InSectionValues, (std::vector<std::string>{"Alice", "阿强"})) << "list order within a section";
+    EXPECT_EQ(sections[2].SectionName, "#");
+    EXPECT_EQ(ContactLetterSections::indexTitles(sections), (std::vector<std::string>{UITableViewIndex::kSearch, "A", "B", "#"}));
+    EXPECT_TRUE(ContactLetterSections::indexTitles(decltype(sections){}).empty());
+}
+
+TEST_F(HVUIContactListViewTest, StoredContactsAreListedInLetteredSectionsWithAnIndexAndACount) {
+    storeNamed({"曾静", "Alice", "单磊", "8号仓库", "张三"});
+    const auto wrap = openList();
+    const auto& list = *wrap->listView();
+    EXPECT_EQ(sectionNames(list), (std::vector<std::string>{"A", "S", "Z", "#"}));
+    EXPECT_EQ(namesIn(list.sectionArray()[2]), (std::multiset<std::string>{"曾静", "张三"}));
+    EXPECT_TRUE(list.noContactView()->isHidden());
+    ASSERT_TRUE(list.sectionIndex());
+    EXPECT_EQ(list.sectionIndex()->titles(), (std::vector<std::string>{UITableViewIndex::kSearch, "A", "S", "Z", "#"}));
+    EXPECT_TRUE(test::findViewWithText(wrap, ContactListRows::countText(5)));
+
+    // A letter jumps to its section and flashes; the search symbol goes back to the search bar.
+    ASSERT_TRUE(driver().tap(*list.sectionIndex()->buttonAt(3)));
+    EXPECT_EQ(list.contentOffset().y,
+              std::min(list.rectForHeaderInSection(2).minY(), list.contentSize().height - list.bounds().size.height));
+    // The letter flashes; the scroll that follows flashes the first character of the middle row.
+    const std::string flashed = wrap->labelImageView()->titleLabel()->text();
+    EXPECT_TRUE(flashed == "Z" || flashed == "曾" || flashed == "张") << flashed;
+    EXPECT_EQ(wrap->labelImageView()->alpha(), 1);
+    advance(2s);
+    EXPECT_EQ(wrap->labelImageView()->alpha(), 0) << "it fades after the last flash";
+    ASSERT_TRUE(driver().tap(*list.sectionIndex()->buttonAt(0)));
+    EXPECT_EQ(list.contentOffset().y, 0);
+
+    ASSERT_TRUE(driver().selectRow(*wrap->listView(), {1, 0}));
+    advance(1s);
+    const auto detail = std::dynamic_pointer_cast<ContacterDetailViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->contacterData()->name(), "单磊");
+}
+
+TEST_F(HVUIContactListViewTest, AnEmptyListShowsThePlaceholderNoIndexAndACountOfNone) {
+    const auto wrap = openList();
+    EXPECT_FALSE(wrap->listView()->noContactView()->isHidden());
+    EXPECT_FALSE(wrap->listView()->sectionIndex());
+    EXPECT_TRUE(test::findViewWithText(wrap, ContactListRows::countText(0)));
+}
+
+TEST_F(HVUIContactListViewTest, TheSearchTextHoldsAtMostThirtyCharactersAndFindsByPinyin) {
+    storeNamed({"张三", "李四"});
+    const auto wrap = openList();
+    auto& panel = wrap->listView()->searchPanel();
+    auto& field = *panel.searchBar()->searchField();
+    driver().typeText(field, std::string(31, 'x'));
+    EXPECT_EQ(field.text(), std::string(30, 'x'));
+    while (!field.text().empty()) driver().backspace(field);
+    driver().typeText(field, "zhang");
+    advance(1s);
+    ASSERT_EQ(panel.results().size(), 1u);
+    EXPECT_EQ(std::dynamic_pointer_cast<HVModelContact>(panel.results()[0])->name(), "张三");
+    EXPECT_TRUE(panel.resultReady());
+}
+
+TEST_F(HVUIContactListViewTest, APullImportsNewPhoneBookPersonsOnceAndAPullDuringTheImportStartsNoOther) {
+    AddressBookPerson person;
+    person.recordId = 1;
+    person.lastName = "新";
+    person.firstName = "人";
+    person.phones = {{AddressBookLabels::kMobile, "13912340000", {}}};
+    book->addPerson(person);
+    const auto wrap = openList();
+    auto& list = *wrap->listView();
+
+    list.reloadTableViewDataSource();
+    EXPECT_TRUE(list.isReloading());
+    // The import is held where it opens the phone book.
+    for (auto until = std::chrono::steady_clock::now() + 30s; bookOpenings.load() == 0 && std::chrono::steady_clock::now() < until;)
+        std::this_thread::yield();
+    ASSERT_EQ(bookOpenings.load(), 1);
+    advance(3s);
+    EXPECT_FALSE(list.isReloading()) << "the loading state ends after 2 s while the import still runs";
+    list.reloadTableViewDataSource();  // a second pull during the import
+    EXPECT_TRUE(ContactBookImport::isRunning());
+    advance(1s);
+    EXPECT_EQ(bookOpenings.load(), 1) << "the second pull started no import";
+    letImportsGoOn();
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return !ContactBookImport::isRunning(); }));
+    EXPECT_EQ(list.contacterListArray().size(), 1u);
+    EXPECT_FALSE(list.isReloading());
+    HVServiceSyncManager::getInstance()->waitForSyncQueue();
+    EXPECT_TRUE(HVServiceSyncManager::getInstance()->contactSyncRequest()) << "what was stored goes to the service";
+
+    // Nothing new: nothing is synchronised.
+    const auto firstSync = HVServiceSyncManager::getInstance()->contactSyncRequest();
+    list.reloadTableViewDataSource();
+    ASSERT_TRUE(RunLoop::main().runUntil([] { return !ContactBookImport::isRunning(); }));
+    HVServiceSyncManager::getInstance()->waitForSyncQueue();
+    EXPECT_EQ(HVServiceSyncManager::getInstance()->contactSyncRequest(), firstSync);
+    advance(3s);
+    EXPECT_FALSE(list.isReloading());
+    EXPECT_EQ(list.contentOffset().y, 0);
+}
+
+TEST_F(HVUIContactListViewTest, TheHintBarStaysClosedForEveryLaterList) {
+    const auto first = openList();
+    ASSERT_TRUE(first->infoView());
+    const double height = first->listView()->frame().size.height;
+    first->removeInfoView();
+    EXPECT_EQ(first->listView()->frame().size.height, height + ContactListRows::kHintHeight);
+    EXPECT_TRUE(UserDefaults::standard().getBool(ContactListRows::kHintClosedKey));
+    EXPECT_FALSE(openList()->infoView());
+}
+
+}  // namespace
+}  // namespace quenta

@@ -1,0 +1,85 @@
+#include "iPhone/UI/Contacts/HVUIContacterListViewController.h"
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "Platform/UIKit/UIActionSheet.h"
+#include "iPhone/UI/Contacts/ContactListRows.h"
+#include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
+#include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
+
+namespace quenta {
+namespace {
+
+using namespace std::chrono_literals;
+
+class HVUIContacterListViewControllerTest : public test::PersonalContactsFixture {
+protected:
+    std::shared_ptr<HVUIContacterListViewController> open() {
+        auto screen = std::make_shared<HVUIContacterListViewController>();
+        push(screen);
+        screen->view()->layoutIfNeeded();
+        return screen;
+    }
+    void showPersonal(HVUIContacterListViewController& screen) {
+        screen.contactSegment()->setSelectedSegmentIndex(1);
+        screen.segmentedChange();
+    }
+};
+
+TEST_F(HVUIContacterListViewControllerTest, TheOrganisationPageComesFirstAndTheSegmentsSwitchPages) {
+    const auto screen = open();
+    EXPECT_EQ(screen->title(), "通讯录");
+    EXPECT_FALSE(screen->orgContacterTableView()->isHidden());
+    showPersonal(*screen);
+    EXPECT_FALSE(screen->friView()->isHidden());
+    EXPECT_TRUE(screen->orgContacterTableView()->isHidden());
+    screen->contactSegment()->setSelectedSegmentIndex(0);
+    screen->segmentedChange();
+    EXPECT_TRUE(screen->friView()->isHidden());
+    EXPECT_FALSE(screen->orgContacterTableView()->isHidden());
+}
+
+TEST_F(HVUIContacterListViewControllerTest, TheLastSectionEndsInACountRowThatDoesNothing) {
+    storeNamed({"Alice", "Amy", "张三", "赵四", "周五"});
+    const auto screen = open();
+    showPersonal(*screen);
+    auto& list = *screen->friTableView();
+    ASSERT_EQ(list.numberOfSections(), 2);
+    ASSERT_EQ(list.numberOfRowsInSection(1), 4);
+    list.scrollToRowAtIndexPath({1, 3}, UITableView::ScrollPosition::bottom, false);
+    const auto count = std::dynamic_pointer_cast<UITableCellContacterListItem>(list.cellForRowAtIndexPath({1, 3}));
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->nameLabel()->text(), ContactListRows::countText(5));
+    ASSERT_TRUE(driver().selectRow(list, {1, 3}));
+    advance(1s);
+    EXPECT_EQ(top(), screen);
+}
+
+TEST_F(HVUIContacterListViewControllerTest, SearchingSlidesTheSegmentedBarAwayAndBack) {
+    storeNamed({"张三"});
+    const auto screen = open();
+    showPersonal(*screen);
+    const double bar = screen->toolbar()->frame().origin.y, list = screen->friTableView()->frame().origin.y;
+    auto& field = *screen->friTableView()->searchPanel().searchBar()->searchField();
+    driver().typeText(field, "z");
+    advance(1s);
+    EXPECT_EQ(screen->toolbar()->frame().origin.y, bar - 44);
+    EXPECT_EQ(screen->friTableView()->frame().origin.y, list - 44);
+    screen->friTableView()->searchPanel().searchBar()->cancelButton()->sendActionsForControlEvents(UIControl::touchUpInside);
+    advance(1s);
+    EXPECT_EQ(screen->toolbar()->frame().origin.y, bar);
+    EXPECT_EQ(screen->friTableView()->frame().origin.y, list);
+}
+
+TEST_F(HVUIContacterListViewControllerTest, ThePlusOffersTheRegistrationOfANewOrganisation) {
+    const auto screen = open();
+    screen->gotoSheetAction();
+    ASSERT_TRUE(driver().pressSheetButton(0));
+    advance(1s);
+    EXPECT_EQ(top()->title(), HVUIContacterListViewController::kRegisterTitle);
+}
+
+}  // namespace
+}  // namespace quenta
