@@ -16,13 +16,21 @@ namespace quenta {
 
 namespace {
 
-// Calls through the host's URL opener, or says why this device cannot.
+// Digits after an optional "+": nothing else may reach the dialler (no "*", "#", pauses or URL
+// syntax from a card's text).
+bool isDialable(std::string_view number) {
+    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+    return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Calls through the host's URL opener, or says why this device cannot, or this number cannot be called.
 void call(std::string_view scheme, std::string_view number) {
-    if (DeviceDetection::isIPodTouch()) {
+    const std::string cleaned = Utils::filterMobileNumber(number);
+    if (DeviceDetection::isIPodTouch() || !isDialable(cleaned)) {
         ModalAlert::say("不能拨打电话！");
         return;
     }
-    UIApplication::sharedApplication().openURL(std::string(scheme) + Utils::filterMobileNumber(number));
+    UIApplication::sharedApplication().openURL(std::string(scheme) + cleaned);
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ public:
     // or a group conversation screen (not single); see ConversationScreen.
     static bool isInChat(bool single);
     // Opens "tel:" (mobileCallAsk: "telprompt:", the phone asks first) with the number cleaned by
-    // filterMobileNumber; a device that cannot call says "不能拨打电话！" instead.
+    // filterMobileNumber; a device that cannot call, or a number that is not digits after an
+    // optional "+", says "不能拨打电话！" instead.
     static void mobileCall(std::string_view number);
     static void mobileCallAsk(std::string_view number);
 };

@@ -115,6 +115,19 @@ TEST_F(UtilsScreenTest, CallsOpenTheCleanedNumberOrSayTheDeviceCannotCall) {
     EXPECT_EQ(alerts[0]->buttonTitles(), (std::vector<std::string>{"知道了"}));
 }
 
+// Only digits reach the dialler: codes, pauses and URL syntax from a card's text are refused.
+TEST_F(UtilsScreenTest, NumbersWithAnythingButDigitsAreNotCalled) {
+    useDevice("iPhone");
+    for (const char* number : {"*21*13800138000#", "138,0013", "13800138000;ext=1", "tel:110?x", "+", ""}) {
+        SCOPED_TRACE(number);
+        UIAlertView::dismissAll();
+        ScreenUtils::mobileCall(number);
+        EXPECT_TRUE(UIApplication::sharedApplication().openedURLs().empty());
+        ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+        EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), "不能拨打电话！");
+    }
+}
+
 TEST_F(UtilsScreenTest, ANamedImageIsDrawnIntoAPictureOfTheAskedSize) {
     const auto previousFolder = UIImage::imagesFolder();
     UIImage::setImagesFolder(home());
