@@ -115,9 +115,15 @@ void QunManager::dismissConverGroup(int64_t groupId) {
     RequestSending::send(
         request,
         [groupId](const Packet& packet) {
-            if (read<ProtocolConversationDismiss>(packet)->stateCode() == 0) {
+            const auto parsed = read<ProtocolConversationDismiss>(packet);
+            if (parsed->stateCode() == 0) {
                 HVMessageGroupBuzManager().deleteMessageGroupWithID(groupId, HVMessageGroupBuzManager::kDeleteDismissed);
+                return;
             }
+            // A refusal is announced too, so that the one who asked learns why.
+            Dictionary info = Outcome::of(*parsed).dictionary();
+            info["groupid"] = groupId;
+            post(HVMessageGroupBuzManager::kMsgGroupDismiss, std::move(info));
         },
         [groupId](const Error&) { postDismissFailed(groupId); });
 }

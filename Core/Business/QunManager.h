@@ -15,7 +15,8 @@ namespace quenta {
 // them), the user's own data items, a page of older messages of a dialog and the number of media
 // messages of a dialog. Outcomes are announced on the notification hub. Holds nothing: a caller
 // makes one, calls one operation and lets it go. Without a session nothing is sent; the removal and
-// the dismissal report that as a transport failure.
+// the dismissal report that as a transport failure. A refused dismissal is announced with the
+// service's code and text.
 class QunManager {
 public:
     using DataItems = std::vector<std::shared_ptr<HVPTModelDataItem>>;

@@ -165,7 +165,8 @@ std::vector<ServiceReply> GroupArchiveDesk::earlierBySender(const ReceivedFrame&
     if (auto refusal = refusalFor(request, groupId); !refusal.empty()) return refusal;
     const std::string sender = bodyValue(body, "loginName", std::string());
     const int64_t before = bodyValue(body, "userMessageId", int64_t{0});
-    const auto count = static_cast<size_t>(std::max<int64_t>(bodyValue(body, "count", int64_t{0}), 0));
+    const int64_t asked = bodyValue(body, "count", int64_t{0});
+    const auto count = static_cast<size_t>(asked > 0 ? asked : kSenderPageSize);
     nlohmann::json list = nlohmann::json::array();
     std::lock_guard lock(mutex_);
     const auto& messages = archive_[groupId].messages;

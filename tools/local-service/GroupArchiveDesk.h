@@ -24,6 +24,8 @@ namespace quenta::service {
 class GroupArchiveDesk {
 public:
     static constexpr int64_t kStateNoMessage = 6;
+    // The page of one member's earlier messages when the request leaves the size to the service.
+    static constexpr int64_t kSenderPageSize = 20;
     static constexpr const char* kNoMessageText = "消息不存在";
 
     GroupArchiveDesk(LocalService& service, SessionDesk& sessions, GroupDesk& groups);

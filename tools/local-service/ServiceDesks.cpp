@@ -37,7 +37,8 @@ ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, Resourc
       archive(service, sessions, groups),
       accounts(service, sessions),
       registrations(service, sessions, accounts),
-      contacts(service, sessions) {
+      contacts(service, sessions),
+      membership(service, sessions, groups) {
     const auto sentPost = [](const nlohmann::json& body) {
         return body.is_object() && isPost(body.value("userMessage", nlohmann::json()), "messageType");
     };

@@ -9,6 +9,7 @@
 #include "tools/local-service/FavoriteDesk.h"
 #include "tools/local-service/GroupArchiveDesk.h"
 #include "tools/local-service/GroupDesk.h"
+#include "tools/local-service/GroupMembershipDesk.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/MessageDesk.h"
 #include "tools/local-service/MicroblogDesk.h"
@@ -50,6 +51,7 @@ public:
     AccountDesk accounts;
     RegistrationDesk registrations;
     ContactDesk contacts;
+    GroupMembershipDesk membership;
 };
 
 }  // namespace quenta::service

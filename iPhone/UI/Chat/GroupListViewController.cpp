@@ -37,6 +37,16 @@ constexpr double kBannerHiddenY = -200;
 
 }  // namespace
 
+bool GroupListViewController::popBackTo(UINavigationController& navigation) {
+    for (const auto& controller : navigation.viewControllers()) {
+        if (std::dynamic_pointer_cast<GroupListViewController>(controller)) {
+            navigation.popToViewController(*controller, true);
+            return true;
+        }
+    }
+    return false;
+}
+
 GroupListViewController::GroupListViewController() {
     setTitle("Quenta");
     dataSource_->numberOfRowsInSection = [this](UITableView& table, int) {

@@ -21,6 +21,8 @@
 
 namespace quenta {
 
+class UINavigationController;
+
 class HVDeleteQunMessagesRequest;
 class HVUINoDataTipView;
 class HVUIStatusBarView;
@@ -47,6 +49,9 @@ public:
 
     GroupListViewController();
     ~GroupListViewController() override;
+
+    // Pops the stack back (animated) to the first conversation list on it; false when it holds none.
+    static bool popBackTo(UINavigationController& navigation);
 
     void loadView() override;
     void viewDidLoad() override;

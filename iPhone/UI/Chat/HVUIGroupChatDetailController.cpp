@@ -246,14 +246,7 @@ void HVUIGroupChatDetailController::viewWillDisappear(bool animated) {
 
 void HVUIGroupChatDetailController::backToRootViewController() {
     const auto navigation = navigationController();
-    if (!navigation) return;
-    for (const auto& controller : navigation->viewControllers()) {
-        if (std::dynamic_pointer_cast<GroupListViewController>(controller)) {
-            navigation->popToViewController(*controller, true);
-            return;
-        }
-    }
-    navigation->popToRootViewControllerAnimated(true);
+    if (navigation && !GroupListViewController::popBackTo(*navigation)) navigation->popToRootViewControllerAnimated(true);
 }
 
 void HVUIGroupChatDetailController::segmentedChange() {

@@ -130,9 +130,8 @@ void HVUIGroupChatDetailController::showContacterDetail(HVUIImageControl& head) 
     if (!member) return;
     auto detail = std::make_shared<HVUIGroupMemberController>();
     detail->setDialogID(msgGroup_->converDialogID.value_or(""));
-    detail->setMember(member->loginName().value_or(""));
-    if (const auto orgMember = HVOrganizationBuzManager::getOrganizationMemberByMobile(message->address.value_or("")))
-        detail->record("orgMember", "YES");
+    detail->setMember(member);
+    detail->setOrgMember(HVOrganizationBuzManager::getOrganizationMemberByMobile(message->address.value_or("")));
     pushHidingTabBar(detail);
 }
 

@@ -28,6 +28,8 @@
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/MenuButton.h"
 #include "iPhone/UI/Base/Palette.h"
+#include "iPhone/UI/Groups/GroupMemberBars.h"
+#include "iPhone/UI/Groups/GroupMemberRules.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Groups/HVUIGroupSettingsController.h"
@@ -36,29 +38,7 @@
 namespace quenta {
 
 namespace {
-constexpr UIColor kBarTitle = Palette::rgb(49, 49, 49);
-constexpr UIColor kDisabledTitle = Palette::rgb(178, 178, 178);
 constexpr int32_t kSignedIn = 2;
-
-std::shared_ptr<UIButton> barButton(Rect frame, const std::string& title) {
-    auto button = std::make_shared<UIButton>(frame);
-    if (const auto normal = UIImage::imageNamed("btn_groupmembers_normal"))
-        button->setBackgroundImage(normal->stretchableImageWithLeftCapWidth(30, 20), UIControl::normal);
-    if (const auto pressed = UIImage::imageNamed("btn_groupmembers_press"))
-        button->setBackgroundImage(pressed->stretchableImageWithLeftCapWidth(30, 20), UIControl::highlighted);
-    button->setTitle(title, UIControl::normal);
-    button->setTitleColor(kBarTitle, UIControl::normal);
-    button->titleLabel()->setFont(UIFont::systemFontOfSize(12));
-    return button;
-}
-
-std::shared_ptr<UIView> toolbarView() {
-    auto bar = std::make_shared<UIView>(Rect{0, 0, 320, HVUIGroupChatDetailController::kMemberBarHeight});
-    auto background = std::make_shared<UIImageView>(Rect{0, 0, 320, 44});
-    background->setImage(UIImage::imageNamed("toolbar_member_bg"));
-    bar->addSubview(background);
-    return bar;
-}
 }  // namespace
 
 bool HVUIGroupChatDetailController::isSignedIn() const { return HVSettings::getInstance()->sysStatus() == kSignedIn; }
@@ -76,57 +56,29 @@ bool HVUIGroupChatDetailController::isCreator() const {
 
 void HVUIGroupChatDetailController::buildMemberBars() {
     std::weak_ptr<HVUIGroupChatDetailController> weak = self();
-    const auto act = [this, weak](UIButton& button, void (HVUIGroupChatDetailController::*action)(), unsigned events) {
-        button.addTarget(
-            this,
-            [weak, action](UIControl&) {
-                if (auto screen = weak.lock()) ((*screen).*action)();
-            },
-            events);
+    const auto act = [weak](void (HVUIGroupChatDetailController::*action)()) {
+        return [weak, action] {
+            if (auto screen = weak.lock()) ((*screen).*action)();
+        };
     };
+    GroupMemberBars::Actions actions;
+    actions.remove = [weak](UIButton& button) {
+        if (auto screen = weak.lock()) screen->editGroupMembers(button);
+    };
+    actions.add = act(&HVUIGroupChatDetailController::addGroupMembers);
+    actions.createGroup = act(&HVUIGroupChatDetailController::createGroupBtnTapped);
+    actions.dismiss = act(&HVUIGroupChatDetailController::dismissGroup);
+    actions.leave = act(&HVUIGroupChatDetailController::exitGroup);
+    actions.choose = act(&HVUIGroupChatDetailController::createGroupBtnOkTapped);
+    actions.cancelChoosing = act(&HVUIGroupChatDetailController::createGroupBtnCancelTapped);
+    auto bars = GroupMemberBars::makeBars(msgGroup_.get(), actions, this);
+    memberToolbar_ = bars.memberBar;
+    createGroupToolbar_ = bars.selectionBar;
     const Size size = view()->bounds().size;
     memberToolbarView_ = std::make_shared<UIView>(Rect{0, size.height - kMemberBarHeight, 320, kMemberBarHeight});
     memberToolbarView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleTopMargin);
     memberToolbarView_->setHidden(true);
-
-    memberToolbar_ = toolbarView();
-    auto remove = barButton(Rect{0, 0, 80, 39}, "移除成员");
-    remove->setTitle("完成移除", UIControl::selected);
-    remove->addTarget(
-        this,
-        [weak](UIControl& sender) {
-            if (auto screen = weak.lock()) screen->editGroupMembers(static_cast<UIButton&>(sender));
-        },
-        UIControl::touchUpInside);
-    memberToolbar_->addSubview(remove);
-    auto add = barButton(Rect{80, 0, 80, 39}, "添加成员");
-    act(*add, &HVUIGroupChatDetailController::addGroupMembers, UIControl::touchUpInside);
-    memberToolbar_->addSubview(add);
-    auto create = barButton(Rect{160, 0, 80, 39}, "新建群");
-    create->setTitleColor(kDisabledTitle, UIControl::disabled);
-    create->setEnabled(msgGroup_ && (msgGroup_->privacyFlag.value_or(0) == 0 || msgGroup_->selfIsManager));
-    act(*create, &HVUIGroupChatDetailController::createGroupBtnTapped, UIControl::touchUpInside);
-    memberToolbar_->addSubview(create);
-    const bool creator = isCreator();
-    auto leave = barButton(Rect{240, 0, 81, 39}, creator ? "解散群" : "退出群");
-    leave->setTitleColor(kDisabledTitle, UIControl::disabled);
-    if (creator) {
-        leave->setEnabled(!msgGroup_ || msgGroup_->accountType.value_or(0) != 1);
-        act(*leave, &HVUIGroupChatDetailController::dismissGroup, UIControl::touchDown);
-    } else {
-        act(*leave, &HVUIGroupChatDetailController::exitGroup, UIControl::touchDown);
-    }
-    memberToolbar_->addSubview(leave);
     memberToolbarView_->addSubview(memberToolbar_);
-
-    createGroupToolbar_ = toolbarView();
-    auto ok = barButton(Rect{0, 0, 160, 39}, "确定");
-    act(*ok, &HVUIGroupChatDetailController::createGroupBtnOkTapped, UIControl::touchUpInside);
-    createGroupToolbar_->addSubview(ok);
-    auto cancel = barButton(Rect{160, 0, 161, 39}, "取消");
-    act(*cancel, &HVUIGroupChatDetailController::createGroupBtnCancelTapped, UIControl::touchUpInside);
-    createGroupToolbar_->addSubview(cancel);
-    createGroupToolbar_->setHidden(true);
     memberToolbarView_->addSubview(createGroupToolbar_);
     view()->addSubview(memberToolbarView_);
 
@@ -161,30 +113,14 @@ void HVUIGroupChatDetailController::addGroupMembers() {
 void HVUIGroupChatDetailController::contacterSelectDone(
     const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
     HVUIContacterChooseViewController& chooser) {
-    auto panel = std::make_shared<UIImageView>(Rect{100, 120, 120, 120});
-    panel->setImage(UIImage::imageNamed("wattingBG.png"));
-    auto spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorView::Style::whiteLarge);
-    spinner->setFrame(Rect{40, 25, 40, 40});
-    spinner->startAnimating();
-    panel->addSubview(spinner);
-    auto label = std::make_shared<UILabel>(Rect{0, 80, 120, 20});
-    label->setBackgroundColor(std::nullopt);
-    label->setTextColor(UIColor::white(1));
-    label->setTextAlignment(UITextAlignment::center);
-    label->setFont(UIFont::systemFontOfSize(15));
-    label->setText("增加成员...");
-    panel->addSubview(label);
-
-    std::vector<std::shared_ptr<HVModelMessageGroupMember>> members;
-    for (const auto& contact : contacts) {
-        const auto member = contact ? contact->groupMember() : nullptr;
-        if (!member) continue;
-        auto copy = std::make_shared<HVModelMessageGroupMember>(*member);
-        copy->setGroupID(std::nullopt);
-        copy->setSequence(std::nullopt);
-        copy->setRoleCode(std::nullopt);
-        members.push_back(copy);
+    const auto members = GroupMemberRules::membersToAdd(contacts, memberTableView_->arrOrgMember(),
+                                                        HVSettings::getInstance()->loginMobileNumber());
+    // Nobody new: nothing to ask the service.
+    if (members.empty()) {
+        if (const auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+        return;
     }
+    auto panel = GroupMemberBars::addingPanel();
     const auto open = HVMessageGroupBuzManager().getCurrentMsgGroup();
     request_ =
         std::make_shared<HVAddQunMembersRequest>(members, open ? open->msgGroupID.value_or(0) : 0, requestDelegate_);
@@ -203,17 +139,7 @@ bool HVUIGroupChatDetailController::isMultipleSelectMode() const {
     return createGroupToolbar_ && !createGroupToolbar_->isHidden();
 }
 
-void HVUIGroupChatDetailController::selectGroupMember(UIButton& button) {
-    const auto& members = memberTableView_->membersMuArray();
-    const int index = button.tag();
-    if (index < 0 || index >= static_cast<int>(members.size())) return;
-    auto& chosen = memberTableView_->selectedMemberSet();
-    if (button.isSelected())
-        chosen.erase(members[static_cast<size_t>(index)]);
-    else
-        chosen.insert(members[static_cast<size_t>(index)]);
-    button.setSelected(!button.isSelected());
-}
+void HVUIGroupChatDetailController::selectGroupMember(UIButton& button) { memberTableView_->toggleChoice(button); }
 
 void HVUIGroupChatDetailController::createGroupBtnOkTapped() {
     const auto& chosen = memberTableView_->selectedMemberSet();
@@ -221,14 +147,8 @@ void HVUIGroupChatDetailController::createGroupBtnOkTapped() {
         ModalAlert::say(kChooseMembers);
         return;
     }
-    const std::string self = HVSettings::getInstance()->loginMobileNumber();
-    std::vector<std::shared_ptr<HVModelUniversalContacter>> contacts;
-    // The group's order, so that the new group's members come as listed here.
-    for (const auto& member : memberTableView_->membersMuArray())
-        if (chosen.contains(member) && member->loginName() != self)
-            contacts.push_back(HVModelUniversalContacter::initWithGroupMember(member));
     auto creation = std::make_shared<HVUICreateConversationGroupViewController>();
-    creation->setArrDefault(std::move(contacts));
+    creation->setArrDefault(memberTableView_->chosenForNewGroup());
     pushHidingTabBar(creation);
 }
 

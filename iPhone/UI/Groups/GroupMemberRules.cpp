@@ -1,7 +1,10 @@
 #include "iPhone/UI/Groups/GroupMemberRules.h"
 
+#include <set>
+
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
+#include "Core/Model/HVModelUniversalContacter.h"
 
 namespace quenta::GroupMemberRules {
 
@@ -49,6 +52,26 @@ bool isRemovable(const HVModelMessageGroup& group, const HVModelMessageGroupMemb
     const std::string loginName = member.loginName().value_or("");
     return mayChangeMembers(group) && loginName != self && loginName != group.converGroupCreatorLoginName.value_or("") &&
            member.roleCode().value_or("").find(kManagerRole) == std::string::npos;
+}
+
+std::vector<Member> membersToAdd(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& chosen,
+                                 const std::vector<Member>& current, const std::string& self) {
+    std::set<std::string> taken{self};
+    for (const auto& member : current) {
+        if (member && member->status().value_or(0) != kRemoved) taken.insert(member->loginName().value_or(""));
+    }
+    std::vector<Member> added;
+    for (const auto& contact : chosen) {
+        const auto member = contact ? contact->groupMember() : nullptr;
+        const std::string loginName = member ? member->loginName().value_or("") : "";
+        if (loginName.empty() || !taken.insert(loginName).second) continue;
+        auto copy = std::make_shared<HVModelMessageGroupMember>(*member);
+        copy->setGroupID(std::nullopt);
+        copy->setSequence(std::nullopt);
+        copy->setRoleCode(std::nullopt);
+        added.push_back(std::move(copy));
+    }
+    return added;
 }
 
 }  // namespace quenta::GroupMemberRules

@@ -8,6 +8,7 @@ namespace quenta {
 
 class HVModelMessageGroup;
 class HVModelMessageGroupMember;
+class HVModelUniversalContacter;
 
 // What a group's settings allow the signed-in user to see and do with its members.
 namespace GroupMemberRules {
@@ -26,6 +27,11 @@ bool numbersVisible(const HVModelMessageGroup& group);
 bool mayChangeMembers(const HVModelMessageGroup& group);
 // Whether `member` may be removed by the user: never the user, the creator or a manager.
 bool isRemovable(const HVModelMessageGroup& group, const HVModelMessageGroupMember& member, const std::string& self);
+// The members to ask the service to add for the people chosen: one copy per login name, without
+// group, sort number and role, leaving out the user, the group's present members and people
+// without a number.
+std::vector<Member> membersToAdd(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& chosen,
+                                 const std::vector<Member>& current, const std::string& self);
 
 }  // namespace GroupMemberRules
 }  // namespace quenta

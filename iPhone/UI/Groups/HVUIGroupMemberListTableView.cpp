@@ -4,6 +4,7 @@
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/QunManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Model/HVModelUniversalContacter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
 #include "Platform/UIKit/UIButton.h"
@@ -218,6 +219,27 @@ HVUIGroupMemberListTableView::Member HVUIGroupMemberListTableView::getCurrentMem
     return row >= 0 && row < static_cast<int>(list.size()) ? list[static_cast<size_t>(row)] : nullptr;
 }
 
+void HVUIGroupMemberListTableView::toggleChoice(UIButton& button) {
+    const int index = button.tag();
+    if (index < 0 || index >= static_cast<int>(members_.size())) return;
+    const auto& member = members_[static_cast<size_t>(index)];
+    if (button.isSelected())
+        selected_.erase(member);
+    else
+        selected_.insert(member);
+    button.setSelected(!button.isSelected());
+}
+
+std::vector<std::shared_ptr<HVModelUniversalContacter>> HVUIGroupMemberListTableView::chosenForNewGroup() const {
+    const std::string self = HVSettings::getInstance()->loginMobileNumber();
+    std::vector<std::shared_ptr<HVModelUniversalContacter>> people;
+    for (const auto& member : members_) {
+        if (selected_.contains(member) && member->loginName() != self)
+            people.push_back(HVModelUniversalContacter::initWithGroupMember(member));
+    }
+    return people;
+}
+
 // Rows are removed by a swipe, which the table offers only outside its own editing mode.
 void HVUIGroupMemberListTableView::setMembersEdit(bool editing) {
     editing_ = editing;
@@ -323,9 +345,8 @@ void HVUIGroupMemberListTableView::didSelect(UITableView& table, NSIndexPath pat
     auto detail = std::make_shared<HVUIGroupMemberController>();
     const auto openGroup = group();
     detail->setDialogID(openGroup ? openGroup->converDialogID.value_or("") : "");
-    detail->setMember(member->loginName().value_or(""));
-    if (HVOrganizationBuzManager::getOrganizationMemberByMobile(member->loginName().value_or("")))
-        detail->record("orgMember", "YES");
+    detail->setMember(member);
+    detail->setOrgMember(HVOrganizationBuzManager::getOrganizationMemberByMobile(member->loginName().value_or("")));
     detail->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(detail, true);
 }

@@ -12,6 +12,7 @@ namespace quenta {
 
 class HVDContacterSearch;
 class HVModelMessageGroup;
+class HVModelUniversalContacter;
 class HVSearchMethods;
 class Notification;
 class HVUIGroupMemberListDelegate;
@@ -51,6 +52,11 @@ public:
     // The members shown, in display order.
     const std::vector<Member>& membersMuArray() const { return members_; }
     std::set<Member>& selectedMemberSet() { return selected_; }
+    // Marks or unmarks the member of a check button (its tag: the member's place in the list), and
+    // the button with it.
+    void toggleChoice(UIButton& button);
+    // The marked members but the user, in list order, as people for a new group.
+    std::vector<std::shared_ptr<HVModelUniversalContacter>> chosenForNewGroup() const;
     bool membersEditing() const { return editing_; }
     void setMembersEdit(bool editing);
     // Redraws the list (and the search results).

@@ -115,16 +115,19 @@ TEST_F(UtilsScreenTest, CallsOpenTheCleanedNumberOrSayTheDeviceCannotCall) {
     EXPECT_EQ(alerts[0]->buttonTitles(), (std::vector<std::string>{"知道了"}));
 }
 
-// A number from a card is dialled only as digits with an optional leading "+": pauses, codes and
+// A number from a card is dialled only as digits with an optional leading "+": codes, pauses and
 // URL parts never reach the dial string.
 TEST_F(UtilsScreenTest, OnlyPlainNumbersAreDialled) {
     useDevice("iPhone");
-    for (const char* number : {"138001380#*21", "13800138000,1234", "13800138000;ext=1", "1380013800?x", "+", "", "abc",
-                               "+86+13800138000"}) {
+    for (const char* number : {"138001380#*21", "*21*13800138000#", "13800138000,1234", "13800138000;ext=1",
+                               "1380013800?x", "tel:110?x", "+", "", "abc", "+86+13800138000"}) {
+        SCOPED_TRACE(number);
+        UIAlertView::dismissAll();
         ScreenUtils::mobileCall(number);
+        EXPECT_TRUE(UIApplication::sharedApplication().openedURLs().empty());
+        ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+        EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), "不能拨打电话！");
     }
-    EXPECT_TRUE(UIApplication::sharedApplication().openedURLs().empty());
-    EXPECT_EQ(UIAlertView::visibleAlerts().size(), 8u);
 }
 
 TEST_F(UtilsScreenTest, ANamedImageIsDrawnIntoAPictureOfTheAskedSize) {

@@ -14,7 +14,7 @@
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 
 namespace quenta::test {
 namespace {
@@ -29,15 +29,7 @@ public:
     void startWaiting() override { ++waits; }
     void stopWaiting() override {}
     bool isMultipleSelectMode() const override { return choosing; }
-    void selectGroupMember(UIButton& button) override {
-        const auto& members = table->membersMuArray();
-        const auto& member = members.at(static_cast<size_t>(button.tag()));
-        if (button.isSelected())
-            table->selectedMemberSet().erase(member);
-        else
-            table->selectedMemberSet().insert(member);
-        button.setSelected(!button.isSelected());
-    }
+    void selectGroupMember(UIButton& button) override { table->toggleChoice(button); }
     void enterSearchMode() override { searching = true; }
     void exitSearchMode() override { searching = false; }
     void viewDidLoad() override {
@@ -64,35 +56,14 @@ public:
     int waits = 0;
 };
 
-class GroupMemberTableTest : public SignedInScreenFixture {
+class GroupMemberTableTest : public GroupScreenFixture {
 protected:
-    // A group made in the service by `creator` with the members (bodies with "loginName"), stored
-    // here through the group synchronisation and opened.
-    int64_t makeGroup(const std::string& creator, std::vector<nlohmann::json> members) {
-        const int64_t id = groups.createGroup(creator, "组", std::move(members));
-        waitFor([&] { return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id) != nullptr; }, "the group");
-        settleBackgroundWork();
-        std::make_shared<HVSyncConversationGroupReq>()->startSync(30s);
-        settleBackgroundWork();
-        HVMessageGroupBuzManager().setCurrentMsgGroup(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id));
-        return id;
-    }
-    static nlohmann::json person(const std::string& mobile, const std::string& name, nlohmann::json more = {}) {
-        nlohmann::json body{{"loginName", mobile}, {"name", name}};
-        if (more.is_object()) body.update(more);
-        return body;
-    }
     std::shared_ptr<MemberTableOwner> open(int64_t id, const std::function<void(HVModelMessageGroup&)>& adjust = {}) {
         auto owner = std::make_shared<MemberTableOwner>();
         owner->group = std::make_shared<HVModelMessageGroup>(*HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id));
         if (adjust) adjust(*owner->group);
         push(owner);
         return owner;
-    }
-    static std::vector<std::string> loginNames(const std::vector<Table::Member>& members) {
-        std::vector<std::string> names;
-        for (const auto& member : members) names.push_back(member->loginName().value_or(""));
-        return names;
     }
     // Every text the row shows.
     std::vector<std::string> rowTexts(UITableView& table, int row) {
@@ -256,8 +227,9 @@ TEST_F(GroupMemberTableTest, ATapOpensTheMembersDetail) {
     advance(1s);
     const auto detail = std::dynamic_pointer_cast<HVUIGroupMemberController>(topController());
     ASSERT_TRUE(detail);
-    EXPECT_EQ(detail->given().at("member"), "13700000001");
-    EXPECT_EQ(detail->given().at("dialogID"), owner->group->converDialogID.value_or(""));
+    ASSERT_TRUE(detail->member());
+    EXPECT_EQ(detail->member()->loginName(), "13700000001");
+    EXPECT_EQ(detail->dialogID(), owner->group->converDialogID.value_or(""));
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+// The member table of a group of 2,000: reloading it after a member notification, and one
+// keystroke of its search, each against the list work it cannot avoid, in the same run: reading
+// and sorting the group's members, and filtering them once with the keyword (goal: at most 2 times).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/UISearchBar.h"
+#include "Platform/UIKit/UISearchBarDelegate.h"
+#include "Platform/UIKit/UIViewController.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "bench/Core/Business/BenchSupport.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+
+namespace quenta {
+namespace {
+
+constexpr int kMembers = 2000;
+constexpr int64_t kGroupId = 42;
+
+// The screen that embeds the table, doing nothing of its own.
+class Owner : public UIViewController, public HVUIGroupMemberListDelegate {
+public:
+    std::shared_ptr<HVModelMessageGroup> msgGroup() const override { return group; }
+    void startWaiting() override {}
+    void stopWaiting() override {}
+    bool isMultipleSelectMode() const override { return false; }
+    void selectGroupMember(UIButton&) override {}
+    void enterSearchMode() override {}
+    void exitSearchMode() override {}
+    std::shared_ptr<HVModelMessageGroup> group;
+};
+
+// The signed-in user's store holding the open group with its members, and the table on a window.
+struct MemberTable {
+    MemberTable() : home("quenta-bench-member-table") {
+        HVSettings::reset();
+        HVSettingsDatabaseStorage::install();
+        HVSettings::getInstance()->setLoginMobileNumber("13900000001");
+        HVDatabaseManager::resetInstance();
+        HVMessageGroupBuzManager::resetCache();
+        auto group = std::make_shared<HVModelMessageGroup>();
+        group->msgGroupID = kGroupId;
+        group->converDialogID = "Qun-42";
+        group->converGroupCreatorLoginName = "13900000001";
+        group->converGroupVipCapacity = -1;
+        group->setConverGroupName("team");
+        static const char* const surnames[] = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴"};
+        static const char* const given[] = {"伟", "芳", "娜", "敏", "静", "强", "磊", "洋", "艳", "勇", "军", "杰"};
+        for (int i = 0; i < kMembers; ++i) {
+            auto member = std::make_shared<HVModelMessageGroupMember>();
+            member->setName(std::string(surnames[i % 10]) + given[(i / 10) % 12] + given[(i / 120) % 12]);
+            member->setLoginName("139" + std::to_string(10000000 + i));
+            member->setGroupID(kGroupId);
+            member->setSequence(i % 7 == 0 ? i : 0);
+            member->setStatus(0);
+            group->groupMemberList.push_back(member);
+        }
+        HVMessageGroupBuzManager buz;
+        buz.updateOrAddMessageGroupWithMembers({group});
+        buz.setCurrentMsgGroup(buz.findMsgGroupWithMsgGroupID(kGroupId));
+        owner->group = buz.findMsgGroupWithMsgGroupID(kGroupId);
+        window->setRootViewController(owner);
+        window->makeKeyAndVisible();
+        table = std::make_shared<HVUIGroupMemberListTableView>(owner->view()->bounds(), owner);
+        owner->view()->addSubview(table);
+        RunLoop::main().runPending();
+    }
+    ~MemberTable() {
+        window->close();
+        HVMessageGroupBuzManager::resetCache();
+        HVDatabaseManager::resetInstance();
+        HVSettings::setPrivateSettingsStorage(nullptr);
+    }
+
+    BenchHome home;
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(Rect{{0, 0}, {320, 480}});
+    std::shared_ptr<Owner> owner = std::make_shared<Owner>();
+    std::shared_ptr<HVUIGroupMemberListTableView> table;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void report(benchmark::State& state, double work, double baseline, const char* workName, const char* baseName) {
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters[workName] = work / iterations * 1000;
+    state.counters[baseName] = baseline / iterations * 1000;
+    state.counters["ratio"] = work / baseline;
+    state.counters["goal"] = 2;
+}
+
+void reload(benchmark::State& state) {
+    MemberTable fixture;
+    const Notification notification(HVMessageGroupBuzManager::kMsgGroupMember, {}, {});
+    double reloads = 0;
+    double sorts = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        fixture.table->refreshMember(notification);
+        benchmark::DoNotOptimize(fixture.table->membersMuArray().size());
+        const double seconds = secondsSince(start);
+        reloads += seconds;
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(HVMessageGroupBuzManager().getCurrentMembers().size());
+        sorts += secondsSince(start);
+        state.SetIterationTime(seconds);
+    }
+    if (fixture.table->membersMuArray().size() != kMembers) state.SkipWithError("members missing");
+    report(state, reloads, sorts, "reload_ms", "sort_ms");
+}
+
+void keystroke(benchmark::State& state, const char* before, const char* after) {
+    MemberTable fixture;
+    auto& table = *fixture.table;
+    const auto members = HVMessageGroupBuzManager().getCurrentMembers();
+    table.searchMode();
+    auto& bar = *table.searchBar();
+    const auto type = [&](const char* text) {
+        bar.setText(text);
+        bar.delegate()->textDidChange(bar, text);
+        RunLoop::main().runPending();
+    };
+    double keystrokes = 0;
+    double filters = 0;
+    for (auto _ : state) {
+        type("");
+        if (*before) type(before);
+        auto start = std::chrono::steady_clock::now();
+        type(after);
+        benchmark::DoNotOptimize(table.searchResults().size());
+        const double seconds = secondsSince(start);
+        keystrokes += seconds;
+        start = std::chrono::steady_clock::now();
+        size_t found = 0;
+        for (const auto& member : members) found += member->keywordHasInCapital(after) ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+        filters += secondsSince(start);
+        state.SetIterationTime(seconds);
+    }
+    if (table.searchResults().empty()) state.SkipWithError("nothing found");
+    report(state, keystrokes, filters, "keystroke_ms", "filter_ms");
+}
+
+BENCHMARK(reload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(keystroke, first_letter, "", "z")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(keystroke, next_letter, "z", "zh")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK_CAPTURE(keystroke, number, "", "1391000")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
+}  // namespace quenta

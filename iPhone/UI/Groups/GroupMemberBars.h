@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Platform/UIKit/Geometry.h"
+
+namespace quenta {
+
+class HVModelMessageGroup;
+class UIButton;
+class UIImageView;
+class UIView;
+
+// The look shared by the screens that manage a group's members: the buttons of their bars, the
+// bars themselves and the panel shown over the contact chooser while members are being added.
+namespace GroupMemberBars {
+
+inline constexpr double kBarHeight = 40;
+inline constexpr const char* kAddingText = "增加成员...";
+
+// A bar button: 12-point dark title on the stretchable member-bar backgrounds.
+std::shared_ptr<UIButton> barButton(Rect frame, const std::string& title);
+// A bar, 320 wide and kBarHeight high, on the member-bar background.
+std::shared_ptr<UIView> toolbarView();
+// What the bars' buttons do.
+struct Actions {
+    std::function<void(UIButton& removeButton)> remove;
+    std::function<void()> add;
+    std::function<void()> createGroup;
+    // "解散群" for the group's creator, "退出群" for everybody else; run on touch-down.
+    std::function<void()> dismiss;
+    std::function<void()> leave;
+    // The selection bar's "确定" and "取消".
+    std::function<void()> choose;
+    std::function<void()> cancelChoosing;
+};
+struct Bars {
+    // "移除成员" ("完成移除" while selected), "添加成员", "新建群" (only where numbers are shown to the
+    // user), "解散群" (not for a group of account type 1) or "退出群".
+    std::shared_ptr<UIView> memberBar;
+    // "确定" and "取消", hidden.
+    std::shared_ptr<UIView> selectionBar;
+};
+// Both bars for the user's role in the group; `target` owns the buttons' actions.
+Bars makeBars(const HVModelMessageGroup* group, const Actions& actions, const void* target);
+
+// The 120 by 120 panel with a large white spinner and "增加成员...".
+std::shared_ptr<UIImageView> addingPanel();
+
+}  // namespace GroupMemberBars
+}  // namespace quenta

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Model/HVModelUniversalContacter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
+#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
+#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Groups/GroupMemberBars.h"
+#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
+
+namespace quenta::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Screen = HVUIGroupMemberListController;
+
+class GroupMemberManagementTest : public GroupScreenFixture {
+protected:
+    // The management screen of the stored group, with the local record adjusted first.
+    std::shared_ptr<Screen> open(int64_t id, const std::function<void(HVModelMessageGroup&)>& adjust = {}) {
+        auto group = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id);
+        if (adjust) adjust(*group);
+        auto screen = std::make_shared<Screen>();
+        screen->setMsgGroup(group);
+        push(screen);
+        return screen;
+    }
+    static std::shared_ptr<UIButton> barButton(const Screen& screen, const std::string& title) {
+        return std::dynamic_pointer_cast<UIButton>(findViewWithText(screen.memberToolbarView(), title));
+    }
+    std::string alertText() const {
+        const auto alert = UIAlertView::visibleAlerts();
+        return alert.empty() ? "" : alert.back()->message();
+    }
+    static std::shared_ptr<HVModelUniversalContacter> chosen(const std::string& mobile, const std::string& name) {
+        return HVModelUniversalContacter::initWithName(name, mobile);
+    }
+};
+
+TEST_F(GroupMemberManagementTest, TheBarFollowsTheUsersRoleAndTheGroupsSettings) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
+    struct Case {
+        const char* name;
+        std::string creator;
+        int64_t accountType;
+        int64_t privacy;
+        bool manager;
+        const char* leaveTitle;
+        bool leaveEnabled;
+        bool newGroupEnabled;
+    };
+    const Case cases[] = {
+        {"creator", kMobile, 0, 0, true, "解散群", true, true},
+        {"creator, account type 1", kMobile, 1, 0, true, "解散群", false, true},
+        {"member", "13700000009", 0, 0, false, "退出群", true, true},
+        {"member, hidden numbers", "13700000009", 0, 1, false, "退出群", true, false},
+        {"manager, hidden numbers", "13700000009", 0, 1, true, "退出群", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto screen = open(id, [&](HVModelMessageGroup& group) {
+            group.converGroupCreatorLoginName = c.creator;
+            group.accountType = c.accountType;
+            group.privacyFlag = c.privacy;
+            group.selfIsManager = c.manager;
+        });
+        EXPECT_EQ(screen->title(), "成员管理");
+        const auto leave = barButton(*screen, c.leaveTitle);
+        ASSERT_TRUE(leave);
+        EXPECT_EQ(leave->isEnabled(), c.leaveEnabled);
+        EXPECT_EQ(barButton(*screen, "新建群")->isEnabled(), c.newGroupEnabled);
+        EXPECT_TRUE(screen->createGroupToolbar()->isHidden());
+        EXPECT_EQ(screen->memberTableView()->frame().maxY(), screen->view()->bounds().size.height - 40);
+        navigation->popToRootViewControllerAnimated(false);
+        advance(1s);
+    }
+}
+
+TEST_F(GroupMemberManagementTest, AGroupClosedToOrdinaryMembersRefusesTheirChangesWithoutAPacket) {
+    const int64_t id = makeGroup("13700000009", {person(kMobile, "我"), person("13700000001", "甲")});
+    const auto screen = open(id, [](HVModelMessageGroup& group) {
+        group.maintainType = 1;
+        group.selfIsManager = false;
+    });
+    for (const char* title : {"移除成员", "添加成员"}) {
+        SCOPED_TRACE(title);
+        ASSERT_TRUE(driver().tap(*barButton(*screen, title)));
+        EXPECT_EQ(alertText(), Screen::kManagersOnlyText);
+        UIAlertView::dismissAll();
+    }
+    EXPECT_FALSE(screen->memberTableView()->membersEditing());
+    EXPECT_EQ(topController(), screen) << "no chooser";
+    advance(2s);
+    EXPECT_EQ(framesOf(9104) + framesOf(9102), 0u);
+}
+
+TEST_F(GroupMemberManagementTest, RemovalModeSwitchesOnAndOffWithItsTitle) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
+    const auto screen = open(id);
+    const auto remove = barButton(*screen, "移除成员");
+    for (const bool on : {true, false}) {
+        ASSERT_TRUE(driver().tap(*remove));
+        EXPECT_EQ(screen->memberTableView()->membersEditing(), on);
+        EXPECT_EQ(remove->currentTitle(), on ? "完成移除" : "移除成员");
+    }
+}
+
+// A removal through the screen: the service's change rebuilds the list and its answer ends the
+// wait; a refusal is shown and keeps the member.
+TEST_F(GroupMemberManagementTest, RemovingAMemberWaitsForTheServiceAndShowsARefusal) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲"), person("13700000002", "乙")});
+    const auto screen = open(id);
+    const auto& table = *screen->memberTableView();
+    ASSERT_TRUE(driver().tap(*barButton(*screen, "移除成员")));
+    ASSERT_TRUE(driver().swipeDelete(*screen->memberTableView(), {0, 1}));
+    EXPECT_FALSE(screen->waitingView()->isHidden());
+    waitFor([&] { return table.membersMuArray().size() == 2 && screen->waitingView()->isHidden(); },
+            "the member gone and the wait over");
+    EXPECT_EQ(loginNames(table.membersMuArray()), (std::vector<std::string>{kMobile, "13700000002"}));
+    EXPECT_EQ(bodiesOf(9104).at(0)["mobiles"], nlohmann::json::array({"13700000001"}));
+
+    service.on(9104, service::Script::answerState(7, "该成员不能移除"));
+    screen->memberTableView()->dataSource()->commitEditingStyle(*screen->memberTableView(),
+                                                                UITableViewCell::EditingStyle::remove, {0, 1});
+    waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the refusal");
+    EXPECT_EQ(alertText(), "该成员不能移除");
+    EXPECT_TRUE(screen->waitingView()->isHidden());
+    EXPECT_EQ(table.membersMuArray().size(), 2u);
+}
+
+// The chosen people are sent once each, without the user and the present members, as bare members;
+// success closes the chooser and the list shows the new members.
+TEST_F(GroupMemberManagementTest, AddingSendsOnlyNewPeopleAndClosesTheChooserOnSuccess) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
+    const auto screen = open(id);
+    ASSERT_TRUE(driver().tap(*barButton(*screen, "添加成员")));
+    auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(topController());
+    ASSERT_TRUE(chooser);
+    ASSERT_EQ(chooser->delegate().get(), screen.get());
+    auto withRole = chosen("13700000003", "丙");
+    withRole->groupMember()->setRoleCode("QUN-MANAGER");
+    withRole->groupMember()->setSequence(5);
+    withRole->groupMember()->setGroupID(99);
+    chooser->delegate()->contacterSelectDone({chosen("13700000001", "甲"), chosen("13700000002", "乙"),
+                                              chosen("13700000002", "乙二"), chosen(kMobile, "我"), withRole,
+                                              chosen("", "无号")},
+                                             *chooser);
+    EXPECT_TRUE(findViewWithText(chooser->view(), GroupMemberBars::kAddingText)) << "the panel over the chooser";
+    waitFor([&] { return topController() == screen; }, "the chooser closed");
+    advance(1s);
+    const auto sent = bodiesOf(9102).at(0)["qunMembers"];
+    ASSERT_EQ(sent.size(), 2u) << sent.dump();
+    EXPECT_EQ(sent[0]["loginName"], "13700000002");
+    EXPECT_EQ(sent[1]["loginName"], "13700000003");
+    for (const char* cleared : {"qunId", "groupId", "sequence", "roleCode"}) {
+        EXPECT_FALSE(sent[1].contains(cleared) && !sent[1][cleared].is_null()) << cleared << " " << sent[1].dump();
+    }
+    waitFor([&] { return screen->memberTableView()->membersMuArray().size() == 4; }, "the new members listed");
+
+    service.on(9102, service::Script::answerState(8, "群已满"));
+    ASSERT_TRUE(driver().tap(*barButton(*screen, "添加成员")));
+    chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(topController());
+    ASSERT_TRUE(chooser);
+    chooser->delegate()->contacterSelectDone({chosen("13700000004", "丁")}, *chooser);
+    waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the refusal");
+    EXPECT_EQ(alertText(), "群已满");
+    EXPECT_EQ(topController(), chooser) << "the chooser stays open";
+    EXPECT_FALSE(findViewWithText(chooser->view(), GroupMemberBars::kAddingText));
+
+    // Nobody new: nothing is asked and the chooser closes.
+    UIAlertView::dismissAll();
+    chooser->delegate()->contacterSelectDone({chosen(kMobile, "我")}, *chooser);
+    advance(1s);
+    EXPECT_EQ(topController(), screen);
+    EXPECT_EQ(bodiesOf(9102).size(), 2u);
+}
+
+TEST_F(GroupMemberManagementTest, ANewGroupFromChosenMembersLeavesTheUserOut) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲"), person("13700000002", "乙")});
+    const auto screen = open(id);
+    ASSERT_TRUE(driver().tap(*barButton(*screen, "新建群")));
+    EXPECT_TRUE(screen->isMultipleSelectMode());
+    EXPECT_TRUE(screen->memberToolbar()->isHidden());
+    const auto ok = std::dynamic_pointer_cast<UIButton>(findViewWithText(screen->createGroupToolbar(), "确定"));
+    ASSERT_TRUE(driver().tap(*ok));
+    EXPECT_EQ(alertText(), Screen::kChooseMembersText);
+    UIAlertView::dismissAll();
+
+    auto& table = *screen->memberTableView();
+    for (int row : {0, 2}) table.tableDelegate()->didSelectRowAtIndexPath(table, {0, row});
+    ASSERT_TRUE(driver().tap(*ok));
+    advance(1s);
+    const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(topController());
+    ASSERT_TRUE(creation);
+    ASSERT_EQ(creation->arrDefault().size(), 1u);
+    EXPECT_EQ(creation->arrDefault()[0]->value(), "13700000002");
+    EXPECT_EQ(creation->groupMode(), 0);
+
+    navigation->popViewControllerAnimated(false);
+    advance(1s);
+    EXPECT_EQ(table.selectedMemberSet().size(), 2u) << "the choice stays";
+    ASSERT_TRUE(driver().tap(*std::dynamic_pointer_cast<UIButton>(findViewWithText(screen->createGroupToolbar(), "取消"))));
+    EXPECT_TRUE(table.selectedMemberSet().empty());
+    EXPECT_FALSE(screen->isMultipleSelectMode());
+}
+
+TEST_F(GroupMemberManagementTest, TheCreatorDismissesAndIsToldWhenTheServiceRefuses) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
+    auto screen = open(id);
+
+    HVSettings::getInstance()->updateSysStatusLogout();
+    ASSERT_TRUE(driver().tap(*barButton(*screen, "解散群")));
+    EXPECT_EQ(alertText(), Screen::kOfflineText);
+    UIAlertView::dismissAll();
+    HVSettings::getInstance()->updateSysStatusLoginSuccess();
+
+    // A refusal is told with the service's text, and the screen stays.
+    service.on(9106, service::Script::answerState(7, "群内还有活动"));
+    ASSERT_TRUE(driver().tap(*barButton(*screen, "解散群")));
+    ASSERT_TRUE(driver().currentAlert());
+    EXPECT_EQ(driver().currentAlert()->title(), Screen::kDismissQuestion);
+    ASSERT_TRUE(driver().pressAlertButton(0));
+    waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the refusal");
+    EXPECT_EQ(alertText(), "群内还有活动");
+    EXPECT_EQ(topController(), screen);
+    UIAlertView::dismissAll();
+
+    service.on(9106, service::Script::answerState(0, ""));
+    ASSERT_TRUE(driver().tap(*barButton(*screen, "解散群")));
+    ASSERT_TRUE(driver().pressAlertButton(0));
+    waitFor([&] { return topController() != screen; }, "back to the conversations");
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty()) << "no further alert";
+    EXPECT_EQ(framesOf(9106), 2u);
+    EXPECT_FALSE(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id));
+}
+
+TEST_F(GroupMemberManagementTest, LeavingAndBeingRemovedBothReturnToTheConversations) {
+    const int64_t left = makeGroup("13700000009", {person(kMobile, "我"), person("13700000001", "甲")});
+    auto screen = open(left);
+    ASSERT_TRUE(driver().tap(*barButton(*screen, "退出群")));
+    EXPECT_EQ(driver().currentAlert()->title(), Screen::kExitQuestion);
+    ASSERT_TRUE(driver().pressAlertButton(0));
+    waitFor([&] { return topController() != screen; }, "back after leaving");
+    EXPECT_EQ(framesOf(9103), 1u);
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+
+    const int64_t removed = makeGroup("13700000009", {person(kMobile, "我"), person("13700000001", "甲")});
+    screen = open(removed);
+    // Another group's departure is not this screen's business.
+    groups.removeMembers(left, {"13700000001"}, true);
+    groups.removeMembers(removed, {kMobile}, false);
+    waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the removal told");
+    EXPECT_EQ(driver().currentAlert()->title(), "提示");
+    EXPECT_EQ(alertText(), Screen::kRemovedText);
+    ASSERT_TRUE(driver().pressAlertButton(0));
+    advance(1s);
+    EXPECT_NE(topController(), screen);
+}
+
+}  // namespace
+}  // namespace quenta::test
