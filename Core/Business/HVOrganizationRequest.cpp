@@ -97,6 +97,10 @@ bool HVOrganizationRequest::send(std::shared_ptr<ProtocolBaseEx> message) {
     if (!sessionId) return false;
     message->setSessionId(sessionId);
     message->pack();
+    {
+        std::lock_guard lock(mutex_);
+        stateCode_ = 0;
+    }
     auto self = shared_from_this();
     RequestSending::send(
         message, [self, message](const std::shared_ptr<ProtocolBase>& reply) { self->onOrgRequestCallback(reply, message); },

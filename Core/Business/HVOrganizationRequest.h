@@ -47,7 +47,8 @@ public:
     using Ids = std::vector<int64_t>;
 
     void setDelegate(std::weak_ptr<HVOrganizationRequestDelegate> delegate);
-    // The state code of the last answer that could be read (0 until one).
+    // The state code of the answer to the latest request sent: 0 until it is read, and 0 still when
+    // that request failed without an answer (so a time-out never passes for an earlier refusal).
     int32_t stateCode() const;
 
     bool ApplyOrg(std::shared_ptr<HVModelOrganizaion> org, std::optional<std::string> adminPassword);

@@ -8,6 +8,7 @@
 #include "Core/Utils/SafeFileName.h"
 #include "Core/Utils/SecretFile.h"
 #include "Core/Utils/SystemSoundPlayer.h"
+#include "Core/Utils/TextFlag.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Configuration.h"
@@ -90,18 +91,6 @@ uint32_t createNewMessageSound() {
 }
 
 SecretFile passwordDigestFile() { return SecretFile(DataLocations::documents() / HVSettings::kPasswordDigestFileName); }
-
-// True when the text reads as a true flag: after white space, a sign and zeros it begins with
-// Y, y, T, t or a digit 1-9.
-bool textIsTrue(const std::string& text) {
-    size_t position = text.find_first_not_of(" \t\n\r\f\v");
-    if (position == std::string::npos) return false;
-    if (text[position] == '+' || text[position] == '-') ++position;
-    position = text.find_first_not_of('0', position);
-    if (position == std::string::npos) return false;
-    const char first = text[position];
-    return first == 'Y' || first == 'y' || first == 'T' || first == 't' || (first >= '1' && first <= '9');
-}
 
 // Drops a private key from the cache when a write ends, thrown out of or not.
 class InvalidateOnExit {

@@ -17,6 +17,7 @@ constexpr uint32_t kModifyData = 14116;
 constexpr uint32_t kVerifyPermission = 14120;
 constexpr uint32_t kBatchCreateMembers = 14121;
 constexpr uint32_t kModifyPassword = 14122;
+constexpr uint32_t kDismiss = 14123;
 
 using DeskReply::refusal;
 using DeskReply::success;
@@ -59,7 +60,7 @@ void OrganisationDesk::registerAdministration() {
             {kModifyBranch, &OrganisationDesk::modifyBranch},        {kAuthenticate, &OrganisationDesk::authenticate},
             {kQueryData, &OrganisationDesk::queryData},              {kModifyData, &OrganisationDesk::modifyData},
             {kVerifyPermission, &OrganisationDesk::verifyPermission}, {kBatchCreateMembers, &OrganisationDesk::batchCreateMembers},
-            {kModifyPassword, &OrganisationDesk::modifyPassword}};
+            {kModifyPassword, &OrganisationDesk::modifyPassword},   {kDismiss, &OrganisationDesk::dismiss}};
     for (const auto& [command, handler] : handlers) {
         service_.on(command, [this, handler](const ReceivedFrame& request) { return (this->*handler)(request); });
     }
@@ -69,6 +70,10 @@ bool OrganisationDesk::mayAdminister(const std::string& account, const std::stri
     const auto org = organisations_.find(orgId);
     if (org == organisations_.end()) return false;
     return org->second.registeredBy == account || administeringSessions_.contains({sessionId, orgId});
+}
+
+bool OrganisationDesk::mayAdminister(const ReceivedFrame& request, int64_t orgId) const {
+    return mayAdminister(accountOf(request), sessionIdOf(request), orgId);
 }
 
 std::vector<ServiceReply> OrganisationDesk::applyOrganisation(const ReceivedFrame& request) {
@@ -124,9 +129,18 @@ std::vector<ServiceReply> OrganisationDesk::modifyBranch(const ReceivedFrame& re
     std::lock_guard lock(mutex_);
     const auto found = branch ? nodes_.find(DeskReply::integer(*branch, "id").value_or(0)) : nodes_.end();
     if (found == nodes_.end() || found->second.type != 0) return unknown();
+    if (!mayAdminister(request, found->second.org)) return needsAdministrator();
     Node& node = found->second;
     if (const std::string name = textIn(*branch, "name"); !name.empty()) node.name = name;
     node.seq = static_cast<int32_t>(DeskReply::integer(*branch, "seq").value_or(node.seq));
+    // A new parent must be a branch of the same organisation outside the branch's own subtree.
+    if (const auto parent = DeskReply::integer(*branch, "parentId"); parent && *parent != node.parent && node.parent != 0) {
+        const auto target = nodes_.find(*parent);
+        bool below = target == nodes_.end() || target->second.type != 0 || target->second.org != node.org;
+        for (auto up = target; !below && up != nodes_.end(); up = nodes_.find(up->second.parent)) below = up == found;
+        if (below) return unknown();
+        node.parent = *parent;
+    }
     organisations_.at(node.org).treeVersion = ++version_;
     return success({{"orgStruct", nodeBody(found->first, node)}});
 }
@@ -207,6 +221,7 @@ std::vector<ServiceReply> OrganisationDesk::batchCreateMembers(const ReceivedFra
     }
     if (parents.empty()) return unknown();
     const int64_t orgId = nodes_.at(parents.front()).org;
+    if (!mayAdminister(request, orgId)) return needsAdministrator();
     json members = json::array();
     json entries = json::array();
     for (const auto& card : *cards) {
@@ -238,6 +253,20 @@ std::vector<ServiceReply> OrganisationDesk::modifyPassword(const ReceivedFrame& 
         return badPassword();
     }
     org->second.adminDigest = *newDigest;
+    return success();
+}
+
+std::vector<ServiceReply> OrganisationDesk::dismiss(const ReceivedFrame& request) {
+    if (accountOf(request).empty()) return noSession();
+    const int64_t orgId = DeskReply::integer(request.packet.body, "orgId").value_or(0);
+    std::lock_guard lock(mutex_);
+    if (!organisations_.contains(orgId)) return unknown();
+    if (!mayAdminister(request, orgId)) return needsAdministrator();
+    organisations_.erase(orgId);
+    std::erase_if(nodes_, [&](const auto& node) { return node.second.org == orgId; });
+    std::erase_if(members_, [&](const auto& member) { return member.second.org == orgId; });
+    std::erase_if(administeringSessions_, [&](const auto& entry) { return entry.second == orgId; });
+    ++version_;
     return success();
 }
 

@@ -37,6 +37,11 @@ std::vector<ServiceReply> noSession() {
     return answer({{"stateCode", OrganisationDesk::kStateNoSession}, {"stateDesc", OrganisationDesk::kNoSessionText}});
 }
 
+std::vector<ServiceReply> needsAdministrator() {
+    return answer({{"stateCode", OrganisationDesk::kStateNeedsAdministrator},
+                   {"stateDesc", OrganisationDesk::kNeedsAdministratorText}});
+}
+
 nlohmann::json ok(nlohmann::json body = nlohmann::json::object()) {
     body["stateCode"] = 0;
     body["stateDesc"] = "";
@@ -201,8 +206,15 @@ bool OrganisationDesk::isMemberOf(const std::string& account, int64_t orgId) con
 }
 
 nlohmann::json OrganisationDesk::organisationBody(int64_t id, const Organisation& org) const {
-    return {{"id", id},           {"name", org.name},   {"loginName", "org" + std::to_string(id)},
-            {"contact", org.contact}, {"status", 0},     {"createTime", 1000},
+    return {{"id", id},
+            {"name", org.name},
+            {"loginName", "org" + std::to_string(id)},
+            {"contact", org.contact},
+            {"contactWay", org.contactWay},
+            {"email", org.email},
+            {"homepage", org.homepage},
+            {"status", 0},
+            {"createTime", 1000},
             {"modifyTime", static_cast<int64_t>(org.entityVersion)}};
 }
 
@@ -314,6 +326,7 @@ std::vector<ServiceReply> OrganisationDesk::createBranch(const ReceivedFrame& re
     std::lock_guard lock(mutex_);
     const auto found = nodes_.find(parent);
     if (found == nodes_.end() || found->second.type != 0) return answer({{"stateCode", kStateUnknown}, {"stateDesc", kUnknownText}});
+    if (!mayAdminister(request, found->second.org)) return needsAdministrator();
     const int64_t id = nextNodeId_++;
     Node node{found->second.org, parent, 0, 0, static_cast<int32_t>(integerIn(body, "seq", 0)),
               body.is_object() ? body.value("name", std::string()) : std::string()};
@@ -332,6 +345,9 @@ std::vector<ServiceReply> OrganisationDesk::deleteBranches(const ReceivedFrame& 
         for (const auto& id : *list) {
             if (id.is_number_integer() && nodes_.contains(id.get<int64_t>())) gone.insert(id.get<int64_t>());
         }
+    }
+    for (int64_t id : gone) {
+        if (!mayAdminister(request, nodes_.at(id).org)) return needsAdministrator();
     }
     for (bool more = true; more;) {  // the branches below go too
         more = false;
@@ -362,6 +378,7 @@ std::vector<ServiceReply> OrganisationDesk::saveMember(const ReceivedFrame& requ
         if (found != nodes_.end() && found->second.type == 0) parents.push_back(found->first);
     }
     if (parents.empty()) return answer({{"stateCode", kStateUnknown}, {"stateDesc", kUnknownText}});
+    if (!mayAdminister(request, nodes_.at(parents.front()).org)) return needsAdministrator();
     int64_t id = integerIn(*card, "id", 0);
     if (!members_.contains(id)) id = nextMemberId_++;
     auto text = [&](const char* key) { return card->value(key, std::string()); };
@@ -390,6 +407,12 @@ std::vector<ServiceReply> OrganisationDesk::deleteMembers(const ReceivedFrame& r
     if (accountOf(request).empty()) return noSession();
     const nlohmann::json& body = request.packet.body;
     std::lock_guard lock(mutex_);
+    if (const auto list = body.find("orgMemberIdList"); list != body.end() && list->is_array()) {
+        for (const auto& id : *list) {
+            const auto member = id.is_number_integer() ? members_.find(id.get<int64_t>()) : members_.end();
+            if (member != members_.end() && !mayAdminister(request, member->second.org)) return needsAdministrator();
+        }
+    }
     ++version_;
     if (const auto list = body.find("orgMemberIdList"); list != body.end() && list->is_array()) {
         for (const auto& id : *list) {
@@ -413,10 +436,15 @@ std::vector<ServiceReply> OrganisationDesk::modifyOrganisation(const ReceivedFra
     std::lock_guard lock(mutex_);
     const auto found = organisations_.find(integerIn(*entity, "id", 0));
     if (found == organisations_.end()) return answer({{"stateCode", kStateUnknown}, {"stateDesc", kUnknownText}});
-    if (const auto name = entity->find("name"); name != entity->end() && name->is_string()) found->second.name = name->get<std::string>();
-    if (const auto contact = entity->find("contact"); contact != entity->end() && contact->is_string()) {
-        found->second.contact = contact->get<std::string>();
-    }
+    if (!mayAdminister(request, found->first)) return needsAdministrator();
+    const auto take = [&](const char* key, std::string& field) {
+        if (const auto value = entity->find(key); value != entity->end() && value->is_string()) field = value->get<std::string>();
+    };
+    take("name", found->second.name);
+    take("contact", found->second.contact);
+    take("contactWay", found->second.contactWay);
+    take("email", found->second.email);
+    take("homepage", found->second.homepage);
     found->second.entityVersion = ++version_;
     return answer(ok({{"orgEntity", organisationBody(found->first, found->second)}}));
 }

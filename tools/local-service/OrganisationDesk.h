@@ -24,10 +24,11 @@ namespace quenta::service {
 // (14109) and deletion (14110), member creation or edit (14111), batch creation (14121) and deletion
 // (14112), the organisation edit (14124), and the administration: registration of a new organisation
 // (14101), the organisation accounts by login name (14106), the account's sign-in (14114), password
-// (14122) and permissions (14120), and the settings items (14115, 14116). An organisation account's
-// password travels as AES of its digest under the session key. Permissions are held by the account
-// that registered the organisation and by sessions signed in with the organisation account. Handlers
-// run on the service's run loop; the changing operations may be called from any thread.
+// (14122) and permissions (14120), the settings items (14115, 14116) and the dismissal (14123). An
+// organisation account's password travels as AES of its digest under the session key. Permissions
+// are held by the account that registered the organisation and by sessions signed in with the
+// organisation account; every changing command is refused with state 13 without one. Handlers run on
+// the service's run loop; the changing operations may be called from any thread.
 class OrganisationDesk {
 public:
     static constexpr int64_t kStateNoSession = 3;
@@ -79,6 +80,9 @@ private:
         uint64_t treeVersion = 0;
         uint64_t memberVersion = 0;
         std::string contact = "管理员";
+        std::string contactWay{};
+        std::string email{};
+        std::string homepage{};
         std::string registeredBy{};  // the account that registered it; empty for a generated one
         Bytes adminDigest{};         // of the organisation account's password
         std::map<std::string, std::string> dataItems{{"visibleFlag", "1"}, {"orgMgrSwitch", "0"}};
@@ -120,9 +124,11 @@ private:
     std::vector<ServiceReply> verifyPermission(const ReceivedFrame& request);
     std::vector<ServiceReply> batchCreateMembers(const ReceivedFrame& request);
     std::vector<ServiceReply> modifyPassword(const ReceivedFrame& request);
+    std::vector<ServiceReply> dismiss(const ReceivedFrame& request);
     void registerAdministration();
     // Under the lock: whether the signed-in account in that session may administer the organisation.
     bool mayAdminister(const std::string& account, const std::string& sessionId, int64_t orgId) const;
+    bool mayAdminister(const ReceivedFrame& request, int64_t orgId) const;
     // Under the lock: a new member with an entry below each of the parents; the entries' bodies.
     nlohmann::json placeMember(int64_t id, const Member& member, const std::vector<int64_t>& parents);
 

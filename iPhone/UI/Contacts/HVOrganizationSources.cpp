@@ -1,8 +1,7 @@
 #include "iPhone/UI/Contacts/HVOrganizationSources.h"
 
-#include "Core/Business/HVOrganizaionManager.h"
-#include "iPhone/UI/Contacts/OrganizationChooseSourceStandIn.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
+#include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
 
 namespace quenta::HVOrganizationSources {
 
@@ -17,9 +16,10 @@ HostedView makeBrowser(Rect frame, const Number& structId, const std::shared_ptr
             }};
 }
 
-std::shared_ptr<ChooseContacterView> makeChooseSource(Rect frame, const std::shared_ptr<UIViewController>&) {
-    HVOrganizaionManager::resetSelected();
-    return std::make_shared<OrganizationChooseSourceStandIn>(frame);
+std::shared_ptr<ChooseContacterView> makeChooseSource(Rect frame, const std::shared_ptr<UIViewController>& owner) {
+    auto tree = HVUIOrganizationContacterTableView::initWithFrame(frame, owner, true);
+    tree->setSearchModeOffset(-44);
+    return tree;
 }
 
 }  // namespace quenta::HVOrganizationSources

@@ -12,8 +12,7 @@
 namespace quenta {
 
 // Where the contacts screens get the organisation views they host: the browser of the department
-// tab (the organisation browser) and the tree the contact chooser picks from (a stand-in with the
-// tree's interface until the tree can be a chooser's source).
+// tab (the organisation browser) and the tree the contact chooser picks from.
 namespace HVOrganizationSources {
 
 // A hosted view of the department tab together with the view itself.

@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Contacts/ChooseContacterView.h"
+#include "iPhone/UI/Contacts/HVOrganizationSelection.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgStructEditController.h"
@@ -41,6 +42,30 @@ std::shared_ptr<HVUIOrganizationContacterTableView> HVUIOrganizationContacterTab
     auto tree = std::make_shared<HVUIOrganizationContacterTableView>(frame, organizationId, modeFlag);
     tree->setUp(ownController);
     return tree;
+}
+
+std::shared_ptr<HVUIOrganizationContacterTableView> HVUIOrganizationContacterTableView::initWithFrame(
+    Rect frame, const std::shared_ptr<UIViewController>& ownController, bool reset) {
+    auto tree = create(frame, std::nullopt, kSelectMode, ownController);
+    if (!tree->isCurrentDisplayView()) {
+        if (reset) HVOrganizaionManager::resetSelected();
+        store()->setCurrentDisplayView(static_cast<const void*>(tree.get()));
+        tree->reloadDataAndRefreshTableView();
+    }
+    return tree;
+}
+
+std::optional<std::string> HVUIOrganizationContacterTableView::nameOfSelectContacterView() const {
+    return HVOrganizationSelection::kSegmentTitle;
+}
+
+std::vector<std::shared_ptr<HVModelUniversalContacter>> HVUIOrganizationContacterTableView::getSelectContacters() {
+    return HVOrganizationSelection::selectContacters();
+}
+
+void HVUIOrganizationContacterTableView::releaseSearchController() {
+    topSearch_.reset();
+    topSearchBar_->setText("");
 }
 
 HVUIOrganizationContacterTableView::HVUIOrganizationContacterTableView(Rect frame, const Number& organizationId, int modeFlag)

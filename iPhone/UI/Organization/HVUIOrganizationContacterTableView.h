@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "iPhone/UI/Contacts/ChooseContacterView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableViewCell.h"
@@ -27,10 +28,10 @@ namespace quenta {
 // Member entries without a mobile are never listed but are counted in their branches. The owner is
 // not retained. Main thread only.
 //
-// As a chooser source: make the tree, make it the store's current display view and call
-// reloadDataAndRefreshTableView; numOfSelectStruct() is the count to show and the store's
-// getAllSelectMembers() the chosen members.
+// As the contact chooser's organisation source (initWithFrame): every organisation of the user in
+// select mode, the store's current display view; the chosen people are the store's selected members.
 class HVUIOrganizationContacterTableView : public UITableView,
+                                           public ChooseContacterView,
                                            public HVUITopSearchDelegate,
                                            public PLRRefreshTableHeaderDelegate,
                                            public HVUIOrganizationCellDelegate,
@@ -42,6 +43,11 @@ public:
 
     static std::shared_ptr<HVUIOrganizationContacterTableView> create(Rect frame, const Number& organizationId, int modeFlag,
                                                                       const std::shared_ptr<UIViewController>& ownController);
+    // The chooser's source over every organisation, owned by the chooser; `reset` clears the store's
+    // selection marks first.
+    static std::shared_ptr<HVUIOrganizationContacterTableView> initWithFrame(Rect frame,
+                                                                             const std::shared_ptr<UIViewController>& ownController,
+                                                                             bool reset);
     HVUIOrganizationContacterTableView(Rect frame, const Number& organizationId, int modeFlag);
     ~HVUIOrganizationContacterTableView() override;
 
@@ -49,6 +55,14 @@ public:
     bool editMode() const { return editMode_; }
     void setSearchModeOffset(double offset) { searchModeOffset_ = offset; }
     uint32_t numOfSelectStruct() const;
+
+    // As the chooser's source.
+    std::shared_ptr<UIView> contacterView() override { return shared_from_this(); }
+    std::optional<std::string> nameOfSelectContacterView() const override;
+    std::vector<std::shared_ptr<HVModelUniversalContacter>> getSelectContacters() override;
+    int32_t getSelectContacterCount() const override { return static_cast<int32_t>(numOfSelectStruct()); }
+    // Drops the search (its display controller belongs to the chooser) and clears the field.
+    void releaseSearchController() override;
 
     // Rebuilds the store's display rows (unless another view displays them) and reloads.
     void reloadDataAndRefreshTableView();

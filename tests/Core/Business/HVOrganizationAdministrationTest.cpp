@@ -104,6 +104,46 @@ TEST_F(HVOrganizationAdministrationTest, TheOrganisationAccountGrantsPermissions
     EXPECT_EQ(outcomeOf([&] { request->AuthByOrgAccount(kOrg, "org7001", "n3w"); }), "");
 }
 
+TEST_F(HVOrganizationAdministrationTest, EveryChangeWithoutTheOrganisationAccountIsRefusedAndChangesNothing) {
+    const int64_t root = rootId();
+    const int64_t own = ownMemberId(kOrg);
+    auto member = std::make_shared<HVModelOrganizationMember>();
+    member->setName("新人");
+    member->setMobile("13700000031");
+    auto branch = std::make_shared<HVModelOrganizationStruct>();
+    branch->structID = root;
+    branch->name = "改名";
+    auto org = std::make_shared<HVModelOrganizaion>();
+    org->orgID = kOrg;
+    org->name = "改名公司";
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+            {"create branch", [&] { request->CreateOrgStruct("新部门", root, kOrg, 1); }},
+            {"modify branch", [&] { request->ModifyStruct(branch); }},
+            {"delete branch", [&] { request->DeleteStruct(kOrg, HVOrganizationRequest::Ids{root}); }},
+            {"save member", [&] { request->CreateOrModifyOrgMember(0, member, HVOrganizationRequest::Ids{root}); }},
+            {"delete member", [&] { request->DeleteOrgMember(kOrg, HVOrganizationRequest::Ids{own}); }},
+            {"batch", [&] { request->BatchCreateOrgMember({member}, HVOrganizationRequest::Ids{root}); }},
+            {"organisation", [&] { request->ModifyorgEntity(org); }},
+            {"dismiss", [&] { request->DismissOrg(kOrg); }},
+    };
+    const size_t branches = directory.branchCount();
+    const size_t members = directory.memberCount();
+    for (const auto& [name, send] : changes) {
+        EXPECT_EQ(outcomeOf(send), OrganisationDesk::kNeedsAdministratorText) << name;
+        EXPECT_EQ(request->stateCode(), OrganisationDesk::kStateNeedsAdministrator) << name;
+    }
+    EXPECT_EQ(directory.branchCount(), branches);
+    EXPECT_EQ(directory.memberCount(), members);
+    EXPECT_EQ(directory.organisationIds(), std::vector<int64_t>{kOrg});
+
+    administer();
+    org->contactWay = "010-1234";
+    org->homepage = "corp.example";
+    EXPECT_EQ(outcomeOf([&] { request->ModifyorgEntity(org); }), "");
+    EXPECT_EQ(delegate->responses.back()["orgEntity"]["homepage"], "corp.example");
+    EXPECT_EQ(delegate->responses.back()["orgEntity"]["contactWay"], "010-1234");
+}
+
 TEST_F(HVOrganizationAdministrationTest, OrganisationAccountsByLoginNameAreStoredAndAnnounced) {
     int announced = 0;
     HVNotificationCenter::addObserver(this, [&](const Notification&) { ++announced; }, HVOrganizaionManager::kAdminUpdate);
@@ -116,6 +156,7 @@ TEST_F(HVOrganizationAdministrationTest, OrganisationAccountsByLoginNameAreStore
 }
 
 TEST_F(HVOrganizationAdministrationTest, BranchEditsAndBatchMembersReachTheFileWithTheDownloadTheyStart) {
+    administer();
     const int64_t branch = integer("select struct_id from organizationTree where type = 0 and level = 1 order by code limit 1");
     auto edited = std::make_shared<HVModelOrganizationStruct>();
     edited->structID = branch;
@@ -142,6 +183,7 @@ TEST_F(HVOrganizationAdministrationTest, BranchEditsAndBatchMembersReachTheFileW
 TEST_F(HVOrganizationAdministrationTest, DeletingTheOwnOnlyMemberRecordRemovesTheOrganisationHereAndInTheService) {
     const int64_t own = ownMemberId(kOrg);
     ASSERT_GT(own, 0);
+    administer();
     EXPECT_EQ(outcomeOf([&] { request->DeleteOrgMember(kOrg, HVOrganizationRequest::Ids{own}); }), "");
     EXPECT_EQ(integer("select count(*) from organization where org_id = 7001"), 0);
     EXPECT_EQ(integer("select count(*) from organizationTree where org_id = 7001"), 0);

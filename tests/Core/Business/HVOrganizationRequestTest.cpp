@@ -8,7 +8,10 @@ namespace {
 using namespace test::OrganisationFile;
 using service::OrganisationDesk;
 
-class HVOrganizationRequestTest : public test::OrganisationRequestFixture {};
+class HVOrganizationRequestTest : public test::OrganisationRequestFixture {
+protected:
+    HVOrganizationRequestTest() { administer(); }
+};
 
 TEST_F(HVOrganizationRequestTest, ACreatedBranchIsStoredAnnouncedAndHandedToTheDelegate) {
     request->CreateOrgStruct("新部门", rootId(), OrganisationDesk::kFirstOrganisationId, 1);

@@ -66,6 +66,17 @@ protected:
         waitFor([&] { return delegate->outcomes() >= count; }, "the delegate");
         settleBackgroundWork();
     }
+    // Signs this session in with the generated organisation's account, as the service wants before
+    // any change of the organisation.
+    void administer() {
+        auto signIn = std::make_shared<HVOrganizationRequest>();
+        auto heard = std::make_shared<RecordingOrgDelegate>();
+        signIn->setDelegate(heard);
+        signIn->AuthByOrgAccount(service::OrganisationDesk::kFirstOrganisationId, "org7001",
+                                 service::OrganisationDesk::kGeneratedAdminPassword);
+        waitFor([&] { return heard->outcomes() > 0; }, "the organisation account's sign-in");
+        ASSERT_TRUE(heard->errors.empty()) << heard->errors.front();
+    }
     static int64_t rootId() { return OrganisationFile::integer("select struct_id from organizationTree where parent_id = 0"); }
 
     std::shared_ptr<HVOrganizationRequest> request = std::make_shared<HVOrganizationRequest>();

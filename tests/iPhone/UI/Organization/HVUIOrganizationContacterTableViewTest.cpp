@@ -114,7 +114,7 @@ TEST_F(TreeTest, EditModeUnfoldsTheOrganisationAndOpensFormsAndTheEditableCard) 
     advance(1s);
     const auto branch = std::dynamic_pointer_cast<HVUIOrgStructEditController>(navigation->topViewController());
     ASSERT_TRUE(branch);
-    EXPECT_EQ(branch->given().at("orgStruct"), std::to_string(kSales));
+    EXPECT_EQ(branch->orgStruct()->structID, kSales);
 }
 
 TEST_F(TreeTest, OnlyTheCurrentDisplayViewRebuildsTheSharedRows) {

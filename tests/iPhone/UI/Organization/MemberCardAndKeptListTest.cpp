@@ -91,7 +91,7 @@ TEST_F(MemberCardTest, AnUnregisteredMemberIsInvitedEvenOnAnEditableCard) {
     advance(1s);
     const auto form = std::dynamic_pointer_cast<HVUIModifyOrgMemberController>(navigation->topViewController());
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->given().at("member"), "13900000101");
+    EXPECT_EQ(form->member()->mobile(), "13900000101");
     EXPECT_EQ(rightItem(*openCard(registered, false)), "");
 }
 
