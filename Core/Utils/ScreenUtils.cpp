@@ -6,7 +6,6 @@
 #include "Core/Utils/ConversationScreen.h"
 #include "Core/Utils/DeviceDetection.h"
 #include "Core/Utils/ModalAlert.h"
-#include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
@@ -16,13 +15,28 @@ namespace quenta {
 
 namespace {
 
-// Calls through the host's URL opener, or says why this device cannot.
+// Only what a telephone dials survives (digits, "+", "*", "#", and "," and ";" as pauses), so a
+// number from the service cannot turn the URL into another one; "#" is escaped as a URL needs.
+std::string dialString(std::string_view number) {
+    std::string dialled;
+    for (const char c : number) {
+        if ((c >= '0' && c <= '9') || c == '+' || c == '*' || c == ',' || c == ';')
+            dialled += c;
+        else if (c == '#')
+            dialled += "%23";
+    }
+    return dialled;
+}
+
+// Calls through the host's URL opener, or says why this device or desktop cannot.
 void call(std::string_view scheme, std::string_view number) {
     if (DeviceDetection::isIPodTouch()) {
         ModalAlert::say("不能拨打电话！");
         return;
     }
-    UIApplication::sharedApplication().openURL(std::string(scheme) + Utils::filterMobileNumber(number));
+    const std::string dialled = dialString(number);
+    if (!UIApplication::sharedApplication().openURL(std::string(scheme) + dialled))
+        ModalAlert::say("没有可以拨打电话的程序，请手动拨号：" + dialled);
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ public:
     // True when the current tab's navigation stack holds a one-to-one conversation screen (single)
     // or a group conversation screen (not single); see ConversationScreen.
     static bool isInChat(bool single);
-    // Opens "tel:" (mobileCallAsk: "telprompt:", the phone asks first) with the number cleaned by
-    // filterMobileNumber; a device that cannot call says "不能拨打电话！" instead.
+    // Opens "tel:" (mobileCallAsk: "telprompt:", the phone asks first) with only the number's dial
+    // characters; a device that cannot call says "不能拨打电话！" instead, and a desktop with no
+    // program for telephone links says so.
     static void mobileCall(std::string_view number);
     static void mobileCallAsk(std::string_view number);
 };
