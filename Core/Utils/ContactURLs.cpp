@@ -36,6 +36,18 @@ std::optional<std::string> dialURL(std::string_view scheme, std::string_view num
     return std::string(scheme) + cleaned;
 }
 
+std::optional<std::string> toneDialURL(std::string_view dialString) {
+    std::string dialled;
+    for (const char c : dialString) {
+        if ((c >= '0' && c <= '9') || c == '+' || c == '*' || c == ',' || c == ';')
+            dialled += c;
+        else if (c == '#')
+            dialled += "%23";
+    }
+    if (dialled.empty()) return std::nullopt;
+    return "tel:" + dialled;
+}
+
 std::optional<std::string> mailtoURL(std::string_view address) {
     const size_t at = address.find('@');
     if (address.size() > kMaxAddressLength || at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos)

@@ -29,6 +29,16 @@ void call(std::string_view scheme, std::string_view number) {
 
 }  // namespace
 
+void ScreenUtils::dialTones(std::string_view dialString) {
+    const auto url = ContactURLs::toneDialURL(dialString);
+    if (DeviceDetection::isIPodTouch() || !url) {
+        ModalAlert::say("不能拨打电话！");
+        return;
+    }
+    if (!UIApplication::sharedApplication().openURL(*url))
+        ModalAlert::say("没有可以拨打电话的程序，请手动拨号：" + url->substr(std::string_view("tel:").size()));
+}
+
 std::shared_ptr<UINavigationController> ScreenUtils::getCurrentNavControllor() {
     const auto window = UIWindow::keyWindow();
     const auto tabs = window ? std::dynamic_pointer_cast<UITabBarController>(window->rootViewController()) : nullptr;

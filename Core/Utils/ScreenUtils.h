@@ -29,6 +29,10 @@ public:
     // filterMobileNumber; a device that cannot call, or a number that is not digits with an
     // optional leading "+" (ContactURLs::dialURL), says "不能拨打电话！" instead.
     static void mobileCall(std::string_view number);
+    // Dials a dial string the service gives (ContactURLs::toneDialURL): a device that cannot call,
+    // or a string with nothing to dial, says "不能拨打电话！"; a desktop with no program for
+    // telephone links says so, with what to dial by hand.
+    static void dialTones(std::string_view dialString);
     static void mobileCallAsk(std::string_view number);
 };
 

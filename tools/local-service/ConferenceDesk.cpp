@@ -113,6 +113,9 @@ std::vector<ServiceReply> ConferenceDesk::controlMember(Conference& conference, 
     const auto event = controlEvents().find(body.value("opcode", ""));
     if (event != controlEvents().end()) {
         apply(found->second, event->second);
+        service_.pushToAllAfterAnswers(kNotifyMemberEvent, {{"conId", conference.body["id"]},
+                                                            {"memberId", found->first},
+                                                            {"event", event->second}});
         if (event->first == "kick" || event->first == "hangup") {
             conference.records.push_back({{"id", nextId_++},
                                           {"conId", conference.body["id"]},
@@ -153,7 +156,10 @@ std::vector<ServiceReply> ConferenceDesk::handle(uint32_t command, const nlohman
         invite(conference, body.value("conMemberList", nlohmann::json::array()));
         return DeskReply::success({{"conMemberList", bodyOf(conference)["conMemberList"]}});
     case kControl:
-        if (body.value("opcode", "") == "end") conference.body["status"] = kEnded;
+        if (body.value("opcode", "") == "end") {
+            conference.body["status"] = kEnded;
+            service_.pushToAllAfterAnswers(kNotifyEvent, {{"conId", found->first}, {"event", "ConferenceEnd"}});
+        }
         return DeskReply::success();
     case kMemberControl:
         return controlMember(conference, body);

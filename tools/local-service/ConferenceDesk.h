@@ -17,7 +17,8 @@ namespace quenta::service {
 // of a group or of all groups (15102), one conference (15103), invitations (15104), control of a
 // conference (15105: "end") and of a member (15106), the page older than a known conference
 // (15107) and the call records (15108). A change is pushed to the open connections as a
-// conference event (15201) or a member event (15202). Requests need a signed-in session. Handlers
+// conference event (15201) or a member event (15202): a member's control and the end of a
+// conference are pushed after their answer. Requests need a signed-in session. Handlers
 // run on the service's run loop; the event operations may be called from any thread.
 class ConferenceDesk {
 public:

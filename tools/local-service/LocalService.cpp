@@ -483,6 +483,12 @@ void LocalService::pushAfterAnswers(uint64_t connection, uint32_t command, nlohm
     });
 }
 
+void LocalService::pushToAllAfterAnswers(uint32_t command, nlohmann::json body) {
+    state_->loop.post([weak = std::weak_ptr<State>(state_), frame = pushFrame(command, std::move(body))] {
+        if (const auto self = weak.lock()) self->sendToAll(frame);
+    });
+}
+
 void LocalService::sendRaw(Bytes bytes) { state_->sendToAll(std::make_shared<const Bytes>(std::move(bytes))); }
 
 void LocalService::dropConnections() {

@@ -85,6 +85,8 @@ public:
     void pushTo(uint64_t connection, uint32_t command, nlohmann::json body);
     // The same, called by a handler: sent after the answers of the request being handled.
     void pushAfterAnswers(uint64_t connection, uint32_t command, nlohmann::json body);
+    // A push to every open connection, called by a handler: sent after the answers of the request.
+    void pushToAllAfterAnswers(uint32_t command, nlohmann::json body);
     void sendRaw(Bytes bytes);
     // Closes every open connection; or shuts down only their sending side (the client reads the
     // end of the stream, the service still reads).

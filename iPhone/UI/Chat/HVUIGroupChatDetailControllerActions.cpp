@@ -150,9 +150,9 @@ void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category
     if (refId <= 0) return;
     if (category == kConferenceCategory) {
         if (!HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) return;
-        if (HVAudioConferenceBuzManager::getConferenceById(refId)) {
+        if (auto stored = HVAudioConferenceBuzManager::getConferenceById(refId)) {
             auto control = std::make_shared<HVUIAudioConferenceControlViewController>();
-            control->setConference(refId);
+            control->setConference(std::move(stored));
             pushHidingTabBar(control);
             return;
         }
@@ -174,9 +174,10 @@ void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category
 
 void HVUIGroupChatDetailController::conferenceFound(HVAudioConferenceRequest& request) {
     const auto conId = request.conId();
-    if (!conId || !HVAudioConferenceBuzManager::getConferenceById(conId)) return;
+    auto stored = conId ? HVAudioConferenceBuzManager::getConferenceById(conId) : nullptr;
+    if (!stored) return;
     auto control = std::make_shared<HVUIAudioConferenceControlViewController>();
-    control->setConference(*conId);
+    control->setConference(std::move(stored));
     pushHidingTabBar(control);
 }
 

@@ -174,12 +174,12 @@ void HVUIGroupChatDetailController::viewConferencesInProgess() {
     if (conferences.empty()) return;
     if (conferences.size() == 1) {
         auto control = std::make_shared<HVUIAudioConferenceControlViewController>();
-        control->setConference(conferences.front()->conId.value_or(0));
+        control->setConference(conferences.front());
         pushHidingTabBar(control);
         return;
     }
     auto list = std::make_shared<HVUIAudioConferenceListViewController>();
-    list->record("qunId", std::to_string(msgGroup_->msgGroupID.value_or(0)));
+    list->setQunId(msgGroup_->msgGroupID);
     list->setType(kConferencesInProgressOfGroup);
     pushHidingTabBar(list);
 }
@@ -192,7 +192,7 @@ void HVUIGroupChatDetailController::createAudioConference() {
             contacts.push_back(HVModelUniversalContacter::initWithGroupMember(member));
     auto creation = std::make_shared<HVUICreateAudioConferenceViewController>();
     creation->setArrDefault(std::move(contacts));
-    creation->record("qunId", std::to_string(msgGroup_->msgGroupID.value_or(0)));
+    creation->setQunId(msgGroup_->msgGroupID);
     pushHidingTabBar(creation);
 }
 

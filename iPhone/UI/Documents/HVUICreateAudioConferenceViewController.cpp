@@ -1,14 +1,391 @@
 #include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
 
-#include "iPhone/UI/Contacts/ContacterMobiles.h"
+#include <algorithm>
+
+#include "Core/Business/HVAudioConferenceBuzManager.h"
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVMyselfCardDataManager.h"
+#include "Core/Business/Request/HVAudioConferenceRequest.h"
+#include "Core/Model/HVModelAudioConference.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Model/HVModelMySelfCard.h"
+#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ModalAlert.h"
+#include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UISwitch.h"
+#include "Platform/UIKit/UITextField.h"
+#include "iPhone/UI/Base/Palette.h"
+#include "iPhone/UI/Chat/ConversationScreens.h"
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
+#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
+#include "iPhone/UI/Contacts/SmallBarButton.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableView.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Documents/ConferenceLooks.h"
+#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 
 namespace quenta {
 
-HVUICreateAudioConferenceViewController::HVUICreateAudioConferenceViewController() : StandInViewController("电话会议") {}
+namespace {
+using Request = HVAudioConferenceRequest;
+// The setting rows: title, SMS notice, the add-members row, the member table.
+enum SettingRow { kTitleRow = 0, kSmsRow = 3, kMembersRow = 4, kMemberTableRow = 5 };
+constexpr SettingRow kSettingRows[] = {kTitleRow, kSmsRow, kMembersRow, kMemberTableRow};
+constexpr int kRoundHeadType = 3;
+constexpr double kHeadSide = 36;
 
-void HVUICreateAudioConferenceViewController::setArrDefault(std::vector<std::shared_ptr<HVModelUniversalContacter>> contacts) {
-    arrDefault_ = std::move(contacts);
-    record("arrDefault", ContacterMobiles::joined(arrDefault_));
+std::string numberOf(const HVUICreateAudioConferenceViewController::Contact& contact) {
+    return contact ? contact->value().value_or("") : std::string();
+}
+}  // namespace
+
+HVUICreateAudioConferenceViewController::HVUICreateAudioConferenceViewController() = default;
+
+HVUICreateAudioConferenceViewController::~HVUICreateAudioConferenceViewController() {
+    if (createConRequest_) createConRequest_->setDelegate(nullptr);
+    if (waitingView_) waitingView_->removeFromSuperview();
+}
+
+std::shared_ptr<HVUICreateAudioConferenceViewController> HVUICreateAudioConferenceViewController::self() {
+    return std::static_pointer_cast<HVUICreateAudioConferenceViewController>(shared_from_this());
+}
+
+void HVUICreateAudioConferenceViewController::viewDidLoad() {
+    initPayAccount();
+    setTitle("新建电话会议");
+    std::weak_ptr<HVUICreateAudioConferenceViewController> weak = self();
+    navigationItem().setLeftBarButtonItem(smallBarButton("取消", [weak] {
+        if (const auto screen = weak.lock()) screen->popBack();
+    }));
+    const auto start = [weak] {
+        if (const auto screen = weak.lock()) screen->createNewAudioConference();
+    };
+    doneBtn_ = smallBarButton("开始", start);
+    doneBtn_->setAction(start);
+    enableDone(false);
+    navigationItem().setRightBarButtonItem(doneBtn_);
+    view()->setBackgroundColor(Palette::rgb(221, 231, 248));
+
+    confNameTextField_ = std::make_shared<UITextField>(Rect{110, 5, 200, 30});
+    confNameTextField_->font = UIFont::systemFontOfSize(14);
+    confNameTextField_->placeholder = "请输入电话会议主题";
+    confNameTextField_->clearButtonMode = UITextField::ViewMode::whileEditing;
+    confNameTextField_->setText("电话会议(" + ConferenceLooks::monthDay(Clock::current()->wallMillis()) + ")");
+    smsNoticeSwitch_ = std::make_shared<UISwitch>();
+    smsNoticeSwitch_->setOn(true);
+
+    memberTableView_ = std::make_shared<UITableView>(Rect{0, 0, view()->bounds().size.width, 0});
+    memberTableView_->setBackgroundColor(UIColor::white(1));
+    memberTableView_->setRowHeight(kMemberRowHeight);
+    memberTableView_->setEditing(true, false);
+    memberSource_->numberOfRowsInSection = [weak](UITableView&, int) {
+        const auto screen = weak.lock();
+        return screen ? static_cast<int>(screen->membersMuArray_.size()) : 0;
+    };
+    memberSource_->cellForRowAtIndexPath = [weak](UITableView&, NSIndexPath path) {
+        const auto screen = weak.lock();
+        return screen ? screen->memberCell(screen->membersMuArray_.at(static_cast<size_t>(path.row))) : nullptr;
+    };
+    memberSource_->canEditRowAtIndexPath = [weak](UITableView&, NSIndexPath path) {
+        const auto screen = weak.lock();
+        return screen && numberOf(screen->membersMuArray_.at(static_cast<size_t>(path.row))) !=
+                             HVSettings::getInstance()->loginMobileNumber();
+    };
+    memberSource_->commitEditingStyle = [weak](UITableView&, UITableViewCell::EditingStyle, NSIndexPath path) {
+        if (const auto screen = weak.lock()) screen->removeMember(static_cast<size_t>(path.row));
+    };
+    memberLook_->titleForDeleteConfirmationButtonForRowAtIndexPath = [](UITableView&, NSIndexPath) {
+        return std::string("移除");
+    };
+    memberTableView_->setDataSource(memberSource_);
+    memberTableView_->setTableDelegate(memberLook_);
+
+    settingTableView_ = std::make_shared<AutoHideKeyboardTableView>(Rect{{0, 0}, view()->bounds().size});
+    settingTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    settingTableView_->setBackgroundColor(UIColor::white(0, 0));
+    settingTableView_->setBounces(false);
+    settingSource_->numberOfRowsInSection = [](UITableView&, int) { return static_cast<int>(std::size(kSettingRows)); };
+    settingSource_->cellForRowAtIndexPath = [weak](UITableView&, NSIndexPath path) {
+        const auto screen = weak.lock();
+        return screen ? screen->settingCell(kSettingRows[path.row]) : nullptr;
+    };
+    settingLook_ = std::make_shared<AutoHideKeyboardTableViewDelegate>();
+    settingLook_->heightForRowAtIndexPath = [weak](UITableView&, NSIndexPath path) {
+        const auto screen = weak.lock();
+        return kSettingRows[path.row] == kMemberTableRow && screen ? screen->heightOfMemberListTableView()
+                                                                   : kSettingRowHeight;
+    };
+    settingLook_->closeKeyboard = [weak] {
+        if (const auto screen = weak.lock()) screen->closeKeyboard();
+    };
+    settingTableView_->setDataSource(settingSource_);
+    settingTableView_->setTableDelegate(settingLook_);
+    view()->addSubview(settingTableView_);
+
+    waitingView_ = std::make_shared<HVWaitingView>(Rect{(view()->bounds().size.width - 120) / 2,
+                                                        (view()->bounds().size.height - 120) / 2, 120, 120});
+    waitingView_->setProgressHidden(true);
+    waitingView_->setMessageText("开始会议...");
+    view()->addSubview(waitingView_);
+
+    for (const auto& contact : arrDefault_) addRecipient(contact);
+    if (const auto own = HVMyselfCardDataManager().findMySelfCard())
+        addRecipient(HVModelUniversalContacter::initWithContactCard(HVModelMySelfCard::mySelfCardToCommonCard(own)));
+    refreshData();
+}
+
+std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::settingCell(int row) {
+    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "ConferenceSetting");
+    cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
+    cell->setBackgroundColor(UIColor::white(1));
+    cell->textLabel()->setFont(UIFont::systemFontOfSize(16));
+    cell->textLabel()->setTextColor(Palette::rgb(49, 49, 49));
+    switch (row) {
+    case kTitleRow:
+        cell->textLabel()->setText("电话会议主题:");
+        cell->contentView()->addSubview(confNameTextField_);
+        break;
+    case kSmsRow:
+        cell->textLabel()->setText("短信通知");
+        cell->setAccessoryView(smsNoticeSwitch_);
+        break;
+    case kMembersRow: {
+        cell->textLabel()->setText("会议成员:");
+        auto add = std::make_shared<UIButton>(Rect{view()->bounds().size.width - 51, 4, 51, 32});
+        add->setImage(UIImage::imageNamed("top_btn_addperson.png"), UIControl::normal);
+        std::weak_ptr<HVUICreateAudioConferenceViewController> weak = self();
+        add->addTarget(
+            this,
+            [weak](UIControl&) {
+                if (const auto screen = weak.lock()) screen->chooseContacterWay();
+            },
+            UIControl::touchUpInside);
+        cell->contentView()->addSubview(add);
+        break;
+    }
+    default:
+        cell->contentView()->addSubview(memberTableView_);
+        break;
+    }
+    return cell;
+}
+
+std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::memberCell(const Contact& contact) {
+    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "ConferenceMember");
+    cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
+    const Rect head{10, (kMemberRowHeight - kHeadSide) / 2, kHeadSide, kHeadSide};
+    cell->contentView()->addSubview(
+        HVUIImageControl::initWithFrameImageTypeAndResourceID(head, kRoundHeadType, contact->photoResId().value_or("")));
+    if (contact->registered()) {
+        auto badge = std::make_shared<UIImageView>(Rect{head.maxX() - 12, head.maxY() - 12, 12, 12});
+        badge->setImage(UIImage::imageNamed("status_register.png"));
+        cell->contentView()->addSubview(badge);
+    }
+    auto name = std::make_shared<UILabel>(Rect{56, 8, 200, 20});
+    name->setFont(UIFont::systemFontOfSize(16));
+    name->setTextColor(Palette::rgb(49, 49, 49));
+    name->setText(contact->name().value_or(""));
+    cell->contentView()->addSubview(name);
+    auto number = std::make_shared<UILabel>(Rect{56, 30, 200, 17});
+    number->setFont(UIFont::systemFontOfSize(13));
+    number->setTextColor(Palette::rgb(128, 128, 128));
+    number->setText(numberOf(contact));
+    cell->contentView()->addSubview(number);
+    return cell;
+}
+
+void HVUICreateAudioConferenceViewController::addRecipient(const Contact& contact) {
+    const std::string number = numberOf(contact);
+    if (number.empty() || phonesDictionary_.contains(number)) return;
+    phonesDictionary_[number] = contact;
+    membersMuArray_.push_back(contact);
+}
+
+void HVUICreateAudioConferenceViewController::removeMember(size_t index) {
+    if (index >= membersMuArray_.size()) return;
+    phonesDictionary_.erase(numberOf(membersMuArray_[index]));
+    membersMuArray_.erase(membersMuArray_.begin() + static_cast<std::ptrdiff_t>(index));
+    refreshData();
+}
+
+double HVUICreateAudioConferenceViewController::heightOfMemberListTableView() {
+    const double rows = static_cast<double>(std::size(kSettingRows));
+    return std::min(kMemberRowHeight * static_cast<double>(membersMuArray_.size()),
+                    view()->bounds().size.height - (kSettingRowHeight * rows - kSettingRowHeight));
+}
+
+void HVUICreateAudioConferenceViewController::refreshData() {
+    Rect frame = memberTableView_->frame();
+    frame.size.height = heightOfMemberListTableView();
+    memberTableView_->setFrame(frame);
+    memberTableView_->reloadData();
+    settingTableView_->reloadData();
+    enableDone(!membersMuArray_.empty());
+}
+
+// The item and the button it shows are enabled together, so a disabled "开始" takes no touch.
+void HVUICreateAudioConferenceViewController::enableDone(bool enabled) {
+    doneBtn_->setEnabled(enabled);
+    if (const auto button = std::dynamic_pointer_cast<UIControl>(doneBtn_->customView())) button->setEnabled(enabled);
+}
+
+std::vector<std::shared_ptr<HVModelAudioConferenceMember>>
+HVUICreateAudioConferenceViewController::getAllSelectedContactMobiles() const {
+    const std::string mobile = HVSettings::getInstance()->loginMobileNumber();
+    std::vector<std::shared_ptr<HVModelAudioConferenceMember>> members;
+    for (const auto& contact : membersMuArray_) {
+        auto member = contact->confMember();
+        if (!member) continue;
+        if (numberOf(contact) == mobile) member->setModerator(1);
+        members.push_back(std::move(member));
+    }
+    return members;
+}
+
+void HVUICreateAudioConferenceViewController::initPayAccount() {
+    payAccount_ = HVUISelectableAccount::load();
+    if (!payAccount_.empty()) return;
+    const auto own = HVMyselfCardDataManager().findMySelfCard();
+    payAccount_.push_back(std::make_shared<HVUISelectableAccount>(own ? own->alias.value_or("") : std::string(),
+                                                                  HVSettings::getInstance()->loginMobileNumber(), true));
+    try {
+        HVUISelectableAccount::store(payAccount_);
+    } catch (const std::exception&) {
+        // The list still serves this screen; it is made again next time.
+    }
+}
+
+std::shared_ptr<HVUISelectableAccount> HVUICreateAudioConferenceViewController::getSelectedPayAccount() const {
+    return HVUISelectableAccount::getSelectedPayAccount(payAccount_, HVSettings::getInstance()->loginMobileNumber());
+}
+
+void HVUICreateAudioConferenceViewController::closeKeyboard() { confNameTextField_->resignFirstResponder(); }
+
+void HVUICreateAudioConferenceViewController::chooseContacterWay() {
+    const auto navigation = navigationController();
+    if (!navigation) return;
+    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
+    chooser->setDelegate(self());
+    chooser->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(chooser, true);
+}
+
+void HVUICreateAudioConferenceViewController::contacterSelectDone(const std::vector<Contact>& contacts,
+                                                                  HVUIContacterChooseViewController&) {
+    for (const auto& contact : contacts) addRecipient(contact);
+    refreshData();
+    if (const auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
+}
+
+void HVUICreateAudioConferenceViewController::popBack() {
+    const auto navigation = navigationController();
+    if (!navigation) return;
+    const auto& stack = navigation->viewControllers();
+    if (stack.size() > 2 && std::dynamic_pointer_cast<HVUIContacterChooseViewController>(stack[stack.size() - 2])) {
+        navigation->popToViewController(*stack[stack.size() - 3], true);
+        return;
+    }
+    navigation->popViewControllerAnimated(true);
+}
+
+void HVUICreateAudioConferenceViewController::setBusy(bool busy) {
+    enableDone(!busy);
+    if (busy)
+        waitingView_->start();
+    else
+        waitingView_->stop();
+}
+
+void HVUICreateAudioConferenceViewController::createNewAudioConference() {
+    if (HVSettings::getInstance()->sysStatus() != HVSettings::kStatusOnline) {
+        ModalAlert::say(kOfflineText);
+        return;
+    }
+    closeKeyboard();
+    auto members = getAllSelectedContactMobiles();
+    if (members.empty()) {
+        ModalAlert::say(kNoMemberText);
+        return;
+    }
+    setBusy(true);
+    auto conference = std::make_shared<HVModelAudioConference>();
+    conference->title = confNameTextField_->text();
+    conference->type = 0;
+    if (const auto account = getSelectedPayAccount()) conference->payAccount = account->account;
+    conference->conMemberList = std::move(members);
+    conference->qunId = qunId_;
+    conference->startTime = 0;
+
+    std::weak_ptr<HVUICreateAudioConferenceViewController> weak = self();
+    requestDelegate_ = std::make_shared<HVRequestDelegate>();
+    requestDelegate_->onRequestResponse = [weak](HVRequest& done) {
+        if (const auto screen = weak.lock()) screen->onRequestResponse(static_cast<Request&>(done));
+    };
+    requestDelegate_->onRequestError = [weak](HVRequest& done) {
+        if (const auto screen = weak.lock()) screen->onRequestError(static_cast<Request&>(done));
+    };
+    if (createConRequest_) createConRequest_->setDelegate(nullptr);
+    createConRequest_ = std::make_shared<Request>();
+    createConRequest_->setDelegate(requestDelegate_);
+    createConRequest_->createAudioConference(conference, smsNoticeSwitch_->isOn() ? kNotifyBySms : kNotifyNone);
+}
+
+void HVUICreateAudioConferenceViewController::onRequestResponse(Request& request) {
+    const auto keep = self();
+    setBusy(false);
+    const auto conference = HVAudioConferenceBuzManager::getConferenceById(request.conId());
+    const auto navigation = navigationController();
+    if (!conference || !navigation) return;
+    const auto& stack = navigation->viewControllers();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        const auto chat = std::dynamic_pointer_cast<HVUIGroupChatDetailController>(*it);
+        if (!chat || !chat->msgGroup() || !conference->qunId || chat->msgGroup()->msgGroupID != conference->qunId) continue;
+        navigation->popToViewController(*chat, false);
+        ConferenceLooks::pushControlPanel(*navigation, conference);
+        return;
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    const auto tab = ConversationScreens::conversationTab();
+    const auto target = tab ? tab : navigation;
+    target->popToRootViewControllerAnimated(false);
+    // A conference of a group not known here opens its panel alone rather than an empty conversation.
+    const auto group =
+        conference->qunId ? HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(*conference->qunId) : nullptr;
+    if (group) {
+        auto chat = ConversationScreens::groupChat(group, HVResourceInfo(), nullptr);
+        chat->setHidesBottomBarWhenPushed(true);
+        target->pushViewController(chat, false);
+    }
+    ConferenceLooks::pushControlPanel(*target, conference);
+}
+
+void HVUICreateAudioConferenceViewController::onRequestError(Request& request) {
+    setBusy(false);
+    const int32_t code = request.stateCode();
+    const std::string text = request.stateDesc();
+    if (code == kStateRefusedWithText) {
+        std::make_shared<UIAlertView>("", text, std::weak_ptr<UIAlertViewDelegate>(), "取消", std::vector<std::string>{})->show();
+    } else if (code == kStateOverCapacity || code == kStateOverCapacityPaid) {
+        showSizeOffer(text);
+    } else {
+        ModalAlert::say(text.empty() ? kCreateFailedText : text);
+    }
+}
+
+// The sizes the service sells, as information: no request of the client orders one.
+void HVUICreateAudioConferenceViewController::showSizeOffer(const std::string& serviceText) {
+    using Groups = HVUICreateConversationGroupViewController;
+    std::string message = serviceText + "\n";
+    for (const auto& tier : Groups::kTiers) message += std::string(tier.label) + "\n";
+    message += std::string("如果你需要创建更大的群，请致电") + Groups::kServiceHotLine + "。";
+    std::make_shared<UIAlertView>("提示", message, std::weak_ptr<UIAlertViewDelegate>(), "知道了", std::vector<std::string>{})->show();
 }
 
 }  // namespace quenta

@@ -130,6 +130,29 @@ TEST_F(UtilsScreenTest, OnlyPlainNumbersAreDialled) {
     }
 }
 
+// A dial string from the service keeps only what a telephone dials.
+TEST_F(UtilsScreenTest, DialTonesKeepOnlyDialCharactersAndSaySoWhenNothingOpensTelephoneLinks) {
+    useDevice("iPhone");
+    const std::pair<const char*, const char*> cases[] = {
+        {"4008008800,,123#", "tel:4008008800,,123%23"},
+        {"*99# 138;1", "tel:*99%23138;1"},
+        {"138/../x?y=1&z@evil.example", "tel:1381"},
+        {"400\n800%0a", "tel:4008000"},
+    };
+    for (const auto& [given, opened] : cases) {
+        ScreenUtils::dialTones(given);
+        EXPECT_EQ(UIApplication::sharedApplication().openedURLs().back(), opened) << given;
+    }
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+
+    UIApplication::sharedApplication().setURLOpener([](const std::string&) { return false; });
+    ScreenUtils::dialTones("400-800-8800");
+    UIApplication::sharedApplication().setURLOpener(nullptr);
+    const auto alerts = UIAlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->message(), "没有可以拨打电话的程序，请手动拨号：4008008800");
+}
+
 TEST_F(UtilsScreenTest, ANamedImageIsDrawnIntoAPictureOfTheAskedSize) {
     const auto previousFolder = UIImage::imagesFolder();
     UIImage::setImagesFolder(home());

@@ -204,7 +204,8 @@ TEST_F(TopPopMenuTest, ConferenceEntryPushesTheConferenceCreationAboveTheChooser
     auto conference =
         std::dynamic_pointer_cast<HVUICreateAudioConferenceViewController>(navigation->viewControllers().back());
     ASSERT_TRUE(conference);
-    EXPECT_EQ(conference->given().at("arrDefault"), "13800000001");
+    ASSERT_EQ(conference->arrDefault().size(), 1u);
+    EXPECT_EQ(conference->arrDefault()[0]->value(), "13800000001");
     EXPECT_TRUE(conference->hidesBottomBarWhenPushed());
 }
 

@@ -128,7 +128,7 @@ TEST_F(HVUISystemMessageTest, StoredAdsComeFirstWithTheirDatesAndEachRowOpensIts
     EXPECT_TRUE(std::dynamic_pointer_cast<HVUIFavoriteController>(tapRow({3, 0})));
     const auto conferences = std::dynamic_pointer_cast<HVUIAudioConferenceListViewController>(tapRow({4, 0}));
     ASSERT_TRUE(conferences);
-    EXPECT_EQ(conferences->given().at("type"), "2");
+    EXPECT_EQ(conferences->type(), 2);
 }
 
 TEST_F(HVUISystemMessageTest, AnAnswerFromAnotherThreadIsShownOnTheMainThreadBeforeTheCallerGoesOn) {
