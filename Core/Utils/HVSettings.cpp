@@ -309,8 +309,10 @@ std::optional<std::string> HVSettings::getDocumentFullName(const std::string& fi
 
 std::string HVSettings::getInviteSMSText(const std::string& mobile) const {
     const auto names = registered(&Hooks::inviteNames);
-    return "您好，" + (names ? names->organizationMemberName(mobile) : std::string()) +
-           "。一起来用“Quenta”吧，掌握公司通讯录，与同事便捷联系和沟通。 点击:http://" + webHost() + " 来自" +
+    // Without a number the text goes to several people at once and greets none of them by name.
+    const std::string greeting =
+        mobile.empty() ? "您好！" : "您好，" + (names ? names->organizationMemberName(mobile) : std::string()) + "。";
+    return greeting + "一起来用“Quenta”吧，掌握公司通讯录，与同事便捷联系和沟通。 点击:http://" + webHost() + " 来自" +
            (names ? names->mySelfCardAlias() : std::string());
 }
 

@@ -34,6 +34,18 @@ GroupArchiveDesk::GroupArchiveDesk(LocalService& service, SessionDesk& sessions,
     service_.on(5112, [this](const ReceivedFrame& request) { return smsStatus(request); });
     service_.on(5104, [this](const ReceivedFrame& request) { return page(request, true); });
     service_.on(5105, [this](const ReceivedFrame& request) { return page(request, false); });
+    // How many of the group's messages carry an attachment of the type asked for.
+    service_.on(5109, [this](const ReceivedFrame& request) {
+        const nlohmann::json& body = request.packet.body;
+        const int64_t groupId = groupOfDialog(body);
+        if (auto refusal = refusalFor(request, groupId); !refusal.empty()) return refusal;
+        const std::string attachmentType = bodyValue(body, "attachmentType", std::string());
+        int64_t count = 0;
+        std::lock_guard lock(mutex_);
+        for (const auto& [id, stored] : archive_[groupId].messages)
+            count += bodyValue(stored.body, "attachmentType", std::string()) == attachmentType;
+        return DeskReply::success({{"count", count}});
+    });
 }
 
 void GroupArchiveDesk::addMessage(int64_t groupId, const std::string& sender, nlohmann::json message) {

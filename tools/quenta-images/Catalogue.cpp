@@ -271,7 +271,7 @@ void comingScreens(Builder& b) {
         {"buttonAttachment_1", "attach_file"}, {"button_nearby", "near_me"}, {"host_apply_speak", "record_voice_over"},
         {"ic_Investigation", "poll"}, {"ic_activity", "event"}, {"ic_add_file", "note_add"},
         {"ic_audioConference", "phone_in_talk"}, {"ic_comment_20", "comment"}, {"ic_expression", "insert_emoticon"},
-        {"ic_group_sent", "send"}, {"ic_notice", "campaign"}, {"ic_voting", "how_to_vote"}, {"ic_photo", "photo"}, {"ic_pic", "image"},
+        {"ic_group_sent", "send"}, {"ic_list_fold", "folder"}, {"ic_list_photo", "photo_library"}, {"ic_notice", "campaign"}, {"ic_voting", "how_to_vote"}, {"ic_photo", "photo"}, {"ic_pic", "image"},
         {"ic_position", "place"}, {"ic_position2", "my_location"}, {"icon_video", "videocam"},
         {"icon_voiceBand", "graphic_eq"}, {"microphone", "mic"}, {"prohibit_speak", "mic_off"}, {"search", "search"},
         {"userGuide_flingPhoto", "swipe"},

@@ -42,6 +42,8 @@ public:
     virtual void showUpdateAlert() {}
     // Shows the personal-centre tab of the main window.
     virtual void selectSysMessageTab() {}
+    // Lays a hint picture over the window until it is tapped.
+    virtual void showGuidePicture(const std::string& /*imageName*/) {}
     void showAlerView(const std::string& /*text*/) {}
 };
 

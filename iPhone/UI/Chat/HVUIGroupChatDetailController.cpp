@@ -72,7 +72,7 @@ void HVUIGroupChatDetailController::viewDidLoad() {
     const Size size = view()->bounds().size;
     const int64_t groupId = msgGroup_ ? msgGroup_->msgGroupID.value_or(0) : 0;
     fileListTableView_ = std::make_shared<HVUIGroupFileListTableView>(
-        Rect{0, kToolbarHeight, size.width, size.height - kToolbarHeight}, groupId);
+        Rect{0, kToolbarHeight, size.width, size.height - kToolbarHeight}, msgGroup_);
     fileListTableView_->setRowHeight(62);
     fileListTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     fileListTableView_->setHidden(true);
@@ -112,7 +112,7 @@ void HVUIGroupChatDetailController::viewDidLoad() {
         buildConferenceTips();
         refreshAudioConference();
     }
-    fileListTableView_->queryCountConverGroupMedia(nullptr);
+    fileListTableView_->queryCountConverGroupMedia(0);
     autoSendMessage();
 }
 

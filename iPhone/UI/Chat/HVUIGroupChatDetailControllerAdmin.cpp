@@ -238,7 +238,7 @@ void HVUIGroupChatDetailController::muteGroup(UIButton& item) {
 void HVUIGroupChatDetailController::groupManagement() {
     closeKeyboard();
     auto settings = std::make_shared<HVUIGroupSettingsController>();
-    settings->setMsgGroup(msgGroup_->msgGroupID.value_or(0));
+    settings->setMsgGroup(msgGroup_);
     pushHidingTabBar(settings);
 }
 

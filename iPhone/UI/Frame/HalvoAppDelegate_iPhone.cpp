@@ -14,6 +14,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITabBarController.h"
@@ -74,6 +75,13 @@ HalvoAppDelegate_iPhone::HalvoAppDelegate_iPhone() {
 HalvoAppDelegate_iPhone::~HalvoAppDelegate_iPhone() {
     HVNotificationCenter::removeObserver(this);
     if (hvWaiting_) hvWaiting_->stop();
+}
+
+void HalvoAppDelegate_iPhone::showGuidePicture(const std::string& imageName) {
+    guideView_->setImage(UIImage::imageNamed(imageName));
+    if (guideView_->superview() != window) window->addSubview(guideView_);
+    window->bringSubviewToFront(guideView_);
+    guideView_->show();
 }
 
 std::shared_ptr<HalvoAppDelegate_iPhone> HalvoAppDelegate_iPhone::sharedAppDelegate() {

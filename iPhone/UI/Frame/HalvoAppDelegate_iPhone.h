@@ -57,6 +57,7 @@ public:
     void selectMessageTab();
     void selectContactListTab();
     void selectSysMessageTab() override;
+    void showGuidePicture(const std::string& imageName) override;
     const std::shared_ptr<UITabBarController>& appTabController() const { return appTabController_; }
     const std::shared_ptr<UIViewController>& appStartController() const { return appStartController_; }
     const std::shared_ptr<UINavigationController>& nvGroup() const { return nvGroup_; }

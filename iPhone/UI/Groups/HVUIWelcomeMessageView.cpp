@@ -1,0 +1,127 @@
+#include "iPhone/UI/Groups/HVUIWelcomeMessageView.h"
+
+#include <algorithm>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVMyselfCardDataManager.h"
+#include "Core/Model/HVModelMessage.h"
+#include "Core/Model/HVModelMessageGroupMember.h"
+#include "Core/Model/HVModelMySelfCard.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/DateFormatter.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UILongPressGestureRecognizer.h"
+#include "Platform/UIKit/UIMenuController.h"
+#include "Platform/UIKit/UIPasteboard.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+
+namespace quenta {
+
+namespace {
+constexpr const char* kSystemAddress = "系统消息";
+constexpr double kLongPressSeconds = 0.2;
+constexpr int kHeadImageType = 3;
+const UIFont kTextFont = UIFont::systemFontOfSize(15);
+
+bool isOwn(const HVModelMessage& message) {
+    return message.address.value_or("") == HVSettings::getInstance()->loginMobileNumber();
+}
+
+std::shared_ptr<HVModelMessageGroupMember> senderOf(const HVModelMessage& message) {
+    return HVMessageGroupBuzManager().getMemberByMobile(message.address);
+}
+
+void giveAddress(HVModelMessage& message) {
+    if (message.address.value_or("").empty()) message.address = kSystemAddress;
+}
+
+double textHeight(const std::string& text) {
+    auto measure = std::make_shared<UILabel>(Rect{0, 0, HVUIWelcomeMessageView::kTextWidth, 0});
+    measure->setFont(kTextFont);
+    measure->setNumberOfLines(0);
+    measure->setText(text);
+    return measure->sizeThatFits(Size{HVUIWelcomeMessageView::kTextWidth, 10000}).height;
+}
+
+std::string dayOf(const HVModelMessage& message) {
+    DateFormatter& formatter = CoreUtils::threadDateFormatter();
+    formatter.setDateFormat("MM-dd");
+    return formatter.stringFromDate(CoreUtils::getDateFormatWithLong(message.date.value_or(0)));
+}
+}  // namespace
+
+double HVUIWelcomeMessageView::getViewHeight(HVModelMessage& message) {
+    giveAddress(message);
+    return std::max(kMinHeight, textHeight(message.msgText.value_or("")) + 40);
+}
+
+std::string HVUIWelcomeMessageView::senderTitle(const HVModelMessage& message) {
+    if (isOwn(message)) return "我";
+    const auto member = senderOf(message);
+    if (!member) return "";
+    const std::string name = member->name().value_or("");
+    return name.empty() ? member->address().value_or("") : name;
+}
+
+HVUIWelcomeMessageView::HVUIWelcomeMessageView(Rect frame, std::shared_ptr<HVModelMessage> message)
+    : UIView(frame), message_(std::move(message)) {
+    giveAddress(*message_);
+    std::string head;
+    if (isOwn(*message_)) {
+        if (const auto card = HVMyselfCardDataManager().findMySelfCard()) head = card->headerPhotoResID.value_or("");
+    } else if (const auto member = senderOf(*message_)) {
+        head = member->headerResID().value_or("");
+    }
+    titleLabel_ = std::make_shared<UILabel>(Rect{60, 10, 120, 12});
+    titleLabel_->setFont(UIFont::systemFontOfSize(12));
+    titleLabel_->setText(senderTitle(*message_));
+    addSubview(titleLabel_);
+    auto day = std::make_shared<UILabel>(Rect{190, 10, 120, 12});
+    day->setFont(UIFont::systemFontOfSize(11));
+    day->setTextColor(UIColor::rgba(178 / 255.0, 178 / 255.0, 178 / 255.0));
+    day->setTextAlignment(UITextAlignment::right);
+    day->setText(dayOf(*message_));
+    addSubview(day);
+    addSubview(HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{10, 10, 40, 40}, kHeadImageType, head));
+    const std::string text = message_->msgText.value_or("");
+    textLabel_ = std::make_shared<UILabel>(Rect{60, 27, kTextWidth, textHeight(text)});
+    textLabel_->setFont(kTextFont);
+    textLabel_->setNumberOfLines(0);
+    textLabel_->setText(text);
+    addSubview(textLabel_);
+}
+
+std::shared_ptr<HVUIWelcomeMessageView> HVUIWelcomeMessageView::create(Rect frame, std::shared_ptr<HVModelMessage> message) {
+    auto entry = std::make_shared<HVUIWelcomeMessageView>(frame, std::move(message));
+    auto press = std::make_shared<UILongPressGestureRecognizer>();
+    press->setMinimumPressDuration(kLongPressSeconds);
+    std::weak_ptr<HVUIWelcomeMessageView> weak = entry;
+    press->addTarget(entry.get(), [weak](UIGestureRecognizer& recognizer) {
+        if (const auto shown = weak.lock()) shown->showMenu(recognizer);
+    });
+    entry->addGestureRecognizer(press);
+    return entry;
+}
+
+void HVUIWelcomeMessageView::showMenu(UIGestureRecognizer& recognizer) {
+    if (recognizer.state() != UIGestureRecognizer::State::began || message_->msgText.value_or("").empty()) return;
+    becomeFirstResponder();
+    auto& menu = UIMenuController::sharedMenuController();
+    menu.setMenuItems({{"复制", kCopyAction}, {"取消欢迎消息", kRemoveAction}});
+    const Point touch = recognizer.locationInView(this);
+    menu.setTargetRect(Rect{frame().size.width / 2, touch.y - 30, 0, 0}, shared_from_this());
+    menu.setMenuVisible(true, true);
+}
+
+bool HVUIWelcomeMessageView::canPerformAction(const std::string& action, const void*) const {
+    return action == kCopyAction || action == kRemoveAction;
+}
+
+void HVUIWelcomeMessageView::performAction(const std::string& action) {
+    const std::string text = message_->msgText.value_or("");
+    if (action == kCopyAction && !text.empty()) UIPasteboard::generalPasteboard().setString(text);
+    if (action == kRemoveAction && onRemove && message_->serverID) onRemove(*message_->serverID);
+}
+
+}  // namespace quenta

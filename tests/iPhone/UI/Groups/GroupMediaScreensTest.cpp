@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVMediaLibraryBuzManager.h"
+#include "Core/Model/HVModelMessage.h"
+#include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIScrollView.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/CustomUIkit/HVUIFileTableView.h"
+#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
+#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Groups/GroupAlbumDetailView.h"
+#include "iPhone/UI/Groups/HVUIFileController.h"
+#include "iPhone/UI/Groups/HVUIGroupAlbumController.h"
+#include "iPhone/UI/Groups/HVUIGroupAlbumDetailControllerNew.h"
+#include "iPhone/UI/Groups/HVUIGroupAlbumTableView.h"
+#include "iPhone/UI/Groups/HVUIGroupAlbumTableViewCell.h"
+#include "iPhone/UI/Groups/HVUIMessagePhoto.h"
+#include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
+
+namespace quenta::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Pager = HVUIGroupAlbumDetailControllerNew;
+
+class GroupMediaScreensTest : public GroupScreenFixture {
+protected:
+    // A group whose service holds `pictures` image messages (server ids 101...) and `documents`
+    // document messages (201...).
+    int64_t groupWithMedia(int pictures, int documents = 0) {
+        const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
+        for (int i = 0; i < pictures; ++i)
+            archive.addMessage(id, "13700000001",
+                               {{"id", 101 + i}, {"messageType", 1}, {"attachmentType", "image"},
+                                {"contactInfos", {{{"value", "13700000001"}}}},
+                                {"attachmentResId", "pic" + std::to_string(i)}, {"mimeType", "image/png"}});
+        for (int i = 0; i < documents; ++i)
+            archive.addMessage(id, i % 2 ? kMobile : "13700000001",
+                               {{"id", 201 + i}, {"messageType", 1}, {"attachmentType", "doc"},
+                                {"contactInfos", {{{"value", i % 2 ? kMobile : "13700000001"}}}}, {"attachmentResId", "doc" + std::to_string(i)},
+                                {"attachmentName", "计划,v2.docx,12KB"}, {"mimeType", "application/msword"}});
+        return id;
+    }
+    std::shared_ptr<HVUIGroupAlbumController> openAlbum(int64_t id, bool manager) {
+        auto group = std::make_shared<HVModelMessageGroup>(*stored(id));
+        group->selfIsManager = manager;
+        auto album = std::make_shared<HVUIGroupAlbumController>();
+        album->setMsgGroup(group);
+        push(album);
+        return album;
+    }
+    static std::vector<uint32_t> pageIndexes(const Pager& pager) {
+        std::vector<uint32_t> indexes;
+        for (const auto& page : pager.visiblePages()) indexes.push_back(page->index());
+        return indexes;
+    }
+    void pressAlertTitled(const std::string& title) {
+        const auto alert = driver().currentAlert();
+        ASSERT_TRUE(alert);
+        const auto& titles = alert->buttonTitles();
+        const auto found = std::find(titles.begin(), titles.end(), title);
+        ASSERT_NE(found, titles.end());
+        ASSERT_TRUE(driver().pressAlertButton(static_cast<int32_t>(found - titles.begin())));
+    }
+    std::shared_ptr<GroupAlbumDetailView> currentPage(const Pager& pager) {
+        for (const auto& page : pager.visiblePages())
+            if (page->index() == pager.currentIndex()) return page;
+        return nullptr;
+    }
+};
+
+TEST_F(GroupMediaScreensTest, ThumbnailsSitFourToARow) {
+    HVUIGroupAlbumTableViewCell row(HVUIGroupAlbumTableView::kColumns, "r");
+    std::vector<double> xs;
+    for (int column = 0; column < 4; ++column) xs.push_back(row.photoFrameInColum(column).origin.x);
+    EXPECT_EQ(xs, (std::vector<double>{4, 83, 162, 241}));
+    EXPECT_EQ(row.photoFrameInColum(4), Rect{});
+    EXPECT_EQ(HVUIGroupAlbumTableViewCell(1, "one").photoSpace(), 0);
+}
+
+TEST_F(GroupMediaScreensTest, PicturesAreShownAtMostThreeHundredPointsWide) {
+    EXPECT_EQ(GroupAlbumDetailView::pictureSize({600, 400}), (Size{300, 200}));
+    EXPECT_EQ(GroupAlbumDetailView::pictureSize({200, 100}), (Size{300, 100}));
+}
+
+// An empty album asks the service, draws the pictures it stores, and opens the pager at a tapped one.
+TEST_F(GroupMediaScreensTest, AnEmptyAlbumLoadsFromTheServiceAndOpensThePagerAtTheTappedPicture) {
+    const int64_t id = groupWithMedia(5);
+    const auto album = openAlbum(id, false);
+    const auto& grid = *album->groupAlbumTableView();
+    waitFor([&] { return grid.groupPhotosArray().size() == 5; }, "the pictures");
+    EXPECT_EQ(framesOf(5104), 1u);
+    EXPECT_EQ(grid.numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(grid.tipsView()->isHidden());
+    const auto lastRow = std::dynamic_pointer_cast<HVUIGroupAlbumTableViewCell>(
+        grid.dataSource()->cellForRowAtIndexPath(*album->groupAlbumTableView(), {0, 1}));
+    ASSERT_EQ(lastRow->photoArray().size(), 1u);
+    EXPECT_EQ(lastRow->photoArray()[0]->photo()->frame().origin.x, 4);
+
+    album->groupAlbumTableView()->imageClick(*grid.groupPhotosArray()[4]->photo());
+    advance(1s);
+    const auto pager = std::dynamic_pointer_cast<Pager>(topController());
+    ASSERT_TRUE(pager);
+    EXPECT_EQ(pager->currentIndex(), 4u);
+    EXPECT_EQ(pageIndexes(*pager), (std::vector<uint32_t>{3, 4})) << "the last picture and its one neighbour";
+    EXPECT_FALSE(currentPage(*pager)->btnDelete()) << "no delete without the edit right";
+}
+
+TEST_F(GroupMediaScreensTest, SwipingKeepsTheNeighbourAndPlacesTheNextPage) {
+    const int64_t id = groupWithMedia(4);
+    const auto album = openAlbum(id, false);
+    waitFor([&] { return album->groupAlbumTableView()->groupPhotosArray().size() == 4; }, "the pictures");
+    auto pager = std::make_shared<Pager>();
+    pager->setMsgs(HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(id, "image"));
+    pager->setGroupId(id);
+    push(pager);
+    EXPECT_EQ(pageIndexes(*pager), (std::vector<uint32_t>{0, 1}));
+    const auto first = pager->visiblePages().front();
+    pager->pagingScrollView()->setContentOffset(pager->frameForPageAtIndex(1).origin);
+    pager->scrollViewDidScroll(*pager->pagingScrollView());
+    EXPECT_EQ(pager->currentIndex(), 1u);
+    EXPECT_EQ(pageIndexes(*pager), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(pager->visiblePages().front(), first) << "picture 0's page stays";
+}
+
+// A manager deletes on the service; only its consent removes the picture, and the pager re-pages.
+TEST_F(GroupMediaScreensTest, DeletingRePagesAroundTheShownPictureAndARefusalKeepsIt) {
+    const int64_t id = groupWithMedia(3);
+    const auto album = openAlbum(id, true);
+    const auto& grid = *album->groupAlbumTableView();
+    waitFor([&] { return grid.groupPhotosArray().size() == 3; }, "the pictures");
+    album->groupAlbumTableView()->imageClick(*grid.groupPhotosArray()[1]->photo());
+    advance(1s);
+    const auto pager = std::dynamic_pointer_cast<Pager>(topController());
+    ASSERT_TRUE(pager);
+    const int64_t shown = currentPage(*pager)->msgServerId();
+    const int64_t next = pager->msgs()[2]->serverID.value_or(0);
+
+    const auto desk = service.handlerOf(5111);
+    service.on(5111, service::Script::answerState(9, "无权删除"));
+    ASSERT_TRUE(currentPage(*pager)->btnDelete());
+    currentPage(*pager)->deleteImage();
+    pressAlertTitled("是");
+    waitFor([&] { return driver().currentAlert() != nullptr; }, "the refusal");
+    EXPECT_EQ(alertText(), "无权删除");
+    advance(1s);
+    EXPECT_TRUE(currentPage(*pager)->waitingView()->isHidden());
+    EXPECT_EQ(HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(id, "image").size(), 3u);
+    UIAlertView::dismissAll();
+
+    service.on(5111, desk);
+    ASSERT_TRUE(currentPage(*pager)->btnDelete());
+    currentPage(*pager)->deleteImage();
+    pressAlertTitled("是");
+    waitFor([&] { return pager->msgs().size() == 2; }, "the re-paging");
+    EXPECT_EQ(bodiesOf(5111).back()["userMessageIdList"], nlohmann::json({shown}));
+    EXPECT_EQ(currentPage(*pager)->msgServerId(), next) << "the neighbour takes the deleted picture's place";
+    EXPECT_EQ(grid.groupPhotosArray().size(), 2u) << "the grid re-reads itself";
+
+    for (int left = 2; left > 0; --left) {
+        ASSERT_TRUE(currentPage(*pager)->btnDelete());
+        currentPage(*pager)->deleteImage();
+        pressAlertTitled("是");
+        waitFor([&] { return pager->msgs().size() < static_cast<size_t>(left) || topController() != pager; }, "a delete");
+    }
+    advance(1s);
+    EXPECT_EQ(topController(), album) << "the last picture gone, the pager leaves";
+}
+
+TEST_F(GroupMediaScreensTest, TheSwipeHintShowsOnce) {
+    const int64_t id = groupWithMedia(1);
+    HVSettings::getInstance()->setShowFlingPhotoGuide(true);
+    for (int opening = 0; opening < 2; ++opening) {
+        auto pager = std::make_shared<Pager>();
+        pager->setGroupId(id);
+        push(pager);
+        navigation->popToRootViewControllerAnimated(false);
+        advance(1s);
+    }
+    EXPECT_FALSE(HVSettings::getInstance()->showFlingPhotoGuide());
+}
+
+TEST_F(GroupMediaScreensTest, AttachmentNamesSplitAtTheLastComma) {
+    using Split = HVUIFileController::NameAndSize;
+    EXPECT_EQ(HVUIFileController::splitAttachmentName("报告.pdf,3MB"), (Split{"报告.pdf", "3MB"}));
+    EXPECT_EQ(HVUIFileController::splitAttachmentName("计划,v2.docx,12KB"), (Split{"计划,v2.docx", "12KB"}));
+    EXPECT_EQ(HVUIFileController::splitAttachmentName("无逗号"), Split{});
+}
+
+// Documents: local first, else the service; a manager's delete leaves only with the service's consent.
+TEST_F(GroupMediaScreensTest, DocumentsLoadFromTheServiceAndAManagerDeletesThemThere) {
+    const int64_t id = groupWithMedia(0, 2);
+    auto screen = std::make_shared<HVUIFileController>();
+    screen->setMsgGroup(std::make_shared<HVModelMessageGroup>(*stored(id)));
+    screen->setCanEdit(true);
+    push(screen);
+    waitFor([&] { return screen->arrFiles().size() == 2; }, "the documents");
+    EXPECT_EQ(framesOf(5104), 1u);
+    EXPECT_TRUE(screen->tipsView()->isHidden());
+    std::vector<std::string> texts;
+    for (const auto& label : findViews<UILabel>(screen->tableView()->dataSource()->cellForRowAtIndexPath(*screen->tableView(), {0, 0})))
+        texts.push_back(label->text());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "计划,v2.docx"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "我 12KB"), texts.end()) << ::testing::PrintToString(texts);
+
+    const auto desk = service.handlerOf(5111);
+    service.on(5111, service::Script::answerState(9, "无权删除"));
+    screen->tableView()->dataSource()->commitEditingStyle(*screen->tableView(), UITableViewCell::EditingStyle::remove, {0, 0});
+    waitForAlert();
+    EXPECT_EQ(alertText(), "无权删除");
+    advance(1s);
+    EXPECT_TRUE(screen->waitingView()->isHidden());
+    EXPECT_EQ(screen->arrFiles().size(), 2u);
+    UIAlertView::dismissAll();
+
+    service.on(5111, desk);
+    const int64_t first = screen->arrFiles()[0]->serverID.value_or(0);
+    screen->tableView()->dataSource()->commitEditingStyle(*screen->tableView(), UITableViewCell::EditingStyle::remove, {0, 0});
+    waitFor([&] { return screen->arrFiles().size() == 1; }, "the delete");
+    EXPECT_NE(screen->arrFiles()[0]->serverID, first);
+    waitFor([&] { return !toasts->toasts().empty(); }, "the toast");
+    EXPECT_EQ(toasts->toasts().back().text, HVUIFileController::kDeletedText);
+}
+
+// Without a session the delete fails at once and the overlay does not stay.
+TEST_F(GroupMediaScreensTest, ADeleteWithoutASessionDoesNotHang) {
+    const int64_t id = groupWithMedia(0, 1);
+    auto screen = std::make_shared<HVUIFileController>();
+    screen->setMsgGroup(std::make_shared<HVModelMessageGroup>(*stored(id)));
+    screen->setCanEdit(true);
+    push(screen);
+    waitFor([&] { return screen->arrFiles().size() == 1; }, "the documents");
+    SessionMaintainer::getInstance()->disConnect();
+    SessionManager::getInstance()->logout();
+    screen->deleteDocument(screen->arrFiles()[0]->serverID.value_or(0));
+    waitForAlert();
+    advance(1s);
+    EXPECT_TRUE(screen->waitingView()->isHidden());
+    EXPECT_EQ(framesOf(5111), 0u);
+}
+
+}  // namespace
+}  // namespace quenta::test

@@ -1,0 +1,181 @@
+#include <string>
+
+#include "Core/Business/HVMediaLibraryBuzManager.h"
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Model/HVModelMessage.h"
+#include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Model/HVModelMessageGroupMember.h"
+#include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/Groups/HVUIAssistantController.h"
+#include "iPhone/UI/Groups/HVUIFileController.h"
+#include "iPhone/UI/Groups/HVUIGroupAlbumController.h"
+#include "iPhone/UI/Groups/HVUIGroupAlbumDetailControllerNew.h"
+#include "iPhone/UI/Groups/HVUIGroupSettingsController.h"
+#include "iPhone/UI/Groups/HVUINoClientUserListController.h"
+#include "iPhone/UI/Groups/HVUISettingsTextViewController.h"
+#include "iPhone/UI/Groups/HVUIWelcomeMessageTableView.h"
+#include "tests/support/SignedInStore.h"
+#include "tools/quenta-gallery/GalleryApplication.h"
+#include "tools/quenta-gallery/GalleryStates.h"
+#include "tools/quenta-gallery/GalleryStore.h"
+
+namespace quenta {
+namespace {
+
+constexpr int64_t kGroupId = 602;
+constexpr const char* kColleague = "13900000012";
+constexpr const char* kOther = "13900000013";
+
+std::shared_ptr<HVModelMessageGroupMember> member(const char* mobile, const char* name, const char* role = "") {
+    auto made = std::make_shared<HVModelMessageGroupMember>();
+    made->setLoginName(std::string(mobile));
+    made->setName(std::string(name));
+    made->setGroupID(kGroupId);
+    made->setRoleCode(std::string(role));
+    made->setStatus(0);
+    return made;
+}
+
+std::shared_ptr<HVModelMessage> media(int64_t id, const std::string& type, const char* sender, const std::string& name) {
+    auto made = std::make_shared<HVModelMessage>();
+    made->serverID = id;
+    made->msgID = id;
+    made->groupID = kGroupId;
+    made->address = std::string(sender);
+    made->date = int64_t{1765800000000} + id * 60000;
+    made->attachResID = "gallery-" + std::to_string(id);
+    made->attachmentName = name;
+    made->mimeType = type == "doc" ? "application/pdf" : "image/png";
+    made->msgText = type == "doc" ? "" : "周末团建合影";
+    return made;
+}
+
+// A group of three the user created, with pictures and documents in its media library.
+void prepareGroup() {
+    static const bool prepared = [] {
+        prepareGalleryStore();
+        auto group = std::make_shared<HVModelMessageGroup>();
+        group->msgGroupID = kGroupId;
+        group->converDialogID = "Qun-602";
+        group->setConverGroupName("产品部");
+        group->mode = 0;
+        group->maintainType = 0;
+        group->accountType = 1;
+        group->converGroupCreatorLoginName = test::SignedInStore::kMobile;
+        group->groupMemberList = {member(test::SignedInStore::kMobile, "王小明"),
+                                  member(kColleague, "李明", "QUN-MANAGER"), member(kOther, "张华")};
+        HVMessageGroupBuzManager().updateOrAddMessageGroupWithMembers({group});
+        HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupBuzManager::defaultMsgGroupCache());
+        auto& library = HVMediaLibraryBuzManager::getInstance();
+        library.addMedia({media(301, "doc", kColleague, "季度计划.pdf,1.2MB"), media(302, "doc", test::SignedInStore::kMobile,
+                                                                                    "会议纪要.pdf,86KB")},
+                         kGroupId, "doc", false);
+        HVMediaLibraryBuzManager::Items pictures;
+        for (int64_t id = 401; id <= 406; ++id) pictures.push_back(media(id, "image", kColleague, ""));
+        library.addMedia(pictures, kGroupId, "image", false);
+        return true;
+    }();
+    (void)prepared;
+}
+
+std::shared_ptr<HVModelMessageGroup> group(bool manager) {
+    prepareGroup();
+    auto shown = std::make_shared<HVModelMessageGroup>(*HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kGroupId));
+    shown->selfIsManager = manager;
+    if (!manager) shown->converGroupCreatorLoginName = std::string(kColleague);
+    return shown;
+}
+
+std::shared_ptr<UIWindow> settings(bool manager) {
+    auto screen = std::make_shared<HVUIGroupSettingsController>();
+    screen->setMsgGroup(group(manager));
+    return pushedInMainWindow(MainTab::conversations, screen);
+}
+
+std::shared_ptr<UIWindow> editor(int type) {
+    auto screen = std::make_shared<HVUISettingsTextViewController>();
+    screen->setType(type);
+    screen->setMsgGroup(group(true));
+    screen->setHidesBottomBarWhenPushed(true);
+    return pushedInMainWindow(MainTab::conversations, screen);
+}
+
+std::shared_ptr<UIWindow> assistants() {
+    const auto shown = group(true);
+    HVUIGroupCheckInfo info{shown, {}};
+    for (const auto& each : HVMessageGroupBuzManager().getMembersByGroupID(kGroupId))
+        if (each->loginName() != test::SignedInStore::kMobile)
+            info.arrMember.push_back({each->roleCode().value_or("").find("QUN-MANAGER") != std::string::npos, each});
+    auto screen = std::make_shared<HVUIAssistantController>();
+    screen->setIsCreator(true);
+    screen->setGroupChoose(std::move(info));
+    return pushedInMainWindow(MainTab::conversations, screen);
+}
+
+std::shared_ptr<UIWindow> noClient() {
+    prepareGroup();
+    auto muted = member("13600000001", "赵六");
+    muted->setForbidSmsDown(1);
+    muted->setTitle(std::string("财务"));
+    auto screen = std::make_shared<HVUINoClientUserListController>();
+    screen->setMembers({muted, member("13600000002", "孙七")});
+    return pushedInMainWindow(MainTab::conversations, screen);
+}
+
+std::shared_ptr<UIWindow> welcome() {
+    prepareGroup();
+    auto host = std::make_shared<UIViewController>();
+    host->setTitle("欢迎消息");
+    auto window = pushedInMainWindow(MainTab::conversations, host);
+    auto list = std::make_shared<HVUIWelcomeMessageTableView>(host->view()->bounds(), kGroupId);
+    host->view()->addSubview(list);
+    auto first = media(501, "text", kColleague, "");
+    first->msgText = "欢迎加入产品部！请先阅读群公告，有问题随时找李明。";
+    auto second = media(502, "text", test::SignedInStore::kMobile, "");
+    second->msgText = "每周一上午十点例会。";
+    list->setQunMessageArray({first, second});
+    return window;
+}
+
+std::shared_ptr<UIWindow> documents() {
+    auto screen = std::make_shared<HVUIFileController>();
+    screen->setMsgGroup(group(true));
+    screen->setCanEdit(true);
+    return pushedInMainWindow(MainTab::conversations, screen);
+}
+
+std::shared_ptr<UIWindow> album() {
+    auto screen = std::make_shared<HVUIGroupAlbumController>();
+    screen->setMsgGroup(group(true));
+    return pushedInMainWindow(MainTab::conversations, screen);
+}
+
+std::shared_ptr<UIWindow> pager() {
+    prepareGroup();
+    auto screen = std::make_shared<HVUIGroupAlbumDetailControllerNew>();
+    screen->setMsgs(HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(kGroupId, "image"));
+    screen->setCurrentIndex(1);
+    screen->setCanEdit(true);
+    screen->setGroupId(kGroupId);
+    return pushedInMainWindow(MainTab::conversations, screen);
+}
+
+const GalleryRegistration registration("GroupSettings", [] {
+    return std::vector<GalleryState>{
+        {"group-settings-member", [] { return settings(false); }},
+        {"group-settings-manager", [] { return settings(true); }},
+        {"group-settings-edit-name", [] { return editor(HVUISettingsTextViewController::kGroupName); }},
+        {"group-settings-edit-sms-sign", [] { return editor(HVUISettingsTextViewController::kSmsSign); }},
+        {"group-settings-edit-display-name", [] { return editor(HVUISettingsTextViewController::kDisplayName); }},
+        {"group-settings-edit-introduction", [] { return editor(HVUISettingsTextViewController::kSelfIntroduction); }},
+        {"group-assistant-managers", [] { return assistants(); }},
+        {"group-members-without-client", [] { return noClient(); }},
+        {"group-welcome-messages", [] { return welcome(); }},
+        {"group-documents", [] { return documents(); }},
+        {"group-album", [] { return album(); }},
+        {"group-photo-pager", [] { return pager(); }},
+    };
+});
+
+}  // namespace
+}  // namespace quenta
