@@ -43,9 +43,8 @@ void HVUIGroupWeiboController::viewDidLoad() {
 
     const Size size = view()->bounds().size;
     const Rect content{0, kSegmentBarHeight, size.width, size.height - kSegmentBarHeight};
-    const int64_t groupId = msgGroup_ ? msgGroup_->msgGroupID.value_or(0) : 0;
     const std::string dialogId = msgGroup_ ? msgGroup_->converDialogID.value_or("") : "";
-    fileListTableView_ = std::make_shared<HVUIGroupFileListTableView>(content, groupId);
+    fileListTableView_ = std::make_shared<HVUIGroupFileListTableView>(content, msgGroup_);
     fileListTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     fileListTableView_->setRowHeight(62);
     fileListTableView_->setHidden(true);

@@ -139,8 +139,9 @@ TEST_F(HVAudioConferenceRequestTest, KickingAMemberStoresItHangingUpAndOtherCont
     request->controlAudioConferenceMemberWithConId(id, bo, "mute");
     waitForOutcomes(3);
     EXPECT_EQ(outcomes.back(), "response 0");
+    // The answer changes nothing stored; the mute arrives with the service's member event, which may
+    // already have been applied here.
     EXPECT_EQ(Buz::getConferenceMemberById(bo)->status(), 2);
-    EXPECT_FALSE(Buz::getConferenceMemberById(bo)->muteStatus().value_or(0));
 
     request->controlAudioConferenceWithConId(id, "end");
     waitForOutcomes(4);

@@ -58,7 +58,8 @@ TEST_F(HVUIGroupWeiboControllerTest, OpeningAGroupWithoutPostsAsksOnceForTheNewe
     EXPECT_EQ(queries[0].value("dialogId", ""), dialogId());
     EXPECT_TRUE(HVMessageGroupBuzManager().isCurrentGroup(group));
     EXPECT_FALSE(home->dataTableView()->tipsView()->isHidden());
-    EXPECT_EQ(home->fileListTableView()->groupId(), group);
+    ASSERT_TRUE(home->fileListTableView()->msgGroup());
+    EXPECT_EQ(home->fileListTableView()->msgGroup()->msgGroupID, group);
     EXPECT_TRUE(home->noticeTableView()->isHidden());
 }
 

@@ -110,7 +110,8 @@ TEST_F(HVUIContacterChooseViewTest, TheNewMemberFormChecksWhatWasTypedAndKeepsIt
         advance(1s);
         EXPECT_EQ(presentedForm(), sheet) << "the form stays with what was typed";
     }
-    EXPECT_TRUE(HVContactBuzManager().getAllContact()->empty());
+    const auto stored = HVContactBuzManager().getAllContact();  // none before the cache is loaded
+    EXPECT_TRUE(!stored || stored->empty());
 }
 
 TEST_F(HVUIContacterChooseViewTest, ANewMemberIsStoredHandedBackChosenAndSynchronised) {

@@ -98,9 +98,13 @@ TEST_F(ConferenceControlPanelTest, AModeratorSeesEachMemberWithTheControlsOfItsS
         EXPECT_TRUE(shows(cell->moderatorControlView())) << row.phone;
         EXPECT_FALSE(shows(cell->userControlView())) << row.phone;
         EXPECT_EQ(shows(cell->statusLabel()), row.status != nullptr) << row.phone;
-        if (row.status) EXPECT_EQ(cell->statusLabel()->text(), row.status) << row.phone;
+        if (row.status) {
+            EXPECT_EQ(cell->statusLabel()->text(), row.status) << row.phone;
+        }
         EXPECT_EQ(shows(cell->callBtn()), row.call != nullptr) << row.phone;
-        if (row.call) EXPECT_EQ(cell->callBtn()->currentTitle(), row.call) << row.phone;
+        if (row.call) {
+            EXPECT_EQ(cell->callBtn()->currentTitle(), row.call) << row.phone;
+        }
         EXPECT_EQ(shows(cell->kickBtn()), row.kick != nullptr) << row.phone;
         if (row.kick) {
             EXPECT_EQ(cell->kickBtn()->currentTitle(), row.kick) << row.phone;

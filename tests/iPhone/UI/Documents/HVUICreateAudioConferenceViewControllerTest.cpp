@@ -143,7 +143,9 @@ TEST_F(ConferenceCreationTest, RefusalsAreExplainedAndTheFormStaysAsItWas) {
         EXPECT_EQ(alert->title(), refusal.title) << refusal.code;
         EXPECT_EQ(alert->buttonTitles(), refusal.buttons) << refusal.code;
         EXPECT_EQ(alert->message().rfind(refusal.shownStart, 0), 0u) << alert->message();
-        if (refusal.code == 901) EXPECT_NE(alert->message().find("请致电"), std::string::npos);
+        if (refusal.code == 901) {
+            EXPECT_NE(alert->message().find("请致电"), std::string::npos);
+        }
         driver().pressAlertButton(0);
         EXPECT_TRUE(screen->doneBtn()->isEnabled()) << refusal.code;
         EXPECT_TRUE(screen->waitingView()->isHidden()) << refusal.code;
