@@ -106,7 +106,8 @@ void HVUserMessageBuzManager::contacterUpdateResponds2() { refreshConversationCo
 void HVUserMessageBuzManager::refreshConversationContacts(bool ofMobileNumbers) {
     Dispatch::globalQueue().async([ofMobileNumbers] {
         HVPersonalMsgGroupCache& cache = defaultPersonalMsgGroupCache();
-        for (const auto& conversation : *cache.all()) {
+        const auto conversations = cache.all();  // held: each change below drops the cache's list
+        for (const auto& conversation : *conversations) {
             if (!conversation->currMobile || isMobile(conversation->currMobile) != ofMobileNumbers) continue;
             auto contact = HVContactBuzManager::getContactByMobile(conversation->currMobile);
             cache.modifyCached(*conversation->currMobile, [&](HVModelPersonalMsgGroup& changed) {
@@ -563,7 +564,8 @@ HVPersonalMsgGroupCache::ConversationList HVUserMessageBuzManager::getPersonalMs
 
 int64_t HVUserMessageBuzManager::getUnreadTotolCount() const {
     int64_t total = 0;
-    for (const auto& conversation : *defaultPersonalMsgGroupCache().all()) total += conversation->unReadCount.value_or(0);
+    const auto conversations = defaultPersonalMsgGroupCache().all();  // held: a change drops the cache's list
+    for (const auto& conversation : *conversations) total += conversation->unReadCount.value_or(0);
     return total + HVMessageGroupBuzManager().getMsGroupUnreadTotalCount();
 }
 

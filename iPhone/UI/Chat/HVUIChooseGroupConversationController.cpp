@@ -99,7 +99,8 @@ void HVUIChooseGroupConversationController::viewDidLoad() {
 
 void HVUIChooseGroupConversationController::loadData() {
     groupMuArray_.clear();
-    for (const auto& conversation : *HVUserMessageBuzManager().getPersonalMsgGroupList()) {
+    const auto conversations = HVUserMessageBuzManager().getPersonalMsgGroupList();  // held while read
+    for (const auto& conversation : *conversations) {
         if (conversation) groupMuArray_.push_back(personalRow(conversation));
     }
     if (const auto groups = HVMessageGroupBuzManager().findAllMsgGroups()) {
