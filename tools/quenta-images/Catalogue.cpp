@@ -257,9 +257,9 @@ void comingScreens(Builder& b) {
     // plain rounded strip, its corners inside the caps 10 (left) and 5 (top) it stretches by.
     b.add("voice_blue_bg", {22, 12}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 5, Palette::rgb(205, 228, 255)); });
     b.add("voice_green_bg", {22, 12}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 5, Palette::rgb(215, 240, 220)); });
-    b.add("btn_host_hangup_phone", {60, 60}, [](QPainter& p, QSizeF s) { Shapes::tile(p, s, P::kDangerButton, "call_end", true); });
-    b.add("btn_host_out_meeting", {60, 60}, [](QPainter& p, QSizeF s) { Shapes::tile(p, s, P::kDangerButton, "logout", true); });
     // The titled controls of a conference member's row.
+    b.button("btn_host_hangup_phone", "", {60, 32}, P::kDangerButton, P::kDangerButtonPressed);
+    b.button("btn_host_out_meeting", "", {60, 32}, P::kDangerButton, P::kDangerButtonPressed);
     b.button("btn_apply_speake", "", {68, 32}, P::kButton, P::kButtonPressed);
     b.button("btn_host_nospeake_down", "", {60, 32}, P::kButton, P::kButtonPressed);
     b.button("btn_host_nospeake", "", {60, 32}, P::kWarning, P::kButtonPressed);

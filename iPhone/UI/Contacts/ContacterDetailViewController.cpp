@@ -226,7 +226,7 @@ std::shared_ptr<UIView> ContacterDetailViewController::headerView() {
     header->addSubview(head);
     auto name = std::make_shared<UILabel>(Rect{84, 18, 210, 20});
     name->setFont(UIFont::boldSystemFontOfSize(16));
-    name->setTextColor(kText);
+    name->setTextColor(UIColor::white(1));  // on the dark card
     name->setBackgroundColor(std::nullopt);
     const Text shown = contacterData_->name();
     name->setText(isEmpty(shown) ? kUnnamed : *shown);
@@ -234,6 +234,7 @@ std::shared_ptr<UIView> ContacterDetailViewController::headerView() {
     auto sign = std::make_shared<UILabel>(Rect{84, 40, 210, 30});
     sign->setNumberOfLines(2);
     sign->setFont(UIFont::systemFontOfSize(12));
+    sign->setTextColor(UIColor::white(0.85));
     sign->setBackgroundColor(std::nullopt);
     const Text signature = contacterData_->getSign();
     sign->setText(isEmpty(signature) ? (contacterData_->activedCard() ? kNoSignature : "") : *signature);

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVAudioConferenceBuzManager.h"
@@ -132,7 +133,8 @@ TEST_F(HVAudioConferenceRequestTest, KickingAMemberStoresItHangingUpAndOtherCont
     request->controlAudioConferenceMemberWithConId(id, ann, "kick");
     waitForOutcomes(2);
     EXPECT_EQ(outcomes.back(), "response 0");
-    EXPECT_EQ(Buz::getConferenceMemberById(ann)->status(), Request::kStatusHangingUp);
+    // Hanging up until the service's event of the kick (status 1, left) is applied.
+    EXPECT_THAT(Buz::getConferenceMemberById(ann)->status(), testing::AnyOf(Request::kStatusHangingUp, 1));
     EXPECT_EQ(request->memberId(), ann);
     EXPECT_EQ(request->operation(), "kick");
 
