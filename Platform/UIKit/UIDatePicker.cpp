@@ -17,7 +17,7 @@ std::string dayText(UIDatePicker::Date date) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(date);
     std::tm local{};
     localtime_r(&seconds, &local);
-    char text[32];
+    char text[64];  // room for any int in each field
     std::snprintf(text, sizeof text, "%04d年 %02d月%02d日", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     return text;
 }
