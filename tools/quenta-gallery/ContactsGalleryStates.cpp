@@ -1,9 +1,12 @@
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -66,6 +69,8 @@ std::shared_ptr<UIWindow> memberChooser() {
     auto window = pushedInMainWindow(MainTab::conversations, chooser);
     const auto groups = std::dynamic_pointer_cast<HVUIGroupChooseView>(chooser->viewArray().at(1));
     groups->openGroup(1);
+    // The member chooser slides in: wait until the chooser below has left the window.
+    RunLoop::main().runUntil([&] { return !chooser->view()->superview(); }, Clock::current()->now() + std::chrono::seconds(2));
     if (const auto members = std::dynamic_pointer_cast<HVUIGroupMemberChooseController>(
             chooser->navigationController()->topViewController())) {
         members->view();
