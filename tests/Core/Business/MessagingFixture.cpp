@@ -47,8 +47,6 @@ MessagingFixture::MessagingFixture()
 MessagingFixture::~MessagingFixture() {
     HVNotificationCenter::removeObserver(&recorded_);
     ToastPresenter::install(nullptr);
-    SessionMaintainer::getInstance()->disConnect();
-    settleBackgroundWork();
     HVServiceInit::resetInstance();
     ResourceManager::resetInstance();
     ResourceManager::setSession(nullptr);

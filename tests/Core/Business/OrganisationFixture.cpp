@@ -4,7 +4,6 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVNotificationCenter.h"
-#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVSettings.h"
 
 namespace quenta::test {
@@ -17,9 +16,6 @@ OrganisationFixture::OrganisationFixture() {
 }
 
 OrganisationFixture::~OrganisationFixture() {
-    HVNotificationCenter::removeObserver(this);
-    SessionMaintainer::getInstance()->disConnect();
-    settleBackgroundWork();
     HVOrganizaionManager::reset();
     HVOrganizationBuzManager::resetCache();
     HVDatabaseManager::resetInstance();

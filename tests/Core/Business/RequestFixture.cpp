@@ -6,7 +6,6 @@
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Network/Resources/ResourceSession.h"
-#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -51,14 +50,6 @@ RequestFixture::~RequestFixture() {
 }
 
 void RequestFixture::SetUp() { signIn(); }
-
-void RequestFixture::TearDown() {
-    HVNotificationCenter::removeObserver(this);
-    SessionMaintainer::getInstance()->disConnect();
-    settleBackgroundWork();
-    service.stop();
-    settleBackgroundWork();
-}
 
 void RequestFixture::observe(std::initializer_list<const char*> names) {
     for (const char* name : names) {

@@ -19,8 +19,6 @@ protected:
     RequestFixture();
     ~RequestFixture() override;
     void SetUp() override;
-    // Stops the service before any desk of the test goes away.
-    void TearDown() override;
 
     // Records every notification of these names.
     void observe(std::initializer_list<const char*> names);

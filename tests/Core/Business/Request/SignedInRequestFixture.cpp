@@ -7,7 +7,6 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Network/Resources/SignedInSession.h"
-#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVSettings.h"
 
 namespace quenta::test {
@@ -29,13 +28,8 @@ SignedInRequestFixture::SignedInRequestFixture() {
 }
 
 SignedInRequestFixture::~SignedInRequestFixture() {
-    SessionMaintainer::getInstance()->disConnect();
-    settleBackgroundWork();
     ResourceManager::resetInstance();
     ResourceManager::setSession(nullptr);
-    // The desks of this fixture hear the connections close before they go.
-    service.stop();
-    loop().runPending();
     HVServiceInit::resetInstance();
     HVDatabaseManager::resetInstance();
     HVMessageGroupBuzManager::resetCache();

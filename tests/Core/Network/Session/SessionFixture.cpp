@@ -49,16 +49,20 @@ SessionFixture::SessionFixture() {
                                                     [this](const Notification&) { disconnectSeconds.push_back(seconds()); });
 }
 
-SessionFixture::~SessionFixture() {
+void SessionFixture::TearDown() {
     HVNotificationCenter::removeObserver(this);
     SessionMaintainer::getInstance()->disConnect();
     settleBackgroundWork();
+    service.stop();
+    loop().runPending();
+    settleBackgroundWork();
+}
+
+SessionFixture::~SessionFixture() {
     SessionMaintainer::resetInstance();
     MessageManager::resetInstance();
     SessionManager::setServices(nullptr);
     SessionManager::resetInstance();
-    service.stop();
-    loop().runPending();
 }
 
 void SessionFixture::waitFor(const std::function<bool()>& condition, const char* what) {

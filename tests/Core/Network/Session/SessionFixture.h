@@ -78,6 +78,9 @@ protected:
 
     SessionFixture();
     ~SessionFixture() override;
+    // Ends the session and stops the service while every member of the test is still alive: the
+    // desks a derived fixture owns answer late requests until the service stops, and go only after.
+    void TearDown() override;
 
     // Connects and waits for the sign-in announcement.
     void signIn();

@@ -18,12 +18,6 @@ GroupChatFixture::GroupChatFixture() {
 
 GroupChatFixture::~GroupChatFixture() {
     window->close();
-    // The desks go before the session fixture's end: once the service has stopped reading, the
-    // frames it had taken are answered while they are all still there.
-    SessionMaintainer::getInstance()->disConnect();
-    settleBackgroundWork();
-    service.stop();
-    loop().runPending();
     RQFaceData::resetInstance();
 }
 

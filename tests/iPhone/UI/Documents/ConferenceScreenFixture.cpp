@@ -3,7 +3,6 @@
 #include "Core/Business/HVAudioConferenceBuzManager.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Model/HVModelAudioConferenceMember.h"
-#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVNotificationCenter.h"
 
 namespace quenta::test {
@@ -11,13 +10,6 @@ namespace quenta::test {
 using Buz = HVAudioConferenceBuzManager;
 
 ConferenceScreenFixture::ConferenceScreenFixture() { HVAudioConferenceRequest::installServiceHooks(); }
-
-void ConferenceScreenFixture::TearDown() {
-    SessionMaintainer::getInstance()->disConnect();
-    settleBackgroundWork();
-    service.stop();
-    settleBackgroundWork();
-}
 
 std::shared_ptr<HVModelAudioConference> ConferenceScreenFixture::createConference(const std::vector<Person>& people,
                                                                                   std::optional<int64_t> qunId,

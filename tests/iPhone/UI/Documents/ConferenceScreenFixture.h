@@ -22,8 +22,6 @@ protected:
     };
 
     ConferenceScreenFixture();
-    // The service stops before the desk of this fixture goes.
-    void TearDown() override;
 
     // A running conference made through the service with these members (the desk calls them all),
     // stored here; answers the stored conference.
