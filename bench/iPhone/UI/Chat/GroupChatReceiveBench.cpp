@@ -7,6 +7,7 @@
 // vsTableInsert and goal.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -106,6 +107,7 @@ double tableInsertNanoseconds() {
 }
 
 void BM_ReceivePushOfTen(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ensureGuiApplication();
     TextMeasurer::install(std::make_shared<QtTextMeasurer>());
     tableInsertNanoseconds();
