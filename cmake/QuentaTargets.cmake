@@ -41,13 +41,18 @@ function(quenta_precompile_common_headers name)
 endfunction()
 
 # One test program per tested source folder (tests/Core/Network -> test_core_network); each test
-# case is its own ctest entry.
+# case is its own ctest entry. Sanitizer builds run several times slower, so a test has longer there.
+if(QUENTA_SANITIZE STREQUAL "")
+  set(QUENTA_TEST_TIMEOUT 300)
+else()
+  set(QUENTA_TEST_TIMEOUT 1800)
+endif()
 function(quenta_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} quenta_test_support GTest::gtest GTest::gmock nlohmann_json::nlohmann_json)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${QUENTA_TEST_TIMEOUT})
 endfunction()
 
 # One benchmark program per file: <Name>Bench.cpp -> bench_<Name>.
