@@ -31,17 +31,21 @@ struct Waiter {
         thread.join();
     }
 };
+
+// Never destroyed, as a signal may come while static objects go; held here so that it stays
+// reachable after the program's end has joined its thread.
+Waiter* waiter = nullptr;
 }  // namespace
 
 void install(std::function<void()> onStop) {
-    auto* waiter = new Waiter;  // never destroyed: a signal may come while static objects go
+    waiter = new Waiter;
     sigemptyset(&waiter->signals);
     sigaddset(&waiter->signals, SIGINT);
     sigaddset(&waiter->signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &waiter->signals, nullptr);  // threads made from now on inherit it
     waiter->onStop = std::move(onStop);
-    waiter->thread = std::thread([waiter] { waiter->run(); });
-    ProgramShutdown::add(ProgramShutdown::Step::EndThreads, waiter, [waiter] { waiter->end(); });
+    waiter->thread = std::thread([installed = waiter] { installed->run(); });
+    ProgramShutdown::add(ProgramShutdown::Step::EndThreads, waiter, [installed = waiter] { installed->end(); });
 }
 
 }  // namespace quenta::StopSignals

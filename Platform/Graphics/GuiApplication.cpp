@@ -17,6 +17,8 @@ void ensureGuiApplication() {
 
 }  // namespace quenta
 
-// Fontconfig keeps its caches until the process ends; the leak checker of sanitizer builds (which
-// alone reads this) is told not to report them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Fontconfig keeps its caches until the process ends, and so does Qt's web engine its own objects;
+// the leak checker of sanitizer builds (which alone reads this) is told not to report them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libQt6WebEngineCore.so\n";
+}

@@ -108,3 +108,7 @@ void QtWebEngine::evaluate(const std::string& script, std::function<void(std::st
 }
 
 }  // namespace quenta
+
+// The engine frees some of its own objects with a sized delete of another type; the address
+// sanitizer of sanitizer builds (which alone reads this) is told not to check that.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
