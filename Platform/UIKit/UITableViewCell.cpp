@@ -37,6 +37,13 @@ void drawAccessoryMark(Canvas& canvas, UITableViewCell::AccessoryType type, Rect
         }
     }
 }
+
+// The width an accessory takes at the right of the cell: an accessory view wider than the usual
+// room takes its own width with a margin on each side.
+double accessoryRoom(const UIView* view) {
+    const double viewWidth = view ? view->bounds().size.width + 2 * UITableViewCell::kMargin : 0;
+    return std::max(UITableViewCell::kAccessoryWidth, viewWidth);
+}
 }  // namespace
 
 UITableViewCell::UITableViewCell(Style style, std::string reuseIdentifier)
@@ -136,7 +143,7 @@ double UITableViewCell::contentLeft() const {
 double UITableViewCell::contentRight() const {
     double right = bounds().size.width - (grouped_ ? kGroupedInset : 0);
     if (showingDeleteConfirmation()) return right - kDeleteButtonWidth - kMargin;
-    if (!editing_ && (accessoryView_ || accessoryType_ != AccessoryType::none)) right -= kAccessoryWidth;
+    if (!editing_ && (accessoryView_ || accessoryType_ != AccessoryType::none)) right -= accessoryRoom(accessoryView_.get());
     return right;
 }
 
@@ -149,7 +156,7 @@ void UITableViewCell::layoutSubviews() {
     if (selectedBackgroundView_) selectedBackgroundView_->setFrame(cell);
     if (accessoryView_) {
         const Size size = accessoryView_->bounds().size;
-        accessoryView_->setFrame(makeRect(contentRight() + (kAccessoryWidth - size.width) / 2,
+        accessoryView_->setFrame(makeRect(contentRight() + (accessoryRoom(accessoryView_.get()) - size.width) / 2,
                                           (cell.size.height - size.height) / 2, size.width, size.height));
         accessoryView_->setHidden(editing_);
     }

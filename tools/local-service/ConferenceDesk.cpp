@@ -1,5 +1,7 @@
 #include "tools/local-service/ConferenceDesk.h"
 
+#include <algorithm>
+
 #include "Platform/Foundation/Clock.h"
 #include "tools/local-service/DeskReply.h"
 
@@ -39,6 +41,11 @@ ConferenceDesk::ConferenceDesk(LocalService& service, SessionDesk& sessions) : s
 
 nlohmann::json ConferenceDesk::bodyOf(const Conference& conference) const {
     nlohmann::json body = conference.body;
+    // A running conference tells how long it has run so far, in seconds.
+    if (body.value("status", int64_t{0}) == kRunning) {
+        const int64_t started = DeskReply::integer(body, "startTime").value_or(0);
+        body["elapse"] = std::max<int64_t>(0, (Clock::current()->wallMillis() - started) / 1000);
+    }
     body["conMemberList"] = nlohmann::json::array();
     for (const auto& [id, member] : conference.members) body["conMemberList"].push_back(member);
     body["memberCount"] = conference.members.size();
@@ -101,6 +108,8 @@ std::vector<ServiceReply> ConferenceDesk::create(const nlohmann::json& body, con
     conferenceBody["status"] = kRunning;
     conferenceBody["creatorLoginName"] = account;
     conferenceBody["createTime"] = Clock::current()->wallMillis();
+    // A conference started at once (no reserved time) starts now.
+    if (DeskReply::integer(conferenceBody, "startTime").value_or(0) <= 0) conferenceBody["startTime"] = conferenceBody["createTime"];
     Conference& conference = conferences_[id];
     conference.body = std::move(conferenceBody);
     invite(conference, members);

@@ -264,6 +264,8 @@ void comingScreens(Builder& b) {
     b.button("btn_host_nospeake_down", "", {60, 32}, P::kButton, P::kButtonPressed);
     b.button("btn_host_nospeake", "", {60, 32}, P::kWarning, P::kButtonPressed);
     b.button("btn_host_call", "", {62, 32}, P::kOnline, P::kButtonPressed);
+    // The titled buttons of the conference panel's bottom bar: dark titles on a light plate.
+    b.panel("btn_thehost_management", {30, 30}, P::kButtonCornerRadius, P::kBackground, P::kFieldEdge);
 
     // Plain icons on light surfaces.
     const std::pair<const char*, const char*> icons[] = {
@@ -272,7 +274,7 @@ void comingScreens(Builder& b) {
         {"btn_play", "play_circle"}, 
         {"btn_qnEduce", "remove_circle"}, {"btn_qnHome", "home"},
         {"btn_qnInstall", "install_mobile"}, {"btn_qnUp", "arrow_upward"}, {"btn_qnqunmute", "notifications_off"},
-        {"btn_qntransmit", "forward"}, {"btn_thehost_management", "manage_accounts"}, {"btn_voting", "how_to_vote"},
+        {"btn_qntransmit", "forward"}, {"btn_voting", "how_to_vote"},
         {"buttonAttachment_1", "attach_file"}, {"button_nearby", "near_me"}, {"host_apply_speak", "record_voice_over"},
         {"ic_Investigation", "poll"}, {"ic_activity", "event"}, {"ic_add_file", "note_add"},
         {"ic_audioConference", "phone_in_talk"}, {"ic_comment_20", "comment"}, {"ic_expression", "insert_emoticon"},
@@ -304,9 +306,11 @@ void comingScreens(Builder& b) {
         {"buttonNotice_rest", "buttonNotice_hold", "notifications"}, {"button_notice_off", "button_notice_on", "campaign"}};
     for (const auto& [name, pressed, glyph] : pairs) b.icons(name, pressed, {30, 30}, glyph, P::kIcon, P::kButtonPressed);
     b.icon("buttonNotice_disabled", {30, 30}, "notifications", P::kLine);
+    // The add-member button of the white member rows of the group and conference forms.
+    b.icon("top_btn_addperson", {30, 30}, "person_add", P::kIcon);
     // White icons of the navigation bar.
     const std::pair<const char*, const char*> barIcons[] = {
-        {"top_btn_Investigation", "poll"}, {"top_btn_activity", "event"}, {"top_btn_addperson", "person_add"},
+        {"top_btn_Investigation", "poll"}, {"top_btn_activity", "event"},
         {"top_btn_append", "add"}, {"top_btn_notice", "campaign"}, {"top_btn_voting", "how_to_vote"},
         {"btn_qnArrowDown", "keyboard_arrow_down"}, {"btn_qnArrowUp", "keyboard_arrow_up"}, {"weibo_create", "edit"},
         {"weibo_refresh", "refresh"}, {"btn_qnAdd", "add_circle"}};

@@ -111,7 +111,8 @@ std::shared_ptr<HVConferenceMemberControlBtn> HVUIAudioConferenceControlTableVie
     auto button = std::make_shared<HVConferenceMemberControlBtn>(frame);
     button->titleLabel()->setFont(UIFont::systemFontOfSize(11));
     button->setTitleColor(UIColor::white(0), UIControl::normal);
-    button->setTitleEdgeInsets({8, 20, 8, 0});
+    // The pictures carry no icon at their left, so the title is centred on the whole button.
+    button->setTitleEdgeInsets({8, 0, 8, 0});
     button->addTarget(this, [this, action](UIControl&) { (this->*action)(); }, UIControl::touchUpInside);
     return button;
 }

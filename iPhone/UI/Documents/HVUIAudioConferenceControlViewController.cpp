@@ -85,6 +85,8 @@ void HVUIAudioConferenceControlViewController::viewDidLoad() {
     controlPanel_->setBackgroundColor(UIColor::white(0.9));
     if (const auto background = UIImage::imageNamed("exitmeeting_bg.png"))
         controlPanel_->setImage(background->stretchableImageWithLeftCapWidth(10, 10));
+    // The bar stays at the bottom when the view takes its place on the screen after loading.
+    controlPanel_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleTopMargin);
     controlPanel_->setUserInteractionEnabled(true);
     view()->addSubview(controlPanel_);
     callOffMembersBtn_ = barButton("群呼离线成员", &HVUIAudioConferenceControlViewController::callOfflineMembers);

@@ -40,6 +40,8 @@ enum SettingRow { kTitleRow = 0, kSmsRow = 3, kMembersRow = 4, kMemberTableRow =
 constexpr SettingRow kSettingRows[] = {kTitleRow, kSmsRow, kMembersRow, kMemberTableRow};
 constexpr int kRoundHeadType = 3;
 constexpr double kHeadSide = 36;
+// The title field starts after the label "电话会议主题:" and ends 10 points before the row's end.
+constexpr double kTitleFieldX = 120;
 
 std::string numberOf(const HVUICreateAudioConferenceViewController::Contact& contact) {
     return contact ? contact->value().value_or("") : std::string();
@@ -73,7 +75,7 @@ void HVUICreateAudioConferenceViewController::viewDidLoad() {
     navigationItem().setRightBarButtonItem(doneBtn_);
     view()->setBackgroundColor(Palette::rgb(221, 231, 248));
 
-    confNameTextField_ = std::make_shared<UITextField>(Rect{110, 5, 200, 30});
+    confNameTextField_ = std::make_shared<UITextField>(Rect{kTitleFieldX, 5, view()->bounds().size.width - kTitleFieldX - 10, 30});
     confNameTextField_->font = UIFont::systemFontOfSize(14);
     confNameTextField_->placeholder = "请输入电话会议主题";
     confNameTextField_->clearButtonMode = UITextField::ViewMode::whileEditing;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/ScreenTest.h"
@@ -327,6 +328,13 @@ TEST_F(UITableViewTest, CellStylesPlaceTheirLabelsAndTheAccessoryTakesItsRoom) {
     EXPECT_EQ(cell->contentView()->frame(), makeRect(0, 0, 320 - UITableViewCell::kAccessoryWidth, 60));
     EXPECT_LT(cell->textLabel()->frame().maxY(), cell->detailTextLabel()->frame().maxY());
     EXPECT_EQ(cell->textLabel()->frame().minX(), cell->detailTextLabel()->frame().minX());
+
+    // A switch is wider than the accessory's room: it stays inside the cell, the content beside it.
+    cell->setAccessoryView(std::make_shared<UISwitch>());
+    cell->layoutIfNeeded();
+    const Rect toggle = cell->accessoryView()->frame();
+    EXPECT_EQ(toggle.maxX(), 320 - UITableViewCell::kMargin);
+    EXPECT_EQ(cell->contentView()->frame().maxX(), toggle.minX() - UITableViewCell::kMargin);
 
     auto value1 = std::make_shared<UITableViewCell>(UITableViewCell::Style::value1, "v");
     value1->layoutIfNeeded();

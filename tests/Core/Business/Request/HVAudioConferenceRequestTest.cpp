@@ -91,6 +91,7 @@ TEST_F(HVAudioConferenceRequestTest, ACreatedConferenceIsStoredWithItsMembersAnd
     EXPECT_EQ((*announced)->conId, id);
     ASSERT_TRUE(Buz::getConferenceById(id));
     EXPECT_EQ(Buz::getConferenceById(id)->status, 1);
+    EXPECT_EQ(Buz::getConferenceById(id)->startTime, Clock::current()->wallMillis()) << "started at once: now";
     EXPECT_EQ(Buz::getConferenceMembersbyConId(id).size(), 2u);
     EXPECT_EQ(request->qunId(), 7);
     EXPECT_EQ(request->requestType(), Request::kCreate);

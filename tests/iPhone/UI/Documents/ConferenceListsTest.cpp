@@ -102,9 +102,10 @@ TEST_F(ConferenceListsTest, GroupListsShowTheirConferencesAndFollowUpdatesOfThei
     EXPECT_EQ(panel->conference()->conId, 2);
 }
 
-// Disabled: the second page's query (from conference 27) gets no answer from the local service, so
-// the list stays loading until the request's time-out; the desk's paging has to answer it first.
-TEST_F(ConferenceListsTest, DISABLED_TheOwnListMergesEachPageWhereItsFirstConferenceStandsAndLoadsAtLeastTwoSeconds) {
+// The service answers each page on the manual clock (the first after 2 s, once the screen has shown
+// its stored page; the next after 0.5 s), and the test waits for each answer to cross the socket and
+// its end to be delivered before it looks at the list.
+TEST_F(ConferenceListsTest, TheOwnListMergesEachPageWhereItsFirstConferenceStandsAndLoadsAtLeastTwoSeconds) {
     for (int64_t id : {30, 29, 28}) {
         HVModelAudioConference stored;
         stored.parseJsonData(conferenceJson(id, kMobile));
@@ -113,28 +114,37 @@ TEST_F(ConferenceListsTest, DISABLED_TheOwnListMergesEachPageWhereItsFirstConfer
     int pages = 0;
     service.on(15107, [&](const service::ReceivedFrame&) {
         nlohmann::json list = nlohmann::json::array();
-        if (pages++ == 0)
+        const bool first = pages++ == 0;
+        if (first)
             for (int64_t id : {30, 29, 28, 27}) list.push_back(conferenceJson(id, kMobile));
-        return std::vector<service::ServiceReply>{{{{"stateCode", 0}, {"stateDesc", ""}, {"audioConList", list}}}};
+        service::ServiceReply reply{{{"stateCode", 0}, {"stateDesc", ""}, {"audioConList", list}}};
+        reply.delay = first ? 2s : 500ms;
+        return std::vector<service::ServiceReply>{reply};
     });
+    int pagesHeard = 0;
+    HVNotificationCenter::addObserver(this, [&](const Notification&) { ++pagesHeard; }, Request::kPreList);
     const auto list = open(Table::kOwn, std::nullopt);
     EXPECT_EQ(ids(*list), (std::vector<int64_t>{30, 29, 28})) << "the stored page first";
     waitForFrames(15107, 1);
-    waitFor([&] { return ids(*list).size() == 4; }, "the service's page");
-    EXPECT_EQ(ids(*list), (std::vector<int64_t>{30, 29, 28, 27}));
     EXPECT_EQ(bodiesOf(15107).at(0)["count"], 24);
-    loop().runPending();  // the first query's end, queued after its page
+    EXPECT_FALSE(bodiesOf(15107).at(0).contains("conId")) << "the newest page";
+    advance(2s);
+    waitFor([&] { return pagesHeard == 2; }, "the service's page");
+    settleBackgroundWork();  // the first query's end, queued after its page
+    EXPECT_EQ(ids(*list), (std::vector<int64_t>{30, 29, 28, 27}));
 
     const auto table = list->tableView();
     table->refreshTableFooterDidTriggerRefresh(*table->refreshFooterView());
     waitForFrames(15107, 2);
-    ASSERT_EQ(bodiesOf(15107).size(), 2u);
-    EXPECT_EQ(bodiesOf(15107)[1]["conId"], 27);
+    EXPECT_EQ(bodiesOf(15107).at(1)["conId"], 27);
     advance(500ms);
+    waitFor([&] { return pagesHeard == 3; }, "the service's empty page");
+    settleBackgroundWork();
     EXPECT_TRUE(table->refreshTableFooterDataSourceIsLoading(*table->refreshFooterView())) << "answered, not yet 2 s";
-    advance(1600ms);
+    advance(1500ms);
     EXPECT_FALSE(table->refreshTableFooterDataSourceIsLoading(*table->refreshFooterView()));
     EXPECT_EQ(ids(*list), (std::vector<int64_t>{30, 29, 28, 27})) << "an empty page changes nothing";
+    HVNotificationCenter::removeObserver(this);
 
     ASSERT_TRUE(driver().selectRow(*table, {0, 3}));
     advance(1s);

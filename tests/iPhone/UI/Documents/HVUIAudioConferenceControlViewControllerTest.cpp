@@ -275,6 +275,20 @@ TEST_F(ConferenceControlPanelTest, EndingPopsAndAnEndedConferenceOffersOnlyToCre
     waitFor([&] { return topController() != ended; }, "the panel to leave after creating anew");
 }
 
+// A failed read by id leaves the bar where it was placed at load: it still has to sit at the
+// bottom of the view the screen takes on the screen, under the member list.
+TEST_F(ConferenceControlPanelTest, TheBarSitsAtTheBottomEvenWhenTheConferenceCannotBeReadAgain) {
+    const auto conference = createConference({{"我", kMobile, 1}, {"安", kAnn}});
+    service.on(15103, service::Script::answerState(9, "稍后再试"));
+    const auto panel = open(conference);
+    EXPECT_EQ(driver().currentAlert()->message(), "稍后再试");
+    const Rect bar = panel->controlPanel()->frame();
+    EXPECT_EQ(bar.maxY(), panel->view()->bounds().size.height);
+    EXPECT_EQ(bar.size.width, panel->view()->bounds().size.width);
+    EXPECT_EQ(panel->tableView()->frame().maxY(), bar.minY());
+    EXPECT_EQ(barTitles(*panel), (std::vector<std::string>{"群呼离线成员", "会议终止"}));
+}
+
 TEST_F(ConferenceControlPanelTest, SomeoneNotInARunningConferenceJoinsByDiallingOnlyItsDialCharacters) {
     const auto conference = createConference({{"主持", kAnn, 1}}, std::nullopt, 0, "4008008800,,1234#&x=1");
     const auto panel = open(conference);
