@@ -231,6 +231,7 @@ void UITableView::tile() {
         cell->table_ = std::static_pointer_cast<UITableView>(shared_from_this());
         cell->grouped_ = style_ == Style::grouped;
         cell->editing_ = editing_;
+        cell->deletable_ = showsDeleteControl(indexPath);
         cell->setFrame(rectForRowAtIndexPath(indexPath));
         cell->setSelected(selected_ == indexPath, false);
         addSubview(cell);
@@ -419,12 +420,20 @@ void UITableView::userSelected(NSIndexPath indexPath) {
 void UITableView::setEditing(bool editing, bool animated) {
     endSwipe();
     editing_ = editing;
-    for (const auto& [indexPath, cell] : visible_) cell->setEditing(editing, animated);
+    for (const auto& [indexPath, cell] : visible_) {
+        cell->deletable_ = showsDeleteControl(indexPath);
+        cell->setEditing(editing, animated);
+    }
 }
 
 bool UITableView::canDeleteRow(NSIndexPath indexPath) const {
     const auto source = dataSource();
-    if (!validIndexPath(indexPath) || !source || !source->commitEditingStyle) return false;
+    return source && source->commitEditingStyle && showsDeleteControl(indexPath);
+}
+
+bool UITableView::showsDeleteControl(NSIndexPath indexPath) const {
+    const auto source = dataSource();
+    if (!validIndexPath(indexPath) || !source) return false;
     auto& self = const_cast<UITableView&>(*this);
     if (source->canEditRowAtIndexPath && !source->canEditRowAtIndexPath(self, indexPath)) return false;
     const auto delegate = tableDelegate();
@@ -434,8 +443,10 @@ bool UITableView::canDeleteRow(NSIndexPath indexPath) const {
     return style == UITableViewCell::EditingStyle::remove;
 }
 
-bool UITableView::swipeRow(NSIndexPath indexPath) {
-    if (editing_ || !canDeleteRow(indexPath)) return false;
+bool UITableView::swipeRow(NSIndexPath indexPath) { return !editing_ && offerDeletion(indexPath); }
+
+bool UITableView::offerDeletion(NSIndexPath indexPath) {
+    if (!canDeleteRow(indexPath)) return false;
     const auto cell = cellForRowAtIndexPath(indexPath);
     if (!cell) return false;
     endSwipe();

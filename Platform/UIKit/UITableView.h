@@ -104,6 +104,8 @@ public:
     // confirmation button (the delegate's title, else kDefaultDeleteTitle); pressing it hands the
     // deletion to the data source's commitEditingStyle. Answers whether the button shows.
     bool swipeRow(NSIndexPath indexPath);
+    // The same confirmation offered by a row's delete control while the table is editing.
+    bool offerDeletion(NSIndexPath indexPath);
     std::optional<NSIndexPath> indexPathShowingDeleteConfirmation() const { return swiped_; }
 
     // Rows added to, gone from or changed in the data source. Only those rows are measured: the
@@ -165,6 +167,9 @@ private:
     void recycleAll();
     void endSwipe();
     bool canDeleteRow(NSIndexPath indexPath) const;
+    // Whether the row, while editing, is indented for a delete control: it may be edited, in the
+    // delete style.
+    bool showsDeleteControl(NSIndexPath indexPath) const;
     void commitDeletion(NSIndexPath indexPath);
     void userSelected(NSIndexPath indexPath);
 

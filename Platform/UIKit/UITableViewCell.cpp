@@ -16,6 +16,22 @@ constexpr UIColor kMarkColour{0.55, 0.55, 0.58, 1};
 constexpr UIColor kCheckColour{0.2, 0.33, 0.53, 1};
 constexpr UIColor kDetailButtonColour{0.15, 0.45, 0.85, 1};
 constexpr double kDetailButtonSide = 22;
+constexpr UIColor kDeleteColour{0.8, 0.1, 0.1, 1};
+constexpr double kDeleteControlSide = 22;
+
+// The round red control with a white bar that offers a row's deletion while its table is editing.
+class DeleteControl : public UIControl {
+public:
+    using UIControl::UIControl;
+
+protected:
+    void drawContent(Canvas& canvas) const override {
+        const Point middle = bounds().center();
+        const double side = kDeleteControlSide;
+        canvas.fillRoundedRect({{middle.x - side / 2, middle.y - side / 2}, {side, side}}, side / 2, kDeleteColour);
+        canvas.fillRoundedRect({{middle.x - 6, middle.y - 1.5}, {12, 3}}, 1, UIColor::white(1));
+    }
+};
 
 // The mark of an accessory type in the accessory's room at the right of the cell.
 void drawAccessoryMark(Canvas& canvas, UITableViewCell::AccessoryType type, Rect room) {
@@ -135,9 +151,30 @@ void UITableViewCell::setEditing(bool editing, bool) {
     setNeedsDisplay();
 }
 
+bool UITableViewCell::showsEditingControl() const { return editing_ && deletable_ && !showingDeleteConfirmation(); }
+
 double UITableViewCell::contentLeft() const {
     const double inset = grouped_ ? kGroupedInset : 0;
-    return inset + (editing_ && !showingDeleteConfirmation() ? kEditingIndent : 0);
+    return inset + (showsEditingControl() ? kEditingIndent : 0);
+}
+
+void UITableViewCell::placeEditingControl() {
+    if (!showsEditingControl()) {
+        if (editingControl_) editingControl_->setHidden(true);
+        return;
+    }
+    if (!editingControl_) {
+        editingControl_ = std::make_shared<DeleteControl>();
+        editingControl_->addTarget(this, [this](UIControl&) {
+            const auto table = table_.lock();
+            if (!table) return;
+            if (const auto at = table->indexPathForCell(*this)) table->offerDeletion(*at);
+        }, UIControl::touchUpInside);
+        addSubview(editingControl_);
+    }
+    editingControl_->setHidden(false);
+    editingControl_->setFrame(makeRect(grouped_ ? kGroupedInset : 0, 0, kEditingIndent, bounds().size.height));
+    bringSubviewToFront(editingControl_);
 }
 
 double UITableViewCell::contentRight() const {
@@ -160,6 +197,7 @@ void UITableViewCell::layoutSubviews() {
                                           (cell.size.height - size.height) / 2, size.width, size.height));
         accessoryView_->setHidden(editing_);
     }
+    placeEditingControl();
     if (deleteButton_) {
         const double height = std::min(kDeleteButtonHeight, cell.size.height);
         deleteButton_->setFrame(makeRect(cell.size.width - (grouped_ ? kGroupedInset : 0) - kMargin - kDeleteButtonWidth,
@@ -229,7 +267,7 @@ void UITableViewCell::showDeleteConfirmation(const std::string& title, UIControl
     deleteButton_ = std::make_shared<UIButton>();
     deleteButton_->setTitle(title, UIControl::normal);
     deleteButton_->setTitleColor(UIColor::white(1), UIControl::normal);
-    deleteButton_->setBackgroundColor(UIColor::rgba(0.8, 0.1, 0.1));
+    deleteButton_->setBackgroundColor(kDeleteColour);
     deleteButton_->addTarget(this, std::move(confirm), UIControl::touchUpInside);
     addSubview(deleteButton_);
     setEditing(true, true);
@@ -239,7 +277,8 @@ void UITableViewCell::hideDeleteConfirmation() {
     if (!deleteButton_) return;
     deleteButton_->removeFromSuperview();
     deleteButton_.reset();
-    setEditing(false, true);
+    const auto table = table_.lock();
+    setEditing(table && table->isEditing(), true);
 }
 
 }  // namespace quenta

@@ -17,8 +17,9 @@ class UITableView;
 // table places the cell across its width; layoutSubviews places the parts and runs again whenever
 // the cell's editing state changes, so subclasses that override it see the new state. Layout
 // metrics (points): grouped tables inset the content by kGroupedInset on both sides; editing
-// indents it by kEditingIndent; an accessory takes kAccessoryWidth at the right; a delete
-// confirmation takes the button's width.
+// indents the content of a row that may be deleted by kEditingIndent, where its delete control
+// shows (a tap offers the delete confirmation); an accessory takes kAccessoryWidth at the right; a
+// delete confirmation takes the button's width.
 class UITableViewCell : public UIView {
 public:
     enum class Style { defaultStyle, value1, value2, subtitle };
@@ -66,6 +67,8 @@ public:
     bool isEditing() const { return editing_; }
     // Lays the cell out again at once.
     virtual void setEditing(bool editing, bool animated);
+    // The delete control of a deletable row while editing; null until first shown.
+    const std::shared_ptr<UIControl>& editingControl() const { return editingControl_; }
     // The swiped row's delete button; null when not shown.
     const std::shared_ptr<UIButton>& deleteConfirmationButton() const { return deleteButton_; }
     bool showingDeleteConfirmation() const { return deleteButton_ != nullptr; }
@@ -86,6 +89,8 @@ private:
     friend class UITableView;
     void showDeleteConfirmation(const std::string& title, UIControl::Action confirm);
     void hideDeleteConfirmation();
+    bool showsEditingControl() const;
+    void placeEditingControl();
     double contentLeft() const;
     double contentRight() const;
     void layoutContentParts();
@@ -102,8 +107,10 @@ private:
     std::shared_ptr<UIView> backgroundView_;
     std::shared_ptr<UIView> selectedBackgroundView_;
     std::shared_ptr<UIButton> deleteButton_;
+    std::shared_ptr<UIControl> editingControl_;
     bool selected_ = false;
     bool editing_ = false;
+    bool deletable_ = false;  // set by the table that shows the cell
     bool grouped_ = false;  // set by the table that shows the cell
     std::weak_ptr<UITableView> table_;
 };

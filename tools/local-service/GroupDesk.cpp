@@ -111,7 +111,8 @@ nlohmann::json GroupDesk::touch(int64_t id) {
     return bodyOf(id, group);
 }
 
-int64_t GroupDesk::createGroup(const std::string& creator, const std::string& name, std::vector<nlohmann::json> members) {
+int64_t GroupDesk::createGroup(const std::string& creator, const std::string& name, std::vector<nlohmann::json> members,
+                               nlohmann::json settings) {
     nlohmann::json body;
     int64_t id = 0;
     {
@@ -121,6 +122,7 @@ int64_t GroupDesk::createGroup(const std::string& creator, const std::string& na
         group.name = name;
         group.creator = creator;
         group.createTime = Clock::current()->wallMillis();
+        group.settings = std::move(settings);
         group.members.push_back({{"loginName", creator}, {"name", creator}});
         for (auto& member : members) {
             if (loginNameOf(member) != creator) group.members.push_back(std::move(member));
@@ -268,14 +270,11 @@ std::vector<ServiceReply> GroupDesk::create(const ReceivedFrame& request) {
     const bool paid = bodyValue(body, "vipFlag", 0) == 1;
     const auto capacity = static_cast<size_t>(paid ? std::max(bodyValue(body, "vipCapacity", 0), 0) : kFreeCapacity);
     if (members.size() + 1 > capacity) return DeskReply::refusal(kStateOverCapacity, kOverCapacityText);
-    const int64_t id = createGroup(*mobile, bodyValue(body, "name", std::string()), std::move(members));
-    {
-        std::lock_guard lock(mutex_);
-        Group& group = groups_.at(id);
-        for (const char* key : {"accountType", "payAccount", "vipFlag", "vipCapacity", "mode", "sign"}) {
-            if (body.contains(key)) group.settings[key] = body[key];
-        }
+    nlohmann::json settings = nlohmann::json::object();
+    for (const char* key : {"accountType", "payAccount", "vipFlag", "vipCapacity", "mode", "sign"}) {
+        if (body.contains(key)) settings[key] = body[key];
     }
+    const int64_t id = createGroup(*mobile, bodyValue(body, "name", std::string()), std::move(members), std::move(settings));
     return DeskReply::success({{"qun", groupBody(id)}});
 }
 

@@ -41,8 +41,9 @@ public:
     GroupDesk(LocalService& service, SessionDesk& sessions);
 
     // A group made by `creator` (added as its first member) with the members (bodies with at least
-    // "loginName"); answers its id. Pushes 9201.
-    int64_t createGroup(const std::string& creator, const std::string& name, std::vector<nlohmann::json> members);
+    // "loginName") and further keys of its body (such as "mode"); answers its id. Pushes 9201.
+    int64_t createGroup(const std::string& creator, const std::string& name, std::vector<nlohmann::json> members,
+                        nlohmann::json settings = nlohmann::json::object());
     // Pushes 9205 with the whole group.
     void renameGroup(int64_t id, const std::string& name);
     // Pushes 9202.

@@ -9,12 +9,14 @@ namespace {
 constexpr uint32_t kSend = 5101;
 constexpr uint32_t kHistory = 5104;
 constexpr int64_t kPostType = 3;
+constexpr int64_t kSentDirection = 1;
+constexpr int64_t kReceivedDirection = 2;
 }  // namespace
 
 MicroblogDesk::MicroblogDesk(LocalService& service, SessionDesk& sessions) {
     DeskReply::onSignedIn(service, sessions, {kSend, kHistory},
                           [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
-                              return command == kSend ? send(body, account) : history(body);
+                              return command == kSend ? send(body, account) : history(body, account);
                           });
 }
 
@@ -52,12 +54,22 @@ std::vector<ServiceReply> MicroblogDesk::send(const nlohmann::json& body, const 
     return DeskReply::success({{"userMessageId", id}, {"serverTime", now}, {"contactInfos", nlohmann::json::array()}});
 }
 
-std::vector<ServiceReply> MicroblogDesk::history(const nlohmann::json& body) {
+std::vector<ServiceReply> MicroblogDesk::history(const nlohmann::json& body, const std::string& account) {
     const nlohmann::json dialogId = body.value("dialogId", nlohmann::json());
     const auto inDialog = [&](const nlohmann::json& post) { return post["dialogId"] == dialogId; };
-    std::lock_guard lock(mutex_);
-    return DeskReply::success({{"userMessages", DeskReply::olderPage(posts_, DeskReply::integer(body, "userMessageId"),
-                                                                     DeskReply::integer(body, "count"), inDialog)}});
+    nlohmann::json page;
+    {
+        std::lock_guard lock(mutex_);
+        page = DeskReply::olderPage(posts_, DeskReply::integer(body, "userMessageId"), DeskReply::integer(body, "count"),
+                                    inDialog);
+    }
+    for (auto& post : page) {
+        const nlohmann::json author = post.value("selfInfo", nlohmann::json());
+        const bool own = author == account;
+        post["contactInfos"] = nlohmann::json::array({{{"value", own ? dialogId : author}, {"sendResult", 0}}});
+        post["direction"] = own ? kSentDirection : kReceivedDirection;
+    }
+    return DeskReply::success({{"userMessages", std::move(page)}});
 }
 
 }  // namespace quenta::service

@@ -12,21 +12,23 @@
 namespace quenta::service {
 
 // The groups' microblogs: a post is a message of type 3 sent to a group (5101), and the history
-// query of a group (5104) pages its posts older than a known one, newest first. It answers every
-// sent message with an id and the time, and keeps only the posts. Requests need a signed-in
-// session. Handlers run on the service's run loop.
+// query of a group (5104) pages its posts older than a known one, newest first, each as the asker
+// sees it: another member's post comes from its author ("selfInfo"), the asker's own is sent to the
+// group. It answers every sent message with an id and the time, and keeps only the posts. Requests
+// need a signed-in session. Handlers run on the service's run loop.
 class MicroblogDesk {
 public:
     MicroblogDesk(LocalService& service, SessionDesk& sessions);
 
-    // Stores a post as if it had been sent (its "dialogId" and fields as given, type 3); answers its id.
+    // Stores a post as if its author ("selfInfo") had sent it (its "dialogId" and fields as given,
+    // type 3); answers its id.
     int64_t addPost(nlohmann::json post);
     // The posts of the group's dialog id, oldest first.
     std::vector<nlohmann::json> postsOf(const std::string& dialogId) const;
 
 private:
     std::vector<ServiceReply> send(const nlohmann::json& body, const std::string& account);
-    std::vector<ServiceReply> history(const nlohmann::json& body);
+    std::vector<ServiceReply> history(const nlohmann::json& body, const std::string& account);
 
     mutable std::mutex mutex_;
     std::map<int64_t, nlohmann::json> posts_;  // by id

@@ -52,6 +52,14 @@ std::shared_ptr<UIWindow> vote(bool choosingLimit) {
     return window;
 }
 
+// A vote before any answer is added: the hint on the answers the service makes by itself.
+std::shared_ptr<UIWindow> newVote() {
+    std::shared_ptr<UIWindow> window;
+    auto screen = composer(3, window);
+    typeInto(*screen->activityEditText(), "新菜单大家满意吗？");
+    return window;
+}
+
 std::shared_ptr<UIWindow> notice() {
     std::shared_ptr<UIWindow> window;
     auto screen = composer(1, window);
@@ -90,6 +98,7 @@ std::shared_ptr<UIWindow> reward() {
 
 const GalleryRegistration registration("ActivityComposers", [] {
     return std::vector<GalleryState>{
+        {"activity-compose-vote-new", [] { return newVote(); }},
         {"activity-compose-vote", [] { return vote(false); }},
         {"activity-compose-vote-limit", [] { return vote(true); }},
         {"activity-compose-notice", [] { return notice(); }},

@@ -8,9 +8,6 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Utils/Outcome.h"
-#include "Platform/Foundation/Clock.h"
-#include "Platform/Foundation/RunLoop.h"
-#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Activity/HVUIActivityRecordController.h"
@@ -101,10 +98,7 @@ std::shared_ptr<UIWindow> detail(int64_t id) {
     auto screen = std::make_shared<HVUIActivityDetailController>();
     screen->setActivityID(id);
     auto window = pushedInMainWindow(MainTab::conversations, screen);
-    // The screen's own query goes out without a session and fails: its alert is let arrive and put
-    // away here, or it would show over a later state.
-    RunLoop::main().runUntil([] { return !UIAlertView::visibleAlerts().empty(); }, Clock::current()->now() + std::chrono::seconds(5));
-    UIAlertView::dismissAll();
+    dismissAlertOfFailedRequest();
     Dictionary answer = Outcome(Outcome::kSuccessCode, "").dictionary();
     answer["activityID"] = id;
     screen->activityQueryResp(answer);

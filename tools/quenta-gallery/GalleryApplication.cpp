@@ -1,8 +1,11 @@
 #include "tools/quenta-gallery/GalleryApplication.h"
 
+#include <chrono>
 #include <vector>
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
@@ -34,6 +37,11 @@ std::shared_ptr<UIWindow> pushedInMainWindow(MainTab tab, std::shared_ptr<UIView
     navigation->pushViewController(std::move(screen), false);
     RunLoop::main().runPending();  // the push ends: the screen below leaves the window
     return delegate->window;
+}
+
+void dismissAlertOfFailedRequest() {
+    RunLoop::main().runUntil([] { return !UIAlertView::visibleAlerts().empty(); }, Clock::current()->now() + std::chrono::seconds(5));
+    UIAlertView::dismissAll();
 }
 
 }  // namespace quenta

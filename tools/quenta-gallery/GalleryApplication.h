@@ -26,4 +26,8 @@ std::shared_ptr<HalvoAppDelegate_iPhone> inMainWindow(MainTab tab);
 // The main window with the screen pushed over the root of the tab.
 std::shared_ptr<UIWindow> pushedInMainWindow(MainTab tab, std::shared_ptr<UIViewController> screen);
 
+// A screen's own request goes out without a session and fails: its alert is let arrive and put
+// away, or it would show over a later state.
+void dismissAlertOfFailedRequest();
+
 }  // namespace quenta

@@ -58,7 +58,12 @@ const GalleryRegistration registration("Login", [] {
              screen->passwordInput()->setText("secret");
              return window;
          }},
-        {"login-password-reset", [] { return startWindow(std::make_shared<HVResetPassword>(kMobile)); }},
+        {"login-password-reset",
+         [] {
+             auto window = startWindow(std::make_shared<HVResetPassword>(kMobile));
+             dismissAlertOfFailedRequest();  // the screen asks for its check code as it appears
+             return window;
+         }},
     };
 });
 

@@ -12,7 +12,7 @@ HVUIActivityActivityTableView::HVUIActivityActivityTableView(Rect frame, int64_t
 
 std::shared_ptr<UIView> HVUIActivityActivityTableView::editFooterOfTableView() {
     auto footer = std::make_shared<UIView>(Rect{0, 0, bounds().size.width, 60});
-    auto tip = std::make_shared<UILabel>(Rect{15, 5, 280, 30});
+    auto tip = std::make_shared<UILabel>(Rect{15, 5, 280, 36});
     tip->setText(smsTip(groupSendsToAll()) + "\n            成员回复后，系统将帮您实时统计结果。");
     tip->setNumberOfLines(2);
     tip->setFont(UIFont::systemFontOfSize(12));

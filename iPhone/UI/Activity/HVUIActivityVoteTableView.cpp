@@ -50,8 +50,8 @@ std::shared_ptr<UIView> HVUIActivityVoteTableView::editFooterOfTableView() {
     add->addTarget(this, askToAdd, UIControl::touchUpInside);
     footer->addSubview(add);
 
-    footerViewTips_ = std::make_shared<UIButton>(Rect{47, top + 2, 220, 30});
-    auto hint = label({0, 0, 220, 30}, "您可以自定义选项\n否则系统自动生成两个选项“赞”和“踩”", UIFont::systemFontOfSize(12), greyText());
+    footerViewTips_ = std::make_shared<UIButton>(Rect{47, top + 2, 250, 36});
+    auto hint = label({0, 0, 250, 36}, "您可以自定义选项\n否则系统自动生成两个选项“赞”和“踩”", UIFont::systemFontOfSize(12), greyText());
     hint->setNumberOfLines(2);
     footerViewTips_->addSubview(hint);
     footerViewTips_->addTarget(this, askToAdd, UIControl::touchUpInside);

@@ -104,8 +104,8 @@ void HVUIStartSurveyController::viewDidLoad() {
     toolbar_->setBackgroundColor(UIColor::rgba(223 / 255.0, 227 / 255.0, 234 / 255.0));
     toolbar_->setImage(UIImage::imageNamed("activity_toolbar_bg.png"));
     toolbar_->setUserInteractionEnabled(true);
-    toolbarButton(0, 60, "btn_add.png", "选择题")->addTarget(this, [this](UIControl&) { addChoiceQuestion(); }, UIControl::touchUpInside);
-    toolbarButton(60, 60, "btn_add.png", "问答题")->addTarget(this, [this](UIControl&) { addEssayQuestion(); }, UIControl::touchUpInside);
+    toolbarButton(0, 70, "btn_add.png", "选择题")->addTarget(this, [this](UIControl&) { addChoiceQuestion(); }, UIControl::touchUpInside);
+    toolbarButton(70, 70, "btn_add.png", "问答题")->addTarget(this, [this](UIControl&) { addEssayQuestion(); }, UIControl::touchUpInside);
     overtBtn_ = toolbarButton(210, 50, "", "匿名");
     overtBtn_->addTarget(this, [this](UIControl&) { setOvert(); }, UIControl::touchUpInside);
     rewardBtn_ = toolbarButton(260, 50, "", "奖励");
@@ -166,7 +166,7 @@ std::shared_ptr<UIButton> HVUIStartSurveyController::toolbarButton(double x, dou
     if (!image.empty()) {
         button->setImage(UIImage::imageNamed(image), UIControl::normal);
         button->setImageEdgeInsets({14, 10, 14, 38});
-        auto caption = ActivityViews::label({25, 0, 35, kToolbarHeight}, title, UIFont::systemFontOfSize(12), UIColor::white(0));
+        auto caption = ActivityViews::label({25, 0, width - 25, kToolbarHeight}, title, UIFont::systemFontOfSize(12), UIColor::white(0));
         button->addSubview(caption);
     } else {
         button->setImage(UIImage::imageNamed("checkbox_unchecked.png"), UIControl::normal);

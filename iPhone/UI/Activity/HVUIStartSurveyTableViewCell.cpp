@@ -59,7 +59,8 @@ void HVUIStartSurveyTableViewCell::setActivtiy(std::shared_ptr<HVModelActivity> 
     question_ = std::move(question);
     if (subTableView_) subTableView_->removeFromSuperview();
 
-    const double width = bounds().size.width > 0 ? bounds().size.width : 320;
+    // The row's delete control in the composer's editing table takes the left of the row.
+    const double width = (bounds().size.width > 0 ? bounds().size.width : 320) - UITableViewCell::kEditingIndent;
     const Rect frame{0, 0, width, height};
     if (question_->category.value_or(0) == HVModelActivity::kVote) {
         auto choice = std::make_shared<HVUIActivityChoiceTableView>(frame, question_);

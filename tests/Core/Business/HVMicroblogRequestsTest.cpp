@@ -13,6 +13,7 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Utils/Outcome.h"
 #include "Core/Utils/RecordingToastPresenter.h"
+#include "Platform/Foundation/Base64.h"
 #include "tests/Core/Business/RequestFixture.h"
 #include "tools/local-service/CommentDesk.h"
 #include "tools/local-service/FavoriteDesk.h"
@@ -83,6 +84,21 @@ TEST_F(HVMicroblogRequestsTest, PostsArePublishedAfterTheirAttachmentAndPagedNew
     ASSERT_TRUE(older);
     ASSERT_EQ(older->size(), 1u);
     EXPECT_EQ((*older)[0]->msgText, "first");
+}
+
+TEST_F(HVMicroblogRequestsTest, EveryPostComesBackFromItsAuthor) {
+    HVWeiboRequest::getInstance().createWeibo(post("mine"), 7);
+    EXPECT_EQ(codeOf(waitForPosts(HVWeiboRequest::kCreate).back()), 0);
+    microblogs.addPost({{"dialogId", "Qun-7"}, {"selfInfo", "13900000022"}, {"message", Base64::encode(std::string_view("theirs"))}});
+
+    HVWeiboRequest::getInstance().queryNewWeibo(0, 30);
+    const auto newest = valueOf<Messages>(waitForPosts(HVWeiboRequest::kQueryNew).back(), "arrResult");
+    ASSERT_TRUE(newest);
+    ASSERT_EQ(newest->size(), 2u);
+    EXPECT_EQ((*newest)[0]->msgText, "theirs");
+    EXPECT_EQ((*newest)[0]->address, "13900000022");
+    EXPECT_EQ((*newest)[1]->msgText, "mine");
+    EXPECT_EQ((*newest)[1]->address, kMobile);
 }
 
 TEST_F(HVMicroblogRequestsTest, PublishingFailuresReport404WithTheirOwnText) {

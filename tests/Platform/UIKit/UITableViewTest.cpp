@@ -247,6 +247,46 @@ TEST_F(UITableViewTest, EditingLaysTheCellsOutAgainIndented) {
     EXPECT_EQ(cell->contentView()->frame().minX(), 0);
 }
 
+// While editing, the rows that may be deleted show a delete control in their indent; a tap on it
+// offers the confirmation, whose button deletes the row. The other rows keep their content at the left.
+TEST_F(UITableViewTest, EditingRowsOfferTheirDeletionThroughTheirDeleteControl) {
+    content.rows = {3};
+    std::vector<NSIndexPath> committed;
+    content.source->commitEditingStyle = [&](UITableView& t, UITableViewCell::EditingStyle, NSIndexPath at) {
+        committed.push_back(at);
+        content.rows[0] -= 1;
+        t.deleteRowsAtIndexPaths({at}, UITableView::RowAnimation::fade);
+    };
+    content.source->canEditRowAtIndexPath = [](UITableView&, NSIndexPath at) { return at.row != 1; };
+    table->setEditing(true, false);
+    table->reloadData();
+
+    const auto fixed = table->cellForRowAtIndexPath({0, 1});
+    EXPECT_EQ(fixed->contentView()->frame().minX(), 0);
+    EXPECT_TRUE(!fixed->editingControl() || fixed->editingControl()->isHidden());
+    const auto last = table->cellForRowAtIndexPath({0, 2});
+    EXPECT_EQ(last->contentView()->frame().minX(), UITableViewCell::kEditingIndent);
+    ASSERT_TRUE(last->editingControl());
+    EXPECT_FALSE(last->editingControl()->isHidden());
+    EXPECT_EQ(last->editingControl()->frame().size.width, UITableViewCell::kEditingIndent);
+
+    ASSERT_TRUE(driver().tap(*last->editingControl()));
+    ASSERT_TRUE(last->deleteConfirmationButton());
+    EXPECT_EQ(table->indexPathShowingDeleteConfirmation(), (NSIndexPath{0, 2}));
+    ASSERT_TRUE(driver().tap(*last->deleteConfirmationButton()));
+    EXPECT_EQ(committed, (std::vector<NSIndexPath>{{0, 2}}));
+
+    // The confirmation taken away, the row that stays is an editing row again.
+    const auto first = table->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(driver().tap(*first->editingControl()));
+    table->setEditing(true, false);
+    EXPECT_FALSE(first->showingDeleteConfirmation());
+    EXPECT_TRUE(first->isEditing());
+    EXPECT_FALSE(first->editingControl()->isHidden());
+    EXPECT_EQ(first->contentView()->frame().minX(), UITableViewCell::kEditingIndent);
+    EXPECT_EQ(committed.size(), 1u);
+}
+
 TEST_F(UITableViewTest, ATapSelectsTheRowAndTellsTheDelegate) {
     content.rows = {30};
     std::vector<std::string> calls;

@@ -126,5 +126,24 @@ TEST_F(ProgramDesksTest, APublishedPostComesBackWithTheGroupsPostsAndAMessageGoe
     EXPECT_EQ(desks.microblogs.postsOf(dialogId).size(), 1u);
 }
 
+// The creation's notice carries the settings the creator chose, as the creator's answer does: the
+// other members learn of a microblog group as one.
+TEST_F(ProgramDesksTest, AGroupsCreationNoticeCarriesItsSettings) {
+    const std::string sessionId = signIn();
+    ASSERT_FALSE(sessionId.empty());
+    const size_t before = service.receivedCount();
+    client->request(2, 9101, {{"sessionId", sessionId}, {"name", "News"}, {"mode", 11}, {"qunMembers", nlohmann::json::array()}});
+    ASSERT_TRUE(loop().runUntil([&] { return service.receivedCount() > before; }));
+    nlohmann::json notice;
+    nlohmann::json answer;
+    for (auto packet = client->next(); packet && answer.is_null(); packet = client->next()) {
+        if (packet->msgAction == kActionReply) answer = packet->body;
+        else if (packet->command == 9201) notice = packet->body;
+    }
+    EXPECT_EQ(answer["qun"]["mode"], 11);
+    EXPECT_EQ(notice["qun"]["mode"], 11);
+    EXPECT_EQ(notice["qun"]["name"], "News");
+}
+
 }  // namespace
 }  // namespace quenta::service

@@ -1,8 +1,8 @@
 // The local service as a program: listens on 127.0.0.1 (port 62715 unless --port says otherwise)
 // until it is ended, answering the sign-in and the resource commands (files are kept in memory).
 // With --demo it knows the demo account (kDemoMobile, kDemoPassword), a peer account
-// (kDemoPeerMobile, the same password), three groups, the first shared by both, and a generated
-// organisation directory (100,000 members, or N with --demo-members N). With --certificate FILE it writes its certificate (DER) there, for the
+// (kDemoPeerMobile, the same password), three groups, the first shared by both, a microblog group
+// of both with a post of each and a comment, and a generated organisation directory (100,000 members, or N with --demo-members N). With --certificate FILE it writes its certificate (DER) there, for the
 // client's QUENTA_CERTIFICATE_FILE (passwords sent at registration and reset are encrypted with it).
 // Its web host (pages, survey answers, payment report, places) listens on a second port (any free one
 // unless --web-port says otherwise); --places-key KEY makes places requests carry that key.
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ResourceDesk.h"
@@ -22,6 +23,25 @@ namespace {
 constexpr const char* kDemoMobile = "13800000000";
 constexpr const char* kDemoPassword = "quenta-demo";
 constexpr const char* kDemoPeerMobile = "13800000001";
+constexpr int64_t kMicroblogMode = 11;
+constexpr int64_t kPostCommentCategory = 6;
+
+// A microblog group of the demo account and its peer, with a post of each; the peer's has a comment.
+void addDemoMicroblog(quenta::service::ServiceDesks& desks) {
+    const int64_t group = desks.groups.createGroup(kDemoMobile, "Product news", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}},
+                                                   {{"mode", kMicroblogMode}});
+    const auto post = [&](const char* author, const std::string& text, int64_t comments) {
+        return desks.microblogs.addPost({{"dialogId", "Qun-" + std::to_string(group)},
+                                         {"selfInfo", author},
+                                         {"message", quenta::Base64::encode(std::string_view(text))},
+                                         {"category", 0},
+                                         {"contentType", 0},
+                                         {"commentCount", comments}});
+    };
+    const int64_t design = post(kDemoPeerMobile, "新版登录页的设计稿已经上传，大家看看有什么意见", 1);
+    desks.comments.add(design, kPostCommentCategory, kDemoMobile, "按钮的颜色可以再淡一些");
+    post(kDemoMobile, "本周迭代的需求已经排好，请各位认领任务。", 0);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +102,7 @@ int main(int argc, char** argv) {
         std::printf("demo group: %lld\n", static_cast<long long>(team));
         desks.groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
         desks.groups.createGroup(kDemoMobile, "Release", {});
+        addDemoMicroblog(desks);
         desks.contacts.addContact(kDemoMobile, {{"activeCard", {{"name", "Lin"}, {"contactWays", {{{"type", 1}, {"value", "13800000001"}}}}}}});
         desks.contacts.setOwnCard(kDemoMobile, {{"id", 900}, {"name", "Demo"}, {"company", "Quenta"}, {"position", "Tester"},
                                                 {"contactWays", {{{"type", 1}, {"name", "手机"}, {"value", kDemoMobile}}}}});

@@ -63,8 +63,7 @@ std::shared_ptr<HVModelMessageGroup> MicroblogScreenFixture::cachedGroup() const
 int64_t MicroblogScreenFixture::addPost(const std::string& author, const std::string& text, int64_t category, int64_t refId) {
     return microblogs.addPost({{"dialogId", dialogId()},
                                {"message", Base64::encode(std::string_view(text))},
-                               {"contactInfos", nlohmann::json::array({{{"value", author}}})},
-                               {"direction", 2},
+                               {"selfInfo", author},
                                {"category", category},
                                {"refId", refId},
                                {"contentType", 0}});
