@@ -11,6 +11,7 @@
 #include "iPhone/UI/Contacts/ContacterUpdateViewController.h"
 #include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
 #include "iPhone/UI/Contacts/MySelfCardViewController.h"
+#include "tests/support/SignedInStore.h"
 #include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 #include "tools/quenta-gallery/GalleryStore.h"
@@ -45,7 +46,9 @@ std::shared_ptr<UIWindow> form(const char* mode) {
         auto own = HVModelMySelfCard::mySelfCardToCommonCard(HVMyselfCardDataManager().findMySelfCard());
         own->setCompany("奎恩塔科技");
         own->setPosition("产品经理");
-        own->setContactWayList(waysOf({{4, "办公电话", "01088886666"}, {199, "邮箱", "wang@quenta.cn"}}));
+        own->setContactWayList(waysOf({{1, "手机", test::SignedInStore::kMobile},
+                                       {4, "办公电话", "01088886666"},
+                                       {199, "邮箱", "wang@quenta.cn"}}));
         screen->setIsMySelfCard(true);
         screen->setMySelfCard(own);
     } else if (chosen == "contact") {

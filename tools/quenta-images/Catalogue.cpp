@@ -126,7 +126,9 @@ void controls(Builder& b) {
     b.button("btn_cutOverNum", "", {25, P::kButtonHeight}, P::kButton, P::kButtonPressed);
     b.button("btn_quitEnter", "", {25, P::kButtonHeight}, P::kDangerButton, P::kDangerButtonPressed);
     b.button("btn_qninvite_Bg", "", {25, 36}, P::kButton, P::kButtonPressed);
-    b.button("bottom_addmember_btn3", "bottom_addmemberhold_btn3", {25, 36}, P::kButton, P::kButtonPressed);
+    // The chooser's done button: a dark title on the light button, white on the pressed one.
+    b.panel("bottom_addmember_btn3", {25, 36}, P::kButtonCornerRadius, P::kSurface, P::kFieldEdge);
+    b.panel("bottom_addmemberhold_btn3", {25, 36}, P::kButtonCornerRadius, P::kButton);
     // The input bar's send button: "hold" while it can send, "normal" while disabled.
     b.tile("buttonSend_hold", {52, 35}, "send", P::kButton);
     b.tile("buttonSend_normal", {52, 35}, "send", P::kLine);
