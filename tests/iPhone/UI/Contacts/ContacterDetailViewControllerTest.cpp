@@ -13,9 +13,11 @@
 #include "Platform/AddressBookUI/UnknownPersonViewController.h"
 #include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/MessageComposeViewController.h"
+#include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Contacts/ContactBookPerson.h"
 #include "iPhone/UI/Contacts/ContactEditing.h"
@@ -97,6 +99,14 @@ TEST_F(ContacterDetailViewControllerTest, TheModeDecidesTitleEditButtonSaveSecti
         EXPECT_EQ(sections, static_cast<int>(detail->sections().size()) + (c.saveSection ? 1 : 0));
         EXPECT_EQ(detail->detailTableView()->rectForHeaderInSection(0).size.height, c.headerHeight);
         EXPECT_EQ(test::findViewWithText(detail->view(), "邀请TA使用Quenta") != nullptr, !c.registered);
+        // The registered mark lies after the number, never over it.
+        const auto number = detail->detailTableView()->cellForRowAtIndexPath({0, 0})->detailTextLabel();
+        const auto marks = test::findViews<UIImageView>(number);
+        ASSERT_EQ(marks.size(), c.registered ? 1u : 0u);
+        if (c.registered) {
+            EXPECT_GE(marks[0]->frame().origin.x,
+                      sizeWithFont("13800138000", number->font(), {200, 44}, UILineBreakMode::clip).width);
+        }
         navigation->popToRootViewControllerAnimated(false);
         advance(1s);
     }
