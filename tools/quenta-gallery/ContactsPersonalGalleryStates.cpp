@@ -103,9 +103,7 @@ std::shared_ptr<UIWindow> personalList() {
     auto screen = std::make_shared<UIViewController>();
     screen->setTitle(HVUIContactListView::kTitle);
     auto window = pushedInMainWindow(MainTab::department, screen);
-    auto list = HVUIContactListWrapView::create(screen->view()->bounds(), screen);
-    screen->view()->addSubview(list);
-    list->flash("Z");
+    screen->view()->addSubview(HVUIContactListWrapView::create(screen->view()->bounds(), screen));
     return window;
 }
 

@@ -1,13 +1,9 @@
-#include <filesystem>
 #include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Utils/CoreUtils.h"
-#include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -16,24 +12,14 @@
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
-#include "tests/support/SignedInStore.h"
 #include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
+#include "tools/quenta-gallery/GalleryStore.h"
 
 namespace quenta {
 namespace {
 
 constexpr const char* kPeer = "13900000002";
-
-// The gallery run's own data folder, removed when the run ends.
-struct GalleryHome {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("quenta-gallery-conversations-" + std::to_string(getpid()));
-    ~GalleryHome() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 std::shared_ptr<HVModelMessage> message(const std::string& dialog, int64_t flags, const std::string& text,
                                         int64_t minutesAgo, int64_t serverId) {
@@ -69,14 +55,11 @@ void storeGroup(int64_t id, const std::string& name, int64_t mode, bool muted) {
     }
 }
 
-// A signed-in user with conversations of every kind of row: unread ones, a mass-send list (SMS
-// mark), a muted group and a microblog-free group; made once, kept until the program ends.
+// The gallery user's conversations of every kind of row: unread ones, a mass-send list (SMS
+// mark), a muted group and a microblog-free group; made once, in the store every area shares.
 void prepareStore() {
-    static const GalleryHome home;
+    prepareGalleryStore();
     static const bool prepared = [] {
-        DataLocations::setHome(home.path);
-        static const auto* const store = new test::SignedInStore;
-        (void)store;
         HVUserMessageBuzManager::resetCache();
         HVMessageGroupBuzManager::resetCache();
         HVUserMessageBuzManager messages;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 #include <iterator>
 #include <utility>
@@ -125,7 +126,9 @@ void controls(Builder& b) {
     b.button("btn_cutOverNum", "", {25, P::kButtonHeight}, P::kButton, P::kButtonPressed);
     b.button("btn_quitEnter", "", {25, P::kButtonHeight}, P::kDangerButton, P::kDangerButtonPressed);
     b.button("btn_qninvite_Bg", "", {25, 36}, P::kButton, P::kButtonPressed);
-    b.button("bottom_addmember_btn3", "bottom_addmemberhold_btn3", {25, 36}, P::kButton, P::kButtonPressed);
+    // The chooser's done button: a dark title on the light button, white on the pressed one.
+    b.panel("bottom_addmember_btn3", {25, 36}, P::kButtonCornerRadius, P::kSurface, P::kFieldEdge);
+    b.panel("bottom_addmemberhold_btn3", {25, 36}, P::kButtonCornerRadius, P::kButton);
     // The input bar's send button: "hold" while it can send, "normal" while disabled.
     b.tile("buttonSend_hold", {52, 35}, "send", P::kButton);
     b.tile("buttonSend_normal", {52, 35}, "send", P::kLine);
@@ -144,13 +147,13 @@ void controls(Builder& b) {
         Shapes::backButton(p, s, P::kNavigationBarEdge, UIColor{1, 1, 1, 0.35});
     });
     b.panel("toptips_bg", {22, 22}, 4, P::kTips, P::kTipsEdge);
-    b.bar("tips_bg", {320, 31}, P::kTips, P::kTipsEdge, true);
+    b.bar("tips_bg", {320, 31}, P::kNavigationBar, P::kNavigationBarEdge, true);  // white text
     b.panel("tooltips_bg", {277, 37}, 0, P::kTips, P::kTipsEdge);
     b.panel("toptips_btn", {60, 24}, 4, P::kSurface, P::kTipsEdge);
     b.icon("toptips_ic_error", {11, 25}, "error", P::kWarning);
     b.icon("toptips_detail", {60, 60}, "help_outline", P::kIconMuted);
     b.icons("tooltips_close", "tooltips_close_hold", {43, 37}, "close", P::kTextSecondary, P::kText);
-    b.icon("tips_close", {24, 24}, "close", P::kTextSecondary);
+    b.icon("tips_close", {24, 24}, "close", P::kSurface);  // on the hint bar
     b.add("unread_bg", {22, 22}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 11, P::kBadge); });
     b.add("wattingBG", {120, 120}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 10, P::kWaitPanel); });
     b.add("multi_selected_default", {22, 22}, [](QPainter& p, QSizeF s) { Shapes::roundMark(p, s, P::kIconMuted, false); });
@@ -164,7 +167,8 @@ void controls(Builder& b) {
     b.add("pageControlStateNormal", {7, 7}, [](QPainter& p, QSizeF s) { Shapes::dot(p, s, P::kLine); });
     b.add("pageControlStateHighlighted", {7, 7}, [](QPainter& p, QSizeF s) { Shapes::dot(p, s, P::kNavigationBar); });
     b.add("status_online", {10, 10}, [](QPainter& p, QSizeF s) { Shapes::dot(p, s, P::kOnline); });
-    b.add("status_register", {10, 10}, [](QPainter& p, QSizeF s) { Shapes::dot(p, s, P::kIconMuted); });
+    // The mark of a person who uses the program, on a head picture's corner or after a number.
+    b.add("status_register", {10, 10}, [](QPainter& p, QSizeF s) { Shapes::tickBadge(p, s, P::kOnline); });
     b.add("btn_dot", {8, 8}, [](QPainter& p, QSizeF s) { Shapes::dot(p, s, P::kBadge); });
     b.add("voice_readed", {8, 8}, [](QPainter& p, QSizeF s) { Shapes::dot(p, s, P::kBadge); });
     b.icon("grayArrow", {30, 55}, "arrow_downward", P::kIconMuted);
@@ -182,6 +186,13 @@ void controls(Builder& b) {
 void heads(Builder& b) {
     const auto accent = [](size_t index) { return P::kAccents[index % std::size(P::kAccents)]; };
     b.tile("f00", {60, 60}, "person", P::kIconMuted);
+    // The stock heads a person may take for the own card, "f01" to "f24".
+    const char* const faces[] = {"face", "person", "mood", "boy", "girl", "elderly", "child_care", "emoji_emotions"};
+    for (size_t n = 1; n <= 24; ++n) {
+        char name[8];
+        std::snprintf(name, sizeof name, "f%02zu", n);
+        b.tile(name, {60, 60}, faces[(n - 1) % std::size(faces)], accent(n - 1));
+    }
     b.tile("group_chat", {60, 60}, "groups", accent(0));
     b.tile("groupchat02", {60, 60}, "group", accent(1));
     b.tile("group_chat2", {60, 60}, "groups", accent(3));

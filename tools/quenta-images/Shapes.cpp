@@ -109,6 +109,14 @@ void dot(QPainter& painter, QSizeF size, UIColor colour) {
     painter.drawEllipse(inset(size, 0.5));
 }
 
+void tickBadge(QPainter& painter, QSizeF size, UIColor colour) {
+    dot(painter, size, UIColor{1, 1, 1, 1});
+    const QRectF disc = inset(size, size.width() * 0.12);
+    painter.setBrush(toQColor(colour));
+    painter.drawEllipse(disc);
+    tick(painter, disc, size.width() * 0.13);
+}
+
 void document(QPainter& painter, QSizeF size, UIColor colour, const QString& label, const std::string& icon) {
     const QRectF sheet = inset(size, 1);
     const double fold = sheet.width() * 0.32;

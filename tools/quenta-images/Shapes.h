@@ -32,6 +32,9 @@ void roundMark(QPainter& painter, QSizeF size, UIColor colour, bool ticked);
 void checkBox(QPainter& painter, QSizeF size, UIColor colour, bool ticked);
 // A dot filling the picture.
 void dot(QPainter& painter, QSizeF size, UIColor colour);
+// A badge for the corner of a head picture or the end of a line: a disc of the colour with a white
+// tick, in a white ring that parts it from what it lies on.
+void tickBadge(QPainter& painter, QSizeF size, UIColor colour);
 // A sheet of paper with a folded corner in the colour, a short label (such as "DOC") on it, or
 // the named icon instead.
 void document(QPainter& painter, QSizeF size, UIColor colour, const QString& label, const std::string& icon = {});

@@ -28,6 +28,8 @@ constexpr UIColor kBackground = Palette::rgb(190, 200, 212);
 constexpr UIColor kText = Palette::rgb(49, 49, 49);
 constexpr double kRegisteredHeader = 100;
 constexpr double kInviteHeader = 154;
+// The room a marked number has before the row's buttons.
+constexpr double kMarkedNumberWidth = 105;
 
 bool isEmpty(const Text& text) { return !text || text->empty(); }
 
@@ -182,14 +184,18 @@ std::shared_ptr<UITableViewCell> ContacterDetailViewController::cellAt(NSIndexPa
     if (way->isMobile()) {
         cell->setSelectionStyle(UITableViewCell::SelectionStyle::blue);
         if (way->regType().value_or(0) == 1) {
-            auto mark = std::make_shared<UIImageView>(Rect{75, 13, 18, 18});
+            // Just after the number, which it would hide if laid over it.
+            const double numberWidth =
+                sizeWithFont(value, cell->detailTextLabel()->font(), {kMarkedNumberWidth, 44}, UILineBreakMode::clip).width;
+            auto mark = std::make_shared<UIImageView>(Rect{numberWidth + 4, 15, 14, 14});
             mark->setImage(UIImage::imageNamed("status_register.png"));
-            cell->contentView()->addSubview(mark);
+            cell->detailTextLabel()->addSubview(mark);
         }
         if (value != HVSettings::getInstance()->loginMobileNumber()) {
-            auto sms = rowButton(220, "btn_message.png", value, indexPath.row);
+            // Both buttons inside the grouped row's 300 points, which clips what lies past them.
+            auto sms = rowButton(kSmsButtonX, "btn_message.png", value, indexPath.row);
             sms->addTarget(this, [this, value](UIControl&) { showSMSPicker(value); }, UIControl::touchDown);
-            auto chat = rowButton(265, "btn_Private-letter.png", value, indexPath.row);
+            auto chat = rowButton(kChatButtonX, "btn_Private-letter.png", value, indexPath.row);
             chat->addTarget(this, [this, value](UIControl&) { sendMsg(value); }, UIControl::touchDown);
             cell->contentView()->addSubview(sms);
             cell->contentView()->addSubview(chat);

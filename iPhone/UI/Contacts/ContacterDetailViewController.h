@@ -30,6 +30,9 @@ public:
     static constexpr const char* kNoWayToInvite = "没有联系方式,不能邀请!";
     static constexpr const char* kNoSignature = "暂无签名";
     static constexpr const char* kUnnamed = "未命名";
+    // Where another person's mobile row has its SMS and conversation buttons.
+    static constexpr double kSmsButtonX = 210;
+    static constexpr double kChatButtonX = 255;
 
     ContacterDetailViewController();
     ~ContacterDetailViewController() override;

@@ -56,8 +56,11 @@ void HVUIContacterChooseViewController::viewDidLoad() {
     doneBtn_->setTitle("确定", UIControl::normal);
     doneBtn_->setTitleColor(UIColor::white(0), UIControl::normal);
     doneBtn_->setTitleColor(UIColor::white(1), UIControl::highlighted);
-    doneBtn_->setBackgroundImage(UIImage::imageNamed("bottom_addmember_btn3"), UIControl::normal);
-    doneBtn_->setBackgroundImage(UIImage::imageNamed("bottom_addmemberhold_btn3"), UIControl::highlighted);
+    // Stretched between its rounded ends.
+    doneBtn_->setBackgroundImage(UIImage::imageNamed("bottom_addmember_btn3")->stretchableImageWithLeftCapWidth(12, 17),
+                                 UIControl::normal);
+    doneBtn_->setBackgroundImage(UIImage::imageNamed("bottom_addmemberhold_btn3")->stretchableImageWithLeftCapWidth(12, 17),
+                                 UIControl::highlighted);
     doneBtn_->addTarget(this, [this](UIControl&) { selectContactAction(); }, UIControl::touchUpInside);
     doneBtn_->setEnabled(false);
     countLabel_ = std::make_shared<UILabel>(Rect{162, 4, 140, 30});

@@ -66,7 +66,9 @@ std::shared_ptr<UITableViewCell> HVUIGroupMemberChooseController::cellForRow(int
     head->setTag(row);
     head->setDelegate(imageDelegate_);
     cell->contentView()->addSubview(head);
-    cell->contentView()->addSubview(rowLabel({103, 14, 200, 18}, record->name().value_or(""), Palette::rgb(49, 49, 49), 16));
+    // A member the group stores without a name is shown by its number, as the group's other lists do.
+    const std::string name = record->name().value_or("");
+    cell->contentView()->addSubview(rowLabel({103, 14, 200, 18}, name.empty() ? loginName : name, Palette::rgb(49, 49, 49), 16));
     cell->contentView()->addSubview(rowLabel({103, 36, 200, 15}, loginName, Palette::rgb(128, 128, 128), 13));
     const bool isUser = !loginName.empty() && loginName == HVSettings::getInstance()->loginMobileNumber();
     if (isUser || (member && member->regType().value_or(0) == 1)) {

@@ -13,9 +13,11 @@
 #include "Platform/AddressBookUI/UnknownPersonViewController.h"
 #include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/MessageComposeViewController.h"
+#include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Contacts/ContactBookPerson.h"
 #include "iPhone/UI/Contacts/ContactEditing.h"
@@ -27,6 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace L = AddressBookLabels;
+constexpr double kSms = ContacterDetailViewController::kSmsButtonX;
+constexpr double kChat = ContacterDetailViewController::kChatButtonX;
 
 class ContacterDetailViewControllerTest : public test::PersonalContactsFixture {
 protected:
@@ -95,6 +99,14 @@ TEST_F(ContacterDetailViewControllerTest, TheModeDecidesTitleEditButtonSaveSecti
         EXPECT_EQ(sections, static_cast<int>(detail->sections().size()) + (c.saveSection ? 1 : 0));
         EXPECT_EQ(detail->detailTableView()->rectForHeaderInSection(0).size.height, c.headerHeight);
         EXPECT_EQ(test::findViewWithText(detail->view(), "邀请TA使用Quenta") != nullptr, !c.registered);
+        // The registered mark lies after the number, never over it.
+        const auto number = detail->detailTableView()->cellForRowAtIndexPath({0, 0})->detailTextLabel();
+        const auto marks = test::findViews<UIImageView>(number);
+        ASSERT_EQ(marks.size(), c.registered ? 1u : 0u);
+        if (c.registered) {
+            EXPECT_GE(marks[0]->frame().origin.x,
+                      sizeWithFont("13800138000", number->font(), {200, 44}, UILineBreakMode::clip).width);
+        }
         navigation->popToRootViewControllerAnimated(false);
         advance(1s);
     }
@@ -126,7 +138,11 @@ TEST_F(ContacterDetailViewControllerTest, AMobileRowDialsAndOnlyAnotherPersonsNu
         return NSIndexPath{0, static_cast<int>(found - rows.begin())};
     };
     EXPECT_TRUE(rowButtonsX(*detail, rowOf(kMobile)).empty());
-    EXPECT_EQ(rowButtonsX(*detail, rowOf("13800138000")), (std::vector<double>{220, 265})) << "any type with a mobile's form";
+    EXPECT_EQ(rowButtonsX(*detail, rowOf("13800138000")), (std::vector<double>{kSms, kChat})) << "any type with a mobile's form";
+    const auto cell = detail->detailTableView()->cellForRowAtIndexPath(rowOf("13800138000"));
+    for (const auto& button : test::findViews<UIButton>(cell->contentView()))
+        EXPECT_LE(button->frame().origin.x + button->frame().size.width, cell->contentView()->bounds().size.width)
+            << "the row clips what lies past it";
 
     ASSERT_TRUE(driver().selectRow(*detail->detailTableView(), rowOf(kMobile)));
     EXPECT_EQ(driver().openedURLs(), (std::vector<std::string>{std::string("tel:") + kMobile}));
@@ -139,7 +155,7 @@ TEST_F(ContacterDetailViewControllerTest, AMobileRowDialsAndOnlyAnotherPersonsNu
 
 TEST_F(ContacterDetailViewControllerTest, SmsOpensATintedComposerOrSaysWhyNotWithoutLeavingTheCard) {
     const auto detail = open(store("赵六", {way(1, "13800138000", "手机")}));
-    ASSERT_TRUE(driver().tap(*rowButton(*detail, {0, 0}, 220)));
+    ASSERT_TRUE(driver().tap(*rowButton(*detail, {0, 0}, kSms)));
     ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
     EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), "设备没有短信功能");
     ASSERT_TRUE(driver().pressAlertButton(0));
@@ -147,7 +163,7 @@ TEST_F(ContacterDetailViewControllerTest, SmsOpensATintedComposerOrSaysWhyNotWit
     EXPECT_EQ(top(), detail) << "closing the alert keeps the card";
 
     MessageComposeViewController::setCanSendText(true);
-    ASSERT_TRUE(driver().tap(*rowButton(*detail, {0, 0}, 220)));
+    ASSERT_TRUE(driver().tap(*rowButton(*detail, {0, 0}, kSms)));
     advance(1s);
     const auto composer = std::dynamic_pointer_cast<MessageComposeViewController>(navigation->presentedViewController());
     ASSERT_TRUE(composer);
@@ -157,7 +173,7 @@ TEST_F(ContacterDetailViewControllerTest, SmsOpensATintedComposerOrSaysWhyNotWit
     advance(1s);
     EXPECT_FALSE(navigation->presentedViewController());
 
-    ASSERT_TRUE(driver().tap(*rowButton(*detail, {0, 0}, 265)));
+    ASSERT_TRUE(driver().tap(*rowButton(*detail, {0, 0}, kChat)));
     advance(1s);
     EXPECT_TRUE(std::dynamic_pointer_cast<HVUISingleChatDetailController>(top()));
 }

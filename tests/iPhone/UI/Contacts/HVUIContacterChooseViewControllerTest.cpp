@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Contacts/HVUIGroupChooseView.h"
 #include "iPhone/UI/Contacts/HVUIGroupMemberChooseController.h"
 #include "tests/iPhone/UI/Contacts/ContactsScreenFixture.h"
@@ -182,6 +185,40 @@ TEST_F(HVUIContacterChooseViewControllerTest, FromAThousandTheSumIsShownAndMoreT
     const auto alert = driver().currentAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->message(), "企业通讯录一次最多可选1001人，现已选1200人，请减少后再试。");
+}
+
+TEST_F(HVUIContacterChooseViewControllerTest, MemberRowsShowTheNameOrElseTheNumberAndMarkTheUser) {
+    addGroup(61, "午餐");
+    addMember(61, "", "13800000002");
+    addMember(61, "林", "13800000001");
+    addMember(61, "", kMobile);
+    open();
+    groups()->openGroup(rowOf("午餐"));
+    advance(1s);
+    const auto members = std::dynamic_pointer_cast<HVUIGroupMemberChooseController>(top());
+    ASSERT_TRUE(members);
+    members->memberTableView()->reloadData();
+    members->memberTableView()->layoutIfNeeded();
+    ASSERT_EQ(members->memberTableView()->numberOfRowsInSection(0), 3);
+    // Row texts (name, number) and whether the row carries the registered mark, by number.
+    std::map<std::string, std::pair<std::vector<std::string>, bool>> shown;
+    for (int row = 0; row < 3; ++row) {
+        const auto cell = members->memberTableView()->cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell);
+        std::vector<std::string> texts;
+        bool marked = false;
+        for (const auto& view : cell->contentView()->subviews()) {
+            if (view == cell->textLabel() || view == cell->detailTextLabel() || view == cell->imageView()) continue;
+            if (const auto label = std::dynamic_pointer_cast<UILabel>(view)) texts.push_back(label->text());
+            marked = marked || std::dynamic_pointer_cast<UIImageView>(view);
+        }
+        ASSERT_EQ(texts.size(), 2u);
+        shown[texts[1]] = {texts, marked};
+    }
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(shown["13800000002"], std::make_pair(Texts{"13800000002", "13800000002"}, false)) << "no name: its number";
+    EXPECT_EQ(shown["13800000001"], std::make_pair(Texts{"林", "13800000001"}, false));
+    EXPECT_EQ(shown[kMobile], std::make_pair(Texts{kMobile, kMobile}, true)) << "the user is marked";
 }
 
 TEST_F(HVUIContacterChooseViewControllerTest, CancelPopsWithoutCallingTheDelegate) {
