@@ -179,6 +179,10 @@ void ViewTreeInput::touch(TouchPhase phase, Point location) {
 }
 
 void ViewTreeInput::insertText(const std::string& text) {
+    // A one-line field takes the Return key as its return key (search, next, done), not as text.
+    if (text == "\n") {
+        if (const auto field = std::dynamic_pointer_cast<UITextField>(typingResponder())) return field->returnKeyPressed();
+    }
     const std::string typed = takesDigitsOnly(typingResponder()) ? digitsOf(text) : text;
     if (typed.empty()) return;
     typeInto([&](auto& input) { input.insertText(typed); });

@@ -19,6 +19,18 @@ Rect UIKeyboard::frame() {
     return {{screen.minX(), screen.maxY() - kHeight}, {screen.size.width, kHeight}};
 }
 
+double UIKeyboard::animationDuration(const Notification& notification) {
+    const auto found = notification.userInfo().find(UIKeyboardAnimationDurationUserInfoKey);
+    const auto* seconds = found == notification.userInfo().end() ? nullptr : std::any_cast<double>(&found->second);
+    return seconds ? *seconds : kAnimationDuration;
+}
+
+std::optional<Rect> UIKeyboard::endFrame(const Notification& notification) {
+    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
+    const auto* onScreen = found == notification.userInfo().end() ? nullptr : std::any_cast<Rect>(&found->second);
+    return onScreen ? std::optional<Rect>(*onScreen) : std::nullopt;
+}
+
 bool UIKeyboard::showForTextInput(const std::function<bool()>& becomeFirstResponder) {
     handingOver_ = true;
     const bool became = becomeFirstResponder();

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "Platform/Foundation/TimerQueue.h"
 #include "Platform/UIKit/Geometry.h"
 
 namespace quenta {
+
+class Notification;
 
 // Notifications of the platform's default centre about the on-screen keyboard. Their user info
 // holds the keyboard's final frame in screen points (a Rect) and its animation's duration in
@@ -31,6 +34,10 @@ public:
     bool isVisible() const { return visible_; }
     // Where the keyboard is (or would be) on the screen.
     static Rect frame();
+    // From a keyboard notification's user info: the animation's duration (kAnimationDuration when
+    // absent) and the final frame in screen points (none when absent).
+    static double animationDuration(const Notification& notification);
+    static std::optional<Rect> endFrame(const Notification& notification);
 
     // From the text inputs: `becomeFirstResponder` makes the input first responder (the one before
     // it resigns on the way, which does not hide the keyboard); on success the keyboard shows.

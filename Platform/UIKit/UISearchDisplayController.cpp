@@ -7,6 +7,8 @@ UISearchDisplayController::UISearchDisplayController(const std::shared_ptr<UISea
     : searchBar_(searchBar.get()), contents_(contentsController) {
     if (searchBar_) searchBar_->displayController_ = this;
     resultsTable_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    // Opaque, so that the contents it covers do not show through its rows.
+    resultsTable_->setBackgroundColor(UIColor::white(1));
 }
 
 UISearchDisplayController::~UISearchDisplayController() {

@@ -75,7 +75,8 @@ inline double seconds(BenchClock::duration duration) { return std::chrono::durat
 
 // A list view's time for one frame, over enough frames to be steady (the first one warms the font
 // and picture caches, as the benchmark loops do).
-inline double frameSeconds(ListScreen& list, QImage& image) {
+template <typename Screen>
+double frameSeconds(Screen& list, QImage& image) {
     constexpr int kFrames = 200;
     list.render(image);
     const auto start = BenchClock::now();

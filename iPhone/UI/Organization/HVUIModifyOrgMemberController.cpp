@@ -144,6 +144,7 @@ void HVUIModifyOrgMemberController::viewDidLoad() {
     tableView_->setSeparatorStyle(UITableView::SeparatorStyle::none);
     tableView_->setDataSource(rows_);
     tableView_->setTableDelegate(rowsDelegate_);
+    keyboardFit_ = std::make_unique<KeyboardFittedTable>(tableView_);
 
     pickerView_ = std::make_shared<OrgBranchPicker>(view()->bounds(), 11);
     pickerView_->setTitle("选择上级分支");

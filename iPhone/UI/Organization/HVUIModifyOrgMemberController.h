@@ -12,6 +12,7 @@
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableView.h"
+#include "iPhone/UI/CustomUIkit/KeyboardFittedTable.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Organization/OrgBranchPicker.h"
@@ -77,6 +78,7 @@ private:
     int32_t action_ = kAdd;
     std::vector<int64_t> selectParentIdSet_;
     std::shared_ptr<AutoHideKeyboardTableView> tableView_;
+    std::unique_ptr<KeyboardFittedTable> keyboardFit_;
     std::shared_ptr<UITextField> textFieldName_, textFieldCompany_, textFieldPosition_, textFieldMobile_, textFieldSeq_,
             textFieldEmail_, textFieldPhone_, textFieldFax_, textFieldAddress_;
     std::shared_ptr<UILabel> parentNameLabel_;

@@ -85,6 +85,7 @@ void HVUIOrgModifyPassword::viewDidLoad() {
     tableView_->allowsSelection = false;
     tableView_->setDataSource(rows_);
     tableView_->setTableDelegate(rowsDelegate_);
+    keyboardFit_ = std::make_unique<KeyboardFittedTable>(tableView_);
     waitingView_ = addWaitingView(*view());
 }
 

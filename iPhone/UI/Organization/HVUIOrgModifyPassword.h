@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableView.h"
+#include "iPhone/UI/CustomUIkit/KeyboardFittedTable.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Organization/OrgRequestHandlers.h"
 
@@ -43,6 +44,7 @@ public:
     const std::shared_ptr<UITextField>& passwordInput() const { return passwordInput_; }
     const std::shared_ptr<UITextField>& passwordVerification() const { return passwordVerification_; }
     const std::shared_ptr<HVWaitingView>& waitingView() const { return waitingView_; }
+    const std::shared_ptr<AutoHideKeyboardTableView>& tableView() const { return tableView_; }
 
 private:
     std::shared_ptr<UITableViewCell> cellFor(NSIndexPath path);
@@ -56,6 +58,7 @@ private:
     std::shared_ptr<UITextField> passwordVerification_;
     UITextField* current_ = nullptr;
     std::shared_ptr<AutoHideKeyboardTableView> tableView_;
+    std::unique_ptr<KeyboardFittedTable> keyboardFit_;
     std::shared_ptr<HVWaitingView> waitingView_;
     std::shared_ptr<UITableViewDataSource> rows_ = std::make_shared<UITableViewDataSource>();
     std::shared_ptr<AutoHideKeyboardTableViewDelegate> rowsDelegate_ = std::make_shared<AutoHideKeyboardTableViewDelegate>();

@@ -90,6 +90,7 @@ void HVUIOrgRegisterController::viewDidLoad() {
     tableView_->setBackgroundColor(kBackground);
     tableView_->setDataSource(rows_);
     tableView_->setTableDelegate(rowsDelegate_);
+    keyboardFit_ = std::make_unique<KeyboardFittedTable>(tableView_);
 }
 
 std::shared_ptr<UITableViewCell> HVUIOrgRegisterController::cellFor(int row) {

@@ -11,6 +11,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "iPhone/UI/CustomUIkit/KeyboardFittedTable.h"
 #include "iPhone/UI/Organization/OrgRequestHandlers.h"
 
 namespace quenta {
@@ -44,6 +45,7 @@ public:
     const std::shared_ptr<UITextField>& orgMailField() const { return orgMailField_; }
     const std::shared_ptr<UITextField>& orgWebsiteField() const { return orgWebsiteField_; }
     const std::shared_ptr<UILabel>& notice() const { return notice_; }
+    const std::shared_ptr<UITableView>& tableView() const { return tableView_; }
     bool isRequesting() const { return isRequesting_; }
 
 private:
@@ -62,6 +64,7 @@ private:
     bool isRequesting_ = false;
     std::shared_ptr<UIAlertView> alertView_;
     std::shared_ptr<UITableView> tableView_;
+    std::unique_ptr<KeyboardFittedTable> keyboardFit_;
     std::shared_ptr<UITableViewDataSource> rows_ = std::make_shared<UITableViewDataSource>();
     std::shared_ptr<UITableViewDelegate> rowsDelegate_ = std::make_shared<UITableViewDelegate>();
 };

@@ -67,6 +67,7 @@ void HVUIOrgStructEditDetailController::viewDidLoad() {
     addGroupedTable(*view(), kClear, tableView_);
     tableView_->setDataSource(rows_);
     tableView_->setTableDelegate(rowsDelegate_);
+    keyboardFit_ = std::make_unique<KeyboardFittedTable>(tableView_);
 
     pickerView_ = std::make_shared<OrgBranchPicker>(view()->bounds(), 11);
     pickerView_->setTitle("选择上级分支");

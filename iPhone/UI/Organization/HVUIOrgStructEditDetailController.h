@@ -10,6 +10,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/CustomUIkit/KeyboardFittedTable.h"
 #include "iPhone/UI/Organization/OrgBranchPicker.h"
 #include "iPhone/UI/Organization/OrgRequestHandlers.h"
 
@@ -56,6 +57,7 @@ private:
     int32_t action_ = kEdit;
     std::shared_ptr<HVModelOrganizationStruct> selectParent_;
     std::shared_ptr<AutoHideKeyboardTableView> tableView_;
+    std::unique_ptr<KeyboardFittedTable> keyboardFit_;
     std::shared_ptr<UITextField> structNameField_;
     std::shared_ptr<UITextField> structSeqField_;
     std::shared_ptr<OrgBranchPicker> pickerView_;

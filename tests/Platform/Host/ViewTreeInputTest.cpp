@@ -170,6 +170,22 @@ TEST_F(ViewTreeInputTest, TypingGoesToTheFirstResponderOnly) {
     EXPECT_EQ(field->text(), "你们");
 }
 
+TEST_F(ViewTreeInputTest, ReturnInAOneLineFieldPressesItsReturnKeyInsteadOfTypingALineBreak) {
+    struct Returns : UITextFieldDelegate {
+        bool textFieldShouldReturn(UITextField&) override { return ++pressed > 0; }
+        int pressed = 0;
+    };
+    const auto returns = std::make_shared<Returns>();
+    const auto field = std::make_shared<UITextField>(makeRect(20, 80, 200, 30));
+    field->setDelegate(returns);
+    window->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    input.insertText("陈");
+    input.insertText("\n");
+    EXPECT_EQ(field->text(), "陈");
+    EXPECT_EQ(returns->pressed, 1);
+}
+
 TEST_F(ViewTreeInputTest, TabWalksTheTextInputsInReadingOrderAndTheCaretKeysEditTheFocusedOne) {
     using Key = HostInput::EditingKey;
     const auto second = std::make_shared<UITextField>(makeRect(20, 140, 200, 30));

@@ -216,6 +216,7 @@ TEST_F(BrowserTest, TypingOnlyDimsAndTheSearchButtonShowsTheOrganisationsMatches
     auto& results = *search.resultsTable();
     ASSERT_EQ(results.numberOfRowsInSection(0), 1);
     EXPECT_EQ(results.rowHeight(), 56);
+    EXPECT_EQ(results.backgroundColor(), UIColor::white(1)) << "the icons it covers do not show through its rows";
     results.layoutIfNeeded();
     const auto row = std::dynamic_pointer_cast<HVUIOrganizationContacterTableViewCell>(results.cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(row);
