@@ -63,8 +63,10 @@ std::optional<Rect> UIWebView::screenPlacement() const {
     if (!window || !window->isShown()) return std::nullopt;
     // Alerts and sheets are drawn over every window.
     if (!UIAlertView::visibleAlerts().empty() || !UIActionSheet::visibleSheets().empty()) return std::nullopt;
-    const auto area = convertRectToView(bounds(), nullptr);
+    auto area = convertRectToView(bounds(), nullptr);  // in the window
     if (!area || area->size.isEmpty()) return std::nullopt;
+    area->origin.x += window->frame().origin.x;
+    area->origin.y += window->frame().origin.y;
     const auto front = UIWindow::hitTestScreen(area->center());
     if (!front || !front->isDescendantOfView(this)) return std::nullopt;
     return area;
