@@ -46,7 +46,8 @@ TEST_F(DesktopMailTest, TheMailProgramGetsTheTextsAndTheAttachmentAsAFileInsideI
     EXPECT_EQ(list, (std::vector<std::string>{"--utf8", "--subject", "计划", "--body", "见附件", "--attach",
                                               attached.string(), "a@example.org"}));
     EXPECT_EQ(contents(attached), "%PDF");
-    EXPECT_TRUE(DesktopMail::arguments(*mail(), home() / "missing" / "folder").empty()) << "an attachment not written";
+    std::ofstream(home() / "plain");
+    EXPECT_TRUE(DesktopMail::arguments(*mail(), home() / "plain").empty()) << "an attachment not written";
 }
 
 TEST_F(DesktopMailTest, APresentedComposerHandsItsMailToTheProgramOnce) {
@@ -76,7 +77,7 @@ TEST_F(DesktopMailTest, APresentedComposerHandsItsMailToTheProgramOnce) {
     root->presentViewController(composer, false);
     loop().runUntil([&] { return !results.empty(); });
     EXPECT_EQ(results, std::vector<MailComposeViewController::Result>{MailComposeViewController::Result::sent});
-    EXPECT_FALSE(root->presentedViewController()) << "the delegate closed it";
+    EXPECT_TRUE(loop().runUntil([&] { return !root->presentedViewController(); })) << "the delegate closed it";
     // The program runs on its own: its answer is waited for, up to 5 s.
     for (int wait = 0; wait < 500 && !std::filesystem::exists(heard); ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
