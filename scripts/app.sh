@@ -17,4 +17,6 @@ echo "== the check codes it sends by SMS (registration, password reset) are prin
 # Ends with this script.
 tail -n +1 --pid=$$ -f "$service_log" | grep --line-buffered '^check code sent by SMS' &
 QUENTA_HOME="$work/client" QUENTA_SERVICE_HOST=127.0.0.1 QUENTA_SERVICE_PORT="$port" \
-    QUENTA_WEB_HOST="127.0.0.1:$web_port" QUENTA_PLACES_URL="http://127.0.0.1:$web_port" "$build/tools/quenta/quenta"
+    QUENTA_WEB_HOST="127.0.0.1:$web_port" QUENTA_PLACES_URL="http://127.0.0.1:$web_port" \
+    QUENTA_WEB_MAP_HOST="127.0.0.1:$web_port" QUENTA_POSITION="${QUENTA_POSITION:-39.908722,116.397499}" \
+    "$build/tools/quenta/quenta"

@@ -20,6 +20,14 @@ constexpr const char* kServiceHost = "QUENTA_SERVICE_HOST";
 constexpr const char* kServicePort = "QUENTA_SERVICE_PORT";
 constexpr const char* kWebHost = "QUENTA_WEB_HOST";
 
+// The map: the places provider (base address and key), the public web map's host, the address
+// template of map pictures, and the position this machine reports ("latitude,longitude").
+constexpr const char* kPlacesURL = "QUENTA_PLACES_URL";
+constexpr const char* kPlacesKey = "QUENTA_PLACES_KEY";
+constexpr const char* kWebMapHost = "QUENTA_WEB_MAP_HOST";
+constexpr const char* kMapTiles = "QUENTA_MAP_TILES";
+constexpr const char* kPosition = "QUENTA_POSITION";
+
 // Crypto material: a certificate file (PEM or DER) and the symmetric key's 15 characters.
 constexpr const char* kCertificateFile = "QUENTA_CERTIFICATE_FILE";
 constexpr const char* kSymmetricKey = "QUENTA_SYMMETRIC_KEY";

@@ -6,10 +6,13 @@
 #include <QUrl>
 
 #include "Platform/Graphics/QtTextMeasurer.h"
+#include "Platform/Host/DesktopMail.h"
 #include "Platform/Host/QtEventSource.h"
 #include "Platform/Host/QtPasteboardStore.h"
+#include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIPasteboard.h"
+#include "Platform/UIKit/UIWebView.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace quenta {
@@ -32,11 +35,19 @@ Host::Host(HostInput& input, std::function<void()> onClose)
         if (address.scheme() == "mailto" && !mailer.isEmpty()) return QProcess::startDetached(mailer, {address.toString()});
         return QDesktopServices::openUrl(address);
     });
+    // Composed mail with its attachments goes to the desktop's mail program where there is one.
+    const QString mailer = QStandardPaths::findExecutable("xdg-email");
+    if (!mailer.isEmpty()) {
+        MailComposeViewController::setHandoff([program = mailer.toStdString()](const MailComposeViewController& mail) {
+            return DesktopMail::send(program, mail);
+        });
+    }
     RunLoop::main().setEventSource(eventSource_);
 }
 
 void Host::repaintChanges() {
     for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();  // layout may mark more
+    UIWebView::placeAll();
     const Rect area = UIWindow::takeScreenDirtyRect();
     if (!area.size.isEmpty()) window_.repaint(area);
     window_.updateInputMethod();
@@ -45,6 +56,7 @@ void Host::repaintChanges() {
 Host::~Host() {
     RunLoop::main().setEventSource(nullptr);
     UIApplication::sharedApplication().setURLOpener(nullptr);
+    MailComposeViewController::setHandoff(nullptr);
     UIPasteboard::generalPasteboard().setStore(nullptr);
 }
 

@@ -29,6 +29,7 @@ void HTTPGetRequest::run() {
         });
     };
     HTTPGet::Result result = HTTPGet::fetch(url_, {kTimeout, kMaxBodySize}, progress, &cancelled_);
+    statusCode_ = result.statusCode;
     if (!result.ok) {
         deliver([text = std::move(result.error)](const Delegate& delegate) {
             if (delegate.requestFailed) delegate.requestFailed(text);

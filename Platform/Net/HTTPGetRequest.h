@@ -32,6 +32,9 @@ public:
     explicit HTTPGetRequest(std::string url) : url_(std::move(url)) {}
 
     const std::string& url() const { return url_; }
+    // The HTTP status of the answer, also of a refused one; 0 while none came (and after a transfer
+    // that failed before an answer). Read it from the delegate's calls.
+    int responseStatusCode() const { return statusCode_.load(); }
     void setDelegate(Delegate delegate);
     void setDownloadCache(std::shared_ptr<URLCache> cache) { cache_ = std::move(cache); }
     void startAsynchronous();
@@ -47,6 +50,7 @@ private:
     Delegate delegate_;  // main loop
     std::shared_ptr<URLCache> cache_;
     std::atomic<bool> cancelled_{false};
+    std::atomic<int> statusCode_{0};
 };
 
 }  // namespace quenta

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/MailComposeViewController.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace quenta {
 
@@ -9,12 +10,40 @@ std::atomic<bool>& mailAccount() {
     static std::atomic<bool> available{false};
     return available;
 }
+struct InstalledHandoff {
+    std::mutex mutex;
+    MailComposeViewController::Handoff handoff;
+};
+
+InstalledHandoff& installed() {
+    static InstalledHandoff state;
+    return state;
+}
+
+MailComposeViewController::Handoff currentHandoff() {
+    std::lock_guard lock(installed().mutex);
+    return installed().handoff;
+}
+
 }  // namespace
 
 MailComposeViewController::MailComposeViewController()
     : UINavigationController(std::make_shared<UIViewController>()) {}
 
-bool MailComposeViewController::canSendMail() { return mailAccount().load(); }
+bool MailComposeViewController::canSendMail() { return mailAccount().load() || currentHandoff() != nullptr; }
+
+void MailComposeViewController::setHandoff(Handoff handoff) {
+    std::lock_guard lock(installed().mutex);
+    installed().handoff = std::move(handoff);
+}
+
+void MailComposeViewController::viewDidAppear(bool animated) {
+    UINavigationController::viewDidAppear(animated);
+    const auto handoff = currentHandoff();
+    if (!handoff || handedOff_) return;
+    handedOff_ = true;
+    finish(handoff(*this) ? Result::sent : Result::failed);
+}
 
 void MailComposeViewController::setCanSendMail(bool can) { mailAccount().store(can); }
 

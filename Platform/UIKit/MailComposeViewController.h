@@ -12,9 +12,11 @@ namespace quenta {
 
 class MailComposeViewController;
 
-// The phone's mail composer, presented modally. This machine has no mail account the program can
-// send from, so canSendMail() is false unless a test says otherwise, and the screens hand a
-// mailto: address to UIApplication::openURL instead.
+// The phone's mail composer, presented modally. Where the desktop names a mail program, the host
+// installs a handoff: a composer that appears hands its mail (recipients, subject, body and
+// attachments) to that program and finishes as sent, or failed when the program does not take it.
+// Without one, canSendMail() is false unless a test says otherwise, and the screens hand a mailto:
+// address to UIApplication::openURL instead.
 class MailComposeViewController : public UINavigationController {
 public:
     enum class Result { cancelled, saved, sent, failed };
@@ -24,6 +26,9 @@ public:
 
     static bool canSendMail();
     static void setCanSendMail(bool can);
+    // Gives the mail to the desktop's mail program; true when the program took it.
+    using Handoff = std::function<bool(const MailComposeViewController&)>;
+    static void setHandoff(Handoff handoff);
 
     const std::vector<std::string>& toRecipients() const { return to_; }
     void setToRecipients(std::vector<std::string> to) { to_ = std::move(to); }
@@ -45,12 +50,16 @@ public:
     // The person ends the composer (tests): the delegate hears how.
     void finish(Result result);
 
+    // With a handoff installed, the mail goes to the desktop's program.
+    void viewDidAppear(bool animated) override;
+
 private:
     std::vector<std::string> to_;
     std::string subject_;
     std::string body_;
     Delegate delegate_;
     std::vector<Attachment> attachments_;
+    bool handedOff_ = false;
 };
 
 }  // namespace quenta

@@ -34,9 +34,11 @@ public:
     bool canGoBack() const override { return loads_.size() > 1; }
     void goBack() override;
     void evaluate(const std::string& script, std::function<void(std::string)> done) override;
+    void setPlacement(std::optional<Rect> screenArea) override { placement_ = screenArea; }
 
     const std::vector<Load>& loads() const { return loads_; }
     bool scriptsEnabled() const { return scriptsEnabled_; }
+    const std::optional<Rect>& placement() const { return placement_; }
 
     // The engine's part.
     void finishLoad(bool succeeded = true);
@@ -53,6 +55,7 @@ private:
     bool scriptsEnabled_ = true;
     std::vector<Load> loads_;
     std::map<std::string, std::string> answers_;
+    std::optional<Rect> placement_;
 };
 
 }  // namespace quenta

@@ -5,11 +5,19 @@
 
 #include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/UIKit/RecordingWebEngine.h"
+#include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIWindow.h"
 
 namespace quenta {
 namespace {
+
+// The web views alive, for placeAll (main thread).
+std::vector<UIWebView*>& liveWebViews() {
+    static std::vector<UIWebView*> views;
+    return views;
+}
 
 WebEngineFactory& engineFactory() {
     static WebEngineFactory factory;
@@ -38,9 +46,35 @@ std::unique_ptr<WebEngine> makeWebEngine() {
     return std::make_unique<RecordingWebEngine>();
 }
 
-UIWebView::UIWebView() : engine_(makeWebEngine()) { engine_->setEvents(this); }
+UIWebView::UIWebView() : engine_(makeWebEngine()) {
+    engine_->setEvents(this);
+    liveWebViews().push_back(this);
+}
 
-UIWebView::~UIWebView() { engine_->setEvents(nullptr); }
+UIWebView::~UIWebView() {
+    engine_->setEvents(nullptr);
+    std::erase(liveWebViews(), this);
+}
+
+std::optional<Rect> UIWebView::screenPlacement() const {
+    std::shared_ptr<const UIView> top = shared_from_this();
+    while (const auto up = top->superview()) top = up;
+    const auto* window = dynamic_cast<const UIWindow*>(top.get());
+    if (!window || !window->isShown()) return std::nullopt;
+    // Alerts and sheets are drawn over every window.
+    if (!UIAlertView::visibleAlerts().empty() || !UIActionSheet::visibleSheets().empty()) return std::nullopt;
+    auto area = convertRectToView(bounds(), nullptr);  // in the window
+    if (!area || area->size.isEmpty()) return std::nullopt;
+    area->origin.x += window->frame().origin.x;
+    area->origin.y += window->frame().origin.y;
+    const auto front = UIWindow::hitTestScreen(area->center());
+    if (!front || !front->isDescendantOfView(this)) return std::nullopt;
+    return area;
+}
+
+void UIWebView::placeAll() {
+    for (UIWebView* view : liveWebViews()) view->engine_->setPlacement(view->screenPlacement());
+}
 
 std::string UIWebView::unavailableText() const {
     const auto reason = engine_->unavailableReason();

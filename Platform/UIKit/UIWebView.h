@@ -56,6 +56,13 @@ public:
     // The text shown in place of pages when the engine cannot start (empty when it works).
     std::string unavailableText() const;
 
+    // Where the page shows on the screen: the view's area while it is in a shown window and a touch
+    // at its middle would land on it and no alert or sheet is shown; none otherwise.
+    std::optional<Rect> screenPlacement() const;
+    // Tells the engine of every web view where its page shows now: the host calls it after each
+    // turn of the main loop, so pages follow pushes, alerts and sheets.
+    static void placeAll();
+
 private:
     bool navigationAllowed(const std::string& url) override { return allows(url); }
     void loadStarted() override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/Foundation/Bytes.h"
+#include "Platform/UIKit/Geometry.h"
 
 namespace quenta {
 
@@ -41,6 +42,9 @@ public:
     virtual void goBack() = 0;
     // Runs the script in the page and gives its result as text ("" for none) on the main thread.
     virtual void evaluate(const std::string& script, std::function<void(std::string)> done) = 0;
+    // Where the page shows on the screen, in points; none: it does not show (its view is off the
+    // screen or something stands in front of it).
+    virtual void setPlacement(std::optional<Rect> screenArea) = 0;
 };
 
 // Makes the engine of every web view created afterwards; none set: a recording engine.

@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QWebEngineView>
+#include <QWindow>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -45,7 +48,35 @@ protected:
     }
 };
 
-void QtWebEngine::prepare() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
+namespace {
+
+struct Host {
+    QWindow* window = nullptr;
+    std::function<QRectF(Rect)> toWindow;
+};
+
+Host& host() {
+    static Host shown;
+    return shown;
+}
+
+}  // namespace
+
+// The pages' views are widgets, so the program's Qt application is a widget one.
+void QtWebEngine::prepare() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "quenta";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed, as the Gui application it stands for (GuiApplication.cpp).
+    static const auto* application = new QApplication(argc, argv);
+    (void)application;
+}
+
+void QtWebEngine::showIn(QWindow* window, std::function<QRectF(Rect)> toWindow) {
+    host() = {window, std::move(toWindow)};
+}
 
 void QtWebEngine::install() {
     setWebEngineFactory([] { return std::make_unique<QtWebEngine>(); });
@@ -66,7 +97,30 @@ QtWebEngine::QtWebEngine() {
     if (!startProblem()) page_ = std::make_unique<QtWebPage>();
 }
 
-QtWebEngine::~QtWebEngine() = default;
+QtWebEngine::~QtWebEngine() {
+    view_.reset();  // the view goes before the page it shows
+}
+
+void QtWebEngine::setPlacement(std::optional<Rect> screenArea) {
+    if (screenArea == placed_) return;
+    placed_ = screenArea;
+    if (!page_ || !host().window || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (!screenArea) {
+        if (view_) view_->hide();
+        return;
+    }
+    if (!view_) {
+        view_ = std::make_unique<QWebEngineView>();
+        view_->setPage(page_.get());
+        view_->setAttribute(Qt::WA_NativeWindow);
+        view_->winId();  // makes its native window, which then lives inside the program's window
+        view_->windowHandle()->setParent(host().window);
+    }
+    const QRectF area = host().toWindow(*screenArea);
+    page_->setZoomFactor(area.width() / screenArea->size.width);
+    view_->setGeometry(area.toAlignedRect());
+    view_->show();
+}
 
 void QtWebEngine::setEvents(WebEngineEvents* events) {
     if (page_) page_->events = events;

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include <QRectF>
+
 #include "Platform/UIKit/WebEngine.h"
+
+class QWebEngineView;
+class QWindow;
 
 namespace quenta {
 
@@ -19,6 +25,9 @@ public:
     static void prepare();
     // Makes every web view created afterwards use this engine. The Qt application must exist.
     static void install();
+    // Shows the pages placed on the screen in the window, over the screen's area that `toWindow`
+    // turns into window pixels. Without it pages are rendered but never shown.
+    static void showIn(QWindow* window, std::function<QRectF(Rect)> toWindow);
     // Why the engine cannot start in this process (its sandbox cannot run for the super user unless
     // the person running it turned the sandbox off); none when it can.
     static std::optional<std::string> startProblem();
@@ -35,9 +44,13 @@ public:
     bool canGoBack() const override;
     void goBack() override;
     void evaluate(const std::string& script, std::function<void(std::string)> done) override;
+    // The page's own view, a native child of the window, follows the web view's area.
+    void setPlacement(std::optional<Rect> screenArea) override;
 
 private:
     std::unique_ptr<QtWebPage> page_;
+    std::unique_ptr<QWebEngineView> view_;  // made at the first placement, before the page goes
+    std::optional<Rect> placed_;
 };
 
 }  // namespace quenta

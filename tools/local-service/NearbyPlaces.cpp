@@ -1,6 +1,7 @@
 #include "tools/local-service/NearbyPlaces.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,31 @@ nlohmann::json placeJson(const NearbyPlaces::Place& place) {
     return {{"name", place.name},
             {"vicinity", place.vicinity},
             {"geometry", {{"location", {{"lat", place.latitude}, {"lng", place.longitude}}}}}};
+}
+
+// The parts of a vicinity written "<city>市<district>区<street>[<number>号]", as a placemark.
+nlohmann::json placemarkOf(const std::string& vicinity) {
+    const std::string city = "市";
+    const std::string district = "区";
+    nlohmann::json placemark{{"country", "中国"}};
+    size_t at = vicinity.find(city);
+    if (at == std::string::npos) return placemark;
+    at += city.size();
+    placemark["administrativeArea"] = vicinity.substr(0, at);
+    placemark["locality"] = vicinity.substr(0, at);
+    const size_t districtEnd = vicinity.find(district, at);
+    if (districtEnd == std::string::npos) return placemark;
+    placemark["subLocality"] = vicinity.substr(at, districtEnd + district.size() - at);
+    std::string street = vicinity.substr(districtEnd + district.size());
+    const std::string number = "号";
+    if (street.size() > number.size() && street.compare(street.size() - number.size(), number.size(), number) == 0) {
+        size_t digits = street.size() - number.size();
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(street[digits - 1]))) --digits;
+        placemark["subThoroughfare"] = street.substr(digits);
+        street.resize(digits);
+    }
+    if (!street.empty()) placemark["thoroughfare"] = street;
+    return placemark;
 }
 
 }  // namespace
@@ -80,6 +106,7 @@ nlohmann::json NearbyPlaces::reverse(double latitude, double longitude) const {
     });
     nlohmann::json result = placeJson(*nearest);
     result["formatted_address"] = nearest->vicinity;
+    result["placemark"] = placemarkOf(nearest->vicinity);
     return {{"status", "OK"}, {"results", nlohmann::json::array({result})}};
 }
 

@@ -33,7 +33,8 @@ public:
     // The page a token names; "INVALID_REQUEST" for an unknown token.
     nlohmann::json page(const std::string& token);
     // The place nearest to the position, as a geocoding answer: {"status", "results": [{"name",
-    // "formatted_address", "geometry"}]}.
+    // "formatted_address", "geometry", "placemark"}]}, the placemark naming "country",
+    // "administrativeArea", "locality", "subLocality", "thoroughfare" and "subThoroughfare".
     nlohmann::json reverse(double latitude, double longitude) const;
 
     const std::vector<Place>& places() const { return places_; }

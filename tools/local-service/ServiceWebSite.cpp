@@ -207,6 +207,10 @@ void ServiceWebSite::route() {
         if (!at) return sendJson(response, {{"status", "INVALID_REQUEST"}, {"results", nlohmann::json::array()}});
         sendJson(response, places_.search(at->first, at->second, request.get_param_value("keyword")));
     });
+    // The public web map's stand-in: the place a link names, "label@latitude,longitude".
+    server_->Get("/maps", [](const httplib::Request& request, httplib::Response& response) {
+        sendPage(response, paragraph("地图", request.get_param_value("q")));
+    });
     server_->Get("/maps/api/geocode/json", [this, keyAccepted](const httplib::Request& request, httplib::Response& response) {
         if (!keyAccepted(request, response)) return;
         const auto at = position(request.get_param_value("latlng"));

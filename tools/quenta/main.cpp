@@ -68,6 +68,7 @@ int main() {
         application.terminate();
         loop.stop();
     });
+    QtWebEngine::showIn(&host.window(), [&host](Rect area) { return host.window().toWindow(area); });
     application.setDelegate(std::make_shared<HalvoAppDelegate_iPhone>());
     application.launch();
     host.window().show();

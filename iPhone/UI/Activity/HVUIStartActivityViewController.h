@@ -13,6 +13,7 @@
 #include "iPhone/UI/Activity/HVUIEditingScreen.h"
 #include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
 #include "iPhone/UI/CustomUIkit/HVUIFaceViewDelegate.h"
+#include "iPhone/UI/Documents/MapViewControllerDelegate.h"
 
 namespace quenta {
 
@@ -43,6 +44,7 @@ class HVUIStartActivityViewController : public UIViewController,
                                         public HVUIEditingScreen,
                                         public HVRichTextEditDelegate,
                                         public HVUIFaceViewDelegate,
+                                        public MapViewControllerDelegate,
                                         public UIActionSheetDelegate {
 public:
     static constexpr double kToolbarHeight = 40;

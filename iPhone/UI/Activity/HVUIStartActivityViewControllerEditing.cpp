@@ -232,7 +232,7 @@ void HVUIStartActivityViewController::getDocument() {
 }
 
 void HVUIStartActivityViewController::getPosition() {
-    auto map = std::make_shared<MapViewController>();
+    auto map = MapViewController::initWithDelegate(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this()));
     map->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(map, true);
 }

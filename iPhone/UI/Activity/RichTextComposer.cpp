@@ -129,7 +129,7 @@ void RichTextComposer::getFace() {
 }
 
 void RichTextComposer::getPosition() {
-    auto map = std::make_shared<MapViewController>();
+    auto map = MapViewController::initWithDelegate(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this()));
     map->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(map, true);
 }

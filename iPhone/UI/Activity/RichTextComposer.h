@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
 #include "iPhone/UI/CustomUIkit/HVUIFaceViewDelegate.h"
+#include "iPhone/UI/Documents/MapViewControllerDelegate.h"
 
 namespace quenta {
 
@@ -22,7 +23,10 @@ class UIImageView;
 // and sits at the bottom otherwise (view mode), the face panel parked below the view, and the
 // waiting view. A face or a place is inserted at the text's cursor. Main thread only; the
 // keyboard is observed while the screen is shown.
-class RichTextComposer : public UIViewController, public HVRichTextEditDelegate, public HVUIFaceViewDelegate {
+class RichTextComposer : public UIViewController,
+                         public HVRichTextEditDelegate,
+                         public HVUIFaceViewDelegate,
+                         public MapViewControllerDelegate {
 public:
     static constexpr double kToolbarHeight = 40;
     static constexpr double kFacePanelHeight = 186;

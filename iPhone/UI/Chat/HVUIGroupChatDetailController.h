@@ -21,6 +21,7 @@
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
+#include "iPhone/UI/Documents/MapViewControllerDelegate.h"
 
 namespace quenta {
 
@@ -67,7 +68,8 @@ class HVUIGroupChatDetailController : public UIViewController,
                                       public ContacterChooseDelegate,
                                       public UIActionSheetDelegate,
                                       public UIAlertViewDelegate,
-                                      public HVRichTextEditDelegate {
+                                      public HVRichTextEditDelegate,
+                                      public MapViewControllerDelegate {
 public:
     enum Tab { kTabChat = 0, kTabFiles = 1, kTabBoard = 2, kTabMembers = 3 };
     static constexpr double kToolbarHeight = 44;
@@ -262,6 +264,8 @@ private:
     void resignInput();
     void becomeInput();
     void insertIntoInput(const std::string& text);
+    // A place picked on the map goes into the input bar at the cursor.
+    void insertMsgText(const std::string& text) override { insertIntoInput(text); }
     void setNoticeSwitchSelected(bool selected);
     // Replaces the input bar's text, the cursor at its start (a reply), then scrolls the bar to
     // its top.

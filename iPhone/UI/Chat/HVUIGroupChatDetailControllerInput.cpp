@@ -98,7 +98,7 @@ void HVUIGroupChatDetailController::gotoSelectImgWithType(UIButton& source) {
             return;
         }
         case kPlaceSource:
-            pushHidingTabBar(std::make_shared<MapViewController>());
+            pushHidingTabBar(MapViewController::initWithDelegate(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
             return;
         default: {
             auto picker = std::make_shared<UIImagePickerController>();

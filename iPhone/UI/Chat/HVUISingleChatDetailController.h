@@ -19,6 +19,7 @@
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
+#include "iPhone/UI/Documents/MapViewControllerDelegate.h"
 
 namespace quenta {
 
@@ -45,7 +46,8 @@ class PLRRefreshTableHeaderView;
 class HVUISingleChatDetailController : public UIViewController,
                                        public ContacterChooseDelegate,
                                        public PLRRefreshTableHeaderDelegate,
-                                       public HVRichTextEditDelegate {
+                                       public HVRichTextEditDelegate,
+                                       public MapViewControllerDelegate {
 public:
     static constexpr double kInputBarHeight = 45;
     static constexpr int kTableTag = 1003;
@@ -125,6 +127,8 @@ public:
     void hiddenAllInput();
     // Inserts the face's text at the cursor and brings the keyboard back.
     void clickFaceBtn(UIButton& face);
+    // A place picked on the map goes into the input bar at the cursor.
+    void insertMsgText(const std::string& text) override;
     // The attachment buttons of the face panel, by their tags (HVFacePanel).
     void gotoSelectImgWithType(UIButton& source);
     void viewWillAppear(bool animated) override;

@@ -162,6 +162,8 @@ void HVUISingleChatDetailController::clickFaceBtn(UIButton& face) {
     msgTextField_->becomeResponder();
 }
 
+void HVUISingleChatDetailController::insertMsgText(const std::string& text) { msgTextField_->insertMsgText(text); }
+
 // Attaching -------------------------------------------------------------------------------------
 
 void HVUISingleChatDetailController::pushHidingTabBar(const std::shared_ptr<UIViewController>& controller) {
@@ -179,7 +181,7 @@ void HVUISingleChatDetailController::gotoSelectImgWithType(UIButton& source) {
             return;
         }
         case HVFacePanel::kPlaceSource:
-            pushHidingTabBar(std::make_shared<MapViewController>());
+            pushHidingTabBar(MapViewController::initWithDelegate(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
             return;
         case HVFacePanel::kLibrarySource:
         case HVFacePanel::kCameraSource:

@@ -59,14 +59,20 @@ TEST_F(HTTPGetRequestTest, AnAnswerReachesTheDelegateAndTheCache) {
 TEST_F(HTTPGetRequestTest, FailuresAreReportedOnceAndNothingIsCached) {
     web.answer("/missing", "no", 404);
     auto cache = std::make_shared<URLCache>(URLCache::kDefaultMemoryCapacity);
-    for (const std::string& address : {url("/missing"), "http://127.0.0.1:" + std::to_string(TinyHTTPServer::closedPort()) + "/",
-                                       std::string("file:///etc/hostname"), std::string("ftp://127.0.0.1/x")}) {
+    // A refused answer tells its status; a transfer that got none tells 0.
+    const std::vector<std::pair<std::string, int>> cases{
+        {url("/missing"), 404},
+        {"http://127.0.0.1:" + std::to_string(TinyHTTPServer::closedPort()) + "/", 0},
+        {"file:///etc/hostname", 0},
+        {"ftp://127.0.0.1/x", 0}};
+    for (const auto& [address, status] : cases) {
         SCOPED_TRACE(address);
         Heard heard;
         auto request = start(address, heard, cache);
         ASSERT_TRUE(loop().runUntil([&] { return heard.answered(); }));
         EXPECT_TRUE(heard.failed);
         EXPECT_FALSE(heard.finished);
+        EXPECT_EQ(request->responseStatusCode(), status);
         EXPECT_FALSE(cache->cachedResponseForRequest(URLRequest{address, {}}));
     }
     EXPECT_EQ(web.requests().size(), 1u);  // other schemes never left the process

@@ -5,6 +5,7 @@
 #include "Platform/UIKit/RecordingWebEngine.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {
@@ -107,6 +108,33 @@ TEST_F(UIWebViewTest, ScriptResultsArriveLaterOnTheMainLoop) {
 struct BrokenEngine : RecordingWebEngine {
     std::optional<std::string> unavailableReason() const override { return "no GPU"; }
 };
+
+TEST_F(UIWebViewTest, ThePageShowsOverTheViewOnlyWhileNothingStandsInFrontOfIt) {
+    UIWebView::placeAll();
+    EXPECT_FALSE(engine().placement()) << "in no window";
+    auto window = std::make_shared<UIWindow>(makeRect(0, 20, 320, 460));
+    window->makeKeyAndVisible();
+    view->setFrame({0, 44, 320, 200});
+    window->addSubview(view);
+    UIWebView::placeAll();
+    EXPECT_EQ(engine().placement(), (Rect{0, 64, 320, 200})) << "on the screen";
+
+    auto alert = std::make_shared<UIAlertView>("", "?", std::weak_ptr<UIAlertViewDelegate>(), "好", std::vector<std::string>{});
+    alert->show();
+    UIWebView::placeAll();
+    EXPECT_FALSE(engine().placement()) << "under an alert";
+    alert->pressButton(0);
+    auto cover = std::make_shared<UIView>(makeRect(0, 0, 320, 460));
+    window->addSubview(cover);
+    UIWebView::placeAll();
+    EXPECT_FALSE(engine().placement()) << "under another view";
+    cover->removeFromSuperview();
+    UIWebView::placeAll();
+    EXPECT_TRUE(engine().placement());
+    view->removeFromSuperview();
+    UIWebView::placeAll();
+    EXPECT_FALSE(engine().placement()) << "taken off the screen";
+}
 
 TEST_F(UIWebViewTest, AnEngineThatCannotStartSaysWhyInsteadOfABlankPage) {
     setWebEngineFactory([] { return std::make_unique<BrokenEngine>(); });

@@ -127,6 +127,16 @@ TEST_F(ServiceWebSiteTest, PlacesRefuseAWrongKeyOrPositionAndReverseGeocodingNam
     EXPECT_EQ(place.at("status"), "OK");
     EXPECT_EQ(place.at("results")[0].at("name"), "天安门");
     EXPECT_EQ(place.at("results")[0].at("formatted_address"), "北京市东城区长安街");
+    EXPECT_EQ(place.at("results")[0].at("placemark"),
+              (nlohmann::json{{"country", "中国"}, {"administrativeArea", "北京市"}, {"locality", "北京市"},
+                              {"subLocality", "东城区"}, {"thoroughfare", "长安街"}}));
+    const auto numbered = getJson("/maps/api/geocode/json?latlng=39.91634,116.39715&key=test-key");
+    EXPECT_EQ(numbered.at("results")[0].at("placemark").at("thoroughfare"), "景山前街");
+    EXPECT_EQ(numbered.at("results")[0].at("placemark").at("subThoroughfare"), "4号");
+
+    const auto map = client.Get("/maps?q=%3Cb%3E%E4%B8%9C%E9%97%A8@39.902477,116.427002");
+    ASSERT_TRUE(map);
+    EXPECT_NE(map->body.find("&lt;b&gt;东门@39.902477,116.427002"), std::string::npos) << "the label shown escaped";
 }
 
 TEST_F(ServiceWebSiteTest, ScriptedFailuresAnswerTheirStatusThenTheSiteServesAgain) {

@@ -316,7 +316,9 @@ TEST_F(HVUIStartActivityViewControllerTest, FacesAndPlacesGoIntoTheFocusedTextAn
     EXPECT_TRUE(screen->optTextViewList()[1]->isResponder());
 
     screen->getPosition();
-    ASSERT_TRUE(std::dynamic_pointer_cast<MapViewController>(topController()));
+    const auto map = std::dynamic_pointer_cast<MapViewController>(topController());
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->delegate().get(), static_cast<MapViewControllerDelegate*>(screen.get())) << "the place comes back here";
     screen->insertMsgText("{Office|31.230416,121.473701}");
     EXPECT_EQ(screen->tableView()->textForOptionsAtRow(1), "Meet [微笑]{Office|31.230416,121.473701}");
     navigation->popViewControllerAnimated(false);

@@ -173,9 +173,9 @@ TEST_F(HVHypertextViewTest, ATappedLinkIsOpenedAndATappedPlacePushesTheMap) {
     ASSERT_TRUE(driver().tap(*buttonWithTitle("北京站")));
     const auto map = std::dynamic_pointer_cast<MapViewController>(navigation->topViewController());
     ASSERT_TRUE(map);
-    EXPECT_EQ(map->name(), "北京站");
-    EXPECT_DOUBLE_EQ(map->latitude(), 39.9);
-    EXPECT_DOUBLE_EQ(map->longtitude(), 116.4);
+    EXPECT_EQ(map->cacheName(), "北京站");
+    EXPECT_DOUBLE_EQ(map->cacheCoordinate().latitude, 39.9);
+    EXPECT_DOUBLE_EQ(map->cacheCoordinate().longitude, 116.4);
     EXPECT_TRUE(map->hidesBottomBarWhenPushed());
 }
 

@@ -178,6 +178,10 @@ TEST_F(SingleChatPanelsTest, TheAttachmentButtonsOpenTheirChoosers) {
         if (const auto chooser = std::dynamic_pointer_cast<HVUIDocumentSelectController>(top())) {
             EXPECT_EQ(chooser->delegate(), std::static_pointer_cast<HVUIDocumentSelectDelegete>(chat->msgTextField()));
         }
+        if (const auto map = std::dynamic_pointer_cast<MapViewController>(top())) {
+            EXPECT_TRUE(map->isPicker());
+            EXPECT_EQ(map->delegate(), std::static_pointer_cast<MapViewControllerDelegate>(chat));
+        }
         if (tabs->presentedViewController()) tabs->dismissViewControllerAnimated(false);
         navigation->popToViewController(*chat, false);
         advance(1s);
