@@ -141,8 +141,9 @@ void controls(Builder& b) {
     b.panel("buttonBg_1Hold", {90, 44}, P::kButtonCornerRadius, P::kLine, P::kFieldEdge);
     // The navigation bar's text buttons (caps 19 and 16).
     b.panel("btn_qnFont_Bg", {51, 32}, P::kButtonCornerRadius, P::kNavigationBarEdge, UIColor{1, 1, 1, 0.35});
-    b.panel("btn_groupmembers_normal", {25, 36}, P::kButtonCornerRadius, P::kSurface, P::kFieldEdge);
-    b.panel("btn_groupmembers_press", {25, 36}, P::kButtonCornerRadius, P::kLine, P::kFieldEdge);
+    // The member management bar's buttons, stretched with caps 30 and 20.
+    b.panel("btn_groupmembers_normal", {61, 36}, P::kButtonCornerRadius, P::kSurface, P::kFieldEdge);
+    b.panel("btn_groupmembers_press", {61, 36}, P::kButtonCornerRadius, P::kLine, P::kFieldEdge);
     b.add("btn_qnReturn_Bg", {51, 32}, [](QPainter& p, QSizeF s) {
         Shapes::backButton(p, s, P::kNavigationBarEdge, UIColor{1, 1, 1, 0.35});
     });

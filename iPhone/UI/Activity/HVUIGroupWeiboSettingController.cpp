@@ -4,7 +4,6 @@
 #include "Core/Business/Request/HVConverGroupUpdateRequest.h"
 #include "Core/Business/Request/HVRequestDelegate.h"
 #include "Core/Model/HVModelMessageGroup.h"
-#include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
@@ -17,9 +16,11 @@
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
 #include "iPhone/UI/Activity/ActivityViews.h"
-#include "iPhone/UI/Base/StandInViewController.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Groups/HVUIAssistantController.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
+#include "iPhone/UI/Groups/HVUISettingsTextViewController.h"
 
 namespace quenta {
 
@@ -30,7 +31,6 @@ constexpr const char* kOffline = "您已离线,请登录后再做操作！";
 constexpr const char* kCreatorOnly = "对不起，仅群主可以设置群管理权限开关，请联系群主进行设置。";
 constexpr const char* kSwitchFooter =
     "关闭后，仅群主能够添加和移除群成员及编辑和修改群头像、群名称。（此功能仅群主可用）";
-constexpr const char* kManagerRole = "QUN-MANAGER";
 constexpr int64_t kEveryoneManages = 0;
 constexpr int64_t kManagersOnly = 1;
 constexpr int kGroupImageType = 5;
@@ -167,33 +167,32 @@ void HVUIGroupWeiboSettingController::didSelectRow(NSIndexPath indexPath) {
     tableView_->deselectRowAtIndexPath(indexPath, true);
     auto navigation = navigationController();
     if (!navigation || !msgGroup_) return;
-    const std::string groupId = std::to_string(msgGroup_->msgGroupID.value_or(0));
-    std::shared_ptr<StandInViewController> next;
+    std::shared_ptr<UIViewController> next;
     switch (indexPath.section) {
-        case kPicture:
+        case kPicture: {
             if (!mayEdit()) return;
-            next = std::make_shared<StandInViewController>("群名称");
-            next->record("type", "0");
+            auto editor = std::make_shared<HVUISettingsTextViewController>();
+            editor->setType(HVUISettingsTextViewController::kGroupName);
+            editor->setMsgGroup(msgGroup_);
+            next = editor;
             break;
-        case kMembers:
-            next = std::make_shared<StandInViewController>("群成员");
+        }
+        case kMembers: {
+            auto members = std::make_shared<HVUIGroupMemberListController>();
+            members->setMsgGroup(msgGroup_);
+            next = members;
             break;
+        }
         case kAssistants: {
-            next = std::make_shared<StandInViewController>("设置助理群主");
-            std::string candidates;
-            for (const auto& member : HVMessageGroupBuzManager().getMembersByGroupID(msgGroup_->msgGroupID)) {
-                if (!member || member->status().value_or(0) == 1) continue;
-                if (member->loginName() == msgGroup_->converGroupCreatorLoginName) continue;
-                const bool checked = member->roleCode().value_or("").find(kManagerRole) != std::string::npos;
-                candidates += member->loginName().value_or("") + (checked ? "+" : "-") + ",";
-            }
-            next->record("arrMember", candidates);
+            auto assistants = std::make_shared<HVUIAssistantController>();
+            assistants->setIsCreator(isCreator());
+            assistants->setGroupChoose(HVUIGroupCheckInfo::candidatesOf(msgGroup_));
+            next = assistants;
             break;
         }
         default:
             return;
     }
-    next->record("msgGroup", groupId);
     next->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(next, true);
 }

@@ -1,6 +1,7 @@
 #include "iPhone/UI/Groups/HVUIAssistantController.h"
 
 #include "Core/Business/HVContactBuzManager.h"
+#include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Model/HVModelContact.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
@@ -23,6 +24,19 @@ namespace {
 constexpr int kHeadImageType = 3;
 
 }  // namespace
+
+HVUIGroupCheckInfo HVUIGroupCheckInfo::candidatesOf(std::shared_ptr<HVModelMessageGroup> group) {
+    HVUIGroupCheckInfo info;
+    info.msgGroup = std::move(group);
+    if (!info.msgGroup) return info;
+    const std::string creator = info.msgGroup->converGroupCreatorLoginName.value_or("");
+    for (const auto& member : HVMessageGroupBuzManager().getMembersByGroupID(info.msgGroup->msgGroupID)) {
+        if (!member || member->status().value_or(0) == 1 || member->loginName().value_or("") == creator) continue;
+        const std::string roles = member->roleCode().value_or("");
+        info.arrMember.push_back({roles.find(HVMessageGroupBuzManager::kManagerRole) != std::string::npos, member});
+    }
+    return info;
+}
 
 HVUIAssistantController::HVUIAssistantController()
     : listener_(std::make_shared<HVSetQunManagerDelegate>()), headListener_(std::make_shared<HVUIImageControlDelegate>()) {

@@ -20,6 +20,10 @@ using HVUICheckGroupMember = HVSetQunManagerRequest::Row;
 
 // The group and the members the assistant screen lists, in display order.
 struct HVUIGroupCheckInfo {
+    // The group's members in the stored order, leaving out the removed ones and the creator; those
+    // whose role code holds the manager role start checked.
+    static HVUIGroupCheckInfo candidatesOf(std::shared_ptr<HVModelMessageGroup> group);
+
     std::shared_ptr<HVModelMessageGroup> msgGroup;
     std::vector<HVUICheckGroupMember> arrMember;
 };

@@ -375,17 +375,9 @@ void HVUIGroupSettingsController::openWelcomeMessages() {
 }
 
 void HVUIGroupSettingsController::openAssistantManagers() {
-    HVUIGroupCheckInfo info;
-    info.msgGroup = msgGroup_;
-    const std::string creator = msgGroup_->converGroupCreatorLoginName.value_or("");
-    for (const auto& member : HVMessageGroupBuzManager().getMembersByGroupID(msgGroup_->msgGroupID)) {
-        if (!member || member->status().value_or(0) == 1 || member->loginName().value_or("") == creator) continue;
-        const std::string roles = member->roleCode().value_or("");
-        info.arrMember.push_back({roles.find(HVMessageGroupBuzManager::kManagerRole) != std::string::npos, member});
-    }
     auto assistants = std::make_shared<HVUIAssistantController>();
     assistants->setIsCreator(isCreator());
-    assistants->setGroupChoose(std::move(info));
+    assistants->setGroupChoose(HVUIGroupCheckInfo::candidatesOf(msgGroup_));
     if (const auto navigation = navigationController()) navigation->pushViewController(assistants, true);
 }
 

@@ -1,6 +1,10 @@
 // The member table of a group of 2,000: reloading it after a member notification, and one
 // keystroke of its search, each against the list work it cannot avoid, in the same run: reading
 // and sorting the group's members, and filtering them once with the keyword (goal: at most 2 times).
+// Baseline, 2026-12-15, RelWithDebInfo on a loaded 8-core machine (ratio): reload 0.97 (11.1 ms
+// against 11.5 ms); keystroke "z" 0.79, "z" then "zh" 0.25 (the incremental search filters the
+// earlier results); "1391000" 13.0: 0.41 ms against a filter of 0.03 ms, the result table's cells
+// being most of it. That case misses the goal by its fixed cost, not by the filtering.
 
 #include <benchmark/benchmark.h>
 
@@ -69,6 +73,7 @@ struct MemberTable {
         }
         HVMessageGroupBuzManager buz;
         buz.updateOrAddMessageGroupWithMembers({group});
+        HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupBuzManager::defaultMsgGroupCache());
         buz.setCurrentMsgGroup(buz.findMsgGroupWithMsgGroupID(kGroupId));
         owner->group = buz.findMsgGroupWithMsgGroupID(kGroupId);
         window->setRootViewController(owner);

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+
+#include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
@@ -16,6 +22,10 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
+#include "iPhone/UI/Groups/HVUIAssistantController.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Groups/HVUISettingsTextViewController.h"
 #include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
 
 namespace quenta {
@@ -120,6 +130,58 @@ TEST_F(MicroblogSettingsAndNoticesTest, AnOfflineSwitchIsRefusedAndSetBack) {
     EXPECT_TRUE(screen->adminSwitch()->isOn());
     EXPECT_EQ(framesOf(kGroupUpdate), 0u);
     HVSettings::getInstance()->updateSysStatusLoginSuccess();
+}
+
+TEST_F(MicroblogSettingsAndNoticesTest, TheRowsOpenTheGroupsOwnScreensForThisGroup) {
+    // The microblog home, which pushes these settings, has made the group the open one.
+    HVMessageGroupBuzManager().setCurrentMsgGroup(cachedGroup());
+    const auto screen = openSettings(kMobile, 0, true);
+    struct Case {
+        const char* row;
+        NSIndexPath path;
+        std::function<void(const std::shared_ptr<UIViewController>&)> check;
+    };
+    const std::vector<Case> cases{
+        {"name", {0, 0},
+         [&](const std::shared_ptr<UIViewController>& top) {
+             const auto editor = std::dynamic_pointer_cast<HVUISettingsTextViewController>(top);
+             ASSERT_TRUE(editor);
+             EXPECT_EQ(editor->type(), HVUISettingsTextViewController::kGroupName);
+             EXPECT_EQ(editor->msgGroup(), screen->msgGroup());
+         }},
+        {"members", {2, 0},
+         [&](const std::shared_ptr<UIViewController>& top) {
+             const auto members = std::dynamic_pointer_cast<HVUIGroupMemberListController>(top);
+             ASSERT_TRUE(members);
+             EXPECT_EQ(members->msgGroup(), screen->msgGroup());
+             EXPECT_EQ(members->title(), HVUIGroupMemberListController::kTitle);
+             std::set<std::string> shown;
+             for (const auto& member : members->memberTableView()->membersMuArray())
+                 shown.insert(member->loginName().value_or(""));
+             EXPECT_EQ(shown, (std::set<std::string>{kMobile, kColleague, kOther}));
+         }},
+        {"assistants", {3, 0},
+         [&](const std::shared_ptr<UIViewController>& top) {
+             const auto assistants = std::dynamic_pointer_cast<HVUIAssistantController>(top);
+             ASSERT_TRUE(assistants);
+             EXPECT_TRUE(assistants->isCreator());
+             EXPECT_EQ(assistants->groupChoose().msgGroup, screen->msgGroup());
+             std::set<std::string> candidates;
+             for (const auto& row : assistants->groupChoose().arrMember)
+                 candidates.insert(row.member->loginName().value_or(""));
+             EXPECT_EQ(candidates, (std::set<std::string>{kColleague, kOther}));
+         }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(driver().selectRow(*screen->tableView(), c.path)) << c.row;
+        settle();
+        const auto top = navigation->topViewController();
+        ASSERT_NE(top, screen) << c.row;
+        EXPECT_TRUE(top->hidesBottomBarWhenPushed()) << c.row;
+        c.check(top);
+        navigation->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(MicroblogSettingsAndNoticesTest, NoticesComeFromTheDialogNewestOnTopAndANewOneAppearsAtOnce) {
