@@ -18,6 +18,7 @@ namespace {
 class QtWebEngineTest : public test::QtScreenTest {
 protected:
     static void SetUpTestSuite() {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);  // prepare() makes the application
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
         setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 1);
         QtWebEngine::prepare();
