@@ -79,15 +79,8 @@ void answerPublication(const Dictionary& answer, int64_t qunId, UIViewController
     if (const auto navigation = composer.navigationController()) navigation->popViewControllerAnimated(true);
 }
 
-double keyboardDuration(const Notification& notification) {
-    const auto found = notification.userInfo().find(UIKeyboardAnimationDurationUserInfoKey);
-    const auto* seconds = found == notification.userInfo().end() ? nullptr : std::any_cast<double>(&found->second);
-    return seconds ? *seconds : UIKeyboard::kAnimationDuration;
-}
-
 std::optional<double> keyboardTop(const Notification& notification, const UIView& view) {
-    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
-    const auto* onScreen = found == notification.userInfo().end() ? nullptr : std::any_cast<Rect>(&found->second);
+    const auto onScreen = UIKeyboard::endFrame(notification);
     if (!onScreen) return std::nullopt;
     return view.convertRectFromView(*onScreen, nullptr).value_or(*onScreen).origin.y;
 }

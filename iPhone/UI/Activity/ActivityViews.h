@@ -39,9 +39,7 @@ void publishFailure(const std::string& text);
 // recharge: there is no page for it); success asks for the group's unanswered and newer activities
 // again, so its board refreshes, and closes the composer.
 void answerPublication(const Dictionary& answer, int64_t qunId, UIViewController& composer);
-// The keyboard notification's animation time (the keyboard's own when it has none), and the
-// keyboard's top edge in the view; none when the notification carries no frame.
-double keyboardDuration(const Notification& notification);
+// The keyboard's top edge in the view; none when the keyboard notification carries no frame.
 std::optional<double> keyboardTop(const Notification& notification, const UIView& view);
 // Whatever inside the view, or off every window, holds the keyboard gives it up.
 void endEditing(const UIView& root);

@@ -6,6 +6,7 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITextView.h"
 #include "iPhone/UI/Activity/ActivityViews.h"
@@ -106,7 +107,7 @@ void HVUIStartActivityViewController::resignResponder() { ActivityViews::endEdit
 
 void HVUIStartActivityViewController::keyboardWillShow(const Notification& notification) {
     if (const auto top = ActivityViews::keyboardTop(notification, *view())) {
-        adjuctToEditMode(*top, ActivityViews::keyboardDuration(notification));
+        adjuctToEditMode(*top, UIKeyboard::animationDuration(notification));
     }
 }
 
@@ -115,7 +116,7 @@ void HVUIStartActivityViewController::keyboardWillHide(const Notification& notif
         inputMode_ = false;
         return;
     }
-    adjuctToViewModeWithoutResignWithDuration(ActivityViews::keyboardDuration(notification));
+    adjuctToViewModeWithoutResignWithDuration(UIKeyboard::animationDuration(notification));
 }
 
 void HVUIStartActivityViewController::adjuctToEditMode(double top, double seconds) {

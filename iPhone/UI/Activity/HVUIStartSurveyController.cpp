@@ -323,7 +323,7 @@ void HVUIStartSurveyController::keyboardWillShow(const Notification& notificatio
     const auto top = ActivityViews::keyboardTop(notification, *view());
     if (!top) return;
     const double width = view()->bounds().size.width;
-    UIView::animateWithDuration(ActivityViews::keyboardDuration(notification), 0, UIView::animationNone, [this, top, width] {
+    UIView::animateWithDuration(UIKeyboard::animationDuration(notification), 0, UIView::animationNone, [this, top, width] {
         toolbar_->setFrame({0, *top - kToolbarHeight, width, kToolbarHeight});
         tableView_->setFrame({0, 0, width, *top - kToolbarHeight});
     });
@@ -331,7 +331,7 @@ void HVUIStartSurveyController::keyboardWillShow(const Notification& notificatio
 }
 
 void HVUIStartSurveyController::keyboardWillHide(const Notification& notification) {
-    if (!inputMode_) restoreLayout(ActivityViews::keyboardDuration(notification));
+    if (!inputMode_) restoreLayout(UIKeyboard::animationDuration(notification));
     inputMode_ = false;
 }
 

@@ -16,11 +16,6 @@ namespace quenta {
 namespace {
 constexpr double kButtonWidth = 50;
 
-double keyboardDuration(const Notification& notification) {
-    const auto found = notification.userInfo().find(UIKeyboardAnimationDurationUserInfoKey);
-    const double* seconds = found == notification.userInfo().end() ? nullptr : std::any_cast<double>(&found->second);
-    return seconds ? *seconds : UIKeyboard::kAnimationDuration;
-}
 }  // namespace
 
 RichTextComposer::~RichTextComposer() { NotificationCenter::defaultCenter().removeObserver(&keyboardObserver_); }
@@ -76,16 +71,15 @@ void RichTextComposer::viewWillAppear(bool) {
 void RichTextComposer::viewWillDisappear(bool) { NotificationCenter::defaultCenter().removeObserver(&keyboardObserver_); }
 
 void RichTextComposer::keyboardWillShow(const Notification& notification) {
-    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
-    const Rect* onScreen = found == notification.userInfo().end() ? nullptr : std::any_cast<Rect>(&found->second);
+    const auto onScreen = UIKeyboard::endFrame(notification);
     if (!onScreen) return;
     const Rect keyboard = view()->convertRectFromView(*onScreen, nullptr).value_or(*onScreen);
-    adjustToEditMode(keyboard.origin.y, keyboardDuration(notification));
+    adjustToEditMode(keyboard.origin.y, UIKeyboard::animationDuration(notification));
 }
 
 void RichTextComposer::keyboardWillHide(const Notification& notification) {
     if (inputMode_) return;
-    adjustToViewModeWithoutResign(keyboardDuration(notification));
+    adjustToViewModeWithoutResign(UIKeyboard::animationDuration(notification));
 }
 
 void RichTextComposer::parkFacePanel() {

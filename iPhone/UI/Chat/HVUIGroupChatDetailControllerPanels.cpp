@@ -117,21 +117,12 @@ void HVUIGroupChatDetailController::stopObservingKeyboard() {
     NotificationCenter::defaultCenter().removeObserver(&keyboardObserver_);
 }
 
-namespace {
-double keyboardDuration(const Notification& notification) {
-    const auto found = notification.userInfo().find(UIKeyboardAnimationDurationUserInfoKey);
-    const double* seconds = found == notification.userInfo().end() ? nullptr : std::any_cast<double>(&found->second);
-    return seconds ? *seconds : UIKeyboard::kAnimationDuration;
-}
-}  // namespace
-
 void HVUIGroupChatDetailController::keyboardWillShow(const Notification& notification) {
     if (!isChatTab()) return;
-    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
-    const Rect* onScreen = found == notification.userInfo().end() ? nullptr : std::any_cast<Rect>(&found->second);
+    const auto onScreen = UIKeyboard::endFrame(notification);
     if (!onScreen) return;
     const Rect keyboard = view()->convertRectFromView(*onScreen, nullptr).value_or(*onScreen);
-    adjuctToEditMode(keyboard.origin.y, keyboardDuration(notification));
+    adjuctToEditMode(keyboard.origin.y, UIKeyboard::animationDuration(notification));
     autoLocalizePosition();
     showToolbarView(false);
 }
@@ -141,7 +132,7 @@ void HVUIGroupChatDetailController::keyboardWillHide(const Notification& notific
         inputMode_ = false;
         return;
     }
-    adjuctToViewModeWithDuration(keyboardDuration(notification));
+    adjuctToViewModeWithDuration(UIKeyboard::animationDuration(notification));
 }
 
 // Panels ----------------------------------------------------------------------------------------

@@ -20,12 +20,6 @@
 namespace quenta {
 
 namespace {
-double keyboardDuration(const Notification& notification) {
-    const auto found = notification.userInfo().find(UIKeyboardAnimationDurationUserInfoKey);
-    const double* seconds = found == notification.userInfo().end() ? nullptr : std::any_cast<double>(&found->second);
-    return seconds ? *seconds : UIKeyboard::kAnimationDuration;
-}
-
 // The table keeps its x, y and width and ends at `bottom`.
 void endTableAt(UIView& table, double bottom) {
     Rect frame = table.frame();
@@ -66,14 +60,12 @@ bool HVUISingleChatDetailController::isFacePanelUp() {
 }
 
 void HVUISingleChatDetailController::keyboardWillShow(const Notification& notification) {
-    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
-    if (found == notification.userInfo().end()) return;
-    const auto* screenFrame = std::any_cast<Rect>(&found->second);
+    const auto screenFrame = UIKeyboard::endFrame(notification);
     if (!screenFrame) return;
     const auto keyboard = view()->convertRectFromView(*screenFrame, nullptr);
     const double top = keyboard ? keyboard->origin.y : view()->bounds().size.height;
     const double barTop = top - msgTextField_->frame().size.height;
-    UIView::animateWithDuration(keyboardDuration(notification), 0, 0, [&] {
+    UIView::animateWithDuration(UIKeyboard::animationDuration(notification), 0, 0, [&] {
         placeFacePanel(false);
         moveBarTo(*msgTextField_, barTop);
     });
@@ -85,7 +77,7 @@ void HVUISingleChatDetailController::keyboardWillShow(const Notification& notifi
 void HVUISingleChatDetailController::keyboardWillHide(const Notification& notification) {
     if (inputMode_) return;
     const double barTop = view()->bounds().size.height - msgTextField_->frame().size.height;
-    UIView::animateWithDuration(keyboardDuration(notification), 0, 0, [&] { moveBarTo(*msgTextField_, barTop); });
+    UIView::animateWithDuration(UIKeyboard::animationDuration(notification), 0, 0, [&] { moveBarTo(*msgTextField_, barTop); });
     endTableAt(*detailTableView_, barTop);
 }
 

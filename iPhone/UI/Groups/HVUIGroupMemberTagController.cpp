@@ -34,11 +34,6 @@ int64_t sequenceOf(const std::string& text) {
     return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-double keyboardDuration(const Notification& notification) {
-    const auto found = notification.userInfo().find(UIKeyboardAnimationDurationUserInfoKey);
-    const double* seconds = found == notification.userInfo().end() ? nullptr : std::any_cast<double>(&found->second);
-    return seconds ? *seconds : UIKeyboard::kAnimationDuration;
-}
 }  // namespace
 
 HVUIGroupMemberTagController::HVUIGroupMemberTagController() = default;
@@ -220,12 +215,11 @@ bool HVUIGroupMemberTagController::textFieldShouldReturn(UITextField& field) {
 }
 
 void HVUIGroupMemberTagController::keyboardWillShow(const Notification& notification) {
-    const auto found = notification.userInfo().find(UIKeyboardFrameEndUserInfoKey);
-    const auto* screenFrame = found == notification.userInfo().end() ? nullptr : std::any_cast<Rect>(&found->second);
+    const auto screenFrame = UIKeyboard::endFrame(notification);
     if (!screenFrame) return;
     const auto keyboard = view()->convertRectFromView(*screenFrame, nullptr);
     const double bottom = keyboard ? keyboard->origin.y : view()->bounds().size.height;
-    UIView::animateWithDuration(keyboardDuration(notification), 0, 0, [&] {
+    UIView::animateWithDuration(UIKeyboard::animationDuration(notification), 0, 0, [&] {
         Rect frame = tableView_->frame();
         frame.size = {320, bottom - frame.origin.y};
         tableView_->setFrame(frame);
@@ -235,7 +229,7 @@ void HVUIGroupMemberTagController::keyboardWillShow(const Notification& notifica
 }
 
 void HVUIGroupMemberTagController::keyboardWillHide(const Notification& notification) {
-    UIView::animateWithDuration(keyboardDuration(notification), 0, 0, [&] { tableView_->setFrame(view()->bounds()); });
+    UIView::animateWithDuration(UIKeyboard::animationDuration(notification), 0, 0, [&] { tableView_->setFrame(view()->bounds()); });
 }
 
 // The name is not on this screen, so a blank stored name is sent back as it is rather than
