@@ -81,7 +81,9 @@ void MKReverseGeocoder::cancel() {
 
 bool placemarkFromAnswer(const std::string& body, MKPlacemark& placemark) {
     const auto answer = nlohmann::json::parse(body, nullptr, false);
-    if (!answer.is_object() || answer.value("status", "") != "OK") return false;
+    if (!answer.is_object()) return false;
+    const auto status = answer.find("status");
+    if (status == answer.end() || *status != "OK") return false;  // any other type reads as not OK
     const auto results = answer.find("results");
     if (results == answer.end() || !results->is_array() || results->empty()) return false;
     const auto& first = results->front();

@@ -139,6 +139,7 @@ TEST(MKReverseGeocoderAnswerTest, APlacemarkIsReadOnlyFromAnOKAnswerWithOne) {
     EXPECT_FALSE(placemarkFromAnswer(R"({"status":"ZERO_RESULTS","results":[]})", placemark));
     EXPECT_FALSE(placemarkFromAnswer(R"({"status":"OK","results":[{"name":"x"}]})", placemark));
     EXPECT_FALSE(placemarkFromAnswer("not json", placemark));
+    EXPECT_FALSE(placemarkFromAnswer(R"({"status":1,"results":[]})", placemark));
     ASSERT_TRUE(placemarkFromAnswer(
         R"({"status":"OK","results":[{"placemark":{"country":"中国","locality":"北京市","thoroughfare":7}}]})", placemark));
     EXPECT_EQ(placemark.country, "中国");
