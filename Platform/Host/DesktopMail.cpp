@@ -29,7 +29,10 @@ std::vector<std::string> arguments(const MailComposeViewController& mail, const 
         if (!AtomicFile::write(file, attachment.data)) return {};
         list.insert(list.end(), {"--attach", file.string()});
     }
-    list.insert(list.end(), mail.toRecipients().begin(), mail.toRecipients().end());
+    // A recipient is never read as an option (an address from the directory such as "--attach").
+    for (const auto& recipient : mail.toRecipients()) {
+        if (!recipient.empty() && recipient.front() != '-') list.push_back(recipient);
+    }
     return list;
 }
 

@@ -46,6 +46,12 @@ TEST_F(DesktopMailTest, TheMailProgramGetsTheTextsAndTheAttachmentAsAFileInsideI
     EXPECT_EQ(list, (std::vector<std::string>{"--utf8", "--subject", "计划", "--body", "见附件", "--attach",
                                               attached.string(), "a@example.org"}));
     EXPECT_EQ(contents(attached), "%PDF");
+    auto optionLike = mail();
+    optionLike->setToRecipients({"--attach", "/home/someone/.ssh/id_rsa", "b@example.org"});
+    const auto guarded = DesktopMail::arguments(*optionLike, folder);
+    EXPECT_EQ(guarded, (std::vector<std::string>{"--utf8", "--subject", "计划", "--body", "见附件", "--attach",
+                                                 attached.string(), "/home/someone/.ssh/id_rsa", "b@example.org"}))
+        << "a recipient that looks like an option is left out";
     std::ofstream(home() / "plain");
     EXPECT_TRUE(DesktopMail::arguments(*mail(), home() / "plain").empty()) << "an attachment not written";
 }
