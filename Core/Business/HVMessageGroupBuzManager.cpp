@@ -28,6 +28,16 @@ bool isOpenGroup(const Number& groupId) {
 
 std::shared_ptr<HVDatabaseManager> database() { return HVDatabaseManager::getInstance(); }
 
+// Runs the reads of `work` in one read transaction of the user's file: refreshing many groups
+// takes one lock of the file instead of four per group.
+void inOneSnapshot(const std::function<void()>& work) {
+    if (const auto queue = database()->innerDatabase()) {
+        queue->queryInSnapshot([&](SQLiteDatabase&) { work(); });
+    } else {
+        work();
+    }
+}
+
 // Success with an empty text, and "groupid".
 Dictionary succeeded(int64_t groupId) {
     Dictionary info = Outcome{Outcome::kSuccessCode, std::string()}.dictionary();
@@ -68,9 +78,11 @@ void HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupCache& cache) {
     // Cleared and loaded as one change: a writer between the two would be lost.
     const auto writing = cache.lockForWriting();
     cache.clearAll();
-    for (const auto& group : database()->getMessageGroupDatabase().loadRawMessageGroupList()) {
-        if (auto fresh = refreshedCopy(group, cache)) cache.updateMsgGroup(fresh);
-    }
+    inOneSnapshot([&] {
+        for (const auto& group : database()->getMessageGroupDatabase().loadRawMessageGroupList()) {
+            if (auto fresh = refreshedCopy(group, cache)) cache.updateMsgGroup(fresh);
+        }
+    });
 }
 
 HVMessageGroupBuzManager::Group HVMessageGroupBuzManager::refreshedCopy(const Group& group,
@@ -90,19 +102,27 @@ HVMessageGroupBuzManager::Group HVMessageGroupBuzManager::refreshedCopy(const Gr
     return fresh;
 }
 
-void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group, HVMessageGroupCache& cache) {
-    if (!group || !group->msgGroupID) return;
+void HVMessageGroupBuzManager::refreshMessageGroups(const Groups& groups, HVMessageGroupCache& cache) {
     const auto writing = cache.lockForWriting();
-    // Read under the lock after the deletion's commit, or before the deletion removes it.
-    if (!database()->getMessageGroupDatabase().containsMsgGroup(group->msgGroupID)) {
-        cache.removeMsgGroup(group->msgGroupID);
-        return;
-    }
-    if (auto fresh = refreshedCopy(group, cache)) cache.updateMsgGroup(fresh);
+    inOneSnapshot([&] {
+        for (const auto& group : groups) {
+            if (!group || !group->msgGroupID) continue;
+            // Read under the lock after the deletion's commit, or before the deletion removes it.
+            if (!database()->getMessageGroupDatabase().containsMsgGroup(group->msgGroupID)) {
+                cache.removeMsgGroup(group->msgGroupID);
+            } else if (auto fresh = refreshedCopy(group, cache)) {
+                cache.updateMsgGroup(fresh);
+            }
+        }
+    });
+}
+
+void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group, HVMessageGroupCache& cache) {
+    refreshMessageGroups({group}, cache);
 }
 
 void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group) {
-    refreshMessageGroupData(group, defaultMsgGroupCache());
+    refreshMessageGroups({group}, defaultMsgGroupCache());
 }
 
 void HVMessageGroupBuzManager::setForbitSmsAndManagerFlag(HVModelMessageGroup& group,
@@ -292,8 +312,8 @@ bool HVMessageGroupBuzManager::processSyncMsgGroupCmds(
         // Refreshed after the commit, each under the writers' lock: a message that arrives
         // meanwhile is either read here or applied to the refreshed record.
         HVBuzTransaction::afterCommit([stored = std::move(stored)] {
+            refreshMessageGroups(stored, defaultMsgGroupCache());
             for (const auto& group : stored) {
-                refreshMessageGroupData(group);
                 if (isOpenGroup(group->msgGroupID)) HVMessageGroupBuzManager().announceOpenGroupUpdated();
             }
             postListChanged();

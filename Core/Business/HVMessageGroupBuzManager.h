@@ -55,6 +55,8 @@ public:
     // stored leaves the cache instead.
     static void refreshMessageGroupData(const Group& group, HVMessageGroupCache& cache);
     static void refreshMessageGroupData(const Group& group);
+    // The same for each group, under one hold of the cache's lock and in one read of the store.
+    static void refreshMessageGroups(const Groups& groups, HVMessageGroupCache& cache);
     // `isForbitSMS` and `selfIsManager` of the signed-in user in the group.
     static void setForbitSmsAndManagerFlag(HVModelMessageGroup& group, const HVMsgGroupMemberDatabase& members);
     static void resetMsgGroupCache();

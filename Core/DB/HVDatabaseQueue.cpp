@@ -85,6 +85,23 @@ void HVDatabaseQueue::queryInDatabase(const ConnectionCallback& callback) {
     }
 }
 
+void HVDatabaseQueue::queryInSnapshot(const ConnectionCallback& callback) {
+    queryInDatabase([&](SQLiteDatabase& db) {
+        // On the write queue, or inside a snapshot already, the reads share that transaction.
+        if (update_.isCurrent() || db.isInTransaction() || !db.beginDeferredTransaction()) {
+            callback(db);
+            return;
+        }
+        struct EndSnapshot {
+            SQLiteDatabase& db;
+            ~EndSnapshot() {
+                if (!db.commit()) db.rollback();
+            }
+        } endSnapshot{db};
+        callback(db);
+    });
+}
+
 void HVDatabaseQueue::runWrite(const std::function<void()>& write) {
     if (update_.isCurrent()) {
         write();

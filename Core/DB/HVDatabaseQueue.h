@@ -27,6 +27,9 @@ namespace quenta {
 //   threads wait for it; a read inside a read on the same thread runs at once); it sees what was
 //   committed before it began. Called on the write queue (inside a write or a transaction) it
 //   runs at once on the write connection instead and so sees uncommitted changes.
+// - queryInSnapshot is queryInDatabase with every read of the callback (nested reads on this
+//   thread included) in one read transaction: they see one state of the file and share one
+//   lock of it instead of taking one per statement.
 // - updateDatabase runs on the write connection, at once when already on the write queue.
 // - inTransaction runs the callback inside one exclusive transaction. Called inside another
 //   transaction of this queue it joins it as a savepoint: no second begin or commit; when the
@@ -51,6 +54,7 @@ public:
     HVDatabaseQueue& operator=(const HVDatabaseQueue&) = delete;
 
     void queryInDatabase(const ConnectionCallback& callback);
+    void queryInSnapshot(const ConnectionCallback& callback);
     void updateDatabase(const ConnectionCallback& callback);
 
     // Answers true when the transaction was rolled back (asked for, thrown out of, or failed to

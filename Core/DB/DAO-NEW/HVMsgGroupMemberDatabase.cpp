@@ -81,9 +81,8 @@ HVMsgGroupMemberDatabase::Members HVMsgGroupMemberDatabase::getMembersByGroupID(
 
 bool HVMsgGroupMemberDatabase::memberIsExist(const HVModelMessageGroupMember& member) const {
     bool exists = false;
-    updateDatabase([&](SQLiteDatabase& db) {
+    queryInDatabase([&](SQLiteDatabase& db) {
         exists = db.executeQuery(kMemberOfGroup, member.groupID(), member.loginName()).next();
-        return true;
     });
     return exists;
 }
@@ -92,12 +91,11 @@ std::shared_ptr<HVModelMessageGroupMember> HVMsgGroupMemberDatabase::getMemberBy
                                                                                      const Number& groupId) const {
     if (!loginName) return nullptr;
     std::shared_ptr<HVModelMessageGroupMember> member;
-    updateDatabase([&](SQLiteDatabase& db) {
+    queryInDatabase([&](SQLiteDatabase& db) {
         member = groupId ? readFirst(db.executeQuery(kMemberOfGroup, *groupId, *loginName),
                                      getMsgGroupMemberWithResultSet)
                          : readFirst(db.executeQuery("select * from message_group_member where loginname=?", *loginName),
                                      getMsgGroupMemberWithResultSet);
-        return true;
     });
     return member;
 }

@@ -194,6 +194,27 @@ TEST_F(HVDatabaseQueueTest, ReadsAndWritesMayNestInEitherOrderWithoutDeadlock) {
     EXPECT_EQ(countRows(), 1);
 }
 
+TEST_F(HVDatabaseQueueTest, ASnapshotSeesOneStateOfTheFileAcrossItsNestedReadsAndEndsWithIt) {
+    queue->queryInSnapshot([&](SQLiteDatabase& db) {
+        EXPECT_EQ(countRows(db), 0);
+        queue->updateDatabase([&](SQLiteDatabase& writer) { insert(writer, "committed meanwhile"); });
+        EXPECT_EQ(countRows(db), 0);
+        EXPECT_EQ(countRows(), 0) << "a nested read shares the snapshot";
+        queue->queryInSnapshot([&](SQLiteDatabase& inner) { EXPECT_EQ(countRows(inner), 0); });
+    });
+    EXPECT_EQ(countRows(), 1) << "the snapshot ended with its callback";
+
+    // Inside a write it reads the write connection, uncommitted rows included.
+    queue->inTransaction([&](SQLiteDatabase& db, bool&) {
+        insert(db, "uncommitted");
+        queue->queryInSnapshot([&](SQLiteDatabase& inner) { EXPECT_EQ(countRows(inner), 2); });
+    });
+    EXPECT_THROW(queue->queryInSnapshot([](SQLiteDatabase&) { throw std::runtime_error("failed read"); }),
+                 std::runtime_error);
+    queue->updateDatabase([&](SQLiteDatabase& writer) { insert(writer, "after the exception"); });
+    EXPECT_EQ(countRows(), 3) << "a snapshot left by an exception is ended";
+}
+
 TEST_F(HVDatabaseQueueTest, AReadThatThrowsReachesItsCallerAndFreesTheReadConnection) {
     EXPECT_THROW(queue->queryInDatabase([](SQLiteDatabase&) { throw std::runtime_error("failed read"); }),
                  std::runtime_error);
