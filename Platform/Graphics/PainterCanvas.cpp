@@ -7,9 +7,9 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 
+#include "Platform/Graphics/ImagePainting.h"
+#include "Platform/Graphics/ScaledImageCache.h"
 #include "Platform/Graphics/TextLayout.h"
-#include "Platform/UIKit/ImageSlices.h"
-#include "Platform/UIKit/UIImage.h"
 
 namespace quenta {
 
@@ -29,13 +29,6 @@ QPainterPath roundedPath(Rect rect, double radius) {
     return path;
 }
 
-// The bitmap's pixels seen by Qt without a copy; valid while the bitmap lives.
-QImage wrap(const Bitmap& bitmap) {
-    return QImage(bitmap.rgba.data(), bitmap.width, bitmap.height, bitmap.width * 4, QImage::Format_RGBA8888_Premultiplied);
-}
-}  // namespace
-
-namespace {
 void setHints(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -126,12 +119,27 @@ void PainterCanvas::strokeRoundedRect(Rect rect, double radius, double width, co
 
 void PainterCanvas::drawImage(const UIImage& image, Rect rect) {
     if (rect.size.isEmpty() || isOutsideClip(rect)) return;
-    const bool upright = image.imageOrientation() == ImageOrientation::up;
-    const Bitmap turned = upright ? Bitmap() : image.uprightBitmap();
-    const QImage source = wrap(upright ? image.bitmap() : turned);
-    for (const ImageSlice& slice : imageSlices(image, rect)) {
-        painter().drawImage(toQt(slice.destination), source, toQt(slice.sourcePixels));
+    QPainter& target = painter();
+    // Where no turn or slant is in force, the picture lands on whole device pixels, so a copy
+    // already scaled to them can be put down as it is.
+    const QTransform toDevice = target.combinedTransform();
+    const QRectF device = toDevice.mapRect(toQt(rect));
+    static const QRectF kPixelRange(-1e7, -1e7, 2e7, 2e7);
+    if (toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0 &&
+        kPixelRange.contains(device)) {
+        const QPoint topLeft(static_cast<int>(std::lround(device.left())), static_cast<int>(std::lround(device.top())));
+        const QSize pixels(static_cast<int>(std::lround(device.right())) - topLeft.x(),
+                           static_cast<int>(std::lround(device.bottom())) - topLeft.y());
+        if (const QImage copy = ScaledImageCache::shared().scaled(image, rect.size, pixels); !copy.isNull()) {
+            target.save();
+            target.resetTransform();
+            target.drawImage(topLeft, copy);
+            target.restore();
+            return;
+        }
+        if (pixels.isEmpty()) return;
     }
+    paintImage(target, image, rect);
 }
 
 void PainterCanvas::drawText(std::string_view text, const TextStyle& style, Rect rect) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "Platform/UIKit/MainThreadCheck.h"
+#include "Platform/UIKit/TextMeasurer.h"
+#include "Platform/UIKit/UILabel.h"
 
 namespace quenta {
 
@@ -24,6 +26,32 @@ std::shared_ptr<UIView> makeTitleView(const std::string& title, bool grouped) {
     label->setText(title);
     label->setFont(UIFont::boldSystemFontOfSize(grouped ? 17 : 16));
     label->setTextColor(UIColor::rgba(0.3, 0.34, 0.42));
+    label->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    view->addSubview(label);
+    return view;
+}
+
+// A grouped table's footer title is a note under its section: regular type, centred, on as many
+// lines as it needs; the footer grows to hold them.
+constexpr double kNoteInset = 20;
+constexpr double kNotePadding = 6;
+const UIFont kNoteFont = UIFont::systemFontOfSize(15);
+
+double noteHeight(const std::string& note, double width) {
+    return sizeWithFont(note, kNoteFont, {std::max(0.0, width - 2 * kNoteInset), 1e6}).height + 2 * kNotePadding;
+}
+
+std::shared_ptr<UIView> makeNoteView(const std::string& note, double width) {
+    const double height = noteHeight(note, width);
+    auto view = std::make_shared<UIView>(makeRect(0, 0, width, height));
+    auto label = std::make_shared<UILabel>(makeRect(kNoteInset, kNotePadding, std::max(0.0, width - 2 * kNoteInset),
+                                                    height - 2 * kNotePadding));
+    label->setText(note);
+    label->setFont(kNoteFont);
+    label->setTextColor(UIColor::rgba(0.3, 0.34, 0.42));
+    label->setTextAlignment(UITextAlignment::center);
+    label->setNumberOfLines(0);
+    label->setBackgroundColor(std::nullopt);
     label->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     view->addSubview(label);
     return view;
@@ -80,8 +108,11 @@ double UITableView::sectionViewHeight(int section, bool header, const std::share
     const auto& heightFor = header ? delegate->heightForHeaderInSection : delegate->heightForFooterInSection;
     if (heightFor) return literalHeight(heightFor(*this, section));
     const double defaultHeight = header ? sectionHeaderHeight_ : sectionFooterHeight_;
-    if (style_ == Style::grouped) return defaultHeight;
     const auto& titleFor = header ? source->titleForHeaderInSection : source->titleForFooterInSection;
+    if (style_ == Style::grouped) {
+        const auto note = header || !titleFor || delegate->viewForFooterInSection ? std::nullopt : titleFor(*this, section);
+        return hasText(note) ? std::max(defaultHeight, noteHeight(*note, bounds().size.width)) : defaultHeight;
+    }
     const auto& viewFor = header ? delegate->viewForHeaderInSection : delegate->viewForFooterInSection;
     return (titleFor && hasText(titleFor(*this, section))) || viewFor ? defaultHeight : 0;
 }
@@ -280,7 +311,9 @@ std::shared_ptr<UIView> UITableView::makeSectionView(int section, bool header) {
     if (!source) return nullptr;
     const auto& titleFor = header ? source->titleForHeaderInSection : source->titleForFooterInSection;
     const auto title = titleFor ? titleFor(*this, section) : std::nullopt;
-    return hasText(title) ? makeTitleView(*title, style_ == Style::grouped) : nullptr;
+    if (!hasText(title)) return nullptr;
+    if (style_ == Style::grouped && !header) return makeNoteView(*title, bounds().size.width);
+    return makeTitleView(*title, style_ == Style::grouped);
 }
 
 void UITableView::recycle(const NSIndexPath& indexPath) {

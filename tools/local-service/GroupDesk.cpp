@@ -41,6 +41,13 @@ std::vector<nlohmann::json> membersOf(const nlohmann::json& body, const char* ke
     return members;
 }
 
+// The member as the service tells of it: "registered" 1 when its login name has an account here
+// (now, not when it joined), else 0.
+nlohmann::json described(const SessionDesk& sessions, nlohmann::json member) {
+    member["registered"] = sessions.hasAccount(loginNameOf(member)) ? 1 : 0;
+    return member;
+}
+
 // The member with the role added (when `manager`) or taken away.
 void setManagerRole(nlohmann::json& member, bool manager) {
     std::vector<std::string> roles;
@@ -86,7 +93,7 @@ std::vector<std::string> GroupDesk::memberLoginNames(int64_t id) const {
 nlohmann::json GroupDesk::bodyOf(int64_t id, const Group& group) const {
     nlohmann::json members = nlohmann::json::array();
     for (const auto& member : group.members) {
-        if (isPresent(member)) members.push_back(member);
+        if (isPresent(member)) members.push_back(described(sessions_, member));
     }
     nlohmann::json body = group.settings;
     body.update({{"id", id},
@@ -149,9 +156,10 @@ void GroupDesk::addMembers(int64_t id, std::vector<nlohmann::json> members) {
         std::lock_guard lock(mutex_);
         Group& group = groups_.at(id);
         creator = group.creator;
-        for (const auto& member : members) {
+        for (auto& member : members) {
             std::erase_if(group.members, [&](const nlohmann::json& m) { return loginNameOf(m) == loginNameOf(member); });
             group.members.push_back(member);
+            member = described(sessions_, std::move(member));
         }
         touch(id);
     }
@@ -193,7 +201,7 @@ void GroupDesk::updateMembers(int64_t id, const std::vector<nlohmann::json>& mem
             for (const auto& member : members) {
                 if (loginNameOf(stored) != loginNameOf(member)) continue;
                 stored.update(member);
-                changed.push_back(stored);
+                changed.push_back(described(sessions_, stored));
             }
         }
         touch(id);
@@ -283,7 +291,10 @@ std::vector<ServiceReply> GroupDesk::add(const ReceivedFrame& request) {
     if (!asker.refusal.empty()) return asker.refusal;
     std::vector<nlohmann::json> members = membersOf(request.packet.body, "qunMembers");
     addMembers(asker.groupId, members);
-    for (auto& member : members) member["qunId"] = asker.groupId;
+    for (auto& member : members) {
+        member = described(sessions_, std::move(member));
+        member["qunId"] = asker.groupId;
+    }
     return DeskReply::success({{"qunId", asker.groupId}, {"qunMembers", std::move(members)}});
 }
 
@@ -355,7 +366,7 @@ std::vector<ServiceReply> GroupDesk::queryMembers(const ReceivedFrame& request) 
     std::lock_guard lock(mutex_);
     for (const auto& member : groups_.at(asker.groupId).members) {
         if (isPresent(member) && std::find(mobiles.begin(), mobiles.end(), loginNameOf(member)) != mobiles.end()) {
-            found.push_back(member);
+            found.push_back(described(sessions_, member));
         }
     }
     return DeskReply::success({{"qunMembers", std::move(found)}});

@@ -312,11 +312,13 @@ void comingScreens(Builder& b) {
     }
     // Icons with a pressed or selected form.
     const std::tuple<const char*, const char*, const char*> pairs[] = {
-        {"btn_qnKeepCard", "btn_qnKeepCard_hold", "star"}, {"btn_qnMute", "btn_qnMute_hold", "volume_off"},
+        {"btn_qnMute", "btn_qnMute_hold", "volume_off"},
         {"buttonFold", "buttonFoldHold", "unfold_less"}, {"buttonPosition", "buttonPositionHold", "place"},
         {"buttonSelectPic", "buttonSelectPicHold", "image"}, {"buttonTakePhoto", "buttonTakePhotoHold", "photo_camera"},
         {"buttonNotice_rest", "buttonNotice_hold", "notifications"}, {"button_notice_off", "button_notice_on", "campaign"}};
     for (const auto& [name, pressed, glyph] : pairs) b.icons(name, pressed, {30, 30}, glyph, P::kIcon, P::kButtonPressed);
+    // The keep toggle of member cards sits in a 20-point header or a corner of the card.
+    b.icons("btn_qnKeepCard", "btn_qnKeepCard_hold", {20, 20}, "star", P::kIcon, P::kButtonPressed);
     b.icon("buttonNotice_disabled", {30, 30}, "notifications", P::kLine);
     // The add-member button of the white member rows of the group and conference forms.
     b.icon("top_btn_addperson", {30, 30}, "person_add", P::kIcon);

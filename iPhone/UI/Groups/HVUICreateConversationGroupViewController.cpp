@@ -191,7 +191,9 @@ std::shared_ptr<UITableViewCell> HVUICreateConversationGroupViewController::memb
     auto name = std::make_shared<UILabel>(Rect{56, 8, 200, 20});
     name->setFont(UIFont::systemFontOfSize(16));
     name->setTextColor(Palette::rgb(49, 49, 49));
-    name->setText(contact->name().value_or(""));
+    // A contact without a stored name is shown by its number, as the member chooser shows it.
+    const std::string stored = contact->name().value_or("");
+    name->setText(stored.empty() ? numberOf(contact) : stored);
     cell->contentView()->addSubview(name);
     auto number = std::make_shared<UILabel>(Rect{56, 30, 200, 17});
     number->setFont(UIFont::systemFontOfSize(13));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <unordered_map>
 
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/Request/HVRequest.h"
@@ -108,11 +109,20 @@ void HVUIGroupAlbumTableView::setMsgGroup(std::shared_ptr<HVModelMessageGroup> g
 }
 
 void HVUIGroupAlbumTableView::refreshMedia() {
+    // A message still listed keeps its thumbnail and the picture it has loaded: a page of pictures
+    // costs only its new thumbnails.
+    std::unordered_map<int64_t, std::shared_ptr<HVUIMessagePhoto>> earlier;
+    for (auto& thumbnail : groupPhotosArray_) earlier.emplace(thumbnail->messageID(), std::move(thumbnail));
     groupPhotosArray_.clear();
     if (msgGroup_) {
         for (const auto& message :
              HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(msgGroup_->msgGroupID, kImageType)) {
-            if (auto thumbnail = HVUIMessagePhoto::msgPhotoFromDBMsg(message)) {
+            if (!message) continue;
+            const auto kept = earlier.find(message->msgID.value_or(0));
+            if (kept != earlier.end() && kept->first != 0) {
+                groupPhotosArray_.push_back(std::move(kept->second));
+                earlier.erase(kept);
+            } else if (auto thumbnail = HVUIMessagePhoto::msgPhotoFromDBMsg(message)) {
                 thumbnail->photo()->setDelegate(photoListener_);
                 groupPhotosArray_.push_back(std::move(thumbnail));
             }

@@ -28,6 +28,7 @@ Rect HVUIGroupAlbumTableViewCell::photoFrameInColum(int column) const {
 void HVUIGroupAlbumTableViewCell::showPhotos(const std::vector<std::shared_ptr<HVUIMessagePhoto>>& photos) {
     const size_t count = std::min(photos.size(), static_cast<size_t>(maxColumn_));
     for (size_t i = 0; i < count; ++i) {
+        photos[i]->loadPicture();  // a row shown has its pictures read
         if (i < photoArray_.size() && photoArray_[i]->messageID() == photos[i]->messageID()) continue;
         if (i < photoArray_.size()) photoArray_[i]->photo()->removeFromSuperview();
         const auto& shown = photos[i];

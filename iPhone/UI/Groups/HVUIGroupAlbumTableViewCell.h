@@ -23,8 +23,8 @@ public:
     // The frame of column k; the zero rectangle beyond the last column.
     Rect photoFrameInColum(int column) const;
 
-    // Shows exactly these thumbnails (at most maxColumn); a place whose message is unchanged keeps
-    // its thumbnail, and with it a picture already loaded.
+    // Shows exactly these thumbnails (at most maxColumn) and has their pictures read; a place whose
+    // message is unchanged keeps its thumbnail, and with it a picture already loaded.
     void showPhotos(const std::vector<std::shared_ptr<HVUIMessagePhoto>>& photos);
     const std::vector<std::shared_ptr<HVUIMessagePhoto>>& photoArray() const { return photoArray_; }
 

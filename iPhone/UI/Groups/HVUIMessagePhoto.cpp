@@ -1,7 +1,10 @@
 #include "iPhone/UI/Groups/HVUIMessagePhoto.h"
 
 #include "Core/Model/HVModelMessage.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/SafeFileName.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Groups/ThumbnailReader.h"
 
 namespace quenta {
 
@@ -9,10 +12,36 @@ std::shared_ptr<HVUIMessagePhoto> HVUIMessagePhoto::msgPhotoFromDBMsg(const std:
     if (!message) return nullptr;
     auto thumbnail = std::make_shared<HVUIMessagePhoto>();
     thumbnail->messageID_ = message->msgID.value_or(0);
-    thumbnail->photo_ = HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{}, kThumbnailImageType,
-                                                                              message->attachResID.value_or(""));
+    thumbnail->resourceID_ = message->attachResID.value_or("");
+    thumbnail->photo_ = HVUIImageControl::initWithFrameAndImageType(Rect{}, kThumbnailImageType);
     thumbnail->photo_->setImageTagEx(thumbnail->messageID_);
     return thumbnail;
+}
+
+void HVUIMessagePhoto::loadPicture() {
+    if (pictureAsked_) return;
+    pictureAsked_ = true;
+    // An id that is not one plain file name names no stored copy; the control refuses it too.
+    const bool stored = !resourceID_.empty() && SafeFileName::from(resourceID_) == resourceID_;
+    if (!stored) {
+        photo_->setResourceID(resourceID_);
+        return;
+    }
+    const std::string file = CoreUtils::getMsgImgWithResID(resourceID_).string();
+    const Size shown = photo_->bounds().size;
+    if (auto kept = ThumbnailReader::shared().kept(file, shown)) {
+        photo_->setImage(std::move(kept));
+        return;
+    }
+    std::weak_ptr<HVUIImageControl> control = photo_;
+    ThumbnailReader::shared().read(file, shown, [control, id = resourceID_](std::shared_ptr<UIImage> thumbnail) {
+        const auto shownControl = control.lock();
+        if (!shownControl) return;
+        if (thumbnail)
+            shownControl->setImage(std::move(thumbnail));
+        else
+            shownControl->setResourceID(id);
+    });
 }
 
 }  // namespace quenta

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace quenta {
 
@@ -9,7 +10,9 @@ class HVModelMessage;
 class HVUIImageControl;
 
 // One album thumbnail: the 200-pixel copy of an image message's picture, tagged with the message's
-// local id so a tap can find the message again.
+// local id so a tap can find the message again. The control shows the grey tile until the
+// thumbnail is first shown (loadPicture): then the stored copy is read off the main thread, and
+// only a copy not stored is fetched by the control. Main thread only.
 class HVUIMessagePhoto {
 public:
     static constexpr int kThumbnailImageType = 6;
@@ -19,8 +22,13 @@ public:
 
     const std::shared_ptr<HVUIImageControl>& photo() const { return photo_; }
     int64_t messageID() const { return messageID_; }
+    // Once: the kept thumbnail at once, else the stored copy read in the background, else (none
+    // stored) the control's download of the message's resource.
+    void loadPicture();
 
 private:
+    std::string resourceID_;
+    bool pictureAsked_ = false;
     std::shared_ptr<HVUIImageControl> photo_;
     int64_t messageID_ = 0;
 };

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/TextMeasurer.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -110,6 +112,29 @@ TEST_F(UITableViewTest, GroupedSectionsTakeZeroHeightsAndTheirViewsLiterally) {
     const auto cell = grouped->cellForRowAtIndexPath({0, 0});
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->contentView()->frame(), makeRect(10, 0, 300, 44));
+}
+
+// A grouped footer's title is a note: regular type, centred, wrapped; the footer holds all its lines.
+TEST_F(UITableViewTest, AGroupedFootersTitleIsACentredNoteTheFooterGrowsToHold) {
+    auto grouped = std::make_shared<UITableView>(makeRect(0, 0, 320, 440), UITableView::Style::grouped);
+    window->addSubview(grouped);
+    content.attach(*grouped);
+    content.rows = {1, 1};
+    content.source->titleForFooterInSection = [](UITableView&, int section) -> std::optional<std::string> {
+        return section == 0 ? std::optional<std::string>("一\n二\n三") : std::optional<std::string>("");
+    };
+    grouped->reloadData();
+
+    const double threeLines = 3 * TextMeasurer::current().lineHeight(UIFont::systemFontOfSize(15));
+    EXPECT_DOUBLE_EQ(grouped->rectForFooterInSection(0).size.height, threeLines + 12);
+    EXPECT_DOUBLE_EQ(grouped->rectForFooterInSection(1).size.height, 10) << "no note: the grouped spacing";
+    const auto note = std::dynamic_pointer_cast<UILabel>(test::findViewWithText(grouped, "一\n二\n三"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->font(), UIFont::systemFontOfSize(15));
+    EXPECT_EQ(note->textAlignment(), UITextAlignment::center);
+    EXPECT_EQ(note->numberOfLines(), 0);
+    EXPECT_EQ(note->superview()->frame(), grouped->rectForFooterInSection(0));
+    EXPECT_DOUBLE_EQ(note->frame().size.height, threeLines);
 }
 
 TEST_F(UITableViewTest, TenThousandRowsAskEveryHeightButMakeOnlyTheVisibleCells) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/local-service/RawClient.h"
 #include "tools/local-service/ActivityDesk.h"
@@ -143,6 +145,37 @@ TEST_F(ProgramDesksTest, AGroupsCreationNoticeCarriesItsSettings) {
     EXPECT_EQ(answer["qun"]["mode"], 11);
     EXPECT_EQ(notice["qun"]["mode"], 11);
     EXPECT_EQ(notice["qun"]["name"], "News");
+}
+
+// Members are told of as registered by whether their number has an account at the time of the
+// telling: the member table counts its registered members from this.
+TEST_F(ProgramDesksTest, GroupMembersAreToldOfAsRegisteredExactlyWhenTheirNumberHasAnAccount) {
+    constexpr const char* kPeer = "13912340000";
+    constexpr const char* kLater = "13700000000";
+    constexpr const char* kNever = "13600000000";
+    sessions.addAccount(kPeer, "peer");
+    const std::string sessionId = signIn();
+    ASSERT_FALSE(sessionId.empty());
+    const auto registration = [](const nlohmann::json& members) {
+        std::map<std::string, int> found;
+        for (const auto& member : members) found[member.value("loginName", "")] = member.value("registered", -1);
+        return found;
+    };
+    const auto created = ask(2, 9101, {{"sessionId", sessionId}, {"name", "Team"},
+                                       {"qunMembers", {{{"loginName", kPeer}}, {{"loginName", kLater}, {"registered", 1}}}}});
+    ASSERT_EQ(created["stateCode"], 0);
+    EXPECT_EQ(registration(created["qun"]["members"]), (std::map<std::string, int>{{kMobile, 1}, {kPeer, 1}, {kLater, 0}}));
+    const int64_t group = created["qun"]["id"];
+
+    const auto added = ask(3, 9102, {{"sessionId", sessionId}, {"qunId", group}, {"qunMembers", {{{"loginName", kNever}}}}});
+    ASSERT_EQ(added["stateCode"], 0);
+    EXPECT_EQ(registration(added["qunMembers"]), (std::map<std::string, int>{{kNever, 0}}));
+
+    sessions.addAccount(kLater, "later");
+    const auto queried = ask(4, 9112, {{"sessionId", sessionId}, {"qunId", group}, {"mobiles", {kLater, kNever}}});
+    EXPECT_EQ(registration(queried["qunMembers"]), (std::map<std::string, int>{{kLater, 1}, {kNever, 0}}));
+    EXPECT_EQ(registration(desks.groups.groupBody(group)["members"]),
+              (std::map<std::string, int>{{kMobile, 1}, {kPeer, 1}, {kLater, 1}, {kNever, 0}}));
 }
 
 }  // namespace

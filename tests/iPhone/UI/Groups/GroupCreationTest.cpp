@@ -6,6 +6,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
@@ -106,6 +107,23 @@ TEST_F(GroupCreationTest, MembersAreListedOncePerNumberTheFirstKeepingItsPlace) 
     ASSERT_TRUE(driver().swipeDelete(*screen->memberTableView(), {0, 0}));
     EXPECT_TRUE(screen->memberTableView()->isHidden());
     EXPECT_FALSE(screen->doneItem()->isEnabled());
+}
+
+// A chosen person without a stored name is named by the number, as the member chooser names them.
+TEST_F(GroupCreationTest, AMemberWithoutANameIsShownByTheNumber) {
+    const auto screen = open({contact("", "13700000009"), contact("甲", "13700000001")});
+    screen->memberTableView()->layoutIfNeeded();
+    const auto lines = [&](int row) {
+        std::vector<std::string> texts;
+        const auto cell = screen->memberTableView()->cellForRowAtIndexPath({0, row});
+        if (!cell) return texts;
+        for (const auto& view : cell->contentView()->subviews())
+            if (const auto label = std::dynamic_pointer_cast<UILabel>(view); label && !label->text().empty())
+                texts.push_back(label->text());
+        return texts;
+    };
+    EXPECT_EQ(lines(0), (std::vector<std::string>{"13700000009", "13700000009"}));
+    EXPECT_EQ(lines(1), (std::vector<std::string>{"甲", "13700000001"}));
 }
 
 TEST_F(GroupCreationTest, StartCreatesTheGroupPaidByTheUserAndOpensItsConversation) {

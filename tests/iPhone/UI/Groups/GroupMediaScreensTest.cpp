@@ -2,6 +2,7 @@
 
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Model/HVModelMessage.h"
+#include "Core/Utils/CoreUtils.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVSettings.h"
@@ -111,6 +112,39 @@ TEST_F(GroupMediaScreensTest, AnEmptyAlbumLoadsFromTheServiceAndOpensThePagerAtT
     EXPECT_FALSE(currentPage(*pager)->btnDelete()) << "no delete without the edit right";
 }
 
+// A thumbnail reads its picture only once shown, off the main thread, reduced to the tile's pixels;
+// another thumbnail of that picture gets the kept one at once; a picture not stored is fetched.
+TEST_F(GroupMediaScreensTest, ThumbnailsReadTheirStoredPictureInTheBackgroundOnceShown) {
+    Bitmap pixels(200, 100);
+    std::fill(pixels.rgba.begin(), pixels.rgba.end(), uint8_t{200});
+    ASSERT_TRUE(CoreUtils::writeToFileWithData(UIImage::imageWithBitmap(std::move(pixels))->pngData(), "stored-pic_200"));
+    const auto message = [](int64_t id, const std::string& resource) {
+        auto picture = std::make_shared<HVModelMessage>();
+        picture->msgID = id;
+        picture->attachResID = resource;
+        return HVUIMessagePhoto::msgPhotoFromDBMsg(picture);
+    };
+    const auto first = message(1, "stored-pic");
+    const auto grey = first->photo()->getImage();
+    advance(1s);
+    EXPECT_EQ(first->photo()->getImage(), grey) << "nothing is read before the thumbnail is shown";
+    first->loadPicture();
+    EXPECT_EQ(first->photo()->getImage(), grey) << "the picture is read in the background";
+    waitFor([&] { return first->photo()->getImage() != grey; }, "the thumbnail");
+    const auto thumbnail = first->photo()->getImage();
+    EXPECT_EQ(thumbnail->size(), (Size{75, 75}));
+    EXPECT_EQ(thumbnail->bitmap().width, 150) << "the tile's pixels at scale 2";
+
+    const auto second = message(2, "stored-pic");
+    second->loadPicture();
+    EXPECT_EQ(second->photo()->getImage(), thumbnail);
+
+    const auto missing = message(3, "missing-pic");
+    missing->loadPicture();
+    waitFor([&] { return missing->photo()->isLoading(); }, "the download of the picture not stored");
+    EXPECT_EQ(missing->photo()->resourceID(), "missing-pic");
+}
+
 TEST_F(GroupMediaScreensTest, SwipingKeepsTheNeighbourAndPlacesTheNextPage) {
     const int64_t id = groupWithMedia(4);
     const auto album = openAlbum(id, false);
@@ -134,6 +168,7 @@ TEST_F(GroupMediaScreensTest, DeletingRePagesAroundTheShownPictureAndARefusalKee
     const auto album = openAlbum(id, true);
     const auto& grid = *album->groupAlbumTableView();
     waitFor([&] { return grid.groupPhotosArray().size() == 3; }, "the pictures");
+    const auto before = grid.groupPhotosArray();
     album->groupAlbumTableView()->imageClick(*grid.groupPhotosArray()[1]->photo());
     advance(1s);
     const auto pager = std::dynamic_pointer_cast<Pager>(topController());
@@ -160,7 +195,8 @@ TEST_F(GroupMediaScreensTest, DeletingRePagesAroundTheShownPictureAndARefusalKee
     waitFor([&] { return pager->msgs().size() == 2; }, "the re-paging");
     EXPECT_EQ(bodiesOf(5111).back()["userMessageIdList"], nlohmann::json({shown}));
     EXPECT_EQ(currentPage(*pager)->msgServerId(), next) << "the neighbour takes the deleted picture's place";
-    EXPECT_EQ(grid.groupPhotosArray().size(), 2u) << "the grid re-reads itself";
+    EXPECT_EQ(grid.groupPhotosArray(), (std::vector{before[0], before[2]}))
+        << "the grid re-reads itself; the pictures still listed keep their thumbnails";
 
     for (int left = 2; left > 0; --left) {
         ASSERT_TRUE(currentPage(*pager)->btnDelete());

@@ -1,0 +1,90 @@
+#include "Platform/Graphics/ScaledImageCache.h"
+
+#include <functional>
+
+#include "Platform/Graphics/ImagePainting.h"
+#include "Platform/UIKit/ImageIdentity.h"
+
+namespace quenta {
+
+namespace {
+size_t bytesOf(const QImage& image) { return static_cast<size_t>(image.sizeInBytes()); }
+
+bool isOpaque(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(row[x]) != 255) return false;
+        }
+    }
+    return true;
+}
+}  // namespace
+
+ScaledImageCache& ScaledImageCache::shared() {
+    static ScaledImageCache cache;
+    return cache;
+}
+
+size_t ScaledImageCache::KeyHash::operator()(const Key& key) const {
+    size_t hash = std::hash<uint64_t>()(key.identity);
+    for (const size_t part : {std::hash<double>()(key.width), std::hash<double>()(key.height),
+                              std::hash<int>()(key.pixelWidth), std::hash<int>()(key.pixelHeight)}) {
+        hash ^= part + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+    }
+    return hash;
+}
+
+QImage ScaledImageCache::scaled(const UIImage& image, Size rect, QSize pixels) {
+    if (pixels.isEmpty() || rect.isEmpty()) return {};
+    if (static_cast<size_t>(pixels.width()) * static_cast<size_t>(pixels.height()) * 4 > maxBytes_ / 8) return {};
+    const uint64_t identity = imageIdentity(image);
+    if (identity == 0) return {};
+    const Key key{identity, rect.width, rect.height, pixels.width(), pixels.height()};
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto found = entries_.find(key); found != entries_.end()) {
+            recentFirst_.splice(recentFirst_.begin(), recentFirst_, found->second.used);
+            return found->second.copy;
+        }
+    }
+    QImage copy = draw(image, rect, pixels);
+    std::lock_guard lock(mutex_);
+    if (entries_.contains(key)) return copy;  // drawn meanwhile on another thread
+    evictBeyond(maxBytes_ - bytesOf(copy));
+    recentFirst_.push_front(key);
+    entries_.emplace(key, Entry{copy, recentFirst_.begin()});
+    bytes_ += bytesOf(copy);
+    return copy;
+}
+
+QImage ScaledImageCache::draw(const UIImage& image, Size rect, QSize pixels) {
+    QImage copy(pixels, QImage::Format_ARGB32_Premultiplied);
+    copy.fill(Qt::transparent);
+    {
+        QPainter painter(&copy);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.scale(pixels.width() / rect.width, pixels.height() / rect.height);
+        paintImage(painter, image, {{0, 0}, rect});
+    }
+    // Opaque pixels premultiplied are the same bytes without alpha, which the painter copies
+    // instead of blending.
+    if (isOpaque(copy)) copy.reinterpretAsFormat(QImage::Format_RGB32);
+    return copy;
+}
+
+void ScaledImageCache::evictBeyond(size_t budget) {
+    while (bytes_ > budget && !recentFirst_.empty()) {
+        const auto found = entries_.find(recentFirst_.back());
+        bytes_ -= bytesOf(found->second.copy);
+        entries_.erase(found);
+        recentFirst_.pop_back();
+    }
+}
+
+size_t ScaledImageCache::bytes() const {
+    std::lock_guard lock(mutex_);
+    return bytes_;
+}
+
+}  // namespace quenta
