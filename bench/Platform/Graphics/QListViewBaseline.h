@@ -69,6 +69,30 @@ struct ListScreen {
     QListView view;
 };
 
+// A list view in icon mode: the pictures in cells of `cell` points, as many a row as fit the
+// screen's width, as a picture grid shows them.
+struct IconGridScreen {
+    IconGridScreen(const std::vector<std::shared_ptr<UIImage>>& pictures, Size screen, Size cell,
+                   double pictureSide, double scale) {
+        for (const auto& picture : pictures) {
+            model.appendRow(new QStandardItem(QIcon(QPixmap::fromImage(toQImage(*picture))), QString()));
+        }
+        view.setViewMode(QListView::IconMode);
+        view.setMovement(QListView::Static);
+        view.setUniformItemSizes(true);
+        view.setGridSize(QSize(static_cast<int>(cell.width * scale), static_cast<int>(cell.height * scale)));
+        view.setIconSize(QSize(static_cast<int>(pictureSide * scale), static_cast<int>(pictureSide * scale)));
+        view.setModel(&model);
+        view.setFrameShape(QFrame::NoFrame);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view.resize(static_cast<int>(screen.width * scale), static_cast<int>(screen.height * scale));
+    }
+    void render(QImage& image) { view.render(&image); }
+
+    QStandardItemModel model;
+    QListView view;
+};
+
 using BenchClock = ThreadCpuClock;
 
 inline double seconds(BenchClock::duration duration) { return std::chrono::duration<double>(duration).count(); }

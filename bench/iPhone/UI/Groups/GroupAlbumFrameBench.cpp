@@ -1,8 +1,8 @@
 // The album of a group of 2,000 pictures in a 640 × 1136 window, each thumbnail a 200-pixel JPEG
 // in the resource cache.
 // - BM_AlbumScrollFrame: a frame while the grid scrolls (each frame the grid moves 37 points, the
-//   rows coming into view are filled, and the window is drawn), against Qt's QListView drawing the
-//   same number of rows, each with the thumbnail, into an image of the same size. Counter
+//   rows coming into view are filled, and the window is drawn), against Qt's QListView in icon
+//   mode drawing the same thumbnails in the same cells into an image of the same size. Counter
 //   vsQListView; goal: at most 1.5. layout_us is the part of the frame spent moving the grid and
 //   filling its rows, listView_us the list view's whole frame.
 // - BM_AlbumReread: the grid re-read after the media library announced a change (as after every
@@ -124,16 +124,14 @@ private:
     std::shared_ptr<UIWindow> window_ = std::make_shared<UIWindow>(Rect{{0, 0}, kScreen});
 };
 
-// The list view with as many rows as the grid shows, each with a thumbnail.
-double listViewFrameSeconds(int rows) {
-    static const double measured = [rows] {
-        std::vector<std::string> texts(static_cast<size_t>(rows));
+// The list view in icon mode with the thumbnails of the rows the grid shows, in cells of the grid's.
+double listViewFrameSeconds(int rows, int columns, Size cell) {
+    static const double measured = [=] {
         std::vector<std::shared_ptr<UIImage>> pictures;
-        for (int row = 0; row < rows; ++row) pictures.push_back(thumbnail(row % 6));
-        bench::ListScreen list(texts, pictures, kScreen, kScreen.height / rows, kThumbnailSide,
-                               UIFont::systemFontOfSize(15), kScale);
+        for (int n = 0; n < rows * columns; ++n) pictures.push_back(thumbnail(n % 6));
+        bench::IconGridScreen grid(pictures, kScreen, cell, kThumbnailSide, kScale);
         QImage image = bench::frameImage(kScreen, kScale);
-        return bench::frameSeconds(list, image);
+        return bench::frameSeconds(grid, image);
     }();
     return measured;
 }
@@ -146,7 +144,9 @@ void BM_AlbumScrollFrame(benchmark::State& state) {
     grid.setContentOffset({0, 0}, false);
     grid.layoutIfNeeded();
     const int shownRows = static_cast<int>(grid.indexPathsForVisibleRows().size());
-    const double baseline = listViewFrameSeconds(shownRows);
+    const double rowHeight = grid.rectForRowAtIndexPath({0, 0}).size.height;
+    const double baseline = listViewFrameSeconds(shownRows, HVUIGroupAlbumTableView::kColumns,
+                                                 {kScreen.width / HVUIGroupAlbumTableView::kColumns, rowHeight});
     QImage image = bench::frameImage(kScreen, kScale);
     const double end = grid.contentSize().height - grid.bounds().size.height;
     double offset = 0;
