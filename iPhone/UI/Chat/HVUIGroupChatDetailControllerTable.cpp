@@ -279,8 +279,9 @@ void HVUIGroupChatDetailController::refreshTableView(int position) {
     const int before = rows_.size();
     const auto list = HVUserMessageBuzManager().getMessageList(*dialogId);
     applyRowChange(rows_.take(list ? *list : std::vector<ChatMessageRows::Message>{}));
-    // The strip stays until the group has a message: the dialog is also announced by
-    // synchronisations that brought it nothing.
+    // A message ends the first load; so does the history answer (historyMessageResp), even an
+    // empty one. Other announcements of the dialog may come from synchronisations that brought it
+    // nothing and leave the strip.
     if (!rows_.empty()) stopLoading();
     if (position < 0) {
         autoLocalizePosition();
@@ -341,7 +342,10 @@ void HVUIGroupChatDetailController::gotoPosition(int row) {
 
 void HVUIGroupChatDetailController::refreshMessages(const Notification&) { refreshTableView(-1); }
 
-void HVUIGroupChatDetailController::historyMessageResp(const Notification&) { refreshTableView(0); }
+void HVUIGroupChatDetailController::historyMessageResp(const Notification&) {
+    stopLoading();
+    refreshTableView(0);
+}
 
 void HVUIGroupChatDetailController::refreshGroupResp(const Notification& notification) {
     if (!isOwnGroup(notification)) return;
