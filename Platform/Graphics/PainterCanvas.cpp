@@ -7,7 +7,7 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 
-#include "Platform/Graphics/TextLayout.h"
+#include "Platform/Graphics/TextLayoutCache.h"
 #include "Platform/UIKit/ImageSlices.h"
 #include "Platform/UIKit/UIImage.h"
 
@@ -136,11 +136,11 @@ void PainterCanvas::drawImage(const UIImage& image, Rect rect) {
 
 void PainterCanvas::drawText(std::string_view text, const TextStyle& style, Rect rect) {
     if (text.empty() || isOutsideClip(rect)) return;
-    const TextLayout layout(text, style.font, rect.size, style.lineBreakMode, scale_);
+    const auto layout = TextLayoutCache::layout(text, style.font, rect.size, style.lineBreakMode, scale_);
     painter().save();
     painter().setPen(toQt(style.color));
     painter().scale(1 / scale_, 1 / scale_);
-    layout.draw(painter(), QPointF(rect.minX() * scale_, rect.minY() * scale_), rect.size.width * scale_, style.alignment);
+    layout->draw(painter(), QPointF(rect.minX() * scale_, rect.minY() * scale_), rect.size.width * scale_, style.alignment);
     painter().restore();
 }
 

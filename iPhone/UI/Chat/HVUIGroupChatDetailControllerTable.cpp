@@ -42,6 +42,9 @@ void HVUIGroupChatDetailController::buildMessageTable() {
     detailTableView_ = std::make_shared<AutoHideKeyboardTableViewOffset>(
         Rect{0, 0, size.width, size.height - kInputBarHeight}, UITableView::Style::grouped);
     detailTableView_->setSeparatorStyle(UITableView::SeparatorStyle::none);
+    // Rows scrolled past the edges are not drawn under the tab strip and the input bar, and a
+    // scroll marks only the table for drawing again.
+    detailTableView_->setClipsToBounds(true);
     detailTableView_->setBackgroundColor(kBackground);
     auto background = std::make_shared<UIView>(detailTableView_->bounds());
     background->setBackgroundColor(kBackground);
@@ -185,8 +188,8 @@ void HVUIGroupChatDetailController::fillBubble(UITableViewCell& tableCell, int r
     }
 
     if (message.state) data->sendState = message.sendState();
-    data->createDate = message.dateStr();
-    data->setCreateTime(message.timeStr());
+    data->createDate = shown.day;
+    data->setCreateTime(shown.time);
     setTitleAndImage(message);
     // A reused row keeps its bubble and shows the new model in it (laid out again when it is
     // the same model: its state or texts may have changed).
