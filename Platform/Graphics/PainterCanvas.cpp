@@ -9,7 +9,7 @@
 
 #include "Platform/Graphics/ImagePainting.h"
 #include "Platform/Graphics/ScaledImageCache.h"
-#include "Platform/Graphics/TextLayout.h"
+#include "Platform/Graphics/TextLayoutCache.h"
 
 namespace quenta {
 
@@ -144,11 +144,11 @@ void PainterCanvas::drawImage(const UIImage& image, Rect rect) {
 
 void PainterCanvas::drawText(std::string_view text, const TextStyle& style, Rect rect) {
     if (text.empty() || isOutsideClip(rect)) return;
-    const TextLayout layout(text, style.font, rect.size, style.lineBreakMode, scale_);
+    const auto layout = TextLayoutCache::layout(text, style.font, rect.size, style.lineBreakMode, scale_);
     painter().save();
     painter().setPen(toQt(style.color));
     painter().scale(1 / scale_, 1 / scale_);
-    layout.draw(painter(), QPointF(rect.minX() * scale_, rect.minY() * scale_), rect.size.width * scale_, style.alignment);
+    layout->draw(painter(), QPointF(rect.minX() * scale_, rect.minY() * scale_), rect.size.width * scale_, style.alignment);
     painter().restore();
 }
 

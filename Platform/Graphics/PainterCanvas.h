@@ -11,9 +11,10 @@
 namespace quenta {
 
 // The canvas of the window and of rendered images: draws with a QPainter whose transform maps
-// points to pixels (`scale` pixels per point). Text is laid out by TextLayout at that scale. A
-// transparency layer is drawn on an image of the device's size and then laid over it. What lies
-// wholly outside the clip (a repaint of a dirty area) is skipped before any text is laid out.
+// points to pixels (`scale` pixels per point). Text is laid out by TextLayout at that scale, taken
+// from TextLayoutCache so that a text drawn again is not shaped again. A transparency layer is
+// drawn on an image of the device's size and then laid over it. What lies wholly outside the clip
+// (a repaint of a dirty area) is skipped before any text is laid out.
 class PainterCanvas final : public Canvas {
 public:
     PainterCanvas(QPainter& painter, double scale);

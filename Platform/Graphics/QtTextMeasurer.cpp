@@ -2,13 +2,13 @@
 
 #include "Platform/Graphics/QtFonts.h"
 #include "Platform/Graphics/QtLineCutter.h"
-#include "Platform/Graphics/TextLayout.h"
+#include "Platform/Graphics/TextLayoutCache.h"
 #include "Platform/UIKit/UIScreen.h"
 
 namespace quenta {
 
 Size QtTextMeasurer::measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const {
-    return TextLayout(text, font, constraint, mode, UIScreen::mainScreen().scale()).size();
+    return TextLayoutCache::layout(text, font, constraint, mode, UIScreen::mainScreen().scale())->size();
 }
 
 double QtTextMeasurer::lineHeight(const UIFont& font) const {

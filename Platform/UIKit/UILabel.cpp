@@ -93,10 +93,12 @@ void UILabel::drawContent(Canvas& canvas) const {
     const Rect box = bounds();
     // Lines that fit stand centred; a single line taller than the label stands centred too,
     // overflowing it evenly above and below.
-    const double height = std::max(std::min(sizeThatFits(box.size).height, box.size.height),
-                                   std::min(TextMeasurer::current().lineHeight(displayedFont()), sizeThatFits(box.size).height));
+    const UIFont font = displayedFont();
+    const double fitting = sizeThatFits(box.size).height;
+    const double height = std::max(std::min(fitting, box.size.height),
+                                   std::min(TextMeasurer::current().lineHeight(font), fitting));
     const Rect lines{{box.minX(), box.minY() + (box.size.height - height) / 2}, {box.size.width, height}};
-    TextStyle style{displayedFont(), textColor_, textAlignment_, lineBreakMode_};
+    TextStyle style{font, textColor_, textAlignment_, lineBreakMode_};
     if (shadowColor_) {
         TextStyle shadow = style;
         shadow.color = *shadowColor_;

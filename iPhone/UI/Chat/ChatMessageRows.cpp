@@ -37,12 +37,24 @@ std::vector<ChatMessageRows::Row> ChatMessageRows::rowsOf(const std::vector<Mess
     rows.reserve(messages.size());
     for (const auto& message : messages) {
         if (!message) continue;
+        const bool modelMade = !message->chatData;
         prepare(message);
         const int64_t date = message->date.value_or(0);
         const auto before = shown.find(identityOf(message));
-        std::string day = before != shown.end() && before->second->date == date ? before->second->day : message->dateStr();
+        std::string day, time;
+        if (before != shown.end() && before->second->date == date) {
+            day = before->second->day;
+            time = before->second->time;
+        } else if (modelMade && message->chatData) {
+            // The model was just made from the message: it holds both texts already.
+            day = message->chatData->createDate;
+            time = message->chatData->createTime().value_or("");
+        } else {
+            day = message->dateStr();
+            time = message->timeStr();
+        }
         std::string dayText = !rows.empty() && rows.back().day == day ? std::string() : day;
-        rows.push_back({message, std::move(dayText), std::move(day), date});
+        rows.push_back({message, std::move(dayText), std::move(day), std::move(time), date});
     }
     return rows;
 }

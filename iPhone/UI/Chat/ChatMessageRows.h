@@ -21,8 +21,10 @@ public:
     struct Row {
         Message message;
         std::string dayText;
-        // The message's day and the send time it was made from (kept: making it is costly).
+        // The message's day and time of day, and the send time they were made from (kept: making
+        // them is costly).
         std::string day;
+        std::string time;
         int64_t date = 0;
     };
 
@@ -64,7 +66,8 @@ private:
     // The message's local id; a message not stored yet stands for itself.
     static int64_t identityOf(const Message& message);
     static void prepare(const Message& message);
-    // The rows of the messages; a message shown before keeps its day when its time is the same.
+    // The rows of the messages; a message shown before keeps its day and time when its send time is
+    // the same.
     std::vector<Row> rowsOf(const std::vector<Message>& messages) const;
     static std::vector<Look> looksOf(const std::vector<Row>& rows);
     // Applies `rows` and answers the change from the rows shown before.

@@ -1,5 +1,7 @@
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
+#include <algorithm>
+
 #include "Core/Business/HVActivityRequest.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
@@ -209,7 +211,10 @@ void HVUIGroupChatDetailController::buildLoadingView() {
     label->setBackgroundColor(std::nullopt);
     label->setText(kLoadingText);
     loadingView_->addSubview(label);
-    view()->addSubview(loadingView_);
+    // Just over the message table: the other tabs' views, added after it, cover the strip.
+    const auto& shown = view()->subviews();
+    const auto table = std::find(shown.begin(), shown.end(), detailTableView_);
+    view()->insertSubviewAtIndex(loadingView_, static_cast<size_t>(table - shown.begin()) + 1);
 }
 
 void HVUIGroupChatDetailController::stopLoading() {

@@ -42,6 +42,9 @@ void HVUIGroupChatDetailController::buildMessageTable() {
     detailTableView_ = std::make_shared<AutoHideKeyboardTableViewOffset>(
         Rect{0, 0, size.width, size.height - kInputBarHeight}, UITableView::Style::grouped);
     detailTableView_->setSeparatorStyle(UITableView::SeparatorStyle::none);
+    // Rows scrolled past the edges are not drawn under the tab strip and the input bar, and a
+    // scroll marks only the table for drawing again.
+    detailTableView_->setClipsToBounds(true);
     detailTableView_->setBackgroundColor(kBackground);
     auto background = std::make_shared<UIView>(detailTableView_->bounds());
     background->setBackgroundColor(kBackground);
@@ -185,8 +188,8 @@ void HVUIGroupChatDetailController::fillBubble(UITableViewCell& tableCell, int r
     }
 
     if (message.state) data->sendState = message.sendState();
-    data->createDate = message.dateStr();
-    data->setCreateTime(message.timeStr());
+    data->createDate = shown.day;
+    data->setCreateTime(shown.time);
     setTitleAndImage(message);
     // A reused row keeps its bubble and shows the new model in it (laid out again when it is
     // the same model: its state or texts may have changed).
@@ -279,8 +282,9 @@ void HVUIGroupChatDetailController::refreshTableView(int position) {
     const int before = rows_.size();
     const auto list = HVUserMessageBuzManager().getMessageList(*dialogId);
     applyRowChange(rows_.take(list ? *list : std::vector<ChatMessageRows::Message>{}));
-    // The strip stays until the group has a message: the dialog is also announced by
-    // synchronisations that brought it nothing.
+    // A message ends the first load; so does the history answer (historyMessageResp), even an
+    // empty one. Other announcements of the dialog may come from synchronisations that brought it
+    // nothing and leave the strip.
     if (!rows_.empty()) stopLoading();
     if (position < 0) {
         autoLocalizePosition();
@@ -341,7 +345,10 @@ void HVUIGroupChatDetailController::gotoPosition(int row) {
 
 void HVUIGroupChatDetailController::refreshMessages(const Notification&) { refreshTableView(-1); }
 
-void HVUIGroupChatDetailController::historyMessageResp(const Notification&) { refreshTableView(0); }
+void HVUIGroupChatDetailController::historyMessageResp(const Notification&) {
+    stopLoading();
+    refreshTableView(0);
+}
 
 void HVUIGroupChatDetailController::refreshGroupResp(const Notification& notification) {
     if (!isOwnGroup(notification)) return;

@@ -1,8 +1,9 @@
-// A 640 × 1136 frame of a group conversation of 10,000 messages while it scrolls: each frame the
-// table moves 37 points (the rows coming into view are filled) and the window is drawn, against
-// Qt's QListView drawing the same number of rows, each with a head picture and the message's text,
-// into an image of the same size (goal: at most 1.5x). BM_GroupChatScrollFrame reports
-// vsQListView and goal.
+// A frame of a group conversation of 10,000 messages while it scrolls, at 640 × 1136 pixels: each
+// frame the table moves 37 points (the rows coming into view are filled) and the window draws what
+// it marked, clipped to that area, as the window's repaint does (the table; the bars and the input
+// bar stay). Against Qt's QListView of the table's size drawing as many rows as the table shows,
+// each with a head picture and the message's text (goal: at most 1.5x). BM_GroupChatScrollFrame
+// reports vsQListView, goal, rowsShown and dirtyShare (the part of the window drawn per frame).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,8 +13,8 @@
 #include <QPainter>
 
 #include "Core/Business/SingleDialogCache.h"
-#include "Platform/Graphics/PainterCanvas.h"
 #include "Platform/Graphics/QtTextMeasurer.h"
+#include "Platform/Graphics/ViewRenderer.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "bench/Platform/Graphics/QListViewBaseline.h"
 #include "bench/iPhone/UI/Chat/GroupScreenBench.h"
@@ -50,17 +51,17 @@ struct LongConversation {
     }
 };
 
-// The list view with as many rows as the conversation shows, of the same texts and head pictures.
-double listViewFrameSeconds(int rows) {
-    static const double measured = [rows] {
+// A list view of the table's size with as many rows as the table shows, of the same texts and
+// head pictures.
+double listViewFrameSeconds(Size area, int rows) {
+    static const double measured = [area, rows] {
         std::vector<std::string> texts;
         std::vector<std::shared_ptr<UIImage>> heads;
         for (int row = 0; row < rows; ++row) {
             texts.push_back(kTexts[row % 4]);
             heads.push_back(UIImage::imageNamed("qnAngel"));
         }
-        bench::ListScreen list(texts, heads, kScreen, kScreen.height / rows, kHeadSide, UIFont::systemFontOfSize(15.5),
-                               kScale);
+        bench::ListScreen list(texts, heads, area, area.height / rows, kHeadSide, UIFont::systemFontOfSize(15.5), kScale);
         QImage image = bench::frameImage(kScreen, kScale);
         return bench::frameSeconds(list, image);
     }();
@@ -73,22 +74,29 @@ void BM_GroupChatScrollFrame(benchmark::State& state) {
     LongConversation conversation;
     auto& table = *conversation.screen->detailTableView();
     const int shownRows = static_cast<int>(table.indexPathsForVisibleRows().size());
-    const double baseline = listViewFrameSeconds(shownRows);
+    const double baseline = listViewFrameSeconds(table.frame().size, shownRows);
     QImage image = bench::frameImage(kScreen, kScale);
     const double end = table.contentSize().height - table.bounds().size.height;
     double offset = 0;
+    double drawnArea = 0;
+    (void)UIWindow::takeScreenDirtyRect();
     const auto start = bench::BenchClock::now();
     for (auto _ : state) {
         offset = offset + kStep > end ? 0 : offset + kStep;
         table.setContentOffset({0, offset}, false);
+        conversation.window->layoutIfNeeded();
+        const Rect area = UIWindow::takeScreenDirtyRect();
+        drawnArea += area.size.width * area.size.height;
         QPainter painter(&image);
-        painter.scale(kScale, kScale);
-        PainterCanvas canvas(painter, kScale);
-        conversation.window->renderInContext(canvas);
+        painter.setClipRect(QRectF(area.minX() * kScale, area.minY() * kScale, area.size.width * kScale,
+                                   area.size.height * kScale));
+        ViewRenderer::paintWindows(painter, kScale);
         benchmark::DoNotOptimize(image.constBits());
     }
     const double spent = bench::seconds(bench::BenchClock::now() - start);
     state.counters["rowsShown"] = shownRows;
+    if (state.iterations() > 0)
+        state.counters["dirtyShare"] = drawnArea / static_cast<double>(state.iterations()) / (kScreen.width * kScreen.height);
     if (state.iterations() > 0)
         state.counters["vsQListView"] = spent / static_cast<double>(state.iterations()) / baseline;
     state.counters["goal"] = kGoal;

@@ -37,6 +37,9 @@ const char* const kTexts[] = {"好的，收到", "see you at the station at nine
                               "明天上午十点开会，请准时参加。Meeting at 10am tomorrow.",
                               "the report is in the shared folder; the figures for March are on page four"};
 
+// Each message's text is its own, as in a conversation: no side measures a text it measured before.
+std::string textOf(int64_t n) { return std::string(kTexts[n % 4]) + " " + std::to_string(n); }
+
 double threadNanoseconds() { return bench::threadCpuSeconds() * 1e9; }
 
 // The open screen; each push puts the next 10 messages into the open-dialog cache, as the store
@@ -49,7 +52,7 @@ struct OpenScreen {
     OpenScreen() { group.show(); }
     void arrive() {
         std::vector<std::shared_ptr<HVModelMessage>> push;
-        for (int i = 0; i < kPush; ++i, ++received) push.push_back(group.message(received, kTexts[received % 4], 1000));
+        for (int i = 0; i < kPush; ++i, ++received) push.push_back(group.message(received, textOf(received), 1000));
         SingleDialogCache::defaultDialogMsgCache().addMessages(push, group.dialog.text());
     }
 };
@@ -67,11 +70,11 @@ struct PlainTable {
         source->cellForRowAtIndexPath = [](UITableView& t, NSIndexPath at) {
             auto cell = t.dequeueReusableCellWithIdentifier("message");
             if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "message");
-            cell->textLabel()->setText(kTexts[at.row % 4]);
+            cell->textLabel()->setText(textOf(at.row));
             return cell;
         };
         delegate->heightForRowAtIndexPath = [](UITableView&, NSIndexPath at) {
-            return sizeWithFont(kTexts[at.row % 4], UIFont::systemFontOfSize(15.5),
+            return sizeWithFont(textOf(at.row), UIFont::systemFontOfSize(15.5),
                                 {kBubbleWidth, std::numeric_limits<double>::max()})
                        .height +
                    30;

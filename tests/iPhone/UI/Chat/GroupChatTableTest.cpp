@@ -11,7 +11,10 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Activity/HVUIBroadboardView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 namespace quenta::test {
@@ -41,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(GroupChatTableTest, AnEmptyGroupShowsOneEmptySectionAndTheLoadingStripUntilItsFirstMessage) {
+TEST_F(GroupChatTableTest, AnEmptyGroupShowsOneEmptySectionAndTheLoadingStripUntilTheHistoryAnswer) {
     const int64_t group = makeGroup(kPeer, {kMobile});
     const size_t historyAsks = framesOf(ProtocolConversationQueryPreMsg::kCode);
     const auto screen = open(group);
@@ -51,14 +54,30 @@ TEST_F(GroupChatTableTest, AnEmptyGroupShowsOneEmptySectionAndTheLoadingStripUnt
     EXPECT_EQ(table.tableDelegate()->heightForHeaderInSection(table, 0), 20);
     ASSERT_TRUE(screen->loadingView());
     EXPECT_FALSE(screen->loadingView()->isHidden());
+    // The strip belongs to the conversation tab: the other tabs' views stand in front of it.
+    const auto& stack = screen->view()->subviews();
+    const auto place = [&](const std::shared_ptr<UIView>& view) { return std::find(stack.begin(), stack.end(), view); };
+    for (const std::shared_ptr<UIView>& tabView : std::vector<std::shared_ptr<UIView>>{
+             screen->memberTableView(), screen->fileListTableView(), screen->broadBoadView()})
+        EXPECT_GT(place(tabView), place(screen->loadingView()));
+
+    // An empty page ends the load all the same.
     waitFor([&] { return framesOf(ProtocolConversationQueryPreMsg::kCode) > historyAsks; }, "the first history page");
-    settleBackgroundWork();
-    EXPECT_FALSE(screen->loadingView()->isHidden()) << "an empty answer keeps the strip";
+    waitFor([&] { return screen->loadingView()->isHidden(); }, "the end of the first load");
 
     fromMember(kPeer, group, "first");
     waitFor([&] { return screen->rows().size() == 1; }, "the first message");
     EXPECT_TRUE(screen->loadingView()->isHidden());
     EXPECT_EQ(table.numberOfRowsInSection(0), 1);
+}
+
+TEST_F(GroupChatTableTest, ARefusedHistoryPageEndsTheFirstLoad) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    service.on(ProtocolConversationQueryPreMsg::kCode, service::Script::answerState(5, "refused"));
+    const auto screen = open(group);
+    ASSERT_TRUE(screen->loadingView());
+    waitFor([&] { return screen->loadingView()->isHidden(); }, "the end of the first load");
+    EXPECT_TRUE(screen->rows().empty());
 }
 
 TEST_F(GroupChatTableTest, DayLinesNamesAndOneMemberQueryPerUnknownSender) {
