@@ -20,6 +20,7 @@
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
@@ -42,6 +43,7 @@ std::shared_ptr<HVServiceInit> HVServiceInit::getInstance() {
     if (!instance) {
         instance.reset(new HVServiceInit());
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+        ProcessState::addReset(&instance, [] { resetInstance(); });
     }
     return instance;
 }

@@ -14,6 +14,7 @@
 #include "Core/Protocol/ProtocolQueryCard.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/Outcome.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
@@ -96,6 +97,7 @@ std::shared_ptr<HVServiceSyncManager> HVServiceSyncManager::getInstance() {
     if (!instance) {
         instance.reset(new HVServiceSyncManager());
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+        ProcessState::addReset(&instance, [] { resetInstance(); });
     }
     return instance;
 }
