@@ -29,7 +29,6 @@ using namespace std::chrono_literals;
 class HVServiceInitTest : public test::SessionFixture {
 protected:
     HVServiceInitTest() {
-        HVServiceInit::resetInstance();
         HVServiceInit::install();
         HVDatabaseManager::resetInstance();
         HVMessageGroupBuzManager::resetCache();
@@ -42,8 +41,7 @@ protected:
         HVNotificationCenter::removeObserver(this);
         SessionMaintainer::getInstance()->disConnect();
         settleBackgroundWork();
-        HVServiceInit::resetInstance();
-        HVDatabaseManager::resetInstance();
+        HVServiceInit::resetInstance();  // before the recorder's test goes
         HVSettings::setPrivateSettingsStorage(nullptr);
         HVDatabaseManager::setLoginMobileSource({});
     }

@@ -21,7 +21,6 @@ constexpr int64_t kOwnServerId = 900;
 class HVSyncSelfCardRequestTest : public SignedInRequestFixture {
 protected:
     HVSyncSelfCardRequestTest() {
-        HVSyncSelfCardRequest::resetInstance();
         HVModelMySelfCard card;
         card.serverID = kOwnServerId;
         card.firstName = "Own";
@@ -33,10 +32,7 @@ protected:
             },
             HVSyncSelfCardRequest::kSelfCardHeaderRefresh);
     }
-    ~HVSyncSelfCardRequestTest() override {
-        HVNotificationCenter::removeObserver(this);
-        HVSyncSelfCardRequest::resetInstance();
-    }
+    ~HVSyncSelfCardRequestTest() override { HVNotificationCenter::removeObserver(this); }
     static Text ownPhoto() {
         const auto card = HVMyselfCardDataManager().findMySelfCard();
         return card ? card->headerPhotoResID : Text();

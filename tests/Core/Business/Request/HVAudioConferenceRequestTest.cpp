@@ -28,7 +28,6 @@ using Buz = HVAudioConferenceBuzManager;
 class HVAudioConferenceRequestTest : public test::RequestFixture {
 protected:
     HVAudioConferenceRequestTest() {
-        HVServiceInit::resetInstance();
         HVServiceInit::install();
         HVDatabaseManager::resetInstance();
         Request::install();
@@ -41,10 +40,7 @@ protected:
         };
         request->setDelegate(delegate);
     }
-    ~HVAudioConferenceRequestTest() override {
-        ToastPresenter::install(nullptr);
-        HVServiceInit::resetInstance();
-    }
+    ~HVAudioConferenceRequestTest() override { ToastPresenter::install(nullptr); }
 
     static std::shared_ptr<HVModelAudioConferenceMember> member(const std::string& name, const std::string& phone) {
         auto made = std::make_shared<HVModelAudioConferenceMember>();
