@@ -49,14 +49,14 @@ HVContactBuzManager::Contact displayContact(const std::string& text, const Text&
 // Asks the service for the organisation of the login name: at once when online, else a little
 // later on the background queue. Nobody waits for the answer.
 void queryOrgEntity(const std::string& loginName) {
-    const auto query = HVServiceInit::getInstance()->hooks().queryOrgEntityByOrgLoginName;
-    if (!query) return;
+    const auto directory = HVServiceInit::getInstance()->provided<DirectoryServices>();
+    if (!directory) return;
     if (SessionMaintainer::getInstance()->isOnline()) {
-        query({loginName});
+        directory->queryOrgEntityByOrgLoginName({loginName});
         return;
     }
-    RunLoop::main().postAfter(HVContactBuzManager::kOfflineQueryDelay, [query, loginName] {
-        Dispatch::globalQueue().async([query, loginName] { query({loginName}); });
+    RunLoop::main().postAfter(HVContactBuzManager::kOfflineQueryDelay, [directory, loginName] {
+        Dispatch::globalQueue().async([directory, loginName] { directory->queryOrgEntityByOrgLoginName({loginName}); });
     });
 }
 }  // namespace
@@ -78,12 +78,12 @@ void HVContactBuzManager::resetCache() {
 HVContactBuzManager::Contact HVContactBuzManager::getContactByMobile(const Text& mobileOrLoginName) {
     if (!mobileOrLoginName) return std::make_shared<HVModelContact>();
     const std::string& text = *mobileOrLoginName;
-    const auto hooks = HVServiceInit::getInstance()->hooks();
+    const auto directory = HVServiceInit::getInstance()->provided<DirectoryServices>();
     if (isMobileNumber(text)) {
-        const auto member = hooks.getOrganizationMemberByMobile ? hooks.getOrganizationMemberByMobile(text) : nullptr;
+        const auto member = directory ? directory->getOrganizationMemberByMobile(text) : nullptr;
         if (member) return displayContact(text, member->name(), member->photoResId(), member->sign());
     } else {
-        const auto admin = hooks.getOrgAdminByLoginName ? hooks.getOrgAdminByLoginName(text) : nullptr;
+        const auto admin = directory ? directory->getOrgAdminByLoginName(text) : nullptr;
         if (admin) return displayContact(text, admin->name, admin->photoResId, admin->loginName);
         queryOrgEntity(text);
     }

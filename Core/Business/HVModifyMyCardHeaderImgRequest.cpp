@@ -37,8 +37,9 @@ void HVModifyMyCardHeaderImgRequest::refreshLocalData(const std::string& resId) 
     HVServiceInit::getInstance()->addDBQueueWithBlock([self, resId] {
         HVSyncSelfCardRequest::getInstance()->syncCardHeaderReq(resId);
         HVMyselfCardDataManager().updateMySelfCardPhoto(resId);
-        callHook(HVServiceInit::getInstance()->hooks().updateMemberPhotoResId,
-                 HVSettings::getInstance()->loginMobileNumber(), resId);
+        if (const auto directory = HVServiceInit::getInstance()->provided<DirectoryServices>()) {
+            directory->updateMemberPhotoResId(HVSettings::getInstance()->loginMobileNumber(), resId);
+        }
         self->notifyFinish();
     });
 }

@@ -6,6 +6,7 @@
 
 #include "Core/Business/HVBuzTransaction.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Platform/Foundation/ProcessState.h"
 
 namespace quenta {
 
@@ -36,6 +37,10 @@ void HVMyselfCardDataManager::resetSelfCardCache(Card card) {
     keptCard = std::move(card);
     ++resets;
 }
+
+namespace {
+const ProcessState::Registration registration{&keptCard, [] { HVMyselfCardDataManager::resetCache(); }};
+}  // namespace
 
 void HVMyselfCardDataManager::resetCache() { resetSelfCardCache(nullptr); }
 

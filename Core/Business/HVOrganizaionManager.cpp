@@ -7,6 +7,7 @@
 #include "Core/DB/DAO-NEW/HVOrganizationIndexes.h"
 #include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
@@ -39,6 +40,7 @@ std::shared_ptr<HVOrganizaionManager> HVOrganizaionManager::getInstance() {
         instance.reset(new HVOrganizaionManager());
         instance->open();
         HVDatabaseManager::setOrganizationQueueSource([] { return getInstance()->dbQueue(); });
+        ProcessState::addReset(&instance, [] { reset(); });
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] {
             std::shared_ptr<HVOrganizaionManager> previous;  // let go outside the lock
             std::lock_guard lock(instanceMutex());

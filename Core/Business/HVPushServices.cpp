@@ -10,33 +10,44 @@
 namespace quenta {
 
 namespace {
-HVServiceHooks hooks() { return HVServiceInit::getInstance()->hooks(); }
+template <class Services>
+std::shared_ptr<Services> provided() {
+    return HVServiceInit::getInstance()->provided<Services>();
+}
 }  // namespace
 
 void HVPushServices::updateContactWayRegTagWithMobileArray(const std::vector<std::string>& registeredMobiles) {
-    callHook(hooks().updateContactWayRegTag, registeredMobiles);
+    if (const auto contacts = provided<ContactServices>()) contacts->updateContactWayRegTag(registeredMobiles);
 }
 
-void HVPushServices::syncContactReq() { callHook(hooks().syncContactReq); }
+void HVPushServices::syncContactReq() {
+    if (const auto contacts = provided<ContactServices>()) contacts->syncContactReq();
+}
 
 void HVPushServices::syncUserMsgWithLastSyncTime(int64_t lastSyncTime) {
     SynchManager::getInstance().syncUserMsgWithLastSyncTime(lastSyncTime);
 }
 
-void HVPushServices::syncMySelfCardReq() { callHook(hooks().syncMySelfCardReq); }
+void HVPushServices::syncMySelfCardReq() {
+    if (const auto ownCard = provided<OwnCardServices>()) ownCard->syncMySelfCardReq();
+}
 
-void HVPushServices::syncCardHeaderReq() { callHook(hooks().syncCardHeaderReq); }
+void HVPushServices::syncCardHeaderReq() {
+    if (const auto ownCard = provided<OwnCardServices>()) ownCard->syncCardHeaderReq();
+}
 
 void HVPushServices::syncConversationGroups() { std::make_shared<HVSyncConversationGroupReq>()->startAsyn(); }
 
 std::optional<int64_t> HVPushServices::getMaxSysMessageID() {
-    const auto hook = hooks().getMaxSysMessageID;
-    return hook ? hook() : std::nullopt;
+    const auto systemMessages = provided<SystemMessageServices>();
+    return systemMessages ? systemMessages->getMaxSysMessageID() : std::nullopt;
 }
 
 void HVPushServices::queryNewSysMessages(std::optional<int64_t> maxID, int count,
                                          std::function<void(int unreadCount)> onResponse) {
-    callHook(hooks().queryNewSysMessages, maxID, count, std::move(onResponse));
+    if (const auto systemMessages = provided<SystemMessageServices>()) {
+        systemMessages->queryNewSysMessages(maxID, count, std::move(onResponse));
+    }
 }
 
 void HVPushServices::addMessage(const std::shared_ptr<HVModelMessage>& message, uint32_t mute) {
@@ -79,11 +90,11 @@ void HVPushServices::updateMembers(const std::vector<std::shared_ptr<HVModelMess
 }
 
 void HVPushServices::notifyAudioConEvent(const std::shared_ptr<ProtocolBase>& packet) {
-    callHook(hooks().notifyAudioConEvent, packet);
+    if (const auto conferences = provided<ConferenceServices>()) conferences->notifyAudioConEvent(packet);
 }
 
 void HVPushServices::notifyAudioConMemberEvent(const std::shared_ptr<ProtocolBase>& packet) {
-    callHook(hooks().notifyAudioConMemberEvent, packet);
+    if (const auto conferences = provided<ConferenceServices>()) conferences->notifyAudioConMemberEvent(packet);
 }
 
 }  // namespace quenta

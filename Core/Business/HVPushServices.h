@@ -6,7 +6,8 @@ namespace quenta {
 
 // The business operations that the service's pushes start: messages through the user-message
 // manager and its synchronisation, conversation groups through the group manager, the group
-// synchronisation through its request, the rest through the start-up object's hooks.
+// synchronisation through its request, the rest through the later services the start-up object
+// has registered.
 class HVPushServices : public PushServices {
 public:
     void updateContactWayRegTagWithMobileArray(const std::vector<std::string>& registeredMobiles) override;

@@ -5,24 +5,22 @@
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
-#include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Business/HVOrganizationBuzManager.h"
-#include "Core/Business/HVOrganizationRequest.h"
-#include "Core/Business/HVOrganizationStartup.h"
+#include "Core/Business/OrganizationDirectoryServices.h"
 #include "Core/Business/HVPushServices.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
-#include "Core/Business/HVSyncSelfCardRequest.h"
+#include "Core/Business/SelfCardServices.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/SynchManager.h"
+#include "Core/Business/UserMessageServices.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
-#include "Core/Model/HVModelOrganizationStruct.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/MessageDispatcher.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
@@ -35,38 +33,9 @@ std::shared_ptr<HVServiceInit>& sharedInstance() {
 }
 }  // namespace
 
-HVServiceInit::HVServiceInit() {
-    hooks_.syncMyOrganizationAndMemberPhotos = [] { HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(); };
-    hooks_.syncMySelfCardReq = [] { HVSyncSelfCardRequest::getInstance()->syncMySelfCardReq(); };
-    hooks_.syncCardHeaderReq = [] { HVSyncSelfCardRequest::getInstance()->syncCardHeaderReq(); };
-    hooks_.resetOrganizationStore = HVOrganizaionManager::reset;
-    hooks_.resetOrganizationCache = HVOrganizationBuzManager::resetCache;
-    hooks_.getOrganizationMemberByMobile = HVOrganizationBuzManager::getOrganizationMemberByMobile;
-    hooks_.getOrgAdminByLoginName = HVOrganizationBuzManager::getOrgAdminByLoginName;
-    hooks_.queryOrgEntityByOrgLoginName = [](const std::vector<std::string>& loginNames) {
-        std::make_shared<HVOrganizationRequest>()->QueryOrgEntityByOrgLoginName(loginNames);
-    };
-    hooks_.homeBranchOrgId = []() -> std::optional<int64_t> {
-        const auto home = HVOrganizationBuzManager::getHomeBranch();
-        return home ? home->orgID : std::nullopt;
-    };
-    hooks_.updateMemberPhotoResId = [](const std::string& mobile, const std::string& photoResId) {
-        HVOrganizaionManager::getInstance()->updateMemberPhotoResId(mobile, photoResId);
-    };
-    hooks_.getMessageByServerID = [](int64_t serverId, MessageKind kind) {
-        return HVUserMessageBuzManager().getMessageByServerID(serverId, kind);
-    };
-    hooks_.removeMessage = [](const std::shared_ptr<HVModelMessage>& message) {
-        return HVUserMessageBuzManager().removeMessage(message);
-    };
-    hooks_.updateMessage = [](const std::shared_ptr<HVModelMessage>& message) {
-        HVUserMessageBuzManager().updateMessage(message);
-        return true;
-    };
-    hooks_.deletePersonalMsgGroupByMobile = [](const std::string& mobile) {
-        return HVUserMessageBuzManager().deletePersonalMsgGroupByMobile(mobile);
-    };
-}
+HVServiceInit::HVServiceInit()
+    : provided_{std::make_shared<OrganizationDirectoryServices>(), std::make_shared<SelfCardServices>(),
+                std::make_shared<UserMessageServices>(), nullptr, nullptr, nullptr} {}
 
 std::shared_ptr<HVServiceInit> HVServiceInit::getInstance() {
     std::lock_guard lock(instanceMutex);
@@ -74,6 +43,7 @@ std::shared_ptr<HVServiceInit> HVServiceInit::getInstance() {
     if (!instance) {
         instance.reset(new HVServiceInit());
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+        ProcessState::addReset(&instance, [] { resetInstance(); });
     }
     return instance;
 }
@@ -95,16 +65,6 @@ void HVServiceInit::install() {
     SessionManager::setServices(services);
     SessionMaintainer::getInstance()->messageManager()->setDispatcher(
         std::make_shared<MessageDispatcher>(services, std::make_shared<HVPushServices>()));
-}
-
-void HVServiceInit::setHooks(HVServiceHooks hooks) {
-    std::lock_guard lock(mutex_);
-    hooks_ = std::move(hooks);
-}
-
-HVServiceHooks HVServiceInit::hooks() const {
-    std::lock_guard lock(mutex_);
-    return hooks_;
 }
 
 void HVServiceInit::beforeLogin() {
@@ -132,7 +92,7 @@ void HVServiceInit::afterLogin() {
             reset = needResetDB_;
             connection = disconnects_;
         }
-        if (reset) resetPerUserState(hooks());
+        if (reset) resetPerUserState();
         std::lock_guard lock(mutex_);
         needResetDB_ = false;
         // Dropped during the reset: this sign-in is over, the next one does its work.
@@ -149,15 +109,17 @@ void HVServiceInit::afterLogin() {
     if (start) syncService();
 }
 
-void HVServiceInit::resetPerUserState(const HVServiceHooks& hooks) {
+void HVServiceInit::resetPerUserState() {
+    const auto directory = provided<DirectoryServices>();
+    const auto contacts = provided<ContactServices>();
     HVDatabaseManager::getInstance()->resetDatabase();
-    callHook(hooks.resetOrganizationStore);
-    callHook(hooks.resetContactCache);
+    if (directory) directory->resetOrganizationStore();
+    if (contacts) contacts->resetContactCache();
     HVUserMessageBuzManager::resetCache();
     HVMessageGroupBuzManager::resetCache();
     HVMediaLibraryBuzManager::getInstance().resetCache();
     HVMyselfCardDataManager::resetCache();
-    callHook(hooks.resetOrganizationCache);
+    if (directory) directory->resetOrganizationCache();
 }
 
 void HVServiceInit::afterDisconnect() {
@@ -187,15 +149,18 @@ void HVServiceInit::syncService() {
 }
 
 void HVServiceInit::runStartupSync() {
-    const HVServiceHooks steps = hooks();
+    const auto directory = provided<DirectoryServices>();
+    const auto ownCard = provided<OwnCardServices>();
+    const auto contacts = provided<ContactServices>();
+    const auto conferences = provided<ConferenceServices>();
     HVNotificationCenter::postNotificationName(kSyncBegin);
-    callHook(steps.syncMyOrganizationAndMemberPhotos);
-    callHook(steps.syncMySelfCardReq);
+    if (directory) directory->syncMyOrganizationAndMemberPhotos(contacts ? contacts->synchronisationQueue() : std::weak_ptr<DispatchQueue>());
+    if (ownCard) ownCard->syncMySelfCardReq();
     std::make_shared<HVSyncConversationGroupReq>()->startAsyn();
     SynchManager::getInstance().syncUserMsgWithLastSyncTime(
         std::strtoll(HVSettings::getInstance()->getPrivateSettings(kSyncMsgTimeKey).c_str(), nullptr, 10));
     if (HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) {
-        callHook(steps.queryAudioConferenceList);
+        if (conferences) conferences->queryAudioConferenceList();
     }
 }
 

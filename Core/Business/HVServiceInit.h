@@ -3,8 +3,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
-#include "Core/Business/HVServiceHooks.h"
+#include "Core/Business/LaterServices.h"
 #include "Core/Network/Session/SessionServices.h"
 #include "Platform/Foundation/DispatchQueue.h"
 
@@ -35,9 +36,19 @@ public:
     // connection's pushes reach the business operations.
     static void install();
 
-    // The work of later managers (none by default).
-    void setHooks(HVServiceHooks hooks);
-    HVServiceHooks hooks() const;
+    // The work of later managers, one implementer of each kind (LaterServices.h): registering
+    // replaces the one before, none takes it away. The directory, the own card and the stored
+    // messages are there from the start; the others come with their managers' install.
+    template <class Services>
+    void provide(std::shared_ptr<Services> services) {
+        std::lock_guard lock(mutex_);
+        std::get<std::shared_ptr<Services>>(provided_) = std::move(services);
+    }
+    template <class Services>
+    std::shared_ptr<Services> provided() const {
+        std::lock_guard lock(mutex_);
+        return std::get<std::shared_ptr<Services>>(provided_);
+    }
 
     // Default and global settings, connection, and the private settings when automatic sign-in
     // is possible.
@@ -66,17 +77,20 @@ public:
 private:
     HVServiceInit();
     // Under the per-user lock: the new user's database, then every cache.
-    void resetPerUserState(const HVServiceHooks& hooks);
+    void resetPerUserState();
     // The operation that syncService queues.
     void runStartupSync();
 
-    mutable std::mutex mutex_;  // the flags and the hooks
+    mutable std::mutex mutex_;  // the flags and the later services
     bool canSync_ = false;
     bool needSync_ = false;
     bool hasAfterLogin_ = false;
     bool needResetDB_ = false;
     uint64_t disconnects_ = 0;  // so that a sign-in's work tells a disconnect that came meanwhile
-    HVServiceHooks hooks_;
+    std::tuple<std::shared_ptr<DirectoryServices>, std::shared_ptr<OwnCardServices>, std::shared_ptr<MessageServices>,
+               std::shared_ptr<ContactServices>, std::shared_ptr<SystemMessageServices>,
+               std::shared_ptr<ConferenceServices>>
+        provided_;
 
     std::mutex perUserMutex_;  // the per-user reset and database blocks
     OperationQueue ptclParseProcessingQueue_{kNetworkOperations};

@@ -14,6 +14,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/NamedException.h"
+#include "Platform/Foundation/ProcessState.h"
 
 namespace quenta {
 
@@ -41,7 +42,10 @@ void storeTime(const char* key, int64_t time) {
 
 std::shared_ptr<HVSyncSelfCardRequest> HVSyncSelfCardRequest::getInstance() {
     std::lock_guard lock(instanceMutex);
-    if (!instance) instance = std::make_shared<HVSyncSelfCardRequest>();
+    if (!instance) {
+        instance = std::make_shared<HVSyncSelfCardRequest>();
+        ProcessState::addReset(&instance, [] { resetInstance(); });
+    }
     return instance;
 }
 

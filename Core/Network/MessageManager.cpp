@@ -11,6 +11,7 @@
 #include "Core/Utils/ServiceAddress.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StderrReport.h"
@@ -58,6 +59,7 @@ std::shared_ptr<MessageManager> MessageManager::getInstance() {
     if (!instance) {
         instance = create();
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+        ProcessState::addReset(&instance, [] { resetInstance(); });
     }
     return instance;
 }

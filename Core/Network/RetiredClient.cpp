@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace quenta {
@@ -18,6 +19,7 @@ Hooks& hooks() {
     static Hooks instance;
     return instance;
 }
+const ProcessState::Registration registration{&hooks(), [] { RetiredClient::reset(); }};
 }  // namespace
 
 void RetiredClient::setForcedUpgradeAlert(std::weak_ptr<ForcedUpgradeAlert> alert) {

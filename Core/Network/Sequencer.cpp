@@ -1,11 +1,17 @@
 #include "Core/Network/Sequencer.h"
 
+#include "Platform/Foundation/ProcessState.h"
+
 namespace quenta {
 
 Sequencer& Sequencer::getInstance() {
     static Sequencer instance;
     return instance;
 }
+
+namespace {
+const ProcessState::Registration registration{&Sequencer::getInstance(), [] { Sequencer::resetInstance(); }};
+}  // namespace
 
 void Sequencer::resetInstance(uint16_t next) {
     Sequencer& instance = getInstance();

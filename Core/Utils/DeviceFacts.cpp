@@ -16,6 +16,7 @@
 #include <unicode/unistr.h>
 
 #include "Core/Utils/UuidText.h"
+#include "Platform/Foundation/ProcessState.h"
 
 namespace quenta {
 
@@ -88,6 +89,8 @@ void DeviceFacts::setCurrent(DeviceFacts facts) {
     std::lock_guard lock(mutex);
     installed() = std::move(facts);
 }
+
+const ProcessState::Registration registration{&installed(), [] { DeviceFacts::resetCurrent(); }};
 
 void DeviceFacts::resetCurrent() {
     std::lock_guard lock(mutex);

@@ -15,6 +15,7 @@
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/PrivateFolder.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace quenta {
@@ -128,7 +129,14 @@ std::shared_ptr<HVSettings>& sharedInstance() {
 
 std::shared_ptr<HVSettings> HVSettings::getInstance() {
     std::lock_guard lock(instanceMutex);
-    if (!sharedInstance()) sharedInstance() = std::make_shared<HVSettings>();
+    if (!sharedInstance()) {
+        sharedInstance() = std::make_shared<HVSettings>();
+        // Unlike reset(), a test's end keeps nothing, the device token neither.
+        ProcessState::addReset(&sharedInstance(), [] {
+            std::lock_guard lock(instanceMutex);
+            sharedInstance().reset();
+        });
+    }
     return sharedInstance();
 }
 

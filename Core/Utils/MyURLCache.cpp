@@ -11,6 +11,7 @@
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/PrivateFolder.h"
+#include "Platform/Foundation/ProcessState.h"
 
 namespace quenta {
 
@@ -51,7 +52,10 @@ std::optional<Bytes> readFile(const std::filesystem::path& path, uintmax_t limit
 
 std::shared_ptr<MyURLCache> MyURLCache::getInstance() {
     std::lock_guard lock(instanceMutex);
-    if (!instance()) instance() = std::make_shared<MyURLCache>(DataLocations::home() / "Caches");
+    if (!instance()) {
+        instance() = std::make_shared<MyURLCache>(DataLocations::home() / "Caches");
+        ProcessState::addReset(&instance(), [] { resetInstance(); });
+    }
     return instance();
 }
 

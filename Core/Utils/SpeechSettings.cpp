@@ -1,14 +1,12 @@
 #include "Core/Utils/SpeechSettings.h"
 
-#include <cstdlib>
-
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace quenta {
 
 std::string SpeechSettings::applicationKey() {
-    const char* variable = std::getenv(kApplicationKeyVariable);
-    if (variable && *variable) return variable;
+    if (auto key = Configuration::value(Configuration::kSpeechApplicationKey)) return *key;
     return UserDefaults::standard().getString(kApplicationKeyKey);
 }
 

@@ -10,7 +10,6 @@ namespace quenta {
 class SpeechSettings {
 public:
     static constexpr const char* kApplicationKeyKey = "speech_application_key";
-    static constexpr const char* kApplicationKeyVariable = "QUENTA_SPEECH_APPLICATION_KEY";
 
     static std::string applicationKey();
 };

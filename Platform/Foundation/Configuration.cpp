@@ -10,4 +10,6 @@ std::optional<std::string> value(const char* variable) {
     return std::string(text);
 }
 
+void set(const char* variable, const std::string& text) { ::setenv(variable, text.c_str(), 1); }
+
 }  // namespace quenta::Configuration

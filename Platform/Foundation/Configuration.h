@@ -43,12 +43,21 @@ constexpr const char* kClientScreenHeight = "QUENTA_CLIENT_SCREEN_HEIGHT";
 // The password quenta-cli signs in with when none is given on its command line.
 constexpr const char* kPassword = "QUENTA_PASSWORD";
 
+// The application key of the speech-recognition kit.
+constexpr const char* kSpeechApplicationKey = "QUENTA_SPEECH_APPLICATION_KEY";
+
 // The host's display, for the window program.
 constexpr const char* kQtPlatform = "QT_QPA_PLATFORM";
 constexpr const char* kDisplay = "DISPLAY";
 constexpr const char* kWaylandDisplay = "WAYLAND_DISPLAY";
 
+// The web engine's own switches: its sandbox turned off, and its browser's command-line flags.
+constexpr const char* kWebEngineSandboxDisabled = "QTWEBENGINE_DISABLE_SANDBOX";
+constexpr const char* kWebEngineFlags = "QTWEBENGINE_CHROMIUM_FLAGS";
+
 // The variable's value; none when unset or empty.
 std::optional<std::string> value(const char* variable);
+// Sets the variable for this process and what it starts (a program's command-line options).
+void set(const char* variable, const std::string& text);
 
 }  // namespace quenta::Configuration

@@ -8,6 +8,7 @@
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/JsonDocument.h"
+#include "Platform/Foundation/ProcessState.h"
 
 namespace quenta {
 
@@ -35,7 +36,10 @@ UserDefaults::~UserDefaults() = default;
 UserDefaults& UserDefaults::standard() {
     std::lock_guard lock(standardMutex);
     auto& store = standardStore();
-    if (!store) store = std::make_unique<UserDefaults>(DataLocations::documents() / "UserDefaults.json");
+    if (!store) {
+        store = std::make_unique<UserDefaults>(DataLocations::documents() / "UserDefaults.json");
+        ProcessState::addReset(&store, [] { resetStandard(); });
+    }
     return *store;
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/MapKit/CLLocationManager.h"
 
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/MapKit/MapSettings.h"
 
 namespace quenta {
@@ -15,6 +16,7 @@ Reported& reported() {
     return state;
 }
 
+const ProcessState::Registration registration{&reported(), [] { CLLocationManager::reset(); }};
 }  // namespace
 
 std::optional<CLLocationCoordinate2D> CLLocationManager::location() {

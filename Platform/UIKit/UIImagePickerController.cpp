@@ -1,5 +1,7 @@
 #include "Platform/UIKit/UIImagePickerController.h"
 
+#include "Platform/Foundation/ProcessState.h"
+
 #include <map>
 
 namespace quenta {
@@ -18,6 +20,7 @@ StandIn& standIn() {
     static StandIn state;
     return state;
 }
+const ProcessState::Registration registration{&standIn(), [] { UIImagePickerController::resetStandIn(); }};
 }  // namespace
 
 UIImagePickerController::UIImagePickerController() : UINavigationController(std::make_shared<UIViewController>()) {}

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QWebEngineView>
@@ -11,6 +9,8 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+
+#include "Platform/Foundation/Configuration.h"
 
 namespace quenta {
 
@@ -84,9 +84,9 @@ void QtWebEngine::install() {
 
 std::optional<std::string> QtWebEngine::startProblem() {
     if (geteuid() != 0) return std::nullopt;
-    const char* disabled = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
-    const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if ((disabled && std::string(disabled) == "1") || (flags && std::string(flags).find("--no-sandbox") != std::string::npos)) {
+    const auto disabled = Configuration::value(Configuration::kWebEngineSandboxDisabled);
+    const auto flags = Configuration::value(Configuration::kWebEngineFlags);
+    if (disabled == "1" || (flags && flags->find("--no-sandbox") != std::string::npos)) {
         return std::nullopt;
     }
     return "网页引擎不能以管理员身份运行";

@@ -1,6 +1,5 @@
 #include "tests/support/SignedInStore.h"
 
-#include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
@@ -8,18 +7,11 @@
 namespace quenta::test {
 
 SignedInStore::SignedInStore() {
-    HVSettings::reset();
     HVSettingsDatabaseStorage::install();
     HVSettings::getInstance()->setLoginMobileNumber(kMobile);
     HVDatabaseManager::resetInstance();
-    HVMyselfCardDataManager::resetCache();
 }
 
-SignedInStore::~SignedInStore() {
-    HVMyselfCardDataManager::resetCache();
-    HVDatabaseManager::resetInstance();
-    HVSettings::setPrivateSettingsStorage(nullptr);
-    HVSettings::reset();
-}
+SignedInStore::~SignedInStore() { HVSettings::setPrivateSettingsStorage(nullptr); }
 
 }  // namespace quenta::test

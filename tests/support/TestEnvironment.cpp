@@ -5,6 +5,7 @@
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace quenta::test {
@@ -41,8 +42,8 @@ void ManualClockTest::settleBackgroundWork() {
 
 ManualClockTest::~ManualClockTest() {
     settleBackgroundWork();
+    ProcessState::resetAll();
     NotificationCenter::defaultCenter().removeAllObservers();
-    UserDefaults::resetStandard();
     DataLocations::setHome({});
     RunLoop::resetMain(std::make_shared<SteadyClock>());
 }

@@ -22,7 +22,9 @@ private:
 };
 
 // Base fixture: a fresh main loop on a manual clock bound to the test thread, a private data
-// folder ($QUENTA_HOME) and fresh user defaults, so no test sees another's state.
+// folder ($QUENTA_HOME) and fresh user defaults; at its end, once the work under way has settled,
+// every shared object, cache and stand-in of the process is reset (ProcessState), so no test sees
+// another's state.
 class ManualClockTest : public ::testing::Test {
 protected:
     ManualClockTest();

@@ -38,6 +38,7 @@
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/PushHandler.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
@@ -69,8 +70,8 @@ std::string applyServer(const std::string& server) {
     char* end = nullptr;
     const unsigned long number = std::strtoul(port.c_str(), &end, 10);
     if (port.empty() || *end || number == 0 || number > 65535) return "a port of 1 to 65535 expected";
-    setenv("QUENTA_SERVICE_HOST", server.substr(0, colon).c_str(), 1);
-    setenv("QUENTA_SERVICE_PORT", port.c_str(), 1);
+    quenta::Configuration::set(quenta::Configuration::kServiceHost, server.substr(0, colon));
+    quenta::Configuration::set(quenta::Configuration::kServicePort, port);
     return "";
 }
 
@@ -117,7 +118,7 @@ void printStore() {
 
 int runSync(const Options& options, const std::string& password) {
     HVServiceInit::install();
-    HVAudioConferenceRequest::installServiceHooks();
+    HVAudioConferenceRequest::install();
     HVServiceSyncManager::install();
     const auto services = HVServiceInit::getInstance();
     services->setCanSync(true);  // no window to wait for

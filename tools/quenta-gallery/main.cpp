@@ -2,7 +2,6 @@
 // DIR/<state>.png. Each picture a screen names that the pictures folder lacks is reported once on
 // stderr as "missing image: NAME".
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -11,6 +10,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Graphics/GuiApplication.h"
 #include "Platform/Graphics/QtTextMeasurer.h"
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     app.add_option("--out", out, "folder for the PNG files")->required();
     CLI11_PARSE(app, argc, argv);
 
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Configuration::set(Configuration::kQtPlatform, "offscreen");
     ensureGuiApplication();
     TextMeasurer::install(std::make_shared<QtTextMeasurer>());
     UIImage::setMissingImageObserver(reportMissingImage);

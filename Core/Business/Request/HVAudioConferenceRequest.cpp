@@ -28,17 +28,24 @@ namespace quenta {
 
 using Buz = HVAudioConferenceBuzManager;
 
-void HVAudioConferenceRequest::installServiceHooks() {
-    const auto init = HVServiceInit::getInstance();
-    HVServiceHooks hooks = init->hooks();
-    hooks.queryAudioConferenceList = [] { std::make_shared<HVAudioConferenceRequest>()->queryAudioConferenceList(std::nullopt); };
-    hooks.notifyAudioConEvent = [](const std::shared_ptr<ProtocolBase>& packet) {
+namespace {
+// Each call on a request of its own.
+class ConferenceRequestServices : public ConferenceServices {
+public:
+    void queryAudioConferenceList() override {
+        std::make_shared<HVAudioConferenceRequest>()->queryAudioConferenceList(std::nullopt);
+    }
+    void notifyAudioConEvent(const std::shared_ptr<ProtocolBase>& packet) override {
         std::make_shared<HVAudioConferenceRequest>()->notifyAudioConEvent(packet);
-    };
-    hooks.notifyAudioConMemberEvent = [](const std::shared_ptr<ProtocolBase>& packet) {
+    }
+    void notifyAudioConMemberEvent(const std::shared_ptr<ProtocolBase>& packet) override {
         std::make_shared<HVAudioConferenceRequest>()->notifyAudioConMemberEvent(packet);
-    };
-    init->setHooks(std::move(hooks));
+    }
+};
+}  // namespace
+
+void HVAudioConferenceRequest::install() {
+    HVServiceInit::getInstance()->provide<ConferenceServices>(std::make_shared<ConferenceRequestServices>());
 }
 
 // Fields --------------------------------------------------------------------------------------
@@ -158,9 +165,9 @@ void HVAudioConferenceRequest::conferenceAnswered(const std::shared_ptr<HVModelA
 void HVAudioConferenceRequest::createAudioConference(const std::shared_ptr<HVModelAudioConference>& conference,
                                                      int64_t notifyCode) {
     // A user in an organisation's directory has the conference paid by that organisation.
-    const auto& homeBranchOrgId = HVServiceInit::getInstance()->hooks().homeBranchOrgId;
-    if (conference && homeBranchOrgId) {
-        if (const auto orgId = homeBranchOrgId()) conference->payAccount = "Org-" + std::to_string(*orgId);
+    const auto directory = HVServiceInit::getInstance()->provided<DirectoryServices>();
+    if (conference && directory) {
+        if (const auto orgId = directory->homeBranchOrgId()) conference->payAccount = "Org-" + std::to_string(*orgId);
     }
     if (!begin(kCreate)) return;
     auto message = std::make_shared<ProtocolCreateAudioConference>();

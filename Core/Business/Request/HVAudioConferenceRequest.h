@@ -53,7 +53,7 @@ public:
 
     // Lets the service start-up ask for every conference after sign-in and the conference pushes
     // reach a fresh request without delegate.
-    static void installServiceHooks();
+    static void install();
 
     // "conference".
     void createAudioConference(const std::shared_ptr<HVModelAudioConference>& conference, int64_t notifyCode);

@@ -18,9 +18,8 @@ HVCreateQunRequest::HVCreateQunRequest(std::vector<std::shared_ptr<HVModelMessag
       payAccount_(std::move(payAccount)),
       mode_(mode),
       sign_(std::move(sign)) {
-    const auto& homeBranchOrgId = HVServiceInit::getInstance()->hooks().homeBranchOrgId;
-    if (homeBranchOrgId) {
-        if (const auto orgId = homeBranchOrgId()) payAccount_ = "Org-" + std::to_string(*orgId);
+    if (const auto directory = HVServiceInit::getInstance()->provided<DirectoryServices>()) {
+        if (const auto orgId = directory->homeBranchOrgId()) payAccount_ = "Org-" + std::to_string(*orgId);
     }
     // An organisation pays only through a named account; without one the user's own account does.
     accountType_ = payAccount_.empty() ? kOwnAccount : kOrganisationAccount;

@@ -13,10 +13,7 @@ namespace {
 
 constexpr int64_t kPlainText = 0;
 
-// The message of `serverId` and `kind`, when the user-message manager has it.
-std::shared_ptr<HVModelMessage> storedMessage(const HVServiceHooks& hooks, int64_t serverId, MessageKind kind) {
-    return hooks.getMessageByServerID ? hooks.getMessageByServerID(serverId, kind) : nullptr;
-}
+std::shared_ptr<MessageServices> storedMessages() { return HVServiceInit::getInstance()->provided<MessageServices>(); }
 
 }  // namespace
 
@@ -63,8 +60,8 @@ void HVDeleteQunMessagesRequest::deleteMessageSession(const std::string& dialogI
                               dialogId](const std::shared_ptr<ProtocolBase>& packet) {
         ProtocolDeleteMessageSession answer;
         if (!self->acceptAnswer(packet, answer)) return;
-        const auto& deleteConversation = HVServiceInit::getInstance()->hooks().deletePersonalMsgGroupByMobile;
-        if (deleteConversation && !deleteConversation(dialogId)) {
+        const auto messages = storedMessages();
+        if (messages && !messages->deletePersonalMsgGroupByMobile(dialogId)) {
             return self->onError(Error{kErrorDomainSocket, 0, kDatabaseUpdateFailed});
         }
         self->onRequestResponse();
@@ -72,12 +69,13 @@ void HVDeleteQunMessagesRequest::deleteMessageSession(const std::string& dialogI
 }
 
 void HVDeleteQunMessagesRequest::removeMessages(const std::vector<int64_t>& serverIds, MessageKind kind) {
-    const HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
+    const auto messages = storedMessages();
+    if (!messages) return;
     std::vector<int64_t> media;
     for (const int64_t serverId : serverIds) {
-        const auto message = storedMessage(hooks, serverId, kind);
-        if (!message || !hooks.removeMessage) continue;
-        hooks.removeMessage(message);
+        const auto message = messages->getMessageByServerID(serverId, kind);
+        if (!message) continue;
+        messages->removeMessage(message);
         if (message->attachResID) media.push_back(serverId);
     }
     if (!media.empty()) HVMediaLibraryBuzManager::getInstance().removeSomeMedia(media);
@@ -85,16 +83,17 @@ void HVDeleteQunMessagesRequest::removeMessages(const std::vector<int64_t>& serv
 
 void HVDeleteQunMessagesRequest::clearDocuments(const std::vector<int64_t>& serverIds) {
     HVMediaLibraryBuzManager::getInstance().removeSomeMedia(serverIds);
-    const HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
+    const auto messages = storedMessages();
+    if (!messages) return;
     for (const int64_t serverId : serverIds) {
-        const auto message = storedMessage(hooks, serverId, MessageKind::group);
-        if (!message || !hooks.updateMessage) continue;
+        const auto message = messages->getMessageByServerID(serverId, MessageKind::group);
+        if (!message) continue;
         message->attachmentName.reset();
         message->attachResID.reset();
         message->mimeType.reset();
         message->chatData.reset();
         message->contentType = kPlainText;
-        hooks.updateMessage(message);
+        messages->updateMessage(message);
     }
 }
 

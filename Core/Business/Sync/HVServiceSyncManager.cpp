@@ -7,7 +7,6 @@
 #include "Core/Business/AddBookUtils.h"
 #include "Core/Business/AddressBookModel.h"
 #include "Core/Business/HVContactBuzManager.h"
-#include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/RequestSending.h"
 #include "Core/Business/Sync/HVContactSyncRequest.h"
@@ -15,6 +14,7 @@
 #include "Core/Protocol/ProtocolQueryCard.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/Outcome.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
@@ -97,6 +97,7 @@ std::shared_ptr<HVServiceSyncManager> HVServiceSyncManager::getInstance() {
     if (!instance) {
         instance.reset(new HVServiceSyncManager());
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+        ProcessState::addReset(&instance, [] { resetInstance(); });
     }
     return instance;
 }
@@ -110,25 +111,27 @@ void HVServiceSyncManager::resetInstance() {
     if (previous) previous->waitForSyncQueue();
 }
 
+namespace {
+// The contact work on the shared manager of the moment.
+class ContactSyncServices : public ContactServices {
+public:
+    void syncContactReq() override { HVServiceSyncManager::getInstance()->syncContactReq(); }
+    void resetContactCache() override { HVContactBuzManager::resetCache(); }
+    void updateContactWayRegTag(const std::vector<std::string>& registeredMobiles) override {
+        HVContactBuzManager().updateContactWayRegTagWithMobileArray(registeredMobiles, std::nullopt);
+    }
+    std::weak_ptr<DispatchQueue> synchronisationQueue() override {
+        return HVServiceSyncManager::getInstance()->synchronisationQueue();
+    }
+};
+}  // namespace
+
 void HVServiceSyncManager::install() {
-    const auto services = HVServiceInit::getInstance();
-    HVServiceHooks hooks = services->hooks();
-    addHooks(hooks);
-    services->setHooks(std::move(hooks));
+    HVServiceInit::getInstance()->provide<ContactServices>(std::make_shared<ContactSyncServices>());
 }
 
-void HVServiceSyncManager::addHooks(HVServiceHooks& hooks) {
-    hooks.syncContactReq = [] { getInstance()->syncContactReq(); };
-    // The head-image step shares the synchronisation queue with the contact synchronisation starts.
-    hooks.syncMyOrganizationAndMemberPhotos = [] {
-        const auto self = getInstance();
-        HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(
-            std::shared_ptr<DispatchQueue>(self, &self->syncQueue_));
-    };
-    hooks.resetContactCache = [] { HVContactBuzManager::resetCache(); };
-    hooks.updateContactWayRegTag = [](const std::vector<std::string>& registeredMobiles) {
-        HVContactBuzManager().updateContactWayRegTagWithMobileArray(registeredMobiles, std::nullopt);
-    };
+std::shared_ptr<DispatchQueue> HVServiceSyncManager::synchronisationQueue() {
+    return std::shared_ptr<DispatchQueue>(shared_from_this(), &syncQueue_);
 }
 
 bool HVServiceSyncManager::importAddrBookToDataBase() {

@@ -4,7 +4,6 @@
 #include <mutex>
 #include <string>
 
-#include "Core/Business/HVServiceHooks.h"
 #include "Platform/Foundation/DispatchQueue.h"
 
 namespace quenta {
@@ -13,8 +12,8 @@ class HVContactSyncRequest;
 
 // The synchronisation work that belongs to no screen: the import of the phone's address book
 // into the contacts, and the contact synchronisation with the service, one run at a time on a
-// serial queue of its own, which the head-image step of the directory's first import shares (its
-// hook hands the queue to HVOrganizationStartup), so the two never overlap.
+// serial queue of its own, which the head-image step of the directory's first import shares (the
+// start-up hands the queue to the directory), so the two never overlap.
 //
 // The queue is declared last, so it is stopped (after running what was queued) before the
 // request it starts is let go.
@@ -25,10 +24,8 @@ public:
     static std::shared_ptr<HVServiceSyncManager> getInstance();
     // Forgets the shared object once its queue has run what was queued (tests).
     static void resetInstance();
-    // Gives the start-up object and the push handlers the contact work (its hooks), keeping the
-    // hooks others set.
+    // Gives the start-up object and the push handlers the contact work.
     static void install();
-    static void addHooks(HVServiceHooks& hooks);
 
     ~HVServiceSyncManager();
 
@@ -45,6 +42,9 @@ public:
     // Asks the service for the card of the mobile; the answer is announced as kCardQuery with its
     // Outcome and, on success, "card" (a transport failure: Outcome::networkFailure()).
     void queryCard(const std::string& mobile);
+
+    // The synchronisation queue, which keeps this object while held.
+    std::shared_ptr<DispatchQueue> synchronisationQueue();
 
     // Runs what was queued on the synchronisation queue so far, then returns (tests, exit).
     void waitForSyncQueue();

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/PrivateFolder.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
@@ -46,6 +47,7 @@ std::shared_ptr<HVDatabaseManager> HVDatabaseManager::getInstance() {
     if (!sharedInstance()) {
         sharedInstance() = std::make_shared<HVDatabaseManager>();
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &sharedInstance(), [] { resetInstance(); });
+        ProcessState::addReset(&sharedInstance(), [] { resetInstance(); });
     }
     return sharedInstance();
 }

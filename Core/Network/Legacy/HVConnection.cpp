@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "Platform/Foundation/PercentEscapes.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Net/NetworkActivityIndicator.h"
 
 namespace quenta {
@@ -18,7 +19,10 @@ std::shared_ptr<HVConnection>& sharedInstance() {
 std::shared_ptr<HVConnection> HVConnection::getInstance() {
     std::lock_guard lock(instanceMutex);
     auto& instance = sharedInstance();
-    if (!instance) instance.reset(new HVConnection());
+    if (!instance) {
+        instance.reset(new HVConnection());
+        ProcessState::addReset(&instance, [] { resetInstance(); });
+    }
     return instance;
 }
 

@@ -7,6 +7,7 @@
 #include "Core/Network/PacketLimits.h"
 #include "Core/Protocol/ProtocolGetRandom.h"
 #include "Core/Utils/ServiceAddress.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Net/AsyncSocket.h"
 
 namespace quenta {
@@ -33,6 +34,7 @@ std::shared_ptr<InstantSocket> InstantSocket::getInstance() {
     if (!instance) {
         instance.reset(new InstantSocket());
         instance->init();
+        ProcessState::addReset(&instance, [] { resetInstance(); });
     }
     return instance;
 }

@@ -4,6 +4,7 @@
 
 #include "Core/Network/MessageManager.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Net/AsyncSocket.h"
 
 namespace quenta {
@@ -26,6 +27,7 @@ std::shared_ptr<KqServerSocket> KqServerSocket::getInstance() {
     if (!instance) {
         instance.reset(new KqServerSocket());
         instance->init();
+        ProcessState::addReset(&instance, [] { resetInstance(); });
     }
     return instance;
 }

@@ -16,6 +16,7 @@
 #include "Core/Protocol/QueryResourceInfo.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
@@ -80,6 +81,7 @@ std::shared_ptr<ResourceManager> ResourceManager::getInstance() {
             if (const auto manager = weak.lock()) manager->failPendingWork();
         });
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, key, [] { resetInstance(); });
+        ProcessState::addReset(key, [] { resetInstance(); });
     }
     return sharedInstance();
 }

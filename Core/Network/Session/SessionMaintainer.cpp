@@ -13,6 +13,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ServiceAddress.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Net/LinuxNetworkReachability.h"
 #include "Platform/Foundation/ProgramShutdown.h"
@@ -36,6 +37,7 @@ std::shared_ptr<SessionMaintainer> SessionMaintainer::getInstance() {
         instance = create(MessageManager::getInstance(), ServiceAddress::port(),
                           std::make_unique<LinuxNetworkReachability>(ServiceAddress::host()));
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+        ProcessState::addReset(&instance, [] { resetInstance(); });
     }
     return instance;
 }
@@ -43,6 +45,7 @@ std::shared_ptr<SessionMaintainer> SessionMaintainer::getInstance() {
 void SessionMaintainer::setInstance(std::shared_ptr<SessionMaintainer> maintainer) {
     std::shared_ptr<SessionMaintainer> previous;
     std::lock_guard lock(instanceMutex);
+    if (maintainer) ProcessState::addReset(&sharedInstance(), [] { resetInstance(); });
     previous = std::exchange(sharedInstance(), std::move(maintainer));
 }
 

@@ -24,6 +24,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 
 namespace quenta {
@@ -49,6 +50,7 @@ std::shared_ptr<SessionManager> SessionManager::getInstance() {
     if (!instance) {
         instance.reset(new SessionManager());
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
+        ProcessState::addReset(&instance, [] { resetInstance(); });
     }
     return instance;
 }

@@ -6,6 +6,7 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/ToastPresenter.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/StderrReport.h"
 #include "Platform/Media/AudioSession.h"
 #include "Platform/UIKit/UIDevice.h"
@@ -27,7 +28,10 @@ std::shared_ptr<AudioPlayer>& instance() {
 
 std::shared_ptr<AudioPlayer> AudioPlayer::getInstance() {
     std::lock_guard lock(instanceMutex);
-    if (!instance()) instance().reset(new AudioPlayer());
+    if (!instance()) {
+        instance().reset(new AudioPlayer());
+        ProcessState::addReset(&instance(), [] { resetInstance(); });
+    }
     return instance();
 }
 

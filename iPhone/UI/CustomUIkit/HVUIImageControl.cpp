@@ -14,6 +14,7 @@
 #include "Core/Utils/MyURLCache.h"
 #include "Core/Utils/SafeFileName.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Net/HTTPGet.h"
 #include "Platform/Net/HTTPGetRequest.h"
 #include "Platform/UIKit/CircularProgressView.h"
@@ -304,7 +305,10 @@ void HVUIImageControl::resetRequest() {
 
 std::shared_ptr<MyURLCache> HVUIImageControl::getSharedURLCache() {
     std::lock_guard lock(sharedCacheMutex);
-    if (!sharedCache) sharedCache = std::make_shared<MyURLCache>(DataLocations::documents() / "res" / "URLCache");
+    if (!sharedCache) {
+        sharedCache = std::make_shared<MyURLCache>(DataLocations::documents() / "res" / "URLCache");
+        ProcessState::addReset(&sharedCache, [] { resetSharedURLCache(); });
+    }
     return sharedCache;
 }
 

@@ -6,6 +6,7 @@ namespace quenta {
 namespace {
 
 constexpr std::array<std::string_view, RQFaceData::kFaceCount> kFaceTexts = {
+#include "Platform/Foundation/ProcessState.h"
 #include "Resources/Faces/FaceTexts.inc"
 };
 
@@ -16,7 +17,10 @@ std::shared_ptr<RQFaceData> instance;
 
 std::shared_ptr<RQFaceData> RQFaceData::getInstance() {
     std::lock_guard lock(instanceMutex);
-    if (!instance) instance = std::make_shared<RQFaceData>();
+    if (!instance) {
+        instance = std::make_shared<RQFaceData>();
+        ProcessState::addReset(&instance, [] { resetInstance(); });
+    }
     return instance;
 }
 

@@ -11,7 +11,7 @@ namespace quenta::ApplicationServices {
 
 void install() {
     HVServiceInit::install();
-    HVAudioConferenceRequest::installServiceHooks();
+    HVAudioConferenceRequest::install();
     HVServiceSyncManager::install();
     ToastPresenter::install(std::make_shared<WindowToastPresenter>());
     ShownConversation::install(&ScreenUtils::isInChat);

@@ -3,7 +3,7 @@
 namespace quenta {
 
 // The business services the application needs, connected once before launch: the start-up
-// object with its session and push hooks, the telephone conference's hooks, the start-up
+// object with its session and push handlers, the telephone conferences' work, the start-up
 // synchronisation's steps, their toasts shown on the application's window, and the reader of
 // the open conversation.
 namespace ApplicationServices {

@@ -24,7 +24,6 @@ std::string describe(const Notification& notification) {
 }  // namespace
 
 BusinessStoreFixture::BusinessStoreFixture() {
-    HVSettings::reset();
     HVSettingsDatabaseStorage::install();
     HVSettings::getInstance()->setLoginMobileNumber(kMobile);
     HVDatabaseManager::resetInstance();
@@ -43,7 +42,6 @@ BusinessStoreFixture::~BusinessStoreFixture() {
     HVNotificationCenter::removeObserver(this);
     manager.setCurrentMsgGroup(nullptr);
     HVSettings::getInstance()->setLoginMobileNumber("");
-    HVDatabaseManager::resetInstance();
     HVMessageGroupBuzManager::resetCache();
 }
 

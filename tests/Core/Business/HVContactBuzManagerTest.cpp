@@ -15,7 +15,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "tests/Core/Business/BusinessStoreFixture.h"
-#include "tests/Core/Business/ScopedServiceHooks.h"
+#include "tests/Core/Business/ScopedServices.h"
 
 namespace quenta {
 namespace {
@@ -268,11 +268,10 @@ TEST_F(HVContactBuzManagerTest, AddedMobilesAreTheLocalNumbersOfContactsChangedS
     EXPECT_TRUE(manager.getAddedContactMobiles(301).empty());
 }
 
-TEST_F(HVContactBuzManagerTest, TheDisplayContactOfANumberOrLoginName) {
-    std::vector<std::string> asked;
-    std::vector<std::string> queried;
-    HVServiceHooks hooks;
-    hooks.getOrganizationMemberByMobile = [&](const std::string& mobile) -> std::shared_ptr<HVModelOrganizationMember> {
+// A directory that knows one member and one administrator, and records what it is asked.
+class KnownPeopleDirectory : public DirectoryServices {
+public:
+    std::shared_ptr<HVModelOrganizationMember> getOrganizationMemberByMobile(const std::string& mobile) override {
         asked.push_back("member " + mobile);
         if (mobile != "13900000001") return nullptr;
         auto member = std::make_shared<HVModelOrganizationMember>();
@@ -280,21 +279,28 @@ TEST_F(HVContactBuzManagerTest, TheDisplayContactOfANumberOrLoginName) {
         member->setPhotoResId(std::string("res1"));
         member->setSign(std::string("hello"));
         return member;
-    };
-    hooks.getOrgAdminByLoginName = [&](const std::string& name) -> std::shared_ptr<HVModelOrgAdmin> {
+    }
+    std::shared_ptr<HVModelOrgAdmin> getOrgAdminByLoginName(const std::string& name) override {
         asked.push_back("admin " + name);
         if (name != "boss") return nullptr;
         auto admin = std::make_shared<HVModelOrgAdmin>();
         admin->name = "The Boss";
         admin->loginName = "boss";
         return admin;
-    };
-    std::mutex queriedMutex;  // asked from the background queue
-    hooks.queryOrgEntityByOrgLoginName = [&](const std::vector<std::string>& names) {
+    }
+    void queryOrgEntityByOrgLoginName(const std::vector<std::string>& names) override {
         std::lock_guard lock(queriedMutex);
         queried.push_back(names.at(0));
-    };
-    const test::ScopedServiceHooks hooksInPlace(hooks);
+    }
+
+    std::vector<std::string> asked;
+    std::mutex queriedMutex;  // asked from the background queue
+    std::vector<std::string> queried;
+};
+
+TEST_F(HVContactBuzManagerTest, TheDisplayContactOfANumberOrLoginName) {
+    const auto directory = std::make_shared<KnownPeopleDirectory>();
+    const test::ScopedServices<DirectoryServices> directoryInPlace(directory);
 
     struct Case {
         std::string text, alias, sign;
@@ -311,19 +317,19 @@ TEST_F(HVContactBuzManagerTest, TheDisplayContactOfANumberOrLoginName) {
         EXPECT_EQ(shown->inActivedCard()->alias(), alias) << text;
         EXPECT_EQ(shown->inActivedCard()->sign().value_or(""), sign) << text;
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{"member 13900000001", "member 13900000002", "member +8613900000003",
+    EXPECT_EQ(directory->asked, (std::vector<std::string>{"member 13900000001", "member 13900000002", "member +8613900000003",
                                                "admin 8613900000004", "admin boss", "admin stranger"}));
     EXPECT_FALSE(HVContactBuzManager::getContactByMobile(std::nullopt)->inActivedCard());
 
     // Offline, the unknown login names are asked about two seconds later.
     advance(1900ms);
     settleBackgroundWork();
-    EXPECT_TRUE(queried.empty());
+    EXPECT_TRUE(directory->queried.empty());
     advance(100ms);
     settleBackgroundWork();
-    std::lock_guard lock(queriedMutex);
-    std::sort(queried.begin(), queried.end());
-    EXPECT_EQ(queried, (std::vector<std::string>{"8613900000004", "stranger"}));
+    std::lock_guard lock(directory->queriedMutex);
+    std::sort(directory->queried.begin(), directory->queried.end());
+    EXPECT_EQ(directory->queried, (std::vector<std::string>{"8613900000004", "stranger"}));
 }
 
 TEST_F(HVContactBuzManagerTest, ReadersNeverSeeAContactMissingWhileBatchesPatchOrReloadTheCache) {

@@ -11,9 +11,6 @@ namespace {
 
 class HVMyselfCardDataManagerTest : public test::BusinessStoreFixture {
 protected:
-    HVMyselfCardDataManagerTest() { HVMyselfCardDataManager::resetCache(); }
-    ~HVMyselfCardDataManagerTest() override { HVMyselfCardDataManager::resetCache(); }
-
     // Stores a card behind the manager's back.
     static void storeDirectly(const std::string& sign) {
         const auto cards = HVDatabaseManager::getInstance()->getMyselfCardDatabase();

@@ -29,11 +29,10 @@ using namespace std::chrono_literals;
 class HVServiceInitTest : public test::SessionFixture {
 protected:
     HVServiceInitTest() {
-        HVServiceInit::resetInstance();
         HVServiceInit::install();
         HVDatabaseManager::resetInstance();
         HVMessageGroupBuzManager::resetCache();
-        HVServiceInit::getInstance()->setHooks(recordingHooks());
+        provideRecorder(std::make_shared<Recorder>(*this));
         HVNotificationCenter::addObserver(this, [this](const Notification&) { ++syncBegins; }, HVServiceInit::kSyncBegin);
         HVNotificationCenter::addObserver(this, [this](const Notification&) { ++groupSyncEnds; },
                                           HVMessageGroupBuzManager::kSyncGroupEnd);
@@ -42,29 +41,33 @@ protected:
         HVNotificationCenter::removeObserver(this);
         SessionMaintainer::getInstance()->disConnect();
         settleBackgroundWork();
-        HVServiceInit::resetInstance();
-        HVDatabaseManager::resetInstance();
+        HVServiceInit::resetInstance();  // before the recorder's test goes
         HVSettings::setPrivateSettingsStorage(nullptr);
         HVDatabaseManager::setLoginMobileSource({});
     }
 
     static std::shared_ptr<HVServiceInit> init() { return HVServiceInit::getInstance(); }
 
-    HVServiceHooks recordingHooks() {
-        auto recorder = [this](std::string call) {
-            return [this, call] { record(call); };
-        };
-        HVServiceHooks hooks;
-        hooks.syncMyOrganizationAndMemberPhotos = recorder("organization");
-        hooks.syncMySelfCardReq = recorder("ownCard");
-        hooks.queryAudioConferenceList = recorder("conferences");
-        hooks.resetOrganizationStore = [this] {
+    // The later managers' work that the start-up and the per-user reset call, recorded.
+    struct Recorder : DirectoryServices, OwnCardServices, ContactServices, ConferenceServices {
+        explicit Recorder(HVServiceInitTest& test) : test(test) {}
+        void syncMyOrganizationAndMemberPhotos(std::weak_ptr<DispatchQueue>) override { test.record("organization"); }
+        void syncMySelfCardReq() override { test.record("ownCard"); }
+        void queryAudioConferenceList() override { test.record("conferences"); }
+        void resetOrganizationStore() override {
             // The first reset step already finds the new user's file.
-            record("resetOrganizationStore " + HVDatabaseManager::getInstance()->innerDatabase()->path().parent_path().filename().string());
-        };
-        hooks.resetContactCache = recorder("resetContacts");
-        hooks.resetOrganizationCache = recorder("resetOrganization");
-        return hooks;
+            test.record("resetOrganizationStore " +
+                        HVDatabaseManager::getInstance()->innerDatabase()->path().parent_path().filename().string());
+        }
+        void resetContactCache() override { test.record("resetContacts"); }
+        void resetOrganizationCache() override { test.record("resetOrganization"); }
+        HVServiceInitTest& test;
+    };
+    static void provideRecorder(const std::shared_ptr<Recorder>& recorder) {
+        init()->provide<DirectoryServices>(recorder);
+        init()->provide<OwnCardServices>(recorder);
+        init()->provide<ContactServices>(recorder);
+        init()->provide<ConferenceServices>(recorder);
     }
     void record(const std::string& call) {
         std::lock_guard lock(mutex);
@@ -128,19 +131,22 @@ TEST_F(HVServiceInitTest, WithoutTheConferenceFunctionTheConferenceListIsNotAske
 }
 
 TEST_F(HVServiceInitTest, TheSyncStartsOnceWhenAfterLoginAndSetCanSyncRace) {
-    std::atomic<int> started{0};
+    struct CountingOwnCard : OwnCardServices {
+        void syncMySelfCardReq() override { ++started; }
+        std::atomic<int> started{0};
+    };
+    const auto counter = std::make_shared<CountingOwnCard>();
     for (int round = 0; round < 40; ++round) {
         HVServiceInit::resetInstance();
-        HVServiceHooks hooks;
-        hooks.syncMySelfCardReq = [&] { ++started; };
-        init()->setHooks(hooks);
+        init()->provide<DirectoryServices>(nullptr);
+        init()->provide<OwnCardServices>(counter);
         std::thread signIn([] { init()->afterLogin(); });
         init()->setCanSync(true);
         signIn.join();
         init()->setCanSync(true);
     }
     HVServiceInit::resetInstance();  // waits for its queue
-    EXPECT_EQ(started, 40);
+    EXPECT_EQ(counter->started, 40);
 }
 
 TEST_F(HVServiceInitTest, AGroupSyncEndToEndStoresExactlyTheAccountsGroupsNewestFirst) {
@@ -250,15 +256,16 @@ TEST_F(HVServiceInitTest, ADisconnectDuringTheResetLeavesTheAfterSignInWorkToThe
     signIn();
     init()->switchUser();  // the next sign-in resets first
     ASSERT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, kPassword));
-    HVServiceHooks hooks = recordingHooks();
-    hooks.resetOrganizationStore = [] { HVServiceInit::getInstance()->afterDisconnect(); };
-    init()->setHooks(hooks);
+    struct DisconnectingRecorder : Recorder {
+        using Recorder::Recorder;
+        void resetOrganizationStore() override { HVServiceInit::getInstance()->afterDisconnect(); }
+    };
+    provideRecorder(std::make_shared<DisconnectingRecorder>(*this));
 
     init()->afterLogin();
     EXPECT_FALSE(init()->hasAfterLogin());
 
-    hooks.resetOrganizationStore = nullptr;
-    init()->setHooks(hooks);
+    provideRecorder(std::make_shared<Recorder>(*this));
     init()->afterLogin();  // the next sign-in: no reset left, its work done
     EXPECT_TRUE(init()->hasAfterLogin());
     settleBackgroundWork();

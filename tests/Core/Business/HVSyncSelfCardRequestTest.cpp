@@ -7,7 +7,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/PNGCodec.h"
 #include "tests/Core/Business/Request/SignedInRequestFixture.h"
-#include "tests/Core/Business/ScopedServiceHooks.h"
+#include "tests/Core/Business/ScopedServices.h"
 
 namespace quenta::test {
 namespace {
@@ -21,7 +21,6 @@ constexpr int64_t kOwnServerId = 900;
 class HVSyncSelfCardRequestTest : public SignedInRequestFixture {
 protected:
     HVSyncSelfCardRequestTest() {
-        HVSyncSelfCardRequest::resetInstance();
         HVModelMySelfCard card;
         card.serverID = kOwnServerId;
         card.firstName = "Own";
@@ -33,10 +32,7 @@ protected:
             },
             HVSyncSelfCardRequest::kSelfCardHeaderRefresh);
     }
-    ~HVSyncSelfCardRequestTest() override {
-        HVNotificationCenter::removeObserver(this);
-        HVSyncSelfCardRequest::resetInstance();
-    }
+    ~HVSyncSelfCardRequestTest() override { HVNotificationCenter::removeObserver(this); }
     static Text ownPhoto() {
         const auto card = HVMyselfCardDataManager().findMySelfCard();
         return card ? card->headerPhotoResID : Text();
@@ -76,12 +72,15 @@ TEST_F(HVSyncSelfCardRequestTest, APhotoCommandAppliesOnlyToTheOwnCard) {
 }
 
 TEST_F(HVSyncSelfCardRequestTest, ANewHeadPhotoIsUploadedThenSentAndStored) {
-    std::vector<std::string> directoryPhotos;
-    HVServiceHooks hooks;
-    hooks.updateMemberPhotoResId = [&](const std::string& mobile, const std::string& photo) {
-        directoryPhotos.push_back(mobile + " " + photo);
+    // A directory that records the members' new photos.
+    struct PhotoDirectory : DirectoryServices {
+        void updateMemberPhotoResId(const std::string& mobile, const std::string& photo) override {
+            photos.push_back(mobile + " " + photo);
+        }
+        std::vector<std::string> photos;
     };
-    const test::ScopedServiceHooks hooksInPlace(hooks);
+    const auto directory = std::make_shared<PhotoDirectory>();
+    const test::ScopedServices<DirectoryServices> directoryInPlace(directory);
     auto change = std::make_shared<HVModifyMyCardHeaderImgRequest>(PNGCodec::encode(Bitmap(120, 120)));
     change->startSync(60s);  // on the main thread, as the head-photo screens wait
     EXPECT_EQ(change->getStatus(), 0);
@@ -93,7 +92,7 @@ TEST_F(HVSyncSelfCardRequestTest, ANewHeadPhotoIsUploadedThenSentAndStored) {
     const nlohmann::json sent = lastBodyOf(4105)["synchPhotoInfoCmds"][0];
     EXPECT_EQ(sent["serverRecId"], kOwnServerId);
     EXPECT_EQ(sent["photoInfo"]["resourceId"], *photo);
-    EXPECT_EQ(directoryPhotos, std::vector<std::string>{std::string(kMobile) + " " + *photo});
+    EXPECT_EQ(directory->photos, std::vector<std::string>{std::string(kMobile) + " " + *photo});
 
     auto notAPicture = std::make_shared<HVModifyMyCardHeaderImgRequest>(Bytes{1, 2, 3});
     notAPicture->startSync(60s);

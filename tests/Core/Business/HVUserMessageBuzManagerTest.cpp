@@ -10,6 +10,7 @@
 #include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "Core/Business/HVOrganizaionManager.h"
+#include "Core/Business/OrganizationDirectoryServices.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Model/HVModelContact.h"
 #include "Core/Model/HVModelContactCard.h"
@@ -24,7 +25,7 @@
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "tests/Core/Business/BusinessStoreFixture.h"
-#include "tests/Core/Business/ScopedServiceHooks.h"
+#include "tests/Core/Business/ScopedServices.h"
 
 namespace quenta::test {
 namespace {
@@ -296,14 +297,16 @@ TEST_F(HVUserMessageBuzManagerTest, ADirectoryDownloadGivesConversationsTheirPee
         return contact && contact->inActivedCard() ? contact->inActivedCard()->alias() : std::nullopt;
     };
     EXPECT_EQ(nameOf(kPeer), std::nullopt);  // no one in the directory yet
-    HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
-    hooks.getOrganizationMemberByMobile = [](const std::string& mobile) {
-        auto member = std::make_shared<HVModelOrganizationMember>();
-        member->setMobile(mobile);
-        member->setName("王五");
-        return member;
+    // The directory as it is, but for a name for everybody.
+    struct EverybodyNamed : OrganizationDirectoryServices {
+        std::shared_ptr<HVModelOrganizationMember> getOrganizationMemberByMobile(const std::string& mobile) override {
+            auto member = std::make_shared<HVModelOrganizationMember>();
+            member->setMobile(mobile);
+            member->setName("王五");
+            return member;
+        }
     };
-    ScopedServiceHooks directory(hooks);
+    ScopedServices<DirectoryServices> directory(std::make_shared<EverybodyNamed>());
     int refreshes = 0;
     HVNotificationCenter::addObserver(&refreshes, [&](const Notification&) { ++refreshes; }, HVUserMessageBuzManager::kMsgGroup);
 

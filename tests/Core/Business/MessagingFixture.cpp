@@ -19,7 +19,6 @@ namespace quenta::test {
 MessagingFixture::MessagingFixture()
     : resources(service, [this](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms()) {
     desk.addAccount(kPeer, kPeerPassword);
-    HVServiceInit::resetInstance();
     HVServiceInit::install();
     HVDatabaseManager::resetInstance();
     HVMessageGroupBuzManager::resetCache();
@@ -51,7 +50,6 @@ MessagingFixture::~MessagingFixture() {
     ResourceManager::resetInstance();
     ResourceManager::setSession(nullptr);
     HVUserMessageBuzManager::resetDialogMsgCache();
-    HVDatabaseManager::resetInstance();
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});
 }

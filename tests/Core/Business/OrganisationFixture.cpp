@@ -16,9 +16,7 @@ OrganisationFixture::OrganisationFixture() {
 }
 
 OrganisationFixture::~OrganisationFixture() {
-    HVOrganizaionManager::reset();
     HVOrganizationBuzManager::resetCache();
-    HVDatabaseManager::resetInstance();
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});
     HVDatabaseManager::setOrganizationQueueSource({});

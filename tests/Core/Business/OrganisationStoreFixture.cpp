@@ -8,7 +8,6 @@
 namespace quenta::test {
 
 OrganisationStoreFixture::OrganisationStoreFixture() {
-    HVSettings::reset();
     HVSettingsDatabaseStorage::install();
     HVSettings::getInstance()->setLoginMobileNumber(kMobile);
     HVDatabaseManager::resetInstance();
@@ -19,10 +18,8 @@ OrganisationStoreFixture::OrganisationStoreFixture() {
 
 OrganisationStoreFixture::~OrganisationStoreFixture() {
     settleBackgroundWork();
-    HVOrganizaionManager::reset();
     HVOrganizationBuzManager::resetCache();
     HVSettings::getInstance()->setLoginMobileNumber("");
-    HVDatabaseManager::resetInstance();
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});
     HVDatabaseManager::setOrganizationQueueSource({});

@@ -45,7 +45,6 @@ RequestFixture::~RequestFixture() {
     ResourceManager::resetInstance();
     ResourceManager::setSession(nullptr);
     settleBackgroundWork();
-    HVDatabaseManager::resetInstance();
     HVSettings::setPrivateSettingsStorage(nullptr);
 }
 

@@ -262,7 +262,6 @@ protected:
         DeviceFacts::setCurrent(facts);
         clock().setWallMillis(1700000000000);  // 2023-11-15 06:13:20 in Shanghai
     }
-    ~HVModelMessageDateTest() override { DeviceFacts::resetCurrent(); }
 };
 
 TEST_F(HVModelMessageDateTest, DisplayTimeAndDayFollowTheDateInTheDeviceZone) {

@@ -22,7 +22,6 @@ Date china(int y, unsigned m, unsigned d, int hh = 0, int mm = 0, int ss = 0) {
 class DateTextsTest : public test::ManualClockTest {
 protected:
     DateTextsTest() { setDeviceZone("Asia/Shanghai"); }
-    ~DateTextsTest() override { DeviceFacts::resetCurrent(); }
 
     void setDeviceZone(const std::string& zone) {
         DeviceFacts facts = DeviceFacts::thisMachine();

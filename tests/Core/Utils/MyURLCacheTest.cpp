@@ -45,10 +45,7 @@ std::string readText(const fs::path& path) {
 class MyURLCacheTest : public test::ManualClockTest {
 protected:
     MyURLCacheTest() : folder(home() / "Caches") {}
-    ~MyURLCacheTest() override {
-        MyURLCache::resetInstance();
-        URLCache::setSharedURLCache(nullptr);
-    }
+    ~MyURLCacheTest() override { URLCache::setSharedURLCache(nullptr); }
 
     std::shared_ptr<MyURLCache> open(uintmax_t capacity = MyURLCache::kDiskCapacity) {
         return std::make_shared<MyURLCache>(folder, capacity);

@@ -40,7 +40,6 @@ protected:
         window->makeKeyAndVisible();
     }
     ~UtilsScreenTest() override {
-        DeviceFacts::resetCurrent();
         UIAlertView::dismissAll();
     }
     void useDevice(const std::string& model) {

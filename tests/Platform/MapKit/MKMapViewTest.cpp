@@ -40,7 +40,6 @@ protected:
         map->setRegion({{39.9, 116.4}, {0.01, 0.01}}, false);
         heard.clear();
     }
-    ~MKMapViewTest() override { CLLocationManager::reset(); }
 
     std::shared_ptr<MKPointAnnotation> place(const std::string& title, CLLocationCoordinate2D at) {
         auto annotation = std::make_shared<MKPointAnnotation>();

@@ -31,10 +31,7 @@ std::shared_ptr<UIImage> redSquare(int side) {
 
 class PhoneStandInTest : public test::ScreenTest {
 protected:
-    ~PhoneStandInTest() override {
-        UIImagePickerController::resetStandIn();
-        unsetenv("QUENTA_PHOTO_ALBUM");
-    }
+    ~PhoneStandInTest() override { unsetenv("QUENTA_PHOTO_ALBUM"); }
 };
 
 TEST_F(PhoneStandInTest, PickerHandsOverAChosenPictureFileAndRefusesOthers) {

@@ -3,6 +3,7 @@
 
 #include "Core/Business/HVAudioConferenceBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/OrganizationDirectoryServices.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelAudioConference.h"
@@ -27,10 +28,9 @@ using Buz = HVAudioConferenceBuzManager;
 class HVAudioConferenceRequestTest : public test::RequestFixture {
 protected:
     HVAudioConferenceRequestTest() {
-        HVServiceInit::resetInstance();
         HVServiceInit::install();
         HVDatabaseManager::resetInstance();
-        Request::installServiceHooks();
+        Request::install();
         ToastPresenter::install(toasts);
         observe({Request::kUpdate, Request::kListUpdate, Request::kPreList, Request::kRecordUpdate, Request::kEvent,
                  Request::kMemberEvent});
@@ -40,10 +40,7 @@ protected:
         };
         request->setDelegate(delegate);
     }
-    ~HVAudioConferenceRequestTest() override {
-        ToastPresenter::install(nullptr);
-        HVServiceInit::resetInstance();
-    }
+    ~HVAudioConferenceRequestTest() override { ToastPresenter::install(nullptr); }
 
     static std::shared_ptr<HVModelAudioConferenceMember> member(const std::string& name, const std::string& phone) {
         auto made = std::make_shared<HVModelAudioConferenceMember>();
@@ -99,9 +96,11 @@ TEST_F(HVAudioConferenceRequestTest, ACreatedConferenceIsStoredWithItsMembersAnd
 }
 
 TEST_F(HVAudioConferenceRequestTest, AUserInAnOrganisationHasTheConferencePaidByIt) {
-    HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
-    hooks.homeBranchOrgId = [] { return std::optional<int64_t>(42); };
-    HVServiceInit::getInstance()->setHooks(hooks);
+    // The directory as it is, with the home branch of organisation 42.
+    struct HomeBranch42 : OrganizationDirectoryServices {
+        std::optional<int64_t> homeBranchOrgId() override { return 42; }
+    };
+    HVServiceInit::getInstance()->provide<DirectoryServices>(std::make_shared<HomeBranch42>());
     createConference(7);
     ASSERT_EQ(bodiesOf(15101).size(), 1u);
     EXPECT_EQ(bodiesOf(15101).back()["audioCon"]["payAccount"], "Org-42");

@@ -23,7 +23,7 @@
 #include "Core/Network/Session/SessionManager.h"
 #include "Platform/UIKit/PNGCodec.h"
 #include "tests/Core/Business/Request/SignedInRequestFixture.h"
-#include "tests/Core/Business/ScopedServiceHooks.h"
+#include "tests/Core/Business/ScopedServices.h"
 
 namespace quenta::test {
 namespace {
@@ -66,9 +66,12 @@ TEST_F(GroupChangeRequestsTest, CreateAlwaysUsesAnOrganisationAccountAndStoresTh
     };
     for (const Case& c : {Case{"home branch", 77, "Org-77"}, Case{"no home branch", std::nullopt, "13900009999"}}) {
         SCOPED_TRACE(c.name);
-        HVServiceHooks hooks;
-        hooks.homeBranchOrgId = [c] { return c.homeBranchOrgId; };
-        const test::ScopedServiceHooks hooksInPlace(hooks);
+        struct HomeBranch : DirectoryServices {
+            explicit HomeBranch(std::optional<int64_t> orgId) : orgId(orgId) {}
+            std::optional<int64_t> homeBranchOrgId() override { return orgId; }
+            std::optional<int64_t> orgId;
+        };
+        const test::ScopedServices<DirectoryServices> directoryInPlace(std::make_shared<HomeBranch>(c.homeBranchOrgId));
         auto request = std::make_shared<HVCreateQunRequest>(Members{member("13700000001")}, "Team", 0, 0, 0,
                                                             "13900009999", 0, "", nullptr);
         EXPECT_EQ(runToOutcome(request), (std::vector<HeardOutcome>{{"response", 0, "未正常执行"}}));
@@ -243,30 +246,35 @@ TEST_F(GroupChangeRequestsTest, WelcomeMessagesArePinnedAndUnpinned) {
 // Messages of the user-message manager, kept here for the deletions.
 class DeletionTest : public GroupChangeRequestsTest {
 protected:
-    DeletionTest() {
-        HVServiceHooks hooks;
-        hooks.getMessageByServerID = [this](int64_t serverId, MessageKind type) -> std::shared_ptr<HVModelMessage> {
-            std::lock_guard lock(mutex);
-            const auto found = messages.find({serverId, type});
-            return found == messages.end() ? nullptr : found->second;
-        };
-        hooks.removeMessage = [this](const std::shared_ptr<HVModelMessage>& message) {
-            std::lock_guard lock(mutex);
-            removed.push_back(message->serverID.value_or(0));
+    // The stored messages as this fixture keeps them.
+    class KeptMessages : public MessageServices {
+    public:
+        explicit KeptMessages(DeletionTest& test) : test_(test) {}
+        std::shared_ptr<HVModelMessage> getMessageByServerID(int64_t serverId, MessageKind type) override {
+            std::lock_guard lock(test_.mutex);
+            const auto found = test_.messages.find({serverId, type});
+            return found == test_.messages.end() ? nullptr : found->second;
+        }
+        bool removeMessage(const std::shared_ptr<HVModelMessage>& message) override {
+            std::lock_guard lock(test_.mutex);
+            test_.removed.push_back(message->serverID.value_or(0));
             return true;
-        };
-        hooks.updateMessage = [this](const std::shared_ptr<HVModelMessage>& message) {
-            std::lock_guard lock(mutex);
-            updated.push_back(std::make_shared<HVModelMessage>(*message));
+        }
+        bool updateMessage(const std::shared_ptr<HVModelMessage>& message) override {
+            std::lock_guard lock(test_.mutex);
+            test_.updated.push_back(std::make_shared<HVModelMessage>(*message));
             return true;
-        };
-        hooks.deletePersonalMsgGroupByMobile = [this](const std::string& mobile) {
-            std::lock_guard lock(mutex);
-            conversationsDeleted.push_back(mobile);
+        }
+        bool deletePersonalMsgGroupByMobile(const std::string& mobile) override {
+            std::lock_guard lock(test_.mutex);
+            test_.conversationsDeleted.push_back(mobile);
             return true;
-        };
-        hooksInPlace.emplace(hooks);
-    }
+        }
+
+    private:
+        DeletionTest& test_;
+    };
+
     void keep(int64_t serverId, MessageKind type, bool attachment) {
         auto message = std::make_shared<HVModelMessage>();
         message->serverID = serverId;
@@ -284,7 +292,7 @@ protected:
     std::vector<int64_t> removed;
     std::vector<std::shared_ptr<HVModelMessage>> updated;
     std::vector<std::string> conversationsDeleted;
-    std::optional<test::ScopedServiceHooks> hooksInPlace;  // last: its hooks use the members above
+    test::ScopedServices<MessageServices> keptInPlace{std::make_shared<KeptMessages>(*this)};  // last: uses the members above
 };
 
 TEST_F(DeletionTest, DeletingMessagesRemovesThoseOfTheTypeAndDocumentsBecomeText) {

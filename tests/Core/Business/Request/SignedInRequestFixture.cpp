@@ -15,7 +15,6 @@ using namespace std::chrono_literals;
 
 SignedInRequestFixture::SignedInRequestFixture() {
     ToastPresenter::install(toasts);
-    HVServiceInit::resetInstance();
     HVServiceInit::install();
     HVDatabaseManager::resetInstance();
     HVMessageGroupBuzManager::resetCache();
@@ -31,7 +30,6 @@ SignedInRequestFixture::~SignedInRequestFixture() {
     ResourceManager::resetInstance();
     ResourceManager::setSession(nullptr);
     HVServiceInit::resetInstance();
-    HVDatabaseManager::resetInstance();
     HVMessageGroupBuzManager::resetCache();
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});

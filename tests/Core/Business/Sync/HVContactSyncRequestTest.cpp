@@ -25,9 +25,7 @@ using namespace std::chrono_literals;
 class HVContactSyncRequestTest : public test::SessionFixture {
 protected:
     HVContactSyncRequestTest() {
-        HVServiceInit::resetInstance();
         HVServiceInit::install();
-        HVServiceSyncManager::resetInstance();
         HVServiceSyncManager::install();
         HVDatabaseManager::resetInstance();
         HVMessageGroupBuzManager::resetCache();
@@ -45,7 +43,6 @@ protected:
         AddressBookModel::setAddressBookSource(nullptr);
         ToastPresenter::install(nullptr);
         HVContactBuzManager::resetCache();
-        HVDatabaseManager::resetInstance();
         HVSettings::setPrivateSettingsStorage(nullptr);
         HVDatabaseManager::setLoginMobileSource({});
     }

@@ -8,14 +8,8 @@ namespace {
 
 class HVDatabaseManagerStoresTest : public test::ManualClockTest {
 protected:
-    HVDatabaseManagerStoresTest() {
-        HVDatabaseManager::resetInstance();
-        HVDatabaseManager::setLoginMobileSource([this] { return mobile; });
-    }
-    ~HVDatabaseManagerStoresTest() override {
-        HVDatabaseManager::resetInstance();
-        HVDatabaseManager::setLoginMobileSource({});
-    }
+    HVDatabaseManagerStoresTest() { HVDatabaseManager::setLoginMobileSource([this] { return mobile; }); }
+    ~HVDatabaseManagerStoresTest() override { HVDatabaseManager::setLoginMobileSource({}); }
     HVDatabaseManager& manager() { return *HVDatabaseManager::getInstance(); }
     // The main file's own indexes (not those SQLite makes for constraints), narrowed by `andWhere`.
     int64_t indexCount(const std::string& andWhere = "") {

@@ -12,14 +12,8 @@ namespace {
 
 class HVDatabaseManagerTest : public test::ManualClockTest {
 protected:
-    HVDatabaseManagerTest() {
-        HVDatabaseManager::resetInstance();
-        HVDatabaseManager::setLoginMobileSource([this] { return mobile; });
-    }
-    ~HVDatabaseManagerTest() override {
-        HVDatabaseManager::resetInstance();
-        HVDatabaseManager::setLoginMobileSource({});
-    }
+    HVDatabaseManagerTest() { HVDatabaseManager::setLoginMobileSource([this] { return mobile; }); }
+    ~HVDatabaseManagerTest() override { HVDatabaseManager::setLoginMobileSource({}); }
     HVDatabaseManager& manager() { return *HVDatabaseManager::getInstance(); }
     std::optional<std::string> stored(const std::string& key) { return manager().getSettingsDatabase().getValue(key); }
     void store(const std::string& key, const std::string& value) { manager().getSettingsDatabase().setVaue(value, key); }

@@ -16,14 +16,11 @@ namespace {
 class HVSettingsDatabaseStorageTest : public test::ManualClockTest {
 protected:
     HVSettingsDatabaseStorageTest() {
-        HVDatabaseManager::resetInstance();
         HVSettingsDatabaseStorage::install();
         HVSettings::reset();
     }
     ~HVSettingsDatabaseStorageTest() override {
         HVSettings::setPrivateSettingsStorage(nullptr);
-        HVSettings::reset();
-        HVDatabaseManager::resetInstance();
         HVDatabaseManager::setLoginMobileSource({});
     }
 

@@ -17,16 +17,12 @@ protected:
     static constexpr int64_t kNow = 1700000000123;
 
     ContactStoreTest() {
-        HVDatabaseManager::resetInstance();
         HVDatabaseManager::setLoginMobileSource([] { return std::string("13800000009"); });
         clock().setWallMillis(kNow);
         // What the tests check does not depend on the disk's flushes, which dominate their time.
         exec("PRAGMA synchronous = OFF");
     }
-    ~ContactStoreTest() override {
-        HVDatabaseManager::resetInstance();
-        HVDatabaseManager::setLoginMobileSource({});
-    }
+    ~ContactStoreTest() override { HVDatabaseManager::setLoginMobileSource({}); }
 
     HVDatabaseManager& manager() { return *HVDatabaseManager::getInstance(); }
     std::shared_ptr<HVDatabaseQueue> queue() { return manager().innerDatabase(); }

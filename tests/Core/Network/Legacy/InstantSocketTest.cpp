@@ -44,7 +44,6 @@ protected:
         loop().setIdleGuard(5s);
         service.start();
         setenv("QUENTA_SERVICE_PORT", std::to_string(service.port()).c_str(), 1);
-        InstantSocket::resetInstance();
         socket = InstantSocket::getInstance();
         socket->initDelegate(target, [this](const Bytes& frame) { frames.push_back(frame); });
     }

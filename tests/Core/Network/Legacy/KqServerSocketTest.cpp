@@ -21,9 +21,6 @@ protected:
     KqServerSocketTest() {
         loop().setIdleGuard(5s);
         service.start();
-        HVSettings::reset();
-        MessageManager::resetInstance();
-        KqServerSocket::resetInstance();
         MessageManager::getInstance()->openConnection("", service.port());
         waitFor([&] { return MessageManager::getInstance()->isConnected() && service.connectionCount() == 1; },
                 "the main connection");

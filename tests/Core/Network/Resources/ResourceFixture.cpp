@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "Core/Network/MessageManager.h"
 #include "Core/Network/Sequencer.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -74,7 +73,6 @@ ResourceTest::ResourceTest()
 
 ResourceTest::~ResourceTest() {
     manager.reset();
-    MessageManager::resetInstance();
     Dispatch::drain();
 }
 

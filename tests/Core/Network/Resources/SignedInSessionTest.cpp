@@ -9,9 +9,7 @@
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Network/Resources/ShortSessionMaintainer.h"
 #include "Core/Network/Resources/SignedInSession.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
-#include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -31,19 +29,12 @@ protected:
     SignedInSessionTest() {
         service.start();
         accounts.addAccount(kMobile, "s3cret");
-        HVSettings::reset();
-        Sequencer::resetInstance();
-        MessageManager::resetInstance();
-        SessionManager::resetInstance();
         EXPECT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, "s3cret"));
         SessionMaintainer::setInstance(SessionMaintainer::create(
             MessageManager::getInstance(), service.port(), std::make_unique<test::AlwaysReachable>()));
     }
     ~SignedInSessionTest() override {
         SessionMaintainer::getInstance()->disConnect();
-        SessionMaintainer::resetInstance();
-        MessageManager::resetInstance();
-        SessionManager::resetInstance();
         service.stop();
         Dispatch::drain();
     }

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "Core/Network/MessageManager.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -14,11 +13,6 @@ namespace quenta::test {
 SessionFixture::SessionFixture() {
     service.start();
     desk.addAccount(kMobile, kPassword);
-    HVSettings::reset();
-    HVSettings::getInstance()->setDeviceToken({});  // kept by reset()
-    Sequencer::resetInstance();
-    MessageManager::resetInstance();
-    SessionManager::resetInstance();
     SessionManager::setServices(services);
     EXPECT_TRUE(HVSettings::getInstance()->loginWithName(kMobile, kPassword));
     auto fake = std::make_unique<FakeReachability>();
@@ -58,12 +52,7 @@ void SessionFixture::TearDown() {
     settleBackgroundWork();
 }
 
-SessionFixture::~SessionFixture() {
-    SessionMaintainer::resetInstance();
-    MessageManager::resetInstance();
-    SessionManager::setServices(nullptr);
-    SessionManager::resetInstance();
-}
+SessionFixture::~SessionFixture() { SessionManager::setServices(nullptr); }
 
 void SessionFixture::waitFor(const std::function<bool()>& condition, const char* what) {
     ASSERT_TRUE(loop().runUntil(condition)) << "waiting for " << what;

@@ -5,20 +5,16 @@
 
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/UIKit/UIImage.h"
-#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 
 namespace quenta::test {
 
 ChatFixture::ChatFixture() {
-    RQFaceData::resetInstance();
     navigation = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
     tabs->setViewControllers({navigation});
     window->setRootViewController(tabs);
     window->makeKeyAndVisible();
     screen = navigation->topViewController()->view();
 }
-
-ChatFixture::~ChatFixture() { RQFaceData::resetInstance(); }
 
 std::shared_ptr<HVModelMessage> ChatFixture::ownMessage(const std::string& text) {
     auto message = std::make_shared<HVModelMessage>();

@@ -3,12 +3,10 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
-#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 
 namespace quenta::test {
 
 GroupChatFixture::GroupChatFixture() {
-    RQFaceData::resetInstance();
     navigation = std::make_shared<UINavigationController>(std::make_shared<GroupListViewController>());
     tabs->setViewControllers(
         {navigation, std::make_shared<UINavigationController>(std::make_shared<UIViewController>())});
@@ -18,7 +16,6 @@ GroupChatFixture::GroupChatFixture() {
 
 GroupChatFixture::~GroupChatFixture() {
     window->close();
-    RQFaceData::resetInstance();
 }
 
 int64_t GroupChatFixture::makeGroup(const std::string& creator, const std::vector<std::string>& members,

@@ -5,7 +5,6 @@
 #include "Platform/UIKit/UIButton.h"
 #include "iPhone/UI/Chat/HVHypertextView.h"
 #include "iPhone/UI/Chat/HypertextTokens.h"
-#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "iPhone/UI/Documents/MapViewController.h"
 #include "tests/iPhone/UI/Chat/ChatFixture.h"
 #include "tests/support/ScreenTest.h"
@@ -26,11 +25,7 @@ constexpr int F = HVHypertextItem::kFace;
 constexpr int L = HVHypertextItem::kLink;
 constexpr int P = HVHypertextItem::kPlace;
 
-class HVHypertextTest : public test::ScreenTest {
-protected:
-    HVHypertextTest() { RQFaceData::resetInstance(); }
-    ~HVHypertextTest() override { RQFaceData::resetInstance(); }
-};
+class HVHypertextTest : public test::ScreenTest {};
 
 TEST_F(HVHypertextTest, ParsingFindsFacesLinksAndPlacesInThatOrder) {
     const struct {

@@ -18,7 +18,6 @@ protected:
         for (int n = 1; n <= RQFaceData::kFaceCount; ++n) images_.addPicture("emo_" + std::to_string(n) + ".png", n);
         RQFaceData::resetInstance();
     }
-    ~RQFaceDataTest() override { RQFaceData::resetInstance(); }
 
     std::shared_ptr<RQFaceData> faces() { return RQFaceData::getInstance(); }
 

@@ -31,7 +31,6 @@ ContactsScreenFixture::~ContactsScreenFixture() {
     window.reset();
     root.reset();
     settleBackgroundWork();
-    HVOrganizaionManager::reset();
     HVOrganizationBuzManager::resetCache();
     HVMessageGroupBuzManager::resetCache();
     HVDatabaseManager::setOrganizationQueueSource({});

@@ -27,7 +27,6 @@ using namespace std::chrono_literals;
 class HVUIContactListViewTest : public test::PersonalContactsFixture {
 protected:
     HVUIContactListViewTest() {
-        HVServiceSyncManager::resetInstance();
         AddressBookModel::setAddressBookSource([this] {
             ++bookOpenings;
             opened.wait(false);  // held open until the test lets the import go on

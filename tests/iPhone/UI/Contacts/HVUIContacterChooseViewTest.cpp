@@ -18,7 +18,6 @@ using namespace std::chrono_literals;
 
 class HVUIContacterChooseViewTest : public test::PersonalContactsFixture {
 protected:
-    HVUIContacterChooseViewTest() { HVServiceSyncManager::resetInstance(); }
     ~HVUIContacterChooseViewTest() override {
         settleBackgroundWork();
         HVServiceSyncManager::resetInstance();

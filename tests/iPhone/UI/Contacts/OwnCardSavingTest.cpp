@@ -32,13 +32,11 @@ constexpr uint32_t kUpload = 8101;
 class OwnCardSavingTest : public test::SignedInScreenFixture {
 protected:
     OwnCardSavingTest() {
-        HVMyselfCardDataManager::resetCache();
         HVModelMySelfCard own;
         own.alias = "王小明";
         own.contactWayList = {test::wayOf(1, "手机", kMobile), test::wayOf(42, "其它方式", "旧值")};
         EXPECT_TRUE(HVMyselfCardDataManager().saveMySelfCard(own));
     }
-    ~OwnCardSavingTest() override { HVMyselfCardDataManager::resetCache(); }
 
     std::shared_ptr<ContacterUpdateViewController> openOwnCardForm() {
         auto screen = std::make_shared<ContacterUpdateViewController>();

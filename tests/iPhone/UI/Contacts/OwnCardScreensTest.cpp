@@ -37,7 +37,6 @@ protected:
         EXPECT_TRUE(HVMyselfCardDataManager().saveMySelfCard(own));
         EXPECT_TRUE(HVMyselfCardDataManager().updateMySelfCardPhoto("head-1"));
     }
-    ~OwnCardScreensTest() override { HVMyselfCardDataManager::resetCache(); }
 
     // The header's name and signature button.
     static std::shared_ptr<UIButton> headerButton(OwnCardScreen& screen) {
@@ -253,10 +252,7 @@ TEST_F(OwnCardScreensTest, TheStockHeadChooserNumbersItsPictures) {
 namespace quenta {
 namespace {
 
-class SignatureWithoutCardTest : public test::ContactsScreenFixture {
-protected:
-    ~SignatureWithoutCardTest() override { HVMyselfCardDataManager::resetCache(); }
-};
+class SignatureWithoutCardTest : public test::ContactsScreenFixture {};
 
 TEST_F(SignatureWithoutCardTest, ASignatureStartsTheOwnCardWhenNoneIsStored) {
     HVMyselfCardDataManager::resetCache();

@@ -1,11 +1,9 @@
 #include "tests/iPhone/UI/CustomUIkit/ImageServiceFixture.h"
 
-#include "Core/Network/MessageManager.h"
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UIKit/UIImage.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 
 namespace quenta::test {
 
@@ -22,15 +20,12 @@ ImageServiceTest::ImageServiceTest()
     HVSettings::getInstance()->setSessionKey(sessionKey);
     ResourceManager::setSession(std::make_shared<SignedInTestSession>(port));
     ResourceManager::resetInstance();
-    HVUIImageControl::resetSharedURLCache();
     window->setFrame({{0, 0}, {320, 480}});
     window->makeKeyAndVisible();
 }
 
 ImageServiceTest::~ImageServiceTest() {
     window->close();
-    HVUIImageControl::resetSharedURLCache();
-    MessageManager::resetInstance();
     Dispatch::drain();
 }
 

@@ -9,7 +9,7 @@ namespace quenta::test {
 
 using Buz = HVAudioConferenceBuzManager;
 
-ConferenceScreenFixture::ConferenceScreenFixture() { HVAudioConferenceRequest::installServiceHooks(); }
+ConferenceScreenFixture::ConferenceScreenFixture() { HVAudioConferenceRequest::install(); }
 
 std::shared_ptr<HVModelAudioConference> ConferenceScreenFixture::createConference(const std::vector<Person>& people,
                                                                                   std::optional<int64_t> qunId,

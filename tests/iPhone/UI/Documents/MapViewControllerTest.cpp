@@ -60,7 +60,6 @@ protected:
         ::unsetenv(Configuration::kPlacesURL);
         ::unsetenv(Configuration::kPlacesKey);
         ::unsetenv(Configuration::kWebMapHost);
-        CLLocationManager::reset();
         NetworkActivityIndicator::setVisible(false);
     }
     static void setPlacesURL(const std::string& url) { ::setenv(Configuration::kPlacesURL, url.c_str(), 1); }

@@ -1,12 +1,9 @@
 #include "tests/iPhone/UI/Frame/FrameFixture.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
-#include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
-#include "Core/Network/RetiredClient.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVSettings.h"
@@ -20,11 +17,8 @@ namespace quenta::test {
 namespace {
 
 void resetServices() {
-    HVServiceInit::resetInstance();
     HVMessageGroupBuzManager::resetCache();
     HVUserMessageBuzManager::resetCache();
-    HVDatabaseManager::resetInstance();  // last: the caches' resets may open the file of nobody
-    RetiredClient::reset();
     ToastPresenter::install(nullptr);
 }
 
@@ -33,11 +27,6 @@ void resetServices() {
 FrameFixture::FrameFixture() {
     service.start();
     desk.addAccount(kMobile, kPassword);
-    HVSettings::reset();
-    HVSettings::getInstance()->setDeviceToken({});
-    Sequencer::resetInstance();
-    MessageManager::resetInstance();
-    SessionManager::resetInstance();
     SessionMaintainer::setInstance(
         SessionMaintainer::create(MessageManager::getInstance(), service.port(), std::make_unique<AlwaysReachable>()));
     resetServices();
@@ -52,16 +41,12 @@ FrameFixture::~FrameFixture() {
     PZAppStart::clear();
     SessionMaintainer::getInstance()->disConnect();
     settleBackgroundWork();
-    SessionMaintainer::resetInstance();
-    MessageManager::resetInstance();
     SessionManager::setServices(nullptr);
-    SessionManager::resetInstance();
     service.stop();
     loop().runPending();
     resetServices();
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});
-    HVSettings::reset();
 }
 
 void FrameFixture::storeSeenGuide() { HVSettings::getInstance()->setSoftVersion(HVSettings::kSoftVersion); }

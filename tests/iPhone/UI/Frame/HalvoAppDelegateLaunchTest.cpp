@@ -102,11 +102,8 @@ TEST_F(HalvoAppDelegateLaunchTest, TheSplashCurlsAwayAfterTheLaunchTurnAndIsClea
 TEST_F(HalvoAppDelegateLaunchTest, TheLaunchConnectsTheConferenceAndSynchronisationWorkAndTheWindowsToasts) {
     storeSeenGuide();
     launch();
-    const HVServiceHooks hooks = HVServiceInit::getInstance()->hooks();
-    EXPECT_TRUE(hooks.queryAudioConferenceList);
-    EXPECT_TRUE(hooks.notifyAudioConEvent);
-    EXPECT_TRUE(hooks.syncContactReq);
-    EXPECT_TRUE(hooks.updateContactWayRegTag);
+    EXPECT_TRUE(HVServiceInit::getInstance()->provided<ConferenceServices>());
+    EXPECT_TRUE(HVServiceInit::getInstance()->provided<ContactServices>());
     ToastPresenter::show("网络异常", 2, ToastPresenter::kPositionCenter);
     ASSERT_EQ(driver().toasts().size(), 1u);
     EXPECT_EQ(driver().toasts().front()->text(), "网络异常");

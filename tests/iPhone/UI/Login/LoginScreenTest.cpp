@@ -1,12 +1,9 @@
 #include "tests/iPhone/UI/Login/LoginScreenTest.h"
 
 #include "Core/Network/MessageManager.h"
-#include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionMaintainer.h"
-#include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/CryptoFun.h"
 #include "Core/Utils/CryptoSettings.h"
-#include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -25,12 +22,8 @@ namespace quenta::test {
 LoginScreenTest::LoginScreenTest() {
     service.start();
     desk.addAccount(kMobile, kPassword);
-    HVSettings::reset();
     UserDefaults::standard().setString(CryptoSettings::kCertificateKey,
                                        CryptoFun::base64EncodeData(desk.serviceKey().certificate()));
-    Sequencer::resetInstance();
-    MessageManager::resetInstance();
-    SessionManager::resetInstance();
     SessionMaintainer::setInstance(SessionMaintainer::create(MessageManager::getInstance(), service.port(),
                                                              std::make_unique<test::AlwaysReachable>()));
     UIApplication::sharedApplication().setDelegate(app);
@@ -42,9 +35,6 @@ LoginScreenTest::~LoginScreenTest() {
     app.reset();
     SessionMaintainer::getInstance()->disConnect();
     settleBackgroundWork();
-    SessionMaintainer::resetInstance();
-    MessageManager::resetInstance();
-    SessionManager::resetInstance();
     service.stop();
     loop().runPending();
 }

@@ -22,13 +22,11 @@ public:
 class HVImagePickerControllerTest : public test::ScreenTest {
 protected:
     HVImagePickerControllerTest() {
-        UIImagePickerController::resetStandIn();
         UIImagePickerController::setHostChooser([this](UIImagePickerController& shown) { appeared.push_back(&shown); });
         window->setRootViewController(screen);
         window->makeKeyAndVisible();
         loop().runPending();
     }
-    ~HVImagePickerControllerTest() override { UIImagePickerController::resetStandIn(); }
 
     std::shared_ptr<UIActionSheet> sheet() const {
         const auto sheets = UIActionSheet::visibleSheets();

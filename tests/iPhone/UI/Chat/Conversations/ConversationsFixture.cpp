@@ -1,7 +1,6 @@
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
-#include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta::test {
@@ -10,14 +9,12 @@ using namespace std::chrono_literals;
 
 ConversationsFixture::ConversationsFixture() {
     resetScreenState();
-    RQFaceData::resetInstance();
 }
 
 ConversationsFixture::~ConversationsFixture() {
     window->close();
     settleBackgroundWork();
     resetScreenState();
-    RQFaceData::resetInstance();
 }
 
 void ConversationsFixture::showList() {

@@ -1,0 +1,41 @@
+#include "Platform/Foundation/ProcessState.h"
+
+#include <mutex>
+#include <vector>
+
+namespace quenta {
+
+namespace {
+struct Registry {
+    std::mutex mutex;
+    struct Reset {
+        const void* key;
+        std::function<void()> run;
+    };
+    std::vector<Reset> resets;
+};
+Registry& registry() {
+    static auto* registry = new Registry;  // never destroyed: registrations may come from static objects
+    return *registry;
+}
+}  // namespace
+
+void ProcessState::addReset(const void* key, std::function<void()> reset) {
+    auto& all = registry();
+    std::lock_guard lock(all.mutex);
+    std::erase_if(all.resets, [key](const Registry::Reset& each) { return each.key == key; });
+    all.resets.push_back({key, std::move(reset)});
+}
+
+void ProcessState::resetAll() {
+    std::vector<Registry::Reset> resets;
+    {
+        // Copied: a reset may make an object again, which registers while the others run.
+        auto& all = registry();
+        std::lock_guard lock(all.mutex);
+        resets = all.resets;
+    }
+    for (auto each = resets.rbegin(); each != resets.rend(); ++each) each->run();
+}
+
+}  // namespace quenta

@@ -1,0 +1,63 @@
+#include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "Core/Business/HVServiceInit.h"
+#include "Core/Business/HVSyncSelfCardRequest.h"
+#include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/Sequencer.h"
+#include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/DeviceFacts.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ProcessState.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace quenta {
+namespace {
+
+// What a test leaves in the shared objects is gone once the test environment has reset the
+// process, as it does at the end of every test: the next test meets new objects and first values.
+class SharedStateResetTest : public test::ManualClockTest {};
+
+TEST_F(SharedStateResetTest, NoSharedObjectOfAFinishedTestSurvivesTheReset) {
+    const struct {
+        const char* name;
+        std::function<std::weak_ptr<const void>()> made;
+    } objects[] = {
+        {"settings", [] { return std::weak_ptr<const void>(HVSettings::getInstance()); }},
+        {"database", [] { return std::weak_ptr<const void>(HVDatabaseManager::getInstance()); }},
+        {"connection", [] { return std::weak_ptr<const void>(MessageManager::getInstance()); }},
+        {"session", [] { return std::weak_ptr<const void>(SessionManager::getInstance()); }},
+        {"start-up", [] { return std::weak_ptr<const void>(HVServiceInit::getInstance()); }},
+        {"contact synchronisation", [] { return std::weak_ptr<const void>(HVServiceSyncManager::getInstance()); }},
+        {"own card synchronisation", [] { return std::weak_ptr<const void>(HVSyncSelfCardRequest::getInstance()); }},
+    };
+    std::vector<std::weak_ptr<const void>> made;
+    for (const auto& object : objects) made.push_back(object.made());
+
+    ProcessState::resetAll();
+
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_TRUE(made[i].expired()) << objects[i].name;
+}
+
+TEST_F(SharedStateResetTest, ValuesATestInstalledAreBackToTheirFirstOnes) {
+    DeviceFacts facts = DeviceFacts::thisMachine();
+    facts.timeZone = "Pacific/Chatham";
+    DeviceFacts::setCurrent(facts);
+    Sequencer::getInstance().getSeq();
+    HVSettings::getInstance()->setDeviceToken({1, 2, 3});  // kept by the settings' own reset()
+    HVServiceInit::getInstance()->provide<ContactServices>(std::make_shared<ContactServices>());
+
+    ProcessState::resetAll();
+
+    EXPECT_EQ(DeviceFacts::current().timeZone, DeviceFacts::thisMachine().timeZone);
+    EXPECT_EQ(Sequencer::getInstance().getSeq(), 0);
+    EXPECT_TRUE(HVSettings::getInstance()->deviceToken().empty());
+    EXPECT_FALSE(HVServiceInit::getInstance()->provided<ContactServices>());
+}
+
+}  // namespace
+}  // namespace quenta
