@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/ProcessState.h"
+
 namespace quenta {
 namespace {
 
 constexpr std::array<std::string_view, RQFaceData::kFaceCount> kFaceTexts = {
-#include "Platform/Foundation/ProcessState.h"
 #include "Resources/Faces/FaceTexts.inc"
 };
 
