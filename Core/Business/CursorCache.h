@@ -126,6 +126,18 @@ public:
     // Asks the delegate for `size` rows from `first` and stores what it answers.
     void fillWindow(int32_t first, int32_t size) { load(first, size); }
 
+    // Registers `size` rows from `first` as a load and runs it on the cache's queue: a reader of
+    // one of those rows meanwhile waits for it, or runs it when it has not begun.
+    void prefetchWindow(int32_t first, int32_t size) {
+        if (size <= 0) return;
+        uint64_t id = 0;
+        {
+            std::lock_guard lock(mutex_);
+            id = addLoad(first, size, false);
+        }
+        queueLoads({id});
+    }
+
 private:
     struct Entry {
         int32_t row = -1;
@@ -185,6 +197,10 @@ private:
                 queued.push_back(addLoad(high, std::min(high + quarter - 1, total - 1) - high + 1, false));
             }
         }
+        queueLoads(queued);
+    }
+
+    void queueLoads(const std::vector<uint64_t>& queued) {
         for (const uint64_t id : queued) {
             cursorQueue_->async([weak = this->weak_from_this(), id] {
                 if (const auto cache = weak.lock()) cache->runQueuedLoad(id);

@@ -98,4 +98,6 @@ std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::getParentSt
     return database().getParentStruct(memberId);
 }
 
+Text HVOrganizationBuzManager::getParentPath(const Number& memberId) { return database().getParentPath(memberId); }
+
 }  // namespace quenta

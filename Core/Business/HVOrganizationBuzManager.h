@@ -46,6 +46,7 @@ public:
     static bool isMemberKeeped(const std::string& mobile);
     static HVOrganizationDatabase::Members getAllKeepedMembers();
     static std::shared_ptr<HVModelOrganizationStruct> getParentStruct(const Number& memberId);
+    static Text getParentPath(const Number& memberId);
 };
 
 }  // namespace quenta

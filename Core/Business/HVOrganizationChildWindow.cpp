@@ -1,5 +1,7 @@
 #include "Core/Business/HVOrganizationChildWindow.h"
 
+#include <algorithm>
+
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 
 namespace quenta {
@@ -39,14 +41,29 @@ void HVOrganizationChildWindow::rekey(const Number& node) {
         structId_ = node;
     }
     keyed_ = true;
+    unread_ = true;
     cache_->reset(static_cast<int32_t>(database().numberOfChildrenWithType(type_, node)));
+}
+
+void HVOrganizationChildWindow::fillScreenfulFrom(int32_t row) {
+    const int32_t total = cache_->getTotalSize();
+    if (row < 0 || row >= total) return;
+    const int32_t shown = std::min(kScreenful, total - row);
+    cache_->fillWindow(row, shown);
+    const int32_t windowEnd = std::min(row + cache_->ringSize() / 4 + 1, total);
+    cache_->prefetchWindow(row + shown, windowEnd - row - shown);
 }
 
 HVOrganizationChildWindow::Value HVOrganizationChildWindow::childAt(uint32_t index, const Number& node) {
     const Number key = keyOf(node);
+    const auto row = static_cast<int32_t>(index);
     std::lock_guard lock(mutex_);
     if (!keyed_ || key != structId()) rekey(key);
-    return cache_->objectAtRow(static_cast<int32_t>(index)).value_or(nullptr);
+    if (unread_) {
+        unread_ = false;
+        fillScreenfulFrom(row);
+    }
+    return cache_->objectAtRow(row).value_or(nullptr);
 }
 
 void HVOrganizationChildWindow::reset() {

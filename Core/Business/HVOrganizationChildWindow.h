@@ -11,7 +11,10 @@ namespace quenta {
 
 // A row-cache window over the children of one kind (branches or member entries) of one tree node
 // at a time, in code order; none (or a node id below 1) stands for the top level. Reading a child
-// of another node re-keys the window: it recounts that node's children and empties the ring.
+// of another node re-keys the window: it recounts that node's children and empties the ring. The
+// first read after a re-keying loads only a screenful from the row read and leaves the rest of the
+// window the cache would have loaded to the prefetch, so that a node opens at the cost of its
+// first screen.
 //
 // Threads: readers on any thread. The window's lock is held across the node check, the re-keying
 // and the read that follows, so a read answers a row of the node it names even while another
@@ -21,6 +24,8 @@ class HVOrganizationChildWindow : public HVCursorCacheDelegate<std::shared_ptr<H
                                   public std::enable_shared_from_this<HVOrganizationChildWindow> {
 public:
     using Value = std::shared_ptr<HVModelOrganizationStruct>;
+    // More rows than a screen shows of either kind: six icon rows of four, or eleven branch rows.
+    static constexpr int32_t kScreenful = 32;
 
     // A window over children of `type` with a ring for `capacity` rows.
     static std::shared_ptr<HVOrganizationChildWindow> create(int32_t type, int32_t capacity);
@@ -39,6 +44,8 @@ private:
     HVOrganizationChildWindow(int32_t type, int32_t capacity);
     // Under the window's lock: the node becomes the window's, with its children counted.
     void rekey(const Number& node);
+    // Under the window's lock: a screenful from the row, the rest of its window queued.
+    void fillScreenfulFrom(int32_t row);
 
     const int32_t type_;
     std::shared_ptr<CursorCache<Value>> cache_;
@@ -46,6 +53,7 @@ private:
     mutable std::mutex nodeMutex_;  // the node alone, for the prefetch
     Number structId_;
     bool keyed_ = false;
+    bool unread_ = false;  // re-keyed and not read since
 };
 
 // The window over the branches of a node: 256 rows.

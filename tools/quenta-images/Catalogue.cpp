@@ -284,8 +284,8 @@ void comingScreens(Builder& b) {
         {"btn_Private-letter", "mail"}, {"btn_add", "add"}, {"btn_cellPhone", "smartphone"},
         {"btn_cellPhone2", "phone_iphone"}, {"btn_email", "email"}, {"btn_message", "sms"},
         {"btn_play", "play_circle"}, 
-        {"btn_qnEduce", "remove_circle"}, {"btn_qnHome", "home"},
-        {"btn_qnInstall", "install_mobile"}, {"btn_qnUp", "arrow_upward"}, {"btn_qnqunmute", "notifications_off"},
+        {"btn_qnEduce", "remove_circle"},
+        {"btn_qnInstall", "install_mobile"}, {"btn_qnqunmute", "notifications_off"},
         {"btn_qntransmit", "forward"}, {"btn_voting", "how_to_vote"},
         {"buttonAttachment_1", "attach_file"}, {"button_nearby", "near_me"}, {"host_apply_speak", "record_voice_over"},
         {"ic_Investigation", "poll"}, {"ic_activity", "event"}, {"ic_add_file", "note_add"},
@@ -327,7 +327,7 @@ void comingScreens(Builder& b) {
         {"top_btn_Investigation", "poll"}, {"top_btn_activity", "event"},
         {"top_btn_append", "add"}, {"top_btn_notice", "campaign"}, {"top_btn_voting", "how_to_vote"},
         {"btn_qnArrowDown", "keyboard_arrow_down"}, {"btn_qnArrowUp", "keyboard_arrow_up"}, {"weibo_create", "edit"},
-        {"weibo_refresh", "refresh"}, {"btn_qnAdd", "add_circle"}};
+        {"weibo_refresh", "refresh"}, {"btn_qnAdd", "add_circle"}, {"btn_qnHome", "home"}, {"btn_qnUp", "arrow_upward"}};
     for (const auto& [name, glyph] : barIcons) b.icon(name, {30, 30}, glyph, kWhite);
     const std::pair<const char*, const char*> barPairs[] = {
         {"top_btn_arrow", "expand_more"}, {"top_btn_datted", "more_vert"}, {"top_btn_mylocation", "my_location"},

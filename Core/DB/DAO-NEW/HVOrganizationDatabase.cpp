@@ -223,6 +223,20 @@ std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getParentStru
     return firstResolved(structIn, "select parent_id from organizationTree where member_id = ? ", memberId);
 }
 
+Text HVOrganizationDatabase::getParentPath(const Number& memberId) const {
+    // The entries in the order getParentStruct tries them (the member index's), the first with a
+    // stored parent.
+    Text path;
+    queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery(
+                "select parent.path from organizationTree entry join organizationTree parent on parent.struct_id = "
+                "entry.parent_id where entry.member_id = ? order by entry.level, entry.rowid limit 1",
+                memberId);
+        if (rows.next() && !rows.columnIsNull(0)) path = rows.stringForColumn(0);
+    });
+    return path;
+}
+
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getHomeBranch() const {
     const std::string mobile = loginMobile_ ? loginMobile_() : std::string();
     return firstResolved(structIn,

@@ -68,6 +68,8 @@ public:
     std::shared_ptr<HVModelOrganizationMember> getOrganizationMemberByMobile(const std::string& mobile) const;
     // The branch that holds the member's entry.
     std::shared_ptr<HVModelOrganizationStruct> getParentStruct(const Number& memberId) const;
+    // That branch's path alone, in one read; none when it has none or there is no such branch.
+    Text getParentPath(const Number& memberId) const;
     // The parent branch of the signed-in user's entry nearest the root, over all organisations or
     // within one.
     std::shared_ptr<HVModelOrganizationStruct> getHomeBranch() const;

@@ -298,8 +298,7 @@ std::shared_ptr<UITableViewCell> HVUIOrganizationContacterNewTableView::cellForS
     const auto& detail = cell->detailLabel();
     detail->setFrame({detail->frame().origin.x, detail->frame().origin.y, 310 - detail->frame().origin.x, detail->frame().size.height});
     detail->setLineBreakMode(UILineBreakMode::middleTruncation);
-    const auto parent = HVOrganizationBuzManager::getParentStruct(member->memberID());
-    detail->setText(OrganizationPaths::searchDetail(parent ? parent->path : std::nullopt, member->position()));
+    detail->setText(OrganizationPaths::searchDetail(HVOrganizationBuzManager::getParentPath(member->memberID()), member->position()));
     cell->setSelectState(HVOrganizaionManager::getInstance()->memberIsSelected(*member));
     return cell;
 }

@@ -57,6 +57,20 @@ TEST_F(HVOrganizationBuzManagerTest, WindowsAnswerTheChildrenOfTheNodeAskedInCod
     EXPECT_FALSE(HVOrganizationBuzManager::memberAtIndex(kEntriesOfEleven, 11));
 }
 
+TEST_F(HVOrganizationBuzManagerTest, TheFirstReadOfANodeHoldsAScreenfulFromItsRowAndTheRestFollows) {
+    constexpr int kFirst = 1500;
+    ASSERT_TRUE(isEntry(HVOrganizationBuzManager::memberAtIndex(kFirst, 10), 10, kFirst));
+    const auto& rows = HVOrganizationBuzManager::getMemberCache()->cache();
+    for (int row = kFirst; row < kFirst + HVOrganizationChildWindow::kScreenful; ++row) {
+        EXPECT_TRUE(rows->cachedRow(row)) << "held since the first read: " << row;
+    }
+    for (int i = kFirst - 400; i < kFirst + 700; ++i) ASSERT_TRUE(isEntry(HVOrganizationBuzManager::memberAtIndex(i, 10), 10, i)) << i;
+    HVOrganizationBuzManager::resetCache();
+    for (int i = kEntriesOfTen - 1; i >= kEntriesOfTen - 300; --i) {
+        ASSERT_TRUE(isEntry(HVOrganizationBuzManager::memberAtIndex(i, 10), 10, i)) << "after a reset, from the end: " << i;
+    }
+}
+
 TEST_F(HVOrganizationBuzManagerTest, AfterTheMembersOfANodeWentItsWindowAnswersNone) {
     EXPECT_TRUE(HVOrganizationBuzManager::memberAtIndex(0, 11));
     execute("delete from organizationTree where parent_id = 11");

@@ -97,6 +97,20 @@ TEST_F(HVOrganizationDatabaseTest, TheHomeBranchIsTheParentOfTheUsersEntryNeares
     EXPECT_EQ(database.getParentStruct(502)->structID, 120);
 }
 
+TEST_F(HVOrganizationDatabaseTest, TheParentPathIsThatOfTheBranchGetParentStructFinds) {
+    execute("update organizationTree set path = 'Org-' || name where type = 0 and struct_id <> 120");
+    // 507's first entry (nearest the root) hangs under a branch that is not stored, its second under 12.
+    member(507, "王五", "13600000000", 1007, 999, "n_999-m_王五", 1);
+    execute("insert into organizationTree(struct_id, parent_id, org_id, name, code, type, member_id, level) "
+            "values (1008, 12, 7, '王五', 'n_1-n_12-m_王五', 1, 507, 2)");
+    for (const int64_t member : {501, 502, 503, 504, 505, 506, 507, 999}) {
+        const auto parent = database.getParentStruct(member);
+        EXPECT_EQ(database.getParentPath(member), parent ? parent->path : std::nullopt) << member;
+    }
+    EXPECT_EQ(database.getParentPath(507), "Org-b12");
+    EXPECT_EQ(database.getParentPath(502), std::nullopt) << "a branch without a path";
+}
+
 TEST_F(HVOrganizationDatabaseTest, ChildrenComeInCodeOrderPageByPageWithTheirMembers) {
     const auto branches = database.childsWithType(0, 0, 1, 10);
     ASSERT_EQ(branches.size(), 2u);
