@@ -19,6 +19,8 @@ namespace quenta {
 // the member objects (in a list of its own).
 class HVModelMessageGroup {
 public:
+    static constexpr int64_t kMicroblogMode = 11;  // the `mode` of a microblog group
+
     Number type;            // 2 when a parsed body has none
     Number mode;            // 0 offline members by SMS, 3 online only, 2 mass-send, 11 microblog
     Number msgGroupID;      // the group's id ("id")

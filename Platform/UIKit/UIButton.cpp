@@ -108,10 +108,15 @@ void UIButton::showCurrentState() {
 void UIButton::layoutSubviews() {
     const Rect content = contentEdgeInsets_.inset(bounds());
     // Each part's edge insets take their part's area out of the content rectangle; in it the
-    // image and the title stand side by side, centred, the title cut to the width left.
+    // image and the title stand side by side, centred, the image shrunk to fit its area (keeping
+    // its proportions) and the title cut to the width left.
     const Rect imageArea = imageEdgeInsets_.inset(content);
     const Rect titleArea = titleEdgeInsets_.inset(content);
-    const Size imageSize = imageView_->image() ? imageView_->image()->size() : Size{};
+    Size imageSize = imageView_->image() ? imageView_->image()->size() : Size{};
+    if (imageSize.width > 0 && imageSize.height > 0) {
+        const double scale = std::min({1.0, imageArea.size.width / imageSize.width, imageArea.size.height / imageSize.height});
+        imageSize = {imageSize.width * scale, imageSize.height * scale};
+    }
     const Size titleSize = titleLabel_->isHidden() ? Size{} : titleLabel_->sizeThatFits({});
     const double titleWidth = std::min(titleSize.width, std::max(0.0, titleArea.size.width - imageSize.width));
     const double pairWidth = imageSize.width + titleWidth;

@@ -20,11 +20,15 @@ public:
 
     // Stores a comment of the author on the source; answers its id.
     int64_t add(int64_t sourceId, int64_t category, const std::string& loginName, const std::string& content);
+    // How many comments the source has.
+    int64_t countOn(int64_t sourceId, int64_t category) const;
 
 private:
     std::vector<ServiceReply> handle(uint32_t command, const nlohmann::json& body, const std::string& account);
+    // Stores a new comment and answers it; the caller holds the mutex.
+    nlohmann::json store(int64_t sourceId, int64_t category, const std::string& loginName, const std::string& content);
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<int64_t, nlohmann::json> comments_;  // by id
     int64_t nextId_ = 1;
 };

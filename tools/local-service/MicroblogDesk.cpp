@@ -11,9 +11,11 @@ constexpr uint32_t kHistory = 5104;
 constexpr int64_t kPostType = 3;
 constexpr int64_t kSentDirection = 1;
 constexpr int64_t kReceivedDirection = 2;
+constexpr int64_t kPostCommentCategory = 6;
 }  // namespace
 
-MicroblogDesk::MicroblogDesk(LocalService& service, SessionDesk& sessions) {
+MicroblogDesk::MicroblogDesk(LocalService& service, SessionDesk& sessions, const CommentDesk& comments)
+    : comments_(comments) {
     DeskReply::onSignedIn(service, sessions, {kSend, kHistory},
                           [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
                               return command == kSend ? send(body, account) : history(body, account);
@@ -68,6 +70,7 @@ std::vector<ServiceReply> MicroblogDesk::history(const nlohmann::json& body, con
         const bool own = author == account;
         post["contactInfos"] = nlohmann::json::array({{{"value", own ? dialogId : author}, {"sendResult", 0}}});
         post["direction"] = own ? kSentDirection : kReceivedDirection;
+        post["commentCount"] = comments_.countOn(post["id"].get<int64_t>(), kPostCommentCategory);
     }
     return DeskReply::success({{"userMessages", std::move(page)}});
 }

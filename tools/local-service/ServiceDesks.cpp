@@ -24,11 +24,11 @@ CommandHandler route(std::function<bool(const nlohmann::json& body)> toFirst, Co
 ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, ResourceDesk& resources)
     : groups(service, sessions),
       activities(service, sessions),
-      microblogs(service, sessions),
+      comments(service, sessions),
+      microblogs(service, sessions, comments),
       microblogSend_(service.handlerOf(kSendMessage)),
       microblogHistory_(service.handlerOf(kHistory)),
       favorites(service, sessions),
-      comments(service, sessions),
       documents(service, sessions, resources.store()),
       conferences(service, sessions),
       sysMessages(service, sessions),

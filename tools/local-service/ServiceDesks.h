@@ -31,6 +31,7 @@ public:
 
     GroupDesk groups;
     ActivityDesk activities;
+    CommentDesk comments;
     MicroblogDesk microblogs;
 
 private:
@@ -41,7 +42,6 @@ private:
 
 public:
     FavoriteDesk favorites;
-    CommentDesk comments;
     DocumentDesk documents;
     ConferenceDesk conferences;
     SysMessageDesk sysMessages;

@@ -56,7 +56,7 @@ std::shared_ptr<HVModelMessageGroup> microblogGroup() {
         group->msgGroupID = kGroupId;
         group->converDialogID = kDialogId;
         group->setConverGroupName("产品微博");
-        group->mode = 11;
+        group->mode = HVModelMessageGroup::kMicroblogMode;
         group->maintainType = 0;
         group->converGroupCreatorLoginName = test::SignedInStore::kMobile;
         group->groupMemberList = {member(test::SignedInStore::kMobile, "王小明"), member(kColleague, "李明"),

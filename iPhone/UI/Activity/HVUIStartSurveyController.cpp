@@ -165,7 +165,8 @@ std::shared_ptr<UIButton> HVUIStartSurveyController::toolbarButton(double x, dou
     auto button = std::make_shared<UIButton>(Rect{x, 0, width, kToolbarHeight});
     if (!image.empty()) {
         button->setImage(UIImage::imageNamed(image), UIControl::normal);
-        button->setImageEdgeInsets({14, 10, 14, 38});
+        // The icon keeps a 12-point square at the left, whatever the button's width.
+        button->setImageEdgeInsets({14, 10, 14, width - 22});
         auto caption = ActivityViews::label({25, 0, width - 25, kToolbarHeight}, title, UIFont::systemFontOfSize(12), UIColor::white(0));
         button->addSubview(caption);
     } else {

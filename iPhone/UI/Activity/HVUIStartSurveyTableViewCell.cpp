@@ -188,6 +188,13 @@ void HVUIStartSurveyTableViewCell::refreshTableView() {
     delegate->refreshSurveyTableView(*this);
 }
 
+void HVUIStartSurveyTableViewCell::layoutSubviews() {
+    UITableViewCell::layoutSubviews();
+    // Its frame was set before the row gave the cell its size; growing with the content view from
+    // there made it taller than the row, over the rows and the tip below.
+    if (subTableView_) subTableView_->setFrame(contentView()->bounds());
+}
+
 void HVUIStartSurveyTableViewCell::refocusTextView() {
     const int rows = static_cast<int>(optTextViewList_.size());
     if (rows > 0 && focusTextViewIndex_ != -1 && subTableView_->optionEditable(focusTextViewIndex_)) {

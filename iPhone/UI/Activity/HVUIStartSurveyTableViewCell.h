@@ -72,6 +72,8 @@ public:
     void richTextViewTextViewDidBeginEditing(HVRichTextEditView& bar, UITextView& textView) override;
     void richTextViewTextViewDidChange(HVRichTextEditView& bar, UITextView& textView) override;
     void resignResponder() override;
+    // The question's table fills the content view as the row lays it out.
+    void layoutSubviews() override;
 
 private:
     std::shared_ptr<HVUIStartSurveyTableViewCell> self();

@@ -5,6 +5,7 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/Request/HVDeleteQunMessagesRequest.h"
+#include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr const char* kMsgGroupList = "HVNOTIFY_MSGGROUP_LIST";
 constexpr const char* kSystemMessageRefresh = "HVNOTIFY_SYSTEM_MESSAGE_REFRESH";
-constexpr int64_t kMicroblogMode = 11;
 constexpr const char* kCellIdentifier = "Cell";
 constexpr double kBannerHeight = 47;
 constexpr double kBannerHiddenY = -200;
@@ -272,7 +272,7 @@ void GroupListViewController::didSelectRow(UITableView& table, NSIndexPath index
             break;
         default:
             if (!entry.group()) return;
-            if (entry.group()->mode.value_or(0) == kMicroblogMode) {
+            if (entry.group()->mode.value_or(0) == HVModelMessageGroup::kMicroblogMode) {
                 auto microblog = std::make_shared<HVUIGroupWeiboController>();
                 microblog->setMsgGroup(entry.group());
                 shown = microblog;

@@ -151,7 +151,7 @@ void HVUIChooseGroupConversationController::didSelectRow(UITableView& table, NSI
 
 void HVUIChooseGroupConversationController::chooseConversation(const ConversationRow& row) {
     if (row.group) {
-        if (row.group->mode.value_or(0) == kMicroblogMode) return;
+        if (row.group->mode.value_or(0) == HVModelMessageGroup::kMicroblogMode) return;
         openConversation(ConversationScreens::groupChat(row.group, resInfo_, chatData_));
     } else {
         openConversation(ConversationScreens::singleChat(row.personal, resInfo_, chatData_));

@@ -35,7 +35,6 @@ public:
     static constexpr int kSectionConversation = 1;
     static constexpr double kRowHeight = 62;
     static constexpr int kHeadImageType = 4;
-    static constexpr int64_t kMicroblogMode = 11;
     static constexpr const char* kSaveDoneText = "操作成功！";
 
     // One conversation offered: a one-to-one conversation (type 0), a group (1), or a mass-send

@@ -57,9 +57,9 @@ protected:
     }
 
     std::shared_ptr<RecordingToastPresenter> toasts = std::make_shared<RecordingToastPresenter>();
-    service::MicroblogDesk microblogs{service, desk};
-    service::FavoriteDesk favorites{service, desk};
     service::CommentDesk comments{service, desk};
+    service::MicroblogDesk microblogs{service, desk, comments};
+    service::FavoriteDesk favorites{service, desk};
 };
 
 TEST_F(HVMicroblogRequestsTest, PostsArePublishedAfterTheirAttachmentAndPagedNewestFirst) {

@@ -89,6 +89,8 @@ TEST_F(UIControlTest, EdgeInsetsMoveTheAreaAButtonPartIsCentredInAndKeepTheTitle
          makeRect(70, 27.5, 0, 0)},
         {"image and title side by side, each in its own area", {0, 30, 0, 0}, {10, 0, 0, 20}, 10,
          makeRect(85, 18.5, 30, 18), makeRect(50, 32, 10, 1)},
+        {"an image larger than its area shrinks to it", {0, 60, 0, 0}, {0, 20, 0, 100}, 80,
+         makeRect(115, 18.5, 30, 18), makeRect(5, 27.25, 40, 0.5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

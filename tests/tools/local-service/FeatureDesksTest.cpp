@@ -58,9 +58,9 @@ class FeatureDesksTest : public RawClientTest {
 protected:
     ResourceStore files;
     ActivityDesk activities{service, sessions};
-    MicroblogDesk microblogs{service, sessions};
-    FavoriteDesk favorites{service, sessions};
     CommentDesk comments{service, sessions};
+    MicroblogDesk microblogs{service, sessions, comments};
+    FavoriteDesk favorites{service, sessions};
     DocumentDesk documents{service, sessions, files};
     ConferenceDesk conferences{service, sessions};
     SysMessageDesk sysMessages{service, sessions};
@@ -107,6 +107,31 @@ TEST_F(FeatureDesksTest, BodiesOfTheWrongShapeAreAnsweredAndChangeNothing) {
     }
     EXPECT_TRUE(documents.documentsOf(kMobile).empty());
     EXPECT_TRUE(favorites.favoritesOf(kMobile).size() <= 1);
+}
+
+// A post's history entry counts the comments written on it (category 6) as they are added; comments
+// on another source, or on the same id under another category, are not its own.
+TEST_F(FeatureDesksTest, APostCountsTheCommentsAddedToIt) {
+    const std::string sessionId = signIn();
+    ASSERT_FALSE(sessionId.empty());
+    const int64_t quiet = microblogs.addPost({{"dialogId", "Qun-5"}, {"selfInfo", kMobile}});
+    const int64_t discussed = microblogs.addPost({{"dialogId", "Qun-5"}, {"selfInfo", kMobile}});
+    const auto countsByPost = [&](uint16_t seq) {
+        std::map<int64_t, int64_t> counts;
+        const auto page = ask(seq, 5104, {{"sessionId", sessionId}, {"dialogId", "Qun-5"}, {"type", 3}, {"count", 10}});
+        for (const auto& post : page["userMessages"]) counts[post["id"].get<int64_t>()] = post.value("commentCount", -1);
+        return counts;
+    };
+    EXPECT_EQ(countsByPost(2), (std::map<int64_t, int64_t>{{quiet, 0}, {discussed, 0}}));
+
+    uint16_t seq = 3;
+    for (const int64_t category : {6, 6, 1}) {
+        const auto created = ask(seq++, 12101, {{"sessionId", sessionId}, {"sourceId", discussed},
+                                                {"sourceCategory", category}, {"content", "agreed"}});
+        EXPECT_EQ(created["stateCode"], 0);
+    }
+    comments.add(discussed + 100, 6, kMobile, "on a post of another group");
+    EXPECT_EQ(countsByPost(seq), (std::map<int64_t, int64_t>{{quiet, 0}, {discussed, 2}}));
 }
 
 TEST_F(ProgramDesksTest, APublishedPostComesBackWithTheGroupsPostsAndAMessageGoesToTheMessageDesk) {

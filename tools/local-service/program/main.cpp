@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kDemoMobile = "13800000000";
 constexpr const char* kDemoPassword = "quenta-demo";
 constexpr const char* kDemoPeerMobile = "13800000001";
+// The wire value of a microblog group's "mode", written here again: the service shares no code with
+// the client, so a wrong value in one is not mirrored in the other.
 constexpr int64_t kMicroblogMode = 11;
 constexpr int64_t kPostCommentCategory = 6;
 
@@ -30,17 +32,16 @@ constexpr int64_t kPostCommentCategory = 6;
 void addDemoMicroblog(quenta::service::ServiceDesks& desks) {
     const int64_t group = desks.groups.createGroup(kDemoMobile, "Product news", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}},
                                                    {{"mode", kMicroblogMode}});
-    const auto post = [&](const char* author, const std::string& text, int64_t comments) {
+    const auto post = [&](const char* author, const std::string& text) {
         return desks.microblogs.addPost({{"dialogId", "Qun-" + std::to_string(group)},
                                          {"selfInfo", author},
                                          {"message", quenta::Base64::encode(std::string_view(text))},
                                          {"category", 0},
-                                         {"contentType", 0},
-                                         {"commentCount", comments}});
+                                         {"contentType", 0}});
     };
-    const int64_t design = post(kDemoPeerMobile, "新版登录页的设计稿已经上传，大家看看有什么意见", 1);
+    const int64_t design = post(kDemoPeerMobile, "新版登录页的设计稿已经上传，大家看看有什么意见");
     desks.comments.add(design, kPostCommentCategory, kDemoMobile, "按钮的颜色可以再淡一些");
-    post(kDemoMobile, "本周迭代的需求已经排好，请各位认领任务。", 0);
+    post(kDemoMobile, "本周迭代的需求已经排好，请各位认领任务。");
 }
 }  // namespace
 

@@ -283,5 +283,23 @@ TEST_F(HVUIStartSurveyControllerTest, AnonymityHintShowsUntilDeclinedAndDeleting
     EXPECT_FALSE(UIKeyboard::shared().isVisible());
 }
 
+// A question's table fills its row and no more: a taller one covered the row below it and the tip
+// under the last question.
+TEST_F(HVUIStartSurveyControllerTest, EachQuestionsTableFillsItsRowAndNoMore) {
+    auto screen = openComposer();
+    screen->addChoiceQuestion();
+    screen->addEssayQuestion();
+    screen->addChoiceQuestion();
+    screen->adjuctToViewModeWithDuration(0);
+    settle();
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(index);
+        const auto cell = questionCell(*screen, index);
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->subTableView()->frame(), cell->contentView()->bounds());
+        EXPECT_EQ(cell->frame().size.height, screen->cellHeightList()[static_cast<size_t>(index)]);
+    }
+}
+
 }  // namespace
 }  // namespace quenta

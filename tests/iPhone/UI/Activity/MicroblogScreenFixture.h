@@ -46,8 +46,8 @@ private:
     std::map<std::string, int> heard_;
 
 protected:
-    service::MicroblogDesk microblogs{service, desk};
     service::CommentDesk comments{service, desk};
+    service::MicroblogDesk microblogs{service, desk, comments};
     service::FavoriteDesk favorites{service, desk};
 };
 
