@@ -34,11 +34,11 @@ public:
     bool canGoBack() const override { return loads_.size() > 1; }
     void goBack() override;
     void evaluate(const std::string& script, std::function<void(std::string)> done) override;
-    void setPlacement(std::optional<Rect> screenArea) override { placement_ = screenArea; }
+    void setPlacement(std::optional<WebPlacement> placement) override { placement_ = std::move(placement); }
 
     const std::vector<Load>& loads() const { return loads_; }
     bool scriptsEnabled() const { return scriptsEnabled_; }
-    const std::optional<Rect>& placement() const { return placement_; }
+    const std::optional<WebPlacement>& placement() const { return placement_; }
 
     // The engine's part.
     void finishLoad(bool succeeded = true);
@@ -55,7 +55,7 @@ private:
     bool scriptsEnabled_ = true;
     std::vector<Load> loads_;
     std::map<std::string, std::string> answers_;
-    std::optional<Rect> placement_;
+    std::optional<WebPlacement> placement_;
 };
 
 }  // namespace quenta

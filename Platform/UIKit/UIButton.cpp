@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/UIKit/Canvas.h"
+#include "Platform/UIKit/DetailDisclosureMark.h"
 
 namespace quenta {
 
@@ -137,6 +138,7 @@ Size UIButton::sizeThatFits(Size) const {
 
 void UIButton::drawContent(Canvas& canvas) const {
     if (const auto background = currentBackgroundImage()) canvas.drawImage(*background, bounds());
+    if (buttonType_ == ButtonType::detailDisclosure) drawDetailDisclosureMark(canvas, bounds(), isHighlighted());
 }
 
 }  // namespace quenta

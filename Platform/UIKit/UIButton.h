@@ -57,8 +57,8 @@ public:
 
 protected:
     void stateDidChange() override;
-    // The background image of the current state, filling the bounds (its caps kept); the title and
-    // the image are subviews drawn over it.
+    // The background image of the current state, filling the bounds (its caps kept), and the mark
+    // of a detail-disclosure button in the middle; the title and the image are subviews drawn over.
     void drawContent(Canvas& canvas) const override;
 
 private:

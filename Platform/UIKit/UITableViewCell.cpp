@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Platform/UIKit/Canvas.h"
+#include "Platform/UIKit/DetailDisclosureMark.h"
 #include "Platform/UIKit/UITableView.h"
 
 namespace quenta {
@@ -14,8 +15,6 @@ constexpr UIColor kGraySelection{0.85, 0.85, 0.85, 1};
 constexpr UIColor kSeparatorColour{0.88, 0.88, 0.88, 1};
 constexpr UIColor kMarkColour{0.55, 0.55, 0.58, 1};
 constexpr UIColor kCheckColour{0.2, 0.33, 0.53, 1};
-constexpr UIColor kDetailButtonColour{0.15, 0.45, 0.85, 1};
-constexpr double kDetailButtonSide = 22;
 constexpr UIColor kDeleteColour{0.8, 0.1, 0.1, 1};
 constexpr double kDeleteControlSide = 22;
 
@@ -42,15 +41,7 @@ void drawAccessoryMark(Canvas& canvas, UITableViewCell::AccessoryType type, Rect
         case Type::none: return;
         case Type::disclosureIndicator: drawTextLine(canvas, "›", mark, room); return;
         case Type::checkmark: drawTextLine(canvas, "✓", mark, room); return;
-        case Type::detailDisclosureButton: {
-            const Point middle = room.center();
-            const Rect circle{{middle.x - kDetailButtonSide / 2, middle.y - kDetailButtonSide / 2}, {kDetailButtonSide, kDetailButtonSide}};
-            canvas.fillRoundedRect(circle, kDetailButtonSide / 2, kDetailButtonColour);
-            TextStyle onCircle = mark;
-            onCircle.color = UIColor::white(1);
-            drawTextLine(canvas, "›", onCircle, circle);
-            return;
-        }
+        case Type::detailDisclosureButton: drawDetailDisclosureMark(canvas, room, false); return;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIToastView.h"
 #include "Platform/UIKit/UIWindow.h"
 
 namespace quenta {
@@ -35,6 +36,20 @@ std::optional<std::filesystem::path> filePath(const std::string& url) {
     return std::filesystem::path(path).lexically_normal();
 }
 
+// The window holding the view; none when its topmost view is no window.
+const UIWindow* windowOf(const UIView& view) {
+    std::shared_ptr<const UIView> top = view.shared_from_this();
+    while (const auto up = top->superview()) top = up;
+    return dynamic_cast<const UIWindow*>(top.get());
+}
+
+// The view's bounds on the screen, for a view inside `window`.
+std::optional<Rect> screenArea(const UIView& view, const UIWindow& window) {
+    const auto area = view.convertRectToView(view.bounds(), nullptr);  // in the window
+    if (!area) return std::nullopt;
+    return area->offsetBy(window.frame().origin.x, window.frame().origin.y);
+}
+
 }  // namespace
 
 void setWebEngineFactory(WebEngineFactory factory) { engineFactory() = std::move(factory); }
@@ -56,20 +71,26 @@ UIWebView::~UIWebView() {
     std::erase(liveWebViews(), this);
 }
 
-std::optional<Rect> UIWebView::screenPlacement() const {
-    std::shared_ptr<const UIView> top = shared_from_this();
-    while (const auto up = top->superview()) top = up;
-    const auto* window = dynamic_cast<const UIWindow*>(top.get());
+std::optional<WebPlacement> UIWebView::screenPlacement() const {
+    const auto* window = windowOf(*this);
     if (!window || !window->isShown()) return std::nullopt;
     // Alerts and sheets are drawn over every window.
     if (!UIAlertView::visibleAlerts().empty() || !UIActionSheet::visibleSheets().empty()) return std::nullopt;
-    auto area = convertRectToView(bounds(), nullptr);  // in the window
+    const auto area = screenArea(*this, *window);
     if (!area || area->size.isEmpty()) return std::nullopt;
-    area->origin.x += window->frame().origin.x;
-    area->origin.y += window->frame().origin.y;
     const auto front = UIWindow::hitTestScreen(area->center());
     if (!front || !front->isDescendantOfView(this)) return std::nullopt;
-    return area;
+    // Toasts take no touches, so the page stays; the screen shows them through holes in it.
+    WebPlacement placement{*area, {}};
+    const auto stack = UIWindow::windows();  // back to front
+    const auto pageWindow = std::find_if(stack.begin(), stack.end(), [&](const auto& shown) { return shown.get() == window; });
+    for (const auto& toast : UIToastView::visibleToasts()) {
+        const auto* toastWindow = windowOf(*toast);
+        const bool over = std::any_of(pageWindow, stack.end(), [&](const auto& shown) { return shown.get() == toastWindow; });
+        const auto cut = over ? screenArea(*toast, *toastWindow) : std::nullopt;
+        if (cut && !cut->intersection(*area).size.isEmpty()) placement.cutOuts.push_back(cut->intersection(*area));
+    }
+    return placement;
 }
 
 void UIWebView::placeAll() {

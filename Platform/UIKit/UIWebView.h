@@ -57,8 +57,9 @@ public:
     std::string unavailableText() const;
 
     // Where the page shows on the screen: the view's area while it is in a shown window and a touch
-    // at its middle would land on it and no alert or sheet is shown; none otherwise.
-    std::optional<Rect> screenPlacement() const;
+    // at its middle would land on it and no alert or sheet is shown, less the toasts over it; none
+    // otherwise.
+    std::optional<WebPlacement> screenPlacement() const;
     // Tells the engine of every web view where its page shows now: the host calls it after each
     // turn of the main loop, so pages follow pushes, alerts and sheets.
     static void placeAll();

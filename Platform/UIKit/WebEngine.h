@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Platform/Foundation/Bytes.h"
 #include "Platform/UIKit/Geometry.h"
@@ -20,6 +21,15 @@ public:
     virtual void loadFinished(bool succeeded) = 0;
     // A page script called alert(); the script does not wait for an answer.
     virtual void javaScriptAlert(const std::string& message) = 0;
+};
+
+// Where a page shows on the screen, in points: its area less the rectangles of the toasts drawn
+// over it, through which the screen's own drawing shows.
+struct WebPlacement {
+    Rect area;
+    std::vector<Rect> cutOuts;
+
+    bool operator==(const WebPlacement&) const = default;
 };
 
 // The seam between UIWebView and what renders pages: Qt WebEngine in the program, a recording
@@ -42,9 +52,9 @@ public:
     virtual void goBack() = 0;
     // Runs the script in the page and gives its result as text ("" for none) on the main thread.
     virtual void evaluate(const std::string& script, std::function<void(std::string)> done) = 0;
-    // Where the page shows on the screen, in points; none: it does not show (its view is off the
-    // screen or something stands in front of it).
-    virtual void setPlacement(std::optional<Rect> screenArea) = 0;
+    // Where the page shows on the screen; none: it does not show (its view is off the screen or
+    // something stands in front of it).
+    virtual void setPlacement(std::optional<WebPlacement> placement) = 0;
 };
 
 // Makes the engine of every web view created afterwards; none set: a recording engine.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QRegion>
 #include <QWebEngineView>
 #include <QWindow>
 #include <QWebEngineHistory>
@@ -101,11 +102,11 @@ QtWebEngine::~QtWebEngine() {
     view_.reset();  // the view goes before the page it shows
 }
 
-void QtWebEngine::setPlacement(std::optional<Rect> screenArea) {
-    if (screenArea == placed_) return;
-    placed_ = screenArea;
+void QtWebEngine::setPlacement(std::optional<WebPlacement> placement) {
+    if (placement == placed_) return;
+    placed_ = placement;
     if (!page_ || !host().window || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    if (!screenArea) {
+    if (!placement) {
         if (view_) view_->hide();
         return;
     }
@@ -116,9 +117,13 @@ void QtWebEngine::setPlacement(std::optional<Rect> screenArea) {
         view_->winId();  // makes its native window, which then lives inside the program's window
         view_->windowHandle()->setParent(host().window);
     }
-    const QRectF area = host().toWindow(*screenArea);
-    page_->setZoomFactor(area.width() / screenArea->size.width);
-    view_->setGeometry(area.toAlignedRect());
+    const QRect area = host().toWindow(placement->area).toAlignedRect();
+    page_->setZoomFactor(area.width() / placement->area.size.width);
+    view_->setGeometry(area);
+    // The window shows what the screen draws over the page through the holes cut for it.
+    QRegion shown(QRect(QPoint(0, 0), area.size()));
+    for (const Rect& cut : placement->cutOuts) shown -= host().toWindow(cut).toAlignedRect().translated(-area.topLeft());
+    view_->windowHandle()->setMask(placement->cutOuts.empty() ? QRegion() : shown);  // empty: no mask
     view_->show();
 }
 

@@ -44,13 +44,14 @@ public:
     bool canGoBack() const override;
     void goBack() override;
     void evaluate(const std::string& script, std::function<void(std::string)> done) override;
-    // The page's own view, a native child of the window, follows the web view's area.
-    void setPlacement(std::optional<Rect> screenArea) override;
+    // The page's own view, a native child of the window, follows the web view's area; the toasts'
+    // rectangles are cut out of it.
+    void setPlacement(std::optional<WebPlacement> placement) override;
 
 private:
     std::unique_ptr<QtWebPage> page_;
     std::unique_ptr<QWebEngineView> view_;  // made at the first placement, before the page goes
-    std::optional<Rect> placed_;
+    std::optional<WebPlacement> placed_;
 };
 
 }  // namespace quenta

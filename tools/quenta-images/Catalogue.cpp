@@ -155,6 +155,7 @@ void controls(Builder& b) {
     b.icon("toptips_detail", {60, 60}, "help_outline", P::kIconMuted);
     b.icons("tooltips_close", "tooltips_close_hold", {43, 37}, "close", P::kTextSecondary, P::kText);
     b.icon("tips_close", {24, 24}, "close", P::kSurface);  // on the hint bar
+    b.icon("btn_qnEduce", {30, 30}, "ios_share", P::kSurface);  // the export button on the navigation bar
     b.add("unread_bg", {22, 22}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 11, P::kBadge); });
     b.add("wattingBG", {120, 120}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 10, P::kWaitPanel); });
     b.add("multi_selected_default", {22, 22}, [](QPainter& p, QSizeF s) { Shapes::roundMark(p, s, P::kIconMuted, false); });
@@ -283,11 +284,10 @@ void comingScreens(Builder& b) {
     const std::pair<const char*, const char*> icons[] = {
         {"btn_Private-letter", "mail"}, {"btn_add", "add"}, {"btn_cellPhone", "smartphone"},
         {"btn_cellPhone2", "phone_iphone"}, {"btn_email", "email"}, {"btn_message", "sms"},
-        {"btn_play", "play_circle"}, 
-        {"btn_qnEduce", "remove_circle"},
+        {"btn_play", "play_circle"},
         {"btn_qnInstall", "install_mobile"}, {"btn_qnqunmute", "notifications_off"},
         {"btn_qntransmit", "forward"}, {"btn_voting", "how_to_vote"},
-        {"buttonAttachment_1", "attach_file"}, {"button_nearby", "near_me"}, {"host_apply_speak", "record_voice_over"},
+        {"buttonAttachment_1", "attach_file"}, {"host_apply_speak", "record_voice_over"},
         {"ic_Investigation", "poll"}, {"ic_activity", "event"}, {"ic_add_file", "note_add"},
         {"ic_audioConference", "phone_in_talk"}, {"ic_comment_20", "comment"}, {"ic_expression", "insert_emoticon"},
         {"ic_group_sent", "send"}, {"ic_list_fold", "folder"}, {"ic_list_photo", "photo_library"}, {"ic_notice", "campaign"}, {"ic_voting", "how_to_vote"}, {"ic_photo", "photo"}, {"ic_pic", "image"},
@@ -299,6 +299,8 @@ void comingScreens(Builder& b) {
         {"icon_map_starredHotel", "hotel"}, {"icon_map_supermarket", "local_grocery_store"},
         {"icon_map_tavern", "local_bar"}, {"voice0", "volume_mute"}, {"voice3", "volume_up"}};
     for (const auto& [name, glyph] : icons) b.icon(name, {30, 30}, glyph, P::kIcon);
+    // The map callout's "附近" button: a white arrow left of the text it shows at x 27, on the dark callout.
+    b.add("button_nearby", {63, 35}, [](QPainter& p, QSizeF) { Material::icon(p, QRectF(5, 8, 19, 19), "near_me", P::kSurface); });
     b.icon("ic_position_blue", {30, 30}, "place", P::kButton);
     b.icon("voice_blue", {20, 20}, "volume_up", P::kButton);
     b.icon("voice_green", {20, 20}, "volume_up", P::kOnline);

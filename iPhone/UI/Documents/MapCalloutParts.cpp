@@ -1,6 +1,5 @@
 #include "iPhone/UI/Documents/MapCalloutParts.h"
 
-#include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
@@ -61,26 +60,8 @@ void MapLookupHolder::setLooking(bool looking) {
     }
 }
 
-namespace {
-
-// The round blue button with its arrow that opens what a callout names.
-class MapDetailButton : public UIButton {
-public:
-    MapDetailButton() : UIButton(Rect{0, 0, 24, 24}, ButtonType::detailDisclosure) {}
-
-protected:
-    void drawContent(Canvas& canvas) const override {
-        const Rect circle{1, 1, 22, 22};
-        canvas.fillRoundedRect(circle, 11, isHighlighted() ? UIColor::rgba(0.1, 0.3, 0.6) : UIColor::rgba(0.15, 0.45, 0.85));
-        drawTextLine(canvas, "›", {UIFont::boldSystemFontOfSize(20), UIColor::white(1), UITextAlignment::center, UILineBreakMode::clip},
-                     circle);
-    }
-};
-
-}  // namespace
-
 std::shared_ptr<UIButton> makeMapDetailButton() {
-    auto button = std::make_shared<MapDetailButton>();
+    auto button = std::make_shared<UIButton>(Rect{0, 0, 24, 24}, UIButton::ButtonType::detailDisclosure);
     button->setTag(0);
     return button;
 }

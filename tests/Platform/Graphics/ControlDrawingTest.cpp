@@ -1,6 +1,7 @@
 #include "Platform/Graphics/ViewRenderer.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UINavigationBar.h"
 #include "Platform/UIKit/UIProgressView.h"
@@ -61,8 +62,10 @@ TEST_F(ControlDrawingTest, TableCellsDrawSelectionAccessoryMarksAndSeparators) {
     source->numberOfRowsInSection = [](UITableView&, int) { return 3; };
     source->cellForRowAtIndexPath = [](UITableView&, NSIndexPath path) {
         auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "");
-        cell->setAccessoryType(path.row == 0 ? UITableViewCell::AccessoryType::disclosureIndicator
-                                             : UITableViewCell::AccessoryType::none);
+        using Accessory = UITableViewCell::AccessoryType;
+        cell->setAccessoryType(path.row == 0 ? Accessory::disclosureIndicator
+                               : path.row == 2 ? Accessory::detailDisclosureButton
+                                               : Accessory::none);
         return cell;
     };
     table->setDataSource(source);
@@ -80,6 +83,7 @@ TEST_F(ControlDrawingTest, TableCellsDrawSelectionAccessoryMarksAndSeparators) {
                           [](const QColor& pixel) { return pixel.lightness() < 200; }),
               20)
         << "the disclosure mark";
+    EXPECT_TRUE(isBlue(at(image, 320 - UITableViewCell::kAccessoryWidth / 2 - 6, row * 2.5))) << "the detail-disclosure mark";
 
     table->setSeparatorStyle(UITableView::SeparatorStyle::none);
     EXPECT_TRUE(nearAt(render(), {100, row - 0.25}, UIColor::white(1)));
@@ -132,7 +136,12 @@ TEST_F(ControlDrawingTest, ControlsDrawTheirState) {
     auto spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorView::Style::gray);
     spinner->setCenter({160, 200});
     spinner->startAnimating();
-    for (const auto& view : std::vector<std::shared_ptr<UIView>>{on, off, segments, progress, spinner}) window->addSubview(view);
+    auto detail = std::make_shared<UIButton>(makeRect(250, 20, 24, 24), UIButton::ButtonType::detailDisclosure);
+    auto pressed = std::make_shared<UIButton>(makeRect(280, 20, 24, 24), UIButton::ButtonType::detailDisclosure);
+    pressed->setHighlighted(true);
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>{on, off, segments, progress, spinner, detail, pressed}) {
+        window->addSubview(view);
+    }
     const QImage image = render();
 
     EXPECT_TRUE(isBlue(at(image, 30, 33))) << "a switch that is on";
@@ -142,6 +151,9 @@ TEST_F(ControlDrawingTest, ControlsDrawTheirState) {
     EXPECT_TRUE(isBlue(at(image, 60, 145))) << "the part done";
     EXPECT_FALSE(isBlue(at(image, 180, 145))) << "the part to come";
     EXPECT_GT(countPixels(image, spinner->frame(), [](const QColor& pixel) { return pixel.lightness() < 200; }), 30);
+    EXPECT_TRUE(isBlue(at(image, 256, 32))) << "a detail-disclosure button's mark";
+    EXPECT_GT(countPixels(image, detail->frame(), [](const QColor& pixel) { return pixel.lightness() > 240; }), 10) << "its arrow";
+    EXPECT_LT(at(image, 286, 32).lightness(), at(image, 256, 32).lightness()) << "pressed, darker";
 }
 
 TEST_F(ControlDrawingTest, ASheetRisesOverAVeilAndAToastShowsItsText) {

@@ -5,6 +5,7 @@
 #include "Platform/UIKit/RecordingWebEngine.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIToastView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/ScreenTest.h"
 
@@ -117,7 +118,17 @@ TEST_F(UIWebViewTest, ThePageShowsOverTheViewOnlyWhileNothingStandsInFrontOfIt) 
     view->setFrame({0, 44, 320, 200});
     window->addSubview(view);
     UIWebView::placeAll();
-    EXPECT_EQ(engine().placement(), (Rect{0, 64, 320, 200})) << "on the screen";
+    const Rect page{0, 64, 320, 200};
+    EXPECT_EQ(engine().placement(), (WebPlacement{page, {}})) << "on the screen";
+
+    const auto toast = UIToastView::show(window, "已保存", 2, "center");
+    UIWebView::placeAll();
+    const Rect toastOnScreen = toast->frame().offsetBy(0, 20);
+    ASSERT_LT(toastOnScreen.minY(), page.maxY());
+    EXPECT_EQ(engine().placement(), (WebPlacement{page, {toastOnScreen.intersection(page)}})) << "a toast leaves the page shown";
+    advance(std::chrono::seconds(2));
+    UIWebView::placeAll();
+    EXPECT_EQ(engine().placement(), (WebPlacement{page, {}})) << "the toast gone";
 
     auto alert = std::make_shared<UIAlertView>("", "?", std::weak_ptr<UIAlertViewDelegate>(), "好", std::vector<std::string>{});
     alert->show();
