@@ -29,12 +29,14 @@ bool isOpenGroup(const Number& groupId) {
 std::shared_ptr<HVDatabaseManager> database() { return HVDatabaseManager::getInstance(); }
 
 // Runs the reads of `work` in one read transaction of the user's file: refreshing many groups
-// takes one lock of the file instead of four per group.
-void inOneSnapshot(const std::function<void()>& work) {
-    if (const auto queue = database()->innerDatabase()) {
-        queue->queryInSnapshot([&](SQLiteDatabase&) { work(); });
+// takes one lock of the file instead of four per group. The store is taken before the file's
+// lock: the store's own lock is held while a store opens its file.
+void inOneSnapshot(const std::function<void(const HVDatabaseManager& store)>& work) {
+    const auto store = database();
+    if (const auto queue = store->innerDatabase()) {
+        queue->queryInSnapshot([&](SQLiteDatabase&) { work(*store); });
     } else {
-        work();
+        work(*store);
     }
 }
 
@@ -78,39 +80,39 @@ void HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupCache& cache) {
     // Cleared and loaded as one change: a writer between the two would be lost.
     const auto writing = cache.lockForWriting();
     cache.clearAll();
-    inOneSnapshot([&] {
-        for (const auto& group : database()->getMessageGroupDatabase().loadRawMessageGroupList()) {
-            if (auto fresh = refreshedCopy(group, cache)) cache.updateMsgGroup(fresh);
+    inOneSnapshot([&](const HVDatabaseManager& store) {
+        for (const auto& group : store.getMessageGroupDatabase().loadRawMessageGroupList()) {
+            if (auto fresh = refreshedCopy(group, cache, store)) cache.updateMsgGroup(fresh);
         }
     });
 }
 
 HVMessageGroupBuzManager::Group HVMessageGroupBuzManager::refreshedCopy(const Group& group,
-                                                                       const HVMessageGroupCache& cache) {
+                                                                       const HVMessageGroupCache& cache,
+                                                                       const HVDatabaseManager& store) {
     if (!group || !group->msgGroupID) return nullptr;
     // The cache's records are never changed once handed out: readers hold them without its lock.
     auto fresh = std::make_shared<HVModelMessageGroup>(*group);
-    const auto store = database();
-    const auto messages = store->getMsgGroupMessageDatabase();
+    const auto messages = store.getMsgGroupMessageDatabase();
     if (auto last = messages.getLastMessageByGroupID(fresh->msgGroupID)) {
         fresh->msgNewest = std::move(last);
     } else if (!fresh->msgNewest) {
         if (const auto cached = cache.getByGroupID(fresh->msgGroupID)) fresh->msgNewest = cached->msgNewest;
     }
     fresh->unReadedCount = messages.getUnreadMessageCount(fresh->msgGroupID);
-    setForbitSmsAndManagerFlag(*fresh, store->getMsgGroupMemberDatabase());
+    setForbitSmsAndManagerFlag(*fresh, store.getMsgGroupMemberDatabase());
     return fresh;
 }
 
 void HVMessageGroupBuzManager::refreshMessageGroups(const Groups& groups, HVMessageGroupCache& cache) {
     const auto writing = cache.lockForWriting();
-    inOneSnapshot([&] {
+    inOneSnapshot([&](const HVDatabaseManager& store) {
         for (const auto& group : groups) {
             if (!group || !group->msgGroupID) continue;
             // Read under the lock after the deletion's commit, or before the deletion removes it.
-            if (!database()->getMessageGroupDatabase().containsMsgGroup(group->msgGroupID)) {
+            if (!store.getMessageGroupDatabase().containsMsgGroup(group->msgGroupID)) {
                 cache.removeMsgGroup(group->msgGroupID);
-            } else if (auto fresh = refreshedCopy(group, cache)) {
+            } else if (auto fresh = refreshedCopy(group, cache, store)) {
                 cache.updateMsgGroup(fresh);
             }
         }

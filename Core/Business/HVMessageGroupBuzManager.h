@@ -14,6 +14,7 @@
 
 namespace quenta {
 
+class HVDatabaseManager;
 class HVMsgGroupMemberDatabase;
 
 // The one way in which group and member rows are written: every write is one transaction of the
@@ -106,7 +107,7 @@ public:
 
 private:
     // The refreshed copy that refreshMessageGroupData hands to the cache; none for a group without id.
-    static Group refreshedCopy(const Group& group, const HVMessageGroupCache& cache);
+    static Group refreshedCopy(const Group& group, const HVMessageGroupCache& cache, const HVDatabaseManager& store);
     static void postListChanged();
     // "HVNOTIFY_MSGGROUP_UPDATE" with only the open group's id, then its member refresh.
     void announceOpenGroupUpdated();

@@ -171,3 +171,8 @@ void QtWebEngine::evaluate(const std::string& script, std::function<void(std::st
 // The engine frees some of its own objects with a sized delete of another type; the address
 // sanitizer of sanitizer builds (which alone reads this) is told not to check that.
 extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
+// The engine runs many libraries of its own (event loop, fonts, its browser) that are not built for
+// the thread checker, which would report their memory operations as races; in programs with the
+// engine it checks only what is built for it.
+extern "C" const char* __tsan_default_options() { return "ignore_noninstrumented_modules=1"; }
