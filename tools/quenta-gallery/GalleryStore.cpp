@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "Core/Business/HVAdInfoDataManager.h"
@@ -32,8 +33,10 @@ void prepareGalleryStore() {
     static const GalleryHome home;
     static const bool prepared = [] {
         DataLocations::setHome(home.path);
-        static const auto* const store = new test::SignedInStore;
-        (void)store;
+        // Never destroyed: the states use it until the program ends. Made in static storage, not on
+        // the heap, so the leak checker of sanitizer builds does not count it as lost.
+        alignas(test::SignedInStore) static unsigned char storeSpace[sizeof(test::SignedInStore)];
+        new (storeSpace) test::SignedInStore;
         HVSettings::getInstance()->setNeedUpdate(true);
         HVModelMySelfCard card;
         card.alias = "王小明";
