@@ -18,7 +18,6 @@ namespace quenta::test {
 class ChatFixture : public ScreenTest {
 protected:
     ChatFixture();
-    ~ChatFixture() override;
 
     // A message of the kind: own (flags 1) or received (flags 2) one-to-one, or a group line
     // without a sender (a system line).

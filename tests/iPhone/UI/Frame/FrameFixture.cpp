@@ -19,6 +19,7 @@ namespace {
 void resetServices() {
     HVMessageGroupBuzManager::resetCache();
     HVUserMessageBuzManager::resetCache();
+    HVDatabaseManager::resetInstance();  // last: the caches' resets may open the file of nobody
     ToastPresenter::install(nullptr);
 }
 
