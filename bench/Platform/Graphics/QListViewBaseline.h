@@ -44,21 +44,11 @@ inline QImage frameImage(Size screen, double scale) {
     return image;
 }
 
-// A list view showing one row per text, each with its picture (none: no picture).
-struct ListScreen {
-    ListScreen(const std::vector<std::string>& texts, const std::vector<std::shared_ptr<UIImage>>& pictures,
-               Size screen, double rowHeight, double pictureSide, const UIFont& font, double scale) {
-        for (size_t row = 0; row < texts.size(); ++row) {
-            const auto& picture = row < pictures.size() ? pictures[row] : nullptr;
-            auto* item = picture ? new QStandardItem(QIcon(QPixmap::fromImage(toQImage(*picture))),
-                                                     QString::fromStdString(texts[row]))
-                                 : new QStandardItem(QString::fromStdString(texts[row]));
-            item->setSizeHint(QSize(static_cast<int>(screen.width * scale), static_cast<int>(rowHeight * scale)));
-            model.appendRow(item);
-        }
-        view.setModel(&model);
-        view.setFont(qtFont(font, scale));
+// A list view over its model, filling a screen without frame or scroll bar.
+struct ListViewScreen {
+    void show(Size screen, double pictureSide, double scale) {
         view.setIconSize(QSize(static_cast<int>(pictureSide * scale), static_cast<int>(pictureSide * scale)));
+        view.setModel(&model);
         view.setFrameShape(QFrame::NoFrame);
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         view.resize(static_cast<int>(screen.width * scale), static_cast<int>(screen.height * scale));
@@ -69,9 +59,26 @@ struct ListScreen {
     QListView view;
 };
 
+// A list view showing one row per text, each with its picture (none: no picture).
+struct ListScreen : ListViewScreen {
+    ListScreen(const std::vector<std::string>& texts, const std::vector<std::shared_ptr<UIImage>>& pictures,
+               Size screen, double rowHeight, double pictureSide, const UIFont& font, double scale) {
+        for (size_t row = 0; row < texts.size(); ++row) {
+            const auto& picture = row < pictures.size() ? pictures[row] : nullptr;
+            auto* item = picture ? new QStandardItem(QIcon(QPixmap::fromImage(toQImage(*picture))),
+                                                     QString::fromStdString(texts[row]))
+                                 : new QStandardItem(QString::fromStdString(texts[row]));
+            item->setSizeHint(QSize(static_cast<int>(screen.width * scale), static_cast<int>(rowHeight * scale)));
+            model.appendRow(item);
+        }
+        view.setFont(qtFont(font, scale));
+        show(screen, pictureSide, scale);
+    }
+};
+
 // A list view in icon mode: the pictures in cells of `cell` points, as many a row as fit the
 // screen's width, as a picture grid shows them.
-struct IconGridScreen {
+struct IconGridScreen : ListViewScreen {
     IconGridScreen(const std::vector<std::shared_ptr<UIImage>>& pictures, Size screen, Size cell,
                    double pictureSide, double scale) {
         for (const auto& picture : pictures) {
@@ -81,16 +88,8 @@ struct IconGridScreen {
         view.setMovement(QListView::Static);
         view.setUniformItemSizes(true);
         view.setGridSize(QSize(static_cast<int>(cell.width * scale), static_cast<int>(cell.height * scale)));
-        view.setIconSize(QSize(static_cast<int>(pictureSide * scale), static_cast<int>(pictureSide * scale)));
-        view.setModel(&model);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        view.resize(static_cast<int>(screen.width * scale), static_cast<int>(screen.height * scale));
+        show(screen, pictureSide, scale);
     }
-    void render(QImage& image) { view.render(&image); }
-
-    QStandardItemModel model;
-    QListView view;
 };
 
 using BenchClock = ThreadCpuClock;
