@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Platform/Graphics/ImagePainting.h"
-#include "Platform/UIKit/ImageIdentity.h"
+#include "Platform/UIKit/UIImage.h"
 
 namespace quenta {
 
@@ -38,9 +38,7 @@ size_t ScaledImageCache::KeyHash::operator()(const Key& key) const {
 QImage ScaledImageCache::scaled(const UIImage& image, Size rect, QSize pixels) {
     if (pixels.isEmpty() || rect.isEmpty()) return {};
     if (static_cast<size_t>(pixels.width()) * static_cast<size_t>(pixels.height()) * 4 > maxBytes_ / 8) return {};
-    const uint64_t identity = imageIdentity(image);
-    if (identity == 0) return {};
-    const Key key{identity, rect.width, rect.height, pixels.width(), pixels.height()};
+    const Key key{image.identity(), rect.width, rect.height, pixels.width(), pixels.height()};
     {
         std::lock_guard lock(mutex_);
         if (const auto found = entries_.find(key); found != entries_.end()) {

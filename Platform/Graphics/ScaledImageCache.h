@@ -17,9 +17,9 @@ class UIImage;
 // Pictures already drawn at the pixel size they are shown at, so that a picture drawn again at that
 // size (each frame of a scrolling list) is copied onto the device instead of scaled from its stored
 // pixels. Copies are kept in the format the painter copies fastest: opaque ones without alpha.
-// Entries are keyed by the picture's identity (imageIdentity), which is never reused, so the copy of
-// a released picture is never found again and only waits to be pushed out; the least recently drawn
-// go first beyond the budget. A picture without an identity is not kept. Any thread.
+// Entries are keyed by the picture's identity (UIImage::identity), which is never reused, so the copy
+// of a released picture is never found again and only waits to be pushed out; the least recently
+// drawn go first beyond the budget. Any thread.
 class ScaledImageCache {
 public:
     static constexpr size_t kMaxBytes = size_t{64} << 20;
@@ -30,8 +30,7 @@ public:
     static ScaledImageCache& shared();
 
     // The picture as drawn into `rect` (in points: caps, stretching and orientation applied) on
-    // `pixels` device pixels; a null image when it is not kept: a copy too large, an empty size,
-    // a picture without an identity.
+    // `pixels` device pixels; a null image when it is not kept: a copy too large or an empty size.
     QImage scaled(const UIImage& image, Size rect, QSize pixels);
 
     // What the kept copies hold.

@@ -1,6 +1,6 @@
 #include "Platform/UIKit/UIImage.h"
 
-#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,7 +9,6 @@
 
 #include "Platform/Foundation/Configuration.h"
 #include "Platform/UIKit/ExifOrientationReader.h"
-#include "Platform/UIKit/ImageIdentity.h"
 #include "Platform/UIKit/JPEGCodec.h"
 #include "Platform/UIKit/PNGCodec.h"
 
@@ -30,35 +29,6 @@ std::pair<int, int> storedPosition(ImageOrientation orientation, int u, int v, i
         case ImageOrientation::left: return {height - 1 - v, u};
     }
     return {u, v};
-}
-
-// Every picture UIImage makes, by address, with its number: an address taken over by a later
-// picture is taken over in the table too, and one whose picture is gone (the weak reference tells)
-// has no number. Gone entries are pruned as the table grows.
-struct Registered {
-    std::weak_ptr<const UIImage> picture;
-    uint64_t identity;
-};
-struct Registry {
-    std::mutex mutex;
-    std::unordered_map<const UIImage*, Registered> pictures;
-    uint64_t lastIdentity = 0;
-    size_t pruneAt = 1024;
-};
-Registry& registry() {
-    static auto* made = new Registry;  // never destroyed: pictures may outlive static destruction
-    return *made;
-}
-
-std::shared_ptr<UIImage> registered(std::shared_ptr<UIImage> picture) {
-    Registry& all = registry();
-    std::lock_guard lock(all.mutex);
-    all.pictures[picture.get()] = Registered{picture, ++all.lastIdentity};
-    if (all.pictures.size() >= all.pruneAt) {
-        std::erase_if(all.pictures, [](const auto& entry) { return entry.second.picture.expired(); });
-        all.pruneAt = std::max<size_t>(1024, all.pictures.size() * 2);
-    }
-    return picture;
 }
 
 std::mutex imagesFolderMutex;
@@ -155,7 +125,7 @@ std::shared_ptr<UIImage> UIImage::stretchableImageWithLeftCapWidth(double leftCa
     auto copy = std::shared_ptr<UIImage>(new UIImage(*this));
     copy->leftCapWidth_ = leftCapWidth > 0 ? leftCapWidth : 0;
     copy->topCapHeight_ = topCapHeight > 0 ? topCapHeight : 0;
-    return registered(std::move(copy));
+    return copy;
 }
 
 UIImage::UIImage(Bitmap bitmap, double scale, ImageOrientation orientation)
@@ -163,7 +133,7 @@ UIImage::UIImage(Bitmap bitmap, double scale, ImageOrientation orientation)
 
 std::shared_ptr<UIImage> UIImage::imageWithBitmap(Bitmap bitmap, double scale, ImageOrientation orientation) {
     if (bitmap.empty()) return nullptr;
-    return registered(std::shared_ptr<UIImage>(new UIImage(std::move(bitmap), scale, orientation)));
+    return std::shared_ptr<UIImage>(new UIImage(std::move(bitmap), scale, orientation));
 }
 
 std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data) {
@@ -204,12 +174,9 @@ Bitmap UIImage::uprightBitmap() const {
     return upright;
 }
 
-uint64_t imageIdentity(const UIImage& image) {
-    Registry& all = registry();
-    std::lock_guard lock(all.mutex);
-    const auto found = all.pictures.find(&image);
-    if (found == all.pictures.end()) return 0;
-    return found->second.picture.lock().get() == &image ? found->second.identity : 0;
+uint64_t UIImage::Identity::next() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
 }
 
 Bytes UIImage::jpegData(double quality) const { return JPEGCodec::encode(uprightBitmap(), quality); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -63,7 +64,23 @@ public:
     Bytes jpegData(double quality) const;
     Bytes pngData() const;
 
+    // A number no other picture of this run has (a copy gets its own), so that a copy made from it
+    // for drawing is found again by it and never mistaken for another picture's. Any thread.
+    uint64_t identity() const { return identity_.value; }
+
 private:
+    // Drawn afresh for every picture made, copies included.
+    struct Identity {
+        Identity() : value(next()) {}
+        Identity(const Identity&) : value(next()) {}
+        Identity& operator=(const Identity&) {
+            value = next();
+            return *this;
+        }
+        static uint64_t next();
+        uint64_t value;
+    };
+
     UIImage(Bitmap bitmap, double scale, ImageOrientation orientation);
 
     Bitmap bitmap_;
@@ -72,6 +89,7 @@ private:
     double leftCapWidth_ = 0;
     double topCapHeight_ = 0;
     bool placeholder_ = false;
+    Identity identity_;
 };
 
 }  // namespace quenta
