@@ -148,6 +148,10 @@ public:
     // The file holding the cached body of the address; empty when none is cached.
     static std::string getLocalImgPathfromURL(const std::string& url);
 
+    // The file the control keeps the resource's picture in; empty for an id that is not one plain
+    // file name (the control refuses those).
+    std::string cacheFileOf(const std::string& resourceID) const;
+
     // Progress of the download or of the upload of the control's resource, in percent.
     void onProgress(int percentage) override;
 
@@ -173,7 +177,6 @@ private:
     // The picture with rounded corners for the size; main thread only.
     static std::shared_ptr<UIImage> roundedCopy(const std::shared_ptr<UIImage>& image, Size size);
     bool isRounded() const;
-    std::string cacheFileOf(const std::string& resourceID) const;
     std::string restype() const;
     void registerUploadListener(const std::string& resourceID);
     void unregisterUploadListener();

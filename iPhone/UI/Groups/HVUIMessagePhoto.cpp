@@ -1,8 +1,6 @@
 #include "iPhone/UI/Groups/HVUIMessagePhoto.h"
 
 #include "Core/Model/HVModelMessage.h"
-#include "Core/Utils/CoreUtils.h"
-#include "Core/Utils/SafeFileName.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Groups/ThumbnailReader.h"
 
@@ -21,13 +19,11 @@ std::shared_ptr<HVUIMessagePhoto> HVUIMessagePhoto::msgPhotoFromDBMsg(const std:
 void HVUIMessagePhoto::loadPicture() {
     if (pictureAsked_) return;
     pictureAsked_ = true;
-    // An id that is not one plain file name names no stored copy; the control refuses it too.
-    const bool stored = !resourceID_.empty() && SafeFileName::from(resourceID_) == resourceID_;
-    if (!stored) {
+    const std::string file = photo_->cacheFileOf(resourceID_);
+    if (file.empty()) {
         photo_->setResourceID(resourceID_);
         return;
     }
-    const std::string file = CoreUtils::getMsgImgWithResID(resourceID_).string();
     const Size shown = photo_->bounds().size;
     if (auto kept = ThumbnailReader::shared().kept(file, shown)) {
         photo_->setImage(std::move(kept));
