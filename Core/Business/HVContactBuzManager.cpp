@@ -6,6 +6,7 @@
 
 #include "Core/Business/HVBuzTransaction.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/StoreBackedCache.h"
 #include "Core/Model/HVModelOrgAdmin.h"
 #include "Core/Model/HVModelOrganizationMember.h"
 #include "Core/Network/Session/SessionMaintainer.h"
@@ -61,19 +62,21 @@ void queryOrgEntity(const std::string& loginName) {
 }
 }  // namespace
 
-HVDContacterCache& HVContactBuzManager::defaultCache() {
-    static HVDContacterCache* const cache = [] {
-        auto* created = new HVDContacterCache();  // lives as long as the process
-        created->addContacts(HVContacterDataManager().getAllContact());
-        return created;
-    }();
+namespace {
+
+StoreBackedCache<HVDContacterCache>& storedContacts() {
+    // Lives as long as the process. Read first, then swapped in at once: readers never see an
+    // empty list in between.
+    static auto* const cache = new StoreBackedCache<HVDContacterCache>(
+        [](HVDContacterCache& contacts) { contacts.reset(HVContacterDataManager().getAllContact()); });
     return *cache;
 }
 
-void HVContactBuzManager::resetCache() {
-    // Read first, then swapped in at once: readers never see an empty list in between.
-    defaultCache().reset(HVContacterDataManager().getAllContact());
-}
+}  // namespace
+
+HVDContacterCache& HVContactBuzManager::defaultCache() { return storedContacts().get(); }
+
+void HVContactBuzManager::resetCache() { storedContacts().reload(); }
 
 HVContactBuzManager::Contact HVContactBuzManager::getContactByMobile(const Text& mobileOrLoginName) {
     if (!mobileOrLoginName) return std::make_shared<HVModelContact>();

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "Core/Business/HVBuzTransaction.h"
+#include "Core/Business/StoreBackedCache.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -62,17 +63,23 @@ void markRemoved(const Number& groupId, const std::vector<std::string>& loginNam
 }
 }  // namespace
 
-HVMessageGroupCache& HVMessageGroupBuzManager::defaultMsgGroupCache() {
-    static HVMessageGroupCache& cache = [] () -> HVMessageGroupCache& {
-        static HVMessageGroupCache instance;
-        loadMsgGroupData(instance);
-        return instance;
-    }();
+namespace {
+
+StoreBackedCache<HVMessageGroupCache>& storedGroups() {
+    static StoreBackedCache<HVMessageGroupCache> cache(&HVMessageGroupBuzManager::loadMsgGroupData);
     return cache;
 }
 
+}  // namespace
+
+HVMessageGroupCache& HVMessageGroupBuzManager::defaultMsgGroupCache() { return storedGroups().get(); }
+
 HVMessageGroupMemberCache& HVMessageGroupBuzManager::defaultMsgGroupMemberCache() {
-    static HVMessageGroupMemberCache cache;
+    static HVMessageGroupMemberCache& cache = []() -> HVMessageGroupMemberCache& {
+        static HVMessageGroupMemberCache instance;
+        ProcessState::addReset(&instance, [] { instance.clearAll(); });
+        return instance;
+    }();
     return cache;
 }
 
@@ -137,9 +144,7 @@ void HVMessageGroupBuzManager::setForbitSmsAndManagerFlag(HVModelMessageGroup& g
     group.selfIsManager = creator || (role && role->find(kManagerRole) != std::string::npos);
 }
 
-void HVMessageGroupBuzManager::resetMsgGroupCache() {
-    loadMsgGroupData(defaultMsgGroupCache());
-}
+void HVMessageGroupBuzManager::resetMsgGroupCache() { storedGroups().reload(); }
 
 void HVMessageGroupBuzManager::resetMsgGroupMemberCache(const Number& groupId) {
     if (groupId) {

@@ -12,6 +12,7 @@
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/QunManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
+#include "Core/Business/StoreBackedCache.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -76,14 +77,12 @@ void modifyCachedGroup(const Number& groupId, const std::function<bool(HVModelMe
 
 SingleDialogCache& HVUserMessageBuzManager::defaultDialogMsgCache() { return SingleDialogCache::defaultDialogMsgCache(); }
 
-HVPersonalMsgGroupCache& HVUserMessageBuzManager::defaultPersonalMsgGroupCache() {
-    static HVPersonalMsgGroupCache& cache = []() -> HVPersonalMsgGroupCache& {
-        static HVPersonalMsgGroupCache instance;
-        loadPersonalMsgGroups(instance);
-        return instance;
-    }();
+StoreBackedCache<HVPersonalMsgGroupCache>& HVUserMessageBuzManager::storedConversations() {
+    static StoreBackedCache<HVPersonalMsgGroupCache> cache(&loadPersonalMsgGroups);
     return cache;
 }
+
+HVPersonalMsgGroupCache& HVUserMessageBuzManager::defaultPersonalMsgGroupCache() { return storedConversations().get(); }
 
 void HVUserMessageBuzManager::loadPersonalMsgGroups(HVPersonalMsgGroupCache& cache) {
     cache.replaceAll(database()->getPersonalMessageDatabase().loadPersonalMsgDict());
@@ -97,7 +96,7 @@ void HVUserMessageBuzManager::loadPersonalMsgGroups(HVPersonalMsgGroupCache& cac
 
 void HVUserMessageBuzManager::resetDialogMsgCache() { defaultDialogMsgCache().reset(); }
 
-void HVUserMessageBuzManager::resetPersonalMsgGroupCache() { loadPersonalMsgGroups(defaultPersonalMsgGroupCache()); }
+void HVUserMessageBuzManager::resetPersonalMsgGroupCache() { storedConversations().reload(); }
 
 void HVUserMessageBuzManager::contacterUpdateResponds1() { refreshConversationContacts(true); }
 

@@ -19,6 +19,9 @@
 
 namespace quenta {
 
+template <typename Cache>
+class StoreBackedCache;
+
 // The one way in which chat messages, one-to-one and group, are written and announced. Every
 // write is one transaction of the user's main file (joined when called inside another); only once
 // it is kept do the open-dialog cache, the conversations' last messages and unread counts change
@@ -130,6 +133,7 @@ private:
 
     // Fills the cache from the store and observes the directory's notifications for it.
     static void loadPersonalMsgGroups(HVPersonalMsgGroupCache& cache);
+    static StoreBackedCache<HVPersonalMsgGroupCache>& storedConversations();
     // Looks up again, in the background, the peers of the cached conversations whose mobile is a
     // mobile number (or is not), then announces the list.
     static void refreshConversationContacts(bool ofMobileNumbers);

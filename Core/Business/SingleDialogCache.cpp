@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "Platform/Foundation/ProcessState.h"
+
 namespace quenta {
 
 SingleDialogCache& SingleDialogCache::defaultDialogMsgCache() {
-    static SingleDialogCache cache;
+    static SingleDialogCache& cache = []() -> SingleDialogCache& {
+        static SingleDialogCache instance;
+        ProcessState::addReset(&instance, [] { instance.reset(); });
+        return instance;
+    }();
     return cache;
 }
 

@@ -27,6 +27,12 @@ void ProcessState::addReset(const void* key, std::function<void()> reset) {
     all.resets.push_back({key, std::move(reset)});
 }
 
+void ProcessState::removeReset(const void* key) {
+    auto& all = registry();
+    std::lock_guard lock(all.mutex);
+    std::erase_if(all.resets, [key](const Registry::Reset& each) { return each.key == key; });
+}
+
 void ProcessState::resetAll() {
     std::vector<Registry::Reset> resets;
     {

@@ -12,6 +12,8 @@ public:
     // Adds `reset` under `key` (the object or kind of object it resets) as the newest; one added
     // before under the same key is dropped, so a kind made again counts by its latest creation.
     static void addReset(const void* key, std::function<void()> reset);
+    // Drops the reset under `key`, for an object that goes before the process ends.
+    static void removeReset(const void* key);
     // Runs every registered reset, newest first, so what was made on top of another is let go
     // while that other still exists. The registrations stay: a reset of nothing does nothing.
     static void resetAll();

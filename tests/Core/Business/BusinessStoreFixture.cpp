@@ -27,7 +27,6 @@ BusinessStoreFixture::BusinessStoreFixture() {
     HVSettingsDatabaseStorage::install();
     HVSettings::getInstance()->setLoginMobileNumber(kMobile);
     HVDatabaseManager::resetInstance();
-    HVMessageGroupBuzManager::resetCache();
     manager.setCurrentMsgGroup(nullptr);
     for (const char* name :
          {HVMessageGroupBuzManager::kMsgGroupList, HVMessageGroupBuzManager::kMsgGroupMessageCountChanged,
@@ -42,7 +41,6 @@ BusinessStoreFixture::~BusinessStoreFixture() {
     HVNotificationCenter::removeObserver(this);
     manager.setCurrentMsgGroup(nullptr);
     HVSettings::getInstance()->setLoginMobileNumber("");
-    HVMessageGroupBuzManager::resetCache();
 }
 
 std::shared_ptr<HVModelMessageGroup> BusinessStoreFixture::group(int64_t id, const std::string& name,

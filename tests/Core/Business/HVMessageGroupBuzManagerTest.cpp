@@ -7,10 +7,12 @@
 #include "Core/Business/HVBuzTransaction.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Model/HVModelActivity.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/NamedException.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "tests/Core/Business/BusinessStoreFixture.h"
 
 namespace quenta {
@@ -208,6 +210,18 @@ TEST_F(HVMessageGroupBuzManagerTest, TheUserLeavingDeletesTheGroupOthersLeavingA
     EXPECT_FALSE(HVDatabaseManager::getInstance()->getMsgGroupMessageDatabase().getLastMessageByGroupID(4));
     EXPECT_EQ(posts, (std::vector<std::string>{"HVNOTIFY_MSGGROUP_LIST", "HVNOTIFY_MSGGROUP_MESSAGE_COUNT_CHANGED",
                                                "HVNOTIFY_MSGGROUP_EXIT groupid=4,stateCode=0,stateDesc="}));
+}
+
+TEST_F(HVMessageGroupBuzManagerTest, TheNextSignedInUserDoesNotSeeTheGroupsCachedForTheLastOne) {
+    ASSERT_TRUE(manager.addMessageGroupWithGroup(group(7, "A's group")));
+    ASSERT_EQ(cachedGroupIds(), std::vector<int64_t>{7});
+
+    ProcessState::resetAll();  // as between two tests
+    HVSettingsDatabaseStorage::install();
+    HVSettings::getInstance()->setLoginMobileNumber("13900000002");
+
+    EXPECT_TRUE(storedGroupIds().empty());
+    EXPECT_TRUE(cachedGroupIds().empty());
 }
 
 TEST_F(HVMessageGroupBuzManagerTest, TheCacheListsNewestMessageFirstAndGroupsWithoutMessagesLast) {

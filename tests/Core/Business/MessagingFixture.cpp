@@ -21,8 +21,6 @@ MessagingFixture::MessagingFixture()
     desk.addAccount(kPeer, kPeerPassword);
     HVServiceInit::install();
     HVDatabaseManager::resetInstance();
-    HVMessageGroupBuzManager::resetCache();
-    HVUserMessageBuzManager::resetCache();
     ResourceManager::setSession(std::make_shared<LocalResourceSession>(service.port()));
     ResourceManager::resetInstance();
     HVServiceInit::getInstance()->setCanSync(true);
@@ -49,7 +47,6 @@ MessagingFixture::~MessagingFixture() {
     HVServiceInit::resetInstance();
     ResourceManager::resetInstance();
     ResourceManager::setSession(nullptr);
-    HVUserMessageBuzManager::resetDialogMsgCache();
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/StoreBackedCache.h"
 #include "Core/Business/HVSyncSelfCardRequest.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -57,6 +58,22 @@ TEST_F(SharedStateResetTest, ValuesATestInstalledAreBackToTheirFirstOnes) {
     EXPECT_EQ(Sequencer::getInstance().getSeq(), 0);
     EXPECT_TRUE(HVSettings::getInstance()->deviceToken().empty());
     EXPECT_FALSE(HVServiceInit::getInstance()->provided<ContactServices>());
+}
+
+TEST_F(SharedStateResetTest, AStoreBackedCacheReadsTheStoreAtItsFirstUseAfterTheReset) {
+    int loads = 0;
+    StoreBackedCache<std::vector<int>> cache([&](std::vector<int>& rows) { rows.assign(1, ++loads); });
+    EXPECT_EQ(loads, 0) << "made without reading";
+
+    std::vector<int>& first = cache.get();
+    EXPECT_EQ(cache.get(), std::vector<int>{1}) << "read once while loaded";
+    cache.reload();
+    EXPECT_EQ(cache.get(), std::vector<int>{2}) << "a reload reads at once";
+
+    ProcessState::resetAll();
+    EXPECT_EQ(loads, 2) << "unloading reads nothing";
+    EXPECT_EQ(cache.get(), std::vector<int>{3}) << "the next use reads again";
+    EXPECT_EQ(&cache.get(), &first) << "references handed out stay valid";
 }
 
 }  // namespace

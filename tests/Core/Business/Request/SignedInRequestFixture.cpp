@@ -17,7 +17,6 @@ SignedInRequestFixture::SignedInRequestFixture() {
     ToastPresenter::install(toasts);
     HVServiceInit::install();
     HVDatabaseManager::resetInstance();
-    HVMessageGroupBuzManager::resetCache();
     HVMediaLibraryBuzManager::getInstance().resetCache();
     ResourceManager::setSession(std::make_shared<SignedInSession>(service.port()));
     ResourceManager::resetInstance();
@@ -30,7 +29,6 @@ SignedInRequestFixture::~SignedInRequestFixture() {
     ResourceManager::resetInstance();
     ResourceManager::setSession(nullptr);
     HVServiceInit::resetInstance();
-    HVMessageGroupBuzManager::resetCache();
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});
     ToastPresenter::install(nullptr);

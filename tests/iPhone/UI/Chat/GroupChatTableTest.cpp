@@ -47,6 +47,9 @@ protected:
 TEST_F(GroupChatTableTest, AnEmptyGroupShowsOneEmptySectionAndTheLoadingStripUntilTheHistoryAnswer) {
     const int64_t group = makeGroup(kPeer, {kMobile});
     const size_t historyAsks = framesOf(ProtocolConversationQueryPreMsg::kCode);
+    // The history answer is held until the clock moves, so the strip is seen before it comes.
+    service.on(ProtocolConversationQueryPreMsg::kCode,
+               service::Script::delayed(std::chrono::seconds(1), service.handlerOf(ProtocolConversationQueryPreMsg::kCode)));
     const auto screen = open(group);
     auto& table = *screen->detailTableView();
     EXPECT_EQ(table.numberOfSections(), 1);
@@ -63,6 +66,8 @@ TEST_F(GroupChatTableTest, AnEmptyGroupShowsOneEmptySectionAndTheLoadingStripUnt
 
     // An empty page ends the load all the same.
     waitFor([&] { return framesOf(ProtocolConversationQueryPreMsg::kCode) > historyAsks; }, "the first history page");
+    EXPECT_FALSE(screen->loadingView()->isHidden());
+    advance(std::chrono::seconds(1));
     waitFor([&] { return screen->loadingView()->isHidden(); }, "the end of the first load");
 
     fromMember(kPeer, group, "first");

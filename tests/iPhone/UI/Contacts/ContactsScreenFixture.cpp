@@ -16,7 +16,6 @@ namespace quenta::test {
 using namespace std::chrono_literals;
 
 ContactsScreenFixture::ContactsScreenFixture() {
-    HVMessageGroupBuzManager::resetCache();
     HVOrganizaionManager::reset();
     HVOrganizationBuzManager::resetCache();
     HVOrganizaionManager::getInstance()->dbQueue()->updateDatabase(
@@ -32,7 +31,6 @@ ContactsScreenFixture::~ContactsScreenFixture() {
     root.reset();
     settleBackgroundWork();
     HVOrganizationBuzManager::resetCache();
-    HVMessageGroupBuzManager::resetCache();
     HVDatabaseManager::setOrganizationQueueSource({});
 }
 

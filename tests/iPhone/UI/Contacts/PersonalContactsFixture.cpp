@@ -10,12 +10,9 @@
 
 namespace quenta::test {
 
-PersonalContactsFixture::PersonalContactsFixture() { HVContactBuzManager::resetCache(); }
-
 PersonalContactsFixture::~PersonalContactsFixture() {
     MessageComposeViewController::setCanSendText(false);
     MailComposeViewController::setCanSendMail(false);
-    HVContactBuzManager::resetCache();
 }
 
 std::shared_ptr<HVModelContactWay> PersonalContactsFixture::way(int64_t type, const std::string& value, const std::string& name,

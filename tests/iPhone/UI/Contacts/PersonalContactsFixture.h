@@ -13,7 +13,6 @@ namespace quenta::test {
 // ways, and cards as the service hands them for a group member.
 class PersonalContactsFixture : public ContactsScreenFixture {
 protected:
-    PersonalContactsFixture();
     ~PersonalContactsFixture() override;
 
     static std::shared_ptr<HVModelContactWay> way(int64_t type, const std::string& value, const std::string& name = "",

@@ -1,7 +1,5 @@
 #include "tests/iPhone/UI/Frame/FrameFixture.h"
 
-#include "Core/Business/HVMessageGroupBuzManager.h"
-#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
@@ -17,9 +15,7 @@ namespace quenta::test {
 namespace {
 
 void resetServices() {
-    HVMessageGroupBuzManager::resetCache();
-    HVUserMessageBuzManager::resetCache();
-    HVDatabaseManager::resetInstance();  // last: the caches' resets may open the file of nobody
+    HVDatabaseManager::resetInstance();
     ToastPresenter::install(nullptr);
 }
 
