@@ -86,6 +86,10 @@ Point TextLayout::caretPosition(int index) const {
     if (keptLines_ == 0) return {};
     QTextLine line = body_.lineForTextPosition(index);
     if (!line.isValid() || line.lineNumber() >= keptLines_) line = body_.lineAt(keptLines_ - 1);
+    // Right after a line break that ends the text the caret starts the line below.
+    const QString& text = body_.text();
+    if (index > line.textStart() && index <= text.size() && text.at(index - 1) == QChar::LineSeparator)
+        return {0, line.y() / scale_ + lineHeight_ / scale_};
     return {line.cursorToX(index) / scale_, line.y() / scale_};
 }
 

@@ -110,6 +110,8 @@ TEST_F(QtTextMeasurerTest, TheCaretStandsOnTheLinesTheLayoutDraws) {
     const Point afterBreak = measurer.caretPosition("abc\ndef", font, 150, UILineBreakMode::wordWrap, 7);
     EXPECT_NEAR(afterBreak.y, line, 0.5);
     EXPECT_NEAR(afterBreak.x, measurer.measure("def", font, {1e6, 1e6}, UILineBreakMode::wordWrap).width, 1);
+    EXPECT_EQ(measurer.caretPosition("abc\n", font, 150, UILineBreakMode::wordWrap, 4), (Point{0, line}))
+        << "a line break at the end puts the caret at the start of the next line";
 }
 
 TEST_F(QtTextMeasurerTest, BadTextAndMissingFontsMeasureWithoutFailing) {
