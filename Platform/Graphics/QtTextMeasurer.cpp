@@ -1,5 +1,10 @@
 #include "Platform/Graphics/QtTextMeasurer.h"
 
+#include <algorithm>
+#include <limits>
+
+#include <QString>
+
 #include "Platform/Graphics/QtFonts.h"
 #include "Platform/Graphics/QtLineCutter.h"
 #include "Platform/Graphics/TextLayoutCache.h"
@@ -14,6 +19,14 @@ Size QtTextMeasurer::measure(std::string_view text, const UIFont& font, Size con
 double QtTextMeasurer::lineHeight(const UIFont& font) const {
     const double scale = UIScreen::mainScreen().scale();
     return qtLineHeightPixels(font, scale) / scale;
+}
+
+Point QtTextMeasurer::caretPosition(std::string_view text, const UIFont& font, double width, UILineBreakMode mode,
+                                    size_t offset) const {
+    const auto layout = TextLayoutCache::layout(text, font, {width, std::numeric_limits<double>::max()}, mode,
+                                                UIScreen::mainScreen().scale());
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    return layout->caretPosition(static_cast<int>(QString::fromUtf8(before.data(), static_cast<qsizetype>(before.size())).size()));
 }
 
 std::unique_ptr<LineCutter> QtTextMeasurer::lineCutter(std::string_view text, const UIFont& font, double) const {

@@ -10,6 +10,8 @@ class QtTextMeasurer final : public TextMeasurer {
 public:
     Size measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const override;
     double lineHeight(const UIFont& font) const override;
+    Point caretPosition(std::string_view text, const UIFont& font, double width, UILineBreakMode mode,
+                        size_t offset) const override;
     // Shapes the text once for all its lines.
     std::unique_ptr<LineCutter> lineCutter(std::string_view text, const UIFont& font, double lineWidth) const override;
 };

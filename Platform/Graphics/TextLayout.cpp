@@ -82,6 +82,17 @@ Size TextLayout::size() const {
     return {std::ceil(widest) / scale_, keptLines_ * lineHeight_ / scale_};
 }
 
+Point TextLayout::caretPosition(int index) const {
+    if (keptLines_ == 0) return {};
+    QTextLine line = body_.lineForTextPosition(index);
+    if (!line.isValid() || line.lineNumber() >= keptLines_) line = body_.lineAt(keptLines_ - 1);
+    // Right after a line break that ends the text the caret starts the line below.
+    const QString& text = body_.text();
+    if (index > line.textStart() && index <= text.size() && text.at(index - 1) == QChar::LineSeparator)
+        return {0, line.y() / scale_ + lineHeight_ / scale_};
+    return {line.cursorToX(index) / scale_, line.y() / scale_};
+}
+
 void TextLayout::draw(QPainter& painter, QPointF origin, double boxWidth, UITextAlignment alignment) const {
     const double share = alignment == UITextAlignment::center ? 0.5 : alignment == UITextAlignment::right ? 1 : 0;
     for (int i = 0; i < keptLines_; ++i) {

@@ -29,6 +29,9 @@ public:
     // The widest kept line and the kept lines' height, in points (pixels rounded up, then ÷ scale).
     Size size() const;
     bool isTruncated() const { return truncated_; }
+    // The caret before the UTF-16 unit at `index` of the text, on the kept lines: its x and its
+    // line's top, in points.
+    Point caretPosition(int index) const;
     // Draws the lines with the box's top-left corner at `origin` (pixels), each line placed in the
     // box's width as `alignment` says.
     void draw(QPainter& painter, QPointF origin, double boxWidth, UITextAlignment alignment) const;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
 
 #include "Platform/UIKit/UTF8Decoder.h"
 
@@ -34,6 +37,20 @@ public:
         }
         place(count * width);
     }
+
+    // Where the run's character at `index` stands once a run of `count` characters of `width`
+    // each is added: its x and its line (as addUnbreakable places it).
+    std::pair<double, double> spotInRun(double count, double width, double index) const {
+        const double total = count * width;
+        if (content_ + pendingSpace_ + total <= maxWidth_) return {content_ + pendingSpace_ + index * width, lines_};
+        const double line = lines_ + (hasContent_ ? 1 : 0);
+        if (total <= maxWidth_) return {index * width, line};
+        const double perLine = std::max(1.0, std::floor(maxWidth_ / width));
+        const double before = std::floor(index / perLine);
+        return {(index - before * perLine) * width, line + before};
+    }
+    // Where what is added next would start on the current line: its x and the line.
+    std::pair<double, double> end() const { return {content_ + pendingSpace_, lines_}; }
 
     void endLine() {
         if (!full()) widest_ = std::max(widest_, content_);
@@ -73,36 +90,67 @@ bool DeterministicTextMeasurer::isWide(char32_t c) {
 
 double DeterministicTextMeasurer::lineHeight(const UIFont& font) const { return std::round(1.2 * font.pointSize()); }
 
-Size DeterministicTextMeasurer::measure(std::string_view text, const UIFont& font, Size constraint,
-                                        UILineBreakMode mode) const {
-    if (text.empty()) return {};
+namespace {
+struct Laid {
+    Size size;
+    Point caret;
+};
+
+// Lays the text out in lines no wider than the constraint, keeping as many as fit its height, and
+// finds where a caret before the byte at `caretOffset` stands.
+Laid layOut(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode, size_t caretOffset,
+            double height) {
     const double size = font.pointSize();
-    const double height = lineHeight(font);
     const double maxWidth = constraint.width > 0 ? constraint.width : 0;
     const double maxLines = height > 0 && constraint.height >= height ? std::floor(constraint.height / height) : 1;
     LineFiller filler(maxWidth, height > 0 ? maxLines : 1);
+    std::optional<std::pair<double, double>> caret;
+    const auto markAt = [&](size_t start, std::pair<double, double> spot) {
+        if (!caret && start >= caretOffset) caret = spot;
+    };
     UTF8Decoder decoder(text);
     while (!decoder.atEnd() && !filler.full()) {
+        const size_t start = decoder.position();
         const char32_t character = decoder.next();
         if (character == '\n') {
+            markAt(start, filler.end());
             filler.endLine();
         } else if (character == ' ') {
+            markAt(start, filler.end());
             filler.addSpace(size / 2);
-        } else if (isWide(character)) {
+        } else if (DeterministicTextMeasurer::isWide(character)) {
+            markAt(start, filler.spotInRun(1, size, 0));
             filler.addUnbreakable(1, size);
         } else {
             double letters = 1;
+            double caretIndex = start >= caretOffset ? 0 : -1;
             while (mode != UILineBreakMode::characterWrap && !decoder.atEnd()) {
                 UTF8Decoder ahead = decoder;
+                const size_t next = ahead.position();
                 if (!isNarrowLetter(ahead.next())) break;
                 decoder = ahead;
+                if (caretIndex < 0 && next >= caretOffset) caretIndex = letters;
                 ++letters;
             }
+            if (caretIndex >= 0 && !caret) caret = filler.spotInRun(letters, size / 2, caretIndex);
             filler.addUnbreakable(letters, size / 2);
         }
     }
+    if (!caret) caret = filler.end();
     if (!filler.full()) filler.endLine();
-    return {filler.widest(), filler.lines() * height};
+    return {{filler.widest(), filler.lines() * height}, {caret->first, caret->second * height}};
+}
+}  // namespace
+
+Size DeterministicTextMeasurer::measure(std::string_view text, const UIFont& font, Size constraint,
+                                        UILineBreakMode mode) const {
+    if (text.empty()) return {};
+    return layOut(text, font, constraint, mode, text.size(), lineHeight(font)).size;
+}
+
+Point DeterministicTextMeasurer::caretPosition(std::string_view text, const UIFont& font, double width,
+                                               UILineBreakMode mode, size_t offset) const {
+    return layOut(text, font, {width, std::numeric_limits<double>::max()}, mode, offset, lineHeight(font)).caret;
 }
 
 }  // namespace quenta

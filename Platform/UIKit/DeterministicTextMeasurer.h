@@ -12,6 +12,8 @@ class DeterministicTextMeasurer final : public TextMeasurer {
 public:
     Size measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const override;
     double lineHeight(const UIFont& font) const override;
+    Point caretPosition(std::string_view text, const UIFont& font, double width, UILineBreakMode mode,
+                        size_t offset) const override;
 
     static bool isWide(char32_t character);
 };

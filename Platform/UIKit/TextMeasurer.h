@@ -23,6 +23,11 @@ public:
     // constraint.height (at least one). Empty text measures 0 × 0.
     virtual Size measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const = 0;
     virtual double lineHeight(const UIFont& font) const = 0;
+    // Where a caret before the byte at `offset` (the end for an offset past it) stands when the
+    // text is laid out as measure() lays it out in lines no wider than `width`, without a height
+    // limit: the x of the caret and the top of its line.
+    virtual Point caretPosition(std::string_view text, const UIFont& font, double width, UILineBreakMode mode,
+                                size_t offset) const = 0;
     // The text (one paragraph: no line breaks) cut into lines anywhere between characters, no line
     // wider than `lineWidth`; by default with measure(). The text must outlive the cutter.
     virtual std::unique_ptr<LineCutter> lineCutter(std::string_view text, const UIFont& font, double lineWidth) const;

@@ -105,14 +105,30 @@ void UIMenuController::chooseItem(size_t index) {
     if (const auto responder = UIView::currentFirstResponder()) responder->performAction(action);
 }
 
-Rect UIMenuController::targetOnScreen() const {
-    const auto view = targetView_.lock();
-    if (!view) return targetRect_;
-    const UIView* root = view.get();
+namespace {
+// A rectangle of the view's bounds space on the screen.
+Rect onScreen(const UIView& view, const Rect& rect) {
+    const UIView* root = &view;
     while (const auto parent = root->superview()) root = parent.get();
-    const auto inRoot = view->convertRectToView(targetRect_, nullptr);
+    const auto inRoot = view.convertRectToView(rect, nullptr);
     if (!inRoot) return {};
     return inRoot->offsetBy(root->frame().minX() - root->bounds().minX(), root->frame().minY() - root->bounds().minY());
+}
+
+// The part of the screen where the view can be seen: inside every clipping view around it, such as
+// the table that scrolls it.
+Rect shownArea(const UIView& view) {
+    Rect area = UIScreen::mainScreen().bounds();
+    for (auto parent = view.superview(); parent; parent = parent->superview()) {
+        if (parent->clipsToBounds()) area = area.intersection(onScreen(*parent, parent->bounds()));
+    }
+    return area;
+}
+}  // namespace
+
+Rect UIMenuController::targetOnScreen() const {
+    const auto view = targetView_.lock();
+    return view ? onScreen(*view, targetRect_) : targetRect_;
 }
 
 Rect UIMenuController::menuFrame() const {
@@ -123,8 +139,10 @@ Rect UIMenuController::menuFrame() const {
     const Rect target = targetOnScreen();
     const double left = std::max(screen.minX() + kScreenMargin,
                                  std::min(target.center().x - width / 2, screen.maxX() - kScreenMargin - width));
+    const auto view = targetView_.lock();
+    const Rect area = view ? shownArea(*view) : screen;
     double top = target.minY() - kTargetGap - kHeight;
-    if (top < screen.minY()) top = target.maxY() + kTargetGap;
+    if (top < area.minY()) top = std::max(target.maxY(), area.minY()) + kTargetGap;
     return {{left, top}, {width, kHeight}};
 }
 

@@ -26,8 +26,11 @@ struct UIMenuItem {
 // whose action the first responder can perform (UIView::canPerformAction), in order; with no such
 // item it does not show. Choosing an item hides the menu (will-hide is posted) and sends the
 // action to the first responder. It is drawn over the windows as a dark strip of its items' titles
-// above the target (below it where the screen's top leaves no room); items that would run past the
-// screen's edges are set closer, then smaller, so all of them stay on the screen. Main thread only.
+// above the target, or below it where the part of the screen that shows the target (inside the
+// clipping views around it, such as the table that scrolls it) leaves no room above: a message at
+// the top of a table gets its menu inside the table, not over the bars above it. Items that would
+// run past the screen's edges are set closer, then smaller, so all of them stay on the screen.
+// Main thread only.
 class UIMenuController {
 public:
     static constexpr double kHeight = 36;

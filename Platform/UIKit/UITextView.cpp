@@ -1,7 +1,6 @@
 #include "Platform/UIKit/UITextView.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include "Platform/UIKit/Canvas.h"
@@ -70,20 +69,13 @@ void UITextView::setMarkedText(std::string_view text) {
 }
 
 Rect UITextView::caretRect() const {
+    // The caret stands where the drawing puts the character after it: the same measurer, width and
+    // word wrapping as drawContent.
     const auto& measurer = TextMeasurer::current();
-    const double lineHeight = measurer.lineHeight(font_);
-    const double wrapWidth = std::max(1.0, bounds().size.width - 2 * kTextInset);
-    const std::string_view before = content_.prefix(content_.selectedRange().end());
-    if (before.empty()) return {{kTextInset, kTextInset}, {2, lineHeight}};
-    const double height =
-        measurer.measure(before, font_, {wrapWidth, std::numeric_limits<double>::max()}, UILineBreakMode::characterWrap).height;
-    // The width of the last line: what follows the last line break, folded at the wrap width.
-    const size_t lineBreak = before.rfind('\n');
-    const std::string_view lastLine = lineBreak == std::string_view::npos ? before : before.substr(lineBreak + 1);
-    const double lastWidth = std::fmod(
-        measurer.measure(lastLine, font_, {std::numeric_limits<double>::max(), lineHeight}, UILineBreakMode::clip).width, wrapWidth);
-    const double y = before.back() == '\n' ? height : height - lineHeight;
-    return {{kTextInset + (before.back() == '\n' ? 0 : lastWidth), kTextInset + std::max(0.0, y)}, {2, lineHeight}};
+    const double wrapWidth = std::max(0.0, bounds().size.width - 2 * kTextInset);
+    const size_t offset = content_.prefix(content_.selectedRange().end()).size();
+    const Point caret = measurer.caretPosition(content_.text(), font_, wrapWidth, UILineBreakMode::wordWrap, offset);
+    return {{kTextInset + caret.x, kTextInset + caret.y}, {2, measurer.lineHeight(font_)}};
 }
 
 void UITextView::deleteBackward() {

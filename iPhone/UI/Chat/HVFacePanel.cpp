@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Platform/UIKit/UIImage.h"
+#include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/CustomUIkit/NewPageControl.h"
 #include "iPhone/UI/CustomUIkit/RQFaceData.h"
 
@@ -16,6 +17,23 @@ constexpr double kFaceWidth = 45.7;
 constexpr double kFaceRowHeight = 38;
 constexpr double kPageControlHeight = 24;
 constexpr double kPagesHeight = 192;
+constexpr double kTitleGap = 4;
+const UIColor kTitleColour = Palette::rgb(86, 92, 101);
+
+// Sets the button's title in small grey type centred under its picture, where it reads on the
+// white panel: the button's own layout would put white type beside the picture.
+void placeTitleUnderPicture(UIButton& button) {
+    button.setTitleColor(kTitleColour, UIControl::normal);
+    button.titleLabel()->setFont(UIFont::systemFontOfSize(11));
+    const auto image = button.imageForState(UIControl::normal);
+    const Size picture = image ? image->size() : Size{};
+    const Size title = button.titleLabel()->sizeThatFits({});
+    // The picture rises by half the title's line and the title sinks by half the picture, so the
+    // two stand centred one above the other.
+    const double rise = (title.height + kTitleGap) / 2, sink = (picture.height + kTitleGap) / 2;
+    button.setImageEdgeInsets({-rise, 0, rise, -title.width});
+    button.setTitleEdgeInsets({sink, -picture.width, -sink, 0});
+}
 
 // Passes the face pages' scrolling to the panel.
 class FacePages : public UIScrollViewDelegate {
@@ -95,9 +113,12 @@ void HVFacePanel::build() {
     for (const auto& source : kSources) {
         auto button = std::make_shared<UIButton>(Rect{source.x, 142, 80, 74});
         button->setTag(source.tag);
-        if (source.title) button->setTitle(source.title, UIControl::normal);
         button->setImage(UIImage::imageNamed(source.image), UIControl::normal);
         button->setImage(UIImage::imageNamed(source.held), UIControl::highlighted);
+        if (source.title) {
+            button->setTitle(source.title, UIControl::normal);
+            placeTitleUnderPicture(*button);
+        }
         button->addTarget(
             this,
             [this](UIControl& sender) {

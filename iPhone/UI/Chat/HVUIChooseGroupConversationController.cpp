@@ -22,6 +22,7 @@
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Documents/DocumentScreenActions.h"
+#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/More/HVMoreTable.h"
 
@@ -30,27 +31,6 @@ namespace quenta {
 namespace {
 constexpr double kProgressSide = 120;
 constexpr int64_t kGroupOnlineOnlyMode = 3;
-
-HVUIChooseGroupConversationController::ConversationRow personalRow(const std::shared_ptr<HVModelPersonalMsgGroup>& conversation) {
-    HVUIChooseGroupConversationController::ConversationRow row;
-    row.type = 0;
-    row.personal = conversation;
-    const auto contact = conversation->getContact();
-    const auto name = contact ? contact->name() : std::nullopt;
-    row.name = name && !name->empty() ? *name : conversation->currMobile.value_or("");
-    row.headResID = contact ? contact->getPhotoResID().value_or("") : "";
-    return row;
-}
-
-HVUIChooseGroupConversationController::ConversationRow groupRow(const std::shared_ptr<HVModelMessageGroup>& group) {
-    HVUIChooseGroupConversationController::ConversationRow row;
-    const int64_t mode = group->mode.value_or(0);
-    row.type = mode == 1 || mode == 2 ? 2 : 1;
-    row.group = group;
-    row.name = group->converGroupName();
-    row.headResID = group->converGroupHeaderResourceID.value_or("");
-    return row;
-}
 
 std::shared_ptr<UILabel> rowLabel(Rect frame, const std::string& text, const UIFont& font) {
     auto label = std::make_shared<UILabel>(frame);
@@ -101,18 +81,18 @@ void HVUIChooseGroupConversationController::loadData() {
     groupMuArray_.clear();
     const auto conversations = HVUserMessageBuzManager().getPersonalMsgGroupList();  // held while read
     for (const auto& conversation : *conversations) {
-        if (conversation) groupMuArray_.push_back(personalRow(conversation));
+        if (conversation) groupMuArray_.push_back(HVMessageListAdapter::adapterWithPersonal(conversation));
     }
     if (const auto groups = HVMessageGroupBuzManager().findAllMsgGroups()) {
         for (const auto& group : *groups) {
-            if (group) groupMuArray_.push_back(groupRow(group));
+            if (group) groupMuArray_.push_back(HVMessageListAdapter::adapterWithMessageGroup(group));
         }
     }
     if (tableView_) tableView_->reloadData();
 }
 
 std::shared_ptr<UITableViewCell> HVUIChooseGroupConversationController::cellForRow(NSIndexPath indexPath) {
-    if (indexPath.section == kSectionConversation) return conversationCell(groupMuArray_[indexPath.row]);
+    if (indexPath.section == kSectionConversation) return conversationCell(*groupMuArray_[indexPath.row]);
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "First");
     cell->textLabel()->setText(showSaveToMyDocument_ ? "添加到我的文档" : "创建新会话");
     cell->textLabel()->setFont(UIFont::boldSystemFontOfSize(16));
@@ -120,19 +100,20 @@ std::shared_ptr<UITableViewCell> HVUIChooseGroupConversationController::cellForR
     return cell;
 }
 
-std::shared_ptr<UITableViewCell> HVUIChooseGroupConversationController::conversationCell(const ConversationRow& row) {
+std::shared_ptr<UITableViewCell> HVUIChooseGroupConversationController::conversationCell(const HVMessageListAdapter& row) {
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "Conversation");
-    auto head = HVUIImageControl::initWithFrameAndImageType({9, 7, 48, 48}, kHeadImageType);
-    head->setResourceID(row.headResID);
+    // A one-to-one row shows its person, a group its group picture, as in the conversation list.
+    auto head = HVUIImageControl::initWithFrameAndImageType({9, 7, 48, 48}, UITableCellContactWayListItems::headImageType(row));
+    head->setResourceID(row.getHeadResID().value_or(""));
     cell->contentView()->addSubview(head);
     double nameX = 67;
-    if (row.type == 0 || row.type == 2) {
+    if (row.type() == HVMessageListAdapter::kPersonal || row.type() == HVMessageListAdapter::kSmsGroup) {
         auto sent = std::make_shared<UIImageView>(Rect{67, 29, 20, 10});
         sent->setImage(UIImage::imageNamed("ic_group_sent.png"));
         cell->contentView()->addSubview(sent);
         nameX = 92;
     }
-    cell->contentView()->addSubview(rowLabel({nameX, 25, 250, 18}, row.name, UIFont::systemFontOfSize(16)));
+    cell->contentView()->addSubview(rowLabel({nameX, 25, 250, 18}, row.getName(), UIFont::systemFontOfSize(16)));
     return cell;
 }
 
@@ -140,7 +121,7 @@ void HVUIChooseGroupConversationController::didSelectRow(UITableView& table, NSI
     table.deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section == kSectionConversation) {
         if (indexPath.row >= 0 && indexPath.row < static_cast<int>(groupMuArray_.size())) {
-            chooseConversation(groupMuArray_[indexPath.row]);
+            chooseConversation(*groupMuArray_[indexPath.row]);
         }
     } else if (showSaveToMyDocument_) {
         saveToMyDocument();
@@ -149,12 +130,12 @@ void HVUIChooseGroupConversationController::didSelectRow(UITableView& table, NSI
     }
 }
 
-void HVUIChooseGroupConversationController::chooseConversation(const ConversationRow& row) {
-    if (row.group) {
-        if (row.group->mode.value_or(0) == HVModelMessageGroup::kMicroblogMode) return;
-        openConversation(ConversationScreens::groupChat(row.group, resInfo_, chatData_));
-    } else {
-        openConversation(ConversationScreens::singleChat(row.personal, resInfo_, chatData_));
+void HVUIChooseGroupConversationController::chooseConversation(const HVMessageListAdapter& row) {
+    if (const auto& group = row.group()) {
+        if (group->mode.value_or(0) == HVModelMessageGroup::kMicroblogMode) return;
+        openConversation(ConversationScreens::groupChat(group, resInfo_, chatData_));
+    } else if (row.personal()) {
+        openConversation(ConversationScreens::singleChat(row.personal(), resInfo_, chatData_));
     }
 }
 

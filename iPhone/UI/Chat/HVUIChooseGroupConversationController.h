@@ -8,6 +8,7 @@
 #include "Platform/UIKit/UIAlertViewDelegate.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
+#include "iPhone/UI/Chat/HVMessageListAdapter.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/Groups/ConversationGroupCreateDelegate.h"
 
@@ -15,7 +16,6 @@ namespace quenta {
 
 class HVChatData;
 class HVModelMessageGroup;
-class HVModelPersonalMsgGroup;
 class HVProgressView;
 class UIAlertView;
 struct Outcome;
@@ -34,18 +34,7 @@ class HVUIChooseGroupConversationController : public UIViewController,
 public:
     static constexpr int kSectionConversation = 1;
     static constexpr double kRowHeight = 62;
-    static constexpr int kHeadImageType = 4;
     static constexpr const char* kSaveDoneText = "操作成功！";
-
-    // One conversation offered: a one-to-one conversation (type 0), a group (1), or a mass-send
-    // list or a group of mode 1 (2).
-    struct ConversationRow {
-        int type = 0;
-        std::shared_ptr<HVModelPersonalMsgGroup> personal;
-        std::shared_ptr<HVModelMessageGroup> group;
-        std::string name;
-        std::string headResID;
-    };
 
     HVUIChooseGroupConversationController();
     ~HVUIChooseGroupConversationController() override;
@@ -67,14 +56,14 @@ public:
     void alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) override;
 
     const std::shared_ptr<UITableView>& tableView() const { return tableView_; }
-    const std::vector<ConversationRow>& groupMuArray() const { return groupMuArray_; }
+    const HVMessageListAdapter::Rows& groupMuArray() const { return groupMuArray_; }
     const std::shared_ptr<HVProgressView>& waitingView() const { return waitingView_; }
 
 private:
     std::shared_ptr<UITableViewCell> cellForRow(NSIndexPath indexPath);
-    std::shared_ptr<UITableViewCell> conversationCell(const ConversationRow& row);
+    std::shared_ptr<UITableViewCell> conversationCell(const HVMessageListAdapter& row);
     void didSelectRow(UITableView& table, NSIndexPath indexPath);
-    void chooseConversation(const ConversationRow& row);
+    void chooseConversation(const HVMessageListAdapter& row);
     void startNewConversation();
     void saveToMyDocument();
     void documentCreated(const Outcome& outcome);
@@ -84,7 +73,7 @@ private:
     HVResourceInfo resInfo_;
     bool showSaveToMyDocument_ = false;
     std::shared_ptr<HVChatData> chatData_;
-    std::vector<ConversationRow> groupMuArray_;
+    HVMessageListAdapter::Rows groupMuArray_;
     std::shared_ptr<UITableView> tableView_;
     std::shared_ptr<HVProgressView> waitingView_;
     std::shared_ptr<UIAlertView> alertView_;

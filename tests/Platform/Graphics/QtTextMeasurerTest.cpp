@@ -91,6 +91,29 @@ TEST_F(QtTextMeasurerTest, MeasuresLinesAsTheLayoutBreaksThem) {
         << "at least one line";
 }
 
+// The caret stands where the drawn layout puts the next character: after the last one it is on
+// the last of the lines the measurer counts, however the words wrapped.
+TEST_F(QtTextMeasurerTest, TheCaretStandsOnTheLinesTheLayoutDraws) {
+    const QtTextMeasurer measurer;
+    const UIFont font = UIFont::systemFontOfSize(15);
+    const double line = measurer.lineHeight(font);
+    const std::string token = "我们已经到了{北京站|39.908722,116.397499}";
+    EXPECT_EQ(measurer.caretPosition(token, font, 150, UILineBreakMode::wordWrap, 0), (Point{0, 0}));
+    EXPECT_NEAR(measurer.caretPosition(token, font, 150, UILineBreakMode::wordWrap, 6).x,
+                measurer.measure("我们", font, {1e6, 1e6}, UILineBreakMode::wordWrap).width, 1);
+    const double height = measurer.measure(token, font, {150, 1e6}, UILineBreakMode::wordWrap).height;
+    ASSERT_GE(height, 2 * line);
+    const Point end = measurer.caretPosition(token, font, 150, UILineBreakMode::wordWrap, token.size());
+    EXPECT_NEAR(end.y, height - line, 0.5);
+    EXPECT_GT(end.x, 0);
+    EXPECT_LE(end.x, 150);
+    const Point afterBreak = measurer.caretPosition("abc\ndef", font, 150, UILineBreakMode::wordWrap, 7);
+    EXPECT_NEAR(afterBreak.y, line, 0.5);
+    EXPECT_NEAR(afterBreak.x, measurer.measure("def", font, {1e6, 1e6}, UILineBreakMode::wordWrap).width, 1);
+    EXPECT_EQ(measurer.caretPosition("abc\n", font, 150, UILineBreakMode::wordWrap, 4), (Point{0, line}))
+        << "a line break at the end puts the caret at the start of the next line";
+}
+
 TEST_F(QtTextMeasurerTest, BadTextAndMissingFontsMeasureWithoutFailing) {
     const QtTextMeasurer measurer;
     const Size unlimited{1e6, 1e6};

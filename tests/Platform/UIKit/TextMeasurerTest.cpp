@@ -51,6 +51,38 @@ TEST_F(TextMeasurerTest, SizesFollowTheDeterministicMetric) {
     }
 }
 
+// The caret before a byte stands where the layout puts that character: a word that moves to the
+// next line takes the caret with it.
+TEST_F(TextMeasurerTest, TheCaretStandsWhereTheLaidOutTextPutsTheNextCharacter) {
+    struct Case {
+        const char* name;
+        std::string text;
+        size_t offset;
+        UILineBreakMode mode;
+        Point expected;
+    } const cases[] = {
+        {"start", "hello", 0, UILineBreakMode::wordWrap, {0, 0}},
+        {"inside a line", "hello", 2, UILineBreakMode::wordWrap, {10, 0}},
+        {"end", "hello", 5, UILineBreakMode::wordWrap, {25, 0}},
+        {"past the end", "hello", 99, UILineBreakMode::wordWrap, {25, 0}},
+        {"after wide characters", "你好ok", 6, UILineBreakMode::wordWrap, {20, 0}},
+        {"before a space", "ab cdefgh", 2, UILineBreakMode::wordWrap, {10, 0}},
+        // "cdefgh" (30) does not fit after "ab " in 40: the whole word goes to the second line.
+        {"before a wrapped word", "ab cdefgh", 3, UILineBreakMode::wordWrap, {0, 12}},
+        {"inside a wrapped word", "ab cdefgh", 5, UILineBreakMode::wordWrap, {10, 12}},
+        {"after a wrapped word", "ab cdefgh", 9, UILineBreakMode::wordWrap, {30, 12}},
+        {"character wrap fills the line first", "ab cdefgh", 9, UILineBreakMode::characterWrap, {5, 12}},
+        {"a word longer than a line breaks inside", "abcdefghijk", 9, UILineBreakMode::wordWrap, {5, 12}},
+        {"a wide character that does not fit", "abcdefg你", 7, UILineBreakMode::wordWrap, {0, 12}},
+        {"after a line break", "ab\ncd", 3, UILineBreakMode::wordWrap, {0, 12}},
+        {"at the end after a line break", "ab\n", 3, UILineBreakMode::wordWrap, {0, 12}},
+    };
+    const auto& measurer = TextMeasurer::current();
+    for (const auto& c : cases) {
+        EXPECT_EQ(measurer.caretPosition(c.text, UIFont::systemFontOfSize(10), 40, c.mode, c.offset), c.expected) << c.name;
+    }
+}
+
 TEST_F(TextMeasurerTest, LongTextWrapsIntoTheExpectedNumberOfLines) {
     // 2,000 characters in words of 9 letters and a space, 50 wide together: a 200-wide line holds
     // 4 words, 195 wide as the space at the break takes no width.

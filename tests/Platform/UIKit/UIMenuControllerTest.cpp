@@ -7,6 +7,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIScreen.h"
+#include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/ScreenTest.h"
 
@@ -85,6 +86,37 @@ TEST_F(UIMenuControllerTest, AMenuWiderThanTheScreenIsSetSmallerAndEveryItemStay
             EXPECT_EQ(menu.itemIndexAtPoint(item.center()), index);
         }
         EXPECT_EQ(menu.visibleItems().size(), 8u);
+        menu.setMenuVisible(false, false);
+    }
+}
+
+// A message table under a navigation bar and a tab strip: the menu of a message near the table's top
+// shows inside the table, below the target, and never over the bars above it.
+TEST_F(UIMenuControllerTest, TheMenuStaysInsideTheScrollingAreaThatShowsItsTarget) {
+    const auto table = std::make_shared<UIScrollView>(makeRect(0, 108, 320, 300));
+    table->setContentSize({320, 1000});
+    window->addSubview(table);
+    const auto message = std::make_shared<BubbleView>(makeRect(0, 0, 320, 1000));
+    table->addSubview(message);
+    ASSERT_TRUE(message->becomeFirstResponder());
+    const double gap = UIMenuController::kTargetGap, height = UIMenuController::kHeight;
+    struct Case {
+        double scrolled;   // the table's offset
+        double targetY;    // in the message
+        double menuTop;    // on the screen
+    } const cases[] = {
+        {0, 200, 108 + 200 - gap - height},  // room above inside the table: above the target
+        {0, 20, 108 + 20 + gap},             // no room above inside the table: below the target
+        {0, 40, 108 + 40 - gap - height},    // just room: above, its top at the table's top
+        {100, 80, 108 + gap},                // the target scrolled out above: at the table's top
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.targetY);
+        table->setContentOffset({0, c.scrolled});
+        menu.setTargetRect(makeRect(160, c.targetY, 0, 0), message);
+        menu.setMenuVisible(true, false);
+        EXPECT_DOUBLE_EQ(menu.menuFrame().minY(), c.menuTop);
+        EXPECT_GE(menu.menuFrame().minY(), table->frame().minY());
         menu.setMenuVisible(false, false);
     }
 }

@@ -178,6 +178,20 @@ TEST_F(UITextInputTest, TextViewContentHeightFollowsTheWrappedTextOnEitherScreen
     }
 }
 
+// A place token is one long word: when it does not fit after the text before it, the drawing moves
+// it to the next line, and the caret after it goes there too.
+TEST_F(UITextInputTest, TheTextViewsCaretFollowsTheWordWrappedText) {
+    auto textView = std::make_shared<UITextView>(makeRect(0, 0, 216, 100));  // 200 wide inside
+    textView->setFont(UIFont::systemFontOfSize(15));                         // 7.5 / 15 wide, 18 high
+    // "我们已经到了" (90) and "{北京站" (52.5) fill 142.5; "|39.90,116.40}" (14 × 7.5) goes on.
+    textView->setText("我们已经到了{北京站|39.90,116.40}");
+    textView->setSelectedRange({6 + 18, 0});
+    EXPECT_EQ(textView->caretRect(), makeRect(8 + 105, 8 + 18, 2, 18)) << "after the token, on the second line";
+    textView->setSelectedRange({6, 0});
+    EXPECT_EQ(textView->caretRect(), makeRect(8 + 90, 8, 2, 18)) << "before the token";
+    EXPECT_EQ(textView->contentSize().height, 2 * 18 + 16) << "drawn on two lines";
+}
+
 TEST_F(UITextInputTest, TextViewDelegateHearsChangesAndCanRefuseThem) {
     struct Delegate : UITextViewDelegate {
         bool shouldChangeTextInRange(UITextView&, TextRange, std::string_view replacement) override {

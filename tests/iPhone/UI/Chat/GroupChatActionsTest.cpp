@@ -12,12 +12,14 @@
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyController.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
+#include "iPhone/UI/Chat/HVChatCellView.h"
 #include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
@@ -240,6 +242,25 @@ TEST_F(GroupChatActionsTest, DismissalAndRemovalByOthersAlertThenGoBackAndTheUse
     driver.pressAlertButton(0);
     waitFor([&] { return std::dynamic_pointer_cast<GroupListViewController>(top()) != nullptr; }, "the way back");
     EXPECT_EQ(alertText(), "");
+}
+
+// The first message stands right under the tab strip: its menu opens inside the message table,
+// below the press, and leaves the strip (对话/成员/文件/公告) uncovered.
+TEST_F(GroupChatActionsTest, TheMenuOfTheTopMessageOpensInsideTheTableNotOverTheTabStrip) {
+    const auto screen = openWithMessages(makeGroup(kPeer, {kMobile}), {"第一条", "第二条"});
+    auto& table = *screen->detailTableView();
+    const auto bubbles = findViews<HVChatCellView>(table.cellForRowAtIndexPath({0, 0}));
+    ASSERT_EQ(bubbles.size(), 1u);
+    ASSERT_TRUE(driver.longPress(*bubbles.front()->chatContentView()));
+    settleBackgroundWork();
+    auto& menu = UIMenuController::sharedMenuController();
+    ASSERT_TRUE(menu.isMenuVisible());
+    const Rect strip = *screen->toolbar()->convertRectToView(screen->toolbar()->bounds(), nullptr);
+    const Rect shown = *table.convertRectToView(table.bounds(), nullptr);
+    EXPECT_GE(menu.menuFrame().minY(), strip.maxY());
+    EXPECT_GE(menu.menuFrame().minY(), shown.minY());
+    EXPECT_LE(menu.menuFrame().maxY(), shown.maxY());
+    menu.setMenuVisible(false, false);
 }
 
 TEST_F(GroupChatActionsTest, ResendingMakesAWholeNewCopyAndForwardingAsksOnceOnTheConversationTab) {

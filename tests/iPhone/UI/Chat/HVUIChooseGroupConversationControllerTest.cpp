@@ -18,6 +18,7 @@
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
 #include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
@@ -31,6 +32,9 @@ using namespace std::chrono_literals;
 
 constexpr const char* kPeer = "13700000001";
 constexpr int kPersonalCentreTab = 2;
+constexpr int kPersonHead = 3;
+constexpr int kGroupHead = 4;
+constexpr int kSmsGroupHead = 7;
 
 // The frame's answer to "show the personal centre": the fixture's third tab.
 class TabSelectingDelegate : public HalvoAppDelegate {
@@ -115,13 +119,21 @@ TEST_F(HVUIChooseGroupConversationControllerTest, RowsOfferEveryConversationButT
         const bool sentMark = std::any_of(images.begin(), images.end(), [](const auto& image) {
             return image->frame() == Rect{67, 29, 20, 10};
         });
-        const auto& shown = chooser->groupMuArray()[row];
-        EXPECT_EQ(sentMark, shown.type == 0 || shown.type == 2) << shown.name;
+        const auto& shown = *chooser->groupMuArray()[row];
+        EXPECT_EQ(sentMark, shown.type() == HVMessageListAdapter::kPersonal || shown.type() == HVMessageListAdapter::kSmsGroup)
+            << shown.getName();
+        // The person's head (or its placeholder) for the one-to-one row, the group picture for a group.
+        const auto heads = test::findViews<HVUIImageControl>(table.cellForRowAtIndexPath({1, row}));
+        ASSERT_EQ(heads.size(), 1u);
+        EXPECT_EQ(heads.front()->imageType(), shown.type() == HVMessageListAdapter::kPersonal ? kPersonHead
+                                              : shown.type() == HVMessageListAdapter::kGroup  ? kGroupHead
+                                                                                              : kSmsGroupHead)
+            << shown.getName();
     }
 
     const auto rowOf = [&](const std::string& name) {
         for (int row = 0; row < 4; ++row) {
-            if (chooser->groupMuArray()[row].name == name) return row;
+            if (chooser->groupMuArray()[row]->getName() == name) return row;
         }
         return -1;
     };

@@ -24,6 +24,11 @@ public:
         return {measured.width, measured.height / base * tall};
     }
     double lineHeight(const UIFont& font) const override { return std::round(factor_ * font.pointSize()); }
+    Point caretPosition(std::string_view text, const UIFont& font, double width, UILineBreakMode mode,
+                        size_t offset) const override {
+        const Point plain = plain_.caretPosition(text, font, width, mode, offset);
+        return {plain.x, plain.y / plain_.lineHeight(font) * lineHeight(font)};
+    }
 
 private:
     double factor_;

@@ -172,6 +172,18 @@ TEST_F(SingleChatPanelsTest, TheAttachmentButtonsOpenTheirChoosers) {
         const auto button = panelButton(c.tag);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->titleForState(UIControl::normal).value_or(""), c.title);
+        if (*c.title) {
+            // The title is read whole, under its picture, inside the button, in dark type on the white panel.
+            button->layoutIfNeeded();
+            const auto& title = *button->titleLabel();
+            const Rect picture = button->imageView()->frame(), words = title.frame();
+            EXPECT_FALSE(title.isHidden());
+            EXPECT_GE(words.size.width, title.sizeThatFits({}).width);
+            EXPECT_GE(words.minY(), picture.maxY());
+            EXPECT_NEAR(words.center().x, picture.center().x, 0.5);
+            EXPECT_TRUE(button->bounds().contains(words.origin) && button->bounds().contains({words.maxX(), words.maxY()}));
+            EXPECT_LT(title.textColor().red + title.textColor().green + title.textColor().blue, 1.5);
+        }
         ASSERT_TRUE(driver.tap(*button));
         advance(1s);
         EXPECT_TRUE(c.opened());
