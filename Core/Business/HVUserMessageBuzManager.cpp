@@ -204,14 +204,29 @@ HVUserMessageBuzManager::UnreadCounts HVUserMessageBuzManager::unreadCountsOf(co
     return counts;
 }
 
+namespace {
+
+// The conversations keep copies of their last messages, taken before the originals are announced:
+// a screen that shows an original changes its display fields on the main thread.
+HVUserMessageBuzManager::Messages copiesOf(const HVUserMessageBuzManager::Messages& messages) {
+    HVUserMessageBuzManager::Messages copies;
+    copies.reserve(messages.size());
+    for (const auto& message : messages) copies.push_back(std::make_shared<HVModelMessage>(*message));
+    return copies;
+}
+
+}  // namespace
+
 void HVUserMessageBuzManager::onAddMessage(const Message& message, uint32_t mute, const UnreadCounts& unread) {
     checkVoiceOrUrlMsgDownload(*message);
     const std::string dialogId = *message->dialogId;
+    const Messages lastMessages = copiesOf({message});
     defaultDialogMsgCache().addMessage(message, dialogId);
     post(kCurrentMessage, currentMessageInfo(dialogId));
     if (mute == 0 && shownDialog() != dialogId) HVSettings::getInstance()->notifyNewMsg(true);
-    updateMsgGroupLastMsgAndUnreadCountAtAddMessage({message}, unread);
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(lastMessages, unread);
 }
+
 
 bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistory,
                                          const std::optional<int64_t>& syncTime) {
@@ -253,18 +268,20 @@ bool HVUserMessageBuzManager::processSyncUserMessages(const SyncCommands& comman
 
 void HVUserMessageBuzManager::onAddMessages(const Messages& messages, const UnreadCounts& unread) {
     for (const auto& message : messages) checkVoiceOrUrlMsgDownload(*message);
+    const Messages lastMessages = copiesOf(messages);
     defaultDialogMsgCache().addMessages(messages);
     post(kCurrentMessage, currentMessageInfo(defaultDialogMsgCache().currentDialogId()));
-    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(messages, unread);
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(lastMessages, unread);
 }
 
 void HVUserMessageBuzManager::onAddHistoryMessages(const Messages& messages) {
     for (const auto& message : messages) checkVoiceOrUrlMsgDownload(*message);
+    const Messages lastMessages = copiesOf(messages);
     if (!messages.empty() && messages.back()->dialogId) {
         defaultDialogMsgCache().addMessages(messages, *messages.back()->dialogId);
     }
     post(kHistoryMessage, currentMessageInfo(defaultDialogMsgCache().currentDialogId()));
-    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(messages, UnreadCounts{});
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(lastMessages, UnreadCounts{});
 }
 
 void HVUserMessageBuzManager::updateMessage(const Message& message) {
@@ -337,7 +354,7 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(co
             bool needsCount = false;
             for (const auto& message : added) {
                 if (!isOlder(*message, last)) {
-                    last = std::make_shared<HVModelMessage>(*message);
+                    last = message;
                     becameLast = true;
                 }
                 needsCount = needsCount || isUnread(*message);

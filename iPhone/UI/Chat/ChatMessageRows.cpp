@@ -26,7 +26,8 @@ void ChatMessageRows::prepare(const Message& pointer) {
         message.chatData->serverID = *message.serverID;
     }
     if (message.chatData) message.chatData->isChecked = false;
-    message.readed = 1;
+    // Written only when it changes: the message is shared with the threads that store it.
+    if (message.readed != 1) message.readed = 1;
 }
 
 std::vector<ChatMessageRows::Row> ChatMessageRows::rowsOf(const std::vector<Message>& messages) const {

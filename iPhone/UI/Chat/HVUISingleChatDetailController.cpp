@@ -276,7 +276,8 @@ void HVUISingleChatDetailController::appendMessageToArray(const std::shared_ptr<
         message->chatData->serverID = *message->serverID;
     }
     message->chatData->isChecked = false;
-    message->readed = 1;
+    // Written only when it changes: the message is shared with the threads that store it.
+    if (message->readed != 1) message->readed = 1;
     chatMsgArray_.push_back(message);
 }
 
