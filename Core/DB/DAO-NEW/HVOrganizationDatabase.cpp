@@ -213,10 +213,7 @@ auto HVOrganizationDatabase::firstResolved(Resolve resolve, std::string_view sql
 }
 
 std::shared_ptr<HVModelOrganizationMember> HVOrganizationDatabase::getOrganizationMemberByMobile(const std::string& mobile) const {
-    return firstResolved(memberIn,
-                         "select member_id from organizationTree where member_id in (select member_id from "
-                         "organizationMember where mobile = ?) order by level asc",
-                         mobile);
+    return firstResolved(memberIn, kEntriesOfMobile, mobile);
 }
 
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getParentStruct(const Number& memberId) const {
@@ -239,18 +236,12 @@ Text HVOrganizationDatabase::getParentPath(const Number& memberId) const {
 
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getHomeBranch() const {
     const std::string mobile = loginMobile_ ? loginMobile_() : std::string();
-    return firstResolved(structIn,
-                         "select parent_id from organizationTree where member_id in (select member_id from "
-                         "organizationMember where mobile = ?) order by level asc",
-                         mobile);
+    return firstResolved(structIn, kParentsOfMobile, mobile);
 }
 
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getHomeBranch(const Number& orgId) const {
     const std::string mobile = loginMobile_ ? loginMobile_() : std::string();
-    return firstResolved(structIn,
-                         "select parent_id from organizationTree where org_id = ? and member_id in (select member_id "
-                         "from organizationMember where mobile = ?) order by level asc",
-                         orgId, mobile);
+    return firstResolved(structIn, kParentsOfMobileInOrganization, mobile, orgId);
 }
 
 std::vector<std::shared_ptr<HVModelOrganizaion>> HVOrganizationDatabase::getAllOrg() const {

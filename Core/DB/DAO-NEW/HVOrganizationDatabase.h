@@ -46,6 +46,20 @@ public:
     static constexpr std::string_view kSubtreeMemberCount =
             "SELECT count(*) FROM organizationTree where type = 1 AND code >= ? AND code < ?";
 
+    // The entries of the member(s) with a mobile (?1), nearest the root first: the member itself, and
+    // the parent branches of the signed-in user's entries, in all organisations or in one (?2). Each
+    // finds the members by the mobile index and their entries by the member index, never by reading
+    // all rows of an organisation (the "+" keeps the planner off the organisation index).
+    static constexpr std::string_view kEntriesOfMobile =
+            "select member_id from organizationTree where member_id in (select member_id from organizationMember where "
+            "mobile = ?1) order by level asc";
+    static constexpr std::string_view kParentsOfMobile =
+            "select parent_id from organizationTree where member_id in (select member_id from organizationMember where "
+            "mobile = ?1) order by level asc";
+    static constexpr std::string_view kParentsOfMobileInOrganization =
+            "select parent_id from organizationTree where +org_id = ?2 and member_id in (select member_id from "
+            "organizationMember where mobile = ?1) order by level asc";
+
     // A page of a mobile search after a hit (the member id in ?5), in the search's order: name,
     // then mobile, then row id, the order of the name index, so that the page starts at the hit in
     // that index. Defined only for a hit with a name and a mobile.

@@ -227,6 +227,26 @@ TEST_F(HVOrganizationDatabaseTest, KeepingAMemberTwiceFailsAndRemovingItByMobile
     EXPECT_FALSE(database.keep(nullptr, true));
 }
 
+// The steps of a statement's query plan; every placeholder becomes the first, so one value binds them all.
+std::vector<std::string> planOf(HVDatabaseQueue& queue, std::string_view statement) {
+    std::string sql = "EXPLAIN QUERY PLAN ";
+    for (size_t at = 0; at < statement.size(); ++at) {
+        if (statement[at] != '?') {
+            sql += statement[at];
+            continue;
+        }
+        sql += "?1";
+        while (at + 1 < statement.size() && std::isdigit(static_cast<unsigned char>(statement[at + 1]))) ++at;
+    }
+    std::vector<std::string> plan;
+    queue.queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = statement.find('?') == std::string_view::npos ? db.executeQuery(sql)
+                                                                               : db.executeQuery(sql, int64_t{1});
+        while (rows.next()) plan.push_back(rows.stringForColumn(3));
+    });
+    return plan;
+}
+
 TEST_F(HVOrganizationDatabaseTest, NoBrowseOrCountReadsAWholeTable) {
     const std::vector<std::string_view> statements{
             HVOrganizationDatabase::kChildrenPage, HVOrganizationDatabase::kChildrenPageAfter, HVOrganizationDatabase::kChildrenCount,
@@ -234,26 +254,28 @@ TEST_F(HVOrganizationDatabaseTest, NoBrowseOrCountReadsAWholeTable) {
             HVOrganizationDisplayTable::kVisibleRowsPage,
             HVOrganizationDisplayTable::kVisibleRowsCount};
     for (std::string_view statement : statements) {
-        // Every placeholder becomes the first, so one value binds them all.
-        std::string sql = "EXPLAIN QUERY PLAN ";
-        for (size_t at = 0; at < statement.size(); ++at) {
-            if (statement[at] != '?') {
-                sql += statement[at];
-                continue;
-            }
-            sql += "?1";
-            while (at + 1 < statement.size() && std::isdigit(static_cast<unsigned char>(statement[at + 1]))) ++at;
-        }
-        std::vector<std::string> plan;
-        queue->queryInDatabase([&](SQLiteDatabase& db) {
-            SQLiteResultSet rows = statement.find('?') == std::string_view::npos ? db.executeQuery(sql)
-                                                                                   : db.executeQuery(sql, int64_t{1});
-            while (rows.next()) plan.push_back(rows.stringForColumn(3));
-        });
+        const auto plan = planOf(*queue, statement);
         ASSERT_FALSE(plan.empty()) << statement;
         for (const auto& step : plan) {
             EXPECT_EQ(step.rfind("SCAN", 0), std::string::npos) << statement << ": " << step;
             EXPECT_EQ(step.find("TEMP B-TREE"), std::string::npos) << statement << ": " << step;
+        }
+    }
+}
+
+// The home branch is looked up each time the browser changes node: reading every row of the
+// organisation there made opening a branch of a large directory cost tens of milliseconds. The
+// entries found are few, so their sort by level is left to a small temporary tree.
+TEST_F(HVOrganizationDatabaseTest, LookUpsByMobileReadOnlyTheMembersEntries) {
+    for (std::string_view statement : {HVOrganizationDatabase::kEntriesOfMobile, HVOrganizationDatabase::kParentsOfMobile,
+                                       HVOrganizationDatabase::kParentsOfMobileInOrganization}) {
+        const auto plan = planOf(*queue, statement);
+        ASSERT_FALSE(plan.empty()) << statement;
+        for (const auto& step : plan) {
+            EXPECT_EQ(step.rfind("SCAN", 0), std::string::npos) << statement << ": " << step;
+            if (step.find("organizationTree") != std::string::npos) {
+                EXPECT_NE(step.find("organizationTree_member_index (member_id=?)"), std::string::npos) << statement << ": " << step;
+            }
         }
     }
 }
