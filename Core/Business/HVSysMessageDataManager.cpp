@@ -11,10 +11,7 @@ HVSysMessageDatabase store() { return HVDatabaseManager::getInstance()->getSysMe
 
 Number HVSysMessageDataManager::getMaxID() const { return store().getMaxID(); }
 
-HVSysMessageDataManager::Message HVSysMessageDataManager::getLastSysMessage() const {
-    const auto messages = store();
-    return messages.findSysMsgWithID(messages.getMaxID());
-}
+HVSysMessageDataManager::Message HVSysMessageDataManager::getLastSysMessage() const { return store().findLastSysMsg(); }
 
 HVSysMessageDataManager::Messages HVSysMessageDataManager::getAllSysMessages() const { return store().findAllSysMsg(); }
 

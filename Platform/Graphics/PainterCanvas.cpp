@@ -74,6 +74,16 @@ bool PainterCanvas::isOutsideClip(Rect rect) {
     return painter().hasClipping() && !painter().clipBoundingRect().intersects(toQt(rect));
 }
 
+bool PainterCanvas::holdsClip(Rect rect) {
+    QPainter& target = painter();
+    const QTransform toDevice = target.combinedTransform();
+    if (toDevice.type() > QTransform::TxScale || !target.device()) return false;
+    // Every device pixel the clip reaches, whole; without a clip, the whole device.
+    const QRect reached = target.hasClipping() ? toDevice.mapRect(target.clipBoundingRect()).toAlignedRect()
+                                               : QRect(0, 0, target.device()->width(), target.device()->height());
+    return toDevice.mapRect(toQt(rect)).contains(QRectF(reached));
+}
+
 void PainterCanvas::save() { painter().save(); }
 
 void PainterCanvas::restore() { painter().restore(); }

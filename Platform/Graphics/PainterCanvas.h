@@ -28,6 +28,7 @@ public:
     void endTransparencyLayer() override;
     void clipToRoundedRect(Rect rect, double radius) override;
     bool isOutsideClip(Rect rect) override;
+    bool holdsClip(Rect rect) override;
     void fillRoundedRect(Rect rect, double radius, const UIColor& color) override;
     void fillRoundedRectWithVerticalGradient(Rect rect, double radius, const UIColor& top, const UIColor& bottom) override;
     void strokeRoundedRect(Rect rect, double radius, double width, const UIColor& color) override;

@@ -43,6 +43,9 @@ public:
     // Whether the rectangle lies wholly outside the clip (as in a repaint of a dirty area), so
     // nothing drawn in it can show and views there may be skipped.
     virtual bool isOutsideClip(Rect) { return false; }
+    // Whether the rectangle holds every pixel the clip lets drawing reach, so that an opaque fill
+    // of it hides all that was drawn before; false when that cannot be told.
+    virtual bool holdsClip(Rect) { return false; }
 
     virtual void fillRoundedRect(Rect rect, double radius, const UIColor& color) = 0;
     // Fills the rounded rectangle with colours running evenly from `top` at its top edge to

@@ -415,16 +415,35 @@ void UIView::touchesCancelled(const UITouch& touch) {
     if (auto parent = superview()) parent->touchesCancelled(touch);
 }
 
+namespace {
+// Whether the view, drawn, paints every point of its frame with an opaque colour, so that nothing
+// drawn there before it shows.
+bool paintsWholeFrame(const UIView& view) {
+    const auto& colour = view.backgroundColor();
+    return !view.isHidden() && view.alpha() >= 1 && colour && colour->alpha >= 1 && view.layer().cornerRadius <= 0 &&
+           view.transform().isIdentity();
+}
+}  // namespace
+
 void UIView::renderInContext(Canvas& canvas) const {
     const Rect box{{0, 0}, state_->bounds.size};
     canvas.save();
     if (state_->alpha < 1) canvas.beginTransparencyLayer(state_->alpha);
     if (state_->layer.masksToBounds) canvas.clipToRoundedRect(box, state_->layer.cornerRadius);
-    if (state_->backgroundColor) canvas.fillRoundedRect(box, state_->layer.cornerRadius, *state_->backgroundColor);
+    // Drawing starts at the last subview that paints all of the clip: what lies under it cannot
+    // show (in a repaint of a table's area, the screen's and the table's own backgrounds).
+    const auto& subviews = state_->subviews;
+    const auto cover = std::find_if(subviews.rbegin(), subviews.rend(), [&](const std::shared_ptr<UIView>& subview) {
+        return paintsWholeFrame(*subview) &&
+               canvas.holdsClip(subview->frame().offsetBy(-state_->bounds.minX(), -state_->bounds.minY()));
+    });
+    const bool covered = cover != subviews.rend();
+    if (state_->backgroundColor && !covered) canvas.fillRoundedRect(box, state_->layer.cornerRadius, *state_->backgroundColor);
     canvas.save();
     canvas.translate(-state_->bounds.minX(), -state_->bounds.minY());
-    drawContent(canvas);
-    for (const auto& subview : state_->subviews) subview->renderInSuperview(canvas);
+    if (!covered) drawContent(canvas);
+    for (auto subview = covered ? std::prev(cover.base()) : subviews.begin(); subview != subviews.end(); ++subview)
+        (*subview)->renderInSuperview(canvas);
     canvas.restore();
     if (state_->layer.borderWidth > 0) canvas.strokeRoundedRect(box, state_->layer.cornerRadius, state_->layer.borderWidth, state_->layer.borderColor);
     if (state_->alpha < 1) canvas.endTransparencyLayer();
@@ -437,7 +456,11 @@ void UIView::renderInSuperview(Canvas& canvas) const {
     canvas.translate(state_->center.x, state_->center.y);
     canvas.concatenate(state_->transform);
     canvas.translate(-state_->bounds.size.width / 2, -state_->bounds.size.height / 2);
-    if (!canvas.isOutsideClip(drawnExtent().offsetBy(-state_->bounds.minX(), -state_->bounds.minY()))) renderInContext(canvas);
+    // The drawn extent holds the bounds: only a view whose bounds miss the clip walks its subviews
+    // for the parts they draw outside it.
+    const Rect box{{0, 0}, state_->bounds.size};
+    if (!canvas.isOutsideClip(box) || !canvas.isOutsideClip(drawnExtent().offsetBy(-state_->bounds.minX(), -state_->bounds.minY())))
+        renderInContext(canvas);
     canvas.restore();
 }
 

@@ -74,6 +74,15 @@ std::shared_ptr<HVModelSysMessage> HVSysMessageDatabase::findSysMsgWithID(Number
     return message;
 }
 
+std::shared_ptr<HVModelSysMessage> HVSysMessageDatabase::findLastSysMsg() const {
+    std::shared_ptr<HVModelSysMessage> message;
+    queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery("select * from sys_msg order by id desc limit 1");
+        if (rows.next()) message = getSysMsgByResultSet(rows);
+    });
+    return message;
+}
+
 void HVSysMessageDatabase::insertSysMsg(const HVModelSysMessage& message) const {
     write("insertSysMsg:" + describe(message),
           "insert into sys_msg (id,create_time,type,msg,from_card_id,from_card_json_data,from_alias,from_code,"

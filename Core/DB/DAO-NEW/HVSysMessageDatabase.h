@@ -30,6 +30,8 @@ public:
     // The highest stored id: 0 on an empty table, none when the table cannot be read.
     Number getMaxID() const;
     std::shared_ptr<HVModelSysMessage> findSysMsgWithID(Number sysMsgID) const;
+    // The message of the highest id; none on an empty table.
+    std::shared_ptr<HVModelSysMessage> findLastSysMsg() const;
 
     // Stores a new message; an id stored already fails (the stored message stays as it was).
     void insertSysMsg(const HVModelSysMessage& message) const;

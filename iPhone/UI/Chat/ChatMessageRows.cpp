@@ -30,10 +30,23 @@ void ChatMessageRows::prepare(const Message& pointer) {
     if (message.readed != 1) message.readed = 1;
 }
 
+const ChatMessageRows::Row* ChatMessageRows::Shown::find(int64_t identity) {
+    // Messages mostly come in the order they are shown, new ones after them: each is first looked
+    // for at the row after the last one found, and all rows are indexed only when that misses.
+    if (next_ < rows_.size() && identityOf(rows_[next_].message) == identity) return &rows_[next_++];
+    if (next_ == rows_.size()) return nullptr;
+    if (byIdentity_.empty()) {
+        byIdentity_.reserve(rows_.size());
+        for (size_t i = 0; i < rows_.size(); ++i) byIdentity_.emplace(identityOf(rows_[i].message), i);
+    }
+    const auto found = byIdentity_.find(identity);
+    if (found == byIdentity_.end()) return nullptr;
+    next_ = found->second + 1;
+    return &rows_[found->second];
+}
+
 std::vector<ChatMessageRows::Row> ChatMessageRows::rowsOf(const std::vector<Message>& messages) const {
-    std::unordered_map<int64_t, const Row*> shown;
-    shown.reserve(rows_.size());
-    for (const auto& row : rows_) shown.emplace(identityOf(row.message), &row);
+    Shown shown(rows_);
     std::vector<Row> rows;
     rows.reserve(messages.size());
     for (const auto& message : messages) {
@@ -41,11 +54,11 @@ std::vector<ChatMessageRows::Row> ChatMessageRows::rowsOf(const std::vector<Mess
         const bool modelMade = !message->chatData;
         prepare(message);
         const int64_t date = message->date.value_or(0);
-        const auto before = shown.find(identityOf(message));
+        const Row* before = shown.find(identityOf(message));
         std::string day, time;
-        if (before != shown.end() && before->second->date == date) {
-            day = before->second->day;
-            time = before->second->time;
+        if (before && before->date == date) {
+            day = before->day;
+            time = before->time;
         } else if (modelMade && message->chatData) {
             // The model was just made from the message: it holds both texts already.
             day = message->chatData->createDate;
@@ -60,16 +73,10 @@ std::vector<ChatMessageRows::Row> ChatMessageRows::rowsOf(const std::vector<Mess
     return rows;
 }
 
-std::vector<ChatMessageRows::Look> ChatMessageRows::looksOf(const std::vector<Row>& rows) {
-    std::vector<Look> looks;
-    looks.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const HVModelMessage& message = *rows[i].message;
-        looks.push_back({identityOf(rows[i].message), rows[i].dayText, message.chatData.get(),
-                         message.state.value_or(0), message.serverID.value_or(0), i == 0,
-                         i > 0 && hasSender(*rows[i - 1].message)});
-    }
-    return looks;
+ChatMessageRows::Look ChatMessageRows::lookOf(const std::vector<Row>& rows, size_t i) {
+    const HVModelMessage& message = *rows[i].message;
+    return {rows[i].dayText, message.chatData.get(), message.state.value_or(0), message.serverID.value_or(0), i == 0,
+            i > 0 && hasSender(*rows[i - 1].message)};
 }
 
 ChatMessageRows::Change ChatMessageRows::take(const std::vector<Message>& messages) {
@@ -90,19 +97,17 @@ int ChatMessageRows::rowOf(int64_t msgId) const {
 }
 
 ChatMessageRows::Change ChatMessageRows::replaceWith(std::vector<Row> rows) {
-    const std::vector<Look> before = looksOf(rows_);
-    const std::vector<Look> after = looksOf(rows);
-    rows_ = std::move(rows);
     Change change;
     // Rows only came, or only went: the shorter list must be the longer one with rows left out.
-    const bool growing = after.size() >= before.size();
-    const auto& longer = growing ? after : before;
-    const auto& shorter = growing ? before : after;
+    const bool growing = rows.size() >= rows_.size();
+    const auto& longer = growing ? rows : rows_;
+    const auto& shorter = growing ? rows_ : rows;
     std::vector<int> extra;
     std::vector<std::pair<int, int>> kept;  // (row before, row after)
+    kept.reserve(shorter.size());
     size_t s = 0;
     for (size_t l = 0; l < longer.size(); ++l) {
-        if (s < shorter.size() && longer[l].identity == shorter[s].identity) {
+        if (s < shorter.size() && identityOf(longer[l].message) == identityOf(shorter[s].message)) {
             kept.emplace_back(growing ? static_cast<int>(s) : static_cast<int>(l),
                               growing ? static_cast<int>(l) : static_cast<int>(s));
             ++s;
@@ -112,11 +117,13 @@ ChatMessageRows::Change ChatMessageRows::replaceWith(std::vector<Row> rows) {
     }
     if (s != shorter.size()) {
         change.whole = true;
-        return change;
+    } else {
+        (growing ? change.inserted : change.deleted) = std::move(extra);
+        for (const auto& [old, now] : kept)
+            if (!(lookOf(rows_, static_cast<size_t>(old)) == lookOf(rows, static_cast<size_t>(now))))
+                change.reloaded.push_back(now);
     }
-    (growing ? change.inserted : change.deleted) = std::move(extra);
-    for (const auto& [old, now] : kept)
-        if (!(before[static_cast<size_t>(old)] == after[static_cast<size_t>(now)])) change.reloaded.push_back(now);
+    rows_ = std::move(rows);
     return change;
 }
 

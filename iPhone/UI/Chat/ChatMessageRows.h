@@ -4,6 +4,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Core/Model/HVModelMessage.h"
@@ -51,10 +53,9 @@ public:
     int rowOf(int64_t msgId) const;
 
 private:
-    // What a row shows that may change without the message changing place.
+    // What a kept row shows that may change without the message changing place.
     struct Look {
-        int64_t identity;
-        std::string dayText;
+        std::string_view dayText;
         const void* model;
         int64_t state;
         int64_t serverID;
@@ -63,13 +64,25 @@ private:
         bool operator==(const Look&) const = default;
     };
 
+    // The rows shown before, looked up by a message's identity.
+    class Shown {
+    public:
+        explicit Shown(const std::vector<Row>& rows) : rows_(rows) {}
+        const Row* find(int64_t identity);
+
+    private:
+        const std::vector<Row>& rows_;
+        size_t next_ = 0;
+        std::unordered_map<int64_t, size_t> byIdentity_;
+    };
+
     // The message's local id; a message not stored yet stands for itself.
     static int64_t identityOf(const Message& message);
     static void prepare(const Message& message);
     // The rows of the messages; a message shown before keeps its day and time when its send time is
     // the same.
     std::vector<Row> rowsOf(const std::vector<Message>& messages) const;
-    static std::vector<Look> looksOf(const std::vector<Row>& rows);
+    static Look lookOf(const std::vector<Row>& rows, size_t i);
     // Applies `rows` and answers the change from the rows shown before.
     Change replaceWith(std::vector<Row> rows);
 

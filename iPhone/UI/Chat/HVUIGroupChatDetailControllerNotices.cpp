@@ -115,7 +115,9 @@ void HVUIGroupChatDetailController::buildConferenceTips() {
     const double width = detailTableView_->frame().size.width;
     const double stripBottom = toolbar_->frame().origin.y + toolbar_->frame().size.height;
     conferenceTips_ = std::make_shared<UILabel>(Rect{0, stripBottom - kTipsHeight, width, kTipsHeight});
-    conferenceTips_->setBackgroundColor(Palette::rgb(248, 234, 228, 0.9));
+    // Opaque: shown, the strip lies over the top of the message table, whose rows would show
+    // through it.
+    conferenceTips_->setBackgroundColor(Palette::rgb(248, 234, 228));
     conferenceTips_->setFont(UIFont::systemFontOfSize(11));
     conferenceTips_->setTextColor(Palette::rgb(83, 83, 83));
     conferenceTips_->setTextAlignment(UITextAlignment::center);

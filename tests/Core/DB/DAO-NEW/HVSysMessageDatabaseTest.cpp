@@ -31,9 +31,11 @@ protected:
 
 TEST_F(HVSysMessageDatabaseTest, MessagesAreKeptByIdInAscendingOrder) {
     EXPECT_EQ(store().getMaxID(), 0);
+    EXPECT_FALSE(store().findLastSysMsg());
     store().insertSysMsg(message(12));
     store().insertSysMsg(message(7, 0));
     EXPECT_EQ(store().getMaxID(), 12);
+    EXPECT_EQ(store().findLastSysMsg()->sysMsgID, 12);
     EXPECT_EQ(storedIDs(), (std::vector<int64_t>{7, 12}));
 
     const auto read = store().findSysMsgWithID(12);
