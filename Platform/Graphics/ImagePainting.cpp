@@ -7,17 +7,16 @@ namespace quenta {
 
 namespace {
 QRectF toQt(Rect rect) { return {rect.minX(), rect.minY(), rect.size.width, rect.size.height}; }
+}  // namespace
 
-// The bitmap's pixels seen by Qt without a copy; valid while the bitmap lives.
-QImage wrap(const Bitmap& bitmap) {
+QImage wrapBitmap(const Bitmap& bitmap) {
     return QImage(bitmap.rgba.data(), bitmap.width, bitmap.height, bitmap.width * 4, QImage::Format_RGBA8888_Premultiplied);
 }
-}  // namespace
 
 void paintImage(QPainter& painter, const UIImage& image, Rect rect) {
     const bool upright = image.imageOrientation() == ImageOrientation::up;
     const Bitmap turned = upright ? Bitmap() : image.uprightBitmap();
-    const QImage source = wrap(upright ? image.bitmap() : turned);
+    const QImage source = wrapBitmap(upright ? image.bitmap() : turned);
     for (const ImageSlice& slice : imageSlices(image, rect)) {
         painter.drawImage(toQt(slice.destination), source, toQt(slice.sourcePixels));
     }

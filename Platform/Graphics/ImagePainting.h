@@ -6,7 +6,11 @@
 
 namespace quenta {
 
+struct Bitmap;
 class UIImage;
+
+// The bitmap's pixels seen by Qt without a copy; valid while the bitmap lives.
+QImage wrapBitmap(const Bitmap& bitmap);
 
 // Draws the picture as shown (orientation applied) into `rect`, in the painter's coordinates,
 // scaling its stored pixels: a stretchable picture keeps its caps and stretches what lies between.

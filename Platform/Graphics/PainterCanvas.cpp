@@ -135,16 +135,17 @@ void PainterCanvas::drawImage(const UIImage& image, Rect rect) {
     const QTransform toDevice = target.combinedTransform();
     const QRectF device = toDevice.mapRect(toQt(rect));
     static const QRectF kPixelRange(-1e7, -1e7, 2e7, 2e7);
-    if (toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 && toDevice.m22() > 0 &&
-        kPixelRange.contains(device)) {
+    // Without a window or viewport the world transform is the whole transform: it alone is set aside
+    // while the copy is put down (saving the painter's whole state would cost more than the copy).
+    if (!target.viewTransformEnabled() && toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0 &&
+        toDevice.m22() > 0 && kPixelRange.contains(device)) {
         const QPoint topLeft(static_cast<int>(std::lround(device.left())), static_cast<int>(std::lround(device.top())));
         const QSize pixels(static_cast<int>(std::lround(device.right())) - topLeft.x(),
                            static_cast<int>(std::lround(device.bottom())) - topLeft.y());
         if (const QImage copy = ScaledImageCache::shared().scaled(image, rect.size, pixels); !copy.isNull()) {
-            target.save();
-            target.resetTransform();
+            target.setWorldTransform(QTransform());
             target.drawImage(topLeft, copy);
-            target.restore();
+            target.setWorldTransform(toDevice);
             return;
         }
         if (pixels.isEmpty()) return;

@@ -10,6 +10,13 @@ namespace quenta {
 namespace {
 size_t bytesOf(const QImage& image) { return static_cast<size_t>(image.sizeInBytes()); }
 
+// Upright, without caps and with as many pixels as it covers: each stored pixel is one drawn pixel.
+bool isDrawnPixelForPixel(const UIImage& image, QSize pixels) {
+    const Bitmap& bitmap = image.bitmap();
+    return image.imageOrientation() == ImageOrientation::up && image.leftCapWidth() == 0 && image.topCapHeight() == 0 &&
+           bitmap.width == pixels.width() && bitmap.height == pixels.height();
+}
+
 bool isOpaque(const QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
@@ -57,9 +64,15 @@ QImage ScaledImageCache::scaled(const UIImage& image, Size rect, QSize pixels) {
 }
 
 QImage ScaledImageCache::draw(const UIImage& image, Size rect, QSize pixels) {
-    QImage copy(pixels, QImage::Format_ARGB32_Premultiplied);
-    copy.fill(Qt::transparent);
-    {
+    QImage copy;
+    if (isDrawnPixelForPixel(image, pixels)) {
+        // A picture already made at the size it is shown at (a thumbnail read for its tile) only
+        // changes format.
+        const Bitmap& bitmap = image.bitmap();
+        copy = wrapBitmap(bitmap).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } else {
+        copy = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        copy.fill(Qt::transparent);
         QPainter painter(&copy);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.scale(pixels.width() / rect.width, pixels.height() / rect.height);

@@ -68,24 +68,29 @@ void HVDContacterSearch::initData(const List& list) {
 bool HVDContacterSearch::isCurrent(std::string_view keyword) const { return searched_ && *searched_ == keyword; }
 
 void HVDContacterSearch::searchContacterList(const std::string& keyword) {
-    const size_t length = characterCount(keyword);
     // The stored levels that still belong to this keyword; those above the first that does not go.
     size_t valid = 0;
-    while (valid < levels_.size() && valid < length && levels_[valid].prefix == firstCharacters(keyword, valid + 1))
-        ++valid;
-    if (valid < length) levels_.resize(valid);
-    size_t built = valid;
-    while (built < length && searchContact(built + 1, keyword)) ++built;
+    while (valid < levels_.size() && keyword.starts_with(levels_[valid].prefix)) ++valid;
+    levels_.resize(valid);
+    // Characters that arrive together (a pasted number) are filtered in one pass. Should an element
+    // fail on it, the characters are taken one at a time, so that the run ends with the last
+    // complete level, as typing them would.
+    const size_t length = characterCount(keyword);
+    size_t built = levels_.empty() ? 0 : characterCount(levels_.back().prefix);
+    if (built < length && searchContact(keyword)) {
+        built = length;
+    } else {
+        while (built < length && searchContact(firstCharacters(keyword, built + 1))) ++built;
+    }
     searchStep_ = built;
-    result_ = built == 0 ? list_ : levels_[built - 1].matches;
+    result_ = levels_.empty() ? list_ : levels_.back().matches;
     searched_ = keyword;
     if (const auto delegate = delegate_.lock(); delegate && delegate->onContacterSearchResult)
         delegate->onContacterSearchResult(result_);
 }
 
-bool HVDContacterSearch::searchContact(size_t length, std::string_view keyword) {
-    const List& below = length == 1 ? list_ : levels_[length - 2].matches;
-    const std::string_view prefix = firstCharacters(keyword, length);
+bool HVDContacterSearch::searchContact(std::string_view prefix) {
+    const List& below = levels_.empty() ? list_ : levels_.back().matches;
     Level level{std::string(prefix), {}};
     try {
         for (const auto& element : below) {

@@ -17,12 +17,13 @@ struct HVDContacterSearchDelegate {
     std::function<void(const std::vector<std::shared_ptr<HVSearchMethods>>& result)> onContacterSearchResult;
 };
 
-// An incremental keyword search over a list, for a search bar. It keeps one level per character of
-// the keyword: level i holds the elements of level i - 1 that match the keyword's first i
-// characters, in list order, and remembers that prefix. A new keyword reuses the levels whose
-// prefix it still begins with (so typing a character filters only the last level, and deleting
-// filters nothing) and rebuilds from the first character that differs; a different list starts
-// from the whole list. The result therefore always equals filtering the whole list afresh.
+// An incremental keyword search over a list, for a search bar. It keeps levels of growing prefixes
+// of the keyword: each holds the elements of the level below it (the whole list for the first) that
+// match its prefix, in list order. Typing a character adds the level of one more character; several
+// characters arriving at once (pasted) add one level for all of them. A new keyword reuses the
+// levels whose prefix it still begins with (so typing a character filters only the last level, and
+// deleting one filters at most the level it falls back on) and drops the others; a different list
+// starts from the whole list. The result therefore always equals filtering the whole list afresh.
 //
 // With a delegate the search runs on the main loop right after the call that asked for it (so the
 // caller can show a spinner first); without one it runs at once. Main thread only.
@@ -57,16 +58,16 @@ private:
     void initData(const List& list);
     // Brings the levels up to the keyword and makes its level the result; tells the delegate.
     void searchContacterList(const std::string& keyword);
-    // Builds the level of the keyword's first `length` characters from the one below it; false,
+    // Adds the level of the prefix (longer than the last level's) filtered from the last level; false,
     // storing nothing, when an element fails while it answers.
-    bool searchContact(size_t length, std::string_view keyword);
+    bool searchContact(std::string_view prefix);
     bool isCurrent(std::string_view keyword) const;
     void cancelPending();
 
     std::weak_ptr<HVDContacterSearchDelegate> delegate_;
     List list_;                 // level 0
-    std::vector<Level> levels_;  // levels_[i - 1] is level i
-    size_t searchStep_ = 0;     // the levels up to this one belong to the last keyword searched
+    std::vector<Level> levels_;  // prefixes growing from one level to the next
+    size_t searchStep_ = 0;     // the characters of the keyword the last search filtered by
     std::optional<std::string> searched_;  // the keyword of the last search that ran
     List result_;
     std::optional<TimerId> pending_;

@@ -34,6 +34,13 @@ constexpr double kPressedShrink = 0.9;
 constexpr Size kAlbumThumbnailSize{75, 75};
 constexpr const char* kFailurePicture = "download_failed.png";
 const UIColor kAlbumGrey = UIColor::white(0.8);
+
+// One grey picture for every tile waiting for its thumbnail, so that drawing keeps one scaled copy
+// of it for all of them. Main thread only, as the controls.
+const std::shared_ptr<UIImage>& greyTile() {
+    static const auto tile = PureColor::imageWithColor(kAlbumGrey);
+    return tile;
+}
 const UIColor kHighlightTint = UIColor::white(0.5, 0.6);
 
 enum class DefaultPicture { keep, clear, named, grey };
@@ -431,7 +438,7 @@ void HVUIImageControl::setImageDefault() {
             display(UIImage::imageNamed(look.defaultName));
             break;
         case DefaultPicture::grey:
-            display(PureColor::imageWithColor(kAlbumGrey));
+            display(greyTile());
             break;
         case DefaultPicture::keep:
             break;

@@ -114,6 +114,8 @@ public:
 
     // Shows the picture (rounded, rescaled or fitted as the type says); nullptr is ignored.
     void setImage(std::shared_ptr<UIImage> image);
+    // Shows the type's default picture in place of the one shown.
+    void setImageDefault();
     std::shared_ptr<UIImage> getImage() const { return imageView_->image(); }
     // Enables or disables taps.
     void setEnabled(bool enabled);
@@ -168,7 +170,6 @@ private:
     void onHTTPFinished(const Bytes& data);
     void answered(const std::shared_ptr<UIImage>& image);
     void loadFromFileOrServer();
-    void setImageDefault();
     void setImageContentMode();
     void refreshLoadingView();
     void layoutCaption();

@@ -1,5 +1,7 @@
 #include "iPhone/UI/Groups/HVUIGroupAlbumTableViewCell.h"
 
+#include <algorithm>
+
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Groups/HVUIMessagePhoto.h"
 
@@ -25,23 +27,33 @@ Rect HVUIGroupAlbumTableViewCell::photoFrameInColum(int column) const {
     return Rect{column * (photoSpace_ + kThumbnailSide) + kEdge, kEdge, kThumbnailSide, kThumbnailSide};
 }
 
+bool HVUIGroupAlbumTableViewCell::holds(const HVUIMessagePhoto& photo) {
+    return photo.photo()->superview() == contentView();
+}
+
 void HVUIGroupAlbumTableViewCell::showPhotos(const std::vector<std::shared_ptr<HVUIMessagePhoto>>& photos) {
-    const size_t count = std::min(photos.size(), static_cast<size_t>(maxColumn_));
-    for (size_t i = 0; i < count; ++i) {
-        photos[i]->loadPicture();  // a row shown has its pictures read
-        if (i < photoArray_.size() && photoArray_[i]->messageID() == photos[i]->messageID()) continue;
-        if (i < photoArray_.size()) photoArray_[i]->photo()->removeFromSuperview();
-        const auto& shown = photos[i];
-        shown->photo()->setFrame(photoFrameInColum(static_cast<int>(i)));
-        contentView()->addSubview(shown->photo());
-        if (i < photoArray_.size())
-            photoArray_[i] = shown;
-        else
-            photoArray_.push_back(shown);
+    std::vector<std::shared_ptr<HVUIMessagePhoto>> shown(
+        photos.begin(), photos.begin() + static_cast<std::ptrdiff_t>(std::min(photos.size(), static_cast<size_t>(maxColumn_))));
+    // A thumbnail that moved on to another row since this cell last showed it is that row's now.
+    for (const auto& earlier : photoArray_) {
+        if (std::find(shown.begin(), shown.end(), earlier) == shown.end() && holds(*earlier))
+            earlier->photo()->removeFromSuperview();
     }
-    while (photoArray_.size() > count) {
-        photoArray_.back()->photo()->removeFromSuperview();
-        photoArray_.pop_back();
+    for (size_t column = 0; column < shown.size(); ++column) {
+        const auto& photo = shown[column];
+        photo->loadPicture();  // a row shown has its pictures read
+        const Rect frame = photoFrameInColum(static_cast<int>(column));
+        if (photo->photo()->frame() != frame) photo->photo()->setFrame(frame);
+        if (!holds(*photo)) contentView()->addSubview(photo->photo());
+    }
+    photoArray_ = std::move(shown);
+}
+
+void HVUIGroupAlbumTableViewCell::didMoveToSuperview() {
+    if (superview()) return;
+    // Off the screen: the pictures go until the row is shown again.
+    for (const auto& photo : photoArray_) {
+        if (holds(*photo)) photo->releasePicture();
     }
 }
 

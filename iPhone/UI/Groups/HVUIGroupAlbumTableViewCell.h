@@ -23,12 +23,18 @@ public:
     // The frame of column k; the zero rectangle beyond the last column.
     Rect photoFrameInColum(int column) const;
 
-    // Shows exactly these thumbnails (at most maxColumn) and has their pictures read; a place whose
-    // message is unchanged keeps its thumbnail, and with it a picture already loaded.
+    // Shows exactly these thumbnails (at most maxColumn) and has their pictures read; a thumbnail
+    // shown before keeps its control, and with it a picture already loaded.
     void showPhotos(const std::vector<std::shared_ptr<HVUIMessagePhoto>>& photos);
     const std::vector<std::shared_ptr<HVUIMessagePhoto>>& photoArray() const { return photoArray_; }
 
+    // Taken off the table (the row scrolled away): its thumbnails give up their pictures.
+    void didMoveToSuperview() override;
+
 private:
+    // The thumbnail's control is in this cell (another row may have taken it since).
+    bool holds(const HVUIMessagePhoto& photo);
+
     int maxColumn_;
     double photoSpace_;
     std::vector<std::shared_ptr<HVUIMessagePhoto>> photoArray_;

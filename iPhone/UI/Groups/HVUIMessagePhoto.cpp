@@ -29,15 +29,21 @@ void HVUIMessagePhoto::loadPicture() {
         photo_->setImage(std::move(kept));
         return;
     }
-    std::weak_ptr<HVUIImageControl> control = photo_;
-    ThumbnailReader::shared().read(file, shown, [control, id = resourceID_](std::shared_ptr<UIImage> thumbnail) {
-        const auto shownControl = control.lock();
-        if (!shownControl) return;
+    std::weak_ptr<HVUIMessagePhoto> weak = weak_from_this();
+    ThumbnailReader::shared().read(file, shown, [weak](std::shared_ptr<UIImage> thumbnail) {
+        const auto self = weak.lock();
+        if (!self || !self->pictureAsked_) return;
         if (thumbnail)
-            shownControl->setImage(std::move(thumbnail));
+            self->photo_->setImage(std::move(thumbnail));
         else
-            shownControl->setResourceID(id);
+            self->photo_->setResourceID(self->resourceID_);
     });
+}
+
+void HVUIMessagePhoto::releasePicture() {
+    if (!pictureAsked_) return;
+    pictureAsked_ = false;
+    photo_->setImageDefault();
 }
 
 }  // namespace quenta

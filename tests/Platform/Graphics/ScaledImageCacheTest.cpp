@@ -83,6 +83,10 @@ TEST(ScaledImageCacheTest, KeptCopiesDrawLikeTheStoredPixels) {
     const auto halfRed = stripes({QColor(255, 0, 0, 128)});
     const auto capped = stripes({kRed, kGreen, kBlue})->stretchableImageWithLeftCapWidth(1, 0);
     const auto turned = UIImage::imageWithBitmap(stripes({kRed, kBlue})->bitmap(), 1, ImageOrientation::right);
+    // As many pixels as the screen: each stored pixel is one drawn pixel.
+    std::vector<QColor> screenColumns(40, kRed);
+    screenColumns.resize(80, QColor(0, 0, 255, 128));
+    const auto pixelForPixel = stripes(screenColumns, 40);
     const Case cases[] = {
         {"half-transparent red blends with the white below", halfRed, 0, {40, 20}, QColor(255, 127, 127)},
         {"the left cap keeps its one point", capped, 0, {1, 20}, kRed},
@@ -91,6 +95,8 @@ TEST(ScaledImageCacheTest, KeptCopiesDrawLikeTheStoredPixels) {
         {"turned right: the stored left column shows on top", turned, 0, {40, 2}, kRed},
         {"turned right: the stored right column at the bottom", turned, 0, {40, 37}, kBlue},
         {"under a half turn of the canvas the left cap shows at the right", capped, 180, {78, 20}, kRed},
+        {"pixel for pixel: the last red column", pixelForPixel, 0, {39, 20}, kRed},
+        {"pixel for pixel: half-transparent blue blends", pixelForPixel, 0, {40, 20}, QColor(127, 127, 255)},
     };
     for (const Case& c : cases) {
         Screen screen;

@@ -123,6 +123,26 @@ TEST_F(HVDContacterSearchTest, TypingFiltersOnlyTheLastLevelAndDeletingFiltersNo
     EXPECT_TRUE(search.search("zh", people)) << "the same keyword on the same list has nothing to wait for";
 }
 
+TEST_F(HVDContacterSearchTest, CharactersArrivingTogetherAreFilteredInOnePass) {
+    const List people = makeList({"13910001", "13910002", "13820001", "zhangsan"});
+    const auto asked = [&] {
+        int total = 0;
+        for (const auto& element : people) total += static_cast<const Named&>(*element).asked;
+        return total;
+    };
+    search.search("1391000", people);
+    advance(0s);
+    EXPECT_EQ(asked(), 4) << "each element asked once, not once per character";
+    EXPECT_EQ(delivered.back(), (std::vector<std::string>{"13910001", "13910002"}));
+    search.search("13910002", people);
+    advance(0s);
+    EXPECT_EQ(asked(), 6) << "a character typed after the paste filters the pasted level";
+    search.search("139", people);
+    advance(0s);
+    EXPECT_EQ(asked(), 10) << "no stored level below the paste: the whole list once";
+    EXPECT_EQ(delivered.back(), (std::vector<std::string>{"13910001", "13910002"}));
+}
+
 TEST_F(HVDContacterSearchTest, EmptyInputLeavesTheResultAndDropsASearchStillWaiting) {
     const List people = makeList({"zhangsan", "lisi"});
     search.search("z", people);

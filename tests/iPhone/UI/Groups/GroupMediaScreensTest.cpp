@@ -21,6 +21,7 @@
 #include "iPhone/UI/Groups/HVUIGroupAlbumTableView.h"
 #include "iPhone/UI/Groups/HVUIGroupAlbumTableViewCell.h"
 #include "iPhone/UI/Groups/HVUIMessagePhoto.h"
+#include "iPhone/UI/Groups/ThumbnailReader.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 
 namespace quenta::test {
@@ -67,6 +68,18 @@ protected:
         const auto found = std::find(titles.begin(), titles.end(), title);
         ASSERT_NE(found, titles.end());
         ASSERT_TRUE(driver().pressAlertButton(static_cast<int32_t>(found - titles.begin())));
+    }
+    // A 200 x 100 picture stored as the 200-pixel copy of the resource.
+    static void storePicture(const std::string& resource) {
+        Bitmap pixels(200, 100);
+        std::fill(pixels.rgba.begin(), pixels.rgba.end(), uint8_t{200});
+        ASSERT_TRUE(CoreUtils::writeToFileWithData(UIImage::imageWithBitmap(std::move(pixels))->pngData(), resource + "_200"));
+    }
+    static std::shared_ptr<HVUIMessagePhoto> thumbnailOf(int64_t id, const std::string& resource) {
+        auto picture = std::make_shared<HVModelMessage>();
+        picture->msgID = id;
+        picture->attachResID = resource;
+        return HVUIMessagePhoto::msgPhotoFromDBMsg(picture);
     }
     std::shared_ptr<GroupAlbumDetailView> currentPage(const Pager& pager) {
         for (const auto& page : pager.visiblePages())
@@ -115,16 +128,8 @@ TEST_F(GroupMediaScreensTest, AnEmptyAlbumLoadsFromTheServiceAndOpensThePagerAtT
 // A thumbnail reads its picture only once shown, off the main thread, reduced to the tile's pixels;
 // another thumbnail of that picture gets the kept one at once; a picture not stored is fetched.
 TEST_F(GroupMediaScreensTest, ThumbnailsReadTheirStoredPictureInTheBackgroundOnceShown) {
-    Bitmap pixels(200, 100);
-    std::fill(pixels.rgba.begin(), pixels.rgba.end(), uint8_t{200});
-    ASSERT_TRUE(CoreUtils::writeToFileWithData(UIImage::imageWithBitmap(std::move(pixels))->pngData(), "stored-pic_200"));
-    const auto message = [](int64_t id, const std::string& resource) {
-        auto picture = std::make_shared<HVModelMessage>();
-        picture->msgID = id;
-        picture->attachResID = resource;
-        return HVUIMessagePhoto::msgPhotoFromDBMsg(picture);
-    };
-    const auto first = message(1, "stored-pic");
+    storePicture("stored-pic");
+    const auto first = thumbnailOf(1, "stored-pic");
     const auto grey = first->photo()->getImage();
     advance(1s);
     EXPECT_EQ(first->photo()->getImage(), grey) << "nothing is read before the thumbnail is shown";
@@ -135,14 +140,50 @@ TEST_F(GroupMediaScreensTest, ThumbnailsReadTheirStoredPictureInTheBackgroundOnc
     EXPECT_EQ(thumbnail->size(), (Size{75, 75}));
     EXPECT_EQ(thumbnail->bitmap().width, 150) << "the tile's pixels at scale 2";
 
-    const auto second = message(2, "stored-pic");
+    const auto second = thumbnailOf(2, "stored-pic");
     second->loadPicture();
     EXPECT_EQ(second->photo()->getImage(), thumbnail);
 
-    const auto missing = message(3, "missing-pic");
+    const auto missing = thumbnailOf(3, "missing-pic");
     missing->loadPicture();
     waitFor([&] { return missing->photo()->isLoading(); }, "the download of the picture not stored");
     EXPECT_EQ(missing->photo()->resourceID(), "missing-pic");
+}
+
+// A row the table takes off the screen gives up its pictures (an album of thousands holds only the
+// rows shown) and gets the kept ones back at once when shown again; a read that ends after its
+// row left shows nothing; a thumbnail another row has taken since stays in that row.
+TEST_F(GroupMediaScreensTest, ARowOffTheScreenGivesUpItsPicturesAndGetsThemBackWhenShown) {
+    storePicture("near-pic");
+    storePicture("far-pic");
+    const auto near = thumbnailOf(1, "near-pic"), far = thumbnailOf(2, "far-pic"), other = thumbnailOf(3, "near-pic");
+    const auto grey = near->photo()->getImage();
+    const auto table = std::make_shared<UIView>(Rect{0, 0, 320, 480});
+    const auto row = std::make_shared<HVUIGroupAlbumTableViewCell>(HVUIGroupAlbumTableView::kColumns, "row 0");
+    row->showPhotos({near});
+    table->addSubview(row);
+    waitFor([&] { return near->photo()->getImage() != grey; }, "the thumbnail");
+    const auto picture = near->photo()->getImage();
+
+    row->removeFromSuperview();
+    EXPECT_EQ(near->photo()->getImage(), grey) << "off the screen";
+    row->showPhotos({near});
+    table->addSubview(row);
+    EXPECT_EQ(near->photo()->getImage(), picture) << "the kept picture, at once";
+
+    row->showPhotos({near, far});
+    row->removeFromSuperview();
+    waitFor([&] { return ThumbnailReader::shared().kept(far->photo()->cacheFileOf("far-pic"), far->photo()->bounds().size) != nullptr; },
+            "the read that began while the row was shown");
+    EXPECT_EQ(far->photo()->getImage(), grey) << "the row had left when it ended";
+
+    const auto next = std::make_shared<HVUIGroupAlbumTableViewCell>(HVUIGroupAlbumTableView::kColumns, "row 1");
+    next->showPhotos({near});
+    table->addSubview(next);
+    row->showPhotos({other});
+    table->addSubview(row);
+    EXPECT_EQ(near->photo()->superview(), next->contentView()) << "the row that took it keeps it";
+    EXPECT_EQ(near->photo()->getImage(), picture);
 }
 
 TEST_F(GroupMediaScreensTest, SwipingKeepsTheNeighbourAndPlacesTheNextPage) {
