@@ -9,6 +9,7 @@ namespace quenta::service {
 
 namespace {
 constexpr const char* kExportHost = "http://127.0.0.1/survey/export/";
+constexpr int64_t kSurveyCategory = 4;
 
 bool hasJoined(const nlohmann::json& activity, const std::string& account) {
     const auto& records = activity["activityRecords"];
@@ -160,6 +161,19 @@ std::vector<ServiceReply> ActivityDesk::createSurvey(const nlohmann::json& body,
     survey["status"] = 0;
     survey["answers"] = nlohmann::json::array();
     surveys_[id] = survey;
+    // The survey is listed on its group's board as an activity of its own kind under the same id.
+    const auto title = survey.find("title");
+    nlohmann::json entry{{"id", id},
+                         {"category", kSurveyCategory},
+                         {"qunId", DeskReply::integer(survey, "qunId").value_or(0)},
+                         {"title", title != survey.end() && title->is_string() ? title->get<std::string>() : std::string()},
+                         {"creatorLoginName", account},
+                         {"createTime", survey["createTime"]},
+                         {"status", 0},
+                         {"activityOptions", nlohmann::json::array()},
+                         {"activityRecords", nlohmann::json::array()}};
+    touch(entry);
+    activities_[id] = std::move(entry);
     survey.erase("answers");
     return DeskReply::success({{"survey", std::move(survey)}});
 }

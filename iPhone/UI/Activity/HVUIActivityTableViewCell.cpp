@@ -12,7 +12,8 @@ constexpr int kThumbnailImageType = 3;
 }
 
 HVUIActivityTableViewCell::HVUIActivityTableViewCell() : UITableViewCell(Style::defaultStyle, "Cell") {
-    setBackgroundColor(UIColor::white(1));
+    // The option tables are grouped: the row's white is the group's fill, inset from the table's
+    // edges like the text above it. A white background of the cell's own ran to both edges.
     setSelectionStyle(SelectionStyle::none);
     optTittle_ = ActivityViews::label({10, 0, 50, 45}, "", UIFont::systemFontOfSize(14), UIColor::white(0.7));
     contentView()->addSubview(optTittle_);

@@ -1,5 +1,7 @@
 #include "iPhone/UI/Activity/HVUIStartSurveyRewardController.h"
 
+#include <algorithm>
+
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationBar.h"
@@ -15,6 +17,7 @@ namespace quenta {
 
 namespace {
 constexpr double kRowHeight = 45;
+constexpr double kExplanationHeight = 260;
 constexpr const char* kExplanation =
     "有奖调查：当您选择进行有奖调查时，系统将自动默认给每个填写问卷的人奖励每题10群币，或者您可以自定义奖励额度。\n\n"
     "系统会按照您发起的调查问卷的题目数乘以群成员数再乘以每题奖励额度，在您的账户预扣总额。调查终止后，按实际发生额度返还余额。\n\n"
@@ -77,9 +80,13 @@ void HVUIStartSurveyRewardController::viewDidLoad() {
     tableView_->setRowHeight(kRowHeight);
     tableView_->setDataSource(dataSource_);
     tableView_->setTableDelegate(tableDelegate_);
-    auto footer = std::make_shared<UIView>(Rect{0, 0, size.width, 280});
-    auto explanation = ActivityViews::label({20, 0, size.width - 40, 260}, kExplanation, UIFont::systemFontOfSize(12), UIColor::white(64 / 255.0));
+    auto explanation = ActivityViews::label({20, 0, size.width - 40, kExplanationHeight}, kExplanation, UIFont::systemFontOfSize(12), UIColor::white(64 / 255.0));
     explanation->setNumberOfLines(20);
+    // The text's lines are taller in this system's type than the height was measured for: the label
+    // grows to hold all of them, so the worked example is not cut off.
+    const double height = std::max(kExplanationHeight, explanation->sizeThatFits({size.width - 40, 0}).height);
+    explanation->setFrame({20, 0, size.width - 40, height});
+    auto footer = std::make_shared<UIView>(Rect{0, 0, size.width, height + 20});
     footer->addSubview(explanation);
     tableView_->setTableFooterView(footer);
     view()->addSubview(tableView_);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "Core/Business/HVActivityDataManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Model/HVModelActivity.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelSurvey.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/DeterministicTextMeasurer.h"
+#include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIButton.h"
@@ -137,6 +140,12 @@ TEST_F(HVUIStartSurveyControllerTest, ASurveyGoesWithItsQuestionsRewardAndAnonym
     }
     EXPECT_EQ(framesOf(kUnjoined), unjoined + 1);
     EXPECT_EQ(framesOf(kQueryNew), queries + 1);
+    // The board's answer brings the survey into the group's stored activities, titled, as a survey.
+    waitFor([&] { return !HVActivityDataManager().getAllActivity(group).empty(); }, "the board's answer");
+    const auto stored = HVActivityDataManager().getAllActivity(group);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]->category, HVModelActivity::kSurvey);
+    EXPECT_EQ(stored[0]->title.value_or(""), "Canteen");
 }
 
 TEST_F(HVUIStartSurveyControllerTest, ChecksGoInOrderAndNameTheFirstGap) {
@@ -245,6 +254,57 @@ TEST_F(HVUIStartSurveyControllerTest, TheRewardWheelRunsFromTenToAHundredAndOnly
             EXPECT_EQ(topController(), screen);
         }
     }
+}
+
+// The option rows are white only inside the group's inset, under the question's own input box;
+// the table's grey shows at both edges.
+TEST_F(HVUIStartSurveyControllerTest, OptionRowsKeepTheInsetOfTheQuestionAboveThem) {
+    auto screen = openComposer();
+    screen->addChoiceQuestion();
+    settle();
+    const auto cell = questionCell(*screen, 0);
+    ASSERT_TRUE(cell);
+    const auto& options = cell->subTableView();
+    const Rect row = options->rectForRowAtIndexPath({1, 0});
+    GraphicsContext context(options->bounds().size, 1);
+    options->renderInContext(context);
+    const auto shade = [&](double x) {
+        const uint8_t* pixel = context.bitmap().pixel(static_cast<int>(x), static_cast<int>(row.minY() + row.size.height / 2));
+        return std::vector<int>{pixel[0], pixel[1], pixel[2]};
+    };
+    const std::vector<int> grey{234, 237, 241};
+    const std::vector<int> white{255, 255, 255};
+    EXPECT_EQ(shade(row.minX() + 5), grey);
+    EXPECT_EQ(shade(row.maxX() - 5), grey);
+    EXPECT_EQ(shade(row.minX() + 15), white);
+}
+
+// Type whose lines are half again as tall as the deterministic rule's, as the program's fonts are.
+class TallLines final : public TextMeasurer {
+public:
+    Size measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const override {
+        const Size size = rule_.measure(text, font, {constraint.width, constraint.height / kScale}, mode);
+        return {size.width, size.height * kScale};
+    }
+    double lineHeight(const UIFont& font) const override { return rule_.lineHeight(font) * kScale; }
+
+private:
+    static constexpr double kScale = 1.5;
+    DeterministicTextMeasurer rule_;
+};
+
+TEST_F(HVUIStartSurveyControllerTest, TheRewardExplanationIsShownWholeDownToItsLastLine) {
+    TextMeasurer::install(std::make_shared<TallLines>());
+    auto screen = openComposer();
+    auto reward = openReward(*screen);
+    ASSERT_TRUE(reward);
+    std::shared_ptr<UILabel> explanation;
+    for (const auto& label : test::findViews<UILabel>(reward->view())) {
+        if (label->text().ends_with("4500群币-3500群币=1000群币")) explanation = label;
+    }
+    ASSERT_TRUE(explanation);
+    EXPECT_LE(explanation->sizeThatFits({explanation->frame().size.width, 0}).height, explanation->frame().size.height);
+    EXPECT_LE(explanation->frame().maxY(), explanation->superview()->frame().size.height);
 }
 
 TEST_F(HVUIStartSurveyControllerTest, AnonymityHintShowsUntilDeclinedAndDeletingQuestionsRenumbers) {
