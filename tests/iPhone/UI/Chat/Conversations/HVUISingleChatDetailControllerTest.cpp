@@ -321,7 +321,8 @@ protected:
 
 TEST_F(OrganisationAccountChatTest, ThePeersHeadLooksTheAccountUpOnceAndOpensItsAdministratorAndThenItsOrganisation) {
     signIn();
-    receive("org7001", "您好", 1000);
+    messages.send("org7001", peerMessage("您好"));
+    waitFor([&] { return storedWith("org7001").size() == 1; }, "the account's message");
     const auto chat = open("org7001");
     tapPeerHead(*chat);
     EXPECT_FALSE(chat->waitingView()->isHidden()) << "waiting for the service";
