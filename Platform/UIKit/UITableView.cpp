@@ -110,7 +110,11 @@ double UITableView::sectionViewHeight(int section, bool header, const std::share
     const double defaultHeight = header ? sectionHeaderHeight_ : sectionFooterHeight_;
     const auto& titleFor = header ? source->titleForHeaderInSection : source->titleForFooterInSection;
     if (style_ == Style::grouped) {
-        const auto note = header || !titleFor || delegate->viewForFooterInSection ? std::nullopt : titleFor(*this, section);
+        if (header) {
+            const bool titled = titleFor && !delegate->viewForHeaderInSection && hasText(titleFor(*this, section));
+            return titled ? std::max(defaultHeight, kGroupedTitleHeaderHeight) : defaultHeight;
+        }
+        const auto note = !titleFor || delegate->viewForFooterInSection ? std::nullopt : titleFor(*this, section);
         return hasText(note) ? std::max(defaultHeight, noteHeight(*note, bounds().size.width)) : defaultHeight;
     }
     const auto& viewFor = header ? delegate->viewForHeaderInSection : delegate->viewForFooterInSection;
