@@ -32,8 +32,6 @@ public:
     static constexpr double kDefaultRowHeight = 44;
     static constexpr double kPlainSectionHeaderHeight = 22;
     static constexpr double kGroupedSectionSpacing = 10;
-    // A grouped header with a title and no height of its own: the title's line and room around it.
-    static constexpr double kGroupedTitleHeaderHeight = 40;
     static constexpr const char* kDefaultDeleteTitle = "Delete";
 
     explicit UITableView(Rect frame = {}, Style style = Style::plain);

@@ -126,11 +126,13 @@ TEST_F(UITableViewTest, AGroupedHeadersTitleGetsRoomForItsLine) {
     };
     grouped->reloadData();
 
-    EXPECT_DOUBLE_EQ(grouped->rectForHeaderInSection(0).size.height, UITableView::kGroupedTitleHeaderHeight);
+    const Rect header = grouped->rectForHeaderInSection(0);
+    EXPECT_GT(header.size.height, TextMeasurer::current().lineHeight(UIFont::boldSystemFontOfSize(17)));
     EXPECT_DOUBLE_EQ(grouped->rectForHeaderInSection(1).size.height, UITableView::kGroupedSectionSpacing);
     const auto title = test::findViewWithText(grouped, "请输入");
     ASSERT_TRUE(title);
-    EXPECT_LE(title->superview()->frame().maxY(), grouped->rectForRowAtIndexPath({0, 0}).minY());
+    EXPECT_EQ(title->superview()->frame(), header) << "the title's view fills its header, clear of the row below";
+    EXPECT_LE(header.maxY(), grouped->rectForRowAtIndexPath({0, 0}).minY());
 }
 
 // A grouped footer's title is a note: regular type, centred, wrapped; the footer holds all its lines.
