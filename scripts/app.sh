@@ -13,6 +13,8 @@ echo "== from a second terminal the demo peer $peer talks with $mobile in the wi
 echo "   QUENTA_HOME=$work/peer QUENTA_PASSWORD=$password $cli send --server 127.0.0.1:$port --mobile $peer --to $mobile --text 你好"
 echo "== and prints the window's answers with"
 echo "   QUENTA_HOME=$work/peer-listen QUENTA_PASSWORD=$password $cli listen --server 127.0.0.1:$port --mobile $peer --seconds 3600"
+echo "== the conversation with $organisation_account (the demo organisation's account) opens its administrator"
+echo "   information from the peer's head; administration asks for that account's password: $organisation_password"
 echo "== the check codes it sends by SMS (registration, password reset) are printed here and logged in $service_log"
 # Ends with this script.
 tail -n +1 --pid=$$ -f "$service_log" | grep --line-buffered '^check code sent by SMS' &

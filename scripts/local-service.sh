@@ -1,8 +1,9 @@
 # Sourced by the demo and app scripts: start_local_service BUILD makes a work folder ($work),
 # starts the local service with its demo accounts on a free port, logging to $service_log
 # ($work/service.log), and sets service_pid, port, mobile and password (the demo account's) and
-# peer (the demo peer's mobile, same password), and web_port (the port of its web host: pages and
-# the places stand-in). When the script exits the service is stopped and the
+# peer (the demo peer's mobile, same password), organisation_account and organisation_password (the
+# demo organisation's account, which has written to the demo account), and web_port (the port of its
+# web host: pages and the places stand-in). When the script exits the service is stopped and the
 # work folder removed. The client finds the service's certificate through QUENTA_CERTIFICATE_FILE.
 start_local_service() {
     local build=$1
@@ -29,4 +30,6 @@ start_local_service() {
     mobile=$(sed -n 's/^demo account: mobile \([0-9]*\), password .*$/\1/p' "$service_log")
     password=$(sed -n 's/^demo account: mobile [0-9]*, password \(.*\)$/\1/p' "$service_log")
     peer=$(sed -n 's/^demo peer: mobile \([0-9]*\), password .*$/\1/p' "$service_log")
+    organisation_account=$(sed -n 's/^demo organisation account: \([^,]*\), password .*$/\1/p' "$service_log")
+    organisation_password=$(sed -n 's/^demo organisation account: [^,]*, password \(.*\)$/\1/p' "$service_log")
 }

@@ -20,6 +20,15 @@ bool isMobileNumber(const Text& text) {
     return HVUserMessageBuzManager::isMobile(text) && allDigits(std::string_view(*text).substr(text->starts_with('+') ? 1 : 0));
 }
 
+// The login name of an organisation account: letters, digits and ".-_@", never shaped like a mobile.
+bool isOrganisationAccount(const Text& text) {
+    if (!text || text->empty() || text->size() > kMaxAccountNameBytes || HVUserMessageBuzManager::isMobile(text)) return false;
+    return std::all_of(text->begin(), text->end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == '_' ||
+               c == '@';
+    });
+}
+
 bool isGroupDialog(const Text& dialogId) {
     if (!dialogId) return false;
     const auto parsed = DialogId::parse(*dialogId);
@@ -31,8 +40,8 @@ bool isGroupDialog(const Text& dialogId) {
 std::optional<std::string> problemOf(const HVModelMessage& message) {
     if (message.serverID.value_or(0) <= 0) return "no integer id of 64 bits";
     const bool personal = message.kind() == MessageKind::personal;
-    if (personal ? !isMobileNumber(message.address) : !isGroupDialog(message.dialogId)) {
-        return "a dialog that is neither a mobile number nor a group id of 64 bits";
+    if (personal ? !isMobileNumber(message.address) && !isOrganisationAccount(message.address) : !isGroupDialog(message.dialogId)) {
+        return "a dialog that is neither a mobile number, an organisation account nor a group id of 64 bits";
     }
     if (message.msgText && message.msgText->size() > kMaxTextBytes) {
         return "a text over " + std::to_string(kMaxTextBytes) + " bytes";

@@ -14,11 +14,13 @@ namespace quenta::ReceivedMessageCheck {
 // of UTF-8.
 constexpr size_t kMaxTextBytes = 256 * 1024;
 constexpr size_t kMaxAttachmentNameBytes = 1024;
+// The longest organisation account name a one-to-one dialog may have.
+constexpr size_t kMaxAccountNameBytes = 64;
 
 // Why a message that the service pushed or synchronised is not stored; none when it may be. It
 // needs the service's id (an integer of 64 bits: one without it would be stored again at every
-// delivery), a dialog that is a mobile number (one-to-one) or "Qun-" and a group id of 64 bits
-// (the others), and a text and an attachment name within the caps above.
+// delivery), a dialog that is a mobile number or an organisation account's login name (one-to-one)
+// or "Qun-" and a group id of 64 bits (the others), and a text and an attachment name within the caps above.
 std::optional<std::string> problemOf(const HVModelMessage& message);
 
 // The messages that may be stored, in order; each other one is named with its problem on

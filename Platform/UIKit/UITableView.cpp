@@ -17,6 +17,9 @@ bool hasText(const std::optional<std::string>& text) { return text && !text->emp
 
 // A section's title: dark text inset from both edges, on a light band in a plain table (its
 // header floats over rows) and on the table's own background in a grouped one.
+// A grouped header with a title and no height of its own: the title's line and room around it.
+constexpr double kGroupedTitleHeaderHeight = 40;
+
 std::shared_ptr<UIView> makeTitleView(const std::string& title, bool grouped) {
     constexpr double kInset = 15;
     constexpr Size kNominal{320, 30};  // the label keeps its insets as the view is sized
@@ -110,7 +113,11 @@ double UITableView::sectionViewHeight(int section, bool header, const std::share
     const double defaultHeight = header ? sectionHeaderHeight_ : sectionFooterHeight_;
     const auto& titleFor = header ? source->titleForHeaderInSection : source->titleForFooterInSection;
     if (style_ == Style::grouped) {
-        const auto note = header || !titleFor || delegate->viewForFooterInSection ? std::nullopt : titleFor(*this, section);
+        if (header) {
+            const bool titled = titleFor && !delegate->viewForHeaderInSection && hasText(titleFor(*this, section));
+            return titled ? std::max(defaultHeight, kGroupedTitleHeaderHeight) : defaultHeight;
+        }
+        const auto note = !titleFor || delegate->viewForFooterInSection ? std::nullopt : titleFor(*this, section);
         return hasText(note) ? std::max(defaultHeight, noteHeight(*note, bounds().size.width)) : defaultHeight;
     }
     const auto& viewFor = header ? delegate->viewForHeaderInSection : delegate->viewForFooterInSection;

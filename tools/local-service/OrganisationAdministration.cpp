@@ -50,9 +50,9 @@ const json* arrayIn(const json& body, const char* key) {
 }
 
 std::string sessionIdOf(const ReceivedFrame& request) { return textIn(request.packet.body, "sessionId"); }
-
-std::string loginNameOf(int64_t orgId) { return "org" + std::to_string(orgId); }
 }  // namespace
+
+std::string OrganisationDesk::accountLoginName(int64_t orgId) { return "org" + std::to_string(orgId); }
 
 void OrganisationDesk::registerAdministration() {
     const std::vector<std::pair<uint32_t, std::vector<ServiceReply> (OrganisationDesk::*)(const ReceivedFrame&)>> handlers{
@@ -114,8 +114,8 @@ std::vector<ServiceReply> OrganisationDesk::administrators(const ReceivedFrame& 
     std::lock_guard lock(mutex_);
     json admins = json::array();
     for (const auto& [id, org] : organisations_) {
-        if (!loginNames || std::find(loginNames->begin(), loginNames->end(), json(loginNameOf(id))) == loginNames->end()) continue;
-        admins.push_back({{"loginName", loginNameOf(id)},
+        if (!loginNames || std::find(loginNames->begin(), loginNames->end(), json(accountLoginName(id))) == loginNames->end()) continue;
+        admins.push_back({{"loginName", accountLoginName(id)},
                           {"name", org.contact},
                           {"photoResId", ""},
                           {"orgEntity", organisationBody(id, org)}});
@@ -153,7 +153,7 @@ std::vector<ServiceReply> OrganisationDesk::authenticate(const ReceivedFrame& re
     const std::string loginName = textIn(body, "orgLoginName");
     std::lock_guard lock(mutex_);
     const auto org = organisations_.find(orgId);
-    if (org == organisations_.end() || (!loginName.empty() && loginName != loginNameOf(orgId)) ||
+    if (org == organisations_.end() || (!loginName.empty() && loginName != accountLoginName(orgId)) ||
         textIn(body, "password") != SessionDesk::aesBase64(org->second.adminDigest, *key)) {
         return badPassword();
     }
@@ -247,7 +247,7 @@ std::vector<ServiceReply> OrganisationDesk::modifyPassword(const ReceivedFrame& 
     const auto newDigest = SessionDesk::digestFromAES(textIn(body, "newPassword"), *key);
     std::lock_guard lock(mutex_);
     const auto org = organisations_.find(orgId);
-    if (org == organisations_.end() || (!loginName.empty() && loginName != loginNameOf(orgId)) ||
+    if (org == organisations_.end() || (!loginName.empty() && loginName != accountLoginName(orgId)) ||
         textIn(body, "oldPassword") != SessionDesk::aesBase64(org->second.adminDigest, *key) || !newDigest ||
         newDigest->empty()) {
         return badPassword();

@@ -82,7 +82,7 @@ void OrganisationDesk::generate(const std::string& account, const Size& size) {
                                              .entityVersion = version_,
                                              .treeVersion = version_,
                                              .memberVersion = version_,
-                                             .adminDigest = SessionDesk::passwordDigest(kGeneratedAdminPassword)};
+                                             .adminDigest = SessionDesk::passwordDigest(size.accountPassword)};
         const int64_t root = nextNodeId_++;
         nodes_[root] = Node{orgId, 0, 0, 0, 0, organisations_[orgId].name};
         branches[static_cast<size_t>(i)].push_back(root);

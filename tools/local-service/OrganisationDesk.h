@@ -40,7 +40,7 @@ public:
     static constexpr const char* kBadPasswordText = "组织帐号或密码错误";
     static constexpr int64_t kStateNeedsAdministrator = 13;
     static constexpr const char* kNeedsAdministratorText = "需要组织管理员验证";
-    // The organisation account's password of a generated organisation.
+    // The organisation accounts' password of a generated directory unless its size says another.
     static constexpr const char* kGeneratedAdminPassword = "org-admin";
 
     struct Size {
@@ -48,7 +48,11 @@ public:
         int branches = 5000;  // over all organisations, roots included
         int members = 100000;
         uint32_t seed = 21;
+        std::string accountPassword = kGeneratedAdminPassword;
     };
+
+    // The login name of an organisation's account.
+    static std::string accountLoginName(int64_t orgId);
 
     OrganisationDesk(LocalService& service, SessionDesk& sessions);
 

@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "Core/Business/HVFavoriteRequest.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/Business/HVOrganizationRequest.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/Request/HVDeleteQunMessagesRequest.h"
 #include "Core/Business/UserMessageManager.h"
 #include "Core/Model/HVModelContact.h"
 #include "Core/Model/HVModelDocument.h"
+#include "Core/Model/HVModelOrgAdmin.h"
 #include "Core/Model/DialogId.h"
 #include "Core/Model/HVModelUniversalContacter.h"
 #include "Core/Model/MessageKinds.h"
@@ -47,7 +51,9 @@
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
+#include "iPhone/UI/Organization/OrgRequestHandlers.h"
 
 namespace quenta {
 
@@ -402,7 +408,10 @@ void HVUISingleChatDetailController::showTopMenu() {
 
 void HVUISingleChatDetailController::showContactDetail() {
     const std::string mobile = peerMobile();
-    if (!isMobileNumberPeer(mobile)) return;
+    if (!isMobileNumberPeer(mobile)) {
+        lookUpOrganisationAccount(mobile);
+        return;
+    }
     const auto member = HVOrganizationBuzManager::getOrganizationMemberByMobile(mobile);
     if (!member) {
         ModalAlert::say(kLeftOrganisationAlert);
@@ -414,6 +423,40 @@ void HVUISingleChatDetailController::showContactDetail() {
     card->setIsEditable(false);
     card->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(card, true);
+}
+
+void HVUISingleChatDetailController::lookUpOrganisationAccount(const std::string& loginName) {
+    if (accountLookup_ || loginName.empty()) return;
+    if (!organisationAnswers_) {
+        organisationAnswers_ = std::make_shared<OrgRequestHandlers>(
+            [this](HVOrganizationRequest&, const nlohmann::json& result) { organisationAccountFound(result); },
+            [this](HVOrganizationRequest&, const std::string& text) {
+                accountLookup_.reset();
+                waitingView_->stop();
+                ToastPresenter::show(text, kOrganisationToastSeconds, ToastPresenter::kPositionCenter);
+            });
+    }
+    auto lookup = organisationAnswers_->makeRequest();
+    if (!lookup->QueryOrgEntityByOrgLoginName(std::vector<std::string>{loginName})) {
+        ModalAlert::say(kOfflineAlert);
+        return;
+    }
+    accountLookup_ = std::move(lookup);
+    waitingView_->start();
+}
+
+// The request has already stored the accounts it found; the first one is shown.
+void HVUISingleChatDetailController::organisationAccountFound(const nlohmann::json& result) {
+    accountLookup_.reset();
+    waitingView_->stop();
+    const auto found = result.find("orgEntitys");
+    if (found == result.end() || !found->is_array() || found->empty() || !navigationController()) return;
+    auto account = std::make_shared<HVModelOrgAdmin>();
+    account->parseJsonData(found->front());
+    auto info = std::make_shared<HVUIOrgAdminInfoController>();
+    info->setOrg(std::move(account));
+    info->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(info, true);
 }
 
 void HVUISingleChatDetailController::createGroup() {

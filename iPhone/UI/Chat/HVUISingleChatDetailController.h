@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "Core/Business/Request/HVRequestDelegate.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelPersonalMsgGroup.h"
@@ -32,14 +34,17 @@ struct HVImageProcessControllerDelegate;
 struct UIImagePickerControllerDelegate;
 class HVFaceRichTextEditView;
 class HVUITopPopMenu;
+class HVOrganizationRequest;
 class HVWaitingView;
+class OrgRequestHandlers;
 class PLRRefreshTableHeaderView;
 
 // The screen of one one-to-one conversation: the messages with one peer (named by the mobile of
 // `msgList`, which is also the dialog id) as bubbles in a table above the input bar, oldest first,
 // one section per message under its date. It reads the messages from the open-dialog cache and
 // rebuilds the table when its dialog's messages are announced. A mobile-number peer also gets a
-// menu with the peer's member card and a group started with the peer. Sending stores the message
+// menu with the peer's member card and a group started with the peer; any other peer is an
+// organisation account, whose card is its administrator information, looked up on the service. Sending stores the message
 // first and hands it to the sending manager; resending and forwarding send a new copy; a swipe
 // deletes a message on the service (one not yet on the service only here). Leaving an
 // empty conversation removes it from the list. Main thread only.
@@ -53,6 +58,7 @@ public:
     static constexpr int kTableTag = 1003;
     static constexpr int32_t kMenuFlags = 15;
     static constexpr double kToastSeconds = 1.0;
+    static constexpr double kOrganisationToastSeconds = 2.0;
     static constexpr const char* kOfflineAlert = "您已经离线，请登陆后继续操作。";
     static constexpr const char* kLeftOrganisationAlert = "TA已经不在组织中，看不了TA的信息";
     static constexpr const char* kForwardQuestion = "确定转发到当前对话";
@@ -89,6 +95,8 @@ public:
     void getHistoryMessage();
     void backToRootViewController();
     void showTopMenu();
+    // The peer's card: the member card of a mobile-number peer, or the administrator information of
+    // an organisation account once the service has named it (one look-up at a time).
     void showContactDetail();
     void createGroup();
     void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
@@ -177,6 +185,8 @@ private:
     std::shared_ptr<HVChatCellView> createChatCellView(int section);
     void refreshMessages(const Notification& notification, int position);
     void deleteMessageResponds(const Notification& notification);
+    void lookUpOrganisationAccount(const std::string& loginName);
+    void organisationAccountFound(const nlohmann::json& result);
     bool isOwnDialog(const Notification& notification, const char* key) const;
 
     std::shared_ptr<HVModelPersonalMsgGroup> msgList_;
@@ -202,6 +212,8 @@ private:
     std::shared_ptr<UIView> loadingView_;
     std::shared_ptr<HVWaitingView> waitingView_;
     std::shared_ptr<HVDeleteQunMessagesRequest> deleteMessageRequest_;
+    std::shared_ptr<OrgRequestHandlers> organisationAnswers_;
+    std::shared_ptr<HVOrganizationRequest> accountLookup_;  // the look-up under way, if any
 
     std::shared_ptr<UITableViewDataSource> dataSource_ = std::make_shared<UITableViewDataSource>();
     std::shared_ptr<AutoHideKeyboardTableViewDelegate> tableDelegate_ = std::make_shared<AutoHideKeyboardTableViewDelegate>();

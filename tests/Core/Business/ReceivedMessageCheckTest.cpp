@@ -41,13 +41,18 @@ TEST_F(ReceivedMessageCheckTest, HostileMessagesArePushedAndSynchronisedInVainEa
             {"attachment name over the cap", pushed(12, [&](auto& m) { m["attachmentName"] = longName; }),
              "an attachment name over"},
             {"dialog of letters", pushed(13, [](auto& m) { m["contactInfos"][0]["value"] = "1abcdefghij"; }),
-             "neither a mobile number nor a group id"},
+             "neither a mobile number"},
+            {"account name with a path", pushed(15, [](auto& m) { m["contactInfos"][0]["value"] = "org/../7001"; }),
+             "neither a mobile number"},
+            {"account name over the cap",
+             pushed(16, [](auto& m) { m["contactInfos"][0]["value"] = std::string(ReceivedMessageCheck::kMaxAccountNameBytes + 1, 'o'); }),
+             "neither a mobile number"},
             {"group id of 23 digits",
              pushed(14, [](auto& m) {
                  m["messageType"] = 2;
                  m["dialogId"] = "Qun-12345678901234567890123";
              }),
-             "neither a mobile number nor a group id"},
+             "neither a mobile number"},
             {"no id", pushed(0, [](auto& m) { m.erase("id"); }), "no integer id"},
             {"id of 23 digits", pushed(0, [](auto& m) { m["id"] = nlohmann::json::parse("12345678901234567890123"); }),
              "no integer id"},

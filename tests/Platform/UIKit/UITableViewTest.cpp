@@ -114,6 +114,27 @@ TEST_F(UITableViewTest, GroupedSectionsTakeZeroHeightsAndTheirViewsLiterally) {
     EXPECT_EQ(cell->contentView()->frame(), makeRect(10, 0, 300, 44));
 }
 
+// A grouped header's title without a height of its own gets room for its line, so it never runs
+// into the section above; an empty title keeps the grouped spacing.
+TEST_F(UITableViewTest, AGroupedHeadersTitleGetsRoomForItsLine) {
+    auto grouped = std::make_shared<UITableView>(makeRect(0, 0, 320, 440), UITableView::Style::grouped);
+    window->addSubview(grouped);
+    content.attach(*grouped);
+    content.rows = {1, 1};
+    content.source->titleForHeaderInSection = [](UITableView&, int section) -> std::optional<std::string> {
+        return section == 0 ? std::optional<std::string>("请输入") : std::optional<std::string>("");
+    };
+    grouped->reloadData();
+
+    const Rect header = grouped->rectForHeaderInSection(0);
+    EXPECT_GT(header.size.height, TextMeasurer::current().lineHeight(UIFont::boldSystemFontOfSize(17)));
+    EXPECT_DOUBLE_EQ(grouped->rectForHeaderInSection(1).size.height, UITableView::kGroupedSectionSpacing);
+    const auto title = test::findViewWithText(grouped, "请输入");
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->superview()->frame(), header) << "the title's view fills its header, clear of the row below";
+    EXPECT_LE(header.maxY(), grouped->rectForRowAtIndexPath({0, 0}).minY());
+}
+
 // A grouped footer's title is a note: regular type, centred, wrapped; the footer holds all its lines.
 TEST_F(UITableViewTest, AGroupedFootersTitleIsACentredNoteTheFooterGrowsToHold) {
     auto grouped = std::make_shared<UITableView>(makeRect(0, 0, 320, 440), UITableView::Style::grouped);

@@ -2,7 +2,10 @@
 // until it is ended, answering the sign-in and the resource commands (files are kept in memory).
 // With --demo it knows the demo account (kDemoMobile, kDemoPassword), a peer account
 // (kDemoPeerMobile, the same password), three groups, the first shared by both, a microblog group
-// of both with a post of each and a comment, and a generated organisation directory (100,000 members, or N with --demo-members N). With --certificate FILE it writes its certificate (DER) there, for the
+// of both with a post of each and a comment, and a generated organisation directory (100,000
+// members, or N with --demo-members N) whose organisation accounts ("org7001", ...) have the
+// password of --org-password (the desk's default otherwise); the first organisation's account has
+// written to the demo account. With --certificate FILE it writes its certificate (DER) there, for the
 // client's QUENTA_CERTIFICATE_FILE (passwords sent at registration and reset are encrypted with it).
 // Its web host (pages, survey answers, payment report, places) listens on a second port (any free one
 // unless --web-port says otherwise); --places-key KEY makes places requests carry that key.
@@ -65,12 +68,14 @@ int main(int argc, char** argv) {
             demo = true;
         } else if (argument == "--demo-members" && i + 1 < argc) {
             directory.members = static_cast<int>(std::strtol(argv[++i], nullptr, 10));
+        } else if (argument == "--org-password" && i + 1 < argc) {
+            directory.accountPassword = argv[++i];
         } else if (argument == "--certificate" && i + 1 < argc) {
             certificateFile = argv[++i];
         } else if (argument == "--no-heartbeat-echo") {
             heartbeatEcho = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--web-port N] [--places-key KEY] [--demo] [--demo-members N] [--certificate FILE] [--no-heartbeat-echo]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--web-port N] [--places-key KEY] [--demo] [--demo-members N] [--org-password PASSWORD] [--certificate FILE] [--no-heartbeat-echo]\n", argv[0]);
             return 2;
         }
     }
@@ -88,6 +93,8 @@ int main(int argc, char** argv) {
     quenta::service::ResourceDesk resources(
         service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
     quenta::service::ServiceDesks desks(service, desk, resources);
+    const std::string organisationAccount =
+        quenta::service::OrganisationDesk::accountLoginName(quenta::service::OrganisationDesk::kFirstOrganisationId);
     if (demo) desks.organisations.generate(kDemoMobile, directory);
     // Stands in for the SMS gateway: the person registering or resetting reads the code here.
     desks.accounts.onCheckCodeSent([](const std::string& mobile, const std::string& code) {
@@ -105,6 +112,10 @@ int main(int argc, char** argv) {
         desks.groups.createGroup(kDemoMobile, "Release", {});
         addDemoMicroblog(desks);
         desks.contacts.addContact(kDemoMobile, {{"activeCard", {{"name", "Lin"}, {"contactWays", {{{"type", 1}, {"value", "13800000001"}}}}}}});
+        desks.messages.send(organisationAccount, {{"messageType", 1},
+                                                  {"dialogId", kDemoMobile},
+                                                  {"message", quenta::Base64::encode(std::string_view("您好，这里是组织1的管理员帐号。"))},
+                                                  {"contentType", 0}});
         desks.contacts.setOwnCard(kDemoMobile, {{"id", 900}, {"name", "Demo"}, {"company", "Quenta"}, {"position", "Tester"},
                                                 {"contactWays", {{{"type", 1}, {"name", "手机"}, {"value", kDemoMobile}}}}});
     }
@@ -116,6 +127,7 @@ int main(int argc, char** argv) {
     if (demo) {
         std::printf("demo account: mobile %s, password %s\n", kDemoMobile, kDemoPassword);
         std::printf("demo peer: mobile %s, password %s\n", kDemoPeerMobile, kDemoPassword);
+        std::printf("demo organisation account: %s, password %s\n", organisationAccount.c_str(), directory.accountPassword.c_str());
     }
     std::fflush(stdout);
     quenta::RunLoop::main().run();

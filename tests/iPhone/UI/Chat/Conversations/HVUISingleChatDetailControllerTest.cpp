@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelUniversalContacter.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -14,7 +16,10 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
+#include "iPhone/UI/Organization/HVUIOrgBaseInfoController.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
+#include "tools/local-service/OrganisationDesk.h"
 
 namespace quenta {
 namespace {
@@ -281,6 +286,87 @@ TEST_F(HVUISingleChatDetailControllerTest, AReplyQuotesTheSenderTheTimeAndTheCon
         data.attachementResID = c.resource;
         EXPECT_EQ(chat->replyText(data), " \n\n【引文】\n老王   03月04日 12:30" + c.tail) << c.category;
     }
+}
+
+// A service with an organisation directory: its organisation accounts ("org7001") are peers that
+// are not mobile numbers.
+class OrganisationAccountChatTest : public HVUISingleChatDetailControllerTest {
+protected:
+    static constexpr uint32_t kAccountLookup = 14106;
+
+    OrganisationAccountChatTest() {
+        HVOrganizaionManager::reset();
+        directory.generate(kMobile, {.organisations = 1, .branches = 3, .members = 4});
+    }
+    ~OrganisationAccountChatTest() override {
+        HVOrganizaionManager::reset();
+        HVDatabaseManager::setOrganizationQueueSource({});
+    }
+    // Taps the peer's head of the conversation's first message.
+    void tapPeerHead(HVUISingleChatDetailController& chat) {
+        const auto bubble = chat.bubbleAt(0);
+        ASSERT_TRUE(bubble);
+        ASSERT_TRUE(driver.tap(*bubble->headerPhoto()));
+    }
+    std::vector<nlohmann::json> lookedUpNames() const {
+        std::vector<nlohmann::json> names;
+        for (const auto& frame : service.receivedFrames()) {
+            if (frame.packet.command == kAccountLookup) names.push_back(frame.packet.body["loginNames"]);
+        }
+        return names;
+    }
+
+    service::OrganisationDesk directory{service, desk};
+};
+
+TEST_F(OrganisationAccountChatTest, ThePeersHeadLooksTheAccountUpOnceAndOpensItsAdministratorAndThenItsOrganisation) {
+    signIn();
+    messages.send("org7001", peerMessage("您好"));
+    waitFor([&] { return storedWith("org7001").size() == 1; }, "the account's message");
+    const auto chat = open("org7001");
+    tapPeerHead(*chat);
+    EXPECT_FALSE(chat->waitingView()->isHidden()) << "waiting for the service";
+    chat->showContacterDetail(0);  // the overlay takes taps; the screen itself also asks once
+    const auto info = [&] { return std::dynamic_pointer_cast<HVUIOrgAdminInfoController>(top()); };
+    waitFor([&] { return info() != nullptr; }, "the administrator information");
+    EXPECT_EQ(lookedUpNames(), std::vector<nlohmann::json>{nlohmann::json::array({"org7001"})}) << "one look-up at a time";
+    EXPECT_TRUE(chat->waitingView()->isHidden());
+    EXPECT_TRUE(info()->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(info()->org() && info()->org()->orgEntity);
+    EXPECT_EQ(info()->org()->loginName.value_or(""), "org7001");
+    EXPECT_EQ(info()->org()->orgEntity->orgID.value_or(0), service::OrganisationDesk::kFirstOrganisationId);
+    EXPECT_TRUE(HVOrganizaionManager::getInstance()->getOrgAdminByLoginName("org7001")) << "the account is kept";
+
+    info()->openOrganisation();
+    advance(1s);
+    const auto base = std::dynamic_pointer_cast<HVUIOrgBaseInfoController>(top());
+    ASSERT_TRUE(base);
+    EXPECT_EQ(base->org()->orgID.value_or(0), service::OrganisationDesk::kFirstOrganisationId);
+}
+
+TEST_F(OrganisationAccountChatTest, AnUnknownOrRefusedAccountOpensNothingAndOfflineNothingIsAsked) {
+    receive("org9999", "您好", 1000);
+    const auto chat = open("org9999");
+    tapPeerHead(*chat);
+    ASSERT_TRUE(driver.currentAlert());
+    EXPECT_EQ(driver.currentAlert()->message(), HVUISingleChatDetailController::kOfflineAlert);
+    driver.pressAlertButton(0);
+    EXPECT_TRUE(lookedUpNames().empty());
+
+    signIn();
+    for (size_t asked = 1; asked <= 2; ++asked) {
+        tapPeerHead(*chat);
+        waitFor([&] { return chat->waitingView()->isHidden(); }, "the answer");
+        EXPECT_EQ(lookedUpNames().size(), asked) << "a finished look-up lets the next one go";
+        EXPECT_EQ(top(), chat);
+    }
+
+    service.on(kAccountLookup, service::Script::answerState(9, "查不到"));
+    tapPeerHead(*chat);
+    waitFor([&] { return !toasts().empty(); }, "the refusal");
+    EXPECT_EQ(toasts(), std::vector<std::string>{"查不到"});
+    EXPECT_TRUE(chat->waitingView()->isHidden());
+    EXPECT_EQ(top(), chat);
 }
 
 }  // namespace
