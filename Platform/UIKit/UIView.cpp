@@ -59,12 +59,18 @@ struct UIView::State {
     bool subtreeNeedsLayout = true;
     std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers;
     std::vector<std::shared_ptr<UIView>> subviews;
-    std::weak_ptr<UIView> superview;
+    // Not owning: the superview owns this view. A plain pointer, so that a view adding subviews
+    // while it is being made (before a shared pointer owns it) still links them to itself.
+    UIView* superview = nullptr;
 };
 
 UIView::UIView(Rect frame) : state_(std::make_unique<State>()) { setFrame(frame); }
 
-UIView::~UIView() = default;
+UIView::~UIView() {
+    for (const auto& subview : state_->subviews) {
+        if (subview->state_->superview == this) subview->state_->superview = nullptr;
+    }
+}
 
 Rect UIView::bounds() const { return state_->bounds; }
 Point UIView::center() const { return state_->center; }
@@ -81,7 +87,9 @@ UIView::Layer& UIView::layer() { return state_->layer; }
 const UIView::Layer& UIView::layer() const { return state_->layer; }
 UIViewContentMode UIView::contentMode() const { return state_->contentMode; }
 const std::vector<std::shared_ptr<UIView>>& UIView::subviews() const { return state_->subviews; }
-std::shared_ptr<UIView> UIView::superview() const { return state_->superview.lock(); }
+std::shared_ptr<UIView> UIView::superview() const {
+    return state_->superview ? state_->superview->weak_from_this().lock() : nullptr;
+}
 unsigned UIView::autoresizingMask() const { return state_->autoresizingMask; }
 void UIView::setAutoresizingMask(unsigned mask) { state_->autoresizingMask = mask; }
 bool UIView::autoresizesSubviews() const { return state_->autoresizesSubviews; }
@@ -151,7 +159,7 @@ void UIView::setContentMode(UIViewContentMode mode) {
 void UIView::setNeedsDisplay() {
     requireMainThread("UIView::setNeedsDisplay");
     UIView* top = this;
-    while (auto parent = top->state_->superview.lock()) top = parent.get();
+    while (UIView* parent = top->state_->superview) top = parent;
     top->subtreeNeedsDisplay(*this);
 }
 
@@ -188,7 +196,7 @@ bool UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, size_t in
     if (!canHoldSubview(view)) return false;
     const auto keep = view;  // removing it from its old superview may release the last other owner
     keep->removeFromSuperview();
-    keep->state_->superview = weak_from_this();
+    keep->state_->superview = this;
     state_->subviews.insert(state_->subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, state_->subviews.size())), keep);
     if (keep->state_->subtreeNeedsLayout) markSubtreeNeedsLayout();
     setNeedsLayout();
@@ -198,18 +206,18 @@ bool UIView::insertSubviewAtIndex(const std::shared_ptr<UIView>& view, size_t in
 }
 
 void UIView::bringSubviewToFront(const std::shared_ptr<UIView>& view) {
-    if (view && view->superview().get() == this) insertSubviewAtIndex(view, state_->subviews.size());
+    if (view && view->state_->superview == this) insertSubviewAtIndex(view, state_->subviews.size());
 }
 
 void UIView::sendSubviewToBack(const std::shared_ptr<UIView>& view) {
-    if (view && view->superview().get() == this) insertSubviewAtIndex(view, 0);
+    if (view && view->state_->superview == this) insertSubviewAtIndex(view, 0);
 }
 
 void UIView::removeFromSuperview() {
-    auto parent = state_->superview.lock();
+    UIView* parent = state_->superview;
     if (!parent) return;
     setNeedsDisplay();
-    state_->superview.reset();
+    state_->superview = nullptr;
     const auto keep = weak_from_this().lock();  // the superview may hold the last reference
     auto& siblings = parent->state_->subviews;
     siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](const auto& v) { return v.get() == this; }),
@@ -220,7 +228,7 @@ void UIView::removeFromSuperview() {
 
 bool UIView::isDescendantOfView(const UIView* view) const {
     if (!view) return false;
-    for (const UIView* current = this; current; current = current->state_->superview.lock().get()) {
+    for (const UIView* current = this; current; current = current->state_->superview) {
         if (current == view) return true;
     }
     return false;
@@ -240,7 +248,7 @@ void UIView::setNeedsLayout() {
 }
 
 void UIView::markSubtreeNeedsLayout() {
-    for (UIView* view = this; view && !view->state_->subtreeNeedsLayout; view = view->state_->superview.lock().get()) {
+    for (UIView* view = this; view && !view->state_->subtreeNeedsLayout; view = view->state_->superview) {
         view->state_->subtreeNeedsLayout = true;
     }
 }
@@ -258,7 +266,7 @@ void UIView::layoutIfNeeded() {
     bool markedAgain = state_->needsLayout;
     for (const auto& subview : children) {
         subview->layoutIfNeeded();
-        markedAgain = markedAgain || (subview->state_->subtreeNeedsLayout && subview->state_->superview.lock().get() == this);
+        markedAgain = markedAgain || (subview->state_->subtreeNeedsLayout && subview->state_->superview == this);
     }
     state_->subtreeNeedsLayout = markedAgain;
 }
@@ -298,17 +306,17 @@ std::optional<Point> UIView::fromSuperview(Point point) const {
 
 const UIView* UIView::root() const {
     const UIView* view = this;
-    while (auto parent = view->state_->superview.lock()) view = parent.get();
+    while (const UIView* parent = view->state_->superview) view = parent;
     return view;
 }
 
 Point UIView::toOuterSpace(Point point) const {
-    for (const UIView* view = this; view; view = view->state_->superview.lock().get()) point = view->toSuperview(point);
+    for (const UIView* view = this; view; view = view->state_->superview) point = view->toSuperview(point);
     return point;
 }
 
 std::optional<Point> UIView::fromOuterSpace(Point point) const {
-    if (auto parent = superview()) {
+    if (const UIView* parent = state_->superview) {
         const auto inParent = parent->fromOuterSpace(point);
         return inParent ? fromSuperview(*inParent) : std::nullopt;
     }
@@ -400,19 +408,19 @@ void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>&
 }
 
 void UIView::touchesBegan(const UITouch& touch) {
-    if (auto parent = superview()) parent->touchesBegan(touch);
+    if (UIView* parent = state_->superview) parent->touchesBegan(touch);
 }
 
 void UIView::touchesMoved(const UITouch& touch) {
-    if (auto parent = superview()) parent->touchesMoved(touch);
+    if (UIView* parent = state_->superview) parent->touchesMoved(touch);
 }
 
 void UIView::touchesEnded(const UITouch& touch) {
-    if (auto parent = superview()) parent->touchesEnded(touch);
+    if (UIView* parent = state_->superview) parent->touchesEnded(touch);
 }
 
 void UIView::touchesCancelled(const UITouch& touch) {
-    if (auto parent = superview()) parent->touchesCancelled(touch);
+    if (UIView* parent = state_->superview) parent->touchesCancelled(touch);
 }
 
 namespace {

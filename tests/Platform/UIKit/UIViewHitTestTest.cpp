@@ -119,5 +119,20 @@ TEST_F(UIViewHitTestTest, WindowsStackByLevelAndTheKeyWindowIsTheLastShown) {
     EXPECT_EQ(UIWindow::keyWindow(), nullptr);
 }
 
+// A view that makes its parts while it is itself being made, before a shared pointer owns it.
+class MadeWithParts : public UIView {
+public:
+    MadeWithParts() : UIView(makeRect(10, 200, 100, 40)) { addSubview(part); }
+    std::shared_ptr<UIView> part = std::make_shared<UIView>(makeRect(5, 5, 20, 20));
+};
+
+TEST_F(UIViewHitTestTest, PartsAddedWhileTheirViewIsMadeKnowItAsTheirSuperview) {
+    const auto made = std::make_shared<MadeWithParts>();
+    window->addSubview(made);
+    EXPECT_EQ(made->part->superview(), made);
+    EXPECT_EQ(made->part->convertPointToView({0, 0}, window.get()), (Point{15, 205}));
+    EXPECT_EQ(hitInWindow({20, 210}), made->part);
+}
+
 }  // namespace
 }  // namespace quenta

@@ -6,7 +6,6 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelSurvey.h"
 #include "Core/Utils/HVSettings.h"
-#include "Platform/UIKit/DeterministicTextMeasurer.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
@@ -23,6 +22,7 @@
 #include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
+#include "tests/iPhone/UI/More/TallLineMeasurer.h"
 
 namespace quenta {
 namespace {
@@ -279,22 +279,9 @@ TEST_F(HVUIStartSurveyControllerTest, OptionRowsKeepTheInsetOfTheQuestionAboveTh
     EXPECT_EQ(shade(row.minX() + 15), white);
 }
 
-// Type whose lines are half again as tall as the deterministic rule's, as the program's fonts are.
-class TallLines final : public TextMeasurer {
-public:
-    Size measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const override {
-        const Size size = rule_.measure(text, font, {constraint.width, constraint.height / kScale}, mode);
-        return {size.width, size.height * kScale};
-    }
-    double lineHeight(const UIFont& font) const override { return rule_.lineHeight(font) * kScale; }
-
-private:
-    static constexpr double kScale = 1.5;
-    DeterministicTextMeasurer rule_;
-};
-
 TEST_F(HVUIStartSurveyControllerTest, TheRewardExplanationIsShownWholeDownToItsLastLine) {
-    TextMeasurer::install(std::make_shared<TallLines>());
+    // Lines half again as tall as the deterministic rule's, as the program's fonts make them.
+    TextMeasurer::install(std::make_shared<test::TallLineMeasurer>(1.5));
     auto screen = openComposer();
     auto reward = openReward(*screen);
     ASSERT_TRUE(reward);

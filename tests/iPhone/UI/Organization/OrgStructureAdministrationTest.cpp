@@ -209,6 +209,16 @@ TEST_F(StructureTest, TheRootBranchScreenOffersNoEditOrDeleteAndADeletedBranchRe
     EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the reload that also finds the branch gone returns nowhere further";
 }
 
+// The picker makes its bar and wheel while it is itself being made: a touch must still find them.
+TEST_F(StructureTest, TheSlidUpPickerTakesTouches) {
+    const auto management = openManagement();
+    management->editStruct();
+    settle();
+    const auto& picker = management->pickerView();
+    EXPECT_TRUE(driver.tap(*picker->bar()));
+    EXPECT_TRUE(driver.tap(*picker->picker()));
+}
+
 TEST_F(StructureTest, ThePickerRemembersTheConfirmedBranchAndTheRootIsNeitherEditedNorDeleted) {
     const auto management = openManagement();
     const auto& picker = management->pickerView();
