@@ -157,6 +157,9 @@ TEST_F(GroupChangeRequestsTest, RoleCodeTable) {
 
 TEST_F(GroupChangeRequestsTest, SettingManagersStoresEveryRowsRoleBeforeTheDelegateHears) {
     const int64_t id = sharedGroup({"13700000001", "13700000002"});
+    // Answered without the service's member push, which would bring the service's own roles in
+    // at a time of its own, over the roles this test gives the rows.
+    service.on(9110, service::Script::answerState(0, ""));
     auto members = HVMessageGroupBuzManager().getMembersByGroupID(id);
     std::vector<HVSetQunManagerRequest::Row> rows;
     for (const auto& each : members) {
