@@ -13,6 +13,11 @@ struct Registry {
         std::function<void()> run;
     };
     std::vector<Reset> resets;
+
+    // With `mutex` held.
+    void dropLocked(const void* key) {
+        std::erase_if(resets, [key](const Reset& each) { return each.key == key; });
+    }
 };
 Registry& registry() {
     static auto* registry = new Registry;  // never destroyed: registrations may come from static objects
@@ -23,14 +28,14 @@ Registry& registry() {
 void ProcessState::addReset(const void* key, std::function<void()> reset) {
     auto& all = registry();
     std::lock_guard lock(all.mutex);
-    std::erase_if(all.resets, [key](const Registry::Reset& each) { return each.key == key; });
+    all.dropLocked(key);
     all.resets.push_back({key, std::move(reset)});
 }
 
 void ProcessState::removeReset(const void* key) {
     auto& all = registry();
     std::lock_guard lock(all.mutex);
-    std::erase_if(all.resets, [key](const Registry::Reset& each) { return each.key == key; });
+    all.dropLocked(key);
 }
 
 void ProcessState::resetAll() {

@@ -22,7 +22,7 @@
 #include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
-#include "tests/iPhone/UI/More/TallLineMeasurer.h"
+#include "tests/support/TallLineMeasurer.h"
 
 namespace quenta {
 namespace {

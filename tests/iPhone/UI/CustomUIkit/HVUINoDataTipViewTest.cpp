@@ -3,7 +3,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
-#include "tests/iPhone/UI/More/TallLineMeasurer.h"
+#include "tests/support/TallLineMeasurer.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {

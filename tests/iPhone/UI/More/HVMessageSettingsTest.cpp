@@ -8,7 +8,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
-#include "tests/iPhone/UI/More/TallLineMeasurer.h"
+#include "tests/support/TallLineMeasurer.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {

@@ -7,7 +7,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
-#include "tests/iPhone/UI/More/TallLineMeasurer.h"
+#include "tests/support/TallLineMeasurer.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {
