@@ -154,7 +154,7 @@ public:
     void richTextViewHeightChanged(HVRichTextEditView& bar, double height) override;
     void sendMsg() override;
     void resignResponder() override;
-    // Hands a stored message to the sending manager.
+    // Hands a copy of a stored message to the sending manager; the stored record stays the table's.
     void sendHVMessageToSever(const std::shared_ptr<HVModelMessage>& message);
     // Sends a new copy of the message; a copy with neither text nor attachment is not made.
     void resendMsg(const std::shared_ptr<HVChatData>& data);

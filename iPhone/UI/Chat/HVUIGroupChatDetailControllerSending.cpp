@@ -24,6 +24,13 @@ namespace {
 constexpr int64_t kGroupMessage = 2;
 constexpr int64_t kSentByUser = 1;
 constexpr int64_t kSending = 1;
+
+// The stored record is the one the table shows, whose display fields change on this thread: the
+// service gets a copy, and its answer reaches the table through the store's announcement.
+void sendCopyOf(const HVModelMessage& stored) {
+    auto copy = UserMessageManager::sendingCopyOf(stored);
+    Dispatch::globalQueue().async([copy] { UserMessageManager::getInstance().sendInstantMsg(copy); });
+}
 }  // namespace
 
 std::shared_ptr<HVModelMessage> HVUIGroupChatDetailController::outgoingMessage(const std::string& text) const {
@@ -73,7 +80,7 @@ void HVUIGroupChatDetailController::sendmessage() {
                 screen->clearInput();
                 screen->sendHVMessageToSever(message);
             } else {
-                UserMessageManager::getInstance().sendInstantMsg(message);
+                sendCopyOf(*message);
             }
         });
     });
@@ -82,11 +89,9 @@ void HVUIGroupChatDetailController::sendmessage() {
 void HVUIGroupChatDetailController::sendHVMessageToSever(const std::shared_ptr<HVModelMessage>& message) {
     setBroadcastMode(false);
     autoLocalizePosition();
-    message->dialogId = msgGroup_->converDialogID;
-    message->flags = kSentByUser;
-    message->state = kSending;
-    message->date = CoreUtils::getLongFormatWithNowDate();
-    Dispatch::globalQueue().async([message] { UserMessageManager::getInstance().sendInstantMsg(message); });
+    // Its dialog, direction, state and date were set when it was made: the stored record keeps
+    // the date it is ordered by.
+    sendCopyOf(*message);
 }
 
 void HVUIGroupChatDetailController::resendMsg(const std::shared_ptr<HVChatData>& data) {

@@ -514,6 +514,7 @@ void HVUISingleChatDetailController::backToRootViewController() {
 std::shared_ptr<HVModelMessage> HVUISingleChatDetailController::newOwnMessage() const {
     auto message = std::make_shared<HVModelMessage>();
     message->address = peerMobile();
+    message->dialogId = peerMobile();
     message->selfMobile = HVSettings::getInstance()->loginMobileNumber();
     message->readed = 0;
     message->flags = kSentByUser;
@@ -546,21 +547,19 @@ void HVUISingleChatDetailController::sendOutgoing(const Outgoing& outgoing, std:
     // Stored and handed over here, in the order the user sent them: background tasks could
     // store and send two quick messages the other way round.
     HVUserMessageBuzManager().addMessage(message, 1);
-    storeAndSend(message, std::move(sent));
+    sendHVMessageToSever(message, std::move(sent));
 }
 
-void HVUISingleChatDetailController::storeAndSend(const std::shared_ptr<HVModelMessage>& message,
-                                                 std::function<void()> sent) {
+void HVUISingleChatDetailController::sendHVMessageToSever(const std::shared_ptr<HVModelMessage>& message,
+                                                         std::function<void()> sent) {
     msgTextField_->setIsBroadcaseMode(false);
     detailTableView_->reloadData();
     autoLocalizePosition();
     if (sent) sent();
-    message->dialogId = peerMobile();
-    message->flags = kSentByUser;
-    message->setSendState(SendState::sending);
-    // The stored record keeps the date it was stored with: the open-dialog cache holds this very
-    // record, and a new date here would order it differently there than in the store.
-    UserMessageManager::getInstance().sendInstantMsg(message);
+    // The stored record is the one the table shows, whose display fields change on this thread:
+    // the service gets a copy, and its answer reaches the table through the store's announcement.
+    // The record was made with its dialog, direction and state, and keeps the date it is ordered by.
+    UserMessageManager::getInstance().sendInstantMsg(UserMessageManager::sendingCopyOf(*message));
 }
 
 void HVUISingleChatDetailController::resendMsg(const std::shared_ptr<HVChatData>& data) {
@@ -576,7 +575,7 @@ void HVUISingleChatDetailController::resendMsg(const std::shared_ptr<HVChatData>
     message->refId = data->refId;
     if (!data->attachementResID.empty()) message->attachResID = data->attachementResID;
     HVUserMessageBuzManager().addMessage(message, 1);
-    storeAndSend(message, {});
+    sendHVMessageToSever(message, {});
 }
 
 void HVUISingleChatDetailController::dispatchMsg(const std::shared_ptr<HVChatData>& data) {

@@ -166,7 +166,9 @@ public:
 
 private:
     std::shared_ptr<HVModelMessage> newOwnMessage() const;
-    void storeAndSend(const std::shared_ptr<HVModelMessage>& message, std::function<void()> sent);
+    // Hands a copy of a stored message to the sending manager after `sent`; the stored record stays
+    // the table's.
+    void sendHVMessageToSever(const std::shared_ptr<HVModelMessage>& message, std::function<void()> sent);
     void appendMessageToArray(const std::shared_ptr<HVModelMessage>& message);
     void autoLocalizePosition();
     void gotoPosition(int section);

@@ -112,6 +112,42 @@ TEST_F(GroupChatEndToEndTest, AFailedSendShowsItsMarkAndGoesAgainAsANewCopy) {
     EXPECT_EQ(texts(*screen), (std::vector<std::string>{"try this", "try this"}));
 }
 
+// The row shows the stored record while the service is sent a copy of it: the service's answer
+// (its id and the sent state) must still reach the row, its display model and its bubble, for a
+// message and for its resent copy.
+TEST_F(GroupChatEndToEndTest, TheShownMessageAndItsResentCopyLearnTheServicesIdAndState) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const auto screen = open(group);
+    const auto answered = [&](int row) {
+        return screen->rows().size() > row && screen->rows().at(row).message->serverID.value_or(0) > 0;
+    };
+    driver.typeText(*screen->msgTextField()->textViewContent(), "hello team");
+    sendFromBar(*screen);
+    waitFor([&] { return answered(0); }, "the answer on the shown message");
+    screen->resendMsg(screen->rows().at(0).message->chatData);
+    waitFor([&] { return answered(1); }, "the answer on the shown copy");
+    settleBackgroundWork();
+
+    const auto kept = messages.keptFor(kPeer);
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(screen->rows().size(), 2);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const auto& shown = *screen->rows().at(row).message;
+        const int64_t serverId = kept[static_cast<size_t>(row)].value("id", int64_t{0});
+        EXPECT_EQ(shown.serverID, serverId);
+        EXPECT_EQ(shown.sendState(), SendState::sent);
+        ASSERT_TRUE(shown.chatData);
+        EXPECT_EQ(shown.chatData->serverID, serverId);
+        const auto cell = screen->detailTableView()->cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell);
+        const auto bubbles = findViews<HVChatCellView>(cell);
+        ASSERT_EQ(bubbles.size(), 1u);
+        EXPECT_EQ(bubbles[0]->data()->sendState, SendState::sent);
+        EXPECT_TRUE(bubbles[0]->sendStateImageView()->isHidden()) << "no sending mark left";
+    }
+}
+
 TEST_F(GroupChatEndToEndTest, OfflineSendingIsRefusedAndKeepsTheText) {
     const int64_t group = makeGroup(kPeer, {kMobile});
     const auto screen = open(group);

@@ -258,6 +258,39 @@ TEST_F(HVUISingleChatDetailControllerTest, ResendingSendsANewCopyAndNeverStoresA
     EXPECT_EQ(storedWith(kPeer).size(), 2u);
 }
 
+// The table shows the stored record while the service is sent a copy of it: the service's answer
+// (its id and the sent state) must still reach the shown message, its display model and its
+// bubble, for a message and for its resent copy.
+TEST_F(HVUISingleChatDetailControllerTest, TheShownMessageAndItsResentCopyLearnTheServicesIdAndState) {
+    signIn();
+    const auto chat = open(kPeer);
+    const auto answered = [&](size_t row) {
+        return chat->chatMsgArray().size() > row && chat->chatMsgArray()[row]->serverID.value_or(0) > 0;
+    };
+    chat->sendOutgoing({.text = "在线"}, {});
+    waitFor([&] { return answered(0); }, "the answer on the shown message");
+    chat->resendMsg(chat->chatMsgArray().front()->chatData);
+    waitFor([&] { return answered(1); }, "the answer on the shown copy");
+    settleBackgroundWork();
+
+    const auto kept = messages.keptFor(kPeer);
+    ASSERT_EQ(kept.size(), 2u);
+    ASSERT_EQ(chat->chatMsgArray().size(), 2u);
+    for (size_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const auto& shown = *chat->chatMsgArray()[row];
+        const int64_t serverId = kept[row].value("id", int64_t{0});
+        EXPECT_EQ(shown.serverID, serverId);
+        EXPECT_EQ(shown.sendState(), SendState::sent);
+        ASSERT_TRUE(shown.chatData);
+        EXPECT_EQ(shown.chatData->serverID, serverId);
+        const auto bubble = chat->bubbleAt(static_cast<int>(row));
+        ASSERT_TRUE(bubble);
+        EXPECT_EQ(bubble->data()->sendState, SendState::sent);
+        EXPECT_TRUE(bubble->sendStateImageView()->isHidden()) << "no sending mark left";
+    }
+}
+
 TEST_F(HVUISingleChatDetailControllerTest, AReplyQuotesTheSenderTheTimeAndTheContent) {
     receive(kPeer, "你好", 1000);
     const auto chat = open(kPeer);
