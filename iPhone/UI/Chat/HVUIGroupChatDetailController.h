@@ -187,6 +187,9 @@ public:
     // Panels and layout ---------------------------------------------------------------------------
     void closeKeyboard();
     void showToolbarView(bool show);
+    // The message table from below the tab strip (and the conference tip strip while that shows,
+    // which lies at the tab strip's bottom, else slides under it) to `tableBottom`.
+    void layOutBelowTabStrip(double tableBottom);
     void adjuctToEditMode(double top, double duration);
     void adjuctToViewModeWithDuration(double duration);
     void pushFaceView() override;
@@ -342,6 +345,7 @@ private:
     std::string yestodayStr_;
     int selectMsgIndex_ = -1;
     bool inputMode_ = false;
+    bool conferenceTipsShown_ = false;
     bool reloading_ = false;
     bool exitMyselfActionFired_ = false;
     std::set<std::string> queriedMobiles_;

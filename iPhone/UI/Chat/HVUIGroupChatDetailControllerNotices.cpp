@@ -115,9 +115,7 @@ void HVUIGroupChatDetailController::buildConferenceTips() {
     const double width = detailTableView_->frame().size.width;
     const double stripBottom = toolbar_->frame().origin.y + toolbar_->frame().size.height;
     conferenceTips_ = std::make_shared<UILabel>(Rect{0, stripBottom - kTipsHeight, width, kTipsHeight});
-    // Opaque: shown, the strip lies over the top of the message table, whose rows would show
-    // through it.
-    conferenceTips_->setBackgroundColor(Palette::rgb(248, 234, 228));
+    conferenceTips_->setBackgroundColor(Palette::rgb(248, 234, 228, 0.9));
     conferenceTips_->setFont(UIFont::systemFontOfSize(11));
     conferenceTips_->setTextColor(Palette::rgb(83, 83, 83));
     conferenceTips_->setTextAlignment(UITextAlignment::center);
@@ -150,24 +148,25 @@ void HVUIGroupChatDetailController::refreshAudioConference() {
 void HVUIGroupChatDetailController::showConferenceTips(size_t conferences) {
     conferenceTips_->setText("群内正进行" + std::to_string(conferences) + "个会议，点击查看。");
     conferenceTips_->setHidden(false);
+    conferenceTipsShown_ = true;
     UIView::animateWithDuration(kPanelSeconds, 0, 0, [this] {
-        Rect tips = conferenceTips_->frame();
-        tips.origin = {0, detailTableView_->frame().origin.y};
-        conferenceTips_->setFrame(tips);
+        const Rect table = detailTableView_->frame();
+        layOutBelowTabStrip(table.origin.y + table.size.height);
     });
 }
 
 void HVUIGroupChatDetailController::hideConferenceTips() {
     std::weak_ptr<HVUIGroupChatDetailController> weak = self();
+    conferenceTipsShown_ = false;
     UIView::animateWithDuration(
         kPanelSeconds, 0, 0,
         [this] {
-            Rect tips = conferenceTips_->frame();
-            tips.origin.y = detailTableView_->frame().origin.y - tips.size.height;
-            conferenceTips_->setFrame(tips);
+            const Rect table = detailTableView_->frame();
+            layOutBelowTabStrip(table.origin.y + table.size.height);
         },
         [weak](bool) {
-            if (auto screen = weak.lock()) screen->conferenceTips_->setHidden(true);
+            // A conference that started meanwhile keeps the strip.
+            if (auto screen = weak.lock(); screen && !screen->conferenceTipsShown_) screen->conferenceTips_->setHidden(true);
         });
 }
 

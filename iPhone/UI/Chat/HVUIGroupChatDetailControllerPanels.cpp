@@ -55,14 +55,13 @@ void HVUIGroupChatDetailController::adjuctToEditMode(double top, double duration
 void HVUIGroupChatDetailController::adjuctToViewModeWithDuration(double duration) {
     const Size size = view()->bounds().size;
     const double barHeight = msgTextField_->frame().size.height;
-    const double top = toolbar_->frame().origin.y + toolbar_->frame().size.height;
-    const Rect table{0, top, size.width, size.height - barHeight - top};
+    const double barTop = size.height - barHeight;
     UIView::animateWithDuration(duration, 0, 0, [&] {
-        detailTableView_->setFrame(table);
+        layOutBelowTabStrip(barTop);
         faceView_->setTransform(AffineTransform::identity());
         menuView_->setTransform(AffineTransform::identity());
         setNoticeSwitchSelected(false);
-        msgTextField_->setFrame(Rect{0, table.origin.y + table.size.height, size.width, barHeight});
+        msgTextField_->setFrame(Rect{0, barTop, size.width, barHeight});
     });
     inputMode_ = false;
 }
@@ -70,25 +69,22 @@ void HVUIGroupChatDetailController::adjuctToViewModeWithDuration(double duration
 void HVUIGroupChatDetailController::showToolbarView(bool show) {
     UIView::animateWithDuration(kPanelSeconds, 0, 0, [&] {
         Rect strip = toolbar_->frame();
-        Rect table = detailTableView_->frame();
-        const double barTop = msgTextField_->frame().origin.y;
-        if (show && !toolbar_->isHidden()) {
-            strip.origin.y = 0;
-            table.origin.y = strip.size.height;
-            table.size.height = barTop - strip.size.height;
-        } else {
-            strip.origin.y = -strip.size.height;
-            table.origin.y = 0;
-            table.size.height = barTop;
-        }
+        strip.origin.y = show && !toolbar_->isHidden() ? 0 : -strip.size.height;
         toolbar_->setFrame(strip);
-        detailTableView_->setFrame(table);
-        if (conferenceTips_) {
-            Rect tips = conferenceTips_->frame();
-            tips.origin.y = strip.origin.y + strip.size.height;
-            conferenceTips_->setFrame(tips);
-        }
+        layOutBelowTabStrip(msgTextField_->frame().origin.y);
     });
+}
+
+void HVUIGroupChatDetailController::layOutBelowTabStrip(double tableBottom) {
+    // Rows never scroll under the tip strip: while it shows, the table starts below it.
+    double top = toolbar_->frame().origin.y + toolbar_->frame().size.height;
+    if (conferenceTips_) {
+        Rect tips = conferenceTips_->frame();
+        tips.origin.y = conferenceTipsShown_ ? top : top - tips.size.height;
+        conferenceTips_->setFrame(tips);
+        if (conferenceTipsShown_) top += tips.size.height;
+    }
+    detailTableView_->setFrame(Rect{0, top, view()->bounds().size.width, tableBottom - top});
 }
 
 void HVUIGroupChatDetailController::closeKeyboard() {

@@ -1,10 +1,15 @@
 // The keyboard, face panel and function panel of the group conversation screen: where the input
-// bar, the table and the tab strip go for each, and what closes them.
+// bar, the table, the tab strip and the conference tip strip go for each, and what closes them.
+#include <ostream>
+
 #include <gtest/gtest.h>
 
+#include "Core/Business/HVAudioConferenceBuzManager.h"
+#include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIKeyboard.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
@@ -16,11 +21,13 @@ namespace {
 constexpr double kPanel = 216;
 constexpr double kBar = 45;
 constexpr double kStrip = 44;
+constexpr double kTips = 40;
 
 class GroupChatPanelsTest : public GroupChatFixture {
 protected:
     void SetUp() override {
-        screen = open(makeGroup(kPeer, {kMobile}));
+        group = makeGroup(kPeer, {kMobile});
+        screen = open(group);
         height = screen->view()->bounds().size.height;
         width = screen->view()->bounds().size.width;
     }
@@ -28,14 +35,19 @@ protected:
     struct Layout {
         double barTop, tableTop, tableHeight, stripTop;
         bool operator==(const Layout&) const = default;
+        friend void PrintTo(const Layout& layout, std::ostream* out) {
+            *out << "{bar " << layout.barTop << ", table " << layout.tableTop << " +" << layout.tableHeight
+                 << ", strip " << layout.stripTop << "}";
+        }
     };
     Layout layout() const {
         const Rect table = screen->detailTableView()->frame();
         return {screen->msgTextField()->frame().origin.y, table.origin.y, table.size.height,
                 screen->toolbar()->frame().origin.y};
     }
-    Layout reading() const { return {height - kBar, kStrip, height - kStrip - kBar, 0}; }
-    Layout writingAbove(double top) const { return {top - kBar, 0, top - kBar, -kStrip}; }
+    // `above` is what lies between the tab strip and the table.
+    Layout reading(double above = 0) const { return {height - kBar, kStrip + above, height - kStrip - above - kBar, 0}; }
+    Layout writingAbove(double top, double above = 0) const { return {top - kBar, above, top - kBar - above, -kStrip}; }
     static bool isUp(const UIView& panel) { return !(panel.transform() == AffineTransform::identity()); }
     // The keyboard's notification, its top given in the screen view's points (it travels in the
     // window's).
@@ -46,6 +58,17 @@ protected:
             name, {}, {{UIKeyboardFrameEndUserInfoKey, onScreen}, {UIKeyboardAnimationDurationUserInfoKey, 0.25}}));
     }
 
+    // The group's conference with that status, and the screen told of it.
+    void conference(int64_t status) {
+        HVModelAudioConference conference;
+        conference.conId = 41;
+        conference.qunId = group;
+        conference.status = status;
+        ASSERT_TRUE(HVAudioConferenceBuzManager::addConference(conference));
+        screen->refreshAudioConference();
+    }
+
+    int64_t group = 0;
     std::shared_ptr<HVUIGroupChatDetailController> screen;
     double height = 0;
     double width = 0;
@@ -101,6 +124,59 @@ TEST_F(GroupChatPanelsTest, TheKeyboardAndTheFacePanelMoveTheBarOnlyOnTheConvers
     screen->pushFaceView();
     EXPECT_FALSE(isUp(*screen->menuView()));
     EXPECT_FALSE(isUp(*screen->faceView()));
+}
+
+// Rows never scroll under the conference tip strip: while a conference of the group runs the strip
+// lies at the tab strip's bottom and the table starts below it, in every layout.
+TEST_F(GroupChatPanelsTest, WhileAConferenceRunsTheTableStartsBelowItsTipStripInEveryLayout) {
+    HVSettings::changeVersionFunction(HVSettings::kFunctionAudioConference, true);
+    navigation->popToRootViewControllerAnimated(false);
+    screen = open(group);  // the strip is built with the views when conferences are on
+    const auto tips = screen->conferenceTips();
+    ASSERT_TRUE(tips);
+    conference(HVAudioConferenceDatabase::kStatusRunning);
+    ASSERT_FALSE(tips->isHidden());
+
+    const double keyboardTop = height - UIKeyboard::kHeight;
+    UIButton notice;
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        Layout expected;
+    };
+    const Step steps[] = {
+        {"shown", [] {}, reading(kTips)},
+        {"keyboard", [&] { keyboard(UIKeyboardWillShowNotification, keyboardTop); }, writingAbove(keyboardTop, kTips)},
+        {"face panel", [&] { screen->pushFaceView(); }, writingAbove(height - kPanel, kTips)},
+        {"all closed", [&] { screen->closeKeyboard(); }, reading(kTips)},
+        {"function panel", [&] { screen->showMenu(notice); }, writingAbove(height - kPanel, kTips)},
+        {"function panel closed", [&] { screen->showMenu(notice); }, reading(kTips)},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(layout(), step.expected);
+        EXPECT_EQ(tips->frame().origin.y + kTips, layout().tableTop);
+    }
+
+    // A conference that starts again while the strip slides away keeps it.
+    conference(HVAudioConferenceDatabase::kStatusEnded);
+    EXPECT_EQ(layout(), reading());
+    conference(HVAudioConferenceDatabase::kStatusRunning);
+    advance(std::chrono::seconds(1));
+    loop().runPending();
+    EXPECT_FALSE(tips->isHidden());
+    EXPECT_EQ(layout(), reading(kTips));
+
+    // Ended, it slides under the tab strip and the table takes its room back, in every layout.
+    conference(HVAudioConferenceDatabase::kStatusEnded);
+    advance(std::chrono::seconds(1));
+    loop().runPending();
+    EXPECT_TRUE(tips->isHidden());
+    EXPECT_EQ(layout(), reading());
+    EXPECT_EQ(tips->frame().origin.y + kTips, kStrip);
+    keyboard(UIKeyboardWillShowNotification, keyboardTop);
+    EXPECT_EQ(layout(), writingAbove(keyboardTop));
 }
 
 TEST_F(GroupChatPanelsTest, TheFacePanelOffersFortyFacesOnTwoPages) {

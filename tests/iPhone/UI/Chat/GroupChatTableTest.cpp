@@ -4,14 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/Business/HVAudioConferenceBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Protocol/ProtocalQueryQunMembers.h"
 #include "Core/Protocol/ProtocolConversationQueryPreMsg.h"
 #include "Core/Utils/CoreUtils.h"
-#include "Core/Utils/HVSettings.h"
-#include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Activity/HVUIBroadboardView.h"
@@ -184,35 +181,6 @@ TEST_F(GroupChatTableTest, HistoryPagesKeepTheFirstMessageInSightAndThePullDownC
     advance(std::chrono::milliseconds(1));
     loop().runPending();
     EXPECT_FALSE(screen->plrRefreshTableHeaderDataSourceIsLoading(*screen->refreshHeaderView()));
-}
-
-TEST_F(GroupChatTableTest, TheConferenceStripHidesTheRowsItLiesOver) {
-    HVSettings::changeVersionFunction(HVSettings::kFunctionAudioConference, true);
-    const int64_t group = makeGroup(kPeer, {kMobile});
-    HVModelAudioConference running;
-    running.conId = 41;
-    running.qunId = group;
-    running.status = HVAudioConferenceDatabase::kStatusRunning;
-    ASSERT_TRUE(HVAudioConferenceBuzManager::addConference(running));
-    const int64_t now = CoreUtils::getLongFormatWithNowDate();
-    storeMessage(group, kPeer, "under the strip", now);
-    const auto screen = open(group);
-    waitFor([&] { return screen->rows().size() == 1; }, "the message");
-    advance(std::chrono::seconds(1));
-    loop().runPending();
-
-    const auto& strip = screen->conferenceTips();
-    ASSERT_TRUE(strip);
-    ASSERT_FALSE(strip->isHidden());
-    EXPECT_EQ(strip->frame().origin.y, screen->detailTableView()->frame().origin.y);
-    // At the strip's left edge, clear of its text, only its own colour shows.
-    const Size size = screen->view()->bounds().size;
-    GraphicsContext context(size, 1);
-    screen->view()->renderInContext(context);
-    const Bitmap& pixels = context.bitmap();
-    const size_t at = (static_cast<size_t>(strip->frame().origin.y + strip->frame().size.height / 2) * pixels.width + 4) * 4;
-    EXPECT_EQ((std::vector<int>{pixels.rgba[at], pixels.rgba[at + 1], pixels.rgba[at + 2], pixels.rgba[at + 3]}),
-              (std::vector<int>{248, 234, 228, 255}));
 }
 
 }  // namespace
