@@ -32,7 +32,8 @@ public:
     static constexpr double kDefaultRowHeight = 44;
     static constexpr double kPlainSectionHeaderHeight = 22;
     static constexpr double kGroupedSectionSpacing = 10;
-    static constexpr const char* kDefaultDeleteTitle = "Delete";
+    // The platform's own title in the application's language.
+    static constexpr const char* kDefaultDeleteTitle = "删除";
 
     explicit UITableView(Rect frame = {}, Style style = Style::plain);
     ~UITableView() override;

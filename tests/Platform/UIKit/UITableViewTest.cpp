@@ -265,7 +265,7 @@ TEST_F(UITableViewTest, OnlyRowsThatMayBeDeletedOfferTheDeleteButton) {
     EXPECT_FALSE(table->swipeRow({0, 1}));
     EXPECT_FALSE(table->swipeRow({0, 7}));
     EXPECT_TRUE(table->swipeRow({0, 0}));
-    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->deleteConfirmationButton()->currentTitle(), "Delete");
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->deleteConfirmationButton()->currentTitle(), UITableView::kDefaultDeleteTitle);
 
     // A tap on another row only takes the button away.
     bool selected = false;

@@ -317,7 +317,13 @@ TEST_F(HVUIStartSurveyControllerTest, AnonymityHintShowsUntilDeclinedAndDeleting
     screen->addEssayQuestion();
     write(*screen, 2, "Third", {});
     ASSERT_TRUE(UIKeyboard::shared().isVisible());
-    screen->tableView()->dataSource()->commitEditingStyle(*screen->tableView(), UITableViewCell::EditingStyle::remove, {0, 0});
+    // The first question's delete control, then its confirmation, which speaks the app's language.
+    const auto first = screen->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(first && first->editingControl());
+    first->editingControl()->sendActionsForControlEvents(UIControl::touchUpInside);
+    ASSERT_TRUE(first->showingDeleteConfirmation());
+    EXPECT_EQ(first->deleteConfirmationButton()->currentTitle(), "删除");
+    first->deleteConfirmationButton()->sendActionsForControlEvents(UIControl::touchUpInside);
     ASSERT_EQ(screen->questions().size(), 2u);
     EXPECT_EQ(questionCell(*screen, 1)->quesitonLabel()->text(), "2、");
     EXPECT_EQ(questionCell(*screen, 1)->activityEditText()->getSendMsgText(), "Third");
