@@ -198,7 +198,9 @@ void HVChatCellView::resetViewsRect() {
     } else if (data_->type == HVChatData::kSystemLine) {
         layOutSystemLine(size);
     }
-    setFrame({frame().origin.x, 0, width, size.height});
+    // The view keeps its place in the row: a conversation screen puts it under the row's day line,
+    // and laying it out again (highlighting it for its menu) must not move it over that line.
+    setFrame({frame().origin, {width, size.height}});
     chatContentView_->setFrame({0, 0, width, size.height});
 }
 

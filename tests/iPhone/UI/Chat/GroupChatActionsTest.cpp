@@ -263,6 +263,24 @@ TEST_F(GroupChatActionsTest, TheMenuOfTheTopMessageOpensInsideTheTableNotOverThe
     menu.setMenuVisible(false, false);
 }
 
+// Opening a message's menu lays its bubble out again, highlighted and then plain: the bubble keeps
+// its place under the row's day line instead of moving up over it.
+TEST_F(GroupChatActionsTest, AMessagesMenuLeavesItsBubbleUnderTheDayLine) {
+    const auto screen = openWithMessages(makeGroup(kPeer, {kMobile}), {"第一条"});
+    const auto bubbles = findViews<HVChatCellView>(screen->detailTableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_EQ(bubbles.size(), 1u);
+    const Rect placed = bubbles[0]->frame();
+    ASSERT_GE(placed.minY(), HVUIGroupChatDetailController::kDayLineHeight);
+    ASSERT_TRUE(driver.longPress(*bubbles[0]->chatContentView()));
+    settleBackgroundWork();
+    auto& menu = UIMenuController::sharedMenuController();
+    ASSERT_TRUE(menu.isMenuVisible());
+    EXPECT_EQ(bubbles[0]->frame(), placed) << "highlighted";
+    menu.setMenuVisible(false, false);
+    settleBackgroundWork();
+    EXPECT_EQ(bubbles[0]->frame(), placed) << "after the menu";
+}
+
 TEST_F(GroupChatActionsTest, ResendingMakesAWholeNewCopyAndForwardingAsksOnceOnTheConversationTab) {
     const int64_t group = makeGroup(kPeer, {kMobile});
     const auto screen = open(group);
