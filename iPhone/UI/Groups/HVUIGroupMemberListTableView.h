@@ -80,7 +80,7 @@ private:
     void initMemberArray();
     void loadHeadView();
     std::shared_ptr<HVModelMessageGroup> group() const;
-    std::shared_ptr<UITableViewCell> cellFor(const Member& member);
+    std::shared_ptr<UITableViewCell> cellFor(UITableView& table, const Member& member);
     void didSelect(UITableView& table, NSIndexPath path);
     void removeMember(const Member& member);
     void startSearch(const std::string& text);
