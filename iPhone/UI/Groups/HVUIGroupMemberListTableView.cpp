@@ -54,7 +54,7 @@ private:
 HVUIGroupMemberListTableView::HVUIGroupMemberListTableView(Rect frame, std::weak_ptr<HVUIGroupMemberListDelegate> owner)
     : UITableView(frame, Style::plain), owner_(std::move(owner)) {
     source_->numberOfRowsInSection = [this](UITableView& table, int) {
-        return static_cast<int>(&table == this ? members_.size() : searchResults_.size());
+        return static_cast<int>(&table == this ? members_.size() : shownResults().size());
     };
     source_->cellForRowAtIndexPath = [this](UITableView& table, NSIndexPath path) {
         return cellFor(table, getCurrentMember(table, path.row));
@@ -91,8 +91,8 @@ HVUIGroupMemberListTableView::HVUIGroupMemberListTableView(Rect frame, std::weak
 
     memberSearch_ = std::make_unique<HVDContacterSearch>();
     searchListener_ = std::make_shared<HVDContacterSearchDelegate>();
-    searchListener_->onContacterSearchResult = [this](const std::vector<std::shared_ptr<HVSearchMethods>>& found) {
-        showResults(found);
+    searchListener_->onContacterSearchResult = [this](const std::vector<std::shared_ptr<HVSearchMethods>>&) {
+        showResults();
     };
     memberSearch_->setDelegate(searchListener_);
 
@@ -167,7 +167,7 @@ void HVUIGroupMemberListTableView::loadHeadView() {
             back.origin.y -= searchModeOffset_;
             setFrame(back);
             searchBar_->setHidden(true);
-            searchResults_.clear();
+            resultsShown_ = false;
             reloadData();
         };
         displayListener_->shouldReloadTableForSearchString = [](UISearchDisplayController&, const std::string&) {
@@ -189,26 +189,37 @@ UITableView& HVUIGroupMemberListTableView::searchResultsTableView() const { retu
 void HVUIGroupMemberListTableView::startSearch(const std::string& text) {
     if (text.empty()) {
         memberSearch_->clearCache();
-        searchResults_.clear();
+        resultsShown_ = false;
         searchResultsTableView().reloadData();
         return;
     }
     memberSearch_->search(text, searchList_);
 }
 
-void HVUIGroupMemberListTableView::showResults(const std::vector<std::shared_ptr<HVSearchMethods>>& found) {
-    searchResults_.clear();
-    searchResults_.reserve(found.size());
-    for (const auto& item : found) {
-        if (const auto member = std::dynamic_pointer_cast<MemberSearchItem>(item)) searchResults_.push_back(member->member());
-    }
+// The results stay in the search (only members' search items are searched), so showing them copies none.
+void HVUIGroupMemberListTableView::showResults() {
+    resultsShown_ = true;
     searchResultsTableView().reloadData();
+}
+
+const std::vector<std::shared_ptr<HVSearchMethods>>& HVUIGroupMemberListTableView::shownResults() const {
+    static const std::vector<std::shared_ptr<HVSearchMethods>> none;
+    return resultsShown_ ? memberSearch_->resultArray() : none;
+}
+
+std::vector<HVUIGroupMemberListTableView::Member> HVUIGroupMemberListTableView::searchResults() const {
+    std::vector<Member> found;
+    for (const auto& item : shownResults()) found.push_back(static_cast<const MemberSearchItem&>(*item).member());
+    return found;
 }
 
 HVUIGroupMemberListTableView::Member HVUIGroupMemberListTableView::getCurrentMember(const UITableView& table,
                                                                                       int row) const {
-    const auto& list = &table == this ? members_ : searchResults_;
-    return row >= 0 && row < static_cast<int>(list.size()) ? list[static_cast<size_t>(row)] : nullptr;
+    if (row < 0) return nullptr;
+    const auto place = static_cast<size_t>(row);
+    if (&table == this) return place < members_.size() ? members_[place] : nullptr;
+    const auto& found = shownResults();
+    return place < found.size() ? static_cast<const MemberSearchItem&>(*found[place]).member() : nullptr;
 }
 
 void HVUIGroupMemberListTableView::toggleChoice(UIButton& button) {

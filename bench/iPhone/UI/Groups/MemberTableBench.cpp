@@ -148,7 +148,7 @@ void keystroke(benchmark::State& state, const char* before, const char* after) {
         if (*before) type(before);
         auto start = std::chrono::steady_clock::now();
         type(typed);
-        benchmark::DoNotOptimize(table.searchResults().size());
+        benchmark::DoNotOptimize(table.searchResultsTableView().numberOfRowsInSection(0));
         const double seconds = secondsSince(start);
         keystrokes += seconds;
         start = std::chrono::steady_clock::now();
