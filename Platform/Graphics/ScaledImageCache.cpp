@@ -17,10 +17,12 @@ bool isDrawnPixelForPixel(const UIImage& image, QSize pixels) {
            bitmap.width == pixels.width() && bitmap.height == pixels.height();
 }
 
+// The size is read once: QImage's accessors are calls into the library, too dear once a pixel.
 bool isOpaque(const QImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
+    const int width = image.width(), height = image.height();
+    for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (qAlpha(row[x]) != 255) return false;
         }
     }

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Core/Business/HVMediaLibraryBuzManager.h"
@@ -5,6 +8,11 @@
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/Bitmap.h"
+#include "Platform/UIKit/PNGCodec.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Groups/HVUIAssistantController.h"
 #include "iPhone/UI/Groups/HVUIFileController.h"
@@ -50,6 +58,40 @@ std::shared_ptr<HVModelMessage> media(int64_t id, const std::string& type, const
     return made;
 }
 
+// A photograph stand-in stored where the album and the pager read the resource's picture: a sky over a
+// field with the sun, in colours of its own for each picture.
+void storePhoto(const std::string& resourceID, int variant) {
+    constexpr int kSide = 200;
+    Bitmap bitmap(kSide, kSide);
+    const int horizon = 90 + variant * 12;
+    const int sunX = 40 + variant * 25, sunY = 50;
+    for (int y = 0; y < kSide; ++y) {
+        for (int x = 0; x < kSide; ++x) {
+            uint8_t* pixel = bitmap.pixel(x, y);
+            const bool sun = (x - sunX) * (x - sunX) + (y - sunY) * (y - sunY) < 18 * 18;
+            if (y >= horizon) {
+                pixel[0] = static_cast<uint8_t>(50 + variant * 20);
+                pixel[1] = static_cast<uint8_t>(150 - y / 4);
+                pixel[2] = static_cast<uint8_t>(60 + variant * 8);
+            } else if (sun) {
+                pixel[0] = 250, pixel[1] = 210, pixel[2] = 90;
+            } else {
+                pixel[0] = static_cast<uint8_t>(90 + variant * 25);
+                pixel[1] = static_cast<uint8_t>(160 + y / 3);
+                pixel[2] = static_cast<uint8_t>(235 - variant * 10);
+            }
+            pixel[3] = 255;
+        }
+    }
+    const Bytes bytes = PNGCodec::encode(bitmap);
+    // The album's copy and the full picture the pager shows.
+    for (const auto& file : {CoreUtils::getMsgImgWithResID(resourceID), CoreUtils::getNormalImgWithResID(resourceID)}) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                   static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
 // A group of three the user created, with pictures and documents in its media library.
 void prepareGroup() {
     static const bool prepared = [] {
@@ -71,7 +113,10 @@ void prepareGroup() {
                                                                                     "会议纪要.pdf,86KB")},
                          kGroupId, "doc", false);
         HVMediaLibraryBuzManager::Items pictures;
-        for (int64_t id = 401; id <= 406; ++id) pictures.push_back(media(id, "image", kColleague, ""));
+        for (int64_t id = 401; id <= 406; ++id) {
+            pictures.push_back(media(id, "image", kColleague, ""));
+            storePhoto(*pictures.back()->attachResID, static_cast<int>(id - 401));
+        }
         library.addMedia(pictures, kGroupId, "image", false);
         return true;
     }();
@@ -147,7 +192,11 @@ std::shared_ptr<UIWindow> documents() {
 std::shared_ptr<UIWindow> album() {
     auto screen = std::make_shared<HVUIGroupAlbumController>();
     screen->setMsgGroup(group(true));
-    return pushedInMainWindow(MainTab::conversations, screen);
+    auto window = pushedInMainWindow(MainTab::conversations, screen);
+    // The thumbnails are read off the main thread; the album is shown once they are in.
+    Dispatch::waitUntilGlobalQueueIdle(std::chrono::seconds(5));
+    RunLoop::main().runPending();
+    return window;
 }
 
 std::shared_ptr<UIWindow> pager() {

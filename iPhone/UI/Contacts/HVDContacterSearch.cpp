@@ -59,9 +59,14 @@ void HVDContacterSearch::clearCache() {
     searched_.reset();
 }
 
+const HVDContacterSearch::List& HVDContacterSearch::resultArray() const {
+    static const List none;
+    return result_ ? *result_ : none;
+}
+
 void HVDContacterSearch::initData(const List& list) {
-    if (list == list_) return;
-    list_ = list;
+    if (list_ && list == *list_) return;
+    list_ = std::make_shared<const List>(list);
     clearCache();
 }
 
@@ -86,20 +91,20 @@ void HVDContacterSearch::searchContacterList(const std::string& keyword) {
     result_ = levels_.empty() ? list_ : levels_.back().matches;
     searched_ = keyword;
     if (const auto delegate = delegate_.lock(); delegate && delegate->onContacterSearchResult)
-        delegate->onContacterSearchResult(result_);
+        delegate->onContacterSearchResult(*result_);
 }
 
 bool HVDContacterSearch::searchContact(std::string_view prefix) {
-    const List& below = levels_.empty() ? list_ : levels_.back().matches;
-    Level level{std::string(prefix), {}};
+    const List& below = levels_.empty() ? *list_ : *levels_.back().matches;
+    List matches;
     try {
         for (const auto& element : below) {
-            if (element && element->keywordHasInCapital(prefix)) level.matches.push_back(element);
+            if (element && element->keywordHasInCapital(prefix)) matches.push_back(element);
         }
     } catch (const std::exception&) {
         return false;
     }
-    levels_.push_back(std::move(level));
+    levels_.push_back({std::string(prefix), std::make_shared<const List>(std::move(matches))});
     return true;
 }
 

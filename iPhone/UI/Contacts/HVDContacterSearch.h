@@ -45,13 +45,15 @@ public:
     bool search(std::string_view keyword, const List& list);
     // The next search starts from the whole list.
     void clearCache();
-    // The result of the last search that ran.
-    const List& resultArray() const { return result_; }
+    // The result of the last search that ran: one of the levels, not a copy.
+    const List& resultArray() const;
 
 private:
+    // A level is shared with the result made of it, so that handing it out copies no element.
+    using SharedList = std::shared_ptr<const List>;
     struct Level {
         std::string prefix;  // the keyword's first characters this level matched
-        List matches;
+        SharedList matches;
     };
 
     // Level 0 becomes the list; the levels built from another list are dropped.
@@ -65,11 +67,11 @@ private:
     void cancelPending();
 
     std::weak_ptr<HVDContacterSearchDelegate> delegate_;
-    List list_;                 // level 0
+    SharedList list_;           // level 0
     std::vector<Level> levels_;  // prefixes growing from one level to the next
     size_t searchStep_ = 0;     // the characters of the keyword the last search filtered by
     std::optional<std::string> searched_;  // the keyword of the last search that ran
-    List result_;
+    SharedList result_;
     std::optional<TimerId> pending_;
 };
 

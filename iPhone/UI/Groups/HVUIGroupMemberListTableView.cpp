@@ -19,7 +19,8 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Contacts/HVDContacterSearch.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Groups/GroupLabel.h"
+#include "iPhone/UI/Groups/GroupMemberCell.h"
 #include "iPhone/UI/Groups/GroupMemberRules.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
@@ -27,9 +28,6 @@
 namespace quenta {
 
 namespace {
-constexpr int kHeadImageType = 3;
-constexpr double kHeadSide = 36;
-constexpr double kCheckWidth = 40;
 constexpr int64_t kNoLimit = -1;
 
 // A member as the search sees it: without the number where the group hides numbers from the user.
@@ -51,22 +49,15 @@ private:
     HVUIGroupMemberListTableView::Member searched_;
 };
 
-std::shared_ptr<UILabel> label(Rect frame, double size, UIColor color, std::string text) {
-    auto made = std::make_shared<UILabel>(frame);
-    made->setFont(UIFont::systemFontOfSize(size));
-    made->setTextColor(color);
-    made->setText(std::move(text));
-    return made;
-}
 }  // namespace
 
 HVUIGroupMemberListTableView::HVUIGroupMemberListTableView(Rect frame, std::weak_ptr<HVUIGroupMemberListDelegate> owner)
     : UITableView(frame, Style::plain), owner_(std::move(owner)) {
     source_->numberOfRowsInSection = [this](UITableView& table, int) {
-        return static_cast<int>(&table == this ? members_.size() : searchResults_.size());
+        return static_cast<int>(&table == this ? members_.size() : shownResults().size());
     };
     source_->cellForRowAtIndexPath = [this](UITableView& table, NSIndexPath path) {
-        return cellFor(getCurrentMember(table, path.row));
+        return cellFor(table, getCurrentMember(table, path.row));
     };
     source_->canEditRowAtIndexPath = [this](UITableView& table, NSIndexPath path) {
         const auto openGroup = group();
@@ -100,8 +91,8 @@ HVUIGroupMemberListTableView::HVUIGroupMemberListTableView(Rect frame, std::weak
 
     memberSearch_ = std::make_unique<HVDContacterSearch>();
     searchListener_ = std::make_shared<HVDContacterSearchDelegate>();
-    searchListener_->onContacterSearchResult = [this](const std::vector<std::shared_ptr<HVSearchMethods>>& found) {
-        showResults(found);
+    searchListener_->onContacterSearchResult = [this](const std::vector<std::shared_ptr<HVSearchMethods>>&) {
+        showResults();
     };
     memberSearch_->setDelegate(searchListener_);
 
@@ -147,7 +138,8 @@ void HVUIGroupMemberListTableView::loadHeadView() {
     auto overflow = std::make_shared<UIImageView>(Rect{0, -200, frame().size.width, 200});
     overflow->setImage(UIImage::imageNamed("overflow.png"));
     header->addSubview(overflow);
-    headerLabel_ = label({0, 0, frame().size.width, kHeaderHeight}, 11, Palette::rgb(83, 83, 83), headerText());
+    headerLabel_ = groupLabel({0, 0, frame().size.width, kHeaderHeight}, headerText(), UIFont::systemFontOfSize(11),
+                              Palette::rgb(83, 83, 83));
     headerLabel_->setTextAlignment(UITextAlignment::center);
     header->addSubview(headerLabel_);
     searchButton_ = std::make_shared<UIButton>(Rect{frame().size.width - 40, 0, 40, 40});
@@ -175,7 +167,7 @@ void HVUIGroupMemberListTableView::loadHeadView() {
             back.origin.y -= searchModeOffset_;
             setFrame(back);
             searchBar_->setHidden(true);
-            searchResults_.clear();
+            resultsShown_ = false;
             reloadData();
         };
         displayListener_->shouldReloadTableForSearchString = [](UISearchDisplayController&, const std::string&) {
@@ -197,26 +189,37 @@ UITableView& HVUIGroupMemberListTableView::searchResultsTableView() const { retu
 void HVUIGroupMemberListTableView::startSearch(const std::string& text) {
     if (text.empty()) {
         memberSearch_->clearCache();
-        searchResults_.clear();
+        resultsShown_ = false;
         searchResultsTableView().reloadData();
         return;
     }
     memberSearch_->search(text, searchList_);
 }
 
-void HVUIGroupMemberListTableView::showResults(const std::vector<std::shared_ptr<HVSearchMethods>>& found) {
-    searchResults_.clear();
-    searchResults_.reserve(found.size());
-    for (const auto& item : found) {
-        if (const auto member = std::dynamic_pointer_cast<MemberSearchItem>(item)) searchResults_.push_back(member->member());
-    }
+// The results stay in the search (only members' search items are searched), so showing them copies none.
+void HVUIGroupMemberListTableView::showResults() {
+    resultsShown_ = true;
     searchResultsTableView().reloadData();
+}
+
+const std::vector<std::shared_ptr<HVSearchMethods>>& HVUIGroupMemberListTableView::shownResults() const {
+    static const std::vector<std::shared_ptr<HVSearchMethods>> none;
+    return resultsShown_ ? memberSearch_->resultArray() : none;
+}
+
+std::vector<HVUIGroupMemberListTableView::Member> HVUIGroupMemberListTableView::searchResults() const {
+    std::vector<Member> found;
+    for (const auto& item : shownResults()) found.push_back(static_cast<const MemberSearchItem&>(*item).member());
+    return found;
 }
 
 HVUIGroupMemberListTableView::Member HVUIGroupMemberListTableView::getCurrentMember(const UITableView& table,
                                                                                       int row) const {
-    const auto& list = &table == this ? members_ : searchResults_;
-    return row >= 0 && row < static_cast<int>(list.size()) ? list[static_cast<size_t>(row)] : nullptr;
+    if (row < 0) return nullptr;
+    const auto place = static_cast<size_t>(row);
+    if (&table == this) return place < members_.size() ? members_[place] : nullptr;
+    const auto& found = shownResults();
+    return place < found.size() ? static_cast<const MemberSearchItem&>(*found[place]).member() : nullptr;
 }
 
 void HVUIGroupMemberListTableView::toggleChoice(UIButton& button) {
@@ -261,67 +264,35 @@ void HVUIGroupMemberListTableView::refreshMember(const Notification&) {
     if (isSearchMode() && !searchBar_->text().empty()) startSearch(searchBar_->text());
 }
 
-std::shared_ptr<UITableViewCell> HVUIGroupMemberListTableView::cellFor(const Member& member) {
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "UITableViewCellGroupMember");
-    if (!member) return cell;
-    const auto owner = owner_.lock();
-    const auto openGroup = group();
-    const std::string self = HVSettings::getInstance()->loginMobileNumber();
-    const std::string loginName = member->loginName().value_or("");
-    auto container = std::make_shared<UIView>(Rect{10, 10, 300, 36});
-    double x = 0;
-    if (owner && owner->isMultipleSelectMode()) {
-        const auto shown = std::find(members_.begin(), members_.end(), member);
-        auto check = std::make_shared<UIButton>(Rect{0, 0, 36, 36});
-        // The tag names the member's place in the list, also while the search results are shown.
-        check->setTag(static_cast<int>(shown - members_.begin()));
-        check->setImage(UIImage::imageNamed("multi_selected_default.png"), UIControl::normal);
-        check->setImage(UIImage::imageNamed("multi_selected_total.png"), UIControl::selected);
-        check->setSelected(selected_.contains(member));
-        check->addTarget(
+std::shared_ptr<UITableViewCell> HVUIGroupMemberListTableView::cellFor(UITableView& table, const Member& member) {
+    auto cell = std::static_pointer_cast<GroupMemberCell>(table.dequeueReusableCellWithIdentifier(GroupMemberCell::kReuseIdentifier));
+    if (!cell) {
+        cell = std::make_shared<GroupMemberCell>();
+        cell->choiceButton()->addTarget(
             this,
             [weak = owner_](UIControl& sender) {
                 if (const auto listOwner = weak.lock()) listOwner->selectGroupMember(static_cast<UIButton&>(sender));
             },
             UIControl::touchUpInside);
-        container->addSubview(check);
-        x = kCheckWidth;
     }
-    container->addSubview(HVUIImageControl::initWithFrameImageTypeAndResourceID({x, 0, kHeadSide, kHeadSide},
-                                                                                kHeadImageType,
-                                                                                member->headerResID().value_or("")));
-    if (member->regType().value_or(0) == 1) {
-        auto registered = std::make_shared<UIImageView>(Rect{x + kHeadSide - 12, kHeadSide - 12, 12, 12});
-        registered->setImage(UIImage::imageNamed("status_register.png"));
-        container->addSubview(registered);
+    if (!member) return cell;
+    const auto owner = owner_.lock();
+    const auto openGroup = group();
+    const std::string self = HVSettings::getInstance()->loginMobileNumber();
+    const std::string loginName = member->loginName().value_or("");
+    GroupMemberCell::Look look;
+    if (owner && owner->isMultipleSelectMode()) {
+        look.choosing = true;
+        look.chosen = selected_.contains(member);
+        // The tag names the member's place in the list, also while the search results are shown.
+        look.place = static_cast<int>(std::find(members_.begin(), members_.end(), member) - members_.begin());
     }
-    const bool isSelf = !self.empty() && loginName == self;
-    const bool isCreator = openGroup && loginName == openGroup->converGroupCreatorLoginName.value_or("");
-    if (isSelf || isCreator) {
-        // The badge is drawn as a small caption: "我" for the user, "群主" for the creator.
-        const double width = isSelf ? 25 : 46;
-        auto badge = label({300 - width, 0, width, 17}, 11, UIColor::white(1), isSelf ? "我" : "群主");
-        badge->setTextAlignment(UITextAlignment::center);
-        badge->setBackgroundColor(isSelf ? Palette::kButton : Palette::kDangerButton);
-        container->addSubview(badge);
-    }
-    const double textX = x + kHeadSide + 8;
-    container->addSubview(label({textX, 0, 120, 20}, 16, Palette::rgb(49, 49, 49), member->name().value_or("")));
-    if (openGroup && GroupMemberRules::numbersVisible(*openGroup)) {
-        container->addSubview(label({textX, 20, 120, 16}, 13, Palette::rgb(128, 128, 128), loginName));
-    }
-    if (member->forbidSmsDown().value_or(0) == 1) {
-        auto mute = label({210, 0, 30, 20}, 11, Palette::rgb(220, 0, 0), "静音");
-        mute->setFont(UIFont::boldSystemFontOfSize(11));
-        container->addSubview(mute);
-    }
-    if (const auto title = member->title(); title && !title->empty()) {
-        auto titleLabel = label({textX + 120, 18, 249 - textX - 120, 18}, 12, Palette::rgb(128, 128, 128), *title);
-        titleLabel->setNumberOfLines(2);
-        titleLabel->setTextAlignment(UITextAlignment::center);
-        container->addSubview(titleLabel);
-    }
-    cell->contentView()->addSubview(container);
+    if (!self.empty() && loginName == self)
+        look.badge = GroupMemberCell::Badge::self;
+    else if (openGroup && loginName == openGroup->converGroupCreatorLoginName.value_or(""))
+        look.badge = GroupMemberCell::Badge::creator;
+    look.numberShown = openGroup && GroupMemberRules::numbersVisible(*openGroup);
+    cell->showMember(*member, look);
     return cell;
 }
 

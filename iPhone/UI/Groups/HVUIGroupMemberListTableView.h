@@ -71,7 +71,8 @@ public:
     void searchMode();
     bool isSearchMode() const;
     const std::shared_ptr<UISearchBar>& searchBar() const { return searchBar_; }
-    const std::vector<Member>& searchResults() const { return searchResults_; }
+    // The members the search results table shows.
+    std::vector<Member> searchResults() const;
     UITableView& searchResultsTableView() const;
     // The member at a row of the list, or of the search results table.
     Member getCurrentMember(const UITableView& table, int row) const;
@@ -80,11 +81,12 @@ private:
     void initMemberArray();
     void loadHeadView();
     std::shared_ptr<HVModelMessageGroup> group() const;
-    std::shared_ptr<UITableViewCell> cellFor(const Member& member);
+    std::shared_ptr<UITableViewCell> cellFor(UITableView& table, const Member& member);
     void didSelect(UITableView& table, NSIndexPath path);
     void removeMember(const Member& member);
     void startSearch(const std::string& text);
-    void showResults(const std::vector<std::shared_ptr<HVSearchMethods>>& found);
+    void showResults();
+    const std::vector<std::shared_ptr<HVSearchMethods>>& shownResults() const;
 
     std::weak_ptr<HVUIGroupMemberListDelegate> owner_;
     double searchModeOffset_ = 0;
@@ -92,7 +94,7 @@ private:
     std::vector<Member> arrOrgMember_;
     std::vector<Member> members_;
     std::set<Member> selected_;
-    std::vector<Member> searchResults_;
+    bool resultsShown_ = false;
     // What the search runs over: the members, or, with numbers hidden, copies without them.
     std::vector<std::shared_ptr<HVSearchMethods>> searchList_;
     std::shared_ptr<UIButton> searchButton_;

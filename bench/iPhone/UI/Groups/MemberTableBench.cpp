@@ -132,20 +132,23 @@ void keystroke(benchmark::State& state, const char* before, const char* after) {
     auto& table = *fixture.table;
     const auto members = HVMessageGroupBuzManager().getCurrentMembers();
     table.searchMode();
-    auto& bar = *table.searchBar();
-    const auto type = [&](const char* text) {
-        bar.setText(text);
-        bar.delegate()->textDidChange(bar, text);
+    // Through the search field, as the keyboard types and the clear button empties it, so that the
+    // results are shown in their table as the person sees them.
+    auto& field = *table.searchBar()->searchField();
+    const std::string_view typed = std::string_view(after).substr(std::string_view(before).size());
+    const auto type = [&](std::string_view text) {
+        field.insertText(text);
         RunLoop::main().runPending();
     };
     double keystrokes = 0;
     double filters = 0;
     for (auto _ : state) {
-        type("");
+        field.clearButtonPressed();
+        RunLoop::main().runPending();
         if (*before) type(before);
         auto start = std::chrono::steady_clock::now();
-        type(after);
-        benchmark::DoNotOptimize(table.searchResults().size());
+        type(typed);
+        benchmark::DoNotOptimize(table.searchResultsTableView().numberOfRowsInSection(0));
         const double seconds = secondsSince(start);
         keystrokes += seconds;
         start = std::chrono::steady_clock::now();
@@ -155,7 +158,8 @@ void keystroke(benchmark::State& state, const char* before, const char* after) {
         filters += secondsSince(start);
         state.SetIterationTime(seconds);
     }
-    if (table.searchResults().empty()) state.SkipWithError("nothing found");
+    if (table.searchResults().empty() || table.searchResultsTableView().visibleCells().empty())
+        state.SkipWithError("nothing found or shown");
     report(state, keystrokes, filters, "keystroke_ms", "filter_ms");
 }
 

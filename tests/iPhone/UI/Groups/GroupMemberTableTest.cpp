@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/Model/HVModelMessageGroup.h"
@@ -136,6 +139,69 @@ TEST_F(GroupMemberTableTest, HiddenNumbersAreNeitherShownNorSearchedForAnOrdinar
         EXPECT_TRUE(owner->searching);
         navigation->popToRootViewControllerAnimated(false);
         advance(1s);
+    }
+}
+
+// The table takes its rows back from its pool after each reload, so a row often gets the cell of
+// another member: it shows its own member only, in each of the table's modes.
+TEST_F(GroupMemberTableTest, ARowTakenBackFromThePoolShowsOnlyItsOwnMember) {
+    const int64_t id = makeGroup("13700000009", {person(kMobile, "我自己"), person("13700000001", "甲"),
+                                                 person("13700000002", "乙", {{"forbidSmsDown", 1}, {"title", "经理"}})});
+    const auto owner = open(id);
+    auto& table = *owner->table;
+    ASSERT_EQ(loginNames(table.membersMuArray()), (std::vector<std::string>{kMobile, "13700000009", "13700000001", "13700000002"}));
+    const std::string creatorName = table.membersMuArray()[1]->name().value_or("");
+    // The texts a row shows, sorted, and where its name stands.
+    const auto shown = [&](int row) {
+        std::vector<std::string> texts;
+        for (const auto& label : findViews<UILabel>(table.cellForRowAtIndexPath({0, row})))
+            if (!label->isHidden() && !label->text().empty()) texts.push_back(label->text());
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const auto sorted = [](std::vector<std::string> texts) {
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const auto choice = [&](int row) { return findViews<UIButton>(table.cellForRowAtIndexPath({0, row})).front(); };
+    const auto cells = [&] {
+        std::set<UITableViewCell*> made;
+        for (const auto& cell : table.visibleCells()) made.insert(cell.get());
+        return made;
+    };
+    struct Case {
+        const char* name;
+        bool choosing;
+        bool privacy;
+        std::vector<std::vector<std::string>> rows;
+    };
+    const Case cases[] = {
+        {"list", false, false,
+         {{"我自己", kMobile, "我"}, {creatorName, "13700000009", "群主"}, {"甲", "13700000001"},
+          {"乙", "13700000002", "静音", "经理"}}},
+        {"choosing", true, false,
+         {{"我自己", kMobile, "我"}, {creatorName, "13700000009", "群主"}, {"甲", "13700000001"},
+          {"乙", "13700000002", "静音", "经理"}}},
+        {"numbers hidden", false, true, {{"我自己", "我"}, {creatorName, "群主"}, {"甲"}, {"乙", "静音", "经理"}}},
+    };
+    table.reloadData();
+    const auto first = cells();
+    ASSERT_EQ(first.size(), 4u);
+    table.selectedMemberSet().insert(table.membersMuArray()[3]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        owner->choosing = c.choosing;
+        owner->group->privacyFlag = c.privacy ? 1 : 0;
+        table.reloadData();
+        EXPECT_EQ(cells(), first) << "the rows are the same cells again";
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(row);
+            EXPECT_EQ(shown(row), sorted(c.rows[static_cast<size_t>(row)]));
+            EXPECT_EQ(choice(row)->isHidden(), !c.choosing);
+            if (!c.choosing) continue;
+            EXPECT_EQ(choice(row)->tag(), row);
+            EXPECT_EQ(choice(row)->isSelected(), row == 3);
+        }
     }
 }
 
