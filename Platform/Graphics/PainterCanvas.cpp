@@ -84,9 +84,28 @@ bool PainterCanvas::holdsClip(Rect rect) {
     return toDevice.mapRect(toQt(rect)).contains(QRectF(reached));
 }
 
-void PainterCanvas::save() { painter().save(); }
+bool PainterCanvas::fillsWholePixels(Rect rect) {
+    QPainter& target = painter();
+    const QTransform toDevice = target.combinedTransform();
+    if (shapedClip_ || !layers_.empty() || toDevice.type() > QTransform::TxScale) return false;
+    const QRectF device = toDevice.mapRect(toQt(rect));
+    constexpr double kTolerance = 1e-6;
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < kTolerance; };
+    return whole(device.left()) && whole(device.top()) && whole(device.right()) && whole(device.bottom());
+}
 
-void PainterCanvas::restore() { painter().restore(); }
+void PainterCanvas::save() {
+    savedShapedClips_.push_back(shapedClip_);
+    painter().save();
+}
+
+void PainterCanvas::restore() {
+    if (!savedShapedClips_.empty()) {
+        shapedClip_ = savedShapedClips_.back();
+        savedShapedClips_.pop_back();
+    }
+    painter().restore();
+}
 
 void PainterCanvas::translate(double dx, double dy) { painter().translate(dx, dy); }
 
@@ -95,6 +114,8 @@ void PainterCanvas::concatenate(const AffineTransform& t) {
 }
 
 void PainterCanvas::clipToRoundedRect(Rect rect, double radius) {
+    // The painter keeps a rectangle under no turn or slant on whole pixels; anything else is a shape.
+    if (radius > 0 || painter().combinedTransform().type() > QTransform::TxScale) shapedClip_ = true;
     if (radius > 0) {
         painter().setClipPath(roundedPath(rect, radius), Qt::IntersectClip);
     } else {
@@ -106,6 +127,14 @@ void PainterCanvas::fillRoundedRect(Rect rect, double radius, const UIColor& col
     if (rect.size.isEmpty() || isOutsideClip(rect)) return;
     if (radius > 0) {
         painter().fillPath(roundedPath(rect, radius), toQt(color));
+    } else if (fillsWholePixels(rect)) {
+        // Each pixel is covered whole, so smoothing the edges changes none of them; without it the
+        // painter fills the rows at once instead of cutting the area into spans (which, for a tall
+        // area, it hands to its thread pool).
+        QPainter& target = painter();
+        target.setRenderHint(QPainter::Antialiasing, false);
+        target.fillRect(toQt(rect), toQt(color));
+        target.setRenderHint(QPainter::Antialiasing);
     } else {
         painter().fillRect(toQt(rect), toQt(color));
     }
@@ -143,8 +172,12 @@ void PainterCanvas::drawImage(const UIImage& image, Rect rect) {
         const QSize pixels(static_cast<int>(std::lround(device.right())) - topLeft.x(),
                            static_cast<int>(std::lround(device.bottom())) - topLeft.y());
         if (const QImage copy = ScaledImageCache::shared().scaled(image, rect.size, pixels); !copy.isNull()) {
+            // Pixel for pixel, smoothing has nothing to do; without it the painter blends the rows
+            // at once instead of cutting the copy into spans (handed to its thread pool when tall).
             target.setWorldTransform(QTransform());
+            target.setRenderHint(QPainter::SmoothPixmapTransform, false);
             target.drawImage(topLeft, copy);
+            target.setRenderHint(QPainter::SmoothPixmapTransform);
             target.setWorldTransform(toDevice);
             return;
         }

@@ -41,12 +41,17 @@ private:
         std::unique_ptr<QPainter> painter;
         double alpha;
     };
+    // Whether filling `rect` covers whole device pixels and only a rectangle clips it: then smoothing
+    // the edges changes no pixel.
+    bool fillsWholePixels(Rect rect);
     // The painter of the innermost layer, else the one given.
     QPainter& painter() { return layers_.empty() ? base_ : *layers_.back().painter; }
 
     QPainter& base_;
     double scale_;
     std::vector<Layer> layers_;
+    bool shapedClip_ = false;  // a clip other than a rectangle on whole pixels is in force
+    std::vector<bool> savedShapedClips_;
 };
 
 }  // namespace quenta

@@ -364,9 +364,21 @@ Rect UIView::drawnExtent() const {
     return extent;
 }
 
+std::optional<Rect> UIView::rectToOuterSpace(const Rect& rect) const {
+    return convertCorners(rect, [this](Point corner) -> std::optional<Point> { return toOuterSpace(corner); });
+}
+
 Rect UIView::displayedArea() const {
-    const auto area = convertCorners(drawnExtent(), [this](Point corner) -> std::optional<Point> { return toOuterSpace(corner); });
-    return area ? area->outset(kDisplayMargin) : Rect{};
+    const auto extent = rectToOuterSpace(drawnExtent());
+    if (!extent) return {};
+    // A view clipped to its bounds draws no smoothed edge beyond them; the views clipping it cut
+    // the area down (a row scrolled half out of its table marks nothing over the table's neighbours).
+    Rect area = state_->layer.masksToBounds ? *extent : extent->outset(kDisplayMargin);
+    for (const UIView* above = state_->superview; above; above = above->state_->superview) {
+        if (!above->state_->layer.masksToBounds) continue;
+        if (const auto clip = above->rectToOuterSpace(above->state_->bounds)) area = area.intersection(*clip);
+    }
+    return area;
 }
 
 std::optional<Rect> UIView::convertRectToView(const Rect& rect, const UIView* view) const {

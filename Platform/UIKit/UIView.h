@@ -105,7 +105,7 @@ public:
     void setNeedsDisplay();
     // Where the view draws, in the space around its topmost view (the screen, for a view in a
     // window): its content and the visible subviews it does not clip, grown by kDisplayMargin for
-    // smoothed edges.
+    // smoothed edges unless it clips to its bounds, and cut to the bounds of the views clipping it.
     Rect displayedArea() const;
     static constexpr double kDisplayMargin = 1;
 
@@ -230,6 +230,8 @@ private:
     // The point in the space around the topmost view (the screen, for a window), and back.
     Point toOuterSpace(Point point) const;
     std::optional<Point> fromOuterSpace(Point point) const;
+    // The upright box the rectangle of the view's space covers around the topmost view.
+    std::optional<Rect> rectToOuterSpace(const Rect& rect) const;
     // The part of the bounds' space the view and its visible, unclipped subviews draw on.
     Rect drawnExtent() const;
     void setBoundsSize(Size size);

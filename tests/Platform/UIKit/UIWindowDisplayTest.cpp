@@ -96,6 +96,40 @@ TEST_F(UIWindowDisplayTest, AChangeMarksOnlyTheAreaItsViewDrawsOn) {
     EXPECT_TRUE(window->dirtyRect().size.isEmpty());
 }
 
+// A scrolling table under a strip: what changes in the table marks only the table's part of the
+// screen, so the strip is not drawn again each frame.
+TEST_F(UIWindowDisplayTest, AMarkStaysInsideTheViewsClippingIt) {
+    auto strip = std::make_shared<UIView>(makeRect(0, 100, 320, 40));
+    auto table = std::make_shared<UIView>(makeRect(0, 140, 320, 200));
+    table->setClipsToBounds(true);
+    auto halfOut = std::make_shared<UIView>(makeRect(0, -20, 320, 44));
+    auto wholeOut = std::make_shared<UIView>(makeRect(0, -100, 320, 44));
+    auto inside = std::make_shared<UILabel>(makeRect(10, 60, 100, 20));
+    window->addSubview(strip);
+    window->addSubview(table);
+    for (const auto& row : {halfOut, wholeOut}) table->addSubview(row);
+    table->addSubview(inside);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Rect marked;
+    };
+    const Case cases[] = {
+        {"a row half scrolled out", [&] { halfOut->setBackgroundColor(UIColor::white(1)); }, makeRect(0, 140, 320, 24 + UIView::kDisplayMargin)},
+        {"a row wholly out", [&] { wholeOut->setBackgroundColor(UIColor::white(1)); }, Rect{}},
+        {"an unclipped label keeps room for smoothed edges", [&] { inside->setText("新"); },
+         makeRect(10, 200, 100, 20).outset(UIView::kDisplayMargin)},
+        {"the table scrolled", [&] { table->setBounds(makeRect(0, 37, 320, 200)); }, makeRect(0, 140, 320, 200)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->takeNeedsDisplay();
+        c.change();
+        const Rect seen = window->dirtyRect();
+        EXPECT_EQ(seen, c.marked) << seen.minX() << "," << seen.minY() << " " << seen.size.width << "x" << seen.size.height;
+    }
+}
+
 TEST_F(UIWindowDisplayTest, TheScreenIsDrawnAgainOnlyWhereSomethingChanged) {
     window->makeKeyAndVisible();
     EXPECT_TRUE(covers(UIWindow::takeScreenDirtyRect(), window->frame())) << "a window shown is drawn whole";
