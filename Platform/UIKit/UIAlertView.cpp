@@ -17,10 +17,6 @@ ShownList<UIAlertView>& visible() {
     return alerts;
 }
 
-int lineCount(const std::string& text) {
-    return text.empty() ? 0 : 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-}
-
 // The look of the drawn box.
 constexpr double kCornerRadius = 12;
 constexpr double kSeparatorWidth = 0.5;
@@ -56,11 +52,20 @@ std::shared_ptr<UITextField> UIAlertView::textField() const {
     return nullptr;
 }
 
-double UIAlertView::heightAroundMessage() const {
+double UIAlertView::buttonRowsHeight() const {
     // Two buttons share a row; otherwise each has its own.
-    const int buttonRows = numberOfButtons() == 2 ? 1 : numberOfButtons();
-    return 2 * kMargin + lineCount(title_) * kTitleLineHeight + buttonRows * kButtonRowHeight;
+    return (numberOfButtons() == 2 ? 1 : numberOfButtons()) * kButtonRowHeight;
 }
+
+double UIAlertView::titleHeight() const {
+    // The buttons and the message's first line keep their room on the screen.
+    const double messageLine = message_.empty() ? 0 : TextMeasurer::current().lineHeight(messageFont());
+    const double room =
+        std::max(0.0, UIScreen::mainScreen().bounds().size.height - 2 * kMargin - buttonRowsHeight() - messageLine);
+    return sizeWithFont(title_, titleFont(), {kWidth - 2 * kMargin, room}, UILineBreakMode::wordWrap).height;
+}
+
+double UIAlertView::heightAroundMessage() const { return 2 * kMargin + titleHeight() + buttonRowsHeight(); }
 
 void UIAlertView::show() {
     const double around = heightAroundMessage();
@@ -112,19 +117,17 @@ int32_t UIAlertView::buttonIndexAtPoint(Point point) const {
     return -1;
 }
 
+Rect UIAlertView::titleFrame() const { return {{kMargin, kMargin}, {bounds().size.width - 2 * kMargin, titleHeight()}}; }
+
 Rect UIAlertView::messageFrame() const {
-    const double titleHeight = lineCount(title_) * kTitleLineHeight;
     const Size box = bounds().size;
-    return {{kMargin, kMargin + titleHeight}, {box.width - 2 * kMargin, std::max(0.0, box.height - heightAroundMessage())}};
+    return {{kMargin, titleFrame().maxY()}, {box.width - 2 * kMargin, std::max(0.0, box.height - heightAroundMessage())}};
 }
 
 void UIAlertView::drawContent(Canvas& canvas) const {
     const Rect box = bounds();
     canvas.fillRoundedRect(box, kCornerRadius, kBoxColour);
-    const double textWidth = box.size.width - 2 * kMargin;
-    const double titleHeight = lineCount(title_) * kTitleLineHeight;
-    canvas.drawText(title_, centred(UIFont::boldSystemFontOfSize(17), UIColor::rgba(0, 0, 0)),
-                    {{box.minX() + kMargin, box.minY() + kMargin}, {textWidth, titleHeight}});
+    canvas.drawText(title_, centred(titleFont(), UIColor::rgba(0, 0, 0)), titleFrame().offsetBy(box.minX(), box.minY()));
     canvas.drawText(message_, centred(messageFont(), UIColor::rgba(0, 0, 0)),
                     messageFrame().offsetBy(box.minX(), box.minY()));
     for (int32_t index = 0; index < numberOfButtons(); ++index) {

@@ -23,10 +23,11 @@ public:
     // Fixed metrics of the laid-out box, in points.
     static constexpr double kWidth = 284;
     static constexpr double kMargin = 16;
-    static constexpr double kTitleLineHeight = 22;
     static constexpr double kButtonRowHeight = 44;
 
-    // The message's font; its lines are as high as the installed TextMeasurer makes them.
+    // The title's and the message's fonts; their lines are as high as the installed TextMeasurer
+    // makes them.
+    static UIFont titleFont() { return UIFont::boldSystemFontOfSize(17); }
     static UIFont messageFont() { return UIFont::systemFontOfSize(15); }
 
     UIAlertView(std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
@@ -44,9 +45,9 @@ public:
     // The first text field among the subviews; nullptr when there is none.
     std::shared_ptr<UITextField> textField() const;
 
-    // Lays the box out (centred on the screen; its height follows the title, the message wrapped to
-    // the box's width with its line breaks kept, and the buttons, at most the screen's height),
-    // tells the delegate it will present, and adds it to the visible alerts.
+    // Lays the box out (centred on the screen; its height follows the title and the message, each
+    // wrapped to the box's width with its line breaks kept, and the buttons, at most the screen's
+    // height), tells the delegate it will present, and adds it to the visible alerts.
     void show();
     bool isVisible() const;
     // A person's tap on a button: takes the alert off the screen, then tells the delegate. Nothing
@@ -65,6 +66,9 @@ public:
     Rect buttonFrame(int32_t index) const;
     // The button at a point of the alert's bounds; -1 where there is none.
     int32_t buttonIndexAtPoint(Point point) const;
+    // Where the title is drawn in the alert's bounds: at the top, as many lines as it needs while
+    // the buttons and the message's first line stay on the screen.
+    Rect titleFrame() const;
     // Where the message is drawn in the alert's bounds: between the title and the buttons.
     Rect messageFrame() const;
 
@@ -75,6 +79,8 @@ protected:
     void subtreeNeedsDisplay(const UIView& changed) override;
 
 private:
+    double buttonRowsHeight() const;
+    double titleHeight() const;
     // The height of everything but the message.
     double heightAroundMessage() const;
 

@@ -235,10 +235,14 @@ void UITableViewCell::layoutContentParts() {
             textLabel_->setFrame(makeRect(textLeft, 0, textWidth, content.height * 0.55));
             detailTextLabel_->setFrame(makeRect(textLeft, content.height * 0.55, textWidth, content.height * 0.45));
             break;
-        case Style::value1:
-            textLabel_->setFrame(makeRect(textLeft, 0, textWidth / 2, content.height));
-            detailTextLabel_->setFrame(makeRect(textLeft + textWidth / 2, 0, textWidth / 2, content.height));
+        case Style::value1: {
+            // The labels share the width, but a side without text gives its room to the other.
+            const bool title = !textLabel_->text().empty(), detail = !detailTextLabel_->text().empty();
+            const double titleWidth = title == detail ? textWidth / 2 : title ? textWidth : 0;
+            textLabel_->setFrame(makeRect(textLeft, 0, titleWidth, content.height));
+            detailTextLabel_->setFrame(makeRect(textLeft + titleWidth, 0, textWidth - titleWidth, content.height));
             break;
+        }
         case Style::value2: {
             const double detailLeft = std::max(textLeft, kDetailLeftInValue2);
             textLabel_->setFrame(makeRect(textLeft, 0, std::max(0.0, detailLeft - textLeft - 5), content.height));

@@ -13,9 +13,11 @@ namespace quenta {
 class UITableView;
 
 // One row of a table: a content view holding an image view, a text label and (in every style but
-// the default) a detail label, an optional accessory at the right, and background views. The
-// table places the cell across its width; layoutSubviews places the parts and runs again whenever
-// the cell's editing state changes, so subclasses that override it see the new state. Layout
+// the default) a detail label, an optional accessory at the right, and background views. In the
+// value1 style the text and the detail share one line, each half of it, but a label without text
+// when the cell is laid out gives its room to the other. The table places the cell across its
+// width; layoutSubviews places the parts and runs again whenever the cell's editing state
+// changes, so subclasses that override it see the new state. Layout
 // metrics (points): grouped tables inset the content by kGroupedInset on both sides; editing
 // indents the content of a row that may be deleted by kEditingIndent, where its delete control
 // shows (a tap offers the delete confirmation); an accessory takes kAccessoryWidth at the right; a

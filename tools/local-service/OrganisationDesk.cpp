@@ -356,11 +356,37 @@ std::vector<ServiceReply> OrganisationDesk::deleteBranches(const ReceivedFrame& 
         }
     }
     ++version_;
-    for (int64_t id : gone) {
-        organisations_.at(nodes_.at(id).org).treeVersion = version_;
-        nodes_.erase(id);
-    }
+    for (int64_t id : gone) organisations_.at(nodes_.at(id).org).treeVersion = version_;
+    moveEntriesToTheRoots(gone);
+    for (int64_t id : gone) nodes_.erase(id);
     return answer(ok());
+}
+
+void OrganisationDesk::moveEntriesToTheRoots(const std::set<int64_t>& goingBranches) {
+    std::map<int64_t, int64_t> roots;  // of each organisation
+    for (const auto& [id, node] : nodes_) {
+        if (node.type == 0 && node.parent == 0) roots[node.org] = id;
+    }
+    std::set<std::pair<int64_t, int64_t>> atRoot;  // organisation and member with an entry at its root
+    for (const auto& [id, node] : nodes_) {
+        const auto root = roots.find(node.org);
+        if (node.type == 1 && root != roots.end() && node.parent == root->second) atRoot.insert({node.org, node.member});
+    }
+    for (auto entry = nodes_.begin(); entry != nodes_.end();) {
+        Node& node = entry->second;
+        if (node.type != 1 || !goingBranches.contains(node.parent)) {
+            ++entry;
+            continue;
+        }
+        const auto root = roots.find(node.org);
+        const bool rootStays = root != roots.end() && !goingBranches.contains(root->second);
+        if (rootStays && atRoot.insert({node.org, node.member}).second) {
+            node.parent = root->second;
+            ++entry;
+        } else {
+            entry = nodes_.erase(entry);
+        }
+    }
 }
 
 std::vector<ServiceReply> OrganisationDesk::saveMember(const ReceivedFrame& request) {

@@ -21,9 +21,10 @@ namespace quenta::service {
 // the request's "lastQueryTime" (a version number, as "serverTime" answers it), their records
 // (14103), and their tree nodes (14104) and members (14105) in pages of the requested count by
 // ascending id above the request's cursor. From its state it answers branch creation (14108), edit
-// (14109) and deletion (14110), member creation or edit (14111), batch creation (14121) and deletion
-// (14112), the organisation edit (14124), and the administration: registration of a new organisation
-// (14101), the organisation accounts by login name (14106), the account's sign-in (14114), password
+// (14109) and deletion (14110: with the branches below; their members move to the root branch),
+// member creation or edit (14111), batch creation (14121) and deletion (14112), the organisation
+// edit (14124), and the administration: registration of a new organisation (14101), the
+// organisation accounts by login name (14106), the account's sign-in (14114), password
 // (14122) and permissions (14120), the settings items (14115, 14116) and the dismissal (14123). An
 // organisation account's password travels as AES of its digest under the session key. Permissions
 // are held by the account that registered the organisation and by sessions signed in with the
@@ -133,6 +134,9 @@ private:
     // Under the lock: whether the signed-in account in that session may administer the organisation.
     bool mayAdminister(const std::string& account, const std::string& sessionId, int64_t orgId) const;
     bool mayAdminister(const ReceivedFrame& request, int64_t orgId) const;
+    // Under the lock: the member entries of the going branches move to their organisation's root
+    // branch, one entry a member there; with the root going too they go.
+    void moveEntriesToTheRoots(const std::set<int64_t>& goingBranches);
     // Under the lock: a new member with an entry below each of the parents; the entries' bodies.
     nlohmann::json placeMember(int64_t id, const Member& member, const std::vector<int64_t>& parents);
 

@@ -93,6 +93,13 @@ const GalleryRegistration registration("OrganizationAdmin", [] {
              return window;
          }},
         {"org-branch-screen", [] { return pushed(std::make_shared<HVUIOrgStructEditController>(branch(2))); }},
+        {"org-branch-delete-question",
+         [] {
+             auto screen = std::make_shared<HVUIOrgStructEditController>(branch(2));
+             auto window = pushed(screen);
+             screen->deleteStruct();
+             return window;
+         }},
         {"org-branch-form",
          [] {
              auto screen = std::make_shared<HVUIOrgStructEditDetailController>();

@@ -180,6 +180,36 @@ TEST_F(HVOrganizationAdministrationTest, BranchEditsAndBatchMembersReachTheFileW
               2);
 }
 
+TEST_F(HVOrganizationAdministrationTest, ADeletedBranchsMembersMoveToTheRootHereAndInTheService) {
+    administer();
+    const std::string own = std::to_string(ownMemberId(kOrg));
+    // The own member sits two levels below the root: its entry's parent's parent is a first-level branch.
+    const int64_t branch = integer("select parent_id from organizationTree where struct_id = (select parent_id from "
+                                   "organizationTree where member_id = " + own + ")");
+    const auto placed = [] {
+        return integer("select count(distinct member_id) from organizationTree where type = 1 and parent_id in "
+                       "(select struct_id from organizationTree where type = 0)");
+    };
+    const auto ownParents = [&] { return integer("select parent_id from organizationTree where member_id = " + own); };
+    const int64_t members = placed();
+    ASSERT_GT(members, 0);
+    ASSERT_NE(ownParents(), rootId());
+
+    EXPECT_EQ(outcomeOf([&] { request->DeleteStruct(kOrg, HVOrganizationRequest::Ids{branch}); }), "");
+    EXPECT_EQ(integer("select count(*) from organizationTree where struct_id = " + std::to_string(branch)), 0);
+    EXPECT_EQ(placed(), members);
+    EXPECT_EQ(ownParents(), rootId());
+
+    // What the service keeps is what the next download brings: the same members, at the root.
+    download();
+    EXPECT_EQ(integer("select count(*) from organizationTree where struct_id = " + std::to_string(branch)), 0);
+    EXPECT_EQ(placed(), members);
+    EXPECT_EQ(ownParents(), rootId());
+    EXPECT_EQ(integer("select count(*) from organizationTree where parent_id = " + std::to_string(rootId()) +
+                      " and member_id = " + own),
+              1);
+}
+
 TEST_F(HVOrganizationAdministrationTest, DeletingTheOwnOnlyMemberRecordRemovesTheOrganisationHereAndInTheService) {
     const int64_t own = ownMemberId(kOrg);
     ASSERT_GT(own, 0);

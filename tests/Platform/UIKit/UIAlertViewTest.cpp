@@ -24,6 +24,7 @@ protected:
     void SetUp() override { UIAlertView::dismissAll(); }
     void TearDown() override { UIAlertView::dismissAll(); }
 
+    static double titleLineHeight() { return TextMeasurer::current().lineHeight(UIAlertView::titleFont()); }
     static double messageLineHeight() { return TextMeasurer::current().lineHeight(UIAlertView::messageFont()); }
 };
 
@@ -66,7 +67,7 @@ TEST_F(UIAlertViewTest, TheDelegateMayAddViewsToTheLaidOutAlertBeforeItShows) {
     auto delegate = std::make_shared<Presenting>();
     auto alert = std::make_shared<UIAlertView>("title", "one\ntwo\n\n", delegate, "cancel", std::vector<std::string>{});
     alert->show();
-    const Rect expected{{UIAlertView::kMargin, UIAlertView::kMargin + UIAlertView::kTitleLineHeight},
+    const Rect expected{{UIAlertView::kMargin, UIAlertView::kMargin + titleLineHeight()},
                         {UIAlertView::kWidth - 2 * UIAlertView::kMargin, 4 * messageLineHeight()}};
     EXPECT_EQ(delegate->messageFrames, std::vector<Rect>{expected});
     EXPECT_EQ(alert->subviews().size(), 1u);
@@ -89,13 +90,57 @@ TEST_F(UIAlertViewTest, TheMessageWrapsOverTheLinesItNeedsAndTheAlertGrowsToFitT
         const double messageHeight = c.lines * messageLineHeight();
         EXPECT_EQ(alert->messageFrame().size.height, messageHeight) << c.message;
         EXPECT_EQ(alert->bounds().size.height,
-                  2 * UIAlertView::kMargin + UIAlertView::kTitleLineHeight + messageHeight + UIAlertView::kButtonRowHeight)
+                  2 * UIAlertView::kMargin + titleLineHeight() + messageHeight + UIAlertView::kButtonRowHeight)
             << c.message;
         // The buttons lie below the message and still answer a press.
         EXPECT_GE(alert->buttonFrame(0).minY(), alert->messageFrame().maxY()) << c.message;
         EXPECT_EQ(alert->buttonIndexAtPoint(alert->buttonFrame(1).center()), 1) << c.message;
         alert->dismiss();
     }
+}
+
+TEST_F(UIAlertViewTest, TheTitleWrapsOverTheLinesItNeedsAndPushesTheMessageDown) {
+    // 14 wide characters fill a line of the 252-point title width at 17 points.
+    const std::string line14 = "确定删除分支该分支下成员将转";
+    struct Case {
+        std::string title;
+        std::string message;
+        int titleLines;
+    };
+    for (const Case& c : {Case{"", "m", 0}, Case{"短", "m", 1}, Case{line14, "m", 1}, Case{line14 + "移", "", 2},
+                          Case{"确定删除分支\"市场部261\"？该分支下成员将转移到组织分支下。", "", 2},
+                          Case{"a\n" + line14 + "移", "m", 3}}) {
+        auto alert = std::make_shared<UIAlertView>(c.title, c.message, std::weak_ptr<UIAlertViewDelegate>{}, "取消",
+                                                   std::vector<std::string>{"确定"});
+        alert->show();
+        const double titleHeight = c.titleLines * titleLineHeight();
+        EXPECT_EQ(alert->titleFrame(), (Rect{{UIAlertView::kMargin, UIAlertView::kMargin},
+                                             {UIAlertView::kWidth - 2 * UIAlertView::kMargin, titleHeight}}))
+            << c.title;
+        EXPECT_EQ(alert->messageFrame().minY(), alert->titleFrame().maxY()) << c.title;
+        const double messageHeight = c.message.empty() ? 0 : messageLineHeight();
+        EXPECT_EQ(alert->bounds().size.height,
+                  2 * UIAlertView::kMargin + titleHeight + messageHeight + UIAlertView::kButtonRowHeight)
+            << c.title;
+        EXPECT_GE(alert->buttonFrame(0).minY(), alert->messageFrame().maxY()) << c.title;
+        alert->dismiss();
+    }
+}
+
+TEST_F(UIAlertViewTest, ATitleTallerThanTheScreenLeavesTheButtonsOnTheScreen) {
+    std::string title;
+    for (int line = 0; line < 200; ++line) title += "删除分支\n";
+    auto delegate = std::make_shared<RecordingDelegate>();
+    auto alert = std::make_shared<UIAlertView>(title, "message", delegate, "取消", std::vector<std::string>{"确定"});
+    alert->show();
+    const Rect screen = UIScreen::mainScreen().bounds();
+    EXPECT_LE(alert->frame().size.height, screen.size.height);
+    EXPECT_GE(alert->frame().minY(), screen.minY());
+    EXPECT_GT(alert->titleFrame().size.height, 10 * titleLineHeight());
+    EXPECT_GE(alert->messageFrame().size.height, messageLineHeight());
+    EXPECT_LE(alert->messageFrame().maxY(), alert->buttonFrame(1).minY());
+    alert->pressButton(alert->buttonIndexAtPoint(alert->buttonFrame(1).center()));
+    EXPECT_EQ(delegate->pressed, std::vector<int32_t>{1});
 }
 
 TEST_F(UIAlertViewTest, AMessageTallerThanTheScreenKeepsTheAlertOnTheScreen) {

@@ -428,6 +428,27 @@ TEST_F(UITableViewTest, CellStylesPlaceTheirLabelsAndTheAccessoryTakesItsRoom) {
     EXPECT_EQ(value1->textLabel()->frame().minY(), value1->detailTextLabel()->frame().minY());
 }
 
+TEST_F(UITableViewTest, AValue1LabelWithoutTextGivesItsRoomToTheOther) {
+    // 300 points of text between the margins, left of the accessory's room.
+    struct Case {
+        std::string title;
+        std::string detail;
+        double titleWidth;
+    };
+    for (const Case& c : {Case{"编辑部门分支和成员", "", 300}, Case{"", "33335", 0}, Case{"名称", "组织1", 150}, Case{"", "", 150}}) {
+        auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::value1, "");
+        cell->setFrame(makeRect(0, 0, 320 + UITableViewCell::kAccessoryWidth, 44));
+        cell->setAccessoryType(UITableViewCell::AccessoryType::disclosureIndicator);
+        cell->textLabel()->setText(c.title);
+        cell->detailTextLabel()->setText(c.detail);
+        cell->layoutIfNeeded();
+        EXPECT_EQ(cell->textLabel()->frame(), makeRect(UITableViewCell::kMargin, 0, c.titleWidth, 44)) << c.title << c.detail;
+        EXPECT_EQ(cell->detailTextLabel()->frame(),
+                  makeRect(UITableViewCell::kMargin + c.titleWidth, 0, 300 - c.titleWidth, 44))
+            << c.title << c.detail;
+    }
+}
+
 }  // namespace
 }  // namespace quenta
 
