@@ -18,6 +18,14 @@ std::vector<int64_t> idsOf(const nlohmann::json& body, const char* key) {
 }
 
 constexpr const char* kDialogPrefix = "Qun-";
+constexpr const char* kVoiceMimeType = "voice";
+
+std::string attachmentTypeOf(const nlohmann::json& message) {
+    if (bodyValue(message, "attachmentResId", std::string()).empty()) return {};
+    const std::string mimeType = bodyValue(message, "mimeType", std::string());
+    if (mimeType.starts_with("image/")) return "image";
+    return mimeType == kVoiceMimeType ? std::string() : "doc";
+}
 
 }  // namespace
 
@@ -53,6 +61,11 @@ void GroupArchiveDesk::addMessage(int64_t groupId, const std::string& sender, nl
     std::lock_guard lock(mutex_);
     const int64_t id = bodyValue(message, "id", int64_t{0});
     archive_[groupId].messages[id] = {sender, std::move(message)};
+}
+
+void GroupArchiveDesk::keepSent(int64_t groupId, const std::string& sender, nlohmann::json message) {
+    if (const std::string type = attachmentTypeOf(message); !type.empty()) message["attachmentType"] = type;
+    addMessage(groupId, sender, std::move(message));
 }
 
 void GroupArchiveDesk::setSmsStatus(int64_t messageId, std::vector<nlohmann::json> statusList) {

@@ -20,7 +20,8 @@ namespace quenta::service {
 // one-to-one conversation 5113), one member's message count (5107) and earlier messages (5108),
 // the SMS delivery states of a message (5112), and pages of earlier or newer messages (5104, 5105),
 // of one attachment type when the request names one. Only a signed-in member of the group is
-// answered. Messages are added by the test or the demo. Handlers run on the service's run loop.
+// answered. Messages are added by the test or the demo, and every message sent into a group is
+// kept as it is sent. Handlers run on the service's run loop.
 class GroupArchiveDesk {
 public:
     static constexpr int64_t kStateNoMessage = 6;
@@ -33,6 +34,10 @@ public:
     // A message of the group sent by `sender`: its body as the service sends it ("id" its server id,
     // "messageType", "attachmentType" for media, ...). Newer messages have larger ids.
     void addMessage(int64_t groupId, const std::string& sender, nlohmann::json message);
+    // A message a member sent into the group (the copy its members get), filed under the
+    // attachment type its attachment has: "image" for a picture, "doc" for any other file but a
+    // voice message, none without an attachment.
+    void keepSent(int64_t groupId, const std::string& sender, nlohmann::json message);
     // The SMS delivery states of a message (answered by 5112).
     void setSmsStatus(int64_t messageId, std::vector<nlohmann::json> statusList);
     std::vector<int64_t> messageIds(int64_t groupId) const;

@@ -100,6 +100,7 @@ nlohmann::json MessageDesk::send(const std::string& sender, const nlohmann::json
         for (const auto& recipient : recipients) kept_[recipient].push_back({time, copy});
         sent_.push_back(message);
     }
+    if (group && groupMessageKeeper_) groupMessageKeeper_(*group, sender, copy);
     std::set<uint64_t> connections;
     for (const auto& session : sessions_.sessions()) {
         const bool recipient = std::find(recipients.begin(), recipients.end(), session.mobile) != recipients.end();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -51,6 +52,9 @@ public:
     std::vector<nlohmann::json> sentMessages() const;
     // The most messages one synchronisation answer serves (kSyncPageSize until set).
     void setSyncPageSize(size_t messages);
+    // Told of every message accepted into a group: the group, its sender and the members' copy.
+    using GroupMessageKeeper = std::function<void(int64_t groupId, const std::string& sender, const nlohmann::json& copy)>;
+    void setGroupMessageKeeper(GroupMessageKeeper keeper) { groupMessageKeeper_ = std::move(keeper); }
 
 private:
     struct Kept {
@@ -74,6 +78,7 @@ private:
     int64_t nextId_ = kFirstMessageId;
     int64_t lastTime_ = 0;
     size_t syncPageSize_ = kSyncPageSize;
+    GroupMessageKeeper groupMessageKeeper_;
 };
 
 }  // namespace quenta::service

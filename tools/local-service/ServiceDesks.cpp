@@ -45,6 +45,9 @@ ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, Resourc
     const auto askedForPosts = [](const nlohmann::json& body) { return isPost(body, "type"); };
     service.on(kSendMessage, route(sentPost, microblogSend_, service.handlerOf(kSendMessage)));
     service.on(kHistory, route(askedForPosts, microblogHistory_, service.handlerOf(kHistory)));
+    messages.setGroupMessageKeeper([this](int64_t groupId, const std::string& sender, const nlohmann::json& copy) {
+        archive.keepSent(groupId, sender, copy);
+    });
 }
 
 }  // namespace quenta::service

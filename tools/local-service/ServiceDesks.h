@@ -24,7 +24,8 @@ namespace quenta::service {
 // Every business desk of the service over its sessions and resources, as the program runs them.
 // Two commands are shared: a sent message (5101) that is a microblog post (message type 3) goes to
 // the microblog desk, any other to the message desk; a history query (5104) for posts (type 3)
-// goes to the microblog desk, any other to the group archive.
+// goes to the microblog desk, any other to the group archive. The archive keeps every message sent
+// into a group.
 class ServiceDesks {
 public:
     ServiceDesks(LocalService& service, SessionDesk& sessions, ResourceDesk& resources);

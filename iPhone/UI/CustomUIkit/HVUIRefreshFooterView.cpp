@@ -85,8 +85,10 @@ void HVUIRefreshFooterView::refreshScrollViewDidEndDragging(UIScrollView& scroll
 }
 
 void HVUIRefreshFooterView::refreshScrollViewDataSourceDidFinishedLoading(UIScrollView& scrollView) {
-    RefreshViewLook::animateInsets(scrollView, UIEdgeInsets{}, kCloseDuration);
+    // Out of loading first: the closing inset moves the content, and a loading footer would
+    // re-open itself at the new offset.
     setState(RefreshState::normal);
+    RefreshViewLook::animateInsets(scrollView, UIEdgeInsets{}, kCloseDuration);
 }
 
 }  // namespace quenta

@@ -142,8 +142,10 @@ void PLRRefreshTableHeaderView::plrRefreshScrollViewDidEndDragging(UIScrollView&
 }
 
 void PLRRefreshTableHeaderView::plrRefreshScrollViewDataSourceDidFinishedLoading(UIScrollView& scrollView) {
-    RefreshViewLook::animateInsets(scrollView, UIEdgeInsets{}, kCloseDuration);
+    // Out of loading first: the closing inset moves the content, and a loading header would
+    // re-open itself at the new offset.
     setState(RefreshState::normal);
+    RefreshViewLook::animateInsets(scrollView, UIEdgeInsets{}, kCloseDuration);
 }
 
 }  // namespace quenta

@@ -68,7 +68,6 @@ HVUIGroupMemberListTableView::HVUIGroupMemberListTableView(Rect frame, std::weak
     source_->commitEditingStyle = [this](UITableView& table, UITableViewCell::EditingStyle, NSIndexPath path) {
         removeMember(getCurrentMember(table, path.row));
     };
-    look_->heightForRowAtIndexPath = [](UITableView&, NSIndexPath) { return kRowHeight; };
     look_->heightForFooterInSection = [](UITableView&, int) { return 0.0; };
     look_->titleForDeleteConfirmationButtonForRowAtIndexPath = [](UITableView&, NSIndexPath) {
         return std::string("移除");

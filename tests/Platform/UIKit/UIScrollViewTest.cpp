@@ -105,6 +105,32 @@ TEST_F(UIScrollViewTest, OffsetsSettleInsideTheContentAndItsInsets) {
     }
 }
 
+// An inset taken away at rest takes the offset it held with it (a refresh header closing); while
+// the finger holds the content, the offset stays under it.
+TEST_F(UIScrollViewTest, AnInsetTakenAwayAtRestBringsTheOffsetBackInsideTheContent) {
+    scrollView->setContentInset({60, 0, 50, 0});
+    scrollView->setContentOffset({0, -60});
+    scrollView->setContentInset({});
+    EXPECT_EQ(scrollView->contentOffset().y, 0) << "the top inset closed";
+    EXPECT_EQ(delegate->calls.back(), "scroll 0");
+
+    scrollView->setContentInset({0, 0, 50, 0});
+    scrollView->setContentOffset({0, 650});
+    scrollView->setContentInset({});
+    EXPECT_EQ(scrollView->contentOffset().y, 600) << "the bottom inset closed";
+
+    scrollView->setContentOffset({0, 300});
+    scrollView->setContentInset({60, 0, 0, 0});
+    EXPECT_EQ(scrollView->contentOffset().y, 300) << "an offset inside the range stays";
+
+    driver().drag(*scrollView, {0, -80});
+    scrollView->setContentInset({});
+    EXPECT_EQ(scrollView->contentOffset().y, -80) << "under the finger";
+    driver().endDrag(*scrollView);
+    advance(1s);
+    EXPECT_EQ(scrollView->contentOffset().y, 0);
+}
+
 TEST_F(UIScrollViewTest, AShortContentOnlyScrollsWhenItAlwaysBounces) {
     scrollView->setContentSize({320, 100});
     driver().drag(*scrollView, {0, -30});

@@ -153,6 +153,46 @@ TEST_F(ProgramDesksTest, APublishedPostComesBackWithTheGroupsPostsAndAMessageGoe
     EXPECT_EQ(desks.microblogs.postsOf(dialogId).size(), 1u);
 }
 
+// What a member sends into a group is kept by the archive, filed by its attachment: the group's
+// album and documents page and count it.
+TEST_F(ProgramDesksTest, MessagesSentIntoAGroupArePagedAndCountedByTheirAttachment) {
+    const int64_t group = desks.groups.createGroup(kMobile, "Team", {});
+    const std::string dialogId = "Qun-" + std::to_string(group);
+    const std::string sessionId = signIn();
+    ASSERT_FALSE(sessionId.empty());
+    const std::vector<nlohmann::json> sent{
+        {{"msgText", "aGk="}},
+        {{"attachmentResId", "pic"}, {"mimeType", "image/jpeg"}, {"attachmentName", "a.jpg,3KB"}},
+        {{"attachmentResId", "plan"}, {"mimeType", "application/pdf"}, {"attachmentName", "plan.pdf,9KB"}},
+        {{"attachmentResId", "talk"}, {"mimeType", "voice"}, {"attachmentName", "talk.amr,2KB"}},
+    };
+    uint16_t seq = 2;
+    for (nlohmann::json message : sent) {
+        message.update({{"messageType", 2}, {"groupId", group}, {"dialogId", dialogId}});
+        ASSERT_EQ(ask(seq++, 5101, {{"sessionId", sessionId}, {"userMessage", message}})["stateCode"], 0);
+    }
+
+    const struct {
+        const char* attachmentType;
+        std::vector<std::string> resources;
+    } cases[]{{"image", {"pic"}}, {"doc", {"plan"}}, {"", {"talk", "plan", "pic", ""}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attachmentType);
+        for (const uint32_t command : {5104u, 5105u}) {
+            nlohmann::json body{{"sessionId", sessionId}, {"dialogId", dialogId}, {"type", 1}, {"count", 10}};
+            if (*c.attachmentType) body["attachmentType"] = c.attachmentType;
+            const auto page = ask(seq++, command, body);
+            std::vector<std::string> resources;
+            for (const auto& message : page["userMessages"]) resources.push_back(message.value("attachmentResId", ""));
+            EXPECT_EQ(resources, c.resources) << command;
+        }
+        if (!*c.attachmentType) continue;
+        const auto count = ask(seq++, 5109, {{"sessionId", sessionId}, {"dialogId", dialogId}, {"type", 1},
+                                             {"attachmentType", c.attachmentType}});
+        EXPECT_EQ(count["count"], 1);
+    }
+}
+
 // The creation's notice carries the settings the creator chose, as the creator's answer does: the
 // other members learn of a microblog group as one.
 TEST_F(ProgramDesksTest, AGroupsCreationNoticeCarriesItsSettings) {

@@ -5,6 +5,12 @@
 // against 11.5 ms); keystroke "z" 0.79, "z" then "zh" 0.25 (the incremental search filters the
 // earlier results); "1391000" 13.0: 0.41 ms against a filter of 0.03 ms, the result table's cells
 // being most of it. That case misses the goal by its fixed cost, not by the filtering.
+// 2026-12-16: the keys are typed through the search field, so the result table is shown and its
+// rows made as the person sees them (before, the results were filtered but never shown), and both
+// sides count the main thread's CPU time. "1391000" 2.18 / 2.48 / 3.18 (load 16) after the member
+// cell is taken back from the pool and the results are read where the search keeps them; what is
+// left is mostly counting references to the 2,000 matches (a level holds them, the old result lets
+// them go). reload 1.11, "z" 1.13, "zh" 0.26.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +30,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "bench/Core/Business/BenchSupport.h"
+#include "bench/ThreadCpuTime.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 
@@ -95,8 +102,10 @@ struct MemberTable {
     std::shared_ptr<HVUIGroupMemberListTableView> table;
 };
 
-double secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+// Both sides count the main thread's CPU time, which holds still on a loaded machine where wall time
+// swings with whatever else runs; all the work measured is done on the main thread.
+double secondsSince(bench::ThreadCpuClock::time_point start) {
+    return std::chrono::duration<double>(bench::ThreadCpuClock::now() - start).count();
 }
 
 void report(benchmark::State& state, double work, double baseline, const char* workName, const char* baseName) {
@@ -113,12 +122,12 @@ void reload(benchmark::State& state) {
     double reloads = 0;
     double sorts = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        auto start = bench::ThreadCpuClock::now();
         fixture.table->refreshMember(notification);
         benchmark::DoNotOptimize(fixture.table->membersMuArray().size());
         const double seconds = secondsSince(start);
         reloads += seconds;
-        start = std::chrono::steady_clock::now();
+        start = bench::ThreadCpuClock::now();
         benchmark::DoNotOptimize(HVMessageGroupBuzManager().getCurrentMembers().size());
         sorts += secondsSince(start);
         state.SetIterationTime(seconds);
@@ -146,12 +155,12 @@ void keystroke(benchmark::State& state, const char* before, const char* after) {
         field.clearButtonPressed();
         RunLoop::main().runPending();
         if (*before) type(before);
-        auto start = std::chrono::steady_clock::now();
+        auto start = bench::ThreadCpuClock::now();
         type(typed);
         benchmark::DoNotOptimize(table.searchResultsTableView().numberOfRowsInSection(0));
         const double seconds = secondsSince(start);
         keystrokes += seconds;
-        start = std::chrono::steady_clock::now();
+        start = bench::ThreadCpuClock::now();
         size_t found = 0;
         for (const auto& member : members) found += member->keywordHasInCapital(after) ? 1 : 0;
         benchmark::DoNotOptimize(found);

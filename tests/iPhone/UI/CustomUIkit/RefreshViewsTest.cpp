@@ -102,6 +102,7 @@ TEST_F(RefreshViewsTest, HeaderGoesFromNormalToPullingToLoadingAndBackFromScroll
     advance(1s);
     EXPECT_EQ(header().state(), RefreshState::normal);
     EXPECT_EQ(list->contentInset(), UIEdgeInsets{});
+    EXPECT_EQ(list->contentOffset().y, 0) << "the header is out of sight";
     EXPECT_FALSE(header().spinner()->isAnimating());
     EXPECT_FALSE(header().arrowView()->isHidden());
     EXPECT_EQ(header().statusLabel()->text(), "下拉刷新");
@@ -187,6 +188,7 @@ TEST_F(RefreshViewsTest, FooterAtTheVisibleBottomNeedsAFurtherPullOfFiftyPoints)
     advance(1s);
     EXPECT_EQ(footer().state(), RefreshState::normal);
     EXPECT_EQ(list->contentInset(), UIEdgeInsets{});
+    EXPECT_EQ(list->contentOffset().y, 600) << "the footer is out of sight";
 }
 
 TEST_F(RefreshViewsTest, FooterIgnoresPullsWhileTheOwnerLoads) {

@@ -13,6 +13,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileTableView.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
+#include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Groups/GroupAlbumDetailView.h"
 #include "iPhone/UI/Groups/HVUIFileController.h"
@@ -123,6 +124,33 @@ TEST_F(GroupMediaScreensTest, AnEmptyAlbumLoadsFromTheServiceAndOpensThePagerAtT
     EXPECT_EQ(pager->currentIndex(), 4u);
     EXPECT_EQ(pageIndexes(*pager), (std::vector<uint32_t>{3, 4})) << "the last picture and its one neighbour";
     EXPECT_FALSE(currentPage(*pager)->btnDelete()) << "no delete without the edit right";
+}
+
+// A pull-down brings the pictures sent since; the header closes once the answer has come and its
+// second has passed, so the grid's first row is back at the top and the album can be pulled again.
+TEST_F(GroupMediaScreensTest, APullDownBringsNewerPicturesAndTheHeaderClosesWhenTheLoadEnds) {
+    const int64_t id = groupWithMedia(2);
+    const auto album = openAlbum(id, false);
+    auto& grid = *album->groupAlbumTableView();
+    waitFor([&] { return grid.groupPhotosArray().size() == 2; }, "the pictures");
+    advance(1s);
+    archive.addMessage(id, "13700000001", {{"id", 150}, {"messageType", 1}, {"attachmentType", "image"},
+                                           {"attachmentResId", "new-pic"}, {"mimeType", "image/jpeg"}});
+    const auto& header = *grid.refreshHeaderView();
+    for (size_t pull = 1; pull <= 2; ++pull) {
+        SCOPED_TRACE(pull);
+        driver().drag(grid, Point{0, -80});
+        driver().endDrag(grid);
+        EXPECT_EQ(header.state(), RefreshState::loading);
+        waitFor([&] { return framesOf(5105) == pull && grid.groupPhotosArray().size() == 3; }, "the newer picture");
+        advance(1s);
+        waitFor([&] { return header.state() == RefreshState::normal; }, "the end of the load");
+        advance(1s);
+        EXPECT_EQ(header.statusLabel()->text(), "下拉获取新图片...");
+        EXPECT_EQ(grid.contentInset(), UIEdgeInsets{});
+        EXPECT_EQ(grid.contentOffset().y, 0) << "the header is out of sight";
+    }
+    EXPECT_EQ(grid.groupPhotosArray()[0]->photo()->resourceID(), "new-pic");
 }
 
 // A thumbnail reads its picture only once shown, off the main thread, reduced to the tile's pixels;
