@@ -68,7 +68,8 @@ HVOrganizationChildWindow::Value HVOrganizationChildWindow::childAt(uint32_t ind
 
 void HVOrganizationChildWindow::reset() {
     std::lock_guard lock(mutex_);
-    rekey(structId());
+    keyed_ = false;
+    cache_->reset(0);
 }
 
 std::vector<HVOrganizationChildWindow::Value> HVOrganizationChildWindow::cursorCache(CursorCache<Value>& cache, int32_t first,

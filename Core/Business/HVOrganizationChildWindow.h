@@ -11,7 +11,8 @@ namespace quenta {
 
 // A row-cache window over the children of one kind (branches or member entries) of one tree node
 // at a time, in code order; none (or a node id below 1) stands for the top level. Reading a child
-// of another node re-keys the window: it recounts that node's children and empties the ring. The
+// of another node, or the first read after a reset, re-keys the window: it counts that node's
+// children and empties the ring. The
 // first read after a re-keying loads only a screenful from the row read and leaves the rest of the
 // window the cache would have loaded to the prefetch, so that a node opens at the cost of its
 // first screen.
@@ -32,7 +33,8 @@ public:
 
     // The child at the index under the node, or none.
     Value childAt(uint32_t index, const Number& node);
-    // Recounts the children of the current node and empties the ring.
+    // Lets go of the node and empties the ring without reading: the next read counts the children
+    // of the node it names.
     void reset();
 
     Number structId() const;
