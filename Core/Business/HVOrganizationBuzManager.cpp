@@ -75,11 +75,11 @@ std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::getHomeBran
 }
 
 uint32_t HVOrganizationBuzManager::numberOfBranchsInNode(const Number& node) {
-    return database().numberOfChildrenWithType(HVOrganizationDatabase::kBranch, node);
+    return getBranchCache()->childCount(node);
 }
 
 uint32_t HVOrganizationBuzManager::numberOfMembersInNode(const Number& node) {
-    return database().numberOfChildrenWithType(HVOrganizationDatabase::kMemberEntry, node);
+    return getMemberCache()->childCount(node);
 }
 
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::branchAtIndex(uint32_t index, const Number& node) {

@@ -35,7 +35,8 @@ public:
     static HVOrganizationDatabase::Structs getOrganizationStructListByMemberID(const Number& memberId);
     static std::shared_ptr<HVModelOrganizationStruct> getHomeBranch();
     static std::shared_ptr<HVModelOrganizationStruct> getHomeBranch(const Number& orgId);
-    // Direct children only.
+    // Direct children only, counted by the window of that kind (once per node it is keyed to), so
+    // that opening a node counts each kind once.
     static uint32_t numberOfBranchsInNode(const Number& node);
     static uint32_t numberOfMembersInNode(const Number& node);
     static std::shared_ptr<HVModelOrganizationStruct> branchAtIndex(uint32_t index, const Number& node);

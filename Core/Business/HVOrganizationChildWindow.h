@@ -33,6 +33,8 @@ public:
 
     // The child at the index under the node, or none.
     Value childAt(uint32_t index, const Number& node);
+    // The number of children of the node, as counted when the window was keyed to it.
+    uint32_t childCount(const Number& node);
     // Lets go of the node and empties the ring without reading: the next read counts the children
     // of the node it names.
     void reset();
@@ -46,6 +48,8 @@ private:
     HVOrganizationChildWindow(int32_t type, int32_t capacity);
     // Under the window's lock: the node becomes the window's, with its children counted.
     void rekey(const Number& node);
+    // Under the window's lock: re-keys the window unless it is keyed to the node already.
+    void keyTo(const Number& node);
     // Under the window's lock: a screenful from the row, the rest of its window queued.
     void fillScreenfulFrom(int32_t row);
 

@@ -141,14 +141,16 @@ Number HVUIOrganizationContacterNewTableView::getCurrentOrgId() const { return n
 
 void HVUIOrganizationContacterNewTableView::resetNavigationBars() {
     const auto owner = ownController_.lock();
+    // The header is set only when it changes: setting it reloads the table, which the move does
+    // anyway once the node's children are counted.
     if (atOrganizationList()) {
-        setTableHeaderView(nullptr);
+        if (tableHeaderView()) setTableHeaderView(nullptr);
         if (!owner) return;
         owner->navigationItem().setLeftBarButtonItem(nullptr);
         owner->navigationItem().setRightBarButtonItem(nullptr);
         return;
     }
-    setTableHeaderView(topSearchBar_);
+    if (tableHeaderView() != topSearchBar_) setTableHeaderView(topSearchBar_);
     if (!owner) return;
     const auto& node = node_;
     auto left = upToParentItem_;

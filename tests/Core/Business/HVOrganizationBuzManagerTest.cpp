@@ -132,6 +132,30 @@ TEST_F(HVOrganizationBuzManagerTest, TheNextSignedInUserNeverSeesTheLastUsersWin
     EXPECT_EQ(hit->name(), "next" + nameOf(0));
 }
 
+TEST_F(HVOrganizationBuzManagerTest, AChangeOfTheTreeOrItsMembersIsReadThroughTheWindows) {
+    ASSERT_EQ(HVOrganizationBuzManager::numberOfBranchsInNode(1), 2u);
+    ASSERT_TRUE(HVOrganizationBuzManager::branchAtIndex(1, 1));
+    ASSERT_TRUE(isEntry(HVOrganizationBuzManager::memberAtIndex(0, 11), 11, 0));
+
+    auto twelve = std::make_shared<HVModelOrganizationStruct>();
+    twelve->structID = 12;
+    twelve->parentID = 1;
+    twelve->orgID = kOrg;
+    twelve->type = HVOrganizationDatabase::kBranch;
+    twelve->name = "Twelve";
+    twelve->seq = 3;
+    ASSERT_TRUE(store()->createOrgStructResponse(twelve));
+    ASSERT_TRUE(store()->deleteOrgMembersResponse({200000}));
+
+    EXPECT_EQ(HVOrganizationBuzManager::numberOfBranchsInNode(1), 3u);
+    const auto added = HVOrganizationBuzManager::branchAtIndex(2, 1);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->name, "Twelve");
+    EXPECT_EQ(HVOrganizationBuzManager::numberOfMembersInNode(11), static_cast<uint32_t>(kEntriesOfEleven - 1));
+    EXPECT_TRUE(isEntry(HVOrganizationBuzManager::memberAtIndex(0, 11), 11, 1)) << "the removed member's entry is gone";
+    EXPECT_FALSE(HVOrganizationBuzManager::memberAtIndex(kEntriesOfEleven - 1, 11));
+}
+
 TEST_F(HVOrganizationBuzManagerTest, KeptMembersAndLookupsGoThroughTheOrganisationFile) {
     const auto member = HVOrganizationBuzManager::getOrganizationMemberByMobile("13800007");
     ASSERT_TRUE(member);
