@@ -184,6 +184,9 @@ private:
     bool change(const std::function<bool(SQLiteDatabase& db)>& statements) const;
     std::optional<int64_t> displayIdAtRow(uint32_t row) const;
     void resetDisplayCache() const;
+    // After a committed change of the tree or its members: the display rows and the browser's
+    // windows, which hold rows and counts of the tree, are read again.
+    void resetTreeCaches() const;
     // The walk up from a node's parent clearing selections; it ends at the root, at a node without
     // display row, or when it comes back to a node it passed.
     static void deselectAncestors(SQLiteDatabase& db, Number parentId);

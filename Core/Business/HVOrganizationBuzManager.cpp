@@ -1,25 +1,36 @@
 #include "Core/Business/HVOrganizationBuzManager.h"
 
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Platform/Foundation/ProcessState.h"
 
 namespace quenta {
+
+namespace {
+// A process-wide window, emptied by the process-state reset so that the next user's first read
+// counts in that user's file and this one's is not opened again to empty it.
+template <class Window>
+std::shared_ptr<Window> emptiedOnReset(std::shared_ptr<Window> window) {
+    ProcessState::addReset(window.get(), [raw = window.get()] { raw->reset(); });
+    return window;
+}
+}  // namespace
 
 HVOrganizationDatabase HVOrganizationBuzManager::database() {
     return HVDatabaseManager::getInstance()->getOrganizationDatabase();
 }
 
 const std::shared_ptr<HVOrganizationChildWindow>& HVOrganizationBuzManager::getBranchCache() {
-    static const std::shared_ptr<HVOrganizationChildWindow> window = BranchCache::create();
+    static const std::shared_ptr<HVOrganizationChildWindow> window = emptiedOnReset(BranchCache::create());
     return window;
 }
 
 const std::shared_ptr<HVOrganizationChildWindow>& HVOrganizationBuzManager::getMemberCache() {
-    static const std::shared_ptr<HVOrganizationChildWindow> window = MemberCache::create();
+    static const std::shared_ptr<HVOrganizationChildWindow> window = emptiedOnReset(MemberCache::create());
     return window;
 }
 
 const std::shared_ptr<HVOrganizationSearchWindow>& HVOrganizationBuzManager::getSearchCache() {
-    static const std::shared_ptr<HVOrganizationSearchWindow> window = HVOrganizationSearchWindow::create();
+    static const std::shared_ptr<HVOrganizationSearchWindow> window = emptiedOnReset(HVOrganizationSearchWindow::create());
     return window;
 }
 
@@ -41,6 +52,10 @@ std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::getOrganiza
     return database().getOrganizationStructByID(structId);
 }
 
+std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::getOrganizationStructRowByID(const Number& structId) {
+    return database().getOrganizationStructRowByID(structId);
+}
+
 std::shared_ptr<HVModelOrganizationMember> HVOrganizationBuzManager::getOrganizationMemberByID(const Number& memberId) {
     return database().getOrganizationMemberByID(memberId);
 }
@@ -60,11 +75,11 @@ std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::getHomeBran
 }
 
 uint32_t HVOrganizationBuzManager::numberOfBranchsInNode(const Number& node) {
-    return database().numberOfChildrenWithType(HVOrganizationDatabase::kBranch, node);
+    return getBranchCache()->childCount(node);
 }
 
 uint32_t HVOrganizationBuzManager::numberOfMembersInNode(const Number& node) {
-    return database().numberOfChildrenWithType(HVOrganizationDatabase::kMemberEntry, node);
+    return getMemberCache()->childCount(node);
 }
 
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::branchAtIndex(uint32_t index, const Number& node) {

@@ -22,19 +22,21 @@ public:
     static const std::shared_ptr<HVOrganizationChildWindow>& getBranchCache();
     static const std::shared_ptr<HVOrganizationChildWindow>& getMemberCache();
     static const std::shared_ptr<HVOrganizationSearchWindow>& getSearchCache();
-    // Recounts both windows' nodes in the current file (member window first) and empties the
-    // search window.
+    // Empties the three windows without reading: the next read of each counts its node or search
+    // in the file current then. The process-state reset does the same.
     static void resetCache();
 
     static std::shared_ptr<HVModelOrgAdmin> getOrgAdminByLoginName(const std::string& loginName);
     static std::shared_ptr<HVModelOrganizaion> getOrganizaionByID(const Number& orgId);
     static std::shared_ptr<HVModelOrganizationStruct> getOrganizationStructByID(const Number& structId);
+    static std::shared_ptr<HVModelOrganizationStruct> getOrganizationStructRowByID(const Number& structId);
     static std::shared_ptr<HVModelOrganizationMember> getOrganizationMemberByID(const Number& memberId);
     static std::shared_ptr<HVModelOrganizationMember> getOrganizationMemberByMobile(const std::string& mobile);
     static HVOrganizationDatabase::Structs getOrganizationStructListByMemberID(const Number& memberId);
     static std::shared_ptr<HVModelOrganizationStruct> getHomeBranch();
     static std::shared_ptr<HVModelOrganizationStruct> getHomeBranch(const Number& orgId);
-    // Direct children only.
+    // Direct children only, counted by the window of that kind (once per node it is keyed to), so
+    // that opening a node counts each kind once.
     static uint32_t numberOfBranchsInNode(const Number& node);
     static uint32_t numberOfMembersInNode(const Number& node);
     static std::shared_ptr<HVModelOrganizationStruct> branchAtIndex(uint32_t index, const Number& node);

@@ -21,6 +21,12 @@ void HVOrganizaionManager::resetCachesAfterChange() const {
     const auto rows = static_cast<int32_t>(numofStructInOrganizaion(std::nullopt));
     cache_->resetWithCapcity(rows);
     searchCache_->resetWithCapcity(rows);
+    HVOrganizationBuzManager::resetCache();
+}
+
+void HVOrganizaionManager::resetTreeCaches() const {
+    resetDisplayCache();
+    HVOrganizationBuzManager::resetCache();
 }
 
 void HVOrganizaionManager::insertOrg(const std::shared_ptr<HVModelOrganizaion>& org, const Structs& structs,
@@ -93,7 +99,7 @@ bool HVOrganizaionManager::createOrgStructIn(SQLiteDatabase& db, const HVModelOr
 bool HVOrganizaionManager::createOrgStructResponse(const std::shared_ptr<HVModelOrganizationStruct>& node) {
     if (!node) return false;
     const bool ok = change([&](SQLiteDatabase& db) { return createOrgStructIn(db, *node); });
-    if (ok) resetDisplayCache();
+    if (ok) resetTreeCaches();
     return ok;
 }
 
@@ -131,7 +137,7 @@ bool HVOrganizaionManager::deleteOrgStructsResponse(const Ids& structIds) {
         }
         return true;
     });
-    if (ok) resetDisplayCache();
+    if (ok) resetTreeCaches();
     return ok;
 }
 
@@ -149,7 +155,7 @@ bool HVOrganizaionManager::createOrModifyOrgMemberResponse(const std::shared_ptr
         }
         return true;
     });
-    if (ok) resetDisplayCache();
+    if (ok) resetTreeCaches();
     return ok;
 }
 
@@ -176,7 +182,7 @@ bool HVOrganizaionManager::deleteOrgMembersResponse(const Ids& memberIds) {
         }
         return true;
     });
-    if (ok) resetDisplayCache();
+    if (ok) resetTreeCaches();
     return ok;
 }
 
@@ -185,8 +191,7 @@ void HVOrganizaionManager::updateMemberPhotoResId(const std::string& mobile, con
         return db.executeUpdate("update organizationMember set photo_res_id =? WHERE mobile =?", photoRes, mobile);
     });
     if (!ok) return;
-    resetDisplayCache();
-    HVOrganizationBuzManager::resetCache();
+    resetTreeCaches();
     searchCache_->reset(static_cast<int32_t>(numberOfRowForSearchInner()));
     HVNotificationCenter::postNotificationName(HVOrganizationRequest::kReload);
 }

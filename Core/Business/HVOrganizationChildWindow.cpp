@@ -54,11 +54,21 @@ void HVOrganizationChildWindow::fillScreenfulFrom(int32_t row) {
     cache_->prefetchWindow(row + shown, windowEnd - row - shown);
 }
 
-HVOrganizationChildWindow::Value HVOrganizationChildWindow::childAt(uint32_t index, const Number& node) {
+void HVOrganizationChildWindow::keyTo(const Number& node) {
     const Number key = keyOf(node);
+    if (!keyed_ || key != structId()) rekey(key);
+}
+
+uint32_t HVOrganizationChildWindow::childCount(const Number& node) {
+    std::lock_guard lock(mutex_);
+    keyTo(node);
+    return static_cast<uint32_t>(cache_->getTotalSize());
+}
+
+HVOrganizationChildWindow::Value HVOrganizationChildWindow::childAt(uint32_t index, const Number& node) {
     const auto row = static_cast<int32_t>(index);
     std::lock_guard lock(mutex_);
-    if (!keyed_ || key != structId()) rekey(key);
+    keyTo(node);
     if (unread_) {
         unread_ = false;
         fillScreenfulFrom(row);
@@ -68,7 +78,8 @@ HVOrganizationChildWindow::Value HVOrganizationChildWindow::childAt(uint32_t ind
 
 void HVOrganizationChildWindow::reset() {
     std::lock_guard lock(mutex_);
-    rekey(structId());
+    keyed_ = false;
+    cache_->reset(0);
 }
 
 std::vector<HVOrganizationChildWindow::Value> HVOrganizationChildWindow::cursorCache(CursorCache<Value>& cache, int32_t first,

@@ -11,7 +11,8 @@ namespace quenta {
 
 // A row-cache window over the children of one kind (branches or member entries) of one tree node
 // at a time, in code order; none (or a node id below 1) stands for the top level. Reading a child
-// of another node re-keys the window: it recounts that node's children and empties the ring. The
+// of another node, or the first read after a reset, re-keys the window: it counts that node's
+// children and empties the ring. The
 // first read after a re-keying loads only a screenful from the row read and leaves the rest of the
 // window the cache would have loaded to the prefetch, so that a node opens at the cost of its
 // first screen.
@@ -32,7 +33,10 @@ public:
 
     // The child at the index under the node, or none.
     Value childAt(uint32_t index, const Number& node);
-    // Recounts the children of the current node and empties the ring.
+    // The number of children of the node, as counted when the window was keyed to it.
+    uint32_t childCount(const Number& node);
+    // Lets go of the node and empties the ring without reading: the next read counts the children
+    // of the node it names.
     void reset();
 
     Number structId() const;
@@ -44,6 +48,8 @@ private:
     HVOrganizationChildWindow(int32_t type, int32_t capacity);
     // Under the window's lock: the node becomes the window's, with its children counted.
     void rekey(const Number& node);
+    // Under the window's lock: re-keys the window unless it is keyed to the node already.
+    void keyTo(const Number& node);
     // Under the window's lock: a screenful from the row, the rest of its window queued.
     void fillScreenfulFrom(int32_t row);
 

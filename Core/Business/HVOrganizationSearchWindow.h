@@ -25,7 +25,7 @@ public:
     static std::shared_ptr<HVOrganizationSearchWindow> create();
 
     Value memberAt(uint32_t row, const std::string& key, const Number& orgId, const Number& node);
-    // Empties the window; the next read queries again.
+    // Lets go of the search without reading; the next read counts and queries again.
     void reset();
 
     std::vector<Value> cursorCache(CursorCache<Value>& cache, int32_t first, int32_t size) override;

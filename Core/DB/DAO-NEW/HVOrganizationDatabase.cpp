@@ -31,12 +31,14 @@ void complete(SQLiteDatabase& db, HVModelOrganizationStruct& node) {
     }
 }
 
-std::shared_ptr<HVModelOrganizationStruct> structIn(SQLiteDatabase& db, const Number& structId) {
+std::shared_ptr<HVModelOrganizationStruct> rowIn(SQLiteDatabase& db, const Number& structId) {
     SQLiteResultSet rows = db.executeQuery("SELECT ALL * FROM organizationTree where struct_id = ?", structId);
-    if (!rows.next()) return nullptr;
-    auto node = HVOrganizationRows::readStruct(rows);
-    rows.close();
-    complete(db, *node);
+    return rows.next() ? HVOrganizationRows::readStruct(rows) : nullptr;
+}
+
+std::shared_ptr<HVModelOrganizationStruct> structIn(SQLiteDatabase& db, const Number& structId) {
+    auto node = rowIn(db, structId);
+    if (node) complete(db, *node);
     return node;
 }
 
@@ -192,6 +194,12 @@ std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getOrganizati
     return node;
 }
 
+std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getOrganizationStructRowByID(const Number& structId) const {
+    std::shared_ptr<HVModelOrganizationStruct> node;
+    queryInDatabase([&](SQLiteDatabase& db) { node = rowIn(db, structId); });
+    return node;
+}
+
 std::shared_ptr<HVModelOrganizationMember> HVOrganizationDatabase::getOrganizationMemberByID(const Number& memberId) const {
     return queryFirst(HVOrganizationRows::readMember, "select ALL * from organizationMember where member_id = ?", memberId);
 }
@@ -236,12 +244,12 @@ Text HVOrganizationDatabase::getParentPath(const Number& memberId) const {
 
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getHomeBranch() const {
     const std::string mobile = loginMobile_ ? loginMobile_() : std::string();
-    return firstResolved(structIn, kParentsOfMobile, mobile);
+    return firstResolved(rowIn, kParentsOfMobile, mobile);
 }
 
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getHomeBranch(const Number& orgId) const {
     const std::string mobile = loginMobile_ ? loginMobile_() : std::string();
-    return firstResolved(structIn, kParentsOfMobileInOrganization, mobile, orgId);
+    return firstResolved(rowIn, kParentsOfMobileInOrganization, mobile, orgId);
 }
 
 std::vector<std::shared_ptr<HVModelOrganizaion>> HVOrganizationDatabase::getAllOrg() const {

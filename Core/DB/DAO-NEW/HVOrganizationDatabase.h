@@ -77,6 +77,8 @@ public:
     // A member entry carries its member; a branch its `unfold` (when it has a display row) and
     // `memberCount`, the member entries anywhere below it.
     std::shared_ptr<HVModelOrganizationStruct> getOrganizationStructByID(const Number& structId) const;
+    // The tree row alone, not completed: what a move to the node needs, without counting its subtree.
+    std::shared_ptr<HVModelOrganizationStruct> getOrganizationStructRowByID(const Number& structId) const;
     std::shared_ptr<HVModelOrganizationMember> getOrganizationMemberByID(const Number& memberId) const;
     // The member with that mobile whose entry lies nearest the root; none without a tree entry.
     std::shared_ptr<HVModelOrganizationMember> getOrganizationMemberByMobile(const std::string& mobile) const;
@@ -85,7 +87,7 @@ public:
     // That branch's path alone, in one read; none when it has none or there is no such branch.
     Text getParentPath(const Number& memberId) const;
     // The parent branch of the signed-in user's entry nearest the root, over all organisations or
-    // within one.
+    // within one; not completed.
     std::shared_ptr<HVModelOrganizationStruct> getHomeBranch() const;
     std::shared_ptr<HVModelOrganizationStruct> getHomeBranch(const Number& orgId) const;
 

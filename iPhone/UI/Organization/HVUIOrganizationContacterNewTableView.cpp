@@ -58,6 +58,7 @@ void HVUIOrganizationContacterNewTableView::setUp(const std::shared_ptr<UIViewCo
     setClipsToBounds(false);
     setBackgroundColor(UIColor::white(1));
 
+    node_ = readNode();
     numOfMember_ = HVOrganizationBuzManager::numberOfMembersInNode(structId_);
     numOfBranch_ = HVOrganizationBuzManager::numberOfBranchsInNode(structId_);
     setRowHeight(kIconRowHeight);
@@ -117,14 +118,13 @@ void HVUIOrganizationContacterNewTableView::setUp(const std::shared_ptr<UIViewCo
     reloadData();
 }
 
-std::shared_ptr<HVModelOrganizationStruct> HVUIOrganizationContacterNewTableView::currentNode() const {
-    return atOrganizationList() ? nullptr : HVOrganizationBuzManager::getOrganizationStructByID(structId_);
+std::shared_ptr<HVModelOrganizationStruct> HVUIOrganizationContacterNewTableView::readNode() const {
+    return atOrganizationList() ? nullptr : HVOrganizationBuzManager::getOrganizationStructRowByID(structId_);
 }
 
 std::string HVUIOrganizationContacterNewTableView::nameOfContacterView() const {
     if (atOrganizationList()) return kOrganizationListTitle;
-    const auto node = currentNode();
-    return node ? node->name.value_or("") : "";
+    return node_ ? node_->name.value_or("") : "";
 }
 
 void HVUIOrganizationContacterNewTableView::onViewWillAppear() { updateOwnerTitle(); }
@@ -137,23 +137,22 @@ void HVUIOrganizationContacterNewTableView::updateOwnerTitle() {
     if (auto owner = std::dynamic_pointer_cast<HVUIContactListController>(ownController_.lock())) owner->updateViewTitle(*this);
 }
 
-Number HVUIOrganizationContacterNewTableView::getCurrentOrgId() const {
-    const auto node = currentNode();
-    return node ? node->orgID : std::nullopt;
-}
+Number HVUIOrganizationContacterNewTableView::getCurrentOrgId() const { return node_ ? node_->orgID : std::nullopt; }
 
 void HVUIOrganizationContacterNewTableView::resetNavigationBars() {
     const auto owner = ownController_.lock();
+    // The header is set only when it changes: setting it reloads the table, which the move does
+    // anyway once the node's children are counted.
     if (atOrganizationList()) {
-        setTableHeaderView(nullptr);
+        if (tableHeaderView()) setTableHeaderView(nullptr);
         if (!owner) return;
         owner->navigationItem().setLeftBarButtonItem(nullptr);
         owner->navigationItem().setRightBarButtonItem(nullptr);
         return;
     }
-    setTableHeaderView(topSearchBar_);
+    if (tableHeaderView() != topSearchBar_) setTableHeaderView(topSearchBar_);
     if (!owner) return;
-    const auto node = currentNode();
+    const auto& node = node_;
     auto left = upToParentItem_;
     std::shared_ptr<UIBarButtonItem> right;
     const auto home = node ? HVOrganizationBuzManager::getHomeBranch(node->orgID) : nullptr;
@@ -173,13 +172,19 @@ void HVUIOrganizationContacterNewTableView::resetNavigationBars() {
 void HVUIOrganizationContacterNewTableView::reloadDataWithStructId(const Number& structId) {
     if (sameNode(structId, structId_)) return;
     structId_ = structId;
+    node_ = readNode();
     resetNavigationBars();
     layer().transitions.push_back({"push", "fromLeft", 0.3});
-    refreshOrganizationView();
+    showNode();
     setContentOffset({0, 0});
 }
 
 void HVUIOrganizationContacterNewTableView::refreshOrganizationView() {
+    node_ = readNode();
+    showNode();
+}
+
+void HVUIOrganizationContacterNewTableView::showNode() {
     updateOwnerTitle();
     numOfMember_ = HVOrganizationBuzManager::numberOfMembersInNode(structId_);
     numOfBranch_ = HVOrganizationBuzManager::numberOfBranchsInNode(structId_);
@@ -202,8 +207,7 @@ void HVUIOrganizationContacterNewTableView::branchRowTapped(NSIndexPath indexPat
 }
 
 void HVUIOrganizationContacterNewTableView::upToParentNode() {
-    const auto node = currentNode();
-    reloadDataWithStructId(node ? node->parentID.value_or(0) : 0);
+    reloadDataWithStructId(node_ ? node_->parentID.value_or(0) : 0);
     popViewInfo();
 }
 
@@ -217,7 +221,7 @@ void HVUIOrganizationContacterNewTableView::popViewInfo() {
 }
 
 void HVUIOrganizationContacterNewTableView::goToCurrentHomeBranch() {
-    if (const auto node = currentNode()) goToHomeBranch(node->orgID);
+    if (node_) goToHomeBranch(node_->orgID);
 }
 
 void HVUIOrganizationContacterNewTableView::goToHomeBranch(const Number& orgId) {

@@ -112,13 +112,18 @@ public:
 private:
     void setUp(const std::shared_ptr<UIViewController>& ownController);
     bool atOrganizationList() const { return !structId_ || *structId_ < 1; }
-    std::shared_ptr<HVModelOrganizationStruct> currentNode() const;
+    // The current node's tree row (none for the list of organisations), read once per move or
+    // refresh: the bar rules, the title, the search's organisation and up all use it.
+    std::shared_ptr<HVModelOrganizationStruct> readNode() const;
+    // The current node's title, children and rows, or home when it has none.
+    void showNode();
     void updateOwnerTitle();
     void openMember(const std::shared_ptr<HVModelOrganizationMember>& member);
     void branchRowTapped(NSIndexPath indexPath);
     void finishPull();
 
     Number structId_;
+    std::shared_ptr<HVModelOrganizationStruct> node_;
     uint32_t numOfMember_ = 0;
     uint32_t numOfBranch_ = 0;
     HVStack<std::shared_ptr<ViewStackInfo>> viewInfoStack_;

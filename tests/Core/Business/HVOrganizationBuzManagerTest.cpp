@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
+#include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "tests/Core/Business/OrganisationStoreFixture.h"
 
 namespace quenta {
@@ -28,7 +32,6 @@ protected:
             for (int i = 0; i < kEntriesOfEleven; ++i) entry(200000 + i, 11, 200000 + i, nameOf(i), "1390000" + std::to_string(i));
         });
         code();
-        HVOrganizationBuzManager::resetCache();
     }
     static std::string nameOf(int index) {
         char name[16];
@@ -93,6 +96,64 @@ TEST_F(HVOrganizationBuzManagerTest, ReadersOfTwoNodesOnTwentyThreadsEachGetThei
     }
     for (auto& reader : readers) reader.join();
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(HVOrganizationBuzManagerTest, TheNextSignedInUserNeverSeesTheLastUsersWindows) {
+    ASSERT_TRUE(isEntry(HVOrganizationBuzManager::memberAtIndex(0, 11), 11, 0));
+    ASSERT_EQ(HVOrganizationBuzManager::branchAtIndex(0, 1)->name, "Ten");
+    ASSERT_TRUE(HVOrganizationBuzManager::memberForSearchAtRow(0, "p0000", std::nullopt, 11));
+    int opened = 0;
+    HVDatabaseManager::setOrganizationQueueSource([&opened] {
+        ++opened;
+        return store()->dbQueue();
+    });
+
+    ProcessState::resetAll();
+    EXPECT_EQ(opened, 0) << "letting the windows go opens no organisation file";
+
+    // Another user whose branch 11 holds more entries than the last user's, under other names.
+    HVSettingsDatabaseStorage::install();
+    HVSettings::getInstance()->setLoginMobileNumber("13900000002");
+    constexpr int kEntriesOfNext = 200;
+    store()->dbQueue()->inTransaction([](SQLiteDatabase&, bool&) {
+        branch(1, 0, "Root");
+        branch(11, 1, "Eleven of the next", 1);
+        for (int i = 0; i < kEntriesOfNext; ++i) entry(300000 + i, 11, 300000 + i, "next" + nameOf(i), "1370000" + std::to_string(i));
+    });
+    code();
+    EXPECT_EQ(HVOrganizationBuzManager::branchAtIndex(0, 1)->name, "Eleven of the next");
+    for (const int index : {0, kEntriesOfEleven, kEntriesOfNext - 1}) {
+        const auto entry = HVOrganizationBuzManager::memberAtIndex(index, 11);
+        ASSERT_TRUE(entry) << index;
+        EXPECT_EQ(entry->name, "next" + nameOf(index));
+    }
+    const auto hit = HVOrganizationBuzManager::memberForSearchAtRow(0, "p0000", std::nullopt, 11);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->name(), "next" + nameOf(0));
+}
+
+TEST_F(HVOrganizationBuzManagerTest, AChangeOfTheTreeOrItsMembersIsReadThroughTheWindows) {
+    ASSERT_EQ(HVOrganizationBuzManager::numberOfBranchsInNode(1), 2u);
+    ASSERT_TRUE(HVOrganizationBuzManager::branchAtIndex(1, 1));
+    ASSERT_TRUE(isEntry(HVOrganizationBuzManager::memberAtIndex(0, 11), 11, 0));
+
+    auto twelve = std::make_shared<HVModelOrganizationStruct>();
+    twelve->structID = 12;
+    twelve->parentID = 1;
+    twelve->orgID = kOrg;
+    twelve->type = HVOrganizationDatabase::kBranch;
+    twelve->name = "Twelve";
+    twelve->seq = 3;
+    ASSERT_TRUE(store()->createOrgStructResponse(twelve));
+    ASSERT_TRUE(store()->deleteOrgMembersResponse({200000}));
+
+    EXPECT_EQ(HVOrganizationBuzManager::numberOfBranchsInNode(1), 3u);
+    const auto added = HVOrganizationBuzManager::branchAtIndex(2, 1);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->name, "Twelve");
+    EXPECT_EQ(HVOrganizationBuzManager::numberOfMembersInNode(11), static_cast<uint32_t>(kEntriesOfEleven - 1));
+    EXPECT_TRUE(isEntry(HVOrganizationBuzManager::memberAtIndex(0, 11), 11, 1)) << "the removed member's entry is gone";
+    EXPECT_FALSE(HVOrganizationBuzManager::memberAtIndex(kEntriesOfEleven - 1, 11));
 }
 
 TEST_F(HVOrganizationBuzManagerTest, KeptMembersAndLookupsGoThroughTheOrganisationFile) {

@@ -1,6 +1,5 @@
 #include "tests/Core/Business/OrganisationFixture.h"
 
-#include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -16,7 +15,6 @@ OrganisationFixture::OrganisationFixture() {
 }
 
 OrganisationFixture::~OrganisationFixture() {
-    HVOrganizationBuzManager::resetCache();
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});
     HVDatabaseManager::setOrganizationQueueSource({});

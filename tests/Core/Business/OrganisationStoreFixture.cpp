@@ -1,6 +1,5 @@
 #include "tests/Core/Business/OrganisationStoreFixture.h"
 
-#include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
@@ -18,7 +17,6 @@ OrganisationStoreFixture::OrganisationStoreFixture() {
 
 OrganisationStoreFixture::~OrganisationStoreFixture() {
     settleBackgroundWork();
-    HVOrganizationBuzManager::resetCache();
     HVSettings::getInstance()->setLoginMobileNumber("");
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});

@@ -6,7 +6,6 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
@@ -17,7 +16,6 @@ using namespace std::chrono_literals;
 
 ContactsScreenFixture::ContactsScreenFixture() {
     HVOrganizaionManager::reset();
-    HVOrganizationBuzManager::resetCache();
     HVOrganizaionManager::getInstance()->dbQueue()->updateDatabase(
         [](SQLiteDatabase& db) { db.executeUpdate("insert into organization(org_id, name) values (?, 'Org')", kOrg); });
     window->setRootViewController(navigation);
@@ -30,7 +28,6 @@ ContactsScreenFixture::~ContactsScreenFixture() {
     window.reset();
     root.reset();
     settleBackgroundWork();
-    HVOrganizationBuzManager::resetCache();
     HVDatabaseManager::setOrganizationQueueSource({});
 }
 

@@ -40,7 +40,6 @@ protected:
             for (const char* table : {"organizationTree", "organizationMember", "organization", "organizationMember_keep"})
                 db.executeUpdate(std::string("delete from ") + table);
         });
-        HVOrganizationBuzManager::resetCache();
     }
     // The directory: "Org" with the branch "Sales", the peer in Sales and the other directly under
     // the organisation.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/HVOrganizationRequest.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "tests/Core/Business/OrganisationRequestFixture.h"
@@ -16,7 +15,6 @@ OrgAdministrationFixture::OrgAdministrationFixture() {
     directory.generate(kMobile, {1, 20, 60, 3});
     signIn();
     download();
-    HVOrganizationBuzManager::resetCache();
     navigation = std::make_shared<UINavigationController>(root);
     window->setRootViewController(navigation);
     window->makeKeyAndVisible();

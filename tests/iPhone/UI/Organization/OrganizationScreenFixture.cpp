@@ -22,7 +22,6 @@ OrganizationScreenFixture::OrganizationScreenFixture() {
     setPosition(kManagerMember, "Manager");
     setPosition(kBossMember, "Boss");
     code();
-    HVOrganizationBuzManager::resetCache();
 
     owner->navigationItem().setRightBarButtonItem(plus);
     navigation = std::make_shared<UINavigationController>(owner);
