@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "Core/DB/DAO-NEW/HVOrganizationDisplayTable.h"
 #include "Core/DB/DAO-NEW/HVOrganizationRows.h"
@@ -269,8 +271,19 @@ HVOrganizationDatabase::Structs HVOrganizationDatabase::childsWithType(int32_t t
         children = readAll(previousChild ? db.executeQuery(kChildrenPageAfter, parent, type, *previousChild, maxCount)
                                          : db.executeQuery(kChildrenPage, parent, type, maxCount, index),
                            HVOrganizationRows::readStruct);
+        // The members of the page's entries in one statement, not one per entry.
+        std::string ids;
         for (const auto& child : children) {
-            if (child->type == kMemberEntry) child->orgMember = memberIn(db, child->orgMemberID);
+            if (child->type == kMemberEntry && child->orgMemberID) ids += (ids.empty() ? "" : ",") + std::to_string(*child->orgMemberID);
+        }
+        if (ids.empty()) return;
+        std::unordered_map<int64_t, std::shared_ptr<HVModelOrganizationMember>> members;
+        for (auto& member : readAll(db.executeQuery(kMembersOfIds, "[" + ids + "]"), HVOrganizationRows::readMember)) {
+            if (member->memberID()) members.emplace(*member->memberID(), std::move(member));
+        }
+        for (const auto& child : children) {
+            if (child->type != kMemberEntry || !child->orgMemberID) continue;
+            if (const auto found = members.find(*child->orgMemberID); found != members.end()) child->orgMember = found->second;
         }
     });
     return children;

@@ -42,6 +42,9 @@ public:
     static constexpr std::string_view kChildrenPageAfter =
             "SELECT ALL * FROM organizationTree WHERE parent_id = ? and type = ? AND (code, id) > (SELECT code, id FROM "
             "organizationTree WHERE struct_id = ?) ORDER BY code ASC, id ASC limit ?";
+    // The members whose ids the JSON array (?) lists, each through the member id's index.
+    static constexpr std::string_view kMembersOfIds =
+            "SELECT ALL * FROM organizationMember WHERE member_id IN (SELECT value FROM json_each(?))";
     static constexpr std::string_view kChildrenCount = "select count(*) from organizationTree where parent_id = ? and type = ?";
     static constexpr std::string_view kSubtreeMemberCount =
             "SELECT count(*) FROM organizationTree where type = 1 AND code >= ? AND code < ?";

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,26 @@ TEST_F(HVOrganizationDatabaseTest, TheParentPathIsThatOfTheBranchGetParentStruct
     }
     EXPECT_EQ(database.getParentPath(507), "Org-b12");
     EXPECT_EQ(database.getParentPath(502), std::nullopt) << "a branch without a path";
+}
+
+// A page's members are read together: each entry gets its own member, an entry whose member row is
+// missing gets none, and two entries of one member both get it.
+TEST_F(HVOrganizationDatabaseTest, EveryEntryOfAPageCarriesItsOwnMember) {
+    execute("insert into organizationTree(struct_id, parent_id, org_id, name, code, type, member_id, level) values "
+            "(1010, 12, 7, 'gone', 'n_1-n_12-m_gone', 1, 999, 2), "
+            "(1011, 12, 7, '张三', 'n_1-n_12-m_张三2', 1, 501, 2)");
+    const std::map<int64_t, std::optional<std::string>> mobileOfEntry{
+            {1001, "13800001111"}, {1005, kMine}, {1010, std::nullopt}, {1011, "13800001111"}};
+    for (const uint32_t pageSize : {1u, 2u, 10u}) {
+        std::map<int64_t, std::optional<std::string>> seen;
+        for (uint32_t first = 0; first < 4; first += pageSize) {
+            for (const auto& entry : database.childsWithType(1, first, 12, pageSize)) {
+                if (entry->orgMember) EXPECT_EQ(entry->orgMember->memberID(), entry->orgMemberID) << *entry->structID;
+                seen[*entry->structID] = entry->orgMember ? entry->orgMember->mobile() : std::nullopt;
+            }
+        }
+        EXPECT_EQ(seen, mobileOfEntry) << "pages of " << pageSize;
+    }
 }
 
 TEST_F(HVOrganizationDatabaseTest, ChildrenComeInCodeOrderPageByPageWithTheirMembers) {
@@ -260,6 +281,17 @@ TEST_F(HVOrganizationDatabaseTest, NoBrowseOrCountReadsAWholeTable) {
             EXPECT_EQ(step.rfind("SCAN", 0), std::string::npos) << statement << ": " << step;
             EXPECT_EQ(step.find("TEMP B-TREE"), std::string::npos) << statement << ": " << step;
         }
+    }
+}
+
+// A page's members are found by id: only the list of ids is walked, never the member table.
+TEST_F(HVOrganizationDatabaseTest, APagesMembersAreFoundThroughTheMemberIdIndex) {
+    const auto plan = planOf(*queue, HVOrganizationDatabase::kMembersOfIds);
+    ASSERT_FALSE(plan.empty());
+    for (const auto& step : plan) {
+        if (step.find("organizationMember") == std::string::npos) continue;
+        EXPECT_EQ(step.rfind("SEARCH organizationMember USING INDEX", 0), 0u) << step;
+        EXPECT_NE(step.find("(member_id=?)"), std::string::npos) << step;
     }
 }
 
