@@ -10,11 +10,18 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ProcessState.h"
 
 namespace quenta {
 
 std::shared_ptr<HVOrganizationStartup> HVOrganizationStartup::getInstance() {
-    static const auto instance = std::make_shared<HVOrganizationStartup>();
+    static const auto instance = [] {
+        auto made = std::make_shared<HVOrganizationStartup>();
+        // A step still fetching head images ends before the next test: it posts its notification
+        // into the main loop of the test that started it, never into one already let go.
+        ProcessState::addReset(made.get(), [startup = made.get()] { startup->waitForOwnQueue(); });
+        return made;
+    }();
     return instance;
 }
 
@@ -59,6 +66,11 @@ void HVOrganizationStartup::organizationDownloadFinished() {
         HVSettings::getInstance()->setPrivateSettings(kFirstImportKey, 1);
         HVNotificationCenter::postNotificationName(kHomeBranchDownloaded, self);
     });
+}
+
+void HVOrganizationStartup::waitForOwnQueue() {
+    while (!ownQueue_.waitUntilIdle(std::chrono::seconds(1))) {
+    }
 }
 
 void HVOrganizationStartup::fetchPhoto(uint32_t index, int64_t branch) {

@@ -38,6 +38,8 @@ private:
     // On a worker: the photo of the home branch's member entry at the index, when it has one
     // that is not stored yet.
     static void fetchPhoto(uint32_t index, int64_t branch);
+    // Until the head-image step on this object's own queue has ended.
+    void waitForOwnQueue();
 
     std::mutex mutex_;  // the step queue, given on one thread and used on the main thread
     std::weak_ptr<DispatchQueue> stepQueue_;
