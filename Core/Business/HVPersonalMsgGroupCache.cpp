@@ -2,6 +2,17 @@
 
 namespace quenta {
 
+namespace {
+
+// A made record, with its contact looked up before anyone else sees it.
+HVPersonalMsgGroupCache::Conversation madeBy(const HVPersonalMsgGroupCache::Make& make) {
+    auto made = make();
+    made->getContact();
+    return made;
+}
+
+}  // namespace
+
 HVPersonalMsgGroupCache::Conversation HVPersonalMsgGroupCache::get(const std::string& mobile) const {
     std::lock_guard lock(mutex_);
     const auto found = conversations_.find(mobile);
@@ -12,7 +23,7 @@ HVPersonalMsgGroupCache::Conversation HVPersonalMsgGroupCache::getOrMake(const s
     std::lock_guard lock(mutex_);
     auto& slot = conversations_[mobile];
     if (!slot) {
-        slot = make();
+        slot = madeBy(make);
         list_.reset();
     }
     return slot;
@@ -22,7 +33,7 @@ void HVPersonalMsgGroupCache::modify(const std::string& mobile, const Make& make
     std::lock_guard lock(mutex_);
     auto& slot = conversations_[mobile];
     if (!slot) {
-        slot = make();
+        slot = madeBy(make);
         list_.reset();
     }
     auto copy = std::make_shared<HVModelPersonalMsgGroup>(*slot);
@@ -60,6 +71,7 @@ HVPersonalMsgGroupCache::ConversationList HVPersonalMsgGroupCache::all() const {
 }
 
 void HVPersonalMsgGroupCache::replaceAll(Conversations conversations) {
+    for (const auto& [mobile, conversation] : conversations) conversation->getContact();
     std::lock_guard lock(mutex_);
     conversations_ = std::move(conversations);
     list_.reset();

@@ -13,7 +13,8 @@ namespace quenta {
 
 // The one-to-one conversations of the signed-in user by the peer's mobile. Every operation holds
 // the cache's lock. A record once handed out never changes: a change is made on a copy, which
-// then replaces it, so readers on other threads keep a consistent record. The list of all
+// then replaces it, so readers on other threads keep a consistent record. A record has looked its
+// contact up before it is cached, so no reader's `getContact` writes it. The list of all
 // conversations is made once after a change and shared by every reader until the next one.
 class HVPersonalMsgGroupCache {
 public:

@@ -6,7 +6,10 @@
 namespace quenta {
 
 std::shared_ptr<HVModelContact> HVModelPersonalMsgGroup::getContact() {
-    if (!contact && currMobile) contact = HVModelLookups::current()->getContactByMobile(*currMobile);
+    if (!contact && !contactLookedUp && currMobile) {
+        contact = HVModelLookups::current()->getContactByMobile(*currMobile);
+        contactLookedUp = true;
+    }
     return contact;
 }
 
@@ -16,6 +19,7 @@ std::shared_ptr<HVModelPersonalMsgGroup> HVModelPersonalMsgGroup::copy() {
     entry->unReadCount = unReadCount;
     if (lastMessage) entry->lastMessage = std::make_shared<HVModelMessage>(*lastMessage);
     entry->currMobile = currMobile;
+    entry->contactLookedUp = contactLookedUp;
     return entry;
 }
 

@@ -19,8 +19,10 @@ public:
     Number unReadCount;
     std::shared_ptr<HVModelMessage> lastMessage;
     Text currMobile;
+    // Whether `contact` holds the answer of the look-up, found or not.
+    bool contactLookedUp = false;
 
-    // The peer's contact, looked up by `currMobile` on first use and kept.
+    // The peer's contact, looked up by `currMobile` on first use and kept, also when none is found.
     std::shared_ptr<HVModelContact> getContact();
 
     // A new entry with copies of the contact (looked up first) and of the last message, and the

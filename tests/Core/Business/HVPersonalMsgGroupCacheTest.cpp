@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "Core/Model/HVModelContact.h"
+#include "tests/Core/Model/InMemoryModelLookups.h"
+
 namespace quenta {
 namespace {
 
@@ -64,6 +67,37 @@ TEST(HVPersonalMsgGroupCacheTest, TheSharedListFollowsEveryChangeAndNothingElse)
         EXPECT_EQ(unreadOf(after, test.mobile), test.unreadAfter);
         EXPECT_EQ(before->size(), 2u);
         EXPECT_EQ(unreadOf(before, "a"), 1);
+    }
+}
+
+// A record other threads may hold is never written: each way into the cache looks the contact up
+// first (found or not), so a reader's `getContact` asks nothing and changes nothing.
+class HVPersonalMsgGroupCacheLookupTest : public test::ModelLookupsTest {};
+
+TEST_F(HVPersonalMsgGroupCacheLookupTest, EveryCachedRecordHasLookedItsContactUp) {
+    using Cache = HVPersonalMsgGroupCache;
+    lookups->contacts["a"] = std::make_shared<HVModelContact>();
+    const auto noChange = [](HVModelPersonalMsgGroup&) { return false; };
+    const std::pair<const char*, std::function<void(Cache&)>> ways[] = {
+        {"replaceAll", [](Cache& c) { c.replaceAll({{"a", conversation("a")}}); }},
+        {"getOrMake", [](Cache& c) { c.getOrMake("a", [] { return conversation("a"); }); }},
+        {"modify", [&](Cache& c) { c.modify("a", [] { return conversation("a"); }, noChange); }},
+    };
+    for (const auto& [name, put] : ways) {
+        for (const bool found : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (found ? ", found" : ", none found"));
+            if (!found) lookups->contacts.erase("a");
+            Cache cache;
+            lookups->questions = 0;
+            put(cache);
+            EXPECT_EQ(lookups->questions, 1);
+            const auto record = cache.get("a");
+            ASSERT_NE(record, nullptr);
+            EXPECT_TRUE(record->contactLookedUp);
+            EXPECT_EQ(record->getContact(), found ? lookups->contacts["a"] : nullptr);
+            EXPECT_EQ(lookups->questions, 1);
+            lookups->contacts["a"] = std::make_shared<HVModelContact>();
+        }
     }
 }
 
