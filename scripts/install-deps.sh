@@ -11,7 +11,7 @@ packages=("$@")
   espeak-ng sox libsox-fmt-all qt6-multimedia-dev
   libjpeg62-turbo-dev libpng-dev
   qt6-base-dev qt6-qpa-plugins fonts-noto-cjk qt6-webengine-dev libcpp-httplib-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev lld
 )
 
 missing=()

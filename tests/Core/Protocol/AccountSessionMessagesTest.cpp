@@ -37,7 +37,7 @@ std::shared_ptr<HVPTModelDataItem> item(const char* name, const char* value) {
 }
 
 TEST_F(AccountSessionMessagesTest, RequestBodies) {
-    const test::RequestCase cases[] = {
+    const test::SentRequestCase cases[] = {
         {"password login forces allowPush 1 and the default client info",
          [] {
              ProtocolLogin login;

@@ -24,7 +24,7 @@ using nlohmann::json;
 class ContactCardMessagesTest : public test::DeviceFixture {};
 
 TEST_F(ContactCardMessagesTest, RequestBodies) {
-    const test::RequestCase cases[] = {
+    const test::SentRequestCase cases[] = {
         {"card invitation without a contact id, always by mobile",
          [] {
              ProtocolExchangeCardInvite invite;

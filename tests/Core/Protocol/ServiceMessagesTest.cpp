@@ -16,7 +16,7 @@ using nlohmann::json;
 class ServiceMessagesTest : public test::DeviceFixture {};
 
 TEST_F(ServiceMessagesTest, RequestBodies) {
-    const test::RequestCase cases[] = {
+    const test::SentRequestCase cases[] = {
         {"random number always with the default client info",
          [] {
              ProtocolGetRandom random;

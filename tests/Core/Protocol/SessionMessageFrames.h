@@ -74,8 +74,9 @@ inline nlohmann::json withClientInfo(nlohmann::json body) {
     return body;
 }
 
-// One request of a table: how it is built and sent, and the frame it must give.
-struct RequestCase {
+// One request of a table: how it is built and sent, and the frame it must give. (Named apart
+// from the message round trip's case: both live in one test program.)
+struct SentRequestCase {
     const char* name;
     std::function<ReadFrame()> send;
     uint32_t code;
@@ -84,8 +85,8 @@ struct RequestCase {
 
 // Every request goes out as a request of its command with exactly its body.
 template <size_t N>
-void expectRequests(const RequestCase (&cases)[N]) {
-    for (const RequestCase& c : cases) {
+void expectRequests(const SentRequestCase (&cases)[N]) {
+    for (const SentRequestCase& c : cases) {
         SCOPED_TRACE(c.name);
         const ReadFrame frame = c.send();
         EXPECT_EQ(frame.header.ptclModelType, c.code);

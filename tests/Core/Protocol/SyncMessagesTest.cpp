@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(SyncMessagesTest, RequestBodies) {
-    const test::RequestCase cases[] = {
+    const test::SentRequestCase cases[] = {
         {"messages, first synchronisation, no commands",
          [] {
              ProtocolSyncUserMessage sync;
