@@ -32,22 +32,24 @@ protected:
     size_t deletionRequests() const { return framesOf(5113); }
 };
 
+// A conversation the cache gains without announcing it shows when the list rebuilds.
 TEST_F(GroupListViewControllerTest, ChangesInsideTheWindowEndInOneRebuildAfterTheLastOfThem) {
     showList();
-    const auto first = list->groupMuArray().front();
+    const size_t first = rowNames().size();
+    userMessages.getPersonalMsgGroupByMobile(std::string("13900000006"));
     advance(100ms);
     HVNotificationCenter::postNotificationName("HVNOTIFY_MSGGROUP_LIST");
     advance(100ms);
     HVNotificationCenter::postNotificationName("HVNOTIFY_MSGGROUP_LIST");
     advance(399ms);
-    EXPECT_EQ(list->groupMuArray().front(), first) << "0.599 s after the first rebuild";
+    EXPECT_EQ(rowNames().size(), first) << "0.599 s after the first rebuild";
     advance(1ms);
-    const auto second = list->groupMuArray().front();
-    EXPECT_NE(second, first) << "0.6 s after the first rebuild";
+    EXPECT_EQ(rowNames().size(), first + 1) << "0.6 s after the first rebuild";
+    userMessages.getPersonalMsgGroupByMobile(std::string("13900000007"));
     advance(2s);
-    EXPECT_EQ(list->groupMuArray().front(), second) << "one rebuild only";
+    EXPECT_EQ(rowNames().size(), first + 1) << "one rebuild only";
     HVNotificationCenter::postNotificationName("HVNOTIFY_MSGGROUP_LIST");
-    EXPECT_NE(list->groupMuArray().front(), second) << "a change after the window rebuilds at once";
+    EXPECT_EQ(rowNames().size(), first + 2) << "a change after the window rebuilds at once";
 }
 
 TEST_F(GroupListViewControllerTest, RowsComeNewestFirstAndEntriesWithoutATimeLast) {
