@@ -63,7 +63,6 @@ UITableCellContactWayListItem::UITableCellContactWayListItem(Style style, std::s
 }
 
 void UITableCellContactWayListItem::setAdapter(std::shared_ptr<HVMessageListAdapter> adapter) {
-    if (adapter == adapter_) return;
     adapter_ = std::move(adapter);
     setParameter();
 }

@@ -23,7 +23,7 @@ public:
     UITableCellContactWayListItem(Style style, std::string reuseIdentifier);
 
     const std::shared_ptr<HVMessageListAdapter>& adapter() const { return adapter_; }
-    // Reads a different adapter.
+    // Reads the adapter, also the one it shows: the time it shows depends on the day.
     void setAdapter(std::shared_ptr<HVMessageListAdapter> adapter);
     std::shared_ptr<UIViewController> viewCtrl() const { return viewCtrl_.lock(); }
     void setViewCtrl(const std::shared_ptr<UIViewController>& controller) { viewCtrl_ = controller; }

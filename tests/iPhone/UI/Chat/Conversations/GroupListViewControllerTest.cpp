@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -87,6 +88,33 @@ TEST_F(GroupListViewControllerTest, ACellTakenByAnotherRowShowsOnlyThatRow) {
     ASSERT_EQ(rowNames().front(), kOther);
     EXPECT_EQ(badgeOf(0), "-");
     EXPECT_EQ(badgeOf(1), "1");
+}
+
+// A rebuild keeps the row of a conversation that did not change; its cell still reads it again,
+// since what it shows also depends on the day: after midnight today's time reads "昨天". Three
+// rows, so that the middle one is shown again by the cell that showed it.
+TEST_F(GroupListViewControllerTest, ARebuildShowsTheDayOfRowsThatStay) {
+    const int64_t now = CoreUtils::getLongFormatWithNowDate();
+    receive(kPeer, "新", now);
+    receive(kOther, "早", now - 1000);
+    showList();
+    list->tableView()->layoutIfNeeded();
+    const auto timesShown = [this] {
+        std::vector<std::string> times;
+        for (int row = 0; row < 2; ++row) {
+            const auto cell = std::dynamic_pointer_cast<UITableCellContactWayListItems>(
+                list->tableView()->cellForRowAtIndexPath({0, row}));
+            times.push_back(cell ? cell->sendDateString()->text() : "-");
+        }
+        return times;
+    };
+    const std::string today = UITableCellContactWayListItem::timeText(now);
+    ASSERT_EQ(timesShown(), (std::vector<std::string>{today, UITableCellContactWayListItem::timeText(now - 1000)}));
+
+    clock().setWallMillis(now + 86'400'000);
+    list->refreshMsgGroupListDataInner();
+    list->tableView()->layoutIfNeeded();
+    EXPECT_EQ(timesShown(), (std::vector<std::string>{"昨天", "昨天"}));
 }
 
 TEST_F(GroupListViewControllerTest, ATapOpensTheScreenOfTheEntrysKind) {
