@@ -2,6 +2,7 @@
 
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/DeviceFacts.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -91,9 +92,16 @@ TEST_F(GroupListViewControllerTest, ACellTakenByAnotherRowShowsOnlyThatRow) {
 }
 
 // A rebuild keeps the row of a conversation that did not change; its cell still reads it again,
-// since what it shows also depends on the day: after midnight today's time reads "昨天". Three
-// rows, so that the middle one is shown again by the cell that showed it.
-TEST_F(GroupListViewControllerTest, ARebuildShowsTheDayOfRowsThatStay) {
+// since what it shows also depends on the zone and the day: in Tokyo the hour is one later than in
+// Shanghai, and after midnight today's time reads "昨天". Three rows, so that the middle one is
+// shown again by the cell that showed it.
+TEST_F(GroupListViewControllerTest, ARebuildShowsTheZoneAndDayOfRowsThatStay) {
+    const auto setDeviceZone = [](const std::string& zone) {
+        DeviceFacts facts = DeviceFacts::current();
+        facts.timeZone = zone;
+        DeviceFacts::setCurrent(facts);
+    };
+    setDeviceZone("Asia/Shanghai");
     const int64_t now = CoreUtils::getLongFormatWithNowDate();
     receive(kPeer, "新", now);
     receive(kOther, "早", now - 1000);
@@ -108,8 +116,18 @@ TEST_F(GroupListViewControllerTest, ARebuildShowsTheDayOfRowsThatStay) {
         }
         return times;
     };
-    const std::string today = UITableCellContactWayListItem::timeText(now);
-    ASSERT_EQ(timesShown(), (std::vector<std::string>{today, UITableCellContactWayListItem::timeText(now - 1000)}));
+    const auto timesOf = [&] {
+        return std::vector<std::string>{UITableCellContactWayListItem::timeText(now),
+                                        UITableCellContactWayListItem::timeText(now - 1000)};
+    };
+    ASSERT_EQ(timesShown(), timesOf());
+
+    const auto inShanghai = timesOf();
+    setDeviceZone("Asia/Tokyo");
+    ASSERT_NE(timesOf(), inShanghai);
+    list->refreshMsgGroupListDataInner();
+    list->tableView()->layoutIfNeeded();
+    EXPECT_EQ(timesShown(), timesOf());
 
     clock().setWallMillis(now + 86'400'000);
     list->refreshMsgGroupListDataInner();
