@@ -1,5 +1,9 @@
 #include "Core/DB/DAO-NEW/HVSysMessageDatabase.h"
 
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
 #include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/Utils/CoreUtils.h"
@@ -12,11 +16,53 @@ constexpr const char* kExceptionName = "HVSysMessageDatabase exception";
 std::string describe(const HVModelSysMessage& message) {
     return "<HVModelSysMessage id=" + HVRowValues::describe(message.sysMsgID) + ">";
 }
+
+// The newest message of the file read last, kept until the table is written: the conversation
+// list shows it on every rebuild. Every write drops it, and a read that began before a drop is
+// not kept.
+class KeptNewestMessage {
+public:
+    using Message = std::shared_ptr<HVModelSysMessage>;
+
+    // The message kept for that queue's file; else none, and `drops` tells keep() when the read
+    // began.
+    std::optional<Message> find(const std::shared_ptr<HVDatabaseQueue>& queue, uint64_t& drops) {
+        std::lock_guard lock(mutex_);
+        if (message_ && !queue_.owner_before(queue) && !queue.owner_before(queue_)) return *message_;
+        drops = drops_;
+        return std::nullopt;
+    }
+    void keep(const std::shared_ptr<HVDatabaseQueue>& queue, uint64_t drops, Message message) {
+        std::lock_guard lock(mutex_);
+        if (drops != drops_) return;
+        queue_ = queue;
+        message_ = std::move(message);
+    }
+    void drop() {
+        std::lock_guard lock(mutex_);
+        message_.reset();
+        ++drops_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::weak_ptr<HVDatabaseQueue> queue_;
+    std::optional<Message> message_;  // none stored is kept as a null message
+    uint64_t drops_ = 0;
+};
+
+KeptNewestMessage& keptNewestMessage() {
+    static KeptNewestMessage kept;
+    return kept;
+}
 }  // namespace
 
 template <class... Values>
 void HVSysMessageDatabase::write(const std::string& reason, std::string_view sql, const Values&... values) const {
     HVStoreWrite::statement(dbQueue(), kExceptionName, reason, sql, values...);
+    // Dropped once the outermost write has ended, committed or undone: a read of another thread
+    // meanwhile may have kept what was there before.
+    dbQueue()->afterWriteEnds([] { keptNewestMessage().drop(); });
 }
 
 std::shared_ptr<HVModelSysMessage> HVSysMessageDatabase::getSysMsgByResultSet(const SQLiteResultSet& rows) {
@@ -77,8 +123,20 @@ std::shared_ptr<HVModelSysMessage> HVSysMessageDatabase::findSysMsgWithID(Number
 std::shared_ptr<HVModelSysMessage> HVSysMessageDatabase::findLastSysMsg() const {
     std::shared_ptr<HVModelSysMessage> message;
     queryInDatabase([&](SQLiteDatabase& db) {
+        // Inside a transaction the read sees its changes, which a rollback of it (or of a
+        // savepoint) may undo: it neither takes the kept message nor keeps what it read.
+        const bool committedState = !db.isInTransaction();
+        uint64_t drops = 0;
+        if (committedState) {
+            if (const auto kept = keptNewestMessage().find(dbQueue(), drops)) {
+                message = *kept;
+                return;
+            }
+        }
         SQLiteResultSet rows = db.executeQuery("select * from sys_msg order by id desc limit 1");
         if (rows.next()) message = getSysMsgByResultSet(rows);
+        // A failed read is not kept as "none stored".
+        if (committedState && !db.hadError()) keptNewestMessage().keep(dbQueue(), drops, message);
     });
     return message;
 }

@@ -30,7 +30,8 @@ public:
     // The highest stored id: 0 on an empty table, none when the table cannot be read.
     Number getMaxID() const;
     std::shared_ptr<HVModelSysMessage> findSysMsgWithID(Number sysMsgID) const;
-    // The message of the highest id; none on an empty table.
+    // The message of the highest id; none on an empty table. Kept from one call to the next until
+    // the table is written through this class: callers share the record and do not change it.
     std::shared_ptr<HVModelSysMessage> findLastSysMsg() const;
 
     // Stores a new message; an id stored already fails (the stored message stays as it was).

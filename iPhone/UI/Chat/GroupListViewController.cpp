@@ -219,26 +219,26 @@ void GroupListViewController::refreshMsgGroupListData() {
 
 void GroupListViewController::refreshMsgGroupListDataInner() {
     converList_ = HVMessageGroupBuzManager().findAllMsgGroups();
-    groupMuArray_ = HVMessageListAdapter::listRows(*HVUserMessageBuzManager().getPersonalMsgGroupList(), *converList_);
+    listRows_.rebuild(*HVUserMessageBuzManager().getPersonalMsgGroupList(), *converList_);
     showRowsOrNoData();
     tableView_->reloadData();
 
     if (searchResultArray_ && searchResultShowNow_) {
         contactSearch_.clearCache();
-        const HVDContacterSearch::List list(groupMuArray_.begin(), groupMuArray_.end());
+        const HVDContacterSearch::List list(groupMuArray().begin(), groupMuArray().end());
         if (!contactSearch_.search(topSearchBar_->text(), list)) startSearchIndicator();
     }
 }
 
 void GroupListViewController::showRowsOrNoData() {
-    const bool empty = groupMuArray_.empty();
+    const bool empty = groupMuArray().empty();
     tableView_->setHidden(empty);
     noChatView_->setHidden(!empty);
 }
 
 const GroupListViewController::Rows& GroupListViewController::rowsOf(const UITableView& table) const {
     static const Rows none;
-    if (&table == tableView_.get()) return groupMuArray_;
+    if (&table == tableView_.get()) return groupMuArray();
     return searchResultArray_ ? *searchResultArray_ : none;
 }
 
@@ -289,8 +289,8 @@ void GroupListViewController::didSelectRow(UITableView& table, NSIndexPath index
 
 bool GroupListViewController::canDeleteRow(const UITableView& table, NSIndexPath indexPath) const {
     if (&table != tableView_.get()) return false;
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(groupMuArray_.size())) return false;
-    return groupMuArray_[indexPath.row]->type() == HVMessageListAdapter::kPersonal;
+    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(groupMuArray().size())) return false;
+    return groupMuArray()[indexPath.row]->type() == HVMessageListAdapter::kPersonal;
 }
 
 void GroupListViewController::commitDeletion(NSIndexPath indexPath) {
@@ -301,7 +301,7 @@ void GroupListViewController::commitDeletion(NSIndexPath indexPath) {
         ModalAlert::say(kOfflineAlert);
         return;
     }
-    const auto& personal = groupMuArray_[indexPath.row]->personal();
+    const auto& personal = groupMuArray()[indexPath.row]->personal();
     if (!deleteDialogRequest_) {
         deleteDialogRequest_ = std::make_shared<HVDeleteQunMessagesRequest>();
         deleteDialogRequest_->setDelegate(requestDelegate_);
@@ -312,15 +312,15 @@ void GroupListViewController::commitDeletion(NSIndexPath indexPath) {
 
 void GroupListViewController::deleteMessageSessionRespond(const Notification& notification) {
     const auto found = notification.userInfo().find("dialogId");
-    if (found == notification.userInfo().end() || groupMuArray_.empty()) return;
+    if (found == notification.userInfo().end() || groupMuArray().empty()) return;
     const auto* dialogId = std::any_cast<std::string>(&found->second);
     if (!dialogId) return;
-    for (size_t row = 0; row < groupMuArray_.size(); ++row) {
-        const auto& entry = *groupMuArray_[row];
+    for (size_t row = 0; row < groupMuArray().size(); ++row) {
+        const auto& entry = *groupMuArray()[row];
         if (entry.type() != HVMessageListAdapter::kPersonal || !entry.personal() ||
             entry.personal()->currMobile != *dialogId)
             continue;
-        groupMuArray_.erase(groupMuArray_.begin() + static_cast<std::ptrdiff_t>(row));
+        listRows_.erase(row);
         tableView_->deleteRowsAtIndexPaths({NSIndexPath{0, static_cast<int>(row)}}, UITableView::RowAnimation::fade);
         return;
     }
@@ -373,11 +373,11 @@ void GroupListViewController::searchTextDidChange(const std::string& text) {
         contactSearch_.clearCache();
         return;
     }
-    if (groupMuArray_.empty()) {
+    if (groupMuArray().empty()) {
         searchResultShowNow_ = true;
         return;
     }
-    const HVDContacterSearch::List list(groupMuArray_.begin(), groupMuArray_.end());
+    const HVDContacterSearch::List list(groupMuArray().begin(), groupMuArray().end());
     if (contactSearch_.search(text, list)) return;
     searchResultShowNow_ = false;
     startSearchIndicator();

@@ -17,6 +17,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Chat/HVMessageListAdapter.h"
+#include "iPhone/UI/Chat/HVMessageListRows.h"
 #include "iPhone/UI/Contacts/HVDContacterSearch.h"
 
 namespace quenta {
@@ -65,7 +66,7 @@ public:
     void showMenu();
     void tryReconnect();
 
-    const HVMessageListAdapter::Rows& groupMuArray() const { return groupMuArray_; }
+    const HVMessageListAdapter::Rows& groupMuArray() const { return listRows_.rows(); }
     const std::optional<std::vector<std::shared_ptr<HVMessageListAdapter>>>& searchResultArray() const {
         return searchResultArray_;
     }
@@ -99,7 +100,7 @@ private:
     void searchResultShouldShow(bool show);
     void startSearchIndicator();
 
-    Rows groupMuArray_;
+    HVMessageListRows listRows_;
     HVMessageGroupCache::GroupList converList_;
     std::optional<Rows> searchResultArray_;
     bool searchResultShowNow_ = false;

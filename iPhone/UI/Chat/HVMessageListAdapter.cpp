@@ -50,44 +50,7 @@ bool runsThrough(const std::string& keyword, size_t p, const std::vector<std::st
     return false;
 }
 
-const HVMessageListAdapter& rowAt(const HVMessageListAdapter& row) { return row; }
-const HVMessageListAdapter& rowAt(const std::shared_ptr<HVMessageListAdapter>& row) { return *row; }
-
-// The positions of the rows newest first (by newerFirst), reading each row's time once; equal
-// times keep their order.
-template <typename RowList>
-std::vector<size_t> newestFirstOrder(const RowList& rows) {
-    // No time sorts as the lowest key: after every time.
-    std::vector<std::pair<int64_t, size_t>> keyed;
-    keyed.reserve(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Number time = rowAt(rows[i]).getUpdateTime();
-        keyed.emplace_back(time ? *time : INT64_MIN, i);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<size_t> order;
-    order.reserve(keyed.size());
-    for (const auto& [time, index] : keyed) order.push_back(index);
-    return order;
-}
-
 }  // namespace
-
-HVMessageListAdapter::Rows HVMessageListAdapter::listRows(
-    const std::vector<std::shared_ptr<HVModelPersonalMsgGroup>>& personals,
-    const std::vector<std::shared_ptr<HVModelMessageGroup>>& groups) {
-    // The list is made again on every change: one block holds all its rows, since making and
-    // freeing thousands of rows one by one costs more than sorting them.
-    auto block = std::make_shared<std::vector<HVMessageListAdapter>>();
-    block->reserve(personals.size() + groups.size() + 1);
-    for (const auto& personal : personals) block->push_back(personalRow(personal));
-    for (const auto& group : groups) block->push_back(groupRow(group));
-    block->push_back(systemRow());
-    Rows rows;
-    rows.reserve(block->size());
-    for (const size_t index : newestFirstOrder(*block)) rows.emplace_back(block, &(*block)[index]);  // each row keeps the block alive
-    return rows;
-}
 
 std::shared_ptr<HVMessageListAdapter> HVMessageListAdapter::adapterWithPersonal(
     std::shared_ptr<HVModelPersonalMsgGroup> personal) {
@@ -100,7 +63,7 @@ std::shared_ptr<HVMessageListAdapter> HVMessageListAdapter::adapterWithMessageGr
 }
 
 std::shared_ptr<HVMessageListAdapter> HVMessageListAdapter::adapterWithSystemMessage() {
-    return std::make_shared<HVMessageListAdapter>(systemRow());
+    return std::make_shared<HVMessageListAdapter>(systemRow(HVSysMessageDataManager().getLastSysMessage()));
 }
 
 HVMessageListAdapter HVMessageListAdapter::personalRow(std::shared_ptr<HVModelPersonalMsgGroup> personal) {
@@ -116,9 +79,9 @@ HVMessageListAdapter HVMessageListAdapter::groupRow(std::shared_ptr<HVModelMessa
     return row;
 }
 
-HVMessageListAdapter HVMessageListAdapter::systemRow() {
+HVMessageListAdapter HVMessageListAdapter::systemRow(std::shared_ptr<HVModelSysMessage> newest) {
     HVMessageListAdapter row(Made{}, kSystem);
-    row.sysMessage_ = HVSysMessageDataManager().getLastSysMessage();
+    row.sysMessage_ = std::move(newest);
     return row;
 }
 
@@ -215,6 +178,21 @@ bool HVMessageListAdapter::newerFirst(const HVMessageListAdapter& a, const HVMes
     const Number tb = b.getUpdateTime();
     if (!tb) return ta.has_value();
     return ta && *ta > *tb;
+}
+
+std::vector<size_t> HVMessageListAdapter::newestFirstOrder(const Rows& rows) {
+    // No time sorts as the lowest key: after every time.
+    std::vector<std::pair<int64_t, size_t>> keyed;
+    keyed.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Number time = rows[i]->getUpdateTime();
+        keyed.emplace_back(time ? *time : INT64_MIN, i);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<size_t> order;
+    order.reserve(keyed.size());
+    for (const auto& [time, index] : keyed) order.push_back(index);
+    return order;
 }
 
 void HVMessageListAdapter::sortNewestFirst(Rows& rows) {

@@ -29,11 +29,6 @@ public:
 
     using Rows = std::vector<std::shared_ptr<HVMessageListAdapter>>;
 
-    // The rows of the whole list, newest first: every conversation, every group and the system
-    // entry.
-    static Rows listRows(const std::vector<std::shared_ptr<HVModelPersonalMsgGroup>>& personals,
-                         const std::vector<std::shared_ptr<HVModelMessageGroup>>& groups);
-
     static std::shared_ptr<HVMessageListAdapter> adapterWithPersonal(std::shared_ptr<HVModelPersonalMsgGroup> personal);
     static std::shared_ptr<HVMessageListAdapter> adapterWithMessageGroup(std::shared_ptr<HVModelMessageGroup> group);
     // The entry of the system messages, with the newest stored one (none when none is stored).
@@ -64,6 +59,8 @@ public:
     static bool newerFirst(const HVMessageListAdapter& a, const HVMessageListAdapter& b);
     // Sorts rows by newerFirst, reading each row's time once; equal times keep their order.
     static void sortNewestFirst(Rows& rows);
+    // The places of the rows in that order.
+    static std::vector<size_t> newestFirstOrder(const Rows& rows);
 
 private:
     struct Made {};  // only the factories above make adapters
@@ -72,9 +69,11 @@ public:
     HVMessageListAdapter(Made, int32_t type) : type_(type) {}
 
 private:
+    friend class HVMessageListRows;  // makes the rows of the list in blocks
+
     static HVMessageListAdapter personalRow(std::shared_ptr<HVModelPersonalMsgGroup> personal);
     static HVMessageListAdapter groupRow(std::shared_ptr<HVModelMessageGroup> group);
-    static HVMessageListAdapter systemRow();
+    static HVMessageListAdapter systemRow(std::shared_ptr<HVModelSysMessage> newest);
 
     int32_t type_;
     std::shared_ptr<HVModelPersonalMsgGroup> personal_;

@@ -1,6 +1,7 @@
 #include "iPhone/UI/Chat/UITableCellContactWayListItem.h"
 
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/DateFormatter.h"
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UITableView.h"
 
@@ -63,7 +64,6 @@ UITableCellContactWayListItem::UITableCellContactWayListItem(Style style, std::s
 }
 
 void UITableCellContactWayListItem::setAdapter(std::shared_ptr<HVMessageListAdapter> adapter) {
-    if (adapter == adapter_) return;
     adapter_ = std::move(adapter);
     setParameter();
 }
@@ -104,7 +104,11 @@ void UITableCellContactWayListItem::setParameterLastMeaasge() {
 }
 
 void UITableCellContactWayListItem::setParameterDatetime() {
-    sendDateString_->setText(timeText(adapter_->getUpdateTime()));
+    DateFormatter& formatter = CoreUtils::threadDateFormatter();
+    ShownTime time{adapter_->getUpdateTime(), formatter.startOfDay(dateNow()), formatter.timeZone()};
+    if (time == shownTime_) return;
+    sendDateString_->setText(timeText(time.millis));
+    shownTime_ = std::move(time);
 }
 
 void UITableCellContactWayListItem::setParamGroupMode() {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "Core/Utils/Date.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableViewCell.h"
@@ -23,7 +26,7 @@ public:
     UITableCellContactWayListItem(Style style, std::string reuseIdentifier);
 
     const std::shared_ptr<HVMessageListAdapter>& adapter() const { return adapter_; }
-    // Reads a different adapter.
+    // Reads the adapter, also the one it shows: the time it shows depends on the day.
     void setAdapter(std::shared_ptr<HVMessageListAdapter> adapter);
     std::shared_ptr<UIViewController> viewCtrl() const { return viewCtrl_.lock(); }
     void setViewCtrl(const std::shared_ptr<UIViewController>& controller) { viewCtrl_ = controller; }
@@ -59,7 +62,17 @@ private:
     void setParameterUnreadCount();
     void applyRestingColours();
 
+    // What the shown time text was made of: the same time reads the same on the same day in the
+    // same zone, so a reload does not format it again.
+    struct ShownTime {
+        Number millis;
+        Date today;
+        std::string zone;
+        bool operator==(const ShownTime&) const = default;
+    };
+
     std::shared_ptr<HVMessageListAdapter> adapter_;
+    std::optional<ShownTime> shownTime_;
     std::weak_ptr<UIViewController> viewCtrl_;
     std::shared_ptr<HVUIImageControlDelegate> headerDelegate_ = std::make_shared<HVUIImageControlDelegate>();
     std::shared_ptr<HVUIImageControl> headerImage_;

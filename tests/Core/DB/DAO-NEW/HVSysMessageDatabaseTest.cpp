@@ -1,5 +1,8 @@
 #include "Core/DB/DAO-NEW/HVSysMessageDatabase.h"
 
+#include <functional>
+#include <utility>
+
 #include "tests/Core/DB/DAO-NEW/StoreTestFixture.h"
 
 namespace quenta {
@@ -88,6 +91,82 @@ TEST_F(HVSysMessageDatabaseTest, AStoredIdIsNotOverwrittenAndDeletesNeedNoRow) {
     store().insertSysMsg(message(3));
     EXPECT_EQ(test::thrownName([&] { store().markSysMsgWithID(3, 0); }), "HVSysMessageDatabase exception");
     EXPECT_EQ(store().findSysMsgWithID(3)->mark, 2);
+}
+
+// The newest message is kept between reads: every write of the table shows in the next read.
+TEST_F(HVSysMessageDatabaseTest, TheNewestMessageFollowsEveryWriteOfTheTable) {
+    struct Step {
+        const char* what;
+        std::function<void()> write;
+        int64_t id;  // 0: none stored
+        int64_t mark;
+        int64_t paramID;
+    };
+    const Step steps[] = {
+        {"a newer message", [&] { store().insertSysMsg(message(8)); }, 8, 2, 80},
+        {"an older message", [&] { store().insertSysMsg(message(1)); }, 8, 2, 80},
+        {"read mark", [&] { store().markSysMsgWithID(8, 0); }, 8, 0, 80},
+        {"parameter", [&] { store().updateSysMsgParamID(7, 8); }, 8, 0, 7},
+        {"the newest deleted", [&] { store().deleteSysMsgWithID(8); }, 5, 2, 50},
+        {"all deleted", [&] { store().deleteAllSysMSg(); }, 0, 0, 0},
+        {"the first one", [&] { store().insertSysMsg(message(3)); }, 3, 2, 30},
+    };
+    store().insertSysMsg(message(5));
+    for (const auto& step : steps) {
+        store().findLastSysMsg();
+        step.write();
+        const auto newest = store().findLastSysMsg();
+        if (step.id == 0) {
+            EXPECT_FALSE(newest) << step.what;
+            continue;
+        }
+        ASSERT_TRUE(newest) << step.what;
+        EXPECT_EQ(newest->sysMsgID, step.id) << step.what;
+        EXPECT_EQ(newest->mark, step.mark) << step.what;
+        EXPECT_EQ(newest->paramID, step.paramID) << step.what;
+    }
+}
+
+// What a transaction read of its own changes is not kept once they are undone, whichever way.
+TEST_F(HVSysMessageDatabaseTest, TheNewestMessageOfAnUndoneChangeIsNotKept) {
+    store().insertSysMsg(message(12));
+    const auto writeAndRead = [&] {
+        store().insertSysMsg(message(20));
+        EXPECT_EQ(store().findLastSysMsg()->sysMsgID, 20) << "the transaction sees its own write";
+    };
+    const std::pair<const char*, std::function<void()>> undoings[] = {
+        {"rollback asked for",
+         [&] { queue()->inTransaction([&](SQLiteDatabase&, bool& rollback) { writeAndRead(), rollback = true; }); }},
+        {"a later write failed",
+         [&] {
+             EXPECT_FALSE(manager().inTransactionCatchException([&] {
+                 writeAndRead();
+                 store().insertSysMsg(message(12));
+             }));
+         }},
+        {"a savepoint undone in a kept transaction",
+         [&] {
+             queue()->inTransaction([&](SQLiteDatabase&, bool&) {
+                 queue()->inTransaction([&](SQLiteDatabase&, bool& rollback) { writeAndRead(), rollback = true; });
+                 EXPECT_EQ(store().findLastSysMsg()->sysMsgID, 12) << "after the savepoint";
+             });
+         }},
+    };
+    for (const auto& [what, undo] : undoings) {
+        EXPECT_EQ(store().findLastSysMsg()->sysMsgID, 12) << what;
+        undo();
+        EXPECT_EQ(store().findLastSysMsg()->sysMsgID, 12) << what;
+        EXPECT_EQ(storedIDs(), std::vector<int64_t>{12}) << what;
+    }
+}
+
+// Each user's file has its own newest message.
+TEST_F(HVSysMessageDatabaseTest, AnotherUsersFileIsReadForItsOwnNewestMessage) {
+    store().insertSysMsg(message(12));
+    EXPECT_EQ(store().findLastSysMsg()->sysMsgID, 12);
+    HVDatabaseManager::setLoginMobileSource([] { return std::string("13800000010"); });
+    manager().resetDatabase();
+    EXPECT_FALSE(store().findLastSysMsg());
 }
 
 }  // namespace

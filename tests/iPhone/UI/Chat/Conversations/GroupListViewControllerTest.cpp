@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/DeviceFacts.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -32,22 +34,24 @@ protected:
     size_t deletionRequests() const { return framesOf(5113); }
 };
 
+// A conversation the cache gains without announcing it shows when the list rebuilds.
 TEST_F(GroupListViewControllerTest, ChangesInsideTheWindowEndInOneRebuildAfterTheLastOfThem) {
     showList();
-    const auto first = list->groupMuArray().front();
+    const size_t first = rowNames().size();
+    userMessages.getPersonalMsgGroupByMobile(std::string("13900000006"));
     advance(100ms);
     HVNotificationCenter::postNotificationName("HVNOTIFY_MSGGROUP_LIST");
     advance(100ms);
     HVNotificationCenter::postNotificationName("HVNOTIFY_MSGGROUP_LIST");
     advance(399ms);
-    EXPECT_EQ(list->groupMuArray().front(), first) << "0.599 s after the first rebuild";
+    EXPECT_EQ(rowNames().size(), first) << "0.599 s after the first rebuild";
     advance(1ms);
-    const auto second = list->groupMuArray().front();
-    EXPECT_NE(second, first) << "0.6 s after the first rebuild";
+    EXPECT_EQ(rowNames().size(), first + 1) << "0.6 s after the first rebuild";
+    userMessages.getPersonalMsgGroupByMobile(std::string("13900000007"));
     advance(2s);
-    EXPECT_EQ(list->groupMuArray().front(), second) << "one rebuild only";
+    EXPECT_EQ(rowNames().size(), first + 1) << "one rebuild only";
     HVNotificationCenter::postNotificationName("HVNOTIFY_MSGGROUP_LIST");
-    EXPECT_NE(list->groupMuArray().front(), second) << "a change after the window rebuilds at once";
+    EXPECT_EQ(rowNames().size(), first + 2) << "a change after the window rebuilds at once";
 }
 
 TEST_F(GroupListViewControllerTest, RowsComeNewestFirstAndEntriesWithoutATimeLast) {
@@ -85,6 +89,50 @@ TEST_F(GroupListViewControllerTest, ACellTakenByAnotherRowShowsOnlyThatRow) {
     ASSERT_EQ(rowNames().front(), kOther);
     EXPECT_EQ(badgeOf(0), "-");
     EXPECT_EQ(badgeOf(1), "1");
+}
+
+// A rebuild keeps the row of a conversation that did not change; its cell still reads it again,
+// since what it shows also depends on the zone and the day: in Tokyo the hour is one later than in
+// Shanghai, and after midnight today's time reads "昨天". Three rows, so that the middle one is
+// shown again by the cell that showed it.
+TEST_F(GroupListViewControllerTest, ARebuildShowsTheZoneAndDayOfRowsThatStay) {
+    const auto setDeviceZone = [](const std::string& zone) {
+        DeviceFacts facts = DeviceFacts::current();
+        facts.timeZone = zone;
+        DeviceFacts::setCurrent(facts);
+    };
+    setDeviceZone("Asia/Shanghai");
+    const int64_t now = CoreUtils::getLongFormatWithNowDate();
+    receive(kPeer, "新", now);
+    receive(kOther, "早", now - 1000);
+    showList();
+    list->tableView()->layoutIfNeeded();
+    const auto timesShown = [this] {
+        std::vector<std::string> times;
+        for (int row = 0; row < 2; ++row) {
+            const auto cell = std::dynamic_pointer_cast<UITableCellContactWayListItems>(
+                list->tableView()->cellForRowAtIndexPath({0, row}));
+            times.push_back(cell ? cell->sendDateString()->text() : "-");
+        }
+        return times;
+    };
+    const auto timesOf = [&] {
+        return std::vector<std::string>{UITableCellContactWayListItem::timeText(now),
+                                        UITableCellContactWayListItem::timeText(now - 1000)};
+    };
+    ASSERT_EQ(timesShown(), timesOf());
+
+    const auto inShanghai = timesOf();
+    setDeviceZone("Asia/Tokyo");
+    ASSERT_NE(timesOf(), inShanghai);
+    list->refreshMsgGroupListDataInner();
+    list->tableView()->layoutIfNeeded();
+    EXPECT_EQ(timesShown(), timesOf());
+
+    clock().setWallMillis(now + 86'400'000);
+    list->refreshMsgGroupListDataInner();
+    list->tableView()->layoutIfNeeded();
+    EXPECT_EQ(timesShown(), (std::vector<std::string>{"昨天", "昨天"}));
 }
 
 TEST_F(GroupListViewControllerTest, ATapOpensTheScreenOfTheEntrysKind) {
