@@ -19,10 +19,25 @@ bool SingleDialogCache::isCurrent(const std::optional<std::string>& dialogId) co
     return currentDialogId_ && dialogId && *currentDialogId_ == *dialogId;
 }
 
+namespace {
+// The list's order: by date, messages of equal dates by id.
+bool sortsBefore(const HVModelMessage& a, const HVModelMessage& b) {
+    return std::pair(a.date.value_or(0), *a.msgID) < std::pair(b.date.value_or(0), *b.msgID);
+}
+}  // namespace
+
 void SingleDialogCache::store(const Message& message) {
     if (!message || !message->msgID) return;
-    msgDict_[*message->msgID] = message;
+    const bool added = msgDict_.insert_or_assign(*message->msgID, message).second;
+    if (!added || !sortedMsgList_) return forgetOrder();
+    const Message* last = !arrivedAfter_.empty() ? &arrivedAfter_.back() : sortedMsgList_->empty() ? nullptr : &sortedMsgList_->back();
+    if (last && !sortsBefore(**last, *message)) return forgetOrder();
+    arrivedAfter_.push_back(message);
+}
+
+void SingleDialogCache::forgetOrder() {
     sortedMsgList_.reset();
+    arrivedAfter_.clear();
 }
 
 SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::string& dialogId) {
@@ -30,6 +45,7 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
     if (!isCurrent(dialogId)) {
         currentDialogId_ = dialogId;
         msgDict_.clear();
+        forgetOrder();
         sortedMsgList_ = std::make_shared<const std::vector<Message>>();
         return sortedMsgList_;
     }
@@ -37,9 +53,15 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
         std::vector<Message> sorted;
         sorted.reserve(msgDict_.size());
         for (const auto& [id, message] : msgDict_) sorted.push_back(message);
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const Message& a, const Message& b) { return a->date.value_or(0) < b->date.value_or(0); });
+        std::sort(sorted.begin(), sorted.end(), [](const Message& a, const Message& b) { return sortsBefore(*a, *b); });
         sortedMsgList_ = std::make_shared<const std::vector<Message>>(std::move(sorted));
+    } else if (!arrivedAfter_.empty()) {
+        std::vector<Message> extended;
+        extended.reserve(sortedMsgList_->size() + arrivedAfter_.size());
+        extended.insert(extended.end(), sortedMsgList_->begin(), sortedMsgList_->end());
+        extended.insert(extended.end(), arrivedAfter_.begin(), arrivedAfter_.end());
+        sortedMsgList_ = std::make_shared<const std::vector<Message>>(std::move(extended));
+        arrivedAfter_.clear();
     }
     return sortedMsgList_;
 }
@@ -73,21 +95,21 @@ void SingleDialogCache::removeMessage(int64_t msgId, const std::string& dialogId
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return;
     msgDict_.erase(msgId);
-    sortedMsgList_.reset();
+    forgetOrder();
 }
 
 void SingleDialogCache::removeAllMessage(const std::string& dialogId) {
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return;
     msgDict_.clear();
-    sortedMsgList_.reset();
+    forgetOrder();
 }
 
 void SingleDialogCache::reset() {
     std::lock_guard lock(mutex_);
     currentDialogId_.reset();
     msgDict_.clear();
-    sortedMsgList_.reset();
+    forgetOrder();
 }
 
 std::optional<std::string> SingleDialogCache::currentDialogId() const {

@@ -45,11 +45,16 @@ private:
     bool isCurrent(const std::optional<std::string>& dialogId) const;
     // Under the lock: stores the message by its `msgID` (messages without one are not cached).
     void store(const Message& message);
+    // Under the lock: the next read sorts all messages again.
+    void forgetOrder();
 
     mutable std::mutex mutex_;
     std::optional<std::string> currentDialogId_;
     std::map<int64_t, Message> msgDict_;
     MessageList sortedMsgList_;  // none: rebuilt on the next read
+    // New messages that come after every message of the sorted list, in order: the next read
+    // appends them rather than sorting all again (messages mostly arrive newest last).
+    std::vector<Message> arrivedAfter_;
 };
 
 }  // namespace quenta

@@ -1,12 +1,18 @@
 #include "Core/Utils/DateFormatter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
+#include <unicode/basictz.h>
 #include <unicode/calendar.h>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/tztrans.h>
 
 namespace quenta {
 
@@ -24,20 +30,108 @@ icu::UnicodeString unicode(std::string_view text) {
     return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
+// The calendar fields a span of time is cut on, coarsest first.
+constexpr UCalendarDateFields kFields[] = {UCAL_EXTENDED_YEAR, UCAL_MONTH, UCAL_DATE, UCAL_HOUR_OF_DAY, UCAL_MINUTE, UCAL_SECOND};
+constexpr int kYear = 0;
+// A pattern whose text may change inside any of those spans.
+constexpr int kNoSpan = -1;
+
+// The index in kFields of the finest field the pattern shows (kYear for text alone), or kNoSpan
+// when it shows another field (milliseconds, weekday, time zone).
+int finestFieldOf(std::string_view pattern) {
+    int finest = kYear;
+    bool quoted = false;
+    for (const char c : pattern) {
+        if (c == '\'') quoted = !quoted;
+        if (quoted || !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) continue;
+        const std::string_view fields[] = {"y", "M", "d", "HhKka", "m", "s"};
+        int field = kNoSpan;
+        for (int i = 0; i < static_cast<int>(std::size(fields)); ++i)
+            if (fields[i].find(c) != std::string_view::npos) field = i;
+        if (field == kNoSpan) return kNoSpan;
+        finest = std::max(finest, field);
+    }
+    return finest;
+}
+
+// [from, to) in ICU milliseconds.
+struct Span {
+    UDate from = 0;
+    UDate to = 0;
+    bool holds(UDate at) const { return from <= at && at < to; }
+};
+
+// A value made from a date, kept for the span in which every date makes the same value.
+template <typename Value>
+struct Kept {
+    Span span;
+    Value value{};
+};
+
 }  // namespace
 
 struct DateFormatter::Icu {
+    struct Format {
+        std::unique_ptr<icu::SimpleDateFormat> format;
+        int finest = kNoSpan;
+        Kept<std::string> last;
+    };
+
+    // The span of the instants around `at` that show the same calendar fields down to `finest`,
+    // cut where the zone's offset changes (a wall time repeated or skipped by a clock change, or a
+    // field that changes twice inside it, stays outside); none when the calendar fails.
+    std::optional<Span> spanOf(UDate at, int finest) {
+        const auto* zone = dynamic_cast<const icu::BasicTimeZone*>(&calendar->getTimeZone());
+        if (!zone) return std::nullopt;
+        UErrorCode status = U_ZERO_ERROR;
+        int32_t raw = 0, saving = 0;
+        zone->getOffset(at, false, raw, saving, status);
+        const UDate offset = raw + saving;
+        // The span of the wall time's fields, found on a calendar without clock changes.
+        wall->setTime(at + offset, status);
+        int32_t values[std::size(kFields)];
+        for (int i = 0; i <= finest; ++i) values[i] = wall->get(kFields[i], status);
+        wall->clear();
+        for (int i = 0; i <= finest; ++i) wall->set(kFields[i], values[i]);
+        Span span;
+        span.from = wall->getTime(status) - offset;
+        wall->add(finest == kYear ? UCAL_YEAR : kFields[finest], 1, status);
+        span.to = wall->getTime(status) - offset;
+        icu::TimeZoneTransition change;
+        if (zone->getPreviousTransition(at, true, change)) span.from = std::max(span.from, change.getTime());
+        if (zone->getNextTransition(at, false, change)) span.to = std::min(span.to, change.getTime());
+        return U_SUCCESS(status) ? std::optional(span) : std::nullopt;
+    }
+
+    // The kept value when the date lies in its span, else the value `make` makes, kept for the
+    // date's span of the field `finest` (not kept for kNoSpan, nor when the calendar fails).
+    template <typename Value, typename Make>
+    const Value& keep(Kept<Value>& kept, UDate at, int finest, Make make) {
+        if (kept.span.holds(at)) return kept.value;
+        kept.value = make();
+        kept.span = {};
+        if (finest == kNoSpan) return kept.value;
+        if (const auto span = spanOf(at, finest); span && span->holds(at)) kept.span = *span;
+        return kept.value;
+    }
+
     std::unique_ptr<icu::GregorianCalendar> calendar;
+    // The same calendar in GMT, for wall-time arithmetic.
+    std::unique_ptr<icu::GregorianCalendar> wall;
     // One format per pattern used: applying a pattern costs far more than formatting a date, and
     // the texts of a screen take turns between a few patterns.
-    std::unordered_map<std::string, std::unique_ptr<icu::SimpleDateFormat>> formats;
-    icu::SimpleDateFormat* format = nullptr;
+    std::unordered_map<std::string, Format> formats;
+    Format* format = nullptr;
+    // Two years: the texts compare a date's year with now's.
+    Kept<int> years[2];
+    size_t olderYear = 0;
 };
 
 DateFormatter::DateFormatter(const std::string& timeZone) : timeZone_(timeZone), icu_(std::make_unique<Icu>()) {
     UErrorCode status = U_ZERO_ERROR;
     icu_->calendar =
         std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone(unicode(timeZone)), icu::Locale::getRoot(), status);
+    icu_->wall = std::make_unique<icu::GregorianCalendar>(*icu::TimeZone::getGMT(), icu::Locale::getRoot(), status);
     setDateFormat("yyyy-MM-dd HH:mm:ss");
 }
 
@@ -45,19 +139,24 @@ DateFormatter::~DateFormatter() = default;
 
 void DateFormatter::setDateFormat(std::string_view pattern) {
     auto& format = icu_->formats[std::string(pattern)];
-    if (!format) {
+    if (!format.format) {
         UErrorCode status = U_ZERO_ERROR;
-        format = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), icu::Locale::getRoot(), status);
-        format->setCalendar(*icu_->calendar);
+        format.format = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), icu::Locale::getRoot(), status);
+        format.format->setCalendar(*icu_->calendar);
+        format.finest = finestFieldOf(pattern);
     }
-    icu_->format = format.get();
+    icu_->format = &format;
 }
 
 std::string DateFormatter::stringFromDate(Date date) {
-    icu::UnicodeString text;
-    icu_->format->format(toUDate(date), text);
-    std::string out;
-    return text.toUTF8String(out);
+    const UDate at = toUDate(date);
+    Icu::Format& format = *icu_->format;
+    return icu_->keep(format.last, at, format.finest, [&] {
+        icu::UnicodeString text;
+        format.format->format(at, text);
+        std::string out;
+        return text.toUTF8String(out);
+    });
 }
 
 Date DateFormatter::startOfDay(Date date) {
@@ -82,9 +181,16 @@ int64_t DateFormatter::wholeDaysBetween(Date from, Date to) {
 }
 
 int DateFormatter::year(Date date) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu_->calendar->setTime(toUDate(date), status);
-    return icu_->calendar->get(UCAL_EXTENDED_YEAR, status);
+    const UDate at = toUDate(date);
+    for (const auto& kept : icu_->years)
+        if (kept.span.holds(at)) return kept.value;
+    Kept<int>& replaced = icu_->years[icu_->olderYear];
+    icu_->olderYear = 1 - icu_->olderYear;
+    return icu_->keep(replaced, at, kYear, [&] {
+        UErrorCode status = U_ZERO_ERROR;
+        icu_->calendar->setTime(at, status);
+        return icu_->calendar->get(UCAL_EXTENDED_YEAR, status);
+    });
 }
 
 }  // namespace quenta

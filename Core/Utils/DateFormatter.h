@@ -10,8 +10,10 @@
 namespace quenta {
 
 // Formats dates with a pattern ("yyyy年MM月dd日", "HH:mm") in one time zone, in the Gregorian
-// calendar with Western digits, and answers the calendar questions of the date texts. Not for use
-// by two threads at once: keep one per thread.
+// calendar with Western digits, and answers the calendar questions of the date texts. A pattern of
+// calendar fields down to the second keeps its last text for the span of its finest field (the
+// day of "MM月dd日", the minute of "HH:mm"): the messages of a conversation mostly share their day
+// and minute. Not for use by two threads at once: keep one per thread.
 class DateFormatter {
 public:
     // An unknown zone name reads as GMT.

@@ -45,32 +45,53 @@ const ChatMessageRows::Row* ChatMessageRows::Shown::find(int64_t identity) {
     return &rows_[found->second];
 }
 
+ChatMessageRows::Row ChatMessageRows::rowOf(const Message& message, const Row* before, const Row* previous) {
+    const bool modelMade = !message->chatData;
+    prepare(message);
+    const int64_t date = message->date.value_or(0);
+    std::string day, time;
+    if (before && before->date == date) {
+        day = before->day;
+        time = before->time;
+    } else if (modelMade && message->chatData) {
+        // The model was just made from the message: it holds both texts already.
+        day = message->chatData->createDate;
+        time = message->chatData->createTime().value_or("");
+    } else {
+        day = message->dateStr();
+        time = message->timeStr();
+    }
+    std::string dayText = previous && previous->day == day ? std::string() : day;
+    return {message, std::move(dayText), std::move(day), std::move(time), date};
+}
+
 std::vector<ChatMessageRows::Row> ChatMessageRows::rowsOf(const std::vector<Message>& messages) const {
     Shown shown(rows_);
     std::vector<Row> rows;
     rows.reserve(messages.size());
     for (const auto& message : messages) {
         if (!message) continue;
-        const bool modelMade = !message->chatData;
-        prepare(message);
-        const int64_t date = message->date.value_or(0);
-        const Row* before = shown.find(identityOf(message));
-        std::string day, time;
-        if (before && before->date == date) {
-            day = before->day;
-            time = before->time;
-        } else if (modelMade && message->chatData) {
-            // The model was just made from the message: it holds both texts already.
-            day = message->chatData->createDate;
-            time = message->chatData->createTime().value_or("");
-        } else {
-            day = message->dateStr();
-            time = message->timeStr();
-        }
-        std::string dayText = !rows.empty() && rows.back().day == day ? std::string() : day;
-        rows.push_back({message, std::move(dayText), std::move(day), std::move(time), date});
+        rows.push_back(rowOf(message, shown.find(identityOf(message)), rows.empty() ? nullptr : &rows.back()));
     }
     return rows;
+}
+
+std::optional<ChatMessageRows::Change> ChatMessageRows::append(const std::vector<Message>& messages) {
+    // The shown rows must be the list's first messages, the same ones with the same send times:
+    // then no shown row looks different (its day text, neighbours and model are what they were).
+    auto next = messages.begin();
+    for (const Row& row : rows_) {
+        while (next != messages.end() && !*next) ++next;
+        if (next == messages.end() || *next != row.message || (*next)->date.value_or(0) != row.date) return std::nullopt;
+        prepare(*next++);
+    }
+    Change change;
+    for (; next != messages.end(); ++next) {
+        if (!*next) continue;
+        change.inserted.push_back(size());
+        rows_.push_back(rowOf(*next, nullptr, rows_.empty() ? nullptr : &rows_.back()));
+    }
+    return change;
 }
 
 ChatMessageRows::Look ChatMessageRows::lookOf(const std::vector<Row>& rows, size_t i) {
@@ -80,6 +101,7 @@ ChatMessageRows::Look ChatMessageRows::lookOf(const std::vector<Row>& rows, size
 }
 
 ChatMessageRows::Change ChatMessageRows::take(const std::vector<Message>& messages) {
+    if (auto appended = append(messages)) return std::move(*appended);
     return replaceWith(rowsOf(messages));
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -79,9 +80,14 @@ private:
     // The message's local id; a message not stored yet stands for itself.
     static int64_t identityOf(const Message& message);
     static void prepare(const Message& message);
-    // The rows of the messages; a message shown before keeps its day and time when its send time is
-    // the same.
+    // The prepared message's row after `previous` (null: the first row); the row `before` that
+    // showed it keeps its day and time when its send time is the same.
+    static Row rowOf(const Message& message, const Row* before, const Row* previous);
+    // The rows of the messages.
     std::vector<Row> rowsOf(const std::vector<Message>& messages) const;
+    // When the messages are the shown rows followed by new ones (the way messages arrive), adds
+    // the new ones' rows without walking the others' texts again; none otherwise.
+    std::optional<Change> append(const std::vector<Message>& messages);
     static Look lookOf(const std::vector<Row>& rows, size_t i);
     // Applies `rows` and answers the change from the rows shown before.
     Change replaceWith(std::vector<Row> rows);

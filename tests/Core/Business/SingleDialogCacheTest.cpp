@@ -56,6 +56,31 @@ TEST(SingleDialogCacheTest, AListHandedOutNeverChangesUnderItsReader) {
     EXPECT_EQ(ids(cache.getMessageList("Qun-1")), (std::vector<int64_t>{2, 1}));
 }
 
+// Messages that sort after the list read last are appended to it; any other arrival sorts again.
+TEST(SingleDialogCacheTest, EachReadIsInDateOrderThenIdOrderWhateverOrderMessagesArriveIn) {
+    struct Arrival {
+        std::vector<std::pair<int64_t, int64_t>> messages;  // (id, date)
+        std::vector<int64_t> read;
+    };
+    const Arrival arrivals[] = {
+        {{{1, 10}, {2, 20}}, {1, 2}},
+        {{{3, 30}}, {1, 2, 3}},
+        {{{5, 30}, {4, 30}}, {1, 2, 3, 4, 5}},  // an equal date with a smaller id
+        {{{6, 15}}, {1, 6, 2, 3, 4, 5}},        // an older message
+        {{{7, 40}, {8, 40}}, {1, 6, 2, 3, 4, 5, 7, 8}},
+        {{{2, 50}}, {1, 6, 3, 4, 5, 7, 8, 2}},  // a stored message changes its date
+        {{{9, 60}}, {1, 6, 3, 4, 5, 7, 8, 2, 9}},
+    };
+    SingleDialogCache cache;
+    cache.getMessageList("Qun-1");
+    for (const auto& [messages, read] : arrivals) {
+        std::vector<SingleDialogCache::Message> arriving;
+        for (const auto& [id, date] : messages) arriving.push_back(message(id, date));
+        cache.addMessages(arriving, "Qun-1");
+        EXPECT_EQ(ids(cache.getMessageList("Qun-1")), read);
+    }
+}
+
 TEST(SingleDialogCacheTest, AfterResetNothingIsTakenUntilADialogOpens) {
     SingleDialogCache cache;
     cache.getMessageList("Qun-1");

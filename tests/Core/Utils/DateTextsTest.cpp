@@ -1,9 +1,12 @@
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/DateFormatter.h"
 #include "Core/Utils/DeviceFacts.h"
 #include "Core/Utils/Utils.h"
 #include "tests/support/TestEnvironment.h"
@@ -88,6 +91,59 @@ TEST_F(DateTextsTest, MillisecondsSince1970) {
     EXPECT_EQ(CoreUtils::getLongFormatWithDate(Date(-1234567us)), -1234);  // toward zero
     setNow(china(2026, 3, 15));
     EXPECT_EQ(CoreUtils::getLongFormatWithNowDate(), 1773504000000);
+}
+
+// A formatter keeps a text for the span of its pattern's finest field: after any date, what it
+// answers for any other must be what a fresh formatter answers, around midnights, a new year and
+// clock changes (whole hours, half an hour, at midnight), with patterns taking turns;
+// the same for the year.
+TEST(DateFormatterTest, KeptTextsAreAFreshFormattersAroundDayYearAndClockChanges) {
+    const auto utc = [](int y, unsigned m, unsigned d, int hh, int mm) {
+        return Date(sys_days(year(y) / month(m) / day(d)) + hours(hh) + minutes(mm));
+    };
+    const std::pair<std::string, std::vector<Date>> zones[] = {
+        {"Asia/Shanghai", {utc(2026, 3, 15, 16, 0), utc(2025, 12, 31, 16, 0)}},
+        {"America/New_York", {utc(2026, 3, 8, 7, 0), utc(2026, 11, 1, 6, 0)}},
+        {"Australia/Lord_Howe", {utc(2026, 4, 4, 15, 0), utc(2026, 10, 3, 15, 30)}},
+        {"America/Havana", {utc(2026, 3, 8, 5, 0), utc(2026, 11, 1, 5, 0)}},
+    };
+    const char* const patterns[] = {"MM月dd日", "yyyy年MM月dd日", "HH:mm", "MM-dd HH:mm",
+                                    "hh:mm a",  "'day' dd",      "H",     "HH:mm:ss.SSS"};
+    const milliseconds steps[] = {-26h, -5401s, -1801s, -61s, -1ms, 0ms, 1ms, 59s, 1799s, 3600s, 5400s, 21h + 30min, 23h, 25h};
+    const Date elsewhere = utc(2000, 6, 1, 0, 0);
+    for (const auto& [zone, edges] : zones) {
+        std::vector<Date> dates;
+        for (const Date edge : edges)
+            for (const auto step : steps) dates.push_back(edge + step);
+        std::vector<std::vector<std::string>> texts;
+        for (const Date date : dates) {
+            DateFormatter fresh(zone);
+            auto& shown = texts.emplace_back();
+            for (const char* pattern : patterns) {
+                fresh.setDateFormat(pattern);
+                shown.push_back(fresh.stringFromDate(date));
+            }
+            shown.push_back(std::to_string(fresh.year(date)));
+        }
+        DateFormatter kept(zone);
+        const auto show = [&](Date date) {
+            std::vector<std::string> shown;
+            for (const char* pattern : patterns) {
+                kept.setDateFormat(pattern);
+                shown.push_back(kept.stringFromDate(date));
+            }
+            shown.push_back(std::to_string(kept.year(date)));
+            return shown;
+        };
+        for (const Date first : dates) {
+            for (size_t then = 0; then < dates.size(); ++then) {
+                show(elsewhere);
+                show(first);
+                EXPECT_EQ(show(dates[then]), texts[then]) << zone << " " << CoreUtils::getLongFormatWithDate(first) << " then "
+                                                          << CoreUtils::getLongFormatWithDate(dates[then]);
+            }
+        }
+    }
 }
 
 }  // namespace

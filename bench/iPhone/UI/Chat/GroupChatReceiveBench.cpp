@@ -37,8 +37,11 @@ const char* const kTexts[] = {"好的，收到", "see you at the station at nine
                               "明天上午十点开会，请准时参加。Meeting at 10am tomorrow.",
                               "the report is in the shared folder; the figures for March are on page four"};
 
-// Each message's text is its own, as in a conversation: no side measures a text it measured before.
+// Each message's text is its own, as in a conversation: no side measures a text it measured before
+// (the texts are numbered across both sides and all rounds: the platform keeps the layouts of texts
+// measured lately).
 std::string textOf(int64_t n) { return std::string(kTexts[n % 4]) + " " + std::to_string(n); }
+int64_t nextText = 0;
 
 double threadNanoseconds() { return bench::threadCpuSeconds() * 1e9; }
 
@@ -52,13 +55,14 @@ struct OpenScreen {
     OpenScreen() { group.show(); }
     void arrive() {
         std::vector<std::shared_ptr<HVModelMessage>> push;
-        for (int i = 0; i < kPush; ++i, ++received) push.push_back(group.message(received, textOf(received), 1000));
+        for (int i = 0; i < kPush; ++i, ++received) push.push_back(group.message(received, textOf(nextText++), 1000));
         SingleDialogCache::defaultDialogMsgCache().addMessages(push, group.dialog.text());
     }
 };
 
 // A plain table of chat-text rows, as TableInsertBench's.
 struct PlainTable {
+    const int64_t firstText = nextText;
     int rows = 0;
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(makeRect(0, 0, 320, 480));
     std::shared_ptr<UITableView> table = std::make_shared<UITableView>(makeRect(0, 0, 320, 480));
@@ -67,14 +71,14 @@ struct PlainTable {
 
     PlainTable() {
         source->numberOfRowsInSection = [this](UITableView&, int) { return rows; };
-        source->cellForRowAtIndexPath = [](UITableView& t, NSIndexPath at) {
+        source->cellForRowAtIndexPath = [this](UITableView& t, NSIndexPath at) {
             auto cell = t.dequeueReusableCellWithIdentifier("message");
             if (!cell) cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "message");
-            cell->textLabel()->setText(textOf(at.row));
+            cell->textLabel()->setText(textOf(firstText + at.row));
             return cell;
         };
-        delegate->heightForRowAtIndexPath = [](UITableView&, NSIndexPath at) {
-            return sizeWithFont(textOf(at.row), UIFont::systemFontOfSize(15.5),
+        delegate->heightForRowAtIndexPath = [this](UITableView&, NSIndexPath at) {
+            return sizeWithFont(textOf(firstText + at.row), UIFont::systemFontOfSize(15.5),
                                 {kBubbleWidth, std::numeric_limits<double>::max()})
                        .height +
                    30;
@@ -85,6 +89,7 @@ struct PlainTable {
         table->reloadData();
     }
     void insertPush() {
+        nextText += kPush;
         std::vector<NSIndexPath> added;
         for (int i = 0; i < kPush; ++i) added.push_back({0, rows + i});
         rows += kPush;
@@ -93,9 +98,12 @@ struct PlainTable {
     }
 };
 
-// The plain table's time for one push, over a whole conversation of pushes.
+// The plain table's time for one push, over a whole conversation of pushes, after a conversation
+// that loads the fonts and sets the table's machinery up.
 double tableInsertNanoseconds() {
     static const double measured = [] {
+        PlainTable warmUp;
+        for (int push = 0; push < kPushes; ++push) warmUp.insertPush();
         double total = 0;
         constexpr int kRounds = 5;
         for (int round = 0; round < kRounds; ++round) {

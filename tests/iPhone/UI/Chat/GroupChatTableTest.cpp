@@ -116,10 +116,12 @@ TEST_F(GroupChatTableTest, DayLinesNamesAndOneMemberQueryPerUnknownSender) {
     const double bubble2 = screen->rows().at(2).message->chatData->currSize().height;
     EXPECT_DOUBLE_EQ(screen->rowHeight(2), 0.2 + 20 + bubble2);
 
-    // Rebuilds ask no more for the stranger.
+    // Rebuilds ask no more for the stranger; a new message of the last row's day shows no day line.
     fromMember(kPeer, group, "more");
     waitFor([&] { return screen->rows().size() == 6; }, "the new message");
     settleBackgroundWork();
+    screen->detailTableView()->scrollToRowAtIndexPath({0, 5}, UITableView::ScrollPosition::middle, false);
+    EXPECT_EQ(dayLineOf(*screen, 5), "");
     EXPECT_EQ(framesOf(ProtocalQueryQunMembers::kCode) - queriesBefore, 1u);
     EXPECT_EQ(screen->memberQueries(), 1);
 }
