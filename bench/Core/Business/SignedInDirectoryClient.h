@@ -60,9 +60,10 @@ public:
     }
     bool online() const { return SessionMaintainer::getInstance()->isOnline(); }
 
-    // A whole download (everything flagged: the stored time is cleared first).
+    // A whole download (everything flagged: the stored time goes back to 0, as before the first
+    // one; storing no value would keep the last time and ask only for what changed since).
     bool download() {
-        HVSettings::getInstance()->setPrivateSettings(HVOrganizaionManager::kOrgLastSyncTimeKey, std::nullopt);
+        HVSettings::getInstance()->setPrivateSettings(HVOrganizaionManager::kOrgLastSyncTimeKey, 0);
         const int before = downloads_;
         HVOrganizaionManager::getInstance()->getNewestOrgFromServer();
         return RunLoop::main().runUntil([&] { return downloads_ > before; },
