@@ -94,17 +94,18 @@ bool PainterCanvas::fillsWholePixels(Rect rect) {
     return whole(device.left()) && whole(device.top()) && whole(device.right()) && whole(device.bottom());
 }
 
-void PainterCanvas::save() {
-    savedShapedClips_.push_back(shapedClip_);
-    painter().save();
-}
+void PainterCanvas::save() { saved_.push_back({&painter(), painter().worldTransform(), false, shapedClip_}); }
 
 void PainterCanvas::restore() {
-    if (!savedShapedClips_.empty()) {
-        shapedClip_ = savedShapedClips_.back();
-        savedShapedClips_.pop_back();
+    if (saved_.empty()) {
+        painter().restore();
+        return;
     }
-    painter().restore();
+    const Saved saved = saved_.back();
+    saved_.pop_back();
+    shapedClip_ = saved.shapedClip;
+    if (saved.painterSaved) saved.painter->restore();
+    saved.painter->setWorldTransform(saved.transform);
 }
 
 void PainterCanvas::translate(double dx, double dy) { painter().translate(dx, dy); }
@@ -114,6 +115,11 @@ void PainterCanvas::concatenate(const AffineTransform& t) {
 }
 
 void PainterCanvas::clipToRoundedRect(Rect rect, double radius) {
+    // Only the transform has changed since the last save(): the painter's clip is kept now.
+    if (!saved_.empty() && saved_.back().painter == &painter() && !saved_.back().painterSaved) {
+        painter().save();
+        saved_.back().painterSaved = true;
+    }
     // The painter keeps a rectangle under no turn or slant on whole pixels; anything else is a shape.
     if (radius > 0 || painter().combinedTransform().type() > QTransform::TxScale) shapedClip_ = true;
     if (radius > 0) {

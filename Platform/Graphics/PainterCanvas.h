@@ -14,7 +14,9 @@ namespace quenta {
 // points to pixels (`scale` pixels per point). Text is laid out by TextLayout at that scale, taken
 // from TextLayoutCache so that a text drawn again is not shaped again. A transparency layer is
 // drawn on an image of the device's size and then laid over it. What lies wholly outside the clip
-// (a repaint of a dirty area) is skipped before any text is laid out.
+// (a repaint of a dirty area) is skipped before any text is laid out. A save() keeps the transform
+// only, until a clip is set before its restore(): saving the painter's whole state for each view of
+// a frame costs more than drawing most of them.
 class PainterCanvas final : public Canvas {
 public:
     PainterCanvas(QPainter& painter, double scale);
@@ -50,8 +52,16 @@ private:
     QPainter& base_;
     double scale_;
     std::vector<Layer> layers_;
+    // What a save() brings back: the transform, the painter's own saved state once a clip was set
+    // since, and whether a shaped clip was in force.
+    struct Saved {
+        QPainter* painter;
+        QTransform transform;
+        bool painterSaved;
+        bool shapedClip;
+    };
     bool shapedClip_ = false;  // a clip other than a rectangle on whole pixels is in force
-    std::vector<bool> savedShapedClips_;
+    std::vector<Saved> saved_;
 };
 
 }  // namespace quenta

@@ -1,5 +1,6 @@
 #include "Platform/Graphics/ScaledImageCache.h"
 
+#include <cmath>
 #include <functional>
 
 #include "Platform/Graphics/ImagePainting.h"
@@ -31,8 +32,17 @@ bool isOpaque(const QImage& image) {
 }  // namespace
 
 ScaledImageCache& ScaledImageCache::shared() {
-    static ScaledImageCache cache;
+    static ScaledImageCache& cache = [] -> ScaledImageCache& {
+        static ScaledImageCache made;
+        UIImage::setDrawingPreparer(&prepare);
+        return made;
+    }();
     return cache;
+}
+
+void ScaledImageCache::prepare(const UIImage& image, Size size, double scale) {
+    shared().scaled(image, size, QSize(static_cast<int>(std::lround(size.width * scale)),
+                                       static_cast<int>(std::lround(size.height * scale))));
 }
 
 size_t ScaledImageCache::KeyHash::operator()(const Key& key) const {

@@ -27,6 +27,8 @@ public:
     // The shared cache holds kMaxBytes. A copy larger than an eighth of the budget is not kept (a
     // full-screen photo, mostly); it is drawn from the stored pixels each time.
     explicit ScaledImageCache(size_t maxBytes = kMaxBytes) : maxBytes_(maxBytes) {}
+    // Once first used, it also makes the copies of pictures readied for drawing
+    // (UIImage::prepareForDrawing) on the thread that readies them.
     static ScaledImageCache& shared();
 
     // The picture as drawn into `rect` (in points: caps, stretching and orientation applied) on
@@ -54,6 +56,8 @@ private:
         Order::iterator used;
     };
 
+    // The shared cache's copy of the picture drawn into `size` points at `scale` pixels a point.
+    static void prepare(const UIImage& image, Size size, double scale);
     static QImage draw(const UIImage& image, Size rect, QSize pixels);
     void evictBeyond(size_t budget);
 

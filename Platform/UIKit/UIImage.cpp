@@ -33,6 +33,7 @@ std::pair<int, int> storedPosition(ImageOrientation orientation, int u, int v, i
 
 std::mutex imagesFolderMutex;
 std::function<void(const std::string&)> missingImageObserver;
+std::atomic<UIImage::DrawingPreparer> drawingPreparer{nullptr};
 
 std::filesystem::path& configuredImagesFolder() {
     static std::filesystem::path folder = [] {
@@ -87,6 +88,12 @@ void UIImage::setImagesFolder(std::filesystem::path folder) {
 void UIImage::setMissingImageObserver(std::function<void(const std::string& name)> observer) {
     std::lock_guard lock(imagesFolderMutex);
     missingImageObserver = std::move(observer);
+}
+
+void UIImage::setDrawingPreparer(DrawingPreparer preparer) { drawingPreparer = preparer; }
+
+void UIImage::prepareForDrawing(Size size, double scale) const {
+    if (const DrawingPreparer preparer = drawingPreparer) preparer(*this, size, scale);
 }
 
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {

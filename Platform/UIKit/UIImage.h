@@ -64,6 +64,14 @@ public:
     Bytes jpegData(double quality) const;
     Bytes pngData() const;
 
+    // Readies the picture to be drawn into `size` points on a screen of `scale` pixels a point, so
+    // that the frame showing it only puts it down: a thread that makes pictures for a list calls it
+    // where it makes them. What readying does is the drawing's (setDrawingPreparer); nothing until
+    // one is set. Any thread.
+    void prepareForDrawing(Size size, double scale) const;
+    using DrawingPreparer = void (*)(const UIImage& image, Size size, double scale);
+    static void setDrawingPreparer(DrawingPreparer preparer);
+
     // A number no other picture of this run has (a copy gets its own), so that a copy made from it
     // for drawing is found again by it and never mistaken for another picture's. Any thread.
     uint64_t identity() const { return identity_.value; }

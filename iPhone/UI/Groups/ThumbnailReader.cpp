@@ -31,7 +31,10 @@ void ThumbnailReader::read(const std::string& file, Size shown, Done done) {
         if (thumbnail && !shown.isEmpty()) {
             const Size pixels{std::round(shown.width * scale), std::round(shown.height * scale)};
             const auto reduced = ImageHelper::imageFillSize(thumbnail, pixels);
-            if (reduced) thumbnail = UIImage::imageWithBitmap(reduced->bitmap(), scale);
+            if (reduced) {
+                thumbnail = UIImage::imageWithBitmap(reduced->bitmap(), scale);
+                thumbnail->prepareForDrawing(shown, scale);
+            }
         }
         Dispatch::async_main([file, shown, thumbnail, done = std::move(done)] {
             if (thumbnail) shared().keep({file, {shown.width, shown.height}}, thumbnail);

@@ -16,7 +16,8 @@ class UIImage;
 
 // Reads the album's thumbnails off the main thread: the picture file is decoded on the global queue
 // and reduced to the pixels it is shown at (the shown size times the screen's scale, the picture
-// covering it, cropped at the centre), so neither decoding nor scaling holds up the main thread.
+// covering it, cropped at the centre) and readied for drawing there, so neither decoding, scaling
+// nor the drawing's copy holds up the main thread.
 // The last kKept thumbnails read are kept by file and size and handed out at once. Main thread only;
 // answers come on the main loop.
 class ThumbnailReader {

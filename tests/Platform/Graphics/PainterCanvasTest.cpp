@@ -95,6 +95,48 @@ TEST(PainterCanvasTest, FillsAndPicturesGiveTheSmoothingPaintersPixels) {
              p.restore();
              p.fillRect(kBox, kFill);
          }},
+        {"a move and a clip made within a save both end with it",
+         [&](PainterCanvas& c) {
+             c.save();
+             c.translate(4, 2);
+             c.clipToRoundedRect(makeRect(0, 0, 10, 10), 0);
+             c.fillRoundedRect(makeRect(0, 0, 20, 10), 0, UIColor::rgba(30 / 255.0, 120 / 255.0, 200 / 255.0));
+             c.restore();
+             c.fillRoundedRect(makeRect(20, 12, 10, 5), 0, UIColor::rgba(30 / 255.0, 120 / 255.0, 200 / 255.0));
+         },
+         [&](QPainter& p) {
+             p.save();
+             p.translate(4, 2);
+             p.setClipRect(QRectF(0, 0, 10, 10), Qt::IntersectClip);
+             p.fillRect(QRectF(0, 0, 20, 10), kFill);
+             p.restore();
+             p.fillRect(QRectF(20, 12, 10, 5), kFill);
+         }},
+        {"nested saves: the inner one takes its clip back, the outer one its move",
+         [&](PainterCanvas& c) {
+             c.save();
+             c.translate(3, 1);
+             c.save();
+             c.clipToRoundedRect(makeRect(0, 0, 8, 8), 3);
+             c.fillRoundedRect(makeRect(0, 0, 30, 15), 0, UIColor::rgba(30 / 255.0, 120 / 255.0, 200 / 255.0));
+             c.restore();
+             c.fillRoundedRect(makeRect(10, 5, 20, 10), 0, UIColor::rgba(200 / 255.0, 40 / 255.0, 40 / 255.0, 128 / 255.0));
+             c.restore();
+             c.fillRoundedRect(makeRect(0, 0, 5, 5), 0, UIColor::rgba(200 / 255.0, 40 / 255.0, 40 / 255.0, 128 / 255.0));
+         },
+         [&](QPainter& p) {
+             p.save();
+             p.translate(3, 1);
+             p.save();
+             QPainterPath corner;
+             corner.addRoundedRect(QRectF(0, 0, 8, 8), 3, 3);
+             p.setClipPath(corner, Qt::IntersectClip);
+             p.fillRect(QRectF(0, 0, 30, 15), kFill);
+             p.restore();
+             p.fillRect(QRectF(10, 5, 20, 10), kSeeThrough);
+             p.restore();
+             p.fillRect(QRectF(0, 0, 5, 5), kSeeThrough);
+         }},
         {"picture inside a rounded clip",
          [&](PainterCanvas& c) {
              c.clipToRoundedRect(makeRect(2, 3, 30, 15), 6);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <QImage>
 #include <QPainter>
 
@@ -105,6 +107,22 @@ TEST(ScaledImageCacheTest, KeptCopiesDrawLikeTheStoredPixels) {
         screen.draw({{c.picture, makeRect(0, 0, 40, 20)}}, c.rotation);
         expectColour(screen.at(c.probe.x(), c.probe.y()), c.expected, c.name);
     }
+}
+
+// A list reads its pictures on a worker and readies them there: the frame that shows one finds the
+// copy made for its tile and makes none.
+TEST(ScaledImageCacheTest, APictureReadiedOnAnotherThreadIsPutDownFromThatCopy) {
+    ScaledImageCache::shared();  // drawing has begun
+    Bitmap pixels = stripes(std::vector<QColor>(20, kGreen), 20)->bitmap();
+    const auto picture = UIImage::imageWithBitmap(std::move(pixels), 2);
+    const size_t before = ScaledImageCache::shared().bytes();
+    std::thread([&] { picture->prepareForDrawing({10, 10}, 2); }).join();
+    EXPECT_EQ(ScaledImageCache::shared().bytes(), before + 20 * 20 * 4) << "the tile's copy, made on the worker";
+    Screen screen;
+    screen.draw({{picture, makeRect(4, 2, 10, 10)}});
+    EXPECT_EQ(ScaledImageCache::shared().bytes(), before + 20 * 20 * 4) << "no copy made while drawing";
+    expectColour(screen.at(8, 4), kGreen, "the picture");
+    expectColour(screen.at(7, 4), QColor(Qt::white), "left of it");
 }
 
 TEST(ScaledImageCacheTest, KeepsNoMoreThanItsBudgetAndDropsTheLeastRecentlyDrawn) {
