@@ -94,15 +94,9 @@ bool RunLoop::isScheduled(TimerId id) const {
     return timers_.contains(id);
 }
 
-bool RunLoop::isLoopThread() const {
-    std::lock_guard lock(mutex_);
-    return thread_ == std::this_thread::get_id();
-}
+bool RunLoop::isLoopThread() const { return thread_.load() == std::this_thread::get_id(); }
 
-void RunLoop::bindToCurrentThread() {
-    std::lock_guard lock(mutex_);
-    thread_ = std::this_thread::get_id();
-}
+void RunLoop::bindToCurrentThread() { thread_.store(std::this_thread::get_id()); }
 
 void RunLoop::wakeWaiters() {
     wake_.notify_all();

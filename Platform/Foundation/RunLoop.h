@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -92,7 +93,8 @@ private:
     std::condition_variable wake_;
     std::deque<Task> tasks_;
     TimerQueue timers_;
-    std::thread::id thread_;
+    // Atomic rather than under the mutex: every view change asks it, through the main-thread check.
+    std::atomic<std::thread::id> thread_;
     TimerId currentTimer_ = 0;
     std::optional<TimePoint> advanceTarget_;
     bool stopRequested_ = false;

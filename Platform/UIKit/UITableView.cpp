@@ -125,6 +125,10 @@ double UITableView::sectionViewHeight(int section, bool header, const std::share
 }
 
 void UITableView::measure() {
+    // The rows' tops are written into the storage of the last measure: a search's results table is
+    // measured again on every keystroke, and a fresh buffer for thousands of rows costs more than
+    // filling it.
+    std::vector<Section> previous = std::move(sections_);
     sections_.clear();
     const auto source = dataSource();
     auto delegate = tableDelegate();
@@ -136,6 +140,10 @@ void UITableView::measure() {
     sections_.reserve(static_cast<size_t>(sectionCount));
     for (int s = 0; s < sectionCount; ++s) {
         Section section;
+        if (static_cast<size_t>(s) < previous.size()) {
+            section.rowTops = std::move(previous[static_cast<size_t>(s)].rowTops);
+            section.rowTops.clear();
+        }
         section.headerTop = y;
         section.headerHeight = sectionViewHeight(s, true, source, delegate);
         y += section.headerHeight;

@@ -89,7 +89,7 @@ GroupListViewController::GroupListViewController() {
     searchDisplayDelegate_->shouldReloadTableForSearchString = [](UISearchDisplayController&, const std::string&) {
         return false;
     };
-    searchDelegate_->onContacterSearchResult = [this](const HVDContacterSearch::List& result) {
+    searchDelegate_->onContacterSearchResult = [this](const ContacterSearchResult& result) {
         onContacterSearchResult(result);
     };
     contactSearch_.setDelegate(searchDelegate_);
@@ -385,7 +385,7 @@ void GroupListViewController::searchTextDidChange(const std::string& text) {
 
 void GroupListViewController::startSearchIndicator() { searchLoadingActivity_->startAnimating(); }
 
-void GroupListViewController::onContacterSearchResult(const HVDContacterSearch::List& result) {
+void GroupListViewController::onContacterSearchResult(const ContacterSearchResult& result) {
     Rows rows;
     rows.reserve(result.size());
     for (const auto& element : result) rows.push_back(std::static_pointer_cast<HVMessageListAdapter>(element));

@@ -96,7 +96,7 @@ private:
     std::shared_ptr<UIView> makeTableHeader(bool withBanner);
 
     void searchTextDidChange(const std::string& text);
-    void onContacterSearchResult(const HVDContacterSearch::List& result);
+    void onContacterSearchResult(const ContacterSearchResult& result);
     void searchResultShouldShow(bool show);
     void startSearchIndicator();
 

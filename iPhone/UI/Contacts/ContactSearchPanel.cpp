@@ -55,7 +55,7 @@ ContactSearchPanel::ContactSearchPanel(double width, const std::shared_ptr<UIVie
     bar_->setDelegate(barListener_);
 
     searchListener_ = std::make_shared<HVDContacterSearchDelegate>();
-    searchListener_->onContacterSearchResult = [this](const HVDContacterSearch::List& found) { showResults(found); };
+    searchListener_->onContacterSearchResult = [this](const ContacterSearchResult& found) { showResults(found); };
     search_.setDelegate(searchListener_);
 
     display_ = std::make_unique<UISearchDisplayController>(bar_, contents);
@@ -104,7 +104,7 @@ void ContactSearchPanel::search(const std::string& text) {
         return;
     }
     if (list_.empty()) {
-        results_.clear();
+        results_ = {};
         resultShowNow_ = true;
         if (display_) resultsTable().reloadData();
         return;
@@ -114,7 +114,7 @@ void ContactSearchPanel::search(const std::string& text) {
     spinner_->startAnimating();
 }
 
-void ContactSearchPanel::showResults(const HVDContacterSearch::List& found) {
+void ContactSearchPanel::showResults(const ContacterSearchResult& found) {
     spinner_->stopAnimating();
     results_ = found;
     resultShowNow_ = true;

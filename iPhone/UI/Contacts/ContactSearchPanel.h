@@ -57,7 +57,7 @@ public:
 
     // The list searched, and the result of the last search.
     void setSearchList(HVDContacterSearch::List list) { list_ = std::move(list); }
-    const HVDContacterSearch::List& results() const { return results_; }
+    const ContacterSearchResult& results() const { return results_; }
     bool resultReady() const { return resultShowNow_; }
 
     // The header of the result table: "搜索结果如下：" over "group_bg.png".
@@ -65,7 +65,7 @@ public:
 
 private:
     void search(const std::string& text);
-    void showResults(const HVDContacterSearch::List& found);
+    void showResults(const ContacterSearchResult& found);
     void searchResultShouldShow(bool show);
 
     Owner owner_;
@@ -80,7 +80,7 @@ private:
     std::shared_ptr<HVDContacterSearchDelegate> searchListener_;
     HVDContacterSearch search_;
     HVDContacterSearch::List list_;
-    HVDContacterSearch::List results_;
+    ContacterSearchResult results_;
     bool resultShowNow_ = false;
     std::optional<TimerId> endTimer_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <numeric>
 
 namespace quenta {
 
@@ -59,11 +60,6 @@ void HVDContacterSearch::clearCache() {
     searched_.reset();
 }
 
-const HVDContacterSearch::List& HVDContacterSearch::resultArray() const {
-    static const List none;
-    return result_ ? *result_ : none;
-}
-
 void HVDContacterSearch::initData(const List& list) {
     if (list_ && list == *list_) return;
     list_ = std::make_shared<const List>(list);
@@ -88,24 +84,39 @@ void HVDContacterSearch::searchContacterList(const std::string& keyword) {
         while (built < length && searchContact(firstCharacters(keyword, built + 1))) ++built;
     }
     searchStep_ = built;
-    result_ = levels_.empty() ? list_ : levels_.back().matches;
+    result_ = ContacterSearchResult(list_, levels_.empty() ? everyPosition() : levels_.back().matches);
     searched_ = keyword;
     if (const auto delegate = delegate_.lock(); delegate && delegate->onContacterSearchResult)
-        delegate->onContacterSearchResult(*result_);
+        delegate->onContacterSearchResult(result_);
 }
 
 bool HVDContacterSearch::searchContact(std::string_view prefix) {
-    const List& below = levels_.empty() ? *list_ : *levels_.back().matches;
-    List matches;
+    const List& list = *list_;
+    ContacterSearchResult::Positions matches;
+    const auto keep = [&](size_t position) {
+        const auto& element = list[position];
+        if (element && element->keywordHasInCapital(prefix)) matches.push_back(position);
+    };
     try {
-        for (const auto& element : below) {
-            if (element && element->keywordHasInCapital(prefix)) matches.push_back(element);
+        if (levels_.empty()) {
+            matches.reserve(list.size());
+            for (size_t position = 0; position < list.size(); ++position) keep(position);
+        } else {
+            const auto& below = *levels_.back().matches;
+            matches.reserve(below.size());
+            for (const size_t position : below) keep(position);
         }
     } catch (const std::exception&) {
         return false;
     }
-    levels_.push_back({std::string(prefix), std::make_shared<const List>(std::move(matches))});
+    levels_.push_back({std::string(prefix), std::make_shared<const ContacterSearchResult::Positions>(std::move(matches))});
     return true;
+}
+
+HVDContacterSearch::SharedPositions HVDContacterSearch::everyPosition() const {
+    auto positions = std::make_shared<ContacterSearchResult::Positions>(list_->size());
+    std::iota(positions->begin(), positions->end(), size_t{0});
+    return positions;
 }
 
 void HVDContacterSearch::cancelPending() {

@@ -7,19 +7,20 @@
 #include <string_view>
 #include <vector>
 
-#include "Core/Model/HVSearchMethods.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "iPhone/UI/Contacts/ContacterSearchResult.h"
 
 namespace quenta {
 
 // Who hears the result of a search; the search does not keep it alive.
 struct HVDContacterSearchDelegate {
-    std::function<void(const std::vector<std::shared_ptr<HVSearchMethods>>& result)> onContacterSearchResult;
+    std::function<void(const ContacterSearchResult& result)> onContacterSearchResult;
 };
 
 // An incremental keyword search over a list, for a search bar. It keeps levels of growing prefixes
-// of the keyword: each holds the elements of the level below it (the whole list for the first) that
-// match its prefix, in list order. Typing a character adds the level of one more character; several
+// of the keyword: each holds the positions of the elements of the level below it (the whole list for
+// the first) that match its prefix, in list order, so that building and dropping a level touches no
+// element's count of owners. Typing a character adds the level of one more character; several
 // characters arriving at once (pasted) add one level for all of them. A new keyword reuses the
 // levels whose prefix it still begins with (so typing a character filters only the last level, and
 // deleting one filters at most the level it falls back on) and drops the others; a different list
@@ -29,7 +30,7 @@ struct HVDContacterSearchDelegate {
 // caller can show a spinner first); without one it runs at once. Main thread only.
 class HVDContacterSearch {
 public:
-    using List = std::vector<std::shared_ptr<HVSearchMethods>>;
+    using List = ContacterSearchResult::List;
 
     HVDContacterSearch() = default;
     ~HVDContacterSearch();
@@ -45,15 +46,15 @@ public:
     bool search(std::string_view keyword, const List& list);
     // The next search starts from the whole list.
     void clearCache();
-    // The result of the last search that ran: one of the levels, not a copy.
-    const List& resultArray() const;
+    // The result of the last search that ran: one of the levels, read through the list it was made from.
+    const ContacterSearchResult& resultArray() const { return result_; }
 
 private:
-    // A level is shared with the result made of it, so that handing it out copies no element.
     using SharedList = std::shared_ptr<const List>;
+    using SharedPositions = std::shared_ptr<const ContacterSearchResult::Positions>;
     struct Level {
         std::string prefix;  // the keyword's first characters this level matched
-        SharedList matches;
+        SharedPositions matches;
     };
 
     // Level 0 becomes the list; the levels built from another list are dropped.
@@ -63,6 +64,8 @@ private:
     // Adds the level of the prefix (longer than the last level's) filtered from the last level; false,
     // storing nothing, when an element fails while it answers.
     bool searchContact(std::string_view prefix);
+    // Level 0 as positions: the whole list.
+    SharedPositions everyPosition() const;
     bool isCurrent(std::string_view keyword) const;
     void cancelPending();
 
@@ -71,7 +74,7 @@ private:
     std::vector<Level> levels_;  // prefixes growing from one level to the next
     size_t searchStep_ = 0;     // the characters of the keyword the last search filtered by
     std::optional<std::string> searched_;  // the keyword of the last search that ran
-    SharedList result_;
+    ContacterSearchResult result_;
     std::optional<TimerId> pending_;
 };
 

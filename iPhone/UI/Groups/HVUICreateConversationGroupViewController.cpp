@@ -10,7 +10,6 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
-#include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITextField.h"
@@ -19,7 +18,6 @@
 #include "iPhone/UI/Chat/ConversationScreens.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 
 namespace quenta {
@@ -27,7 +25,6 @@ namespace quenta {
 namespace {
 constexpr int32_t kOwnAccount = 0;
 constexpr Rect kWaitingPanel{{100, 120}, {120, 120}};
-constexpr double kHeadSide = 36;
 constexpr int kTierRowSpacing = 40;
 
 std::string numberOf(const HVUICreateConversationGroupViewController::Contact& contact) {
@@ -178,28 +175,10 @@ void HVUICreateConversationGroupViewController::removeMember(size_t index) {
 }
 
 std::shared_ptr<UITableViewCell> HVUICreateConversationGroupViewController::memberCell(const Contact& contact) {
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "UITableViewCellGroupMember");
-    cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
-    const Rect head{10, (kMemberRowHeight - kHeadSide) / 2, kHeadSide, kHeadSide};
-    cell->contentView()->addSubview(
-        HVUIImageControl::initWithFrameImageTypeAndResourceID(head, kHeadImageType, contact->photoResId().value_or("")));
-    if (contact->registered()) {
-        auto badge = std::make_shared<UIImageView>(Rect{head.maxX() - 12, head.maxY() - 12, 12, 12});
-        badge->setImage(UIImage::imageNamed("status_register.png"));
-        cell->contentView()->addSubview(badge);
-    }
-    auto name = std::make_shared<UILabel>(Rect{56, 8, 200, 20});
-    name->setFont(UIFont::systemFontOfSize(16));
-    name->setTextColor(Palette::rgb(49, 49, 49));
-    // A contact without a stored name is shown by its number, as the member chooser shows it.
-    const std::string stored = contact->name().value_or("");
-    name->setText(stored.empty() ? numberOf(contact) : stored);
-    cell->contentView()->addSubview(name);
-    auto number = std::make_shared<UILabel>(Rect{56, 30, 200, 17});
-    number->setFont(UIFont::systemFontOfSize(13));
-    number->setTextColor(Palette::rgb(128, 128, 128));
-    number->setText(numberOf(contact));
-    cell->contentView()->addSubview(number);
+    auto cell = std::static_pointer_cast<NewGroupMemberCell>(
+        memberTableView_->dequeueReusableCellWithIdentifier(NewGroupMemberCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<NewGroupMemberCell>();
+    cell->showPerson(*contact);
     return cell;
 }
 

@@ -14,6 +14,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/Groups/ConversationGroupCreateDelegate.h"
+#include "iPhone/UI/Groups/NewGroupMemberCell.h"
 
 namespace quenta {
 
@@ -42,9 +43,8 @@ public:
 
     static constexpr double kFormWidth = 320;
     static constexpr double kFormRowHeight = 38;
-    static constexpr double kMemberRowHeight = 55;
+    static constexpr double kMemberRowHeight = NewGroupMemberCell::kHeight;
     static constexpr double kMemberTableExtra = 70;
-    static constexpr int kHeadImageType = 3;
     static constexpr int kTierAlertTag = 200;
     static constexpr int kPaidSuccessAlertTag = 201;
     static constexpr int kRefusalAlertTag = 202;

@@ -90,9 +90,7 @@ HVUIGroupMemberListTableView::HVUIGroupMemberListTableView(Rect frame, std::weak
 
     memberSearch_ = std::make_unique<HVDContacterSearch>();
     searchListener_ = std::make_shared<HVDContacterSearchDelegate>();
-    searchListener_->onContacterSearchResult = [this](const std::vector<std::shared_ptr<HVSearchMethods>>&) {
-        showResults();
-    };
+    searchListener_->onContacterSearchResult = [this](const ContacterSearchResult&) { showResults(); };
     memberSearch_->setDelegate(searchListener_);
 
     initMemberArray();
@@ -195,14 +193,15 @@ void HVUIGroupMemberListTableView::startSearch(const std::string& text) {
     memberSearch_->search(text, searchList_);
 }
 
-// The results stay in the search (only members' search items are searched), so showing them copies none.
+// The results stay in the search, as positions in the members' search items it searched: a row reads
+// its member by position, so showing them copies none.
 void HVUIGroupMemberListTableView::showResults() {
     resultsShown_ = true;
     searchResultsTableView().reloadData();
 }
 
-const std::vector<std::shared_ptr<HVSearchMethods>>& HVUIGroupMemberListTableView::shownResults() const {
-    static const std::vector<std::shared_ptr<HVSearchMethods>> none;
+const ContacterSearchResult& HVUIGroupMemberListTableView::shownResults() const {
+    static const ContacterSearchResult none;
     return resultsShown_ ? memberSearch_->resultArray() : none;
 }
 

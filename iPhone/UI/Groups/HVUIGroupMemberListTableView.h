@@ -10,6 +10,7 @@
 
 namespace quenta {
 
+class ContacterSearchResult;
 class HVDContacterSearch;
 class HVModelMessageGroup;
 class HVModelUniversalContacter;
@@ -86,7 +87,7 @@ private:
     void removeMember(const Member& member);
     void startSearch(const std::string& text);
     void showResults();
-    const std::vector<std::shared_ptr<HVSearchMethods>>& shownResults() const;
+    const ContacterSearchResult& shownResults() const;
 
     std::weak_ptr<HVUIGroupMemberListDelegate> owner_;
     double searchModeOffset_ = 0;

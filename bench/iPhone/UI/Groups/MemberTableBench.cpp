@@ -11,6 +11,10 @@
 // cell is taken back from the pool and the results are read where the search keeps them; what is
 // left is mostly counting references to the 2,000 matches (a level holds them, the old result lets
 // them go). reload 1.11, "z" 1.13, "zh" 0.26.
+// 2026-12-16, later: the search's levels are positions in the searched list, the run loop's thread
+// check takes no lock, and the results table reuses its rows' storage. "1391000" medians of three
+// runs at load 12-15 between 1.82 and 2.11 (single runs 1.71 to 2.37); reload 1.11, "z" 1.11.
+// Alone (--benchmark_filter=number) the first run of the process pays its warm-up and reads 4 to 9.
 
 #include <benchmark/benchmark.h>
 

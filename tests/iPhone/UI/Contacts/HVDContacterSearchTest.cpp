@@ -35,9 +35,9 @@ List makeList(std::initializer_list<const char*> names) {
     return list;
 }
 
-std::vector<std::string> namesOf(const List& list) {
+std::vector<std::string> namesOf(const ContacterSearchResult& result) {
     std::vector<std::string> names;
-    for (const auto& element : list) names.push_back(static_cast<const Named&>(*element).name);
+    for (const auto& element : result) names.push_back(static_cast<const Named&>(*element).name);
     return names;
 }
 
@@ -54,7 +54,7 @@ std::vector<std::string> freshFilter(std::string_view keyword, const List& list)
 class HVDContacterSearchTest : public test::ManualClockTest {
 protected:
     HVDContacterSearchTest() {
-        delegate->onContacterSearchResult = [this](const List& result) { delivered.push_back(namesOf(result)); };
+        delegate->onContacterSearchResult = [this](const ContacterSearchResult& result) { delivered.push_back(namesOf(result)); };
         search.setDelegate(delegate);
     }
 
@@ -163,6 +163,21 @@ TEST_F(HVDContacterSearchTest, WithoutDelegateTheResultIsReadyAtOnce) {
     EXPECT_EQ(namesOf(plain.resultArray()), (std::vector<std::string>{"zhangsan", "zhaoliu"}));
     EXPECT_TRUE(plain.search("l", people));
     EXPECT_EQ(namesOf(plain.resultArray()), (std::vector<std::string>{"lisi", "zhaoliu"}));
+}
+
+// A result names its matches by position; a kept one must go on reading the list it was made from,
+// which the search has dropped for a new list by then.
+TEST_F(HVDContacterSearchTest, AKeptResultReadsTheListItWasMadeFromAfterTheSearchMovesToAnother) {
+    const List people = makeList({"zhangsan", "lisi", "zhaoliu"});
+    search.search("zh", people);
+    advance(0s);
+    const ContacterSearchResult kept = search.resultArray();
+    search.search("l", makeList({"lu", "wang", "li"}));
+    advance(0s);
+    EXPECT_EQ(namesOf(kept), (std::vector<std::string>{"zhangsan", "zhaoliu"}));
+    EXPECT_EQ(namesOf(search.resultArray()), (std::vector<std::string>{"lu", "li"}));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[1], people[2]) << "the very element, not a copy";
 }
 
 TEST_F(HVDContacterSearchTest, ARecordThatFailsWhileAnsweringEndsTheRunWithTheLastCompleteLevel) {

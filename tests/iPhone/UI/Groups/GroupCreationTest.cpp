@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <utility>
+
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Utils/HVSettings.h"
@@ -14,6 +18,7 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Groups/NewGroupMemberCell.h"
 #include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
 
 namespace quenta::test {
@@ -124,6 +129,68 @@ TEST_F(GroupCreationTest, AMemberWithoutANameIsShownByTheNumber) {
     };
     EXPECT_EQ(lines(0), (std::vector<std::string>{"13700000009", "13700000009"}));
     EXPECT_EQ(lines(1), (std::vector<std::string>{"甲", "13700000001"}));
+}
+
+// Each change of the members reloads the table, which takes its rows back from its pool: no new cell
+// is made for rows already shown, and a row shows only its own person (name, number, badge).
+TEST_F(GroupCreationTest, ARefreshTakesTheRowsBackFromThePoolAndEachShowsOnlyItsOwnPerson) {
+    auto member = std::make_shared<HVModelMessageGroupMember>();
+    member->setName("注册");
+    member->setLoginName("13700000007");
+    member->setRegType(1);
+    const auto screen = open({HVModelUniversalContacter::initWithGroupMember(member), contact("", "13700000009"),
+                              contact("甲", "13700000001")});
+    auto& table = *screen->memberTableView();
+    // Each row's texts and whether its registered badge shows.
+    using Shown = std::vector<std::pair<std::vector<std::string>, bool>>;
+    const auto rows = [&] {
+        Shown shown;
+        for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
+            const auto cell = std::dynamic_pointer_cast<NewGroupMemberCell>(table.cellForRowAtIndexPath({0, row}));
+            if (!cell) continue;
+            std::vector<std::string> texts;
+            for (const auto& label : findViews<UILabel>(cell))
+                if (!label->isHidden() && !label->text().empty()) texts.push_back(label->text());
+            shown.emplace_back(texts, !cell->registeredBadge()->isHidden());
+        }
+        return shown;
+    };
+    // Every cell the rows have shown, kept alive so that none is counted twice at the same address.
+    std::set<std::shared_ptr<UITableViewCell>> made;
+    const auto collect = [&] {
+        const auto shown = table.visibleCells();
+        made.insert(shown.begin(), shown.end());
+    };
+    table.layoutIfNeeded();
+    collect();
+    ASSERT_EQ(made.size(), 3u);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Shown rows;
+    };
+    const Step steps[] = {
+        {"the registered person removed",
+         [&] { ASSERT_TRUE(driver().swipeDelete(table, {0, 0})); },
+         {{{"13700000009", "13700000009"}, false}, {{"甲", "13700000001"}, false}}},
+        {"two added",
+         [&] { addThroughChooser(*screen, {contact("乙", "13700000002"), HVModelUniversalContacter::initWithGroupMember(member)}); },
+         {{{"13700000009", "13700000009"}, false},
+          {{"甲", "13700000001"}, false},
+          {{"乙", "13700000002"}, false},
+          {{"注册", "13700000007"}, true}}},
+        {"the first removed",
+         [&] { ASSERT_TRUE(driver().swipeDelete(table, {0, 0})); },
+         {{{"甲", "13700000001"}, false}, {{"乙", "13700000002"}, false}, {{"注册", "13700000007"}, true}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        table.layoutIfNeeded();
+        EXPECT_EQ(rows(), step.rows);
+        collect();
+    }
+    EXPECT_EQ(made.size(), 4u) << "three refreshes made only the cell of the fourth row";
 }
 
 TEST_F(GroupCreationTest, StartCreatesTheGroupPaidByTheUserAndOpensItsConversation) {

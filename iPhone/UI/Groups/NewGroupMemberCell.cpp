@@ -1,0 +1,41 @@
+#include "iPhone/UI/Groups/NewGroupMemberCell.h"
+
+#include "Core/Model/HVModelUniversalContacter.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "iPhone/UI/Base/Palette.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Groups/GroupLabel.h"
+
+namespace quenta {
+
+namespace {
+constexpr int kHeadImageType = 3;
+constexpr double kHeadSide = 36;
+constexpr double kBadgeSide = 12;
+constexpr Rect kHead{{10, (NewGroupMemberCell::kHeight - kHeadSide) / 2}, {kHeadSide, kHeadSide}};
+}  // namespace
+
+NewGroupMemberCell::NewGroupMemberCell()
+    : UITableViewCell(Style::defaultStyle, kReuseIdentifier),
+      head_(HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, kHeadImageType, "")),
+      registered_(std::make_shared<UIImageView>(
+          Rect{kHead.maxX() - kBadgeSide, kHead.maxY() - kBadgeSide, kBadgeSide, kBadgeSide})),
+      name_(groupLabel({56, 8, 200, 20}, "", UIFont::systemFontOfSize(16), Palette::rgb(49, 49, 49))),
+      number_(groupLabel({56, 30, 200, 17}, "", UIFont::systemFontOfSize(13), Palette::rgb(128, 128, 128))) {
+    setSelectionStyle(SelectionStyle::none);
+    registered_->setImage(UIImage::imageNamed("status_register.png"));
+    for (const std::shared_ptr<UIView>& part : std::initializer_list<std::shared_ptr<UIView>>{head_, registered_, name_, number_})
+        contentView()->addSubview(part);
+}
+
+void NewGroupMemberCell::showPerson(HVModelUniversalContacter& person) {
+    head_->setResourceID(person.photoResId().value_or(""));
+    registered_->setHidden(!person.registered());
+    const std::string number = person.value().value_or("");
+    const std::string stored = person.name().value_or("");
+    name_->setText(stored.empty() ? number : stored);
+    number_->setText(number);
+}
+
+}  // namespace quenta

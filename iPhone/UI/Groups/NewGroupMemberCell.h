@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+
+#include "Platform/UIKit/UITableViewCell.h"
+
+namespace quenta {
+
+class HVModelUniversalContacter;
+class HVUIImageControl;
+class UIImageView;
+class UILabel;
+
+// One person of the group being made: the round head picture with the registered badge in its
+// corner, the name (the number for a person without a stored name) and the number under it. Its
+// parts are made once and filled for each person it shows, so the table takes it back from its pool.
+class NewGroupMemberCell : public UITableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "UITableViewCellGroupMember";
+    static constexpr double kHeight = 55;
+
+    NewGroupMemberCell();
+
+    void showPerson(HVModelUniversalContacter& person);
+    const std::shared_ptr<HVUIImageControl>& head() const { return head_; }
+    const std::shared_ptr<UIImageView>& registeredBadge() const { return registered_; }
+
+private:
+    std::shared_ptr<HVUIImageControl> head_;
+    std::shared_ptr<UIImageView> registered_;
+    std::shared_ptr<UILabel> name_;
+    std::shared_ptr<UILabel> number_;
+};
+
+}  // namespace quenta
