@@ -5,6 +5,7 @@
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -28,6 +29,9 @@ protected:
     static UIApplication& application() { return UIApplication::sharedApplication(); }
 
     static void offerUpdate(const std::string& versionMin, bool force, const std::string& url = "https://example.com/q.ipa") {
+        // The windows' start-up work on the workers writes the update settings too: let it end first.
+        ASSERT_TRUE(Dispatch::waitUntilGlobalQueueIdle(std::chrono::seconds(10)));
+        RunLoop::main().runPending();
         const auto settings = HVSettings::getInstance();
         settings->setNeedUpdate(true);
         settings->setIsForce(force);
