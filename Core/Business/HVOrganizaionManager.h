@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "Core/Business/CursorCache.h"
+#include "Core/Business/HVOrganizationDownloadedTree.h"
 #include "Core/Business/HVOrganizationRequest.h"
 #include "Core/DB/DAO-NEW/HVOrganizationDatabase.h"
 #include "Core/DB/HVDatabaseQueue.h"
@@ -26,8 +27,10 @@ namespace quenta {
 //
 // Download: status (14102) -> changed organisations (14103) -> their branches (14104) -> their
 // members (14105), branches and members in pages of 2,000 by the largest id received, each page
-// written to the download tables in one transaction; then the export moves everything into the
-// live tables in one transaction. A download asked for while one runs is ignored; every download
+// written to the download tables in one transaction (tree rows with their codes, levels and paths
+// as soon as their parents are known); then the export, in one transaction, adds the live rows
+// that stay to the download tables of the tree and the members, and puts those in place of the
+// live ones. A download asked for while one runs is ignored; every download
 // started posts "HVNOTIFY_ORGANIZATION_DOWNLOADED" once, after the export, after an empty status
 // list, or after an error (which leaves the live tables and "orgLastSyncTime" as they were).
 //
@@ -154,6 +157,7 @@ private:
         size_t rows = 0;  // branch and member rows of the pages so far (RunCaps)
         std::optional<int64_t> serverTime;
         std::vector<HVModelOrgModifyStatus> statuses;
+        std::shared_ptr<HVOrganizationDownloadedTree> tree = std::make_shared<HVOrganizationDownloadedTree>();
     };
 
     HVOrganizaionManager();

@@ -5,9 +5,11 @@
 
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/Business/HVOrganizationDownloadedTree.h"
 #include "Core/Business/RunCaps.h"
 #include "Core/DB/DAO-NEW/HVOrganizationNameGrams.h"
 #include "Core/DB/DAO-NEW/HVOrganizationRows.h"
+#include "Core/DB/DAO-NEW/HVTableReplacement.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/StderrReport.h"
@@ -15,20 +17,11 @@
 namespace quenta {
 
 namespace {
-constexpr std::string_view kRecreateDownloadTables[] = {
-        "drop table organization_tmp",
+constexpr std::string_view kRecreateOrganizationTable[] = {
+        "drop table if exists organization_tmp",
         "create table organization_tmp (id integer PRIMARY KEY AUTOINCREMENT,org_id integer UNIQUE,user_id "
         "integer,login_name text,name text,contact text,contact_mobile text,email text,homepage text,photo_res_id "
         "text,org_info_url text, description text,status integer,create_time integer,modify_time integer)",
-        "drop table organizationTree_tmp",
-        "create table organizationTree_tmp (id integer PRIMARY KEY AUTOINCREMENT,struct_id integer UNIQUE,parent_id "
-        "integer,org_id integer,name text,code text,status integer, type integer,member_id integer, seq integer, "
-        "create_time integer,modify_time integer, selected integer DEFAULT 0)",
-        "drop table organizationMember_tmp",
-        "create table organizationMember_tmp (id integer PRIMARY KEY AUTOINCREMENT,member_id integer UNIQUE,org_id "
-        "integer,name text,photo_res_id text, company text,position text,mobile text,telephone text,email text,fax "
-        "text,address text,role_code text,seq integer,status integer,create_time integer,modify_time "
-        "integer,registered integer)",
 };
 
 const nlohmann::json& listIn(const nlohmann::json& result, const char* key) {
@@ -62,8 +55,11 @@ void HVOrganizaionManager::getNewestOrgFromServer() {
         download_.downloading = true;
     }
     if (dbQueue_) {
+        // Tree rows and members go into tables shaped as the live ones, which then take their place.
         dbQueue_->inTransaction([](SQLiteDatabase& db, bool&) {
-            for (std::string_view statement : kRecreateDownloadTables) db.executeUpdate(statement);
+            for (std::string_view statement : kRecreateOrganizationTable) db.executeUpdate(statement);
+            HVTableReplacement::createEmptyCopy(db, "organizationTree", HVOrganizationDownloadedTree::kTable);
+            HVTableReplacement::createEmptyCopy(db, "organizationMember", "organizationMember_tmp");
         });
     }
     sent(request_->QueryOrgModifiedStatus(std::nullopt, lastSyncTime()));
@@ -193,9 +189,11 @@ void HVOrganizaionManager::onOrganizations(const nlohmann::json& result) {
 bool HVOrganizaionManager::onPage(const nlohmann::json& result, bool branches) {
     const nlohmann::json& page = listIn(result, branches ? "orgStructs" : "orgMembers");
     std::optional<int64_t> cursor;
+    std::shared_ptr<HVOrganizationDownloadedTree> tree;
     {
         std::lock_guard lock(mutex_);
         cursor = download_.cursor;
+        tree = download_.tree;
     }
     const std::optional<int64_t> before = cursor;
     auto advance = [&cursor](const Number& id) {
@@ -208,7 +206,7 @@ bool HVOrganizaionManager::onPage(const nlohmann::json& result, bool branches) {
                     const auto node = parsed<HVModelOrganizationStruct>(body);
                     if (!node.structID) continue;  // nothing could ever find it
                     advance(node.structID);
-                    HVOrganizationRows::writeStruct(db, HVOrganizationRows::kInsertStructDownload, node);
+                    tree->write(db, node);
                 } else {
                     const auto member = parsed<HVModelOrganizationMember>(body);
                     if (!member.memberID()) continue;

@@ -1,31 +1,43 @@
-// The end of a download: the download tables into the live ones, then codes, levels and paths.
+// The end of a download: the download tables in place of the live ones; codes, levels and paths.
 #include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
+#include <nlohmann/json.hpp>
+
 #include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Business/HVOrganizationTreeCopy.h"
 #include "Core/DB/DAO-NEW/HVOrganizationNameGrams.h"
 #include "Core/DB/DAO-NEW/HVRowValues.h"
+#include "Core/DB/DAO-NEW/HVTableReplacement.h"
 #include "Core/Utils/HVSettings.h"
 
 namespace quenta {
 
 namespace {
-// The tree rows are copied with their codes by HVOrganizationTreeCopy.
-constexpr std::string_view kCopyDownload[] = {
+constexpr std::string_view kCopyOrganizations[] = {
         "delete from organization where org_id in ( SELECT distinct org_id from organization_tmp)",
-        "delete from organizationTree where org_id in ( SELECT distinct org_id from organizationTree_tmp)",
-        "delete from organizationMember where org_id in ( SELECT distinct org_id from organizationMember_tmp)",
         "INSERT INTO organization(org_id, user_id, login_name, name, contact, contact_mobile, email, homepage, "
         "photo_res_id, org_info_url, description, status, create_time, modify_time) SELECT org_id, user_id, "
         "login_name, name, contact, contact_mobile, email, homepage, photo_res_id, org_info_url,description, status, "
         "create_time, modify_time from organization_tmp",
-        "INSERT INTO organizationMember(member_id, org_id, name, photo_res_id,company, position, mobile, telephone, "
-        "email, fax, address, role_code, seq , status, create_time, modify_time,registered) SELECT member_id, org_id, "
-        "name, photo_res_id,company, position, mobile, telephone, email, fax, address, role_code, seq , status, "
-        "create_time, modify_time,registered from organizationMember_tmp",
 };
+
+// The live rows that stay (those of organisations not in the bound JSON array) join the downloaded ones.
+constexpr std::string_view kKeepTree =
+        "INSERT INTO organizationTree_tmp(struct_id, parent_id, org_id, name, code, status, type, member_id, seq, "
+        "create_time, modify_time, level, selected, path) SELECT struct_id, parent_id, org_id, name, code, status, type, "
+        "member_id, seq, create_time, modify_time, level, selected, path FROM organizationTree WHERE org_id IS NULL OR "
+        "org_id NOT IN (SELECT value FROM json_each(?))";
+constexpr std::string_view kKeepMembers =
+        "INSERT INTO organizationMember_tmp(member_id, org_id, name, photo_res_id, company, position, mobile, telephone, "
+        "email, fax, address, role_code, seq, status, create_time, modify_time, registered) SELECT member_id, org_id, "
+        "name, photo_res_id, company, position, mobile, telephone, email, fax, address, role_code, seq, status, "
+        "create_time, modify_time, registered FROM organizationMember WHERE org_id IS NULL OR org_id NOT IN (SELECT value "
+        "FROM json_each(?))";
+// What the live tree's delete trigger does for the rows that go.
+constexpr std::string_view kForgetDisplayRows =
+        "DELETE FROM orgDisplayTree WHERE EXISTS (SELECT 1 FROM organizationTree t WHERE t.struct_id = "
+        "orgDisplayTree.struct_id AND t.org_id IN (SELECT value FROM json_each(?)))";
 
 // Rows without code read at a time by the coding walk.
 constexpr int64_t kCodingBatch = 2000;
@@ -67,44 +79,56 @@ void HVOrganizaionManager::exportTempDataToTable() {
         if (!org->orgID || !listed.contains(*org->orgID)) dropped.push_back(org->orgID.value_or(0));
     }
 
-    bool failed = !dbQueue_;
+    Ids entities;
+    Ids branches = dropped;
+    Ids members = dropped;
     bool branchesChanged = false;
+    for (const auto& status : statuses) {
+        if (!status.orgID) continue;
+        if (flagged(status.isEntityModified)) entities.push_back(*status.orgID);
+        if (flagged(status.isStructModified)) branches.push_back(*status.orgID);
+        if (flagged(status.isMemberModified)) members.push_back(*status.orgID);
+        branchesChanged = branchesChanged || flagged(status.isStructModified);
+    }
+    std::shared_ptr<HVOrganizationDownloadedTree> tree;
+    {
+        std::lock_guard lock(mutex_);
+        tree = download_.tree;
+    }
+
+    bool failed = !dbQueue_;
     if (dbQueue_) {
         const bool rolledBack = dbQueue_->inTransaction([&](SQLiteDatabase& db, bool& rollback) {
-            auto run = [&](std::string_view sql, auto... values) {
-                const bool ok = db.executeUpdate(sql, values...);
-                if (!ok) rollback = failed = true;
-                return ok;
-            };
             auto check = [&](bool ok) {
                 if (!ok) rollback = failed = true;
             };
-            // The members of these organisations change wholesale: their name grams are rebuilt in
-            // one pass afterwards instead of row by row.
-            Ids membersChanged = dropped;
-            check(HVOrganizationNameGrams::pause(db));
-            for (int64_t id : dropped) {
-                run("delete from organizationTree where org_id=?", id);
-                run("delete from organizationMember where org_id=?", id);
-                run("delete from organization where org_id=?", id);
-            }
-            for (const auto& status : statuses) {
-                if (flagged(status.isEntityModified)) run("delete from organization where org_id=?", status.orgID);
-                if (flagged(status.isStructModified) && run("delete from organizationTree where org_id=?", status.orgID)) {
-                    branchesChanged = true;
+            // The organisations whose rows of a table go: those named and every one with downloaded
+            // rows; none when the table stays as it is.
+            auto replaced = [&](Ids ids, std::string_view downloaded) -> std::optional<Ids> {
+                bool rows = false;
+                SQLiteResultSet orgs = db.executeQuery("SELECT distinct org_id FROM " + std::string(downloaded));
+                while (orgs.next()) {
+                    rows = true;
+                    if (!orgs.columnIsNull(0)) ids.push_back(orgs.longForColumn(0));
                 }
-                if (flagged(status.isMemberModified) && run("delete from organizationMember where org_id=?", status.orgID)) {
-                    membersChanged.push_back(status.orgID.value_or(0));
-                }
+                if (ids.empty() && !rows) return std::nullopt;
+                return ids;
+            };
+            for (int64_t id : dropped) check(db.executeUpdate("delete from organization where org_id=?", id));
+            for (int64_t id : entities) check(db.executeUpdate("delete from organization where org_id=?", id));
+            for (std::string_view statement : kCopyOrganizations) check(db.executeUpdate(statement));
+
+            if (const auto treeOrgs = replaced(branches, HVOrganizationDownloadedTree::kTable)) {
+                const std::string orgs = nlohmann::json(*treeOrgs).dump();
+                check(tree->placeWaiting(db, orgs) && db.executeUpdate(kForgetDisplayRows, orgs) &&
+                      db.executeUpdate(kKeepTree, orgs) &&
+                      HVTableReplacement::replace(db, "organizationTree", HVOrganizationDownloadedTree::kTable));
             }
-            {
-                SQLiteResultSet downloaded = db.executeQuery("SELECT distinct org_id from organizationMember_tmp");
-                while (downloaded.next()) membersChanged.push_back(downloaded.longForColumn(0));
+            if (const auto memberOrgs = replaced(members, "organizationMember_tmp")) {
+                check(db.executeUpdate(kKeepMembers, nlohmann::json(*memberOrgs).dump()) &&
+                      HVTableReplacement::replace(db, "organizationMember", "organizationMember_tmp") &&
+                      HVOrganizationNameGrams::rebuildOrganizations(db, *memberOrgs));
             }
-            for (std::string_view statement : kCopyDownload) run(statement);
-            check(HVOrganizationTreeCopy::copyDownloadedTree(db));
-            check(HVOrganizationNameGrams::rebuildOrganizations(db, membersChanged));
-            check(HVOrganizationNameGrams::resume(db));
         });
         failed = failed || rolledBack;
     }

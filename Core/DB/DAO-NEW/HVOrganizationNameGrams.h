@@ -13,9 +13,9 @@
 //
 // Triggers on `organizationMember` keep the index in step with every insert, delete, replace and
 // change of name or organisation, so that no writer of members has to know of it. A bulk writer
-// (the export of a download, emptying the directory) pauses them, writes its members, and then
-// rebuilds the grams of the organisations it touched in one sorted pass: per-row maintenance of
-// 100,000 members costs ten times that.
+// (the export of a download, emptying the directory) pauses them or writes members into a table
+// without them, and then rebuilds the grams of the organisations it touched in one sorted pass:
+// per-row maintenance of 100,000 members costs ten times that.
 namespace quenta::HVOrganizationNameGrams {
 
 // Creates the table and its triggers when missing and, in the same file, lets the write connection
@@ -28,7 +28,8 @@ bool install(SQLiteDatabase& db);
 bool pause(SQLiteDatabase& db);
 bool resume(SQLiteDatabase& db);
 
-// Replaces the grams of these organisations by those of their members now stored.
+// Replaces the grams of these organisations by those of their members now stored: the grams that
+// stay and the new ones are written in order into a new table, which takes the old one's place.
 bool rebuildOrganizations(SQLiteDatabase& db, const std::vector<int64_t>& orgIds);
 // Removes every gram.
 bool clear(SQLiteDatabase& db);

@@ -33,13 +33,10 @@ constexpr std::string_view kInsertOrganizationDownload =
         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,?)";
 bool writeOrganization(SQLiteDatabase& db, std::string_view insert, const HVModelOrganizaion& organization);
 
-// Inserts into `organizationTree` or `organizationTree_tmp`: struct_id, parent_id, org_id, name,
-// status, type, member_id, seq, create_time, modify_time.
+// Inserts into `organizationTree`: struct_id, parent_id, org_id, name, status, type, member_id, seq,
+// create_time, modify_time.
 constexpr std::string_view kInsertStruct =
         "insert into organizationTree(struct_id, parent_id, org_id, name, status, type, member_id, seq, "
-        "create_time, modify_time) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-constexpr std::string_view kInsertStructDownload =
-        "insert into organizationTree_tmp(struct_id, parent_id, org_id, name, status, type, member_id, seq, "
         "create_time, modify_time) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 bool writeStruct(SQLiteDatabase& db, std::string_view insert, const HVModelOrganizationStruct& node);
 

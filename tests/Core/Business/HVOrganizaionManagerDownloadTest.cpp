@@ -209,6 +209,53 @@ TEST_F(HVOrganizaionManagerDownloadTest, BadPagesAreSkippedOrEndTheDownloadWitho
     EXPECT_EQ(integer("select count(*) from organizationTree where org_id = 7001"), 5);
 }
 
+TEST_F(HVOrganizaionManagerDownloadTest, RowsAheadOfTheirParentsAreCodedAsThoughTheyCameAfterThem) {
+    download();
+    directory.changeOrganisation(kFirstOrg, 0);
+    auto node = [](int64_t id, int64_t parent, int type) {
+        return nlohmann::json{{"id", id}, {"orgId", kFirstOrg}, {"parentId", parent}, {"type", type}, {"name", "x" + std::to_string(id)}};
+    };
+    // Children ahead of their parents, a branch whose parent came before it, a parent among the rows
+    // of an organisation that stays (2, the root of 7002) and one among the rows that go (1).
+    service.on(14104, service::Script::answer(nlohmann::json{
+                              {"stateCode", 0},
+                              {"stateDesc", ""},
+                              {"orgStructs",
+                               {node(900010, 900030, 1), node(900020, 900030, 0), node(900030, 900040, 0), node(900040, 0, 0),
+                                node(900050, 900020, 1), node(900060, 900040, 0), node(900070, 2, 1), node(900080, 1, 1)}}}));
+    download();
+    EXPECT_EQ(texts("select struct_id || ' ' || code || ' ' || level || ' ' || ifnull(path, '-') from organizationTree "
+                    "where org_id = 7001 order by struct_id"),
+              (std::vector<std::string>{
+                      "900010 n_900040-n_900030-m_x900010 2 -",
+                      "900020 n_900040-n_900030-n_900020 2 x900040-x900030-x900020",
+                      "900030 n_900040-n_900030 1 x900040-x900030",
+                      "900040 n_900040 0 x900040",
+                      "900050 n_900040-n_900030-n_900020-m_x900050 3 -",
+                      "900060 n_900040-n_900060 1 x900040-x900060",
+                      "900070 n_2-m_x900070 1 -",
+                      "900080 -m_x900080 1 -",
+              }));
+}
+
+TEST_F(HVOrganizaionManagerDownloadTest, TheLiveTablesKeepTheirIndexesAndTriggersAcrossDownloads) {
+    const std::string schema =
+            "select type || ' ' || name from sqlite_master where tbl_name in ('organizationTree', 'organizationMember', "
+            "'organizationMember_name_gram') order by 1";
+    const auto before = texts(schema);
+    download();
+    directory.changeOrganisation(kFirstOrg + 1, 2);
+    download();
+    EXPECT_EQ(texts(schema), before);
+    // The triggers act on the tables now live: grams of a new member, display rows of a removed node.
+    execute("insert into organizationMember(member_id, org_id, name) values (990001, 7002, '测试员')");
+    EXPECT_EQ(integer("select count(*) from organizationMember_name_gram where member_id = 990001"), 5);
+    const int64_t node = integer("select struct_id from organizationTree where org_id = 7002 and type = 1 limit 1");
+    execute("insert or replace into orgDisplayTree(struct_id, code) values (" + std::to_string(node) + ", 'c')");
+    execute("delete from organizationTree where struct_id = " + std::to_string(node));
+    EXPECT_EQ(integer("select count(*) from orgDisplayTree where struct_id = " + std::to_string(node)), 0);
+}
+
 TEST_F(HVOrganizaionManagerDownloadTest, PagesThatAreAlwaysFullStopAtTheCapOfADownloadAndTheLiveTablesStay) {
     download();
     const std::string time = lastSyncTime();

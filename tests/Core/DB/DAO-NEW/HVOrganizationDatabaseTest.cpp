@@ -12,6 +12,7 @@
 #include "Core/DB/DAO-NEW/HVOrganizationDatabase.h"
 #include "Core/DB/DAO-NEW/HVOrganizationDisplayTable.h"
 #include "Core/DB/DAO-NEW/HVOrganizationIndexes.h"
+#include "Core/DB/DAO-NEW/HVOrganizationNameGrams.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta {
@@ -202,6 +203,59 @@ TEST_F(HVOrganizationDatabaseTest, NameGramsFindOneAndTwoCharacterKeysAndFollowE
     EXPECT_EQ(searchNames("王伟", std::nullopt, std::nullopt), std::vector<std::string>{"欧阳王伟"});
     EXPECT_EQ(searchNames("赵", std::nullopt, std::nullopt), (std::vector<std::string>{"王赵", "赵六"}));
     EXPECT_EQ(searchNames("伟", std::nullopt, std::nullopt), (std::vector<std::string>{"Wang伟", "欧阳王伟"}));
+}
+
+TEST_F(HVOrganizationDatabaseTest, RebuildingAnOrganisationsGramsKeepsTheOthersAndTheTriggersFollowLaterChanges) {
+    execute("insert into organizationMember(member_id, org_id, name) values (701, 8, '王伟')");
+    // Organisation 7's members renamed as a bulk writer does: triggers paused, grams rebuilt after.
+    const bool rolledBack = queue->inTransaction([](SQLiteDatabase& db, bool& rollback) {
+        rollback = !(HVOrganizationNameGrams::pause(db) &&
+                     db.executeUpdate("update organizationMember set name = name || '王伟' where org_id = 7") &&
+                     HVOrganizationNameGrams::rebuildOrganizations(db, {7}) && HVOrganizationNameGrams::resume(db));
+    });
+    ASSERT_FALSE(rolledBack);
+    EXPECT_EQ(searchNames("王伟", std::nullopt, std::nullopt),
+              (std::vector<std::string>{"Li_100%王伟", "it's王伟", "me too王伟", "me王伟", "张三王伟", "李四王伟", "王伟"}));
+    EXPECT_EQ(searchNames("张三", std::nullopt, std::nullopt), std::vector<std::string>{"张三王伟"});
+    execute("update organizationMember set name = '赵六' where member_id = 701");
+    execute("insert into organizationMember(member_id, org_id, name) values (702, 8, '伟大')");
+    EXPECT_EQ(searchNames("王伟", 8, std::nullopt), std::vector<std::string>{});
+    EXPECT_EQ(searchNames("赵", std::nullopt, std::nullopt), std::vector<std::string>{"赵六"});
+    EXPECT_EQ(searchNames("伟大", std::nullopt, std::nullopt), std::vector<std::string>{"伟大"});
+}
+
+TEST_F(HVOrganizationDatabaseTest, BulkBuiltGramsAreThoseTheTriggersMake) {
+    using namespace std::string_literals;
+    const std::vector<std::string> names{"王伟明", "王王", "Wang伟", "ABC", "a", "", "e\u0301x", "\U0001F600z", "ab\0cd"s,
+                                         "\x80\x80王"s, "x\xC3"s, "\xE4\xBD"s, "\0王"s};
+    queue->updateDatabase([&](SQLiteDatabase& db) {
+        int64_t id = 800;
+        for (const std::string& name : names) {
+            ASSERT_TRUE(db.executeUpdate("insert into organizationMember(member_id, org_id, name) values (?, ?, ?)", ++id,
+                                         id % 2 ? Number(8) : Number(), name));
+        }
+        ASSERT_TRUE(db.executeUpdate("insert into organizationMember(member_id, org_id) values (900, 8)"));
+    });
+    auto grams = [&] {
+        std::vector<std::string> rows;
+        queue->queryInDatabase([&](SQLiteDatabase& db) {
+            SQLiteResultSet found = db.executeQuery(
+                    "select hex(gram) || ' ' || hex(name) || ' ' || member_id || ' ' || ifnull(org_id, '-') from "
+                    "organizationMember_name_gram order by 1");
+            while (found.next()) rows.push_back(found.stringForColumn(0));
+        });
+        return rows;
+    };
+    const auto byTriggers = grams();
+    EXPECT_GT(byTriggers.size(), 40u);
+    for (const bool all : {false, true}) {
+        const bool rolledBack = queue->inTransaction([&](SQLiteDatabase& db, bool& rollback) {
+            rollback = !(all ? HVOrganizationNameGrams::clear(db) && HVOrganizationNameGrams::install(db)
+                             : HVOrganizationNameGrams::rebuildOrganizations(db, {7, 8}));
+        });
+        ASSERT_FALSE(rolledBack);
+        EXPECT_EQ(grams(), byTriggers) << (all ? "all rebuilt" : "organisations rebuilt");
+    }
 }
 
 TEST_F(HVOrganizationDatabaseTest, PagingAfterAHitGivesTheSameHitsAsCountingToTheirPosition) {
