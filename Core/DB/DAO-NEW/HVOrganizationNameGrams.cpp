@@ -1,6 +1,7 @@
 #include "Core/DB/DAO-NEW/HVOrganizationNameGrams.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <tuple>
 
@@ -65,48 +66,36 @@ bool exists(SQLiteDatabase& db, std::string_view sql) { return db.executeQuery(s
 // folds ASCII letters only.
 class Grams {
 public:
-    void add(int64_t memberId, Number orgId, std::string name) {
-        std::string folded = name.substr(0, name.find('\0'));
-        for (char& byte : folded) {
-            if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
-        }
-        members_.push_back(Member{memberId, orgId, std::move(name), std::move(folded)});
-    }
+    void add(int64_t memberId, Number orgId, std::string name) { members_.push_back(Member{memberId, orgId, std::move(name)}); }
 
     // Inserts them into the table in key order (appended to it rather than scattered through it),
-    // each gram of a name once.
+    // each gram of a name once. Members are ranked in (name, id) order, so that each gram's list of
+    // ranks, filled in rank order, is in the table's order too.
     bool insertInto(SQLiteDatabase& db, std::string_view table) {
-        // Members in (name, id) order, so that a gram's place among equal grams is its member's rank.
         std::sort(members_.begin(), members_.end(),
                   [](const Member& a, const Member& b) { return std::tie(a.name, a.id) < std::tie(b.name, b.id); });
-        std::vector<Gram> grams;
+        std::map<std::string, std::vector<uint32_t>> ranksByGram;
         for (size_t rank = 0; rank < members_.size(); ++rank) {
-            const std::string& folded = members_[rank].folded;
-            for (size_t at = 0; at < folded.size(); at = end(folded, at, 1)) {
-                const auto place = static_cast<uint32_t>(at);
-                grams.push_back(Gram{prefix(gramOf(rank, place)), static_cast<uint32_t>(rank), place});
-                if (end(folded, at, 1) < folded.size()) {  // a second character follows
-                    grams.push_back(Gram{prefix(gramOf(rank, place | kPair)), static_cast<uint32_t>(rank), place | kPair});
-                }
+            std::string folded = members_[rank].name.substr(0, members_[rank].name.find('\0'));
+            for (char& byte : folded) {
+                if (byte >= 'A' && byte <= 'Z') byte = static_cast<char>(byte - 'A' + 'a');
+            }
+            auto add = [&](std::string gram) {
+                std::vector<uint32_t>& ranks = ranksByGram[std::move(gram)];
+                if (ranks.empty() || ranks.back() != rank) ranks.push_back(static_cast<uint32_t>(rank));
+            };
+            for (size_t at = 0; at < folded.size(); at = next(folded, at)) {
+                const size_t second = next(folded, at);
+                add(folded.substr(at, second - at));
+                if (second < folded.size()) add(folded.substr(at, next(folded, second) - at));
             }
         }
-        std::sort(grams.begin(), grams.end(), [this](const Gram& a, const Gram& b) {
-            if (a.prefix != b.prefix) return a.prefix < b.prefix;
-            // Equal first 8 bytes without a padding zero: grams that may go on.
-            if ((a.prefix & 0xFF) != 0) {
-                const std::string_view left = gramOf(a.rank, a.place);
-                const std::string_view right = gramOf(b.rank, b.place);
-                if (left != right) return left < right;
-            }
-            return a.rank < b.rank;
-        });
         const std::string insert = "INSERT INTO " + std::string(table) + "(gram, name, member_id, org_id) VALUES (?, ?, ?, ?)";
-        for (size_t at = 0; at < grams.size(); ++at) {
-            const Gram& gram = grams[at];
-            const std::string_view text = gramOf(gram.rank, gram.place);
-            if (at > 0 && grams[at - 1].rank == gram.rank && gramOf(gram.rank, grams[at - 1].place) == text) continue;
-            const Member& member = members_[gram.rank];
-            if (!db.executeUpdate(insert, text, member.name, member.id, member.org)) return false;
+        for (const auto& [gram, ranks] : ranksByGram) {
+            for (const uint32_t rank : ranks) {
+                const Member& member = members_[rank];
+                if (!db.executeUpdate(insert, gram, member.name, member.id, member.org)) return false;
+            }
         }
         return true;
     }
@@ -116,33 +105,14 @@ private:
         int64_t id = 0;
         Number org;
         std::string name;
-        std::string folded;  // lower case, up to the first NUL
     };
-    struct Gram {
-        uint64_t prefix = 0;  // the first 8 bytes, big-endian, zero-padded (grams hold no NUL)
-        uint32_t rank = 0;
-        uint32_t place = 0;  // byte offset in the folded name, with kPair for 2 characters
-    };
-    static constexpr uint32_t kPair = 1u << 31;
 
-    // The byte offset `characters` characters on from `at`, or the end.
-    static size_t end(const std::string& text, size_t at, size_t characters) {
-        for (; characters > 0 && at < text.size(); --characters) {
-            if (static_cast<unsigned char>(text[at++]) >= 0xC0) {
-                while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-            }
+    // The byte offset of the character after the one at `at`.
+    static size_t next(const std::string& text, size_t at) {
+        if (static_cast<unsigned char>(text[at++]) >= 0xC0) {
+            while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
         }
         return at;
-    }
-    std::string_view gramOf(uint32_t rank, uint32_t place) const {
-        const std::string& folded = members_[rank].folded;
-        const size_t at = place & ~kPair;
-        return std::string_view(folded).substr(at, end(folded, at, (place & kPair) != 0 ? 2 : 1) - at);
-    }
-    static uint64_t prefix(std::string_view gram) {
-        uint64_t packed = 0;
-        for (size_t at = 0; at < 8; ++at) packed = packed << 8 | (at < gram.size() ? static_cast<unsigned char>(gram[at]) : 0u);
-        return packed;
     }
 
     std::vector<Member> members_;
