@@ -99,7 +99,7 @@ void UITableView::setTableFooterView(std::shared_ptr<UIView> view) {
 
 int UITableView::numberOfRowsInSection(int section) const {
     if (section < 0 || section >= numberOfSections()) return 0;
-    return static_cast<int>(sections_[section].rowTops.size()) - 1;
+    return sections_[section].rowTops.rows();
 }
 
 bool UITableView::validIndexPath(NSIndexPath indexPath) const {
@@ -125,9 +125,9 @@ double UITableView::sectionViewHeight(int section, bool header, const std::share
 }
 
 void UITableView::measure() {
-    // The rows' tops are written into the storage of the last measure: a search's results table is
-    // measured again on every keystroke, and a fresh buffer for thousands of rows costs more than
-    // filling it.
+    // Rows of the table's one height are measured by their count; rows of their own heights are
+    // written into the storage of the last measure: a search's results table is measured again on
+    // every keystroke, and a fresh buffer for thousands of rows costs more than filling it.
     std::vector<Section> previous = std::move(sections_);
     sections_.clear();
     const auto source = dataSource();
@@ -140,20 +140,18 @@ void UITableView::measure() {
     sections_.reserve(static_cast<size_t>(sectionCount));
     for (int s = 0; s < sectionCount; ++s) {
         Section section;
-        if (static_cast<size_t>(s) < previous.size()) {
-            section.rowTops = std::move(previous[static_cast<size_t>(s)].rowTops);
-            section.rowTops.clear();
-        }
+        if (static_cast<size_t>(s) < previous.size()) section.rowTops = std::move(previous[static_cast<size_t>(s)].rowTops);
         section.headerTop = y;
         section.headerHeight = sectionViewHeight(s, true, source, delegate);
         y += section.headerHeight;
         const int rows = source->numberOfRowsInSection ? literalCount(source->numberOfRowsInSection(*this, s)) : 0;
-        section.rowTops.reserve(static_cast<size_t>(rows) + 1);
-        for (int r = 0; r < rows; ++r) {
-            section.rowTops.push_back(y);
-            y += rowHeightAt({s, r}, delegate.get());
+        if (delegate->heightForRowAtIndexPath) {
+            section.rowTops.startVaried(y, rows);
+            for (int r = 0; r < rows; ++r) section.rowTops.addRow(rowHeightAt({s, r}, delegate.get()));
+        } else {
+            section.rowTops.setUniform(y, rows, rowHeight_);
         }
-        section.rowTops.push_back(y);
+        y = section.rowTops.end();
         section.footerHeight = sectionViewHeight(s, false, source, delegate);
         y += section.footerHeight;
         sections_.push_back(std::move(section));
@@ -257,10 +255,8 @@ void UITableView::tile() {
     for (auto it = firstSection; it != sections_.end() && it->headerTop < bottom; ++it) {
         const int section = static_cast<int>(it - sections_.begin());
         const auto& tops = it->rowTops;
-        // The first row ending below the top of the view.
-        auto row = std::partition_point(tops.begin() + 1, tops.end(), [top](double end) { return end <= top; });
-        for (; row != tops.end() && *(row - 1) < bottom; ++row) {
-            if (*row > *(row - 1)) wanted.push_back({section, static_cast<int>(row - tops.begin()) - 1});
+        for (int row = tops.firstRowEndingBelow(top); row < tops.rows() && tops[row] < bottom; ++row) {
+            if (tops[row + 1] > tops[row]) wanted.push_back({section, row});
         }
     }
     std::vector<NSIndexPath> gone;
@@ -376,9 +372,9 @@ std::optional<NSIndexPath> UITableView::indexPathForRowAtPoint(Point point) cons
                                               [&](const Section& s) { return s.footerBottom() <= point.y; });
     if (section == sections_.end()) return std::nullopt;
     const auto& tops = section->rowTops;
-    const auto end = std::upper_bound(tops.begin() + 1, tops.end(), point.y);
-    if (end == tops.end() || *(end - 1) > point.y) return std::nullopt;
-    return NSIndexPath{static_cast<int>(section - sections_.begin()), static_cast<int>(end - tops.begin()) - 1};
+    const int row = tops.firstRowEndingBelow(point.y);
+    if (row == tops.rows() || tops[row] > point.y) return std::nullopt;
+    return NSIndexPath{static_cast<int>(section - sections_.begin()), row};
 }
 
 std::vector<std::shared_ptr<UITableViewCell>> UITableView::visibleCells() const {
@@ -406,7 +402,7 @@ Rect UITableView::rectForHeaderInSection(int section) const {
 
 Rect UITableView::rectForFooterInSection(int section) const {
     if (section < 0 || section >= numberOfSections()) return {};
-    return makeRect(0, sections_[section].rowTops.back(), bounds().size.width, sections_[section].footerHeight);
+    return makeRect(0, sections_[section].rowTops.end(), bounds().size.width, sections_[section].footerHeight);
 }
 
 void UITableView::scrollToRowAtIndexPath(NSIndexPath indexPath, ScrollPosition position, bool animated) {
@@ -553,23 +549,11 @@ bool UITableView::dataSourceCountsMatch(const std::vector<NSIndexPath>& changed,
 }
 
 void UITableView::spliceRows(int section, int first, int removed, std::span<const double> heights) {
-    auto& tops = sections_[section].rowTops;
-    const auto inserted = static_cast<std::ptrdiff_t>(heights.size());
-    const double oldEnd = tops[first + removed];
-    double y = tops[first];
-    if (inserted < removed) tops.erase(tops.begin() + first + inserted, tops.begin() + first + removed);
-    else if (inserted == removed + 1) tops.insert(tops.begin() + first + removed, 0.0);  // the common single row
-    else tops.insert(tops.begin() + first + removed, inserted - removed, 0.0);
-    for (std::ptrdiff_t i = 0; i < inserted; ++i) {
-        tops[first + i] = y;
-        y += heights[i];
-    }
-    const double delta = y - oldEnd;
+    const double delta = sections_[section].rowTops.splice(first, removed, heights);
     if (delta == 0) return;
-    for (auto top = tops.begin() + first + inserted; top != tops.end(); ++top) *top += delta;
     for (auto later = sections_.begin() + section + 1; later != sections_.end(); ++later) {
         later->headerTop += delta;
-        for (double& top : later->rowTops) top += delta;
+        later->rowTops.shift(delta);
     }
     contentHeight_ += delta;
 }

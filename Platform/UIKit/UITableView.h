@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/UIKit/NSIndexPath.h"
+#include "Platform/UIKit/TableRowTops.h"
 #include "Platform/UIKit/UIScrollView.h"
 #include "Platform/UIKit/UITableViewCell.h"
 #include "Platform/UIKit/UITableViewDataSource.h"
@@ -130,9 +131,9 @@ private:
     struct Section {
         double headerTop = 0;
         double headerHeight = 0;
-        std::vector<double> rowTops;  // one past the last row: the top of the footer
+        TableRowTops rowTops;  // one past the last row: the top of the footer
         double footerHeight = 0;
-        double footerBottom() const { return rowTops.back() + footerHeight; }
+        double footerBottom() const { return rowTops.end() + footerHeight; }
     };
 
     bool validIndexPath(NSIndexPath indexPath) const;

@@ -30,24 +30,27 @@ namespace quenta {
 namespace {
 constexpr int64_t kNoLimit = -1;
 
-// A member as the search sees it: without the number where the group hides numbers from the user.
-class MemberSearchItem : public HVSearchMethods {
+// A member as the search sees it where the group hides numbers from the user: without the number.
+// Where numbers are shown, the search runs over the members themselves.
+class MemberWithoutNumber : public HVSearchMethods {
 public:
-    MemberSearchItem(HVUIGroupMemberListTableView::Member member, bool numberVisible) : member_(std::move(member)) {
-        if (!numberVisible) {
-            searched_ = std::make_shared<HVModelMessageGroupMember>(*member_);
-            searched_->setLoginName(std::nullopt);
-        }
+    explicit MemberWithoutNumber(HVUIGroupMemberListTableView::Member member)
+        : member_(std::move(member)), searched_(std::make_shared<HVModelMessageGroupMember>(*member_)) {
+        searched_->setLoginName(std::nullopt);
     }
-    bool keywordHasInCapital(std::string_view keyword) const override {
-        return (searched_ ? searched_ : member_)->keywordHasInCapital(keyword);
-    }
+    bool keywordHasInCapital(std::string_view keyword) const override { return searched_->keywordHasInCapital(keyword); }
     const HVUIGroupMemberListTableView::Member& member() const { return member_; }
 
 private:
     HVUIGroupMemberListTableView::Member member_;
     HVUIGroupMemberListTableView::Member searched_;
 };
+
+// The member a search element stands for.
+HVUIGroupMemberListTableView::Member memberOf(const ContacterSearchResult::Element& element) {
+    if (const auto* hidden = dynamic_cast<const MemberWithoutNumber*>(element.get())) return hidden->member();
+    return std::static_pointer_cast<HVModelMessageGroupMember>(element);
+}
 
 }  // namespace
 
@@ -112,7 +115,10 @@ void HVUIGroupMemberListTableView::initMemberArray() {
     const bool numbersVisible = openGroup && GroupMemberRules::numbersVisible(*openGroup);
     searchList_.clear();
     searchList_.reserve(members_.size());
-    for (const auto& member : members_) searchList_.push_back(std::make_shared<MemberSearchItem>(member, numbersVisible));
+    for (const auto& member : members_) {
+        if (numbersVisible) searchList_.push_back(member);
+        else searchList_.push_back(std::make_shared<MemberWithoutNumber>(member));
+    }
 
     // The marks follow the people, not the records of the moment; those who left lose theirs.
     std::set<std::string> chosen;
@@ -207,7 +213,7 @@ const ContacterSearchResult& HVUIGroupMemberListTableView::shownResults() const 
 
 std::vector<HVUIGroupMemberListTableView::Member> HVUIGroupMemberListTableView::searchResults() const {
     std::vector<Member> found;
-    for (const auto& item : shownResults()) found.push_back(static_cast<const MemberSearchItem&>(*item).member());
+    for (const auto& element : shownResults()) found.push_back(memberOf(element));
     return found;
 }
 
@@ -217,7 +223,7 @@ HVUIGroupMemberListTableView::Member HVUIGroupMemberListTableView::getCurrentMem
     const auto place = static_cast<size_t>(row);
     if (&table == this) return place < members_.size() ? members_[place] : nullptr;
     const auto& found = shownResults();
-    return place < found.size() ? static_cast<const MemberSearchItem&>(*found[place]).member() : nullptr;
+    return place < found.size() ? memberOf(found[place]) : nullptr;
 }
 
 void HVUIGroupMemberListTableView::toggleChoice(UIButton& button) {

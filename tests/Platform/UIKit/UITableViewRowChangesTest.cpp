@@ -52,27 +52,36 @@ protected:
         rows.attach(*table);
     }
 
-    // The geometry of a table measured from scratch over the same rows.
-    void expectSameGeometryAsAFreshTable(const std::string& label) {
-        auto fresh = std::make_shared<UITableView>(table->frame());
+    // The geometry of a table measured from scratch over rows of the given heights, scrolled to the
+    // same place: rows, headers, footers, the rows hit by a point in each and the rows in view.
+    void expectSameGeometryAsAFreshTable(const UITableView& changed, const Heights& heights, const std::string& label) {
+        Rows answered;
+        answered.heights = heights;
+        auto fresh = std::make_shared<UITableView>(changed.frame());
         window->addSubview(fresh);
-        rows.attach(*fresh);
+        answered.attach(*fresh);
         fresh->reloadData();
-        ASSERT_EQ(table->numberOfSections(), fresh->numberOfSections()) << label;
-        EXPECT_EQ(table->contentSize(), fresh->contentSize()) << label;
+        fresh->setContentOffset(changed.contentOffset());
+        ASSERT_EQ(changed.numberOfSections(), fresh->numberOfSections()) << label;
+        EXPECT_EQ(changed.contentSize(), fresh->contentSize()) << label;
         for (int s = 0; s < fresh->numberOfSections(); ++s) {
-            ASSERT_EQ(table->numberOfRowsInSection(s), fresh->numberOfRowsInSection(s)) << label;
-            EXPECT_EQ(table->rectForHeaderInSection(s), fresh->rectForHeaderInSection(s)) << label << " s" << s;
-            EXPECT_EQ(table->rectForFooterInSection(s), fresh->rectForFooterInSection(s)) << label << " s" << s;
+            ASSERT_EQ(changed.numberOfRowsInSection(s), fresh->numberOfRowsInSection(s)) << label;
+            EXPECT_EQ(changed.rectForHeaderInSection(s), fresh->rectForHeaderInSection(s)) << label << " s" << s;
+            EXPECT_EQ(changed.rectForFooterInSection(s), fresh->rectForFooterInSection(s)) << label << " s" << s;
             for (int r = 0; r < fresh->numberOfRowsInSection(s); ++r) {
-                EXPECT_EQ(table->rectForRowAtIndexPath({s, r}), fresh->rectForRowAtIndexPath({s, r}))
-                    << label << " " << s << "." << r;
+                const Rect row = fresh->rectForRowAtIndexPath({s, r});
+                EXPECT_EQ(changed.rectForRowAtIndexPath({s, r}), row) << label << " " << s << "." << r;
+                for (const double y : {row.minY(), row.center().y}) {
+                    EXPECT_EQ(changed.indexPathForRowAtPoint({10, y}), fresh->indexPathForRowAtPoint({10, y}))
+                        << label << " " << s << "." << r << " at " << y;
+                }
             }
         }
-        for (const auto& cell : table->visibleCells()) {
-            const auto at = table->indexPathForCell(*cell);
+        EXPECT_EQ(changed.indexPathsForVisibleRows(), fresh->indexPathsForVisibleRows()) << label;
+        for (const auto& cell : changed.visibleCells()) {
+            const auto at = changed.indexPathForCell(*cell);
             ASSERT_TRUE(at) << label;
-            EXPECT_EQ(cell->frame(), table->rectForRowAtIndexPath(*at)) << label;
+            EXPECT_EQ(cell->frame(), changed.rectForRowAtIndexPath(*at)) << label;
         }
         fresh->removeFromSuperview();
     }
@@ -122,7 +131,60 @@ TEST_F(UITableViewRowChangesTest, EachChangeMeasuresOnlyItsRowsAndPlacesTheRestA
             case Change::reload: table->reloadRowsAtIndexPaths(c.paths, UITableView::RowAnimation::fade); break;
         }
         EXPECT_EQ(rows.heightsAsked, c.heightsAsked) << c.label;
-        expectSameGeometryAsAFreshTable(c.label);
+        expectSameGeometryAsAFreshTable(*table, rows.heights, c.label);
+    }
+}
+
+struct OneHeightCase {
+    std::string label;
+    double measuredHeight;  // the table's row height at the first measure
+    std::vector<int> before;  // rows per section
+    double offset;  // where the table is scrolled before the change
+    double rowHeight;  // the table's row height at the change
+    Change change;
+    std::vector<NSIndexPath> paths;
+    Heights after;
+};
+
+Heights rowsOf(double height, std::vector<int> counts) {
+    Heights heights;
+    for (const int count : counts) heights.emplace_back(static_cast<size_t>(count), height);
+    return heights;
+}
+
+// Without a height asked per row every row has the table's row height: the rows are placed, hit,
+// shown and changed as rows answering that height one by one would be, and rows that come after
+// the row height changed keep the height they came with.
+TEST_F(UITableViewRowChangesTest, RowsOfTheTablesOneHeightArePlacedAndChangedAsRowsAnsweringIt) {
+    rows.delegate->heightForRowAtIndexPath = nullptr;
+    const std::vector<OneHeightCase> cases = {
+        {"insert middle", 44, {3, 1}, 0, 44, Change::insert, {{0, 1}}, rowsOf(44, {4, 1})},
+        {"insert at a section's end", 44, {2, 1}, 0, 44, Change::insert, {{1, 1}}, rowsOf(44, {2, 2})},
+        {"delete across sections", 44, {3, 2}, 0, 44, Change::remove, {{1, 1}, {0, 0}}, rowsOf(44, {2, 1})},
+        {"reload", 44, {3, 1}, 0, 44, Change::reload, {{0, 2}}, rowsOf(44, {3, 1})},
+        {"insert after the height changed", 44, {3, 1}, 0, 30, Change::insert, {{0, 1}},
+         {{44, 30, 44, 44}, {44}}},
+        {"reload after the height changed", 44, {3, 2}, 0, 60, Change::reload, {{1, 0}},
+         {{44, 44, 44}, {60, 44}}},
+        {"insert into an empty section after the height changed", 44, {0, 2}, 0, 30, Change::insert, {{0, 0}},
+         {{30}, {44, 44}}},
+        {"rows of no height", 0, {3, 1}, 0, 0, Change::insert, {{0, 1}}, rowsOf(0, {4, 1})},
+        {"thousands of rows scrolled far down", 44, {2000}, 40000, 44, Change::remove, {{0, 0}, {0, 1500}},
+         rowsOf(44, {1998})},
+    };
+    for (const auto& c : cases) {
+        rows.heights = rowsOf(c.measuredHeight, c.before);
+        table->setRowHeight(c.measuredHeight);
+        table->reloadData();
+        table->setContentOffset({0, c.offset});
+        table->setRowHeight(c.rowHeight);
+        rows.heights = c.after;  // the counts
+        switch (c.change) {
+            case Change::insert: table->insertRowsAtIndexPaths(c.paths, UITableView::RowAnimation::fade); break;
+            case Change::remove: table->deleteRowsAtIndexPaths(c.paths, UITableView::RowAnimation::fade); break;
+            case Change::reload: table->reloadRowsAtIndexPaths(c.paths, UITableView::RowAnimation::fade); break;
+        }
+        expectSameGeometryAsAFreshTable(*table, c.after, c.label);
     }
 }
 
@@ -151,7 +213,7 @@ TEST_F(UITableViewRowChangesTest, CellsInViewMoveWithTheirRowsAndTheSelectionFol
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), second);
     EXPECT_EQ(table->indexPathForSelectedRow(), (NSIndexPath{0, 1}));
     EXPECT_EQ(table->visibleCells().size(), 3u);
-    expectSameGeometryAsAFreshTable("after the three changes");
+    expectSameGeometryAsAFreshTable(*table, rows.heights, "after the three changes");
 }
 
 TEST_F(UITableViewRowChangesTest, CountsThatDoNotMatchTheChangeMeasureTheWholeTable) {
@@ -161,11 +223,11 @@ TEST_F(UITableViewRowChangesTest, CountsThatDoNotMatchTheChangeMeasureTheWholeTa
     rows.heightsAsked = 0;
     table->insertRowsAtIndexPaths({{0, 3}}, UITableView::RowAnimation::fade);
     EXPECT_EQ(rows.heightsAsked, 5);
-    expectSameGeometryAsAFreshTable("two rows for one");
+    expectSameGeometryAsAFreshTable(*table, rows.heights, "two rows for one");
 
     rows.heights = {{44}};  // out-of-range rows are ignored, and the counts still disagree
     table->deleteRowsAtIndexPaths({{0, 4}, {0, 9}}, UITableView::RowAnimation::fade);
-    expectSameGeometryAsAFreshTable("four rows gone, one announced");
+    expectSameGeometryAsAFreshTable(*table, rows.heights, "four rows gone, one announced");
 }
 
 }  // namespace

@@ -15,6 +15,12 @@
 // check takes no lock, and the results table reuses its rows' storage. "1391000" medians of three
 // runs at load 12-15 between 1.82 and 2.11 (single runs 1.71 to 2.37); reload 1.11, "z" 1.11.
 // Alone (--benchmark_filter=number) the first run of the process pays its warm-up and reads 4 to 9.
+// 2026-12-16, last: rows of the table's one height are measured by their count, and the search runs
+// over the members themselves where numbers are shown. "1391000" against 2.32 / 2.47 / 1.72 (load 16)
+// just before: 1.72 / 1.64 / 1.78 (load 14), 2.08 / 2.26 / 1.77, 1.77 / 1.90 / 1.84 and 1.84 / 1.82 /
+// 1.85 (load 12-13); reload 1.0-1.2, "z" 1.06-1.26, "zh" 0.20-0.27. From the third keystroke on a
+// keystroke costs 1.2 to 1.5 filters; the first of a search pays about 10 filters once (its nine cells
+// made, the list copied, caches cold), which is 0.3 of the ratio over 30 keystrokes.
 
 #include <benchmark/benchmark.h>
 
