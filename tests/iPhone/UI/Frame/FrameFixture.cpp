@@ -4,6 +4,7 @@
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ToastPresenter.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -30,9 +31,13 @@ FrameFixture::FrameFixture() {
     UIApplication::sharedApplication().setTerminateHook([](int) {});
     delegate = std::make_shared<HalvoAppDelegate_iPhone>();
     UIApplication::sharedApplication().setDelegate(delegate);
+    // Counted under the announcement's own name: an answer announced under another name is never heard.
+    HVNotificationCenter::addObserver(this, [this](const Notification&) { ++updateAnnouncements_; },
+                                      "HVNOTIFY_VERSION_UPDATE");
 }
 
 FrameFixture::~FrameFixture() {
+    HVNotificationCenter::removeObserver(this);
     UIApplication::sharedApplication().setDelegate(nullptr);
     delegate.reset();
     PZAppStart::clear();
@@ -56,6 +61,18 @@ void FrameFixture::launch() { UIApplication::sharedApplication().launch(); }
 
 void FrameFixture::waitFor(const std::function<bool()>& condition, const char* what) {
     ASSERT_TRUE(loop().runUntil(condition)) << "waiting for " << what;
+}
+
+void FrameFixture::offerUpdate(const std::string& versionMin, bool force, const std::string& url) {
+    desk.setUpdatePackage(nlohmann::json{{"updateType", force ? 1 : 0}, {"versionMajor", "2.0"}, {"versionMin", versionMin},
+                                         {"packageUrl", url}, {"packageDesc", "新功能"}});
+}
+
+void FrameFixture::awaitUpdateAnswer(const std::function<void()>& ask) {
+    const int announced = updateAnnouncements_;
+    ask();
+    waitFor([&] { return updateAnnouncements_ > announced; }, "the service's update answer");
+    loop().runPending();
 }
 
 }  // namespace quenta::test

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 #include "tests/support/ScreenTest.h"
@@ -29,10 +30,18 @@ protected:
     static void storeMobileOnly();
     void launch();
     void waitFor(const std::function<bool()>& condition, const char* what);
+    // From now on the service answers every update query with this package.
+    void offerUpdate(const std::string& versionMin, bool force, const std::string& url = "https://example.com/q.ipa");
+    // Runs `ask`, which sends one update query, until the service's answer offering an update has
+    // been announced and what the announcement queued on the main loop has run.
+    void awaitUpdateAnswer(const std::function<void()>& ask);
 
     service::LocalService service;
     service::SessionDesk desk{service};
     std::shared_ptr<HalvoAppDelegate_iPhone> delegate;
+
+private:
+    int updateAnnouncements_ = 0;
 };
 
 }  // namespace quenta::test

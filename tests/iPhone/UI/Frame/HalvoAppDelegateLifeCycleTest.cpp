@@ -4,8 +4,6 @@
 #include "Core/Network/RetiredClient.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
-#include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -28,18 +26,14 @@ protected:
 
     static UIApplication& application() { return UIApplication::sharedApplication(); }
 
-    static void offerUpdate(const std::string& versionMin, bool force, const std::string& url = "https://example.com/q.ipa") {
-        // The windows' start-up work on the workers writes the update settings too: let it end first.
-        ASSERT_TRUE(Dispatch::waitUntilGlobalQueueIdle(std::chrono::seconds(10)));
-        RunLoop::main().runPending();
-        const auto settings = HVSettings::getInstance();
-        settings->setNeedUpdate(true);
-        settings->setIsForce(force);
-        settings->setVersionMin(versionMin);
-        settings->setUpdatePackageUrl(url);
-        settings->setPackageDesc("版本号V2.0\n\n新功能\n\n\n");
-        HVNotificationCenter::postNotificationName(SessionManager::kVersionUpdateAnnouncement);
-        RunLoop::main().runPending();
+    // Builds the tabs, which ask the service for an update, and waits for its answer.
+    void buildTabs() {
+        awaitUpdateAnswer([this] { delegate->showMainWindow(); });
+    }
+
+    // Asks the service again, as each answered sign-in does.
+    void askAgain() {
+        awaitUpdateAnswer([] { SessionManager::getInstance()->queryUpdatePackageInfo(); });
     }
 
     static std::shared_ptr<UIButton> noShowBox(const UIAlertView& alert) {
@@ -87,9 +81,9 @@ TEST_F(HalvoAppDelegateLifeCycleTest, TheTerminationNoticeEndsTheProcessWhenAnsw
 }
 
 TEST_F(HalvoAppDelegateLifeCycleTest, TheUpdateNoticeShowsOncePerBuildOfTheTabs) {
-    delegate->showMainWindow();
     offerUpdate("1.5", false);
-    offerUpdate("1.5", false);
+    buildTabs();
+    askAgain();
     ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
     const auto alert = driver().currentAlert();
     EXPECT_EQ(alert->title(), "发现新版本，马上升级？");
@@ -106,31 +100,31 @@ TEST_F(HalvoAppDelegateLifeCycleTest, TheUpdateNoticeShowsOncePerBuildOfTheTabs)
     EXPECT_FALSE(driver().terminateRequested());
 
     // Not again until the tabs are built again.
-    offerUpdate("1.5", false);
+    askAgain();
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
 }
 
 TEST_F(HalvoAppDelegateLifeCycleTest, DecliningAForcedUpdateEndsTheProcessAndAnOptionalOneOnlyCloses) {
     for (const bool force : {false, true}) {
         SCOPED_TRACE(force);
-        delegate->showGetCheckCodeWidow();
-        delegate->showMainWindow();
         offerUpdate("1.5", force);
+        delegate->showGetCheckCodeWidow();
+        buildTabs();
         ASSERT_TRUE(driver().pressAlertButton(0));
         EXPECT_EQ(driver().terminateRequested(), force);
     }
 }
 
 TEST_F(HalvoAppDelegateLifeCycleTest, UpgradingWithoutAPackageAddressOpensNothing) {
-    delegate->showMainWindow();
     offerUpdate("1.5", false, "");
+    buildTabs();
     ASSERT_TRUE(driver().pressAlertButton(1));
     EXPECT_TRUE(driver().openedURLs().empty());
 }
 
 TEST_F(HalvoAppDelegateLifeCycleTest, TheBoxSuppressesTheNoticeForThatMinimumVersionOnly) {
-    delegate->showMainWindow();
     offerUpdate("1.5", true);
+    buildTabs();
     auto box = noShowBox(*driver().currentAlert());
     ASSERT_TRUE(box);
     box->sendActionsForControlEvents(UIControl::touchUpInside);
@@ -140,10 +134,10 @@ TEST_F(HalvoAppDelegateLifeCycleTest, TheBoxSuppressesTheNoticeForThatMinimumVer
 
     // Suppressed even when forced.
     delegate->showGetCheckCodeWidow();
-    delegate->showMainWindow();
-    offerUpdate("1.5", true);
+    buildTabs();
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
     offerUpdate("1.6", false);
+    askAgain();
     ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
 
     // Unticking stores "" and the notice returns at the next build.
@@ -154,8 +148,7 @@ TEST_F(HalvoAppDelegateLifeCycleTest, TheBoxSuppressesTheNoticeForThatMinimumVer
     EXPECT_EQ(UserDefaults::standard().getString("updateVersion"), "");
     driver().currentAlert()->dismiss();
     delegate->showGetCheckCodeWidow();
-    delegate->showMainWindow();
-    offerUpdate("1.6", false);
+    buildTabs();
     EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u);
 }
 

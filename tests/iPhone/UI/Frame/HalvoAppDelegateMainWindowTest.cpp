@@ -4,6 +4,7 @@
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVSysMessageDataManager.h"
 #include "Core/Network/Session/MessageDispatcher.h"
+#include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -101,6 +102,7 @@ TEST_F(HalvoAppDelegateMainWindowTest, TheBadgeCountsUnreadItemsUpToNinetyNine) 
 }
 
 TEST_F(HalvoAppDelegateMainWindowTest, ShowingTheMainWindowAgainKeepsItsTabsUntilTheUserSignsOut) {
+    offerUpdate("1.5", false);
     delegate->showMainWindow();
     const auto tabs = delegate->appTabController();
     const auto conversations = delegate->nvGroup();
@@ -113,10 +115,8 @@ TEST_F(HalvoAppDelegateMainWindowTest, ShowingTheMainWindowAgainKeepsItsTabsUnti
     EXPECT_EQ(delegate->appStartController(), nullptr);
     EXPECT_EQ(delegate->window->rootViewController(), tabs);
 
-    // Registered once: one version announcement shows one notice even after two builds.
-    HVSettings::getInstance()->setNeedUpdate(true);
-    HVNotificationCenter::postNotificationName("HVNOTIFY_VERSION_UPDATE");
-    loop().runPending();
+    // Registered once: the service's update announcements show one notice even after two builds.
+    awaitUpdateAnswer([] { SessionManager::getInstance()->queryUpdatePackageInfo(); });
     EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u);
 
     delegate->showGetCheckCodeWidow();
