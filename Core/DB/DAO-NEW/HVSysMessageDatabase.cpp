@@ -11,7 +11,7 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kExceptionName = "HVSysMessageDatabase exception";
+constexpr const char* kSysMessageExceptionName = "HVSysMessageDatabase exception";
 
 std::string describe(const HVModelSysMessage& message) {
     return "<HVModelSysMessage id=" + HVRowValues::describe(message.sysMsgID) + ">";
@@ -59,7 +59,7 @@ KeptNewestMessage& keptNewestMessage() {
 
 template <class... Values>
 void HVSysMessageDatabase::write(const std::string& reason, std::string_view sql, const Values&... values) const {
-    HVStoreWrite::statement(dbQueue(), kExceptionName, reason, sql, values...);
+    HVStoreWrite::statement(dbQueue(), kSysMessageExceptionName, reason, sql, values...);
     // Dropped once the outermost write has ended, committed or undone: a read of another thread
     // meanwhile may have kept what was there before.
     dbQueue()->afterWriteEnds([] { keptNewestMessage().drop(); });
