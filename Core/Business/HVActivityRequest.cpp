@@ -29,7 +29,14 @@
 namespace quenta {
 
 namespace {
-using namespace RequestSending;
+using RequestSending::Answer;
+using RequestSending::expecting;
+using RequestSending::Failure;
+using RequestSending::post;
+using RequestSending::putSet;
+using RequestSending::read;
+using RequestSending::reportingAs;
+using RequestSending::send;
 
 std::optional<std::string> sessionId() { return SessionManager::getInstance()->currentSessionId(); }
 

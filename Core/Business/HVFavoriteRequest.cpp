@@ -15,7 +15,13 @@
 namespace quenta {
 
 namespace {
-using namespace RequestSending;
+using RequestSending::expecting;
+using RequestSending::Failure;
+using RequestSending::post;
+using RequestSending::putSet;
+using RequestSending::read;
+using RequestSending::reportingAs;
+using RequestSending::send;
 
 std::optional<std::string> currentSessionId() { return SessionManager::getInstance()->currentSessionId(); }
 
