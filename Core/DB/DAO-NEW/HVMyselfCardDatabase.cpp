@@ -13,7 +13,7 @@ constexpr const char* kMyselfCardExceptionName = "HVMyselfCardDatabase exception
 constexpr int64_t kMarkChanged = 2;
 constexpr int64_t kBindingKept = 1;
 
-std::string describe(const HVModelMySelfCard& card) {
+std::string describeMyselfCard(const HVModelMySelfCard& card) {
     return "<HVModelMySelfCard id=" + HVRowValues::describe(card.cardID) + ">";
 }
 std::string describeCardWay(const HVModelContactWay& way) {
@@ -93,7 +93,7 @@ void HVMyselfCardDatabase::deleteAllCardWays() const {
 Number HVMyselfCardDatabase::insertMySelfCard(const HVModelMySelfCard& card) const {
     // The mark is stored too, so that a card changed before any was stored is still sent.
     return HVStoreWrite::insert(
-        dbQueue(), kMyselfCardExceptionName, "insertMySelfCard:" + describe(card),
+        dbQueue(), kMyselfCardExceptionName, "insertMySelfCard:" + describeMyselfCard(card),
         "insert into myself_card ( alias ,firstname ,head_photo_type  ,server_id ,sex ,sign ,surname ,birthday "
         ",user_id,company,position,district,remark,school,grade,mark) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
         card.alias, card.firstName, card.headerPhotoType, card.serverID, card.sex, card.sign, card.lastName,
@@ -103,7 +103,7 @@ Number HVMyselfCardDatabase::insertMySelfCard(const HVModelMySelfCard& card) con
 
 void HVMyselfCardDatabase::updateMySelfCardInner(const HVModelMySelfCard& card) const {
     HVStoreWrite::statement(
-        dbQueue(), kMyselfCardExceptionName, "updateMySelfCardInner:" + describe(card),
+        dbQueue(), kMyselfCardExceptionName, "updateMySelfCardInner:" + describeMyselfCard(card),
         "update myself_card set alias =?,firstname =?,head_photo_type=? ,server_id =?,sex =?,surname=? "
         ",birthday=?,company=?,position=?,district=?,remark=?,sign = ?, mark=?,school=?,grade=? where id=?",
         card.alias, card.firstName, card.headerPhotoType, card.serverID, card.sex, card.lastName, card.birthday,
@@ -134,7 +134,7 @@ void HVMyselfCardDatabase::saveMySelfCard(HVModelMySelfCard& card) const {
         }
     });
     if (failure) throw NamedException(*failure);
-    if (!saved) throw NamedException(kMyselfCardExceptionName, "saveMySelfCard:" + describe(card));
+    if (!saved) throw NamedException(kMyselfCardExceptionName, "saveMySelfCard:" + describeMyselfCard(card));
 }
 
 void HVMyselfCardDatabase::saveSteps(HVModelMySelfCard& card) const {
