@@ -6,27 +6,27 @@
 namespace quenta {
 
 namespace {
-HVActivityDatabase store() { return HVDatabaseManager::getInstance()->getActivityDatabase(); }
+HVActivityDatabase activityStore() { return HVDatabaseManager::getInstance()->getActivityDatabase(); }
 }  // namespace
 
 HVActivityDataManager::Activity HVActivityDataManager::getActivityByID(int64_t activityId) const {
-    return store().getActivityById(activityId);
+    return activityStore().getActivityById(activityId);
 }
 
 HVActivityDataManager::Activities HVActivityDataManager::getAllActivity(const Number& groupId) const {
-    return store().getAllActivity(groupId);
+    return activityStore().getAllActivity(groupId);
 }
 
-HVActivityDataManager::Activities HVActivityDataManager::getAllActivity() const { return store().getAllActivity(); }
+HVActivityDataManager::Activities HVActivityDataManager::getAllActivity() const { return activityStore().getAllActivity(); }
 
 void HVActivityDataManager::addActivity(const Activity& activity) const {
     if (!activity || !activity->activityID) return;
-    HVBuzTransaction::run([&] { store().addActivity(activity); });
+    HVBuzTransaction::run([&] { activityStore().addActivity(activity); });
 }
 
 void HVActivityDataManager::removeActivityByGroupID(const Number& groupId) const {
     if (!groupId) return;
-    const auto activities = store();
+    const auto activities = activityStore();
     const auto ids = activities.getAllActivityIDs(groupId);
     HVBuzTransaction::run([&] {
         for (const int64_t id : ids) activities.removeActivity(id);
@@ -35,7 +35,7 @@ void HVActivityDataManager::removeActivityByGroupID(const Number& groupId) const
 
 void HVActivityDataManager::removeActivity(const Number& activityId) const {
     if (!activityId) return;
-    HVBuzTransaction::run([&] { store().removeActivity(activityId); });
+    HVBuzTransaction::run([&] { activityStore().removeActivity(activityId); });
 }
 
 }  // namespace quenta

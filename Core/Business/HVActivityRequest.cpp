@@ -29,7 +29,14 @@
 namespace quenta {
 
 namespace {
-using namespace RequestSending;
+using RequestSending::Answer;
+using RequestSending::expecting;
+using RequestSending::Failure;
+using RequestSending::post;
+using RequestSending::putSet;
+using RequestSending::read;
+using RequestSending::reportingAs;
+using RequestSending::send;
 
 std::optional<std::string> sessionId() { return SessionManager::getInstance()->currentSessionId(); }
 
@@ -41,7 +48,7 @@ Dictionary withActivityID(const Reply& answer) {
     return info;
 }
 
-void store(const std::shared_ptr<HVModelActivity>& activity) { HVActivityDataManager().addActivity(activity); }
+void storeActivity(const std::shared_ptr<HVModelActivity>& activity) { HVActivityDataManager().addActivity(activity); }
 
 // Answers of an operation on one activity: the returned activity is stored on success, and the
 // announcement names the activity asked for, so that a screen of another activity can ignore it.
@@ -49,7 +56,7 @@ template <class Reply>
 Answer storingActivity(const char* name, int64_t activityId) {
     return [name, activityId](const std::shared_ptr<ProtocolBase>& packet) {
         const auto reply = read<Reply>(packet);
-        if (reply->stateCode() == 0) store(reply->activity);
+        if (reply->stateCode() == 0) storeActivity(reply->activity);
         Dictionary info = Outcome::of(*reply).dictionary();
         info["activityID"] = activityId;
         post(name, std::move(info));
@@ -143,7 +150,7 @@ void HVActivityRequest::uploadImageCallback(const std::string& resID) {
 
 void HVActivityRequest::createActivityCallback(const std::shared_ptr<ProtocolBase>& packet) {
     const auto reply = read<ProtocolCreateActivity>(packet);
-    if (reply->stateCode() == 0) store(reply->activity);
+    if (reply->stateCode() == 0) storeActivity(reply->activity);
     finishCreation();
     post(kCreate, withActivityID(*reply));
 }
@@ -205,7 +212,7 @@ void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, s
             // One transaction: one disk sync for the whole page, the time kept with the activities.
             HVBuzTransaction::run([&] {
                 for (const auto& activity : reply->activitys.value_or(std::vector<std::shared_ptr<HVModelActivity>>())) {
-                    store(activity);
+                    storeActivity(activity);
                 }
                 HVSettings::getInstance()->setPrivateSettings(kSyncTimeKey, reply->lastSynchTime);
             });

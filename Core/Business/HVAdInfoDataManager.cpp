@@ -6,14 +6,14 @@
 namespace quenta {
 
 namespace {
-HVAdInfoDatabase store() { return HVDatabaseManager::getInstance()->getAdInfoDatabase(); }
+HVAdInfoDatabase adInfoStore() { return HVDatabaseManager::getInstance()->getAdInfoDatabase(); }
 }  // namespace
 
-HVAdInfoDataManager::Ads HVAdInfoDataManager::getAllAds() const { return store().getAllAds(); }
+HVAdInfoDataManager::Ads HVAdInfoDataManager::getAllAds() const { return adInfoStore().getAllAds(); }
 
 void HVAdInfoDataManager::resetAllAds(const Ads& ads) const {
     if (ads.empty()) return;
-    HVBuzTransaction::run([&] { store().insertAds(ads); });
+    HVBuzTransaction::run([&] { adInfoStore().insertAds(ads); });
 }
 
 }  // namespace quenta

@@ -10,7 +10,13 @@
 namespace quenta {
 
 namespace {
-using namespace RequestSending;
+using RequestSending::expecting;
+using RequestSending::Failure;
+using RequestSending::post;
+using RequestSending::putSet;
+using RequestSending::read;
+using RequestSending::reportingAs;
+using RequestSending::send;
 
 // The source an answer is about, so a screen can tell its own answers from another's.
 Dictionary sourceOf(int64_t sourceId, int64_t categoryID) {

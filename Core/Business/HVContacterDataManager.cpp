@@ -8,7 +8,7 @@ namespace quenta {
 namespace {
 using Card = std::shared_ptr<HVModelContactCard>;
 
-HVContacterDatabase store() { return HVDatabaseManager::getInstance()->getContacterDatabase(); }
+HVContacterDatabase contacterStore() { return HVDatabaseManager::getInstance()->getContacterDatabase(); }
 
 // Inserts the card's ways under its id, giving each its new id.
 void insertWays(const HVContacterDatabase& contacts, HVModelContactCard& card) {
@@ -44,15 +44,15 @@ void replaceCard(const HVContacterDatabase& contacts, Card card, int64_t type, c
 }  // namespace
 
 HVContacterDataManager::Contact HVContacterDataManager::getContactByContactId(const Number& contactId) const {
-    return store().getContactByContactId(contactId);
+    return contacterStore().getContactByContactId(contactId);
 }
 
 HVContacterDataManager::Contact HVContacterDataManager::getContactByContactServerId(const Number& serverId) const {
-    return store().getContactByContactServerId(serverId);
+    return contacterStore().getContactByContactServerId(serverId);
 }
 
 HVContacterDataManager::Contacts HVContacterDataManager::getAllContact() const {
-    const auto contacts = store();
+    const auto contacts = contacterStore();
     const auto cards = contacts.findAllContactCard();
     const auto ways = contacts.findAllContactWay();
     Contacts result;
@@ -70,16 +70,16 @@ HVContacterDataManager::Contacts HVContacterDataManager::getAllContact() const {
     return result;
 }
 
-std::set<int64_t> HVContacterDataManager::getAbPersonIdSet() const { return store().getAbPersonIdSet(); }
+std::set<int64_t> HVContacterDataManager::getAbPersonIdSet() const { return contacterStore().getAbPersonIdSet(); }
 
 HVContacterDatabase::SyncCommandList HVContacterDataManager::findContactWillSyncListWithCount(int32_t count,
                                                                                              bool isOnlyReguser) const {
-    return store().findContactWillSyncListWithCount(count, isOnlyReguser);
+    return contacterStore().findContactWillSyncListWithCount(count, isOnlyReguser);
 }
 
 Number HVContacterDataManager::insertContact(HVModelContact& contact) const {
     if (!contact.isValid()) return std::nullopt;
-    const auto contacts = store();
+    const auto contacts = contacterStore();
     contact.setContactID(contacts.insertContactInfo(contact));
     if (const auto& local = contact.inActivedCard()) insertCard(contacts, *local, kLocalCard, contact.contactID());
     if (const auto& server = contact.activedCard()) insertCard(contacts, *server, kServerCard, contact.contactID());
@@ -87,7 +87,7 @@ Number HVContacterDataManager::insertContact(HVModelContact& contact) const {
 }
 
 void HVContacterDataManager::updateContact(const HVModelContact& record, const Contact& stored) const {
-    const auto contacts = store();
+    const auto contacts = contacterStore();
     contacts.updateContactInfo(record);
     replaceCard(contacts, record.activedCard(), kServerCard, record.contactID(),
                 stored ? stored->activedCard() : nullptr);
@@ -96,19 +96,19 @@ void HVContacterDataManager::updateContact(const HVModelContact& record, const C
 }
 
 void HVContacterDataManager::deleteContactWithID(const Number& contactId, bool isOnlyMark) const {
-    store().deleteContactWithID(contactId, isOnlyMark);
+    contacterStore().deleteContactWithID(contactId, isOnlyMark);
 }
 
 Number HVContacterDataManager::deleteContactWithServerId(const Number& serverId) const {
-    return store().deleteContactWIthServerId(serverId);
+    return contacterStore().deleteContactWIthServerId(serverId);
 }
 
 void HVContacterDataManager::updateContactWayRegTagWithMobileArray(const std::vector<std::string>& mobiles) const {
-    HVDatabaseManager::getInstance()->inTransaction([&] { store().updateContactWayRegTagWithMobileArray(mobiles); });
+    HVDatabaseManager::getInstance()->inTransaction([&] { contacterStore().updateContactWayRegTagWithMobileArray(mobiles); });
 }
 
 bool HVContacterDataManager::clearContactByDelMarkAndServerNil() const {
-    return HVBuzTransaction::run([] { store().clearContactByDelMarkAndServerNil(); });
+    return HVBuzTransaction::run([] { contacterStore().clearContactByDelMarkAndServerNil(); });
 }
 
 }  // namespace quenta

@@ -13,7 +13,13 @@
 namespace quenta {
 
 namespace {
-using namespace RequestSending;
+using RequestSending::expecting;
+using RequestSending::Failure;
+using RequestSending::post;
+using RequestSending::putSet;
+using RequestSending::read;
+using RequestSending::reportingAs;
+using RequestSending::send;
 
 // The session to send in; without one `name` is posted with the network failure.
 std::optional<std::string> sessionIdOrReport(const char* name) {

@@ -15,15 +15,21 @@
 namespace quenta {
 
 namespace {
-using namespace RequestSending;
+using RequestSending::expecting;
+using RequestSending::Failure;
+using RequestSending::post;
+using RequestSending::putSet;
+using RequestSending::read;
+using RequestSending::reportingAs;
+using RequestSending::send;
 
-std::optional<std::string> sessionId() { return SessionManager::getInstance()->currentSessionId(); }
+std::optional<std::string> currentSessionId() { return SessionManager::getInstance()->currentSessionId(); }
 
 // A page of favorites, reported with the id it was asked with under `idKey`.
 template <class Query>
 void queryPage(const char* name, const char* idKey, Number favoriteId, Number count) {
     auto message = std::make_shared<Query>();
-    message->setSessionId(sessionId());
+    message->setSessionId(currentSessionId());
     message->favoriteId = favoriteId;
     message->count = count;
     message->pack();
@@ -45,7 +51,7 @@ HVFavoriteRequest& HVFavoriteRequest::getInstance() {
 
 void HVFavoriteRequest::createFavorite(int64_t sourceId, int64_t categoryID) {
     auto message = std::make_shared<ProtocolCreateFavorite>();
-    message->setSessionId(sessionId());
+    message->setSessionId(currentSessionId());
     message->sourceId = sourceId;
     message->sourceCategory = categoryID;
     message->pack();
@@ -62,7 +68,7 @@ void HVFavoriteRequest::createFavorite(int64_t sourceId, int64_t categoryID) {
 
 void HVFavoriteRequest::removeFavorite(int64_t favoriteId) {
     auto message = std::make_shared<ProtocolRemoveFavorite>();
-    message->setSessionId(sessionId());
+    message->setSessionId(currentSessionId());
     message->favoriteId = favoriteId;
     message->pack();
     const Dictionary removed{{kFavoriteIdKey, favoriteId}};
@@ -85,7 +91,7 @@ void HVFavoriteRequest::queryNewFavorite(Number favoriteId, Number count) {
 
 void HVFavoriteRequest::exportFavorite(const std::vector<int64_t>& favoriteIds, const std::string& title) {
     auto message = std::make_shared<ProtocolExportFavorite>();
-    message->setSessionId(sessionId());
+    message->setSessionId(currentSessionId());
     message->arrID = favoriteIds;
     message->title = title;
     message->pack();

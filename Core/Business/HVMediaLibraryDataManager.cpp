@@ -6,26 +6,26 @@
 namespace quenta {
 
 namespace {
-HVMediaLibraryDatabase store() { return HVDatabaseManager::getInstance()->getMediaLibraryDatabase(); }
+HVMediaLibraryDatabase mediaLibraryStore() { return HVDatabaseManager::getInstance()->getMediaLibraryDatabase(); }
 }  // namespace
 
 HVMediaLibraryDataManager::Items HVMediaLibraryDataManager::getMoreLocalMedia(const Number& groupId,
                                                                              const Number& lastMsgId,
                                                                              const std::string& type) const {
-    return store().getMoreLocalMedia(groupId, lastMsgId, type);
+    return mediaLibraryStore().getMoreLocalMedia(groupId, lastMsgId, type);
 }
 
 HVMediaLibraryDataManager::Media HVMediaLibraryDataManager::getMediaMsgByServerID(const Number& serverId) const {
-    return store().getMediaMsgByServerID(serverId);
+    return mediaLibraryStore().getMediaMsgByServerID(serverId);
 }
 
 HVMediaLibraryDataManager::Media HVMediaLibraryDataManager::getMediaMessageByID(const Number& id) const {
-    return store().getMediaMessageByID(id);
+    return mediaLibraryStore().getMediaMessageByID(id);
 }
 
 bool HVMediaLibraryDataManager::addMedias(const Items& medias, const std::string& type) const {
     return HVBuzTransaction::run([&] {
-        const auto library = store();
+        const auto library = mediaLibraryStore();
         for (const auto& media : medias) {
             if (media) library.addMedia(*media, type);
         }
@@ -33,16 +33,16 @@ bool HVMediaLibraryDataManager::addMedias(const Items& medias, const std::string
 }
 
 bool HVMediaLibraryDataManager::removeMedia(const HVModelMessage& media) const {
-    return HVBuzTransaction::run([&] { store().removeMedia(media); });
+    return HVBuzTransaction::run([&] { mediaLibraryStore().removeMedia(media); });
 }
 
 bool HVMediaLibraryDataManager::removeMediaByServerid(const Number& serverId) const {
-    return HVBuzTransaction::run([&] { store().removeMediabyServerId(serverId); });
+    return HVBuzTransaction::run([&] { mediaLibraryStore().removeMediabyServerId(serverId); });
 }
 
 bool HVMediaLibraryDataManager::removeSomeMedia(const std::vector<int64_t>& serverIds) const {
     return HVBuzTransaction::run([&] {
-        const auto library = store();
+        const auto library = mediaLibraryStore();
         for (const int64_t serverId : serverIds) library.removeMediabyServerId(serverId);
     });
 }

@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "Core/Business/HVBuzTransaction.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Business/StoreBackedCache.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
-#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/HalvoCompare.h"
 #include "Core/Utils/Outcome.h"
@@ -27,13 +27,13 @@ bool isOpenGroup(const Number& groupId) {
     return groupId && open && *groupId == *open;
 }
 
-std::shared_ptr<HVDatabaseManager> database() { return HVDatabaseManager::getInstance(); }
+std::shared_ptr<HVDatabaseManager> messageGroupDatabase() { return HVDatabaseManager::getInstance(); }
 
 // Runs the reads of `work` in one read transaction of the user's file: refreshing many groups
 // takes one lock of the file instead of four per group. The store is taken before the file's
 // lock: the store's own lock is held while a store opens its file.
 void inOneSnapshot(const std::function<void(const HVDatabaseManager& store)>& work) {
-    const auto store = database();
+    const auto store = messageGroupDatabase();
     if (const auto queue = store->innerDatabase()) {
         queue->queryInSnapshot([&](SQLiteDatabase&) { work(*store); });
     } else {
@@ -48,7 +48,7 @@ Dictionary succeeded(int64_t groupId) {
     return info;
 }
 
-void post(const char* name, Dictionary userInfo = {}) { HVNotificationCenter::postNotificationName(name, {}, std::move(userInfo)); }
+using RequestSending::post;
 
 // A member without a login name is no member of a group: it could never be found again.
 void storeMembers(const HVMsgGroupMemberDatabase& store, const HVMessageGroupBuzManager::Members& members) {
@@ -58,7 +58,7 @@ void storeMembers(const HVMsgGroupMemberDatabase& store, const HVMessageGroupBuz
 }
 
 void markRemoved(const Number& groupId, const std::vector<std::string>& loginNames) {
-    const auto store = database()->getMsgGroupMemberDatabase();
+    const auto store = messageGroupDatabase()->getMsgGroupMemberDatabase();
     for (const auto& loginName : loginNames) store.removeMemberByMobile(groupId, loginName);
 }
 }  // namespace
@@ -149,7 +149,7 @@ void HVMessageGroupBuzManager::resetMsgGroupCache() { storedGroups().reload(); }
 void HVMessageGroupBuzManager::resetMsgGroupMemberCache(const Number& groupId) {
     if (groupId) {
         defaultMsgGroupMemberCache().onMembersAdd(
-            database()->getMsgGroupMemberDatabase().getMembersByGroupIDIncludeDelete(groupId));
+            messageGroupDatabase()->getMsgGroupMemberDatabase().getMembersByGroupIDIncludeDelete(groupId));
     } else {
         defaultMsgGroupMemberCache().clearAll();
     }
@@ -182,7 +182,7 @@ void HVMessageGroupBuzManager::setCurrentMsgGroup(const Group& group) {
 bool HVMessageGroupBuzManager::isCurrentGroup(const Number& groupId) const { return isOpenGroup(groupId); }
 
 HVMessageGroupBuzManager::Members HVMessageGroupBuzManager::getMembersByGroupID(const Number& groupId) const {
-    return database()->getMsgGroupMemberDatabase().getMembersByGroupIDIncludeDelete(groupId);
+    return messageGroupDatabase()->getMsgGroupMemberDatabase().getMembersByGroupIDIncludeDelete(groupId);
 }
 
 HVMessageGroupBuzManager::Member HVMessageGroupBuzManager::getMemberByMobile(const Text& loginName) const {
@@ -191,7 +191,7 @@ HVMessageGroupBuzManager::Member HVMessageGroupBuzManager::getMemberByMobile(con
 
 HVMessageGroupBuzManager::Member HVMessageGroupBuzManager::getMemberByMobile(const Text& loginName,
                                                                            const Number& groupId) const {
-    return database()->getMsgGroupMemberDatabase().getMemberByMobile(loginName, groupId);
+    return messageGroupDatabase()->getMsgGroupMemberDatabase().getMemberByMobile(loginName, groupId);
 }
 
 HVMessageGroupBuzManager::Members HVMessageGroupBuzManager::getCurrentMembers() const {
@@ -209,7 +209,7 @@ HVMessageGroupBuzManager::Members HVMessageGroupBuzManager::getCurrentMembers() 
 }
 
 int64_t HVMessageGroupBuzManager::getMemberCount(const Number& groupId) const {
-    return database()->getMsgGroupMemberDatabase().getMemberCount(groupId);
+    return messageGroupDatabase()->getMsgGroupMemberDatabase().getMemberCount(groupId);
 }
 
 int64_t HVMessageGroupBuzManager::getMsGroupUnreadTotalCount() const {
@@ -237,7 +237,7 @@ bool HVMessageGroupBuzManager::addMessageGroupWithGroup(const Group& group) {
     if (!group) return false;
     if (defaultMsgGroupCache().getByGroupID(group->msgGroupID)) return updateMessageGroup(group);
     return HVBuzTransaction::run([&] {
-        const auto store = database();
+        const auto store = messageGroupDatabase();
         store->getMessageGroupDatabase().addMessageGroup(*group);
         storeMembers(store->getMsgGroupMemberDatabase(), group->groupMemberList);
         HVBuzTransaction::afterCommit([group] {
@@ -250,7 +250,7 @@ bool HVMessageGroupBuzManager::addMessageGroupWithGroup(const Group& group) {
 bool HVMessageGroupBuzManager::updateMessageGroup(const Group& group) {
     if (!group) return false;
     return HVBuzTransaction::run([&] {
-        database()->getMessageGroupDatabase().updateMsgGroup(*group);
+        messageGroupDatabase()->getMessageGroupDatabase().updateMsgGroup(*group);
         HVBuzTransaction::afterCommit([group] {
             refreshMessageGroupData(group);
             postListChanged();
@@ -262,7 +262,7 @@ bool HVMessageGroupBuzManager::updateMessageGroup(const Group& group) {
 bool HVMessageGroupBuzManager::deleteMessageGroupWithID(const Number& groupId, int type) {
     if (!groupId) return false;
     return HVBuzTransaction::run([&] {
-        const auto store = database();
+        const auto store = messageGroupDatabase();
         store->getMessageGroupDatabase().deleteMessageGroupWithID(groupId);
         store->getMsgGroupMessageDatabase().removeMessageByGroupID(groupId);
         const auto activities = store->getActivityDatabase();
@@ -281,7 +281,7 @@ bool HVMessageGroupBuzManager::deleteMessageGroupWithID(const Number& groupId, i
 
 HVMessageGroupBuzManager::Groups HVMessageGroupBuzManager::updateOrAddMessageGroupWithMembers(const Groups& groups) {
     const auto storeGroup = [](HVModelMessageGroup& group) {
-        const auto store = database();
+        const auto store = messageGroupDatabase();
         store->getMessageGroupDatabase().addMessageGroup(group);
         storeMembers(store->getMsgGroupMemberDatabase(), group.groupMemberList);
     };
@@ -332,7 +332,7 @@ bool HVMessageGroupBuzManager::processSyncMsgGroupCmds(
 bool HVMessageGroupBuzManager::updateMember(const Member& member) {
     if (!member) return false;
     return HVBuzTransaction::run([&] {
-        database()->getMsgGroupMemberDatabase().updateMember(*member);
+        messageGroupDatabase()->getMsgGroupMemberDatabase().updateMember(*member);
         HVBuzTransaction::afterCommit(
             [groupId = member->groupID()] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, Outcome{Outcome::kSuccessCode, ""}); });
     });
@@ -340,14 +340,14 @@ bool HVMessageGroupBuzManager::updateMember(const Member& member) {
 
 bool HVMessageGroupBuzManager::addMembers(const Members& members, const Number& groupId) {
     return HVBuzTransaction::run([&] {
-        storeMembers(database()->getMsgGroupMemberDatabase(), members);
+        storeMembers(messageGroupDatabase()->getMsgGroupMemberDatabase(), members);
         HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, Outcome{Outcome::kSuccessCode, ""}); });
     });
 }
 
 bool HVMessageGroupBuzManager::updateMembers(const Members& members, const Number& groupId) {
     return HVBuzTransaction::run([&] {
-        const auto store = database()->getMsgGroupMemberDatabase();
+        const auto store = messageGroupDatabase()->getMsgGroupMemberDatabase();
         for (const auto& member : members) {
             if (member) store.updateMember(*member);
         }
@@ -383,7 +383,7 @@ void HVMessageGroupBuzManager::notifyMemberRefresh(const Number& groupId, const 
         const auto writing = cache.lockForWriting();
         if (const auto cached = cache.getByGroupID(groupId)) {
             auto fresh = std::make_shared<HVModelMessageGroup>(*cached);
-            setForbitSmsAndManagerFlag(*fresh, database()->getMsgGroupMemberDatabase());
+            setForbitSmsAndManagerFlag(*fresh, messageGroupDatabase()->getMsgGroupMemberDatabase());
             smsChanged = fresh->isForbitSMS != cached->isForbitSMS;
             if (smsChanged || fresh->selfIsManager != cached->selfIsManager) cache.updateMsgGroup(fresh);
         }

@@ -16,18 +16,18 @@ HVMyselfCardDataManager::Card keptCard;
 // Counts the resets, so that a card read before a write was committed is never kept after it.
 uint64_t resets = 0;
 
-HVMyselfCardDatabase store() { return HVDatabaseManager::getInstance()->getMyselfCardDatabase(); }
+HVMyselfCardDatabase myselfCardStore() { return HVDatabaseManager::getInstance()->getMyselfCardDatabase(); }
 
 // Runs the write in its own transaction; once it is kept the next read takes the stored card.
 bool writeAndDropKeptCard(const std::function<void(const HVMyselfCardDatabase&)>& write) {
     return HVBuzTransaction::run([&] {
-        write(store());
+        write(myselfCardStore());
         HVBuzTransaction::afterCommit(HVMyselfCardDataManager::resetCache);
     });
 }
 
 Number storedCardId() {
-    const auto stored = store().findMySelfCard();
+    const auto stored = myselfCardStore().findMySelfCard();
     return stored ? stored->cardID : std::nullopt;
 }
 }  // namespace
@@ -51,7 +51,7 @@ HVMyselfCardDataManager::Card HVMyselfCardDataManager::findMySelfCard() const {
         if (keptCard) return keptCard;
         resetsBeforeRead = resets;
     }
-    Card stored = store().findMySelfCard();
+    Card stored = myselfCardStore().findMySelfCard();
     std::lock_guard lock(keptCardMutex);
     if (resets != resetsBeforeRead) return stored;
     if (!keptCard) keptCard = stored;
@@ -59,7 +59,7 @@ HVMyselfCardDataManager::Card HVMyselfCardDataManager::findMySelfCard() const {
 }
 
 HVMyselfCardDataManager::Card HVMyselfCardDataManager::findMySelfCardWillSync() const {
-    return store().findMySelfCardWillSync();
+    return myselfCardStore().findMySelfCardWillSync();
 }
 
 bool HVMyselfCardDataManager::saveMySelfCard(HVModelMySelfCard& card) const {

@@ -5,7 +5,7 @@
 namespace quenta {
 
 namespace {
-HVOrganizationDatabase database() { return HVDatabaseManager::getInstance()->getOrganizationDatabase(); }
+HVOrganizationDatabase organizationDatabase() { return HVDatabaseManager::getInstance()->getOrganizationDatabase(); }
 }  // namespace
 
 HVOrganizationSearchWindow::HVOrganizationSearchWindow() : cache_(CursorCache<Value>::initWithCapacity(kCapacity)) {}
@@ -28,7 +28,7 @@ void HVOrganizationSearchWindow::rekey(const Query& query) {
     }
     // A name search counts its hits through the name grams; a mobile search would scan the members
     // for its count, so it takes their number as an upper bound.
-    const HVOrganizationDatabase directory = database();
+    const HVOrganizationDatabase directory = organizationDatabase();
     cache_->reset(static_cast<int32_t>(HVOrganizationDatabase::searchesMobiles(query.key)
                                                ? directory.numberOfMembers()
                                                : directory.numberOfMembersForSearchKey(query.key, query.orgId, query.node)));
@@ -60,7 +60,7 @@ std::vector<HVOrganizationSearchWindow::Value> HVOrganizationSearchWindow::curso
     if (const auto previous = first > 0 ? cache.cachedRow(first - 1) : std::nullopt; previous && *previous) {
         previousHit = (*previous)->memberID();
     }
-    return database().membersForSearch(static_cast<uint32_t>(first), static_cast<uint32_t>(size), current.key,
+    return organizationDatabase().membersForSearch(static_cast<uint32_t>(first), static_cast<uint32_t>(size), current.key,
                                        current.orgId, current.node, previousHit);
 }
 

@@ -26,8 +26,8 @@
 namespace quenta {
 
 namespace {
-std::mutex instanceMutex;
-std::shared_ptr<HVServiceInit>& sharedInstance() {
+std::mutex serviceInitMutex;
+std::shared_ptr<HVServiceInit>& sharedServiceInit() {
     static std::shared_ptr<HVServiceInit> instance;
     return instance;
 }
@@ -38,8 +38,8 @@ HVServiceInit::HVServiceInit()
                 std::make_shared<UserMessageServices>(), nullptr, nullptr, nullptr} {}
 
 std::shared_ptr<HVServiceInit> HVServiceInit::getInstance() {
-    std::lock_guard lock(instanceMutex);
-    auto& instance = sharedInstance();
+    std::lock_guard lock(serviceInitMutex);
+    auto& instance = sharedServiceInit();
     if (!instance) {
         instance.reset(new HVServiceInit());
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
@@ -51,8 +51,8 @@ std::shared_ptr<HVServiceInit> HVServiceInit::getInstance() {
 void HVServiceInit::resetInstance() {
     std::shared_ptr<HVServiceInit> previous;
     {
-        std::lock_guard lock(instanceMutex);
-        previous.swap(sharedInstance());
+        std::lock_guard lock(serviceInitMutex);
+        previous.swap(sharedServiceInit());
     }
     // Its queued operations hold the object, so letting it go would not wait for them: wait here,
     // outside the lock, so that nothing of the previous object runs after the reset.

@@ -20,10 +20,10 @@ namespace quenta {
 
 namespace {
 
-std::mutex instanceMutex;
+std::mutex selfCardRequestMutex;
 std::shared_ptr<HVSyncSelfCardRequest> instance;
 
-constexpr int32_t kActionUpdate = 2;
+constexpr int32_t kCardActionUpdate = 2;
 constexpr int32_t kHeadPhotoType = -1;
 
 int64_t storedTime(const char* key) {
@@ -41,7 +41,7 @@ void storeTime(const char* key, int64_t time) {
 }  // namespace
 
 std::shared_ptr<HVSyncSelfCardRequest> HVSyncSelfCardRequest::getInstance() {
-    std::lock_guard lock(instanceMutex);
+    std::lock_guard lock(selfCardRequestMutex);
     if (!instance) {
         instance = std::make_shared<HVSyncSelfCardRequest>();
         ProcessState::addReset(&instance, [] { resetInstance(); });
@@ -50,7 +50,7 @@ std::shared_ptr<HVSyncSelfCardRequest> HVSyncSelfCardRequest::getInstance() {
 }
 
 void HVSyncSelfCardRequest::resetInstance() {
-    std::lock_guard lock(instanceMutex);
+    std::lock_guard lock(selfCardRequestMutex);
     instance.reset();
 }
 
@@ -62,7 +62,7 @@ void HVSyncSelfCardRequest::sendSyncSelfCardReq(int64_t lastSyncTime) {
     ProtocolSyncSelfCard::CommandList commands;
     if (const auto card = HVMyselfCardDataManager().findMySelfCardWillSync()) {
         auto command = std::make_shared<HVPTModelSyncMyCardCmd>();
-        command->action = kActionUpdate;
+        command->action = kCardActionUpdate;
         command->clientRecID = card->cardID.value_or(0);
         command->serverRecID = card->serverID.value_or(0);
         command->card = card;
@@ -102,7 +102,7 @@ void HVSyncSelfCardRequest::syncCardHeaderReq(const Text& resId) {
         const auto card = HVMyselfCardDataManager().findMySelfCard();
         const int64_t serverId = card ? card->serverID.value_or(0) : 0;
         auto command = std::make_shared<HVPTModelSyncPhotoInfoCmd>();
-        command->action = kActionUpdate;
+        command->action = kCardActionUpdate;
         command->serverID = serverId;
         command->syncPhotoInfo->cardID = serverId;
         command->syncPhotoInfo->photoType = kHeadPhotoType;

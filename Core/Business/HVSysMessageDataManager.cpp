@@ -6,20 +6,20 @@
 namespace quenta {
 
 namespace {
-HVSysMessageDatabase store() { return HVDatabaseManager::getInstance()->getSysMessageDatabase(); }
+HVSysMessageDatabase sysMessageStore() { return HVDatabaseManager::getInstance()->getSysMessageDatabase(); }
 }  // namespace
 
-Number HVSysMessageDataManager::getMaxID() const { return store().getMaxID(); }
+Number HVSysMessageDataManager::getMaxID() const { return sysMessageStore().getMaxID(); }
 
-HVSysMessageDataManager::Message HVSysMessageDataManager::getLastSysMessage() const { return store().findLastSysMsg(); }
+HVSysMessageDataManager::Message HVSysMessageDataManager::getLastSysMessage() const { return sysMessageStore().findLastSysMsg(); }
 
-HVSysMessageDataManager::Messages HVSysMessageDataManager::getAllSysMessages() const { return store().findAllSysMsg(); }
+HVSysMessageDataManager::Messages HVSysMessageDataManager::getAllSysMessages() const { return sysMessageStore().findAllSysMsg(); }
 
-int32_t HVSysMessageDataManager::getUnReadCount() const { return store().getCountForState(kMarkUnread); }
+int32_t HVSysMessageDataManager::getUnReadCount() const { return sysMessageStore().getCountForState(kMarkUnread); }
 
 void HVSysMessageDataManager::insertSysMessages(const Messages& messages) const {
     HVBuzTransaction::run([&] {
-        const auto stored = store();
+        const auto stored = sysMessageStore();
         for (const auto& message : messages) {
             if (message) stored.insertSysMsg(*message);
         }
@@ -33,7 +33,7 @@ bool HVSysMessageDataManager::readAllSysMessages(const Messages& messages) const
     }
     if (unread.empty()) return false;
     return HVBuzTransaction::run([&] {
-        const auto stored = store();
+        const auto stored = sysMessageStore();
         for (const auto& message : unread) stored.markSysMsgWithID(message->sysMsgID, kMarkRead);
         HVBuzTransaction::afterCommit([unread] {
             for (const auto& message : unread) message->mark = kMarkRead;
@@ -42,7 +42,7 @@ bool HVSysMessageDataManager::readAllSysMessages(const Messages& messages) const
 }
 
 void HVSysMessageDataManager::deleteSysMessageWithID(const Number& sysMsgID) const {
-    HVBuzTransaction::run([&] { store().deleteSysMsgWithID(sysMsgID); });
+    HVBuzTransaction::run([&] { sysMessageStore().deleteSysMsgWithID(sysMsgID); });
 }
 
 }  // namespace quenta

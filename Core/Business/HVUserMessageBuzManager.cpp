@@ -12,6 +12,7 @@
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/QunManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
+#include "Core/Business/RequestSending.h"
 #include "Core/Business/StoreBackedCache.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -26,7 +27,7 @@ namespace quenta {
 
 namespace {
 
-std::shared_ptr<HVDatabaseManager> database() { return HVDatabaseManager::getInstance(); }
+std::shared_ptr<HVDatabaseManager> userMessageDatabase() { return HVDatabaseManager::getInstance(); }
 
 bool isPersonal(const HVModelMessage& message) { return message.kind() == MessageKind::personal; }
 bool isUnread(const HVModelMessage& message) { return message.readed.value_or(0) == 0; }
@@ -47,16 +48,14 @@ Dictionary currentMessageInfo(const std::optional<std::string>& dialogId) {
     return info;
 }
 
-void post(const std::string& name, Dictionary userInfo = {}) {
-    HVNotificationCenter::postNotificationName(name, {}, std::move(userInfo));
-}
+using RequestSending::post;
 
 // The conversation made on first use: the peer and its unread count, no last message.
 HVPersonalMsgGroupCache::Make conversationOf(const std::string& mobile) {
     return [mobile] {
         auto conversation = std::make_shared<HVModelPersonalMsgGroup>();
         conversation->currMobile = mobile;
-        conversation->unReadCount = database()->getPersonalMessageDatabase().getUnreadCountByMobile(mobile);
+        conversation->unReadCount = userMessageDatabase()->getPersonalMessageDatabase().getUnreadCountByMobile(mobile);
         return conversation;
     };
 }
@@ -85,7 +84,7 @@ StoreBackedCache<HVPersonalMsgGroupCache>& HVUserMessageBuzManager::storedConver
 HVPersonalMsgGroupCache& HVUserMessageBuzManager::defaultPersonalMsgGroupCache() { return storedConversations().get(); }
 
 void HVUserMessageBuzManager::loadPersonalMsgGroups(HVPersonalMsgGroupCache& cache) {
-    cache.replaceAll(database()->getPersonalMessageDatabase().loadPersonalMsgDict());
+    cache.replaceAll(userMessageDatabase()->getPersonalMessageDatabase().loadPersonalMsgDict());
     // Observed again with every load: the observers may have been removed since.
     HVNotificationCenter::removeObserver(&cache);
     HVNotificationCenter::addObserver(&cache, [](const Notification&) { contacterUpdateResponds1(); },
@@ -166,7 +165,7 @@ bool HVUserMessageBuzManager::prepareReceived(HVModelMessage& message, const Tex
 
 void HVUserMessageBuzManager::dateAfterNewest(HVModelMessage& message) {
     if (message.flags != 1 || message.sendState() != SendState::sending) return;
-    const auto store = database();
+    const auto store = userMessageDatabase();
     const auto newest = isPersonal(message) ? store->getPersonalMessageDatabase().getLastMessageByMobile(message.dialogId)
                                             : store->getMsgGroupMessageDatabase().getLastMessageByGroupID(message.groupID);
     if (!newest || !newest->date) return;
@@ -174,7 +173,7 @@ void HVUserMessageBuzManager::dateAfterNewest(HVModelMessage& message) {
 }
 
 Number HVUserMessageBuzManager::insert(HVModelMessage& message) {
-    const auto store = database();
+    const auto store = userMessageDatabase();
     if (isPersonal(message)) return store->getPersonalMessageDatabase().insertMessage(message);
     return store->getMsgGroupMessageDatabase().insertMessage(message);
 }
@@ -193,13 +192,13 @@ bool HVUserMessageBuzManager::addMessage(const Message& message, uint32_t mute) 
 }
 
 HVUserMessageBuzManager::UnreadCounts HVUserMessageBuzManager::unreadCountsOf(const Messages& inserted) {
-    UnreadCounts counts{{}, database()->innerDatabase()->writesEnded() + 1};
+    UnreadCounts counts{{}, userMessageDatabase()->innerDatabase()->writesEnded() + 1};
     for (const auto& message : inserted) {
         const std::string& dialogId = *message->dialogId;
         if (!isUnread(*message) || counts.byDialog.contains(dialogId)) continue;
         counts.byDialog[dialogId] = isPersonal(*message)
-                                   ? database()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
-                                   : database()->getMsgGroupMessageDatabase().getUnreadMessageCount(message->groupID);
+                                   ? userMessageDatabase()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
+                                   : userMessageDatabase()->getMsgGroupMessageDatabase().getUnreadMessageCount(message->groupID);
     }
     return counts;
 }
@@ -287,7 +286,7 @@ void HVUserMessageBuzManager::onAddHistoryMessages(const Messages& messages) {
 void HVUserMessageBuzManager::updateMessage(const Message& message) {
     if (!message || !message->msgID) return;
     HVBuzTransaction::run([&] {
-        const auto store = database();
+        const auto store = userMessageDatabase();
         if (isPersonal(*message)) {
             store->getPersonalMessageDatabase().updateMessage(*message);
         } else {
@@ -306,7 +305,7 @@ void HVUserMessageBuzManager::onUpdateMessge(const Message& message) {
 bool HVUserMessageBuzManager::removeMessage(const Message& message) {
     if (!message || !message->msgID) return false;
     return HVBuzTransaction::run([&] {
-        const auto store = database();
+        const auto store = userMessageDatabase();
         if (isPersonal(*message)) {
             store->getPersonalMessageDatabase().removeMessage(*message);
         } else {
@@ -342,11 +341,11 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(co
         const bool personal = isPersonal(*added.front());
         const auto count = [&, dialogId = dialogId, groupId = added.front()->groupID] {
             const auto stored = unread.byDialog.find(dialogId);
-            if (stored != unread.byDialog.end() && database()->innerDatabase()->writesEnded() == unread.writesEnded) {
+            if (stored != unread.byDialog.end() && userMessageDatabase()->innerDatabase()->writesEnded() == unread.writesEnded) {
                 return stored->second;
             }
-            return personal ? database()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
-                            : database()->getMsgGroupMessageDatabase().getUnreadMessageCount(groupId);
+            return personal ? userMessageDatabase()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
+                            : userMessageDatabase()->getMsgGroupMessageDatabase().getUnreadMessageCount(groupId);
         };
         // Applies the messages to the conversation's last message and unread count.
         const auto apply = [&](std::shared_ptr<HVModelMessage>& last, Number& unreadCount) {
@@ -392,7 +391,7 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtUpdateMessage
                 names.insert(HVMessageGroupBuzManager::kMsgGroupList);
                 changed = true;
             }
-            const int64_t count = database()->getPersonalMessageDatabase().getUnreadCountByMobile(mobile);
+            const int64_t count = userMessageDatabase()->getPersonalMessageDatabase().getUnreadCountByMobile(mobile);
             if (count != conversation.unReadCount.value_or(0)) {
                 conversation.unReadCount = count;
                 names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
@@ -409,7 +408,7 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtUpdateMessage
                 names.insert(HVMessageGroupBuzManager::kMsgGroupList);
                 changed = true;
             }
-            const int64_t count = database()->getMsgGroupMessageDatabase().getUnreadMessageCount(group.msgGroupID);
+            const int64_t count = userMessageDatabase()->getMsgGroupMessageDatabase().getUnreadMessageCount(group.msgGroupID);
             if (count != group.unReadedCount.value_or(0)) {
                 group.unReadedCount = count;
                 names.insert(HVMessageGroupBuzManager::kMsgGroupMessageCountChanged);
@@ -427,7 +426,7 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage
     const bool unread = isUnread(message);
     if (isPersonal(message)) {
         const std::string mobile = message.dialogId.value_or("");
-        const auto store = database()->getPersonalMessageDatabase();
+        const auto store = userMessageDatabase()->getPersonalMessageDatabase();
         defaultPersonalMsgGroupCache().modify(mobile, conversationOf(mobile), [&](HVModelPersonalMsgGroup& conversation) {
             bool changed = false;
             if (sameLocalId(conversation.lastMessage, message)) {
@@ -444,7 +443,7 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage
             return changed;
         });
     } else {
-        const auto store = database()->getMsgGroupMessageDatabase();
+        const auto store = userMessageDatabase()->getMsgGroupMessageDatabase();
         modifyCachedGroup(message.groupID, [&](HVModelMessageGroup& group) {
             bool changed = false;
             if (sameLocalId(group.msgNewest, message)) {
@@ -482,7 +481,7 @@ void HVUserMessageBuzManager::readMessagesAtGetMessageList(const DialogId& dialo
         const auto group = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(groupId);
         if (!group || group->unReadedCount.value_or(0) <= 0) return;
         HVBuzTransaction::run([&] {
-            database()->getMsgGroupMessageDatabase().setAllMessageReaded(groupId);
+            userMessageDatabase()->getMsgGroupMessageDatabase().setAllMessageReaded(groupId);
             HVBuzTransaction::afterCommit([groupId, announce] {
                 modifyCachedGroup(groupId, [](HVModelMessageGroup& cached) {
                     cached.unReadedCount.reset();
@@ -497,7 +496,7 @@ void HVUserMessageBuzManager::readMessagesAtGetMessageList(const DialogId& dialo
     const auto conversation = defaultPersonalMsgGroupCache().get(dialogId);
     if (!conversation || conversation->unReadCount.value_or(0) < 1) return;
     HVBuzTransaction::run([&] {
-        database()->getPersonalMessageDatabase().clearAllUnreadFlag(dialogId);
+        userMessageDatabase()->getPersonalMessageDatabase().clearAllUnreadFlag(dialogId);
         HVBuzTransaction::afterCommit([dialogId, announce] {
             defaultPersonalMsgGroupCache().modify(dialogId, conversationOf(dialogId), [](HVModelPersonalMsgGroup& cached) {
                 cached.unReadCount.reset();
@@ -530,7 +529,7 @@ void HVUserMessageBuzManager::getMoreHistoryMessage(const DialogId& dialogId) {
             if (serverId > 0 && (oldestServerId == 0 || serverId < oldestServerId)) oldestServerId = serverId;
         }
     }
-    const auto store = database();
+    const auto store = userMessageDatabase();
     const Messages page = dialogId.isGroup()
                               ? store->getMsgGroupMessageDatabase().getMoreLocalMessages(oldestShown, dialogId.groupId())
                               : store->getPersonalMessageDatabase().getHistory(oldestShown, dialogId.mobile());
@@ -542,14 +541,14 @@ void HVUserMessageBuzManager::getMoreHistoryMessage(const DialogId& dialogId) {
 }
 
 HVUserMessageBuzManager::Message HVUserMessageBuzManager::getMessageByID(const Number& msgId, MessageKind kind) const {
-    const auto store = database();
+    const auto store = userMessageDatabase();
     if (kind == MessageKind::personal) return store->getPersonalMessageDatabase().getMessageByID(msgId);
     return store->getMsgGroupMessageDatabase().getMessageById(msgId);
 }
 
 HVUserMessageBuzManager::Message HVUserMessageBuzManager::getMessageByServerID(const Number& serverId,
                                                                              MessageKind kind) const {
-    const auto store = database();
+    const auto store = userMessageDatabase();
     if (kind == MessageKind::personal) return store->getPersonalMessageDatabase().getMessageByServerID(serverId);
     return store->getMsgGroupMessageDatabase().getMessageByServerID(serverId);
 }
@@ -564,7 +563,7 @@ HVUserMessageBuzManager::Conversation HVUserMessageBuzManager::getPersonalMsgGro
 bool HVUserMessageBuzManager::deletePersonalMsgGroupByMobile(const Text& mobile) {
     if (!mobile || mobile->empty()) return true;
     return HVBuzTransaction::run([&] {
-        database()->getPersonalMessageDatabase().removeAllMsgByMobile(mobile);
+        userMessageDatabase()->getPersonalMessageDatabase().removeAllMsgByMobile(mobile);
         HVBuzTransaction::afterCommit([mobile = *mobile] {
             defaultPersonalMsgGroupCache().remove(mobile);
             defaultDialogMsgCache().removeAllMessage(mobile);

@@ -16,7 +16,13 @@
 namespace quenta {
 
 namespace {
-using namespace RequestSending;
+using RequestSending::expecting;
+using RequestSending::Failure;
+using RequestSending::post;
+using RequestSending::putSet;
+using RequestSending::read;
+using RequestSending::reportingAs;
+using RequestSending::send;
 constexpr const char* kNullSessionId = "null sessionid";
 }  // namespace
 

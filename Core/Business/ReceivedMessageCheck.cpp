@@ -16,7 +16,7 @@ bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool isMobileNumber(const Text& text) {
+bool isMobileAddress(const Text& text) {
     return HVUserMessageBuzManager::isMobile(text) && allDigits(std::string_view(*text).substr(text->starts_with('+') ? 1 : 0));
 }
 
@@ -40,7 +40,7 @@ bool isGroupDialog(const Text& dialogId) {
 std::optional<std::string> problemOf(const HVModelMessage& message) {
     if (message.serverID.value_or(0) <= 0) return "no integer id of 64 bits";
     const bool personal = message.kind() == MessageKind::personal;
-    if (personal ? !isMobileNumber(message.address) && !isOrganisationAccount(message.address) : !isGroupDialog(message.dialogId)) {
+    if (personal ? !isMobileAddress(message.address) && !isOrganisationAccount(message.address) : !isGroupDialog(message.dialogId)) {
         return "a dialog that is neither a mobile number, an organisation account nor a group id of 64 bits";
     }
     if (message.msgText && message.msgText->size() > kMaxTextBytes) {

@@ -57,7 +57,7 @@ void putSet(Dictionary& dictionary, const char* key, const std::optional<Value>&
 }
 
 // Posts the notification with no object.
-void post(const std::string& name, Dictionary userInfo);
+void post(const std::string& name, Dictionary userInfo = {});
 
 // Calls `call` with the delegate on the main loop, when the delegate is still there.
 template <class Delegate, class Call>

@@ -10,7 +10,7 @@ Sequencer& Sequencer::getInstance() {
 }
 
 namespace {
-const ProcessState::Registration registration{&Sequencer::getInstance(), [] { Sequencer::resetInstance(); }};
+const ProcessState::Registration sequencerRegistration{&Sequencer::getInstance(), [] { Sequencer::resetInstance(); }};
 }  // namespace
 
 void Sequencer::resetInstance(uint16_t next) {

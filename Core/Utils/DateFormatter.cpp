@@ -14,6 +14,8 @@
 #include <unicode/timezone.h>
 #include <unicode/tztrans.h>
 
+#include "Core/Utils/IcuString.h"
+
 namespace quenta {
 
 namespace {
@@ -24,10 +26,6 @@ UDate toUDate(Date date) {
 
 Date fromUDate(UDate millis) {
     return Date(std::chrono::microseconds(static_cast<int64_t>(std::llround(millis * 1000.0))));
-}
-
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
 }
 
 // The calendar fields a span of time is cut on, coarsest first.
@@ -130,7 +128,7 @@ struct DateFormatter::Icu {
 DateFormatter::DateFormatter(const std::string& timeZone) : timeZone_(timeZone), icu_(std::make_unique<Icu>()) {
     UErrorCode status = U_ZERO_ERROR;
     icu_->calendar =
-        std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone(unicode(timeZone)), icu::Locale::getRoot(), status);
+        std::make_unique<icu::GregorianCalendar>(icu::TimeZone::createTimeZone(icuString(timeZone)), icu::Locale::getRoot(), status);
     icu_->wall = std::make_unique<icu::GregorianCalendar>(*icu::TimeZone::getGMT(), icu::Locale::getRoot(), status);
     setDateFormat("yyyy-MM-dd HH:mm:ss");
 }
@@ -141,7 +139,7 @@ void DateFormatter::setDateFormat(std::string_view pattern) {
     auto& format = icu_->formats[std::string(pattern)];
     if (!format.format) {
         UErrorCode status = U_ZERO_ERROR;
-        format.format = std::make_unique<icu::SimpleDateFormat>(unicode(pattern), icu::Locale::getRoot(), status);
+        format.format = std::make_unique<icu::SimpleDateFormat>(icuString(pattern), icu::Locale::getRoot(), status);
         format.format->setCalendar(*icu_->calendar);
         format.finest = finestFieldOf(pattern);
     }

@@ -8,6 +8,7 @@
 #include <unicode/coll.h>
 #include <unicode/unistr.h>
 
+#include "Core/Utils/IcuString.h"
 #include "Core/Utils/PinyinTables.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Core/Utils/Utils.h"
@@ -48,10 +49,6 @@ icu::Collator& threadCollator() {
     return *collator;
 }
 
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
 }  // namespace
 
 std::string getHalvoString(std::string_view text) {
@@ -89,7 +86,7 @@ int localizedHalvoCompare(std::string_view a, std::string_view b) {
 }
 
 std::string standardSortKey(std::string_view name) {
-    const icu::UnicodeString text = unicode(name);
+    const icu::UnicodeString text = icuString(name);
     icu::Collator& collator = threadCollator();
     uint8_t buffer[256];
     int32_t length = collator.getSortKey(text, buffer, sizeof buffer);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr uintmax_t kMaxIndexFileBytes = 16 * 1024 * 1024;
 
-std::mutex instanceMutex;
+std::mutex sharedCacheMutex;
 std::shared_ptr<MyURLCache>& instance() {
     static std::shared_ptr<MyURLCache> cache;
     return cache;
@@ -38,7 +38,7 @@ std::string sha1Hex(const Bytes& data) {
     return hex;
 }
 
-std::optional<Bytes> readFile(const std::filesystem::path& path, uintmax_t limit) {
+std::optional<Bytes> readFileUpTo(const std::filesystem::path& path, uintmax_t limit) {
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(path, error);
     if (error || size > limit) return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<Bytes> readFile(const std::filesystem::path& path, uintmax_t limit
 }  // namespace
 
 std::shared_ptr<MyURLCache> MyURLCache::getInstance() {
-    std::lock_guard lock(instanceMutex);
+    std::lock_guard lock(sharedCacheMutex);
     if (!instance()) {
         instance() = std::make_shared<MyURLCache>(DataLocations::home() / "Caches");
         ProcessState::addReset(&instance(), [] { resetInstance(); });
@@ -62,7 +62,7 @@ std::shared_ptr<MyURLCache> MyURLCache::getInstance() {
 void MyURLCache::resetInstance() {
     std::shared_ptr<MyURLCache> previous;
     {
-        std::lock_guard lock(instanceMutex);
+        std::lock_guard lock(sharedCacheMutex);
         previous.swap(instance());
     }
     if (previous) previous->disableMyURLCache();
@@ -101,7 +101,7 @@ std::shared_ptr<const CachedURLResponse> MyURLCache::cachedResponseForRequest(co
     std::unique_lock lock(mutex_);
     const auto entry = responsesInfo_.find(request.url);
     if (entry == responsesInfo_.end()) return nullptr;
-    auto body = readFile(folder_ / entry->second.filename, diskCapacity_);
+    auto body = readFileUpTo(folder_ / entry->second.filename, diskCapacity_);
     if (!body) return nullptr;
     auto cached = std::make_shared<CachedURLResponse>();
     cached->response.url = request.url;
@@ -150,7 +150,7 @@ uintmax_t MyURLCache::diskUsage() const {
 }
 
 void MyURLCache::loadLocked() {
-    const auto text = readFile(folder_ / MyURLCacheInfo::kFileName, kMaxIndexFileBytes);
+    const auto text = readFileUpTo(folder_ / MyURLCacheInfo::kFileName, kMaxIndexFileBytes);
     if (text) responsesInfo_ = MyURLCacheInfo::parse(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
     // Keep the entries whose body file is there; order the files by their time for recency.
     std::vector<std::pair<std::filesystem::file_time_type, std::string>> byTime;

@@ -14,7 +14,7 @@ namespace quenta {
 namespace {
 constexpr const char* kDomain = "SecretFile";
 
-bool fail(Error* error, const std::string& what, int code) {
+bool failWithSystemError(Error* error, const std::string& what, int code) {
     if (error) *error = Error{kDomain, code, what + ": " + std::strerror(code)};
     return false;
 }
@@ -23,7 +23,7 @@ bool fail(Error* error, const std::string& what, int code) {
 std::optional<Bytes> SecretFile::read(Error* error) const {
     const int descriptor = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        if (errno != ENOENT) fail(error, "cannot open " + path_.string(), errno);
+        if (errno != ENOENT) failWithSystemError(error, "cannot open " + path_.string(), errno);
         return std::nullopt;
     }
     Bytes bytes(kMaxSize + 1);
@@ -38,7 +38,7 @@ std::optional<Bytes> SecretFile::read(Error* error) const {
     }
     ::close(descriptor);
     if (readError != 0) {
-        fail(error, "cannot read " + path_.string(), readError);
+        failWithSystemError(error, "cannot read " + path_.string(), readError);
         return std::nullopt;
     }
     if (size > kMaxSize) {
@@ -55,7 +55,7 @@ bool SecretFile::write(const Bytes& secret, Error* error) const {
 
 bool SecretFile::remove(Error* error) const {
     if (::unlink(path_.c_str()) == 0 || errno == ENOENT) return true;
-    return fail(error, "cannot remove " + path_.string(), errno);
+    return failWithSystemError(error, "cannot remove " + path_.string(), errno);
 }
 
 }  // namespace quenta

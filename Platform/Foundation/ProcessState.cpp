@@ -6,7 +6,7 @@
 namespace quenta {
 
 namespace {
-struct Registry {
+struct ResetRegistry {
     std::mutex mutex;
     struct Reset {
         const void* key;
@@ -19,30 +19,30 @@ struct Registry {
         std::erase_if(resets, [key](const Reset& each) { return each.key == key; });
     }
 };
-Registry& registry() {
-    static auto* registry = new Registry;  // never destroyed: registrations may come from static objects
+ResetRegistry& resetRegistry() {
+    static auto* registry = new ResetRegistry;  // never destroyed: registrations may come from static objects
     return *registry;
 }
 }  // namespace
 
 void ProcessState::addReset(const void* key, std::function<void()> reset) {
-    auto& all = registry();
+    auto& all = resetRegistry();
     std::lock_guard lock(all.mutex);
     all.dropLocked(key);
     all.resets.push_back({key, std::move(reset)});
 }
 
 void ProcessState::removeReset(const void* key) {
-    auto& all = registry();
+    auto& all = resetRegistry();
     std::lock_guard lock(all.mutex);
     all.dropLocked(key);
 }
 
 void ProcessState::resetAll() {
-    std::vector<Registry::Reset> resets;
+    std::vector<ResetRegistry::Reset> resets;
     {
         // Copied: a reset may make an object again, which registers while the others run.
-        auto& all = registry();
+        auto& all = resetRegistry();
         std::lock_guard lock(all.mutex);
         resets = all.resets;
     }

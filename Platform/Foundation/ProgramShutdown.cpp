@@ -12,7 +12,7 @@
 namespace quenta {
 
 namespace {
-struct Registry {
+struct ShutdownRegistry {
     std::mutex mutex;
     struct Action {
         const void* key;
@@ -21,14 +21,14 @@ struct Registry {
     std::map<ProgramShutdown::Step, std::vector<Action>> steps;
     std::atomic<bool> begun{false};
 };
-Registry& registry() {
-    static auto* registry = new Registry;  // never destroyed: registrations may come from static objects
+ShutdownRegistry& shutdownRegistry() {
+    static auto* registry = new ShutdownRegistry;  // never destroyed: registrations may come from static objects
     return *registry;
 }
 
 // The actions of a step, newest first; taken out, so each runs once.
-std::vector<Registry::Action> take(ProgramShutdown::Step step) {
-    auto& all = registry();
+std::vector<ShutdownRegistry::Action> take(ProgramShutdown::Step step) {
+    auto& all = shutdownRegistry();
     std::lock_guard lock(all.mutex);
     auto actions = std::move(all.steps[step]);
     all.steps.erase(step);
@@ -54,17 +54,17 @@ void finishRunningTasks() {
 }  // namespace
 
 void ProgramShutdown::add(Step step, const void* key, std::function<void()> action) {
-    auto& all = registry();
+    auto& all = shutdownRegistry();
     std::lock_guard lock(all.mutex);
     auto& actions = all.steps[step];
-    std::erase_if(actions, [key](const Registry::Action& each) { return each.key == key; });
+    std::erase_if(actions, [key](const ShutdownRegistry::Action& each) { return each.key == key; });
     actions.push_back({key, std::move(action)});
 }
 
-bool ProgramShutdown::hasBegun() { return registry().begun.load(); }
+bool ProgramShutdown::hasBegun() { return shutdownRegistry().begun.load(); }
 
 void ProgramShutdown::run() {
-    if (registry().begun.exchange(true)) return;
+    if (shutdownRegistry().begun.exchange(true)) return;
     Dispatch::globalQueue().close();
     Dispatch::waitingQueue().close();
     runStep(Step::CloseConnections);

@@ -5,10 +5,6 @@
 
 namespace quenta {
 
-namespace {
-QRectF toQt(Rect rect) { return {rect.minX(), rect.minY(), rect.size.width, rect.size.height}; }
-}  // namespace
-
 QImage wrapBitmap(const Bitmap& bitmap) {
     return QImage(bitmap.rgba.data(), bitmap.width, bitmap.height, bitmap.width * 4, QImage::Format_RGBA8888_Premultiplied);
 }

@@ -9,6 +9,9 @@ namespace quenta {
 struct Bitmap;
 class UIImage;
 
+// A rectangle in Qt's terms.
+inline QRectF toQt(Rect rect) { return {rect.minX(), rect.minY(), rect.size.width, rect.size.height}; }
+
 // The bitmap's pixels seen by Qt without a copy; valid while the bitmap lives.
 QImage wrapBitmap(const Bitmap& bitmap);
 

@@ -14,8 +14,6 @@
 namespace quenta {
 
 namespace {
-QRectF toQt(Rect rect) { return {rect.minX(), rect.minY(), rect.size.width, rect.size.height}; }
-
 QColor toQt(const UIColor& color) {
     const auto unit = [](double value) { return std::isfinite(value) ? std::clamp(value, 0.0, 1.0) : 0.0; };
     return QColor::fromRgbF(static_cast<float>(unit(color.red)), static_cast<float>(unit(color.green)),

@@ -15,14 +15,14 @@ struct InstalledHandoff {
     MailComposeViewController::Handoff handoff;
 };
 
-InstalledHandoff& installed() {
+InstalledHandoff& installedHandoff() {
     static InstalledHandoff state;
     return state;
 }
 
 MailComposeViewController::Handoff currentHandoff() {
-    std::lock_guard lock(installed().mutex);
-    return installed().handoff;
+    std::lock_guard lock(installedHandoff().mutex);
+    return installedHandoff().handoff;
 }
 
 }  // namespace
@@ -33,8 +33,8 @@ MailComposeViewController::MailComposeViewController()
 bool MailComposeViewController::canSendMail() { return mailAccount().load() || currentHandoff() != nullptr; }
 
 void MailComposeViewController::setHandoff(Handoff handoff) {
-    std::lock_guard lock(installed().mutex);
-    installed().handoff = std::move(handoff);
+    std::lock_guard lock(installedHandoff().mutex);
+    installedHandoff().handoff = std::move(handoff);
 }
 
 void MailComposeViewController::viewDidAppear(bool animated) {

@@ -10,17 +10,17 @@
 namespace quenta {
 
 namespace {
-ShownList<UIActionSheet>& visible() {
+ShownList<UIActionSheet>& shownSheets() {
     static ShownList<UIActionSheet> sheets;
     return sheets;
 }
 
 // The look of the drawn sheet.
-constexpr double kButtonCornerRadius = 6;
+constexpr double kSheetButtonCornerRadius = 6;
 constexpr UIColor kSheetColour{0.2, 0.2, 0.22, 0.95};
-constexpr UIColor kButtonColour{0.98, 0.98, 0.98, 1};
+constexpr UIColor kSheetButtonColour{0.98, 0.98, 0.98, 1};
 constexpr UIColor kCancelButtonColour{0.35, 0.35, 0.38, 1};
-constexpr UIColor kTitleColour{0.85, 0.85, 0.85, 1};
+constexpr UIColor kSheetTitleColour{0.85, 0.85, 0.85, 1};
 constexpr UIColor kButtonTitleColour{0, 0, 0, 1};
 constexpr UIColor kDestructiveTitleColour{0.85, 0.1, 0.1, 1};
 
@@ -46,11 +46,11 @@ void UIActionSheet::showInView(const std::shared_ptr<UIView>& view) {
     const Rect screen = UIScreen::mainScreen().bounds();
     const double height = titleHeight() + numberOfButtons() * kButtonHeight + (numberOfButtons() + 1 + hasCancel_) * kMargin;
     setFrame({{screen.minX(), screen.maxY() - height}, {screen.size.width, height}});
-    visible().add(std::static_pointer_cast<UIActionSheet>(shared_from_this()));
+    shownSheets().add(std::static_pointer_cast<UIActionSheet>(shared_from_this()));
     UIWindow::setScreenNeedsDisplay(screen);  // the veil under it too
 }
 
-bool UIActionSheet::isVisible() const { return visible().contains(this); }
+bool UIActionSheet::isVisible() const { return shownSheets().contains(this); }
 
 void UIActionSheet::pressButton(int32_t index) {
     if (index < 0 || index >= numberOfButtons() || !isVisible()) return;
@@ -61,15 +61,15 @@ void UIActionSheet::pressButton(int32_t index) {
 
 void UIActionSheet::dismissWithClickedButtonIndex(int32_t index, bool /*animated*/) {
     const auto self = shared_from_this();
-    if (!visible().remove(this)) return;
+    if (!shownSheets().remove(this)) return;
     UIWindow::setScreenNeedsDisplay(UIScreen::mainScreen().bounds());
     if (const auto listener = delegate()) listener->didDismissWithButtonIndex(*this, index);
 }
 
-std::vector<std::shared_ptr<UIActionSheet>> UIActionSheet::visibleSheets() { return visible().all(); }
+std::vector<std::shared_ptr<UIActionSheet>> UIActionSheet::visibleSheets() { return shownSheets().all(); }
 
 void UIActionSheet::dismissAll() {
-    visible().clear();
+    shownSheets().clear();
     UIWindow::setScreenNeedsDisplay(UIScreen::mainScreen().bounds());
 }
 
@@ -92,13 +92,13 @@ void UIActionSheet::drawContent(Canvas& canvas) const {
     canvas.fillRoundedRect(box, 0, kSheetColour);
     const Point origin = box.origin;
     if (!title_.empty()) {
-        drawCentredLine(canvas, title_, UIFont::systemFontOfSize(13), kTitleColour,
+        drawCentredLine(canvas, title_, UIFont::systemFontOfSize(13), kSheetTitleColour,
                         {{origin.x + kMargin * 2, origin.y + kMargin}, {std::max(0.0, box.size.width - kMargin * 4), kTitleHeight}});
     }
     for (int32_t index = 0; index < numberOfButtons(); ++index) {
         const Rect button = buttonFrame(index).offsetBy(origin.x, origin.y);
         const bool cancel = index == cancelButtonIndex();
-        canvas.fillRoundedRect(button, kButtonCornerRadius, cancel ? kCancelButtonColour : kButtonColour);
+        canvas.fillRoundedRect(button, kSheetButtonCornerRadius, cancel ? kCancelButtonColour : kSheetButtonColour);
         const UIColor colour = cancel ? UIColor::white(1) : index == destructiveButtonIndex() ? kDestructiveTitleColour : kButtonTitleColour;
         drawCentredLine(canvas, buttonTitles_[static_cast<size_t>(index)],
                         cancel ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(17), colour, button);

@@ -12,17 +12,17 @@ namespace quenta {
 
 namespace {
 
-ShownList<UIAlertView>& visible() {
+ShownList<UIAlertView>& shownAlerts() {
     static ShownList<UIAlertView> alerts;
     return alerts;
 }
 
 // The look of the drawn box.
-constexpr double kCornerRadius = 12;
+constexpr double kAlertCornerRadius = 12;
 constexpr double kSeparatorWidth = 0.5;
 constexpr UIColor kBoxColour{0.97, 0.97, 0.97, 1};
-constexpr UIColor kSeparatorColour{0.78, 0.78, 0.8, 1};
-constexpr UIColor kButtonColour{0, 0.48, 1, 1};
+constexpr UIColor kAlertSeparatorColour{0.78, 0.78, 0.8, 1};
+constexpr UIColor kAlertButtonColour{0, 0.48, 1, 1};
 
 TextStyle centred(UIFont font, UIColor colour) {
     TextStyle style;
@@ -75,11 +75,11 @@ void UIAlertView::show() {
     setFrame({{0, 0}, {kWidth, around + messageHeight}});
     setCenter(UIScreen::mainScreen().bounds().center());
     if (auto listener = delegate()) listener->willPresentAlertView(*this);
-    visible().add(std::static_pointer_cast<UIAlertView>(shared_from_this()));
+    shownAlerts().add(std::static_pointer_cast<UIAlertView>(shared_from_this()));
     UIWindow::setScreenNeedsDisplay(UIScreen::mainScreen().bounds());  // the veil under it too
 }
 
-bool UIAlertView::isVisible() const { return visible().contains(this); }
+bool UIAlertView::isVisible() const { return shownAlerts().contains(this); }
 
 void UIAlertView::pressButton(int32_t index) {
     if (index < 0 || index >= numberOfButtons() || !isVisible()) return;
@@ -89,11 +89,11 @@ void UIAlertView::pressButton(int32_t index) {
 }
 
 void UIAlertView::dismiss() {
-    if (visible().remove(this)) UIWindow::setScreenNeedsDisplay(UIScreen::mainScreen().bounds());
+    if (shownAlerts().remove(this)) UIWindow::setScreenNeedsDisplay(UIScreen::mainScreen().bounds());
 }
 
 void UIAlertView::dismissAll() {
-    visible().clear();
+    shownAlerts().clear();
     UIWindow::setScreenNeedsDisplay(UIScreen::mainScreen().bounds());
 }
 
@@ -126,21 +126,21 @@ Rect UIAlertView::messageFrame() const {
 
 void UIAlertView::drawContent(Canvas& canvas) const {
     const Rect box = bounds();
-    canvas.fillRoundedRect(box, kCornerRadius, kBoxColour);
+    canvas.fillRoundedRect(box, kAlertCornerRadius, kBoxColour);
     canvas.drawText(title_, centred(titleFont(), UIColor::rgba(0, 0, 0)), titleFrame().offsetBy(box.minX(), box.minY()));
     canvas.drawText(message_, centred(messageFont(), UIColor::rgba(0, 0, 0)),
                     messageFrame().offsetBy(box.minX(), box.minY()));
     for (int32_t index = 0; index < numberOfButtons(); ++index) {
         const Rect button = buttonFrame(index).offsetBy(box.minX(), box.minY());
-        canvas.fillRoundedRect({button.origin, {button.size.width, kSeparatorWidth}}, 0, kSeparatorColour);
+        canvas.fillRoundedRect({button.origin, {button.size.width, kSeparatorWidth}}, 0, kAlertSeparatorColour);
         if (button.minX() > box.minX()) {
-            canvas.fillRoundedRect({button.origin, {kSeparatorWidth, button.size.height}}, 0, kSeparatorColour);
+            canvas.fillRoundedRect({button.origin, {kSeparatorWidth, button.size.height}}, 0, kAlertSeparatorColour);
         }
         const UIFont font = index == cancelButtonIndex() ? UIFont::boldSystemFontOfSize(17) : UIFont::systemFontOfSize(17);
-        drawTextLine(canvas, buttonTitles_[static_cast<size_t>(index)], centred(font, kButtonColour), button);
+        drawTextLine(canvas, buttonTitles_[static_cast<size_t>(index)], centred(font, kAlertButtonColour), button);
     }
 }
 
-std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts() { return visible().all(); }
+std::vector<std::shared_ptr<UIAlertView>> UIAlertView::visibleAlerts() { return shownAlerts().all(); }
 
 }  // namespace quenta

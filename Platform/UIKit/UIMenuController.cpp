@@ -13,8 +13,8 @@
 namespace quenta {
 
 namespace {
-constexpr double kCornerRadius = 6;
-constexpr double kUnbounded = 1e6;
+constexpr double kMenuCornerRadius = 6;
+constexpr double kUnboundedItemTitleWidth = 1e6;
 constexpr UIColor kMenuColour{0.1, 0.1, 0.1, 0.92};
 constexpr UIColor kDividerColour{1, 1, 1, 0.3};
 constexpr double kScreenMargin = 4;
@@ -22,7 +22,7 @@ constexpr double kMinimumPadding = 3;
 const UIFont kItemFont = UIFont::systemFontOfSize(14);
 
 double titleWidth(const std::string& title, const UIFont& font) {
-    return sizeWithFont(title, font, {kUnbounded, kUnbounded}, UILineBreakMode::clip).width;
+    return sizeWithFont(title, font, {kUnboundedItemTitleWidth, kUnboundedItemTitleWidth}, UILineBreakMode::clip).width;
 }
 
 // How the items are set: at their own padding when they fit the screen's width, else with the
@@ -164,7 +164,7 @@ void UIMenuController::draw(Canvas& canvas) const {
     if (!visible_) return;
     const Rect menu = menuFrame();
     const Layout layout = layoutFor(shownItems_);
-    canvas.fillRoundedRect(menu, kCornerRadius, kMenuColour);
+    canvas.fillRoundedRect(menu, kMenuCornerRadius, kMenuColour);
     const TextStyle title{layout.font, UIColor::white(1), UITextAlignment::center, UILineBreakMode::clip};
     const auto frames = itemFramesIn(menu, layout);
     for (size_t index = 0; index < frames.size(); ++index) {

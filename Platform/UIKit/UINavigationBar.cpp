@@ -11,11 +11,11 @@ namespace {
 constexpr double kButtonPadding = 10;
 constexpr double kButtonCornerRadius = 5;
 constexpr double kHairline = 0.5;
-constexpr double kUnbounded = 1e6;
-constexpr UIColor kBarColour{0.16, 0.4, 0.7, 1};
+constexpr double kUnboundedTitleWidth = 1e6;
+constexpr UIColor kNavigationBarColour{0.16, 0.4, 0.7, 1};
 constexpr UIColor kHairlineColour{0, 0, 0, 0.3};
-constexpr UIColor kButtonColour{0, 0, 0, 0.2};
-const UIFont kTitleFont = UIFont::boldSystemFontOfSize(18);
+constexpr UIColor kBarButtonColour{0, 0, 0, 0.2};
+const UIFont kNavigationTitleFont = UIFont::boldSystemFontOfSize(18);
 const UIFont kButtonFont = UIFont::boldSystemFontOfSize(13);
 
 // An image button's picture, scaled down to the button's height when taller.
@@ -65,7 +65,7 @@ Rect UINavigationBar::buttonFrame(const std::shared_ptr<UIBarButtonItem>& button
     } else if (const auto& image = button->image()) {
         size.width = imageSize(*image).width + 2 * kButtonPadding;
     } else {
-        size.width = sizeWithFont(button->title(), kButtonFont, {kUnbounded, kUnbounded}, UILineBreakMode::clip).width +
+        size.width = sizeWithFont(button->title(), kButtonFont, {kUnboundedTitleWidth, kUnboundedTitleWidth}, UILineBreakMode::clip).width +
                      2 * kButtonPadding;
     }
     const Rect bar = bounds();
@@ -128,7 +128,7 @@ void drawButton(Canvas& canvas, const UIBarButtonItem& button, Rect frame) {
         canvas.drawImage(*image, {{frame.center().x - size.width / 2, frame.center().y - size.height / 2}, size});
         return;
     }
-    if (button.style() != UIBarButtonItem::Style::plain) canvas.fillRoundedRect(frame, kButtonCornerRadius, kButtonColour);
+    if (button.style() != UIBarButtonItem::Style::plain) canvas.fillRoundedRect(frame, kButtonCornerRadius, kBarButtonColour);
     const UIColor colour = button.isEnabled() ? UIColor::white(1) : UIColor::white(1, 0.5);
     drawTextLine(canvas, button.title(), {kButtonFont, colour, UITextAlignment::center, UILineBreakMode::clip}, frame);
 }
@@ -139,7 +139,7 @@ void UINavigationBar::drawContent(Canvas& canvas) const {
     if (backgroundImage_) {
         canvas.drawImage(*backgroundImage_, bar);
     } else if (!backgroundColor()) {
-        canvas.fillRoundedRect(bar, 0, kBarColour);
+        canvas.fillRoundedRect(bar, 0, kNavigationBarColour);
     }
     canvas.fillRoundedRect({{bar.minX(), bar.maxY() - kHairline}, {bar.size.width, kHairline}}, 0, kHairlineColour);
     const auto top = topItem();
@@ -151,7 +151,7 @@ void UINavigationBar::drawContent(Canvas& canvas) const {
     // Centred on the bar, as wide as the room the buttons leave on both sides.
     const double side = std::max(left.size.isEmpty() ? 0 : left.maxX() - bar.minX(), right.size.isEmpty() ? 0 : bar.maxX() - right.minX());
     const double width = std::max(0.0, bar.size.width - 2 * (side + kEdgeMargin));
-    drawTextLine(canvas, top->title(), {kTitleFont, UIColor::white(1), UITextAlignment::center, UILineBreakMode::tailTruncation},
+    drawTextLine(canvas, top->title(), {kNavigationTitleFont, UIColor::white(1), UITextAlignment::center, UILineBreakMode::tailTruncation},
                  {{bar.center().x - width / 2, bar.minY()}, {width, bar.size.height}});
 }
 

@@ -8,7 +8,7 @@ namespace quenta {
 namespace {
 constexpr double kFieldMargin = 6;
 constexpr double kFieldHeight = 30;
-constexpr UIColor kBarColour{0.78, 0.8, 0.83, 1};
+constexpr UIColor kSearchBarColour{0.78, 0.8, 0.83, 1};
 }  // namespace
 
 // Hands the field's questions and reports on to the bar's delegate and display controller.
@@ -100,7 +100,7 @@ bool UISearchBar::becomeFirstResponder() { return searchField()->becomeFirstResp
 bool UISearchBar::resignFirstResponder() { return field_->resignFirstResponder(); }
 
 void UISearchBar::drawContent(Canvas& canvas) const {
-    if (!backgroundColor()) canvas.fillRoundedRect(bounds(), 0, kBarColour);
+    if (!backgroundColor()) canvas.fillRoundedRect(bounds(), 0, kSearchBarColour);
 }
 
 void UISearchBar::layoutSubviews() {

@@ -35,7 +35,7 @@ int UISegmentedControl::segmentAtPoint(Point point) const {
 namespace {
 constexpr double kCornerRadius = 5;
 constexpr UIColor kTintColour{0.16, 0.4, 0.7, 1};
-const UIFont kTitleFont = UIFont::boldSystemFontOfSize(13);
+const UIFont kSegmentTitleFont = UIFont::boldSystemFontOfSize(13);
 }  // namespace
 
 void UISegmentedControl::drawContent(Canvas& canvas) const {
@@ -53,7 +53,7 @@ void UISegmentedControl::drawContent(Canvas& canvas) const {
         }
         if (index > 0) canvas.fillRoundedRect({segment.origin, {1, segment.size.height}}, 0, kTintColour);
         drawTextLine(canvas, titles_[static_cast<size_t>(index)],
-                     {kTitleFont, selected ? UIColor::white(1) : kTintColour, UITextAlignment::center, UILineBreakMode::tailTruncation},
+                     {kSegmentTitleFont, selected ? UIColor::white(1) : kTintColour, UITextAlignment::center, UILineBreakMode::tailTruncation},
                      segment);
     }
     canvas.strokeRoundedRect(box, kCornerRadius, 1, kTintColour);

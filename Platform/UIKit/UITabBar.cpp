@@ -8,17 +8,17 @@
 namespace quenta {
 
 namespace {
-constexpr double kUnbounded = 1e6;
+constexpr double kUnboundedBadgeWidth = 1e6;
 constexpr double kImageTop = 4;
 constexpr double kTitleTop = 34;
 constexpr double kTitleHeight = 13;
 constexpr double kBadgePadding = 6;
-constexpr UIColor kBarColour{0.12, 0.12, 0.13, 1};
+constexpr UIColor kTabBarColour{0.12, 0.12, 0.13, 1};
 constexpr UIColor kSelectedItemColour{1, 1, 1, 0.15};
-constexpr UIColor kTitleColour{0.6, 0.6, 0.6, 1};
+constexpr UIColor kItemTitleColour{0.6, 0.6, 0.6, 1};
 constexpr UIColor kSelectedTitleColour{1, 1, 1, 1};
 constexpr UIColor kBadgeColour{0.9, 0.1, 0.1, 1};
-const UIFont kTitleFont = UIFont::boldSystemFontOfSize(10);
+const UIFont kItemTitleFont = UIFont::boldSystemFontOfSize(10);
 const UIFont kBadgeFont = UIFont::boldSystemFontOfSize(13);
 }  // namespace
 
@@ -43,7 +43,7 @@ Rect UITabBar::itemFrame(size_t index) const {
 Rect UITabBar::badgeFrame(size_t index) const {
     if (index >= items_.size() || !items_[index]->badgeValue()) return {};
     const Rect item = itemFrame(index);
-    const double textWidth = sizeWithFont(*items_[index]->badgeValue(), kBadgeFont, {kUnbounded, kUnbounded}, UILineBreakMode::clip).width;
+    const double textWidth = sizeWithFont(*items_[index]->badgeValue(), kBadgeFont, {kUnboundedBadgeWidth, kUnboundedBadgeWidth}, UILineBreakMode::clip).width;
     const double width = std::min(item.size.width, std::max(kBadgeHeight, textWidth + 2 * kBadgePadding));
     const double left = std::min(item.center().x + kImageSide / 4, item.maxX() - width);
     return {{left, item.minY() + 1}, {width, kBadgeHeight}};
@@ -63,7 +63,7 @@ void UITabBar::drawContent(Canvas& canvas) const {
     if (backgroundImage_) {
         canvas.drawImage(*backgroundImage_, bounds());
     } else if (!backgroundColor()) {
-        canvas.fillRoundedRect(bounds(), 0, kBarColour);
+        canvas.fillRoundedRect(bounds(), 0, kTabBarColour);
     }
     for (size_t index = 0; index < items_.size(); ++index) {
         const UITabBarItem& item = *items_[index];
@@ -73,7 +73,7 @@ void UITabBar::drawContent(Canvas& canvas) const {
         const auto& image = selected && item.selectedImage() ? item.selectedImage() : item.image();
         if (image) canvas.drawImage(*image, {{box.center().x - kImageSide / 2, box.minY() + kImageTop}, {kImageSide, kImageSide}});
         drawTextLine(canvas, item.title(),
-                     {kTitleFont, selected ? kSelectedTitleColour : kTitleColour, UITextAlignment::center, UILineBreakMode::tailTruncation},
+                     {kItemTitleFont, selected ? kSelectedTitleColour : kItemTitleColour, UITextAlignment::center, UILineBreakMode::tailTruncation},
                      {{box.minX(), box.minY() + kTitleTop}, {box.size.width, kTitleHeight}});
         const Rect badge = badgeFrame(index);
         if (badge.size.isEmpty()) continue;

@@ -12,7 +12,7 @@
 namespace quenta {
 
 namespace {
-ShownList<UIToastView>& visible() {
+ShownList<UIToastView>& shownToasts() {
     static ShownList<UIToastView> toasts;
     return toasts;
 }
@@ -49,21 +49,21 @@ std::shared_ptr<UIToastView> UIToastView::show(const std::shared_ptr<UIView>& wi
         toast->placeIn(*window);
         window->addSubview(toast);
     }
-    visible().add(toast);
+    shownToasts().add(toast);
     RunLoop::main().postAfter(secondsDuration(toast->duration()), [weak = std::weak_ptr<UIToastView>(toast)] {
         const auto shown = weak.lock();
         if (!shown) return;
         shown->removeFromSuperview();
-        visible().remove(shown.get());
+        shownToasts().remove(shown.get());
     });
     return toast;
 }
 
-std::vector<std::shared_ptr<UIToastView>> UIToastView::visibleToasts() { return visible().all(); }
+std::vector<std::shared_ptr<UIToastView>> UIToastView::visibleToasts() { return shownToasts().all(); }
 
 void UIToastView::dismissAll() {
-    for (const auto& toast : visible().all()) toast->removeFromSuperview();
-    visible().clear();
+    for (const auto& toast : shownToasts().all()) toast->removeFromSuperview();
+    shownToasts().clear();
 }
 
 }  // namespace quenta

@@ -6,7 +6,7 @@ namespace quenta {
 
 namespace {
 // The window (topmost view) holding the view; windows are placed on the screen by their frame.
-const UIView& windowOf(const UIView& view) {
+const UIView& topmostViewHolding(const UIView& view) {
     const UIView* top = &view;
     while (auto parent = top->superview()) top = parent.get();
     return *top;
@@ -14,14 +14,14 @@ const UIView& windowOf(const UIView& view) {
 }  // namespace
 
 std::optional<Point> screenPointInView(Point screenPoint, const UIView& view) {
-    const UIView& window = windowOf(view);
+    const UIView& window = topmostViewHolding(view);
     const Rect frame = window.frame();
     const Point inWindow{screenPoint.x - frame.minX() + window.bounds().minX(), screenPoint.y - frame.minY() + window.bounds().minY()};
     return view.convertPointFromView(inWindow, nullptr);
 }
 
 Point viewPointOnScreen(Point point, const UIView& view) {
-    const UIView& window = windowOf(view);
+    const UIView& window = topmostViewHolding(view);
     const Point inWindow = view.convertPointToView(point, nullptr).value_or(point);
     const Rect frame = window.frame();
     return {inWindow.x - window.bounds().minX() + frame.minX(), inWindow.y - window.bounds().minY() + frame.minY()};

@@ -37,7 +37,7 @@ std::optional<std::filesystem::path> filePath(const std::string& url) {
 }
 
 // The window holding the view; none when its topmost view is no window.
-const UIWindow* windowOf(const UIView& view) {
+const UIWindow* windowHolding(const UIView& view) {
     std::shared_ptr<const UIView> top = view.shared_from_this();
     while (const auto up = top->superview()) top = up;
     return dynamic_cast<const UIWindow*>(top.get());
@@ -72,7 +72,7 @@ UIWebView::~UIWebView() {
 }
 
 std::optional<WebPlacement> UIWebView::screenPlacement() const {
-    const auto* window = windowOf(*this);
+    const auto* window = windowHolding(*this);
     if (!window || !window->isShown()) return std::nullopt;
     // Alerts and sheets are drawn over every window.
     if (!UIAlertView::visibleAlerts().empty() || !UIActionSheet::visibleSheets().empty()) return std::nullopt;
@@ -85,7 +85,7 @@ std::optional<WebPlacement> UIWebView::screenPlacement() const {
     const auto stack = UIWindow::windows();  // back to front
     const auto pageWindow = std::find_if(stack.begin(), stack.end(), [&](const auto& shown) { return shown.get() == window; });
     for (const auto& toast : UIToastView::visibleToasts()) {
-        const auto* toastWindow = windowOf(*toast);
+        const auto* toastWindow = windowHolding(*toast);
         const bool over = std::any_of(pageWindow, stack.end(), [&](const auto& shown) { return shown.get() == toastWindow; });
         const auto cut = over ? screenArea(*toast, *toastWindow) : std::nullopt;
         if (cut && !cut->intersection(*area).size.isEmpty()) placement.cutOuts.push_back(cut->intersection(*area));

@@ -8,7 +8,7 @@
 namespace quenta::service {
 
 namespace {
-constexpr const char* kExportHost = "http://127.0.0.1/survey/export/";
+constexpr const char* kSurveyExportHost = "http://127.0.0.1/survey/export/";
 constexpr int64_t kSurveyCategory = 4;
 
 bool hasJoined(const nlohmann::json& activity, const std::string& account) {
@@ -203,7 +203,7 @@ std::vector<ServiceReply> ActivityDesk::modifySurvey(const nlohmann::json& body,
 std::vector<ServiceReply> ActivityDesk::exportSurvey(const nlohmann::json& body, const std::string&) {
     const auto found = surveys_.find(DeskReply::integer(body, "surveyId").value_or(0));
     if (found == surveys_.end()) return DeskReply::notFound();
-    return DeskReply::success({{"url", kExportHost + std::to_string(found->first)}});
+    return DeskReply::success({{"url", kSurveyExportHost + std::to_string(found->first)}});
 }
 
 std::vector<ServiceReply> ActivityDesk::unjoined(const nlohmann::json& body, const std::string& account) {

@@ -8,13 +8,13 @@
 namespace quenta::service {
 
 namespace {
-constexpr uint32_t kCreate = 12101;
-constexpr uint32_t kQueryPre = 12102;
-constexpr uint32_t kQueryNew = 12103;
+constexpr uint32_t kCreateComment = 12101;
+constexpr uint32_t kCommentQueryPre = 12102;
+constexpr uint32_t kCommentQueryNew = 12103;
 }  // namespace
 
 CommentDesk::CommentDesk(LocalService& service, SessionDesk& sessions) {
-    DeskReply::onSignedIn(service, sessions, {kCreate, kQueryPre, kQueryNew},
+    DeskReply::onSignedIn(service, sessions, {kCreateComment, kCommentQueryPre, kCommentQueryNew},
                           [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
                               return handle(command, body, account);
                           });
@@ -47,13 +47,13 @@ std::vector<ServiceReply> CommentDesk::handle(uint32_t command, const nlohmann::
     const int64_t sourceId = DeskReply::integer(body, "sourceId").value_or(0);
     const int64_t category = DeskReply::integer(body, "sourceCategory").value_or(0);
     std::lock_guard lock(mutex_);
-    if (command == kCreate) return DeskReply::success({{"Comment", store(sourceId, category, account, body.value("content", ""))}});
+    if (command == kCreateComment) return DeskReply::success({{"Comment", store(sourceId, category, account, body.value("content", ""))}});
     const auto onSource = [&](const nlohmann::json& comment) {
         return comment["sourceId"] == sourceId && comment["sourceCategory"] == category;
     };
     const auto commentId = DeskReply::integer(body, "commentId");
     const auto count = DeskReply::integer(body, "count");
-    return DeskReply::success({{"comments", command == kQueryNew
+    return DeskReply::success({{"comments", command == kCommentQueryNew
                                                 ? DeskReply::newerPage(comments_, commentId, count, onSource)
                                                 : DeskReply::olderPage(comments_, commentId, count, onSource)}});
 }

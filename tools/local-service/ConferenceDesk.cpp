@@ -8,7 +8,7 @@
 namespace quenta::service {
 
 namespace {
-constexpr uint32_t kCreate = 15101;
+constexpr uint32_t kCreateConference = 15101;
 constexpr uint32_t kList = 15102;
 constexpr uint32_t kById = 15103;
 constexpr uint32_t kInvite = 15104;
@@ -33,7 +33,7 @@ const std::map<std::string, std::string>& controlEvents() {
 }  // namespace
 
 ConferenceDesk::ConferenceDesk(LocalService& service, SessionDesk& sessions) : service_(service) {
-    DeskReply::onSignedIn(service, sessions, {kCreate, kList, kById, kInvite, kControl, kMemberControl, kPreList, kRecords},
+    DeskReply::onSignedIn(service, sessions, {kCreateConference, kList, kById, kInvite, kControl, kMemberControl, kPreList, kRecords},
                           [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
                               return handle(command, body, account);
                           });
@@ -140,7 +140,7 @@ std::vector<ServiceReply> ConferenceDesk::controlMember(Conference& conference, 
 std::vector<ServiceReply> ConferenceDesk::handle(uint32_t command, const nlohmann::json& body,
                                                   const std::string& account) {
     std::lock_guard lock(mutex_);
-    if (command == kCreate) return create(body, account);
+    if (command == kCreateConference) return create(body, account);
     if (command == kList || command == kPreList) {
         const auto group = DeskReply::integer(body, "qunId");
         // The page: older than "conId" (0: from the newest), at most "count" (0: all).

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/local-service/DeskReply.h"
+
 namespace quenta::service {
 
 namespace {
@@ -18,13 +20,9 @@ constexpr int32_t kActionUpdate = 2;
 constexpr int64_t kStateNoSession = 3;
 constexpr const char* kNoSessionText = "会话无效";
 
-std::vector<ServiceReply> answer(nlohmann::json body) {
-    ServiceReply reply;
-    reply.body = std::move(body);
-    return {std::move(reply)};
-}
+using DeskReply::answer;
 
-std::vector<ServiceReply> noSession() { return answer({{"stateCode", kStateNoSession}, {"stateDesc", kNoSessionText}}); }
+std::vector<ServiceReply> noContactSession() { return answer({{"stateCode", kStateNoSession}, {"stateDesc", kNoSessionText}}); }
 
 // A number of the body, 0 when absent or of another type.
 template <class Number>
@@ -123,7 +121,7 @@ nlohmann::json ContactDesk::marked(nlohmann::json contact, int64_t serverId) con
 
 std::vector<ServiceReply> ContactDesk::checkRegistration(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
-    if (!body.is_object() || sessions_.mobileOfSession(sessionOf(body)).empty()) return noSession();
+    if (!body.is_object() || sessions_.mobileOfSession(sessionOf(body)).empty()) return noContactSession();
     nlohmann::json registered = nlohmann::json::array();
     std::lock_guard lock(mutex_);
     for (const auto& mobile : listOf(body, "addMobiles")) {
@@ -153,7 +151,7 @@ std::optional<nlohmann::json> ContactDesk::apply(Account& account, const nlohman
 std::vector<ServiceReply> ContactDesk::syncContacts(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
     const std::string mobile = body.is_object() ? sessions_.mobileOfSession(sessionOf(body)) : std::string();
-    if (mobile.empty()) return noSession();
+    if (mobile.empty()) return noContactSession();
     const int64_t asked = numberOf<int64_t>(body, "batchSize");
     const int64_t batch = asked > 0 ? std::min(asked, kMaxBatch) : kMaxBatch;
     const auto runBegin = numberOf<uint64_t>(body, "synchBeginTime");
@@ -182,7 +180,7 @@ std::vector<ServiceReply> ContactDesk::syncContacts(const ReceivedFrame& request
 std::vector<ServiceReply> ContactDesk::syncOwnCard(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
     const std::string mobile = body.is_object() ? sessions_.mobileOfSession(sessionOf(body)) : std::string();
-    if (mobile.empty()) return noSession();
+    if (mobile.empty()) return noContactSession();
     const auto last = numberOf<uint64_t>(body, "lastSynchTime");
     std::lock_guard lock(mutex_);
     Account& account = accounts_[mobile];
@@ -207,7 +205,7 @@ std::vector<ServiceReply> ContactDesk::syncOwnCard(const ReceivedFrame& request)
 std::vector<ServiceReply> ContactDesk::syncCardPhotos(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
     const std::string mobile = body.is_object() ? sessions_.mobileOfSession(sessionOf(body)) : std::string();
-    if (mobile.empty()) return noSession();
+    if (mobile.empty()) return noContactSession();
     std::lock_guard lock(mutex_);
     Account& account = accounts_[mobile];
     for (const auto& command : listOf(body, "synchPhotoInfoCmds")) {

@@ -12,10 +12,14 @@ std::vector<ServiceReply> success(nlohmann::json body) {
     return {std::move(reply)};
 }
 
-std::vector<ServiceReply> refusal(int64_t code, const std::string& text) {
+std::vector<ServiceReply> answer(nlohmann::json body) {
     ServiceReply reply;
-    reply.body = {{"stateCode", code}, {"stateDesc", text}};
+    reply.body = std::move(body);
     return {std::move(reply)};
+}
+
+std::vector<ServiceReply> refusal(int64_t code, const std::string& text) {
+    return answer({{"stateCode", code}, {"stateDesc", text}});
 }
 
 std::vector<ServiceReply> noSession() { return refusal(kStateNoSession, kNoSessionText); }

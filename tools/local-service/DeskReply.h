@@ -27,6 +27,8 @@ constexpr const char* kNotFoundText = "记录不存在";
 
 // One answer with `body`, "stateCode" 0 and "stateDesc" "" added.
 std::vector<ServiceReply> success(nlohmann::json body = nlohmann::json::object());
+// One answer with exactly `body`.
+std::vector<ServiceReply> answer(nlohmann::json body);
 // One answer {"stateCode": code, "stateDesc": text}.
 std::vector<ServiceReply> refusal(int64_t code, const std::string& text);
 std::vector<ServiceReply> noSession();

@@ -6,15 +6,15 @@
 namespace quenta::service {
 
 namespace {
-constexpr uint32_t kCreate = 13101;
-constexpr uint32_t kQueryPre = 13102;
+constexpr uint32_t kCreateDocument = 13101;
+constexpr uint32_t kDocumentQueryPre = 13102;
 constexpr uint32_t kDelete = 13103;
 constexpr uint32_t kSave = 13104;
 }  // namespace
 
 DocumentDesk::DocumentDesk(LocalService& service, SessionDesk& sessions, const ResourceStore& resources)
     : resources_(resources) {
-    DeskReply::onSignedIn(service, sessions, {kCreate, kQueryPre, kDelete, kSave},
+    DeskReply::onSignedIn(service, sessions, {kCreateDocument, kDocumentQueryPre, kDelete, kSave},
                           [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
                               return handle(command, body, account);
                           });
@@ -29,7 +29,7 @@ std::vector<ServiceReply> DocumentDesk::handle(uint32_t command, const nlohmann:
     const auto mine = [&](const nlohmann::json& document) { return document["owner"] == account; };
     std::lock_guard lock(mutex_);
     switch (command) {
-    case kQueryPre:
+    case kDocumentQueryPre:
         return DeskReply::success({{"documents", DeskReply::olderPage(documents_, DeskReply::integer(body, "documentId"),
                                                                       DeskReply::integer(body, "count"), mine)}});
     case kDelete: {

@@ -6,16 +6,16 @@
 namespace quenta::service {
 
 namespace {
-constexpr uint32_t kCreate = 11101;
+constexpr uint32_t kCreateFavorite = 11101;
 constexpr uint32_t kRemove = 11102;
-constexpr uint32_t kQueryPre = 11103;
-constexpr uint32_t kQueryNew = 11104;
+constexpr uint32_t kFavoriteQueryPre = 11103;
+constexpr uint32_t kFavoriteQueryNew = 11104;
 constexpr uint32_t kExport = 11105;
-constexpr const char* kExportHost = "http://127.0.0.1/favorite/export/";
+constexpr const char* kFavoriteExportHost = "http://127.0.0.1/favorite/export/";
 }  // namespace
 
 FavoriteDesk::FavoriteDesk(LocalService& service, SessionDesk& sessions) {
-    DeskReply::onSignedIn(service, sessions, {kCreate, kRemove, kQueryPre, kQueryNew, kExport},
+    DeskReply::onSignedIn(service, sessions, {kCreateFavorite, kRemove, kFavoriteQueryPre, kFavoriteQueryNew, kExport},
                           [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
                               return handle(command, body, account);
                           });
@@ -40,7 +40,7 @@ std::vector<ServiceReply> FavoriteDesk::handle(uint32_t command, const nlohmann:
     const auto mine = [&](const nlohmann::json& favorite) { return favorite["owner"] == account; };
     std::lock_guard lock(mutex_);
     switch (command) {
-    case kCreate: {
+    case kCreateFavorite: {
         const auto sourceId = DeskReply::integer(body, "sourceId").value_or(0);
         const auto category = DeskReply::integer(body, "sourceCategory").value_or(0);
         for (const auto& [id, favorite] : favorites_) {
@@ -62,14 +62,14 @@ std::vector<ServiceReply> FavoriteDesk::handle(uint32_t command, const nlohmann:
         favorites_.erase(found);
         return DeskReply::success();
     }
-    case kQueryPre:
+    case kFavoriteQueryPre:
         return DeskReply::success({{"favorites", DeskReply::olderPage(favorites_, DeskReply::integer(body, "favoriteId"),
                                                                       DeskReply::integer(body, "count"), mine)}});
-    case kQueryNew:
+    case kFavoriteQueryNew:
         return DeskReply::success({{"favorites", DeskReply::newerPage(favorites_, DeskReply::integer(body, "favoriteId"),
                                                                       DeskReply::integer(body, "count"), mine)}});
     default:
-        return DeskReply::success({{"url", kExportHost + account}});
+        return DeskReply::success({{"url", kFavoriteExportHost + account}});
     }
 }
 

@@ -10,7 +10,7 @@ namespace quenta::service {
 
 namespace {
 constexpr uint32_t kSyncGroups = 4106;
-constexpr uint32_t kCreate = 9101;
+constexpr uint32_t kCreateGroup = 9101;
 constexpr uint32_t kAddMembers = 9102;
 constexpr uint32_t kLeave = 9103;
 constexpr uint32_t kUpdate = 9105;
@@ -26,9 +26,9 @@ constexpr uint32_t kNotifyUpdate = 9205;
 constexpr uint32_t kNotifyDismiss = 9206;
 constexpr uint32_t kNotifyMemberChanged = 9207;
 constexpr uint32_t kNotifyMembersChanged = 9208;
-constexpr int32_t kActionAdd = 0;
-constexpr int32_t kActionDelete = 1;
-constexpr int32_t kActionUpdate = 2;
+constexpr int32_t kGroupActionAdd = 0;
+constexpr int32_t kGroupActionDelete = 1;
+constexpr int32_t kGroupActionUpdate = 2;
 
 std::string loginNameOf(const nlohmann::json& member) { return bodyValue(member, "loginName", std::string()); }
 
@@ -67,7 +67,7 @@ void setManagerRole(nlohmann::json& member, bool manager) {
 
 GroupDesk::GroupDesk(LocalService& service, SessionDesk& sessions) : service_(service), sessions_(sessions) {
     service_.on(kSyncGroups, [this](const ReceivedFrame& request) { return sync(request); });
-    service_.on(kCreate, [this](const ReceivedFrame& request) { return create(request); });
+    service_.on(kCreateGroup, [this](const ReceivedFrame& request) { return create(request); });
     service_.on(kAddMembers, [this](const ReceivedFrame& request) { return add(request); });
     service_.on(kLeave, [this](const ReceivedFrame& request) { return leave(request); });
     service_.on(kUpdate, [this](const ReceivedFrame& request) { return update(request); });
@@ -228,9 +228,9 @@ std::vector<ServiceReply> GroupDesk::sync(const ReceivedFrame& request) {
                                         [&](const nlohmann::json& member) { return loginNameOf(member) == mobile; });
         if (entry == group.members.end()) continue;
         if (!group.dismissed && isPresent(*entry)) {
-            commands.push_back({{"action", last == 0 ? kActionAdd : kActionUpdate}, {"serverRecId", id}, {"qun", bodyOf(id, group)}});
+            commands.push_back({{"action", last == 0 ? kGroupActionAdd : kGroupActionUpdate}, {"serverRecId", id}, {"qun", bodyOf(id, group)}});
         } else if (last != 0) {
-            commands.push_back({{"action", kActionDelete}, {"serverRecId", id}, {"qun", {{"id", id}}}});
+            commands.push_back({{"action", kGroupActionDelete}, {"serverRecId", id}, {"qun", {{"id", id}}}});
         }
     }
     return DeskReply::success({{"serverSynchTime", version_}, {"synchQunCmds", std::move(commands)}});

@@ -8,7 +8,7 @@ namespace quenta::service {
 
 namespace {
 constexpr uint32_t kRemoveMembers = 9104;
-constexpr uint32_t kDismiss = 9106;
+constexpr uint32_t kDismissGroup = 9106;
 constexpr int64_t kManagersOnly = 1;
 
 bool isManager(const nlohmann::json& group, const std::string& loginName) {
@@ -22,9 +22,9 @@ bool isManager(const nlohmann::json& group, const std::string& loginName) {
 
 GroupMembershipDesk::GroupMembershipDesk(LocalService& service, SessionDesk& sessions, GroupDesk& groups)
     : groups_(groups) {
-    DeskReply::onSignedIn(service, sessions, {kRemoveMembers, kDismiss},
+    DeskReply::onSignedIn(service, sessions, {kRemoveMembers, kDismissGroup},
                           [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
-                              return command == kDismiss ? dismiss(body, account) : remove(body, account);
+                              return command == kDismissGroup ? dismiss(body, account) : remove(body, account);
                           });
 }
 

@@ -4,19 +4,16 @@
 #include <set>
 
 #include "Platform/Foundation/Clock.h"
+#include "tools/local-service/DeskReply.h"
 
 namespace quenta::service {
 
 namespace {
 constexpr std::string_view kGroupPrefix = "Qun-";
 
-std::vector<ServiceReply> answer(nlohmann::json body) {
-    ServiceReply reply;
-    reply.body = std::move(body);
-    return {std::move(reply)};
-}
+using DeskReply::answer;
 
-nlohmann::json state(int64_t code, const char* text) { return {{"stateCode", code}, {"stateDesc", text}}; }
+nlohmann::json stateBody(int64_t code, const char* text) { return {{"stateCode", code}, {"stateDesc", text}}; }
 
 std::string textOf(const nlohmann::json& body, const char* key) {
     const auto found = body.find(key);
@@ -56,11 +53,11 @@ int64_t MessageDesk::nextTime() {
 
 std::vector<ServiceReply> MessageDesk::sendRequest(const ReceivedFrame& request) {
     const auto& body = request.packet.body;
-    if (!body.is_object()) return answer(state(kStateBadMessage, kBadMessageText));
+    if (!body.is_object()) return answer(stateBody(kStateBadMessage, kBadMessageText));
     const auto sender = senderOf(body);
-    if (!sender) return answer(state(kStateNoSession, kNoSessionText));
+    if (!sender) return answer(stateBody(kStateNoSession, kNoSessionText));
     const auto message = body.find("userMessage");
-    if (message == body.end() || !message->is_object()) return answer(state(kStateBadMessage, kBadMessageText));
+    if (message == body.end() || !message->is_object()) return answer(stateBody(kStateBadMessage, kBadMessageText));
     return answer(send(*sender, *message));
 }
 
@@ -71,11 +68,11 @@ nlohmann::json MessageDesk::send(const std::string& sender, const nlohmann::json
     if (group) {
         recipients = groups_.memberLoginNames(*group);
         if (std::find(recipients.begin(), recipients.end(), sender) == recipients.end()) {
-            return state(kStateNotMember, kNotMemberText);
+            return stateBody(kStateNotMember, kNotMemberText);
         }
         std::erase(recipients, sender);
     } else if (dialogId.empty() || dialogId.starts_with(kGroupPrefix)) {
-        return state(kStateBadMessage, kBadMessageText);
+        return stateBody(kStateBadMessage, kBadMessageText);
     } else {
         recipients.push_back(dialogId);
     }
@@ -119,7 +116,7 @@ nlohmann::json MessageDesk::send(const std::string& sender, const nlohmann::json
 std::vector<ServiceReply> MessageDesk::sync(const ReceivedFrame& request) {
     const auto& body = request.packet.body;
     const auto mobile = body.is_object() ? senderOf(body) : std::nullopt;
-    if (!mobile) return answer(state(kStateNoSession, kNoSessionText));
+    if (!mobile) return answer(stateBody(kStateNoSession, kNoSessionText));
     const auto since = body.find("lastSynchTime");
     const int64_t last = since != body.end() && since->is_number_integer() ? since->get<int64_t>() : 0;
     nlohmann::json commands = nlohmann::json::array();

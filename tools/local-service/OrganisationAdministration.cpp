@@ -17,20 +17,20 @@ constexpr uint32_t kModifyData = 14116;
 constexpr uint32_t kVerifyPermission = 14120;
 constexpr uint32_t kBatchCreateMembers = 14121;
 constexpr uint32_t kModifyPassword = 14122;
-constexpr uint32_t kDismiss = 14123;
+constexpr uint32_t kDismissOrganisation = 14123;
 
 using DeskReply::refusal;
 using DeskReply::success;
 using nlohmann::json;
 
-std::vector<ServiceReply> noSession() {
+std::vector<ServiceReply> noAdministrationSession() {
     return refusal(OrganisationDesk::kStateNoSession, OrganisationDesk::kNoSessionText);
 }
 std::vector<ServiceReply> unknown() { return refusal(OrganisationDesk::kStateUnknown, OrganisationDesk::kUnknownText); }
 std::vector<ServiceReply> badPassword() {
     return refusal(OrganisationDesk::kStateBadPassword, OrganisationDesk::kBadPasswordText);
 }
-std::vector<ServiceReply> needsAdministrator() {
+std::vector<ServiceReply> administrationNeedsAdministrator() {
     return refusal(OrganisationDesk::kStateNeedsAdministrator, OrganisationDesk::kNeedsAdministratorText);
 }
 
@@ -60,7 +60,7 @@ void OrganisationDesk::registerAdministration() {
             {kModifyBranch, &OrganisationDesk::modifyBranch},        {kAuthenticate, &OrganisationDesk::authenticate},
             {kQueryData, &OrganisationDesk::queryData},              {kModifyData, &OrganisationDesk::modifyData},
             {kVerifyPermission, &OrganisationDesk::verifyPermission}, {kBatchCreateMembers, &OrganisationDesk::batchCreateMembers},
-            {kModifyPassword, &OrganisationDesk::modifyPassword},   {kDismiss, &OrganisationDesk::dismiss}};
+            {kModifyPassword, &OrganisationDesk::modifyPassword},   {kDismissOrganisation, &OrganisationDesk::dismiss}};
     for (const auto& [command, handler] : handlers) {
         service_.on(command, [this, handler](const ReceivedFrame& request) { return (this->*handler)(request); });
     }
@@ -79,7 +79,7 @@ bool OrganisationDesk::mayAdminister(const ReceivedFrame& request, int64_t orgId
 std::vector<ServiceReply> OrganisationDesk::applyOrganisation(const ReceivedFrame& request) {
     const std::string account = accountOf(request);
     const auto key = sessions_.sessionKeyOf(sessionIdOf(request));
-    if (account.empty() || !key) return noSession();
+    if (account.empty() || !key) return noAdministrationSession();
     const json& body = request.packet.body;
     const json* entity = objectIn(body, "orgEntity");
     const auto digest = SessionDesk::digestFromAES(textIn(body, "adminPassword"), *key);
@@ -109,7 +109,7 @@ std::vector<ServiceReply> OrganisationDesk::applyOrganisation(const ReceivedFram
 }
 
 std::vector<ServiceReply> OrganisationDesk::administrators(const ReceivedFrame& request) {
-    if (accountOf(request).empty()) return noSession();
+    if (accountOf(request).empty()) return noAdministrationSession();
     const json* loginNames = arrayIn(request.packet.body, "loginNames");
     std::lock_guard lock(mutex_);
     json admins = json::array();
@@ -124,12 +124,12 @@ std::vector<ServiceReply> OrganisationDesk::administrators(const ReceivedFrame& 
 }
 
 std::vector<ServiceReply> OrganisationDesk::modifyBranch(const ReceivedFrame& request) {
-    if (accountOf(request).empty()) return noSession();
+    if (accountOf(request).empty()) return noAdministrationSession();
     const json* branch = objectIn(request.packet.body, "orgStruct");
     std::lock_guard lock(mutex_);
     const auto found = branch ? nodes_.find(DeskReply::integer(*branch, "id").value_or(0)) : nodes_.end();
     if (found == nodes_.end() || found->second.type != 0) return unknown();
-    if (!mayAdminister(request, found->second.org)) return needsAdministrator();
+    if (!mayAdminister(request, found->second.org)) return administrationNeedsAdministrator();
     Node& node = found->second;
     if (const std::string name = textIn(*branch, "name"); !name.empty()) node.name = name;
     node.seq = static_cast<int32_t>(DeskReply::integer(*branch, "seq").value_or(node.seq));
@@ -147,7 +147,7 @@ std::vector<ServiceReply> OrganisationDesk::modifyBranch(const ReceivedFrame& re
 
 std::vector<ServiceReply> OrganisationDesk::authenticate(const ReceivedFrame& request) {
     const auto key = sessions_.sessionKeyOf(sessionIdOf(request));
-    if (accountOf(request).empty() || !key) return noSession();
+    if (accountOf(request).empty() || !key) return noAdministrationSession();
     const json& body = request.packet.body;
     const int64_t orgId = DeskReply::integer(body, "orgId").value_or(0);
     const std::string loginName = textIn(body, "orgLoginName");
@@ -163,7 +163,7 @@ std::vector<ServiceReply> OrganisationDesk::authenticate(const ReceivedFrame& re
 
 std::vector<ServiceReply> OrganisationDesk::queryData(const ReceivedFrame& request) {
     const std::string account = accountOf(request);
-    if (account.empty()) return noSession();
+    if (account.empty()) return noAdministrationSession();
     const json& body = request.packet.body;
     const int64_t orgId = DeskReply::integer(body, "orgId").value_or(0);
     std::lock_guard lock(mutex_);
@@ -181,12 +181,12 @@ std::vector<ServiceReply> OrganisationDesk::queryData(const ReceivedFrame& reque
 
 std::vector<ServiceReply> OrganisationDesk::modifyData(const ReceivedFrame& request) {
     const std::string account = accountOf(request);
-    if (account.empty()) return noSession();
+    if (account.empty()) return noAdministrationSession();
     const json& body = request.packet.body;
     const int64_t orgId = DeskReply::integer(body, "orgId").value_or(0);
     std::lock_guard lock(mutex_);
     if (!organisations_.contains(orgId)) return unknown();
-    if (!mayAdminister(account, sessionIdOf(request), orgId)) return needsAdministrator();
+    if (!mayAdminister(account, sessionIdOf(request), orgId)) return administrationNeedsAdministrator();
     auto& items = organisations_.at(orgId).dataItems;
     if (const json* list = arrayIn(body, "dataItemList")) {
         for (const auto& item : *list) {
@@ -199,15 +199,15 @@ std::vector<ServiceReply> OrganisationDesk::modifyData(const ReceivedFrame& requ
 
 std::vector<ServiceReply> OrganisationDesk::verifyPermission(const ReceivedFrame& request) {
     const std::string account = accountOf(request);
-    if (account.empty()) return noSession();
+    if (account.empty()) return noAdministrationSession();
     const int64_t orgId = DeskReply::integer(request.packet.body, "orgId").value_or(0);
     std::lock_guard lock(mutex_);
     if (!organisations_.contains(orgId)) return unknown();
-    return mayAdminister(account, sessionIdOf(request), orgId) ? success() : needsAdministrator();
+    return mayAdminister(account, sessionIdOf(request), orgId) ? success() : administrationNeedsAdministrator();
 }
 
 std::vector<ServiceReply> OrganisationDesk::batchCreateMembers(const ReceivedFrame& request) {
-    if (accountOf(request).empty()) return noSession();
+    if (accountOf(request).empty()) return noAdministrationSession();
     const json& body = request.packet.body;
     const json* cards = arrayIn(body, "orgMemberList");
     const json* parentList = arrayIn(body, "parentIdList");
@@ -221,7 +221,7 @@ std::vector<ServiceReply> OrganisationDesk::batchCreateMembers(const ReceivedFra
     }
     if (parents.empty()) return unknown();
     const int64_t orgId = nodes_.at(parents.front()).org;
-    if (!mayAdminister(request, orgId)) return needsAdministrator();
+    if (!mayAdminister(request, orgId)) return administrationNeedsAdministrator();
     json members = json::array();
     json entries = json::array();
     for (const auto& card : *cards) {
@@ -240,7 +240,7 @@ std::vector<ServiceReply> OrganisationDesk::batchCreateMembers(const ReceivedFra
 
 std::vector<ServiceReply> OrganisationDesk::modifyPassword(const ReceivedFrame& request) {
     const auto key = sessions_.sessionKeyOf(sessionIdOf(request));
-    if (accountOf(request).empty() || !key) return noSession();
+    if (accountOf(request).empty() || !key) return noAdministrationSession();
     const json& body = request.packet.body;
     const int64_t orgId = DeskReply::integer(body, "orgId").value_or(0);
     const std::string loginName = textIn(body, "orgLoginName");
@@ -257,11 +257,11 @@ std::vector<ServiceReply> OrganisationDesk::modifyPassword(const ReceivedFrame& 
 }
 
 std::vector<ServiceReply> OrganisationDesk::dismiss(const ReceivedFrame& request) {
-    if (accountOf(request).empty()) return noSession();
+    if (accountOf(request).empty()) return noAdministrationSession();
     const int64_t orgId = DeskReply::integer(request.packet.body, "orgId").value_or(0);
     std::lock_guard lock(mutex_);
     if (!organisations_.contains(orgId)) return unknown();
-    if (!mayAdminister(request, orgId)) return needsAdministrator();
+    if (!mayAdminister(request, orgId)) return administrationNeedsAdministrator();
     organisations_.erase(orgId);
     std::erase_if(nodes_, [&](const auto& node) { return node.second.org == orgId; });
     std::erase_if(members_, [&](const auto& member) { return member.second.org == orgId; });

@@ -5,6 +5,8 @@
 #include <random>
 #include <set>
 
+#include "tools/local-service/DeskReply.h"
+
 namespace quenta::service {
 
 namespace {
@@ -27,11 +29,7 @@ constexpr std::array<const char*, 32> kGivenNames{"伟", "芳", "娜", "敏", "�
 constexpr std::array<const char*, 6> kPositions{"工程师", "经理", "主管", "专员", "助理", "总监"};
 constexpr std::array<const char*, 8> kBranchNames{"研发部", "市场部", "销售部", "财务部", "人事部", "行政部", "客服部", "产品部"};
 
-std::vector<ServiceReply> answer(nlohmann::json body) {
-    ServiceReply reply;
-    reply.body = std::move(body);
-    return {std::move(reply)};
-}
+using DeskReply::answer;
 
 std::vector<ServiceReply> noSession() {
     return answer({{"stateCode", OrganisationDesk::kStateNoSession}, {"stateDesc", OrganisationDesk::kNoSessionText}});

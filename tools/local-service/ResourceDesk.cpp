@@ -1,5 +1,6 @@
 #include "tools/local-service/ResourceDesk.h"
 
+#include "tools/local-service/DeskReply.h"
 #include "tools/local-service/SessionDesk.h"
 
 namespace quenta::service {
@@ -12,11 +13,7 @@ std::string text(const nlohmann::json& body, const char* key) {
     return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-std::vector<ServiceReply> state(int64_t code, const char* desc) {
-    ServiceReply reply;
-    reply.body = {{"stateCode", code}, {"stateDesc", desc}};
-    return {reply};
-}
+using DeskReply::refusal;
 
 nlohmann::json describe(const std::string& resID, const ResourceStore::Resource& resource) {
     nlohmann::json info = {{"resourceId", resID}, {"mimeType", resource.mimeType}, {"size", resource.data ? resource.data->size() : 0}};
@@ -46,11 +43,11 @@ size_t ResourceDesk::bindCount() const {
 std::vector<ServiceReply> ResourceDesk::bind(const ReceivedFrame& request) {
     const std::string sessionId = text(request.packet.body, "sessionId");
     const std::optional<Bytes> key = sessionId.empty() ? std::nullopt : sessionKeys_(sessionId);
-    if (!key || !provesKey(request, *key)) return state(kStateBadToken, kBadTokenText);
+    if (!key || !provesKey(request, *key)) return refusal(kStateBadToken, kBadTokenText);
     std::lock_guard lock(mutex_);
     boundConnections_[request.connection] = sessionId;
     ++bindCount_;
-    return state(0, "");
+    return DeskReply::success();
 }
 
 bool ResourceDesk::provesKey(const ReceivedFrame& request, const Bytes& key) {
@@ -74,12 +71,12 @@ bool ResourceDesk::isBound(const ReceivedFrame& request) const {
 }
 
 std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
-    if (!isBound(request)) return state(kStateNotBound, kNotBoundText);
+    if (!isBound(request)) return refusal(kStateNotBound, kNotBoundText);
     const nlohmann::json& body = request.packet.body;
     const std::string resID = text(body, "resourceId");
     if (resID.empty() || !request.packet.attachment || request.packet.attachment->empty())
-        return state(kStateNoFile, kNoFileText);
-    if (store_.contains(resID)) return state(kStateAlreadyStored, kAlreadyStoredText);
+        return refusal(kStateNoFile, kNoFileText);
+    if (store_.contains(resID)) return refusal(kStateAlreadyStored, kAlreadyStoredText);
     ResourceStore::Resource resource{request.packet.attachment, text(body, "mimeType"), std::nullopt};
     if (body.contains("fileName")) resource.fileName = text(body, "fileName");
     ServiceReply reply;
@@ -89,10 +86,10 @@ std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
 }
 
 std::vector<ServiceReply> ResourceDesk::download(const ReceivedFrame& request) {
-    if (!isBound(request)) return state(kStateNotBound, kNotBoundText);
+    if (!isBound(request)) return refusal(kStateNotBound, kNotBoundText);
     const std::string resID = text(request.packet.body, "resourceId");
     const std::shared_ptr<const ResourceStore::Resource> resource = store_.find(resID);
-    if (!resource) return state(kStateUnknownResource, kUnknownResourceText);
+    if (!resource) return refusal(kStateUnknownResource, kUnknownResourceText);
     std::vector<ServiceReply> replies(1);
     replies[0].body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
     replies[0].attachment = resource->data;
@@ -108,10 +105,10 @@ void ResourceDesk::setDownloadDelay(Duration delay) {
 
 std::vector<ServiceReply> ResourceDesk::queryInfo(const ReceivedFrame& request) {
     const std::string sessionId = text(request.packet.body, "sessionId");
-    if (sessionId.empty() || !sessionKeys_(sessionId)) return state(kStateBadToken, kBadTokenText);
+    if (sessionId.empty() || !sessionKeys_(sessionId)) return refusal(kStateBadToken, kBadTokenText);
     const std::string resID = text(request.packet.body, "resourceId");
     const std::shared_ptr<const ResourceStore::Resource> resource = store_.find(resID);
-    if (!resource) return state(kStateUnknownResource, kUnknownResourceText);
+    if (!resource) return refusal(kStateUnknownResource, kUnknownResourceText);
     ServiceReply reply;
     reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"resourceInfo", describe(resID, *resource)}};
     return {reply};

@@ -4,13 +4,13 @@ namespace quenta::service {
 
 namespace {
 constexpr uint32_t kSendMessage = 5101;
-constexpr uint32_t kHistory = 5104;
-constexpr int64_t kPostType = 3;
+constexpr uint32_t kMicroblogHistory = 5104;
+constexpr int64_t kMicroblogPostType = 3;
 
 bool isPost(const nlohmann::json& value, const char* typeKey) {
     if (!value.is_object()) return false;
     const auto type = value.find(typeKey);
-    return type != value.end() && type->is_number_integer() && type->get<int64_t>() == kPostType;
+    return type != value.end() && type->is_number_integer() && type->get<int64_t>() == kMicroblogPostType;
 }
 
 // Hands each request to one of two handlers.
@@ -27,7 +27,7 @@ ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, Resourc
       comments(service, sessions),
       microblogs(service, sessions, comments),
       microblogSend_(service.handlerOf(kSendMessage)),
-      microblogHistory_(service.handlerOf(kHistory)),
+      microblogHistory_(service.handlerOf(kMicroblogHistory)),
       favorites(service, sessions),
       documents(service, sessions, resources.store()),
       conferences(service, sessions),
@@ -44,7 +44,7 @@ ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, Resourc
     };
     const auto askedForPosts = [](const nlohmann::json& body) { return isPost(body, "type"); };
     service.on(kSendMessage, route(sentPost, microblogSend_, service.handlerOf(kSendMessage)));
-    service.on(kHistory, route(askedForPosts, microblogHistory_, service.handlerOf(kHistory)));
+    service.on(kMicroblogHistory, route(askedForPosts, microblogHistory_, service.handlerOf(kMicroblogHistory)));
     messages.setGroupMessageKeeper([this](int64_t groupId, const std::string& sender, const nlohmann::json& copy) {
         archive.keepSent(groupId, sender, copy);
     });

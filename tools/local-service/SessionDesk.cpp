@@ -4,6 +4,8 @@
 
 #include <openssl/evp.h>
 
+#include "tools/local-service/DeskReply.h"
+
 namespace quenta::service {
 
 namespace {
@@ -49,15 +51,9 @@ std::string textField(const nlohmann::json& body, const char* key) {
     return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-std::vector<ServiceReply> answer(nlohmann::json body) {
-    ServiceReply reply;
-    reply.body = std::move(body);
-    return {reply};
-}
-
-std::vector<ServiceReply> state(int64_t code, const std::string& text) {
-    return answer({{"stateCode", code}, {"stateDesc", text}});
-}
+using DeskReply::answer;
+using DeskReply::refusal;
+using DeskReply::success;
 }  // namespace
 
 SessionDesk::SessionDesk(LocalService& service) : randoms_(service) {
@@ -178,15 +174,15 @@ std::vector<ServiceReply> SessionDesk::signIn(const ReceivedFrame& request) {
     const auto timestamp = body.is_object() ? body.find("timestamp") : body.end();
     std::lock_guard lock(mutex_);
     const auto account = accounts_.find(mobile);
-    if (account == accounts_.end()) return state(kStateUnknownUser, kUnknownUserText);
+    if (account == accounts_.end()) return refusal(kStateUnknownUser, kUnknownUserText);
     if (random.empty() || timestamp == body.end() || !timestamp->is_number_unsigned() ||
         token != authToken(random, timestamp->get<uint64_t>(), account->second)) {
-        return state(kStateBadToken, kBadTokenText);
+        return refusal(kStateBadToken, kBadTokenText);
     }
     if (const auto redeemed = redeemedTokens_.find(token); redeemed != redeemedTokens_.end()) {
         const Redemption& first = redeemed->second;
         if (first.connection != request.connection || first.seq != request.packet.seq) {
-            return state(kStateBadToken, kBadTokenText);
+            return refusal(kStateBadToken, kBadTokenText);
         }
         return signedIn(first.session);
     }
@@ -200,11 +196,11 @@ std::vector<ServiceReply> SessionDesk::signInWithPassword(const ReceivedFrame& r
     const std::string password = textField(body, "password");
     std::lock_guard lock(mutex_);
     const auto account = accounts_.find(mobile);
-    if (account == accounts_.end()) return state(kStateUnknownUser, kUnknownUserText);
+    if (account == accounts_.end()) return refusal(kStateUnknownUser, kUnknownUserText);
     const auto random = randoms_.take(request.connection);
-    if (!random) return state(kStateBadToken, kBadTokenText);
+    if (!random) return refusal(kStateBadToken, kBadTokenText);
     const Bytes key = sessionKey(*random, account->second);
-    if (password.empty() || password != aesBase64(account->second, key)) return state(kStateBadToken, kBadTokenText);
+    if (password.empty() || password != aesBase64(account->second, key)) return refusal(kStateBadToken, kBadTokenText);
     return openSession(mobile, key, request.connection);
 }
 
@@ -227,14 +223,14 @@ std::vector<ServiceReply> SessionDesk::signOut(const ReceivedFrame& request) {
     for (auto& session : sessions_) {
         if (session.sessionId == sessionId) session.signedOut = true;
     }
-    return state(0, "");
+    return success();
 }
 
 std::vector<ServiceReply> SessionDesk::reportDeviceToken(const ReceivedFrame& request) {
     std::lock_guard lock(mutex_);
-    if (!liveSession(textField(request.packet.body, "sessionId"))) return state(kStateNoSession, kNoSessionText);
+    if (!liveSession(textField(request.packet.body, "sessionId"))) return refusal(kStateNoSession, kNoSessionText);
     deviceTokenReports_.push_back(request.packet.body);
-    return state(0, "");
+    return success();
 }
 
 std::vector<ServiceReply> SessionDesk::queryUpdate(const ReceivedFrame&) {

@@ -6,13 +6,13 @@
 namespace quenta::service {
 
 namespace {
-constexpr uint32_t kQueryNew = 6102;
-constexpr uint32_t kQueryPre = 6103;
+constexpr uint32_t kSysMessageQueryNew = 6102;
+constexpr uint32_t kSysMessageQueryPre = 6103;
 constexpr uint32_t kNotify = 6201;
 }  // namespace
 
 SysMessageDesk::SysMessageDesk(LocalService& service, SessionDesk& sessions) : service_(service) {
-    DeskReply::onSignedIn(service, sessions, {kQueryNew, kQueryPre},
+    DeskReply::onSignedIn(service, sessions, {kSysMessageQueryNew, kSysMessageQueryPre},
                           [this](uint32_t command, const nlohmann::json& body, const std::string& account) {
                               return handle(command, body, account);
                           });
@@ -38,7 +38,7 @@ std::vector<ServiceReply> SysMessageDesk::handle(uint32_t command, const nlohman
     const auto known = DeskReply::integer(body, "sysMessageId");
     const auto count = DeskReply::integer(body, "count");
     std::lock_guard lock(mutex_);
-    return DeskReply::success({{"sysMessageList", command == kQueryNew
+    return DeskReply::success({{"sysMessageList", command == kSysMessageQueryNew
                                                       ? DeskReply::newerPage(messages_, known, count, mine)
                                                       : DeskReply::olderPage(messages_, known, count, mine)}});
 }

@@ -50,10 +50,8 @@
 #include "tools/quenta-cli/OrganisationCommands.h"
 #include "tools/quenta-cli/PasswordPrompt.h"
 
+namespace quenta::cli {
 namespace {
-
-using namespace quenta;
-using cli::say;
 
 struct Options {
     std::string server;
@@ -145,8 +143,11 @@ int runSync(const Options& options, const std::string& password) {
 }
 
 }  // namespace
+}  // namespace quenta::cli
 
 int main(int argc, char** argv) {
+    using namespace quenta;
+    using namespace quenta::cli;
     StopSignals::install(cli::requestStop);
     CLI::App app{"quenta-cli: the client core without screens"};
     app.require_subcommand(1);

@@ -21,7 +21,7 @@ namespace quenta {
 namespace {
 
 // A group the gallery store does not hold: the tips read as for a group without SMS copies.
-constexpr int64_t kGroupId = 611;
+constexpr int64_t kComposerGroupId = 611;
 
 void typeInto(HVUIActivityRichTextView& editor, const std::string& text) {
     editor.setMsgText(text);
@@ -31,7 +31,7 @@ void typeInto(HVUIActivityRichTextView& editor, const std::string& text) {
 std::shared_ptr<HVUIStartActivityViewController> composer(int32_t type, std::shared_ptr<UIWindow>& window) {
     prepareGalleryStore();
     auto screen = HVUIStartActivityViewController::initWithType(type);
-    screen->setQunId(kGroupId);
+    screen->setQunId(kComposerGroupId);
     window = pushedInMainWindow(MainTab::conversations, screen);
     return screen;
 }
@@ -77,7 +77,7 @@ std::shared_ptr<UIWindow> signUp() {
 
 std::shared_ptr<UIWindow> survey() {
     prepareGalleryStore();
-    auto screen = HVUIStartSurveyController::initWithQunId(kGroupId);
+    auto screen = HVUIStartSurveyController::initWithQunId(kComposerGroupId);
     auto window = pushedInMainWindow(MainTab::conversations, screen);
     screen->organizer()->setText("行政部");
     screen->surveyTitle()->setText("食堂满意度调查");
@@ -96,7 +96,7 @@ std::shared_ptr<UIWindow> reward() {
     return window;
 }
 
-const GalleryRegistration registration("ActivityComposers", [] {
+const GalleryRegistration activityComposerRegistration("ActivityComposers", [] {
     return std::vector<GalleryState>{
         {"activity-compose-vote-new", [] { return newVote(); }},
         {"activity-compose-vote", [] { return vote(false); }},

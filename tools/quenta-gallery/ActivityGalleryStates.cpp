@@ -20,17 +20,17 @@
 namespace quenta {
 namespace {
 
-constexpr int64_t kGroupId = 601;
+constexpr int64_t kActivityGroupId = 601;
 // 2026-03-01 09:30 in China.
-constexpr int64_t kMorning = 1772328600000;
-constexpr const char* kColleague = "13900000012";
-constexpr const char* kOther = "13900000013";
+constexpr int64_t kActivityMorning = 1772328600000;
+constexpr const char* kActivityColleague = "13900000012";
+constexpr const char* kActivityOther = "13900000013";
 
-std::shared_ptr<HVModelMessageGroupMember> member(const char* mobile, const char* name) {
+std::shared_ptr<HVModelMessageGroupMember> activityMember(const char* mobile, const char* name) {
     auto made = std::make_shared<HVModelMessageGroupMember>();
     made->setLoginName(mobile);
     made->setName(name);
-    made->setGroupID(kGroupId);
+    made->setGroupID(kActivityGroupId);
     made->setStatus(0);
     return made;
 }
@@ -41,10 +41,10 @@ std::shared_ptr<HVModelActivity> activity(int64_t id, int64_t category, const ch
     auto made = std::make_shared<HVModelActivity>();
     made->activityID = id;
     made->category = category;
-    made->qunId = kGroupId;
+    made->qunId = kActivityGroupId;
     made->creatorLoginName = creator;
     made->content = content;
-    made->createTime = kMorning - id * 3600000;
+    made->createTime = kActivityMorning - id * 3600000;
     made->voteLimit = 2;
     made->overt = 1;
     for (size_t i = 0; i < options.size(); ++i) {
@@ -69,23 +69,23 @@ void prepareActivities() {
     static const bool prepared = [] {
         prepareGalleryStore();
         auto group = std::make_shared<HVModelMessageGroup>();
-        group->msgGroupID = kGroupId;
+        group->msgGroupID = kActivityGroupId;
         group->converDialogID = "Qun-601";
         group->setConverGroupName("项目组");
         group->mode = 0;
         group->converGroupCreatorLoginName = test::SignedInStore::kMobile;
-        group->groupMemberList = {member(test::SignedInStore::kMobile, "王小明"), member(kColleague, "李明"),
-                                  member(kOther, "张华")};
+        group->groupMemberList = {activityMember(test::SignedInStore::kMobile, "王小明"), activityMember(kActivityColleague, "李明"),
+                                  activityMember(kActivityOther, "张华")};
         HVMessageGroupBuzManager().updateOrAddMessageGroupWithMembers({group});
         HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupBuzManager::defaultMsgGroupCache());
         HVActivityDataManager store;
         store.addActivity(activity(1, HVModelActivity::kVote, test::SignedInStore::kMobile, "周五团建去哪里？",
-                                   {"爬山", "看电影", "聚餐"}, {{kColleague, 0}, {kColleague, 2}, {kOther, 0}}));
-        store.addActivity(activity(2, HVModelActivity::kSignUp, kColleague, "周六上午羽毛球，欢迎报名",
-                                   {"参加", "抱歉，无法参加"}, {{kOther, 0}}));
-        store.addActivity(activity(3, HVModelActivity::kNotice, kColleague, "下周一上午十点全员会议，请准时参加。", {""},
+                                   {"爬山", "看电影", "聚餐"}, {{kActivityColleague, 0}, {kActivityColleague, 2}, {kActivityOther, 0}}));
+        store.addActivity(activity(2, HVModelActivity::kSignUp, kActivityColleague, "周六上午羽毛球，欢迎报名",
+                                   {"参加", "抱歉，无法参加"}, {{kActivityOther, 0}}));
+        store.addActivity(activity(3, HVModelActivity::kNotice, kActivityColleague, "下周一上午十点全员会议，请准时参加。", {""},
                                    {{test::SignedInStore::kMobile, 0}}));
-        auto survey = activity(4, HVModelActivity::kSurvey, kColleague, "", {}, {});
+        auto survey = activity(4, HVModelActivity::kSurvey, kActivityColleague, "", {}, {});
         survey->title = "食堂满意度调查";
         store.addActivity(survey);
         return true;
@@ -93,7 +93,7 @@ void prepareActivities() {
     (void)prepared;
 }
 
-std::shared_ptr<UIWindow> detail(int64_t id) {
+std::shared_ptr<UIWindow> activityDetail(int64_t id) {
     prepareActivities();
     auto screen = std::make_shared<HVUIActivityDetailController>();
     screen->setActivityID(id);
@@ -112,7 +112,7 @@ std::shared_ptr<UIWindow> records() {
     for (const auto& record : vote->records) answered[*record->loginName] = record;
     auto screen = std::make_shared<HVUIActivityRecordController>();
     screen->setDictRecord(std::move(answered));
-    screen->setGroupID(kGroupId);
+    screen->setGroupID(kActivityGroupId);
     screen->setActivityID(1);
     screen->setCategory(HVModelActivity::kVote);
     return pushedInMainWindow(MainTab::conversations, screen);
@@ -124,7 +124,7 @@ std::shared_ptr<UIWindow> board() {
     auto window = pushedInMainWindow(MainTab::conversations, host);
     const Size size = host->view()->bounds().size;
     auto shown = std::make_shared<HVUIBroadboardView>(Rect{0, 0, size.width, size.height}, UITableView::Style::plain);
-    shown->setGroupID(kGroupId);
+    shown->setGroupID(kActivityGroupId);
     shown->setOwnerController(host);
     shown->setNoJoinActivityIdSet(std::set<int64_t>{2, 4});
     host->view()->addSubview(shown);
@@ -132,11 +132,11 @@ std::shared_ptr<UIWindow> board() {
     return window;
 }
 
-const GalleryRegistration registration("Activity", [] {
+const GalleryRegistration activityRegistration("Activity", [] {
     return std::vector<GalleryState>{
-        {"activity-detail-vote", [] { return detail(1); }},
-        {"activity-detail-signup", [] { return detail(2); }},
-        {"activity-detail-notice", [] { return detail(3); }},
+        {"activity-detail-vote", [] { return activityDetail(1); }},
+        {"activity-detail-signup", [] { return activityDetail(2); }},
+        {"activity-detail-notice", [] { return activityDetail(3); }},
         {"activity-records", [] { return records(); }},
         {"activity-board", [] { return board(); }},
     };

@@ -16,7 +16,7 @@ std::shared_ptr<UIWindow> connectionBanner() {
     return inStartWindow(list);
 }
 
-const GalleryRegistration registration("Banner", [] {
+const GalleryRegistration bannerRegistration("Banner", [] {
     return std::vector<GalleryState>{{"connection-banner", connectionBanner}};
 });
 

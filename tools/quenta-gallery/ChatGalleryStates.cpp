@@ -29,7 +29,7 @@ struct Bubble {
 
 Bubble text(int32_t kind, std::string text, SendState sendState = SendState::sent) { return {kind, std::move(text), sendState, 0, 0, {}, {}, {}}; }
 
-Bubble card(int32_t kind, std::string text, int64_t category) { return {kind, std::move(text), SendState::sent, category, 0, {}, {}, {}}; }
+Bubble cardBubble(int32_t kind, std::string text, int64_t category) { return {kind, std::move(text), SendState::sent, category, 0, {}, {}, {}}; }
 
 Bubble attachment(int32_t kind, std::string text, std::string resourceID, std::string mimeType, std::string name) {
     return {kind, std::move(text), SendState::sent, 0, HVChatData::kAttachment, std::move(resourceID), std::move(mimeType), std::move(name)};
@@ -101,7 +101,7 @@ std::shared_ptr<UIWindow> linkBubble(int32_t kind, int count) {
     return conversation({cell});
 }
 
-const GalleryRegistration registration("Chat", [] {
+const GalleryRegistration chatRegistration("Chat", [] {
     using D = HVChatData;
     return std::vector<GalleryState>{
         {"chat-bubbles-text", [] {
@@ -119,9 +119,9 @@ const GalleryRegistration registration("Chat", [] {
                              attachment(D::kReceived, "", "gallery-voice", "voice", "voice.amr,7''")});
          }},
         {"chat-bubbles-cards", [] {
-             return bubbles({card(D::kReceived, "本周五下午三点全员大会", 1), card(D::kOwn, "春季徒步活动报名", 2),
-                             card(D::kReceived, "午餐地点投票", 3), card(D::kReceived, "满意度调查", 4),
-                             card(D::kOwn, "项目例会电话会议", 7)});
+             return bubbles({cardBubble(D::kReceived, "本周五下午三点全员大会", 1), cardBubble(D::kOwn, "春季徒步活动报名", 2),
+                             cardBubble(D::kReceived, "午餐地点投票", 3), cardBubble(D::kReceived, "满意度调查", 4),
+                             cardBubble(D::kOwn, "项目例会电话会议", 7)});
          }},
         {"chat-bubble-link-one", [] { return linkBubble(D::kReceived, 1); }},
         {"chat-bubble-link-three", [] { return linkBubble(D::kOwn, 3); }},

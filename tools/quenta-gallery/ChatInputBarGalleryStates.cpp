@@ -67,7 +67,7 @@ std::shared_ptr<UIWindow> recording() {
     return window;
 }
 
-const GalleryRegistration registration("ChatInputBar", [] {
+const GalleryRegistration chatInputBarRegistration("ChatInputBar", [] {
     return std::vector<GalleryState>{
         // The group bar with its notice switch, the one-to-one bar below it.
         {"chat-input-bar-empty", [] {

@@ -97,7 +97,7 @@ std::shared_ptr<UIWindow> chips() {
     return window;
 }
 
-const GalleryRegistration registration("ChatVoice", [] {
+const GalleryRegistration chatVoiceRegistration("ChatVoice", [] {
     return std::vector<GalleryState>{{"chat-voice-chips", chips}};
 });
 

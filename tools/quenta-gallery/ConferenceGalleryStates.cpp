@@ -68,7 +68,7 @@ int64_t storeConference(int64_t id, int64_t status, int64_t elapse, const std::v
 
 // Pushed as the screens that open it push it; the failed query of a store without a session is
 // not part of the picture.
-std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& controller) {
+std::shared_ptr<UIWindow> pushedConferenceScreen(const std::shared_ptr<UIViewController>& controller) {
     controller->setHidesBottomBarWhenPushed(true);
     auto window = pushedInMainWindow(MainTab::conversations, controller);
     RunLoop::main().runPending();
@@ -79,10 +79,10 @@ std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& contro
 std::shared_ptr<UIWindow> panel(int64_t id) {
     auto screen = std::make_shared<HVUIAudioConferenceControlViewController>();
     screen->setConference(Buz::getConferenceById(id));
-    return pushed(screen);
+    return pushedConferenceScreen(screen);
 }
 
-const GalleryRegistration registration("Conference", [] {
+const GalleryRegistration conferenceRegistration("Conference", [] {
     return std::vector<GalleryState>{
         {"conference-panel-moderator",
          [] {
@@ -115,7 +115,7 @@ const GalleryRegistration registration("Conference", [] {
              auto screen = std::make_shared<HVUICreateAudioConferenceViewController>();
              screen->setArrDefault({HVModelUniversalContacter::initWithName("王小明", "13800000001"),
                                     HVModelUniversalContacter::initWithName("李娜", "13800000002")});
-             return pushed(screen);
+             return pushedConferenceScreen(screen);
          }},
         {"conference-list",
          [] {
@@ -125,7 +125,7 @@ const GalleryRegistration registration("Conference", [] {
              storeConference(13, 0, 0, {}, "");
              auto list = std::make_shared<HVUIAudioConferenceListViewController>();
              list->setType(HVUIAudioConferenceListTableView::kOwn);
-             return pushed(list);
+             return pushedConferenceScreen(list);
          }},
         {"conference-records",
          [] {
@@ -149,7 +149,7 @@ const GalleryRegistration registration("Conference", [] {
              Buz::updateConferenceRecordList(records, id);
              auto screen = std::make_shared<HVUIAudioConferenceRecordViewController>();
              screen->setConference(Buz::getConferenceById(id));
-             return pushed(screen);
+             return pushedConferenceScreen(screen);
          }},
     };
 });

@@ -110,7 +110,7 @@ std::shared_ptr<UIWindow> contactCells() {
     return window;
 }
 
-const GalleryRegistration registration("Contacts", [] {
+const GalleryRegistration contactsRegistration("Contacts", [] {
     return std::vector<GalleryState>{
         {"contacts-tab-root", [] {
              prepareGalleryDirectory();

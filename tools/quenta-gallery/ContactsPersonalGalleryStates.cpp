@@ -143,7 +143,7 @@ std::shared_ptr<UIWindow> newMember() {
     return window;
 }
 
-const GalleryRegistration registration("ContactsPersonal", [] {
+const GalleryRegistration contactsPersonalRegistration("ContactsPersonal", [] {
     return std::vector<GalleryState>{
         {"contacts-detail", contactDetail},
         {"contacts-detail-member-card", memberCard},

@@ -55,7 +55,7 @@ std::shared_ptr<UIWindow> facePicker(int page) {
     return window;
 }
 
-const GalleryRegistration registration("Controls", [] {
+const GalleryRegistration controlsRegistration("Controls", [] {
     return std::vector<GalleryState>{
         {"controls-refresh-header-normal", [] { return refreshList(RefreshState::normal, -50); }},
         {"controls-refresh-header-pulling", [] { return refreshList(RefreshState::pulling, -70); }},

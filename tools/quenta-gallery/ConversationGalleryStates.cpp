@@ -97,7 +97,7 @@ std::shared_ptr<HVUISingleChatDetailController> chatOnTop(const std::shared_ptr<
     return chat;
 }
 
-const GalleryRegistration registration("Conversations", [] {
+const GalleryRegistration conversationRegistration("Conversations", [] {
     return std::vector<GalleryState>{
         {"conversations-list",
          [] {

@@ -104,7 +104,7 @@ std::shared_ptr<UIWindow> systemMessages() {
     return pushedInMainWindow(MainTab::conversations, screen);
 }
 
-const GalleryRegistration registration("Conversation tools", [] {
+const GalleryRegistration conversationToolsRegistration("Conversation tools", [] {
     return std::vector<GalleryState>{
         {"chooser-forward", chooser},
         {"sms-state-list", smsStates},

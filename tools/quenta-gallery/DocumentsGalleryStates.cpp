@@ -19,7 +19,7 @@ namespace quenta {
 namespace {
 
 // Pushed as the screens that open it push it: without the tab bar.
-std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& controller) {
+std::shared_ptr<UIWindow> pushedDocumentsScreen(const std::shared_ptr<UIViewController>& controller) {
     prepareGalleryStore();
     controller->setHidesBottomBarWhenPushed(true);
     return pushedInMainWindow(MainTab::personalCentre, controller);
@@ -50,14 +50,14 @@ struct UnavailableEngine : RecordingWebEngine {
     std::optional<std::string> unavailableReason() const override { return "图形环境不可用"; }
 };
 
-const GalleryRegistration registration("Documents", [] {
+const GalleryRegistration documentsRegistration("Documents", [] {
     return std::vector<GalleryState>{
         {"documents-viewer-html",
          [] {
              auto viewer = std::make_shared<WebHalvomeViewController>();
              viewer->setCaption("组织介绍");
              viewer->setloadHtml("<h1>Quenta</h1><p>企业即时通讯</p>");
-             return pushed(viewer);
+             return pushedDocumentsScreen(viewer);
          }},
         {"documents-viewer-text",
          [] {
@@ -71,7 +71,7 @@ const GalleryRegistration registration("Documents", [] {
              viewer->setCaption("说明.txt");
              viewer->setChangeCaption(false);
              viewer->setResInfo(info);
-             return pushed(viewer);
+             return pushedDocumentsScreen(viewer);
          }},
         {"documents-viewer-error",
          [] {
@@ -79,21 +79,21 @@ const GalleryRegistration registration("Documents", [] {
              auto viewer = std::make_shared<WebHalvomeViewController>();
              viewer->setCaption("帮助");
              viewer->setUrl("http://127.0.0.1/help");
-             auto window = pushed(viewer);
+             auto window = pushedDocumentsScreen(viewer);
              setWebEngineFactory(nullptr);
              return window;
          }},
         {"documents-my-documents",
          [] {
-             auto window = pushed(std::make_shared<HVUIMyDocumentController>());
+             auto window = pushedDocumentsScreen(std::make_shared<HVUIMyDocumentController>());
              answerDocuments();
              return window;
          }},
-        {"documents-my-documents-empty", [] { return pushed(std::make_shared<HVUIMyDocumentController>()); }},
+        {"documents-my-documents-empty", [] { return pushedDocumentsScreen(std::make_shared<HVUIMyDocumentController>()); }},
         {"documents-chooser",
          [] {
              auto chooser = std::make_shared<HVUIDocumentSelectController>();
-             auto window = pushed(chooser);
+             auto window = pushedDocumentsScreen(chooser);
              answerDocuments();
              return window;
          }},

@@ -33,7 +33,7 @@ std::shared_ptr<HalvoAppDelegate_iPhone> mainWindow(std::optional<std::string> b
     return delegate;
 }
 
-const GalleryRegistration registration("Frame", [] {
+const GalleryRegistration frameRegistration("Frame", [] {
     return std::vector<GalleryState>{
         {"frame-guide-first-page", [] { return guideAtPage(0); }},
         {"frame-guide-last-page", [] { return guideAtPage(HVNewcomerGuide::kPages - 1); }},

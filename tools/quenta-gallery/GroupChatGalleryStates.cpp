@@ -18,33 +18,33 @@
 namespace quenta {
 namespace {
 
-constexpr int64_t kGroupId = 501;
-constexpr const char* kDialog = "Qun-501";
+constexpr int64_t kChatGroupId = 501;
+constexpr const char* kChatDialog = "Qun-501";
 // 2026-03-01 09:30 in China, then a message every few minutes.
-constexpr int64_t kMorning = 1772328600000;
+constexpr int64_t kChatMorning = 1772328600000;
 
-std::shared_ptr<HVModelMessageGroupMember> member(const char* mobile, const char* name) {
+std::shared_ptr<HVModelMessageGroupMember> chatMember(const char* mobile, const char* name) {
     auto made = std::make_shared<HVModelMessageGroupMember>();
     made->setLoginName(mobile);
     made->setName(name);
-    made->setGroupID(kGroupId);
+    made->setGroupID(kChatGroupId);
     made->setStatus(0);
     return made;
 }
 
 // The signed-in user's group of three, created by the user (a manager), stored once.
-void prepareGroup() {
+void prepareChatGroup() {
     static const bool prepared = [] {
         prepareGalleryStore();
         auto group = std::make_shared<HVModelMessageGroup>();
-        group->msgGroupID = kGroupId;
-        group->converDialogID = kDialog;
+        group->msgGroupID = kChatGroupId;
+        group->converDialogID = kChatDialog;
         group->setConverGroupName("产品讨论组");
         group->mode = 0;
         group->maintainType = 0;
         group->converGroupCreatorLoginName = test::SignedInStore::kMobile;
-        group->groupMemberList = {member(test::SignedInStore::kMobile, "王小明"), member("13900000002", "李明"),
-                                  member("13900000003", "张华")};
+        group->groupMemberList = {chatMember(test::SignedInStore::kMobile, "王小明"), chatMember("13900000002", "李明"),
+                                  chatMember("13900000003", "张华")};
         HVMessageGroupBuzManager().updateOrAddMessageGroupWithMembers({group});
         HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupBuzManager::defaultMsgGroupCache());
         return true;
@@ -52,17 +52,17 @@ void prepareGroup() {
     (void)prepared;
 }
 
-std::shared_ptr<HVModelMessage> message(int64_t n, const char* sender, const char* text, int64_t category = 0) {
+std::shared_ptr<HVModelMessage> chatMessage(int64_t n, const char* sender, const char* text, int64_t category = 0) {
     auto made = std::make_shared<HVModelMessage>();
     made->msgID = n;
     made->serverID = 7000 + n;
     made->messageType = 2;
-    made->groupID = kGroupId;
-    made->dialogId = kDialog;
+    made->groupID = kChatGroupId;
+    made->dialogId = kChatDialog;
     made->address = sender;
     made->flags = std::string(sender) == test::SignedInStore::kMobile ? 1 : 2;
     made->state = 0;
-    made->date = kMorning + n * 240'000;
+    made->date = kChatMorning + n * 240'000;
     made->msgText = text;
     made->category = category;
     made->contentType = 0;
@@ -73,15 +73,15 @@ std::shared_ptr<HVModelMessage> message(int64_t n, const char* sender, const cha
 // message.
 void fillConversation() {
     auto& cache = SingleDialogCache::defaultDialogMsgCache();
-    cache.getMessageList(kDialog);
-    auto failed = message(6, test::SignedInStore::kMobile, "这条消息没有发出去");
+    cache.getMessageList(kChatDialog);
+    auto failed = chatMessage(6, test::SignedInStore::kMobile, "这条消息没有发出去");
     failed->state = -2;
-    cache.addMessages({message(1, "", "李明 邀请 张华 加入了群聊"),
-                       message(2, "13900000002", "早上好[微笑]，今天的评审材料在 http://quenta.example.com/docs"),
-                       message(3, test::SignedInStore::kMobile, "收到[OK]，十点会议室见"),
-                       message(4, "13900000003", "本周五下午三点全员大会", 1),
-                       message(5, "13900000002", "我先把需求列表整理好，大家有补充的直接在群里说。"), failed},
-                      kDialog);
+    cache.addMessages({chatMessage(1, "", "李明 邀请 张华 加入了群聊"),
+                       chatMessage(2, "13900000002", "早上好[微笑]，今天的评审材料在 http://quenta.example.com/docs"),
+                       chatMessage(3, test::SignedInStore::kMobile, "收到[OK]，十点会议室见"),
+                       chatMessage(4, "13900000003", "本周五下午三点全员大会", 1),
+                       chatMessage(5, "13900000002", "我先把需求列表整理好，大家有补充的直接在群里说。"), failed},
+                      kChatDialog);
 }
 
 struct Shown {
@@ -90,10 +90,10 @@ struct Shown {
 };
 
 Shown shown() {
-    prepareGroup();
+    prepareChatGroup();
     fillConversation();
     auto screen = std::make_shared<HVUIGroupChatDetailController>();
-    screen->setMsgGroup(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kGroupId));
+    screen->setMsgGroup(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kChatGroupId));
     screen->setHidesBottomBarWhenPushed(true);
     auto window = pushedInMainWindow(MainTab::conversations, screen);
     return {screen, window};
@@ -106,7 +106,7 @@ std::shared_ptr<UIWindow> onTab(int tab) {
     return state.window;
 }
 
-const GalleryRegistration registration("GroupChat", [] {
+const GalleryRegistration groupChatRegistration("GroupChat", [] {
     return std::vector<GalleryState>{
         {"group-chat-day", [] { return shown().window; }},
         {"group-chat-face-panel",

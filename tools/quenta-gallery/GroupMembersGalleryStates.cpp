@@ -21,18 +21,18 @@
 namespace quenta {
 namespace {
 
-constexpr int64_t kGroupId = 502;
-constexpr const char* kDialog = "Qun-502";
-constexpr const char* kColleague = "13900000101";
+constexpr int64_t kMembersGroupId = 502;
+constexpr const char* kMembersDialog = "Qun-502";
+constexpr const char* kMembersColleague = "13900000101";
 // 2026-03-01 09:30 in China.
-constexpr int64_t kMorning = 1772328600000;
+constexpr int64_t kMembersMorning = 1772328600000;
 
-std::shared_ptr<HVModelMessageGroupMember> member(const char* mobile, const char* name, const char* title = "",
+std::shared_ptr<HVModelMessageGroupMember> listedMember(const char* mobile, const char* name, const char* title = "",
                                                   const char* sign = "") {
     auto made = std::make_shared<HVModelMessageGroupMember>();
     made->setLoginName(mobile);
     made->setName(name);
-    made->setGroupID(kGroupId);
+    made->setGroupID(kMembersGroupId);
     made->setStatus(0);
     made->setRegType(1);
     if (*title) made->setTitle(title);
@@ -41,34 +41,34 @@ std::shared_ptr<HVModelMessageGroupMember> member(const char* mobile, const char
 }
 
 // The user's project group of five, created by the user, over the gallery directory; opened.
-void prepareGroup() {
+void prepareMembersGroup() {
     static const bool prepared = [] {
         prepareGalleryStore();
         prepareGalleryDirectory();
         auto group = std::make_shared<HVModelMessageGroup>();
-        group->msgGroupID = kGroupId;
-        group->converDialogID = kDialog;
+        group->msgGroupID = kMembersGroupId;
+        group->converDialogID = kMembersDialog;
         group->setConverGroupName("华东项目组");
         group->mode = 0;
         group->maintainType = 0;
         group->converGroupVipCapacity = -1;
         group->converGroupCreatorLoginName = test::SignedInStore::kMobile;
-        group->groupMemberList = {member(test::SignedInStore::kMobile, "王小明", "组长"),
-                                  member(kColleague, "李娜", "技术支持", "负责华东区的售前技术支持，有问题随时找我。"),
-                                  member("13900000102", "张伟"), member("13900000103", "刘洋"),
-                                  member("13900000104", "陈静", "财务")};
+        group->groupMemberList = {listedMember(test::SignedInStore::kMobile, "王小明", "组长"),
+                                  listedMember(kMembersColleague, "李娜", "技术支持", "负责华东区的售前技术支持，有问题随时找我。"),
+                                  listedMember("13900000102", "张伟"), listedMember("13900000103", "刘洋"),
+                                  listedMember("13900000104", "陈静", "财务")};
         HVMessageGroupBuzManager().updateOrAddMessageGroupWithMembers({group});
         HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupBuzManager::defaultMsgGroupCache());
         return true;
     }();
     (void)prepared;
-    HVMessageGroupBuzManager().setCurrentMsgGroup(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kGroupId));
+    HVMessageGroupBuzManager().setCurrentMsgGroup(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kMembersGroupId));
 }
 
 std::shared_ptr<HVUIGroupMemberListController> managementScreen() {
-    prepareGroup();
+    prepareMembersGroup();
     auto screen = std::make_shared<HVUIGroupMemberListController>();
-    screen->setMsgGroup(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kGroupId));
+    screen->setMsgGroup(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kMembersGroupId));
     screen->setHidesBottomBarWhenPushed(true);
     return screen;
 }
@@ -84,32 +84,32 @@ std::shared_ptr<UIWindow> management(bool choosing) {
     return window;
 }
 
-std::shared_ptr<UIWindow> detail() {
-    prepareGroup();
+std::shared_ptr<UIWindow> memberDetail() {
+    prepareMembersGroup();
     auto screen = std::make_shared<HVUIGroupMemberController>();
-    screen->setMember(HVMessageGroupBuzManager().getMemberByMobile(std::string(kColleague), kGroupId));
-    screen->setOrgMember(HVOrganizationBuzManager::getOrganizationMemberByMobile(kColleague));
-    screen->setDialogID(kDialog);
+    screen->setMember(HVMessageGroupBuzManager().getMemberByMobile(std::string(kMembersColleague), kMembersGroupId));
+    screen->setOrgMember(HVOrganizationBuzManager::getOrganizationMemberByMobile(kMembersColleague));
+    screen->setDialogID(kMembersDialog);
     screen->setHidesBottomBarWhenPushed(true);
     return pushedInMainWindow(MainTab::conversations, screen);
 }
 
 std::shared_ptr<UIWindow> tagEditor() {
-    prepareGroup();
+    prepareMembersGroup();
     auto screen = std::make_shared<HVUIGroupMemberTagController>();
-    screen->setMember(HVMessageGroupBuzManager().getMemberByMobile(std::string(test::SignedInStore::kMobile), kGroupId));
+    screen->setMember(HVMessageGroupBuzManager().getMemberByMobile(std::string(test::SignedInStore::kMobile), kMembersGroupId));
     screen->setHidesBottomBarWhenPushed(true);
     return pushedInMainWindow(MainTab::conversations, screen);
 }
 
-std::shared_ptr<HVModelMessage> message(int64_t n, const char* text, int64_t category = 0) {
+std::shared_ptr<HVModelMessage> membersMessage(int64_t n, const char* text, int64_t category = 0) {
     auto made = std::make_shared<HVModelMessage>();
     made->serverID = 8000 + n;
     made->messageType = 2;
-    made->groupID = kGroupId;
-    made->dialogId = kDialog;
-    made->address = kColleague;
-    made->date = kMorning - n * 86'400'000;
+    made->groupID = kMembersGroupId;
+    made->dialogId = kMembersDialog;
+    made->address = kMembersColleague;
+    made->date = kMembersMorning - n * 86'400'000;
     made->msgText = text;
     made->category = category;
     made->contentType = 0;
@@ -117,24 +117,24 @@ std::shared_ptr<HVModelMessage> message(int64_t n, const char* text, int64_t cat
 }
 
 std::shared_ptr<UIWindow> messages() {
-    prepareGroup();
+    prepareMembersGroup();
     auto screen = std::make_shared<HVUIQunPreMsgByLoginController>();
-    screen->setDialogID(kDialog);
-    screen->setLoginName(kColleague);
+    screen->setDialogID(kMembersDialog);
+    screen->setLoginName(kMembersColleague);
     screen->setHidesBottomBarWhenPushed(true);
     auto window = pushedInMainWindow(MainTab::conversations, screen);
-    screen->messageTableView()->setQunMessageArray({message(1, "明天上午十点在会议室评审方案[微笑]"),
-                                                    message(2, "本周五下午三点全员大会", 1),
-                                                    message(3, "华东区的客户名单已经更新，请大家查收。"),
-                                                    message(4, "季度目标投票", 3)});
+    screen->messageTableView()->setQunMessageArray({membersMessage(1, "明天上午十点在会议室评审方案[微笑]"),
+                                                    membersMessage(2, "本周五下午三点全员大会", 1),
+                                                    membersMessage(3, "华东区的客户名单已经更新，请大家查收。"),
+                                                    membersMessage(4, "季度目标投票", 3)});
     return window;
 }
 
-const GalleryRegistration registration("GroupMembers", [] {
+const GalleryRegistration groupMembersRegistration("GroupMembers", [] {
     return std::vector<GalleryState>{
         {"group-management-bar", [] { return management(false); }},
         {"group-management-choosing", [] { return management(true); }},
-        {"group-member-detail", [] { return detail(); }},
+        {"group-member-detail", [] { return memberDetail(); }},
         {"group-member-tag-editor", [] { return tagEditor(); }},
         {"group-member-messages", [] { return messages(); }},
     };

@@ -30,15 +30,15 @@
 namespace quenta {
 namespace {
 
-constexpr int64_t kGroupId = 602;
-constexpr const char* kColleague = "13900000012";
-constexpr const char* kOther = "13900000013";
+constexpr int64_t kSettingsGroupId = 602;
+constexpr const char* kSettingsColleague = "13900000012";
+constexpr const char* kSettingsOther = "13900000013";
 
-std::shared_ptr<HVModelMessageGroupMember> member(const char* mobile, const char* name, const char* role = "") {
+std::shared_ptr<HVModelMessageGroupMember> settingsMember(const char* mobile, const char* name, const char* role = "") {
     auto made = std::make_shared<HVModelMessageGroupMember>();
     made->setLoginName(std::string(mobile));
     made->setName(std::string(name));
-    made->setGroupID(kGroupId);
+    made->setGroupID(kSettingsGroupId);
     made->setRoleCode(std::string(role));
     made->setStatus(0);
     return made;
@@ -48,7 +48,7 @@ std::shared_ptr<HVModelMessage> media(int64_t id, const std::string& type, const
     auto made = std::make_shared<HVModelMessage>();
     made->serverID = id;
     made->msgID = id;
-    made->groupID = kGroupId;
+    made->groupID = kSettingsGroupId;
     made->address = std::string(sender);
     made->date = int64_t{1765800000000} + id * 60000;
     made->attachResID = "gallery-" + std::to_string(id);
@@ -93,45 +93,45 @@ void storePhoto(const std::string& resourceID, int variant) {
 }
 
 // A group of three the user created, with pictures and documents in its media library.
-void prepareGroup() {
+void prepareSettingsGroup() {
     static const bool prepared = [] {
         prepareGalleryStore();
         auto group = std::make_shared<HVModelMessageGroup>();
-        group->msgGroupID = kGroupId;
+        group->msgGroupID = kSettingsGroupId;
         group->converDialogID = "Qun-602";
         group->setConverGroupName("产品部");
         group->mode = 0;
         group->maintainType = 0;
         group->accountType = 1;
         group->converGroupCreatorLoginName = test::SignedInStore::kMobile;
-        group->groupMemberList = {member(test::SignedInStore::kMobile, "王小明"),
-                                  member(kColleague, "李明", "QUN-MANAGER"), member(kOther, "张华")};
+        group->groupMemberList = {settingsMember(test::SignedInStore::kMobile, "王小明"),
+                                  settingsMember(kSettingsColleague, "李明", "QUN-MANAGER"), settingsMember(kSettingsOther, "张华")};
         HVMessageGroupBuzManager().updateOrAddMessageGroupWithMembers({group});
         HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupBuzManager::defaultMsgGroupCache());
         auto& library = HVMediaLibraryBuzManager::getInstance();
-        library.addMedia({media(301, "doc", kColleague, "季度计划.pdf,1.2MB"), media(302, "doc", test::SignedInStore::kMobile,
+        library.addMedia({media(301, "doc", kSettingsColleague, "季度计划.pdf,1.2MB"), media(302, "doc", test::SignedInStore::kMobile,
                                                                                     "会议纪要.pdf,86KB")},
-                         kGroupId, "doc", false);
+                         kSettingsGroupId, "doc", false);
         HVMediaLibraryBuzManager::Items pictures;
         for (int64_t id = 401; id <= 406; ++id) {
-            pictures.push_back(media(id, "image", kColleague, ""));
+            pictures.push_back(media(id, "image", kSettingsColleague, ""));
             storePhoto(*pictures.back()->attachResID, static_cast<int>(id - 401));
         }
-        library.addMedia(pictures, kGroupId, "image", false);
+        library.addMedia(pictures, kSettingsGroupId, "image", false);
         return true;
     }();
     (void)prepared;
 }
 
 std::shared_ptr<HVModelMessageGroup> group(bool manager) {
-    prepareGroup();
-    auto shown = std::make_shared<HVModelMessageGroup>(*HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kGroupId));
+    prepareSettingsGroup();
+    auto shown = std::make_shared<HVModelMessageGroup>(*HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kSettingsGroupId));
     shown->selfIsManager = manager;
-    if (!manager) shown->converGroupCreatorLoginName = std::string(kColleague);
+    if (!manager) shown->converGroupCreatorLoginName = std::string(kSettingsColleague);
     return shown;
 }
 
-std::shared_ptr<UIWindow> settings(bool manager) {
+std::shared_ptr<UIWindow> groupSettings(bool manager) {
     auto screen = std::make_shared<HVUIGroupSettingsController>();
     screen->setMsgGroup(group(manager));
     return pushedInMainWindow(MainTab::conversations, screen);
@@ -148,7 +148,7 @@ std::shared_ptr<UIWindow> editor(int type) {
 std::shared_ptr<UIWindow> assistants() {
     const auto shown = group(true);
     HVUIGroupCheckInfo info{shown, {}};
-    for (const auto& each : HVMessageGroupBuzManager().getMembersByGroupID(kGroupId))
+    for (const auto& each : HVMessageGroupBuzManager().getMembersByGroupID(kSettingsGroupId))
         if (each->loginName() != test::SignedInStore::kMobile)
             info.arrMember.push_back({each->roleCode().value_or("").find("QUN-MANAGER") != std::string::npos, each});
     auto screen = std::make_shared<HVUIAssistantController>();
@@ -158,23 +158,23 @@ std::shared_ptr<UIWindow> assistants() {
 }
 
 std::shared_ptr<UIWindow> noClient() {
-    prepareGroup();
-    auto muted = member("13600000001", "赵六");
+    prepareSettingsGroup();
+    auto muted = settingsMember("13600000001", "赵六");
     muted->setForbidSmsDown(1);
     muted->setTitle(std::string("财务"));
     auto screen = std::make_shared<HVUINoClientUserListController>();
-    screen->setMembers({muted, member("13600000002", "孙七")});
+    screen->setMembers({muted, settingsMember("13600000002", "孙七")});
     return pushedInMainWindow(MainTab::conversations, screen);
 }
 
 std::shared_ptr<UIWindow> welcome() {
-    prepareGroup();
+    prepareSettingsGroup();
     auto host = std::make_shared<UIViewController>();
     host->setTitle("欢迎消息");
     auto window = pushedInMainWindow(MainTab::conversations, host);
-    auto list = std::make_shared<HVUIWelcomeMessageTableView>(host->view()->bounds(), kGroupId);
+    auto list = std::make_shared<HVUIWelcomeMessageTableView>(host->view()->bounds(), kSettingsGroupId);
     host->view()->addSubview(list);
-    auto first = media(501, "text", kColleague, "");
+    auto first = media(501, "text", kSettingsColleague, "");
     first->msgText = "欢迎加入产品部！请先阅读群公告，有问题随时找李明。";
     auto second = media(502, "text", test::SignedInStore::kMobile, "");
     second->msgText = "每周一上午十点例会。";
@@ -200,19 +200,19 @@ std::shared_ptr<UIWindow> album() {
 }
 
 std::shared_ptr<UIWindow> pager() {
-    prepareGroup();
+    prepareSettingsGroup();
     auto screen = std::make_shared<HVUIGroupAlbumDetailControllerNew>();
-    screen->setMsgs(HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(kGroupId, "image"));
+    screen->setMsgs(HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(kSettingsGroupId, "image"));
     screen->setCurrentIndex(1);
     screen->setCanEdit(true);
-    screen->setGroupId(kGroupId);
+    screen->setGroupId(kSettingsGroupId);
     return pushedInMainWindow(MainTab::conversations, screen);
 }
 
-const GalleryRegistration registration("GroupSettings", [] {
+const GalleryRegistration groupSettingsRegistration("GroupSettings", [] {
     return std::vector<GalleryState>{
-        {"group-settings-member", [] { return settings(false); }},
-        {"group-settings-manager", [] { return settings(true); }},
+        {"group-settings-member", [] { return groupSettings(false); }},
+        {"group-settings-manager", [] { return groupSettings(true); }},
         {"group-settings-edit-name", [] { return editor(HVUISettingsTextViewController::kGroupName); }},
         {"group-settings-edit-sms-sign", [] { return editor(HVUISettingsTextViewController::kSmsSign); }},
         {"group-settings-edit-display-name", [] { return editor(HVUISettingsTextViewController::kDisplayName); }},

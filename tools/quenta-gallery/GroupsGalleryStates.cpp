@@ -19,7 +19,7 @@ std::shared_ptr<UIWindow> creation(std::vector<std::shared_ptr<HVModelUniversalC
     return pushedInMainWindow(MainTab::conversations, screen);
 }
 
-const GalleryRegistration registration("Groups", [] {
+const GalleryRegistration groupsRegistration("Groups", [] {
     return std::vector<GalleryState>{
         {"group-creation-empty", [] { return creation({}); }},
         {"group-creation-members",

@@ -44,7 +44,7 @@ std::shared_ptr<UIWindow> fileChips(const std::function<void(HVUIFileControl&)>&
     return window;
 }
 
-const GalleryRegistration registration("ImageControl", [] {
+const GalleryRegistration imageControlRegistration("ImageControl", [] {
     return std::vector<GalleryState>{
         {"image-control-loading",
          [] {

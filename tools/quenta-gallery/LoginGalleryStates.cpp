@@ -22,7 +22,7 @@ std::shared_ptr<UIWindow> startWindow(const std::shared_ptr<UIViewController>& s
     return window;
 }
 
-const GalleryRegistration registration("Login", [] {
+const GalleryRegistration loginRegistration("Login", [] {
     return std::vector<GalleryState>{
         {"login-phone-number",
          [] {

@@ -32,7 +32,7 @@ std::shared_ptr<MKPointAnnotation> place(const std::string& name, const std::str
 
 // Pushed as the screens that open it push it, the user standing at Tiananmen (the first fix
 // comes as the push ends).
-std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& controller) {
+std::shared_ptr<UIWindow> pushedMapScreen(const std::shared_ptr<UIViewController>& controller) {
     prepareGalleryStore();
     CLLocationManager::reportLocation(kTiananmen);
     controller->setHidesBottomBarWhenPushed(true);
@@ -47,12 +47,12 @@ std::shared_ptr<MapViewController> picker() {
     return MapViewController::initWithDelegate(composer);
 }
 
-const GalleryRegistration registration("Map", [] {
+const GalleryRegistration mapRegistration("Map", [] {
     return std::vector<GalleryState>{
         {"map-picker",
          [] {
              auto map = picker();
-             auto window = pushed(map);
+             auto window = pushedMapScreen(map);
              map->moveToPoint(place("北京市,东城区,长安街", "中国北京市", {39.9095, 116.3985}));
              map->mapView()->selectAnnotation(map->centerAnnotation(), false);
              return window;
@@ -60,14 +60,14 @@ const GalleryRegistration registration("Map", [] {
         {"map-picker-categories",
          [] {
              auto map = picker();
-             auto window = pushed(map);
+             auto window = pushedMapScreen(map);
              map->topSearchBar()->becomeFirstResponder();
              return window;
          }},
         {"map-viewer",
          [] {
              auto map = MapViewController::initWithName("北京站 东门", 39.902477, 116.427002);
-             auto window = pushed(map);
+             auto window = pushedMapScreen(map);
              map->mapView()->selectAnnotation(map->mapView()->annotations().front(), false);
              return window;
          }},
@@ -80,7 +80,7 @@ const GalleryRegistration registration("Map", [] {
                   place("故宫博物院", "北京市东城区景山前街4号", {39.916345, 116.397155}),
                   place("A&B 咖啡", "北京市东城区王府井大街1号", {39.909900, 116.411200})},
                  std::nullopt);
-             return pushed(list);
+             return pushedMapScreen(list);
          }},
     };
 });

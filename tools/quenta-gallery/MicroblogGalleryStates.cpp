@@ -32,18 +32,18 @@
 namespace quenta {
 namespace {
 
-constexpr int64_t kGroupId = 602;
+constexpr int64_t kMicroblogGroupId = 602;
 constexpr const char* kDialogId = "Qun-602";
 // 2026-03-01 09:30 in China.
-constexpr int64_t kMorning = 1772328600000;
-constexpr const char* kColleague = "13900000022";
-constexpr const char* kOther = "13900000023";
+constexpr int64_t kMicroblogMorning = 1772328600000;
+constexpr const char* kMicroblogColleague = "13900000022";
+constexpr const char* kMicroblogOther = "13900000023";
 
-std::shared_ptr<HVModelMessageGroupMember> member(const char* mobile, const char* name) {
+std::shared_ptr<HVModelMessageGroupMember> microblogMember(const char* mobile, const char* name) {
     auto made = std::make_shared<HVModelMessageGroupMember>();
     made->setLoginName(mobile);
     made->setName(name);
-    made->setGroupID(kGroupId);
+    made->setGroupID(kMicroblogGroupId);
     made->setStatus(0);
     return made;
 }
@@ -53,20 +53,20 @@ std::shared_ptr<HVModelMessageGroup> microblogGroup() {
     static const bool prepared = [] {
         prepareGalleryStore();
         auto group = std::make_shared<HVModelMessageGroup>();
-        group->msgGroupID = kGroupId;
+        group->msgGroupID = kMicroblogGroupId;
         group->converDialogID = kDialogId;
         group->setConverGroupName("产品微博");
         group->mode = HVModelMessageGroup::kMicroblogMode;
         group->maintainType = 0;
         group->converGroupCreatorLoginName = test::SignedInStore::kMobile;
-        group->groupMemberList = {member(test::SignedInStore::kMobile, "王小明"), member(kColleague, "李明"),
-                                  member(kOther, "张华")};
+        group->groupMemberList = {microblogMember(test::SignedInStore::kMobile, "王小明"), microblogMember(kMicroblogColleague, "李明"),
+                                  microblogMember(kMicroblogOther, "张华")};
         HVMessageGroupBuzManager().updateOrAddMessageGroupWithMembers({group});
         HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupBuzManager::defaultMsgGroupCache());
         return true;
     }();
     (void)prepared;
-    return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kGroupId);
+    return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(kMicroblogGroupId);
 }
 
 std::shared_ptr<HVModelMessage> post(int64_t id, const char* author, const std::string& text, int64_t category,
@@ -78,15 +78,15 @@ std::shared_ptr<HVModelMessage> post(int64_t id, const char* author, const std::
     made->address = author;
     made->msgText = text;
     made->category = category;
-    made->date = kMorning - id * 600000;
+    made->date = kMicroblogMorning - id * 600000;
     made->commentCount = comments;
     made->contentType = 0;
     return made;
 }
 
 std::vector<std::shared_ptr<HVModelMessage>> posts() {
-    return {post(1, kColleague, "新版本的登录页设计稿已上传，大家看看有什么意见[微笑]", 0, 3),
-            post(2, kOther, "周五下午三点评审会", 1, 0),
+    return {post(1, kMicroblogColleague, "新版本的登录页设计稿已上传，大家看看有什么意见[微笑]", 0, 3),
+            post(2, kMicroblogOther, "周五下午三点评审会", 1, 0),
             post(3, test::SignedInStore::kMobile, "本周迭代的需求已经排好，请各位认领任务。", 0, 1)};
 }
 
@@ -106,18 +106,18 @@ std::shared_ptr<HVModelComment> comment(int64_t id, const char* author, const ch
     made->commentID = id;
     made->loginName = std::string(author);
     made->content = std::string(text);
-    made->createTime = kMorning - id * 300000;
+    made->createTime = kMicroblogMorning - id * 300000;
     return made;
 }
 
 std::shared_ptr<UIWindow> comments() {
     microblogGroup();
-    auto screen = HVUICommentController::initWithSource(posts().front(), kGroupId);
+    auto screen = HVUICommentController::initWithSource(posts().front(), kMicroblogGroupId);
     auto window = pushedInMainWindow(MainTab::conversations, screen);
     Dictionary answer = Outcome(Outcome::kSuccessCode, "").dictionary();
     answer["arrResult"] = std::vector<std::shared_ptr<HVModelComment>>{
-        comment(1, kOther, "按钮的颜色可以再淡一些"), comment(2, test::SignedInStore::kMobile, "同意，另外字号偏小"),
-        comment(3, kColleague, "好的，我下午改一版[OK]")};
+        comment(1, kMicroblogOther, "按钮的颜色可以再淡一些"), comment(2, test::SignedInStore::kMobile, "同意，另外字号偏小"),
+        comment(3, kMicroblogColleague, "好的，我下午改一版[OK]")};
     answer[HVCommentRequest::kSourceIdKey] = int64_t{1};
     answer[HVCommentRequest::kCategoryKey] = HVUICommentController::kPostCategory;
     screen->refreshHistoryComment(Notification(HVCommentRequest::kQueryPre, {}, answer));
@@ -127,7 +127,7 @@ std::shared_ptr<UIWindow> comments() {
 std::shared_ptr<UIWindow> postComposer() {
     microblogGroup();
     auto screen = std::make_shared<HVUIStartWeiboController>();
-    screen->setQunId(kGroupId);
+    screen->setQunId(kMicroblogGroupId);
     auto window = pushedInMainWindow(MainTab::conversations, screen);
     screen->textView()->setMsgText("今天的站会改到十点半");
     return window;
@@ -139,7 +139,7 @@ std::shared_ptr<UIWindow> commentComposer() {
     return pushedInMainWindow(MainTab::conversations, screen);
 }
 
-std::shared_ptr<UIWindow> settings() {
+std::shared_ptr<UIWindow> microblogSettings() {
     auto screen = std::make_shared<HVUIGroupWeiboSettingController>();
     screen->setMsgGroup(microblogGroup());
     return pushedInMainWindow(MainTab::conversations, screen);
@@ -151,8 +151,8 @@ std::shared_ptr<HVModelFavorite> favorite(int64_t id, const char* author, const 
     made->title = std::string(title);
     made->authorName = std::string(author);
     made->content = std::string(text);
-    made->createTime = kMorning - id * 3600000;
-    made->sourceCreateTime = kMorning - id * 7200000;
+    made->createTime = kMicroblogMorning - id * 3600000;
+    made->sourceCreateTime = kMicroblogMorning - id * 7200000;
     return made;
 }
 
@@ -183,13 +183,13 @@ std::shared_ptr<UIWindow> exportName() {
     return window;
 }
 
-const GalleryRegistration registration("Microblog", [] {
+const GalleryRegistration microblogRegistration("Microblog", [] {
     return std::vector<GalleryState>{
         {"microblog-home", [] { return home(); }},
         {"microblog-comments", [] { return comments(); }},
         {"microblog-post-composer", [] { return postComposer(); }},
         {"microblog-comment-composer", [] { return commentComposer(); }},
-        {"microblog-settings", [] { return settings(); }},
+        {"microblog-settings", [] { return microblogSettings(); }},
         {"favorites", [] { return favorites(false); }},
         {"favorites-selecting", [] { return favorites(true); }},
         {"favorites-export", [] { return exportName(); }},

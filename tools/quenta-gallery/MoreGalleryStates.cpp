@@ -13,7 +13,7 @@ namespace quenta {
 namespace {
 
 // The controller pushed over the root of the "more" tab, as that tab shows it.
-std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& controller) {
+std::shared_ptr<UIWindow> pushedMoreScreen(const std::shared_ptr<UIViewController>& controller) {
     prepareGalleryStore();
     return pushedInMainWindow(MainTab::more, controller);
 }
@@ -24,22 +24,22 @@ std::shared_ptr<UIWindow> tab(MainTab shown) {
     return inMainWindow(shown)->window;
 }
 
-const GalleryRegistration registration("More", [] {
+const GalleryRegistration moreRegistration("More", [] {
     return std::vector<GalleryState>{
         {"more-tab", [] { return tab(MainTab::more); }},
-        {"more-alert-settings", [] { return pushed(std::make_shared<HVMessageSettings>()); }},
-        {"more-about", [] { return pushed(std::make_shared<HVMoreAbout>()); }},
+        {"more-alert-settings", [] { return pushedMoreScreen(std::make_shared<HVMessageSettings>()); }},
+        {"more-about", [] { return pushedMoreScreen(std::make_shared<HVMoreAbout>()); }},
         {"more-about-contacts",
          [] {
              auto about = std::make_shared<HVMoreAbout>();
-             auto window = pushed(about);
+             auto window = pushedMoreScreen(about);
              about->showAbountV2();
              return window;
          }},
         {"more-feedback",
          [] {
              auto feedback = std::make_shared<HVMoreFeedback>();
-             auto window = pushed(feedback);
+             auto window = pushedMoreScreen(feedback);
              feedback->textContext()->insertText("希望增加夜间模式，晚上看消息更舒服。");
              return window;
          }},

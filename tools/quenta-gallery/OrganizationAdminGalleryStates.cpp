@@ -40,7 +40,7 @@ std::shared_ptr<HVModelOrganizationStruct> branch(int64_t id) {
     return HVOrganizaionManager::getInstance()->getOrganizationStructByID(id);
 }
 
-std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& screen) {
+std::shared_ptr<UIWindow> pushedAdministrationScreen(const std::shared_ptr<UIViewController>& screen) {
     prepareGalleryDirectory();
     return pushedInMainWindow(MainTab::department, screen);
 }
@@ -52,7 +52,7 @@ std::shared_ptr<Screen> withOrg() {
     return screen;
 }
 
-const GalleryRegistration registration("OrganizationAdmin", [] {
+const GalleryRegistration organizationAdminRegistration("OrganizationAdmin", [] {
     return std::vector<GalleryState>{
         {"org-admin-info",
          [] {
@@ -62,41 +62,41 @@ const GalleryRegistration registration("OrganizationAdmin", [] {
              admin->orgEntity = organisation();
              auto screen = std::make_shared<HVUIOrgAdminInfoController>();
              screen->setOrg(admin);
-             return pushed(screen);
+             return pushedAdministrationScreen(screen);
          }},
-        {"org-base-info", [] { return pushed(withOrg<HVUIOrgBaseInfoController>()); }},
+        {"org-base-info", [] { return pushedAdministrationScreen(withOrg<HVUIOrgBaseInfoController>()); }},
         {"org-login-check",
          [] {
              auto screen = withOrg<HVUIOrgLoginCheckController>();
-             auto window = pushed(screen);
+             auto window = pushedAdministrationScreen(screen);
              screen->password()->setText("secret");
              return window;
          }},
-        {"org-settings", [] { return pushed(withOrg<HVUIOrgSettingsController>()); }},
-        {"org-info", [] { return pushed(withOrg<HVUIOrgInfoController>()); }},
-        {"org-password", [] { return pushed(withOrg<HVUIOrgModifyPassword>()); }},
-        {"org-edit-form", [] { return pushed(withOrg<HVUIOrgRegisterController>()); }},
-        {"org-edit-form-no-organisation", [] { return pushed(std::make_shared<HVUIOrgRegisterController>()); }},
+        {"org-settings", [] { return pushedAdministrationScreen(withOrg<HVUIOrgSettingsController>()); }},
+        {"org-info", [] { return pushedAdministrationScreen(withOrg<HVUIOrgInfoController>()); }},
+        {"org-password", [] { return pushedAdministrationScreen(withOrg<HVUIOrgModifyPassword>()); }},
+        {"org-edit-form", [] { return pushedAdministrationScreen(withOrg<HVUIOrgRegisterController>()); }},
+        {"org-edit-form-no-organisation", [] { return pushedAdministrationScreen(std::make_shared<HVUIOrgRegisterController>()); }},
         {"org-management",
          [] {
              auto screen = std::make_shared<HVUIOrgManagementController>();
              screen->setOrgId(7);
-             return pushed(screen);
+             return pushedAdministrationScreen(screen);
          }},
         {"org-management-picker",
          [] {
              auto screen = std::make_shared<HVUIOrgManagementController>();
              screen->setOrgId(7);
-             auto window = pushed(screen);
+             auto window = pushedAdministrationScreen(screen);
              screen->addMember();
              RunLoop::main().runPending();
              return window;
          }},
-        {"org-branch-screen", [] { return pushed(std::make_shared<HVUIOrgStructEditController>(branch(2))); }},
+        {"org-branch-screen", [] { return pushedAdministrationScreen(std::make_shared<HVUIOrgStructEditController>(branch(2))); }},
         {"org-branch-delete-question",
          [] {
              auto screen = std::make_shared<HVUIOrgStructEditController>(branch(2));
-             auto window = pushed(screen);
+             auto window = pushedAdministrationScreen(screen);
              screen->deleteStruct();
              return window;
          }},
@@ -105,18 +105,18 @@ const GalleryRegistration registration("OrganizationAdmin", [] {
              auto screen = std::make_shared<HVUIOrgStructEditDetailController>();
              screen->setOrgStruct(branch(3));
              screen->setAction(HVUIOrgStructEditDetailController::kEdit);
-             return pushed(screen);
+             return pushedAdministrationScreen(screen);
          }},
         {"org-member-form",
          [] {
              auto screen = std::make_shared<HVUIModifyOrgMemberController>(HVOrganizationBuzManager::getOrganizationMemberByID(101));
-             return pushed(screen);
+             return pushedAdministrationScreen(screen);
          }},
         {"org-member-form-add",
          [] {
              auto screen = std::make_shared<HVUIModifyOrgMemberController>();
              screen->setOrgStruct(branch(3));
-             return pushed(screen);
+             return pushedAdministrationScreen(screen);
          }},
     };
 });

@@ -46,24 +46,24 @@ private:
     int treeMode_;
 };
 
-std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& screen) {
+std::shared_ptr<UIWindow> pushedOrganizationScreen(const std::shared_ptr<UIViewController>& screen) {
     prepareGalleryDirectory();
     return pushedInMainWindow(MainTab::department, screen);
 }
 
-std::shared_ptr<HVUIOrgMemberDetailInfoController> card(int64_t memberId) {
+std::shared_ptr<HVUIOrgMemberDetailInfoController> organizationMemberCard(int64_t memberId) {
     auto shown = std::make_shared<HVUIOrgMemberDetailInfoController>();
     shown->setMember(HVOrganizationBuzManager::getOrganizationMemberByID(memberId));
     return shown;
 }
 
-const GalleryRegistration registration("Organization", [] {
+const GalleryRegistration organizationRegistration("Organization", [] {
     return std::vector<GalleryState>{
-        {"org-browser-home", [] { return pushed(std::make_shared<DirectoryHost>(0)); }},
+        {"org-browser-home", [] { return pushedOrganizationScreen(std::make_shared<DirectoryHost>(0)); }},
         {"org-browser-search",
          [] {
              auto host = std::make_shared<DirectoryHost>(0);
-             auto window = pushed(host);
+             auto window = pushedOrganizationScreen(host);
              const auto& bar = host->browser->topSearchBar();
              bar->becomeFirstResponder();
              bar->searchField()->insertText("李");
@@ -74,24 +74,24 @@ const GalleryRegistration registration("Organization", [] {
         {"org-member-card",
          [] {
              prepareGalleryDirectory();
-             return pushed(card(101));
+             return pushedOrganizationScreen(organizationMemberCard(101));
          }},
         {"org-kept-members",
          [] {
              prepareGalleryDirectory();
              const auto kept = HVOrganizationBuzManager::getOrganizationMemberByID(120);
              if (!HVOrganizationBuzManager::isMemberKeeped(kept->mobile().value_or(""))) HVOrganizationBuzManager::keep(kept, true);
-             return pushed(std::make_shared<HVUIOrgMemberKeepedViewController>());
+             return pushedOrganizationScreen(std::make_shared<HVUIOrgMemberKeepedViewController>());
          }},
         {"org-tree-select",
          [] {
              auto host = std::make_shared<DirectoryHost>(HVUIOrganizationContacterTableView::kSelectMode);
-             auto window = pushed(host);
+             auto window = pushedOrganizationScreen(host);
              HVOrganizaionManager::getInstance()->unfoldTheStructAtRow(0);
              host->tree->reloadData();
              return window;
          }},
-        {"org-tree-edit", [] { return pushed(std::make_shared<DirectoryHost>(HVUIOrganizationContacterTableView::kEditMode)); }},
+        {"org-tree-edit", [] { return pushedOrganizationScreen(std::make_shared<DirectoryHost>(HVUIOrganizationContacterTableView::kEditMode)); }},
     };
 });
 

@@ -32,7 +32,7 @@ HVModelContactCard::WayList waysOf(std::initializer_list<std::tuple<int64_t, con
 }
 
 // The controller pushed over the root of the "more" tab.
-std::shared_ptr<UIWindow> pushed(const std::shared_ptr<UIViewController>& controller) {
+std::shared_ptr<UIWindow> pushedOwnCardScreen(const std::shared_ptr<UIViewController>& controller) {
     prepareGalleryStore();
     controller->setHidesBottomBarWhenPushed(true);
     return pushedInMainWindow(MainTab::more, controller);
@@ -61,18 +61,18 @@ std::shared_ptr<UIWindow> form(const char* mode) {
         contact->setInActivedCard(card);
         screen->setContacterData(contact);
     }
-    return pushed(screen);
+    return pushedOwnCardScreen(screen);
 }
 
-const GalleryRegistration registration("OwnCard", [] {
+const GalleryRegistration ownCardRegistration("OwnCard", [] {
     return std::vector<GalleryState>{
         {"contact-form-new", [] { return form("new"); }},
         {"contact-form-contact", [] { return form("contact"); }},
         {"contact-form-own-card", [] { return form("own"); }},
-        {"own-card-more", [] { return pushed(std::make_shared<HVMySelfCardViewController>()); }},
-        {"own-card-conversation", [] { return pushed(std::make_shared<MySelfCardViewController>()); }},
-        {"own-card-signature", [] { return pushed(std::make_shared<ContacterTextDataViewController>()); }},
-        {"own-card-stock-heads", [] { return pushed(std::make_shared<ContacterHeaderUpdateViewController>()); }},
+        {"own-card-more", [] { return pushedOwnCardScreen(std::make_shared<HVMySelfCardViewController>()); }},
+        {"own-card-conversation", [] { return pushedOwnCardScreen(std::make_shared<MySelfCardViewController>()); }},
+        {"own-card-signature", [] { return pushedOwnCardScreen(std::make_shared<ContacterTextDataViewController>()); }},
+        {"own-card-stock-heads", [] { return pushedOwnCardScreen(std::make_shared<ContacterHeaderUpdateViewController>()); }},
     };
 });
 

@@ -7,7 +7,7 @@ namespace {
 
 using test::PlatformCheckScreen;
 
-const GalleryRegistration registration("PlatformCheck", [] {
+const GalleryRegistration platformCheckRegistration("PlatformCheck", [] {
     return std::vector<GalleryState>{
         {"platform-check", [] { return PlatformCheckScreen::make().window; }},
         {"platform-check-typed",

@@ -78,7 +78,7 @@ std::shared_ptr<UIWindow> controlsWindow() {
     return window;
 }
 
-const GalleryRegistration registration("PlatformControls", [] {
+const GalleryRegistration platformControlsRegistration("PlatformControls", [] {
     return std::vector<GalleryState>{
         {"platform-controls", controlsWindow},
         {"platform-controls-toast",

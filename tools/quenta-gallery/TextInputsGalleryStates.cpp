@@ -62,7 +62,7 @@ std::shared_ptr<UIWindow> pickedTokens() {
     return window;
 }
 
-const GalleryRegistration registration("TextInputs", [] {
+const GalleryRegistration textInputsRegistration("TextInputs", [] {
     return std::vector<GalleryState>{
         {"text-inputs-search-results", searchResults},
         {"text-inputs-picked-tokens", pickedTokens},

@@ -16,7 +16,7 @@ namespace quenta::images {
 namespace {
 
 namespace P = Palette;
-constexpr UIColor kWhite{1, 1, 1, 1};
+using Shapes::kWhite;
 
 struct FaceEntry {
     std::string_view code;

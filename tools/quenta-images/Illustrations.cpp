@@ -12,7 +12,7 @@
 namespace quenta::images::Illustrations {
 namespace {
 
-constexpr UIColor kWhite{1, 1, 1, 1};
+using Shapes::kWhite;
 
 struct GuideStep {
     const char* icon;

@@ -14,6 +14,9 @@ class QPainter;
 // screens give them and are flat between, so that they stretch as nine-patches.
 namespace quenta::images::Shapes {
 
+// The white of the marks and texts drawn on coloured shapes.
+constexpr UIColor kWhite{1, 1, 1, 1};
+
 void fill(QPainter& painter, QSizeF size, UIColor colour);
 // A flat bar with a one-point line along its bottom (or top) edge.
 void bar(QPainter& painter, QSizeF size, UIColor colour, UIColor edge, bool edgeAtTop);

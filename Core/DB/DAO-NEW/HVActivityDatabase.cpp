@@ -7,7 +7,7 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kExceptionName = "HVActivityDatabase exception";
+constexpr const char* kActivityExceptionName = "HVActivityDatabase exception";
 constexpr size_t kListCapacity = 10;
 }  // namespace
 
@@ -138,13 +138,13 @@ void HVActivityDatabase::addActivity(const std::shared_ptr<HVModelActivity>& act
         }
         return true;
     });
-    if (!written) throw NamedException(kExceptionName, "addActivity: <HVModelActivity id=" + std::to_string(id) + ">:");
+    if (!written) throw NamedException(kActivityExceptionName, "addActivity: <HVModelActivity id=" + std::to_string(id) + ">:");
 }
 
 void HVActivityDatabase::removeActivity(Number activityID) const {
     if (!activityID) return;
     const bool written = HVStoreWrite::unit(dbQueue(), [&](SQLiteDatabase& db) { return deleteActivity(db, *activityID); });
-    if (!written) throw NamedException(kExceptionName, "removeActivity: " + std::to_string(*activityID) + ":");
+    if (!written) throw NamedException(kActivityExceptionName, "removeActivity: " + std::to_string(*activityID) + ":");
 }
 
 }  // namespace quenta

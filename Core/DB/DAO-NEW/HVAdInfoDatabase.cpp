@@ -7,7 +7,7 @@
 namespace quenta {
 
 namespace {
-std::string describe(const HVAdInfoDatabase::AdList& ads) {
+std::string describeAds(const HVAdInfoDatabase::AdList& ads) {
     std::string text = "(";
     for (const auto& ad : ads) {
         if (text.size() > 1) text += ", ";
@@ -55,7 +55,7 @@ void HVAdInfoDatabase::insertAds(const AdList& ads) const {
         }
         return true;
     });
-    if (!written) throw NamedException("HVAdInfoDatabase exception", "insertAds:" + describe(ads));
+    if (!written) throw NamedException("HVAdInfoDatabase exception", "insertAds:" + describeAds(ads));
 }
 
 }  // namespace quenta

@@ -7,7 +7,7 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kException = "HVAudioConferenceDatabase exception";
+constexpr const char* kConferenceException = "HVAudioConferenceDatabase exception";
 
 constexpr std::string_view kReplaceConference =
         "REPLACE into audioConference(id, conNo, title, status,type, qunId, payAccount, createTime, duration, elapse, "
@@ -17,8 +17,8 @@ constexpr std::string_view kReplaceConference =
 constexpr std::string_view kEndAll = "UPDATE audioConference SET status = ?";
 constexpr std::string_view kEndGroup = "UPDATE audioConference SET status = ? WHERE qunId = ?";
 
-void throwUnless(bool written, const std::string& reason) {
-    if (!written) throw NamedException(kException, reason);
+void throwConferenceErrorUnless(bool written, const std::string& reason) {
+    if (!written) throw NamedException(kConferenceException, reason);
 }
 
 std::string describeConference(const HVModelAudioConference& c) {
@@ -178,17 +178,17 @@ HVAudioConferenceDatabase::Records HVAudioConferenceDatabase::getConferenceRecor
 }
 
 void HVAudioConferenceDatabase::updateConference(const HVModelAudioConference& conference) const {
-    throwUnless(updateDatabase([&](SQLiteDatabase& db) { return replaceConference(db, conference); }),
+    throwConferenceErrorUnless(updateDatabase([&](SQLiteDatabase& db) { return replaceConference(db, conference); }),
                 "updateConference:" + describeConference(conference));
 }
 
 void HVAudioConferenceDatabase::removeConference(const Number& conId) const {
-    throwUnless(executeUpdate("DELETE FROM audioConference WHERE id = ?", conId),
+    throwConferenceErrorUnless(executeUpdate("DELETE FROM audioConference WHERE id = ?", conId),
                 "removeConference:" + HVRowValues::describe(conId));
 }
 
 void HVAudioConferenceDatabase::destroyAllConference(const Number& groupId) const {
-    throwUnless(updateDatabase([&](SQLiteDatabase& db) { return endConferences(db, groupId); }),
+    throwConferenceErrorUnless(updateDatabase([&](SQLiteDatabase& db) { return endConferences(db, groupId); }),
                 "destroyAllConference");
 }
 
@@ -207,11 +207,11 @@ void HVAudioConferenceDatabase::updateConferenceList(const Conferences& conferen
         }
         return true;
     });
-    throwUnless(written, failedStep.value_or("updateConferenceList"));
+    throwConferenceErrorUnless(written, failedStep.value_or("updateConferenceList"));
 }
 
 void HVAudioConferenceDatabase::updateConferenceMember(const HVModelAudioConferenceMember& m) const {
-    throwUnless(executeUpdate("REPLACE into audioConferenceMember(id, conId, confNo, name, phoneNumber, "
+    throwConferenceErrorUnless(executeUpdate("REPLACE into audioConferenceMember(id, conId, confNo, name, phoneNumber, "
                               "onlineDuration, muteStatus, speakDuration, moderator, invite, hangs, sound,  "
                               "waitingMusic, status, createTime) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                               m.memberId(), m.conId(), m.confNo(), m.name(), m.phoneNumber(), m.onlineDuration(),
@@ -222,12 +222,12 @@ void HVAudioConferenceDatabase::updateConferenceMember(const HVModelAudioConfere
 }
 
 void HVAudioConferenceDatabase::removeConferenceMember(const Number& memberId) const {
-    throwUnless(executeUpdate("DELETE FROM audioConferenceMember WHERE id = ?", memberId),
+    throwConferenceErrorUnless(executeUpdate("DELETE FROM audioConferenceMember WHERE id = ?", memberId),
                 "removeConferenceMember:" + HVRowValues::describe(memberId));
 }
 
 void HVAudioConferenceDatabase::removeConferenceMembersByConId(const Number& conId) const {
-    throwUnless(executeUpdate("DELETE FROM audioConferenceMember WHERE conId = ?", conId),
+    throwConferenceErrorUnless(executeUpdate("DELETE FROM audioConferenceMember WHERE conId = ?", conId),
                 "removeConferenceMember:" + HVRowValues::describe(conId));
 }
 
@@ -243,18 +243,18 @@ void HVAudioConferenceDatabase::updateConferenceRecord(const HVModelAudioConfere
                                 rowId, r.conId, r.conNo, r.name, r.memberId, r.phoneNumber, r.startTime, r.endTime,
                                 r.duration, r.durationMinute, r.amount);
     });
-    throwUnless(written, "updateConferenceRecord:HVModelAudioConferenceRecord{recId=" +
+    throwConferenceErrorUnless(written, "updateConferenceRecord:HVModelAudioConferenceRecord{recId=" +
                                  HVRowValues::describe(r.recId) + ", conId=" + HVRowValues::describe(r.conId) +
                                  ", memberId=" + HVRowValues::describe(r.memberId) + "}");
 }
 
 void HVAudioConferenceDatabase::removeConferenceRecord(const Number& recId) const {
-    throwUnless(executeUpdate("DELETE FROM audioConferenceRecord WHERE id = ?", recId),
+    throwConferenceErrorUnless(executeUpdate("DELETE FROM audioConferenceRecord WHERE id = ?", recId),
                 "removeConferenceRecord:" + HVRowValues::describe(recId));
 }
 
 void HVAudioConferenceDatabase::removeConferenceRecordByConId(const Number& conId) const {
-    throwUnless(executeUpdate("DELETE FROM audioConferenceRecord WHERE conId = ?", conId),
+    throwConferenceErrorUnless(executeUpdate("DELETE FROM audioConferenceRecord WHERE conId = ?", conId),
                 "removeConferenceRecordByConId:" + HVRowValues::describe(conId));
 }
 

@@ -14,7 +14,7 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kExceptionName = "HVContacterDatabase exception";
+constexpr const char* kContacterExceptionName = "HVContacterDatabase exception";
 constexpr int64_t kMarkSynchronised = -1;
 constexpr int64_t kMarkDeleted = 1;
 constexpr int64_t kCardActive = 1;
@@ -79,17 +79,17 @@ std::string describe(const std::vector<std::string>& mobiles) {
 
 template <class... Values>
 void HVContacterDatabase::write(const std::string& reason, std::string_view sql, const Values&... values) const {
-    HVStoreWrite::statement(dbQueue(), kExceptionName, reason, sql, values...);
+    HVStoreWrite::statement(dbQueue(), kContacterExceptionName, reason, sql, values...);
 }
 
 template <class... Values>
 Number HVContacterDatabase::insert(const std::string& reason, std::string_view sql, const Values&... values) const {
-    return HVStoreWrite::insert(dbQueue(), kExceptionName, reason, sql, values...);
+    return HVStoreWrite::insert(dbQueue(), kContacterExceptionName, reason, sql, values...);
 }
 
 void HVContacterDatabase::writeUnit(const std::string& reason,
                                     const std::function<bool(SQLiteDatabase& db)>& statements) const {
-    if (!HVStoreWrite::unit(dbQueue(), statements)) throw NamedException(kExceptionName, reason);
+    if (!HVStoreWrite::unit(dbQueue(), statements)) throw NamedException(kContacterExceptionName, reason);
 }
 
 void HVContacterDatabase::createIndexes(HVDatabaseQueue& queue) {

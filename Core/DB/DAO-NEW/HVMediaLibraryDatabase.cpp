@@ -7,16 +7,16 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kException = "HVMediaLibraryDatabase exception";
+constexpr const char* kMediaLibraryException = "HVMediaLibraryDatabase exception";
 
-constexpr std::string_view kUpdate =
+constexpr std::string_view kUpdateMedia =
         "update media set server_id=?,date=?,readed=?,send_state=?,message_category=? where id = ?";
-constexpr std::string_view kInsert =
+constexpr std::string_view kInsertMedia =
         "insert into media (address ,group_id ,date ,text,content_type,message_type,message_category,attach_res_id,"
         "flags ,send_state ,readed,server_id,attach_name,mimetype,attach_type) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
-bool updateRow(SQLiteDatabase& db, const HVModelMessage& m, const Number& id) {
-    return db.executeUpdate(kUpdate, m.serverID, m.date, m.readed, m.state, m.category, id);
+bool updateMediaRow(SQLiteDatabase& db, const HVModelMessage& m, const Number& id) {
+    return db.executeUpdate(kUpdateMedia, m.serverID, m.date, m.readed, m.state, m.category, id);
 }
 }  // namespace
 
@@ -57,12 +57,12 @@ int64_t HVMediaLibraryDatabase::addMedia(HVModelMessage& message, const std::str
             if (stored.next()) {
                 id = stored.longForColumn(0);
                 stored.close();
-                return updateRow(db, message, id);
+                return updateMediaRow(db, message, id);
             }
             if (db.hadError()) return false;
         }
         const HVModelMessage& m = message;
-        if (!db.executeUpdate(kInsert, m.address, m.groupID, m.date, m.msgText, m.contentType, m.messageType,
+        if (!db.executeUpdate(kInsertMedia, m.address, m.groupID, m.date, m.msgText, m.contentType, m.messageType,
                               m.category, m.attachResID, m.flags, m.state, m.readed, m.serverID, m.attachmentName,
                               m.mimeType, type)) {
             return false;
@@ -70,28 +70,28 @@ int64_t HVMediaLibraryDatabase::addMedia(HVModelMessage& message, const std::str
         id = db.lastInsertRowId();
         return true;
     });
-    if (!written) throw NamedException(kException, HVMessageRows::describe(message));
+    if (!written) throw NamedException(kMediaLibraryException, HVMessageRows::describe(message));
     message.msgID = id;
     return id;
 }
 
 void HVMediaLibraryDatabase::updateMedia(HVModelMessage& message) const {
     HVMessageRows::stampDate(message);
-    const bool written = updateDatabase([&](SQLiteDatabase& db) { return updateRow(db, message, message.msgID); });
-    if (!written) throw NamedException(kException, "updateMedia: " + HVMessageRows::describe(message) + ":");
+    const bool written = updateDatabase([&](SQLiteDatabase& db) { return updateMediaRow(db, message, message.msgID); });
+    if (!written) throw NamedException(kMediaLibraryException, "updateMedia: " + HVMessageRows::describe(message) + ":");
 }
 
 void HVMediaLibraryDatabase::removeMedia(const HVModelMessage& message) const {
     if (!message.msgID) return;
     if (!executeUpdate("delete from media where id=?", *message.msgID)) {
-        throw NamedException(kException, "removeMedia: " + HVMessageRows::describe(message) + ":");
+        throw NamedException(kMediaLibraryException, "removeMedia: " + HVMessageRows::describe(message) + ":");
     }
 }
 
 void HVMediaLibraryDatabase::removeMediabyServerId(const Number& serverId) const {
     if (!serverId) return;
     if (!executeUpdate("delete from media where server_id=?", *serverId)) {
-        throw NamedException(kException, "removeMediabyServerId: " + HVRowValues::describe(serverId) + ":");
+        throw NamedException(kMediaLibraryException, "removeMediabyServerId: " + HVRowValues::describe(serverId) + ":");
     }
 }
 

@@ -8,14 +8,14 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kException = "HVMessagGroupDatabase exception";
+constexpr const char* kMessageGroupException = "HVMessagGroupDatabase exception";
 
-constexpr std::string_view kUpdate =
+constexpr std::string_view kUpdateGroup =
         "update message_group set type=?,unreaded=?,group_dialog_id=?,group_type=?,group_name=?,group_resource_id=?,"
         "group_remark_name=?, group_create_time=?,group_create_user_id=?,group_create_login_name=?,"
         "group_create_name=?,update_time=?,vip_flag=?,vip_capatity=?,account_type=?,pay_account=?,mode=?,"
         "maintain_type=?,privacy_flag=?,group_sign=? where conver_group_id = ?";
-constexpr std::string_view kInsert =
+constexpr std::string_view kInsertGroup =
         "insert into  message_group(type ,unreaded,conver_group_id,group_dialog_id,group_type,group_name,"
         "group_resource_id ,group_remark_name, group_create_time,group_create_user_id,group_create_login_name,"
         "group_create_name,update_time,vip_flag,vip_capatity,account_type,pay_account,mode,maintain_type,"
@@ -26,16 +26,16 @@ std::string describeGroup(const HVModelMessageGroup& group) {
 }
 
 // The update of every stored field of the group's row.
-bool updateRow(SQLiteDatabase& db, const HVModelMessageGroup& g, const Text& name) {
-    return db.executeUpdate(kUpdate, g.type, g.unReadedCount, g.converDialogID, g.converType, name,
+bool updateGroupRow(SQLiteDatabase& db, const HVModelMessageGroup& g, const Text& name) {
+    return db.executeUpdate(kUpdateGroup, g.type, g.unReadedCount, g.converDialogID, g.converType, name,
                             g.converGroupHeaderResourceID, g.converGroupRemarkName, g.converGroupCreateTime,
                             g.converGroupCreatorUserID, g.converGroupCreatorLoginName, g.converGroupCreatorName,
                             g.updateTime, g.converGroupVipFlag, g.converGroupVipCapacity, g.accountType, g.payAccount,
                             g.mode, g.maintainType, g.privacyFlag, g.sign, g.msgGroupID);
 }
 
-bool insertRow(SQLiteDatabase& db, const HVModelMessageGroup& g, const Text& name) {
-    return db.executeUpdate(kInsert, g.type, g.unReadedCount, g.msgGroupID, g.converDialogID, g.converType, name,
+bool insertGroupRow(SQLiteDatabase& db, const HVModelMessageGroup& g, const Text& name) {
+    return db.executeUpdate(kInsertGroup, g.type, g.unReadedCount, g.msgGroupID, g.converDialogID, g.converType, name,
                             g.converGroupHeaderResourceID, g.converGroupRemarkName, g.converGroupCreateTime,
                             g.converGroupCreatorUserID, g.converGroupCreatorLoginName, g.converGroupCreatorName,
                             g.updateTime, g.converGroupVipFlag, g.converGroupVipCapacity, g.accountType, g.payAccount,
@@ -98,15 +98,15 @@ void HVMessageGroupDatabase::addMessageGroup(HVModelMessageGroup& group) const {
         const bool exists = stored.next();
         if (!exists && db.hadError()) return false;
         stored.close();
-        return exists ? updateRow(db, group, name) : insertRow(db, group, name);
+        return exists ? updateGroupRow(db, group, name) : insertGroupRow(db, group, name);
     });
-    if (!written) throw NamedException(kException, "addMessageGroup:" + describeGroup(group));
+    if (!written) throw NamedException(kMessageGroupException, "addMessageGroup:" + describeGroup(group));
 }
 
 void HVMessageGroupDatabase::updateMsgGroup(HVModelMessageGroup& group) const {
     const Text name = group.converGroupName();
-    const bool written = updateDatabase([&](SQLiteDatabase& db) { return updateRow(db, group, name); });
-    if (!written) throw NamedException(kException, "updateMsgGroup:" + describeGroup(group));
+    const bool written = updateDatabase([&](SQLiteDatabase& db) { return updateGroupRow(db, group, name); });
+    if (!written) throw NamedException(kMessageGroupException, "updateMsgGroup:" + describeGroup(group));
 }
 
 void HVMessageGroupDatabase::deleteMessageGroupWithID(const Number& groupId) const {
@@ -115,7 +115,7 @@ void HVMessageGroupDatabase::deleteMessageGroupWithID(const Number& groupId) con
                db.executeUpdate("delete from message_group where conver_group_id=?", groupId) &&
                db.executeUpdate("delete from message_group_member where group_id=?", groupId);
     });
-    if (!written) throw NamedException(kException, "deleteMessageGroupWithID:" + HVRowValues::describe(groupId));
+    if (!written) throw NamedException(kMessageGroupException, "deleteMessageGroupWithID:" + HVRowValues::describe(groupId));
 }
 
 }  // namespace quenta

@@ -6,14 +6,14 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kException = "HVMsgGroupMemberDatabase exception";
+constexpr const char* kGroupMemberException = "HVMsgGroupMemberDatabase exception";
 
 constexpr std::string_view kMemberOfGroup = "select * from message_group_member where group_id=? and loginname=?";
-constexpr std::string_view kUpdate =
+constexpr std::string_view kUpdateMember =
         "update message_group_member set name = ?,header_res_id=?, status=?,sign=?,reg_type=?,invited_url=?,"
         "forbid_sms_down=?,title=?,sequence=?,company=?,position=?,fax=?,email=?,telephone=?,address=?,role_code=? "
         "where group_id = ? and loginname = ?";
-constexpr std::string_view kInsert =
+constexpr std::string_view kInsertMember =
         "insert into message_group_member (group_id ,address,name,sign,header_res_id,reg_type,status,invited_url,"
         "forbid_sms_down,title,sequence,loginname,company,position,fax,telephone,email,role_code) values "
         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
@@ -23,14 +23,14 @@ std::string describeMember(const HVModelMessageGroupMember& member) {
            ", loginName=" + HVRowValues::describe(member.loginName()) + "}";
 }
 
-bool updateRow(SQLiteDatabase& db, const HVModelMessageGroupMember& m) {
-    return db.executeUpdate(kUpdate, m.name(), m.headerResID(), m.status(), m.sign(), m.regType(), m.invitedUrl(),
+bool updateMemberRow(SQLiteDatabase& db, const HVModelMessageGroupMember& m) {
+    return db.executeUpdate(kUpdateMember, m.name(), m.headerResID(), m.status(), m.sign(), m.regType(), m.invitedUrl(),
                             m.forbidSmsDown(), m.title(), m.sequence(), m.company(), m.position(), m.fax(), m.email(),
                             m.telephone(), m.address(), m.roleCode(), m.groupID(), m.loginName());
 }
 
-bool insertRow(SQLiteDatabase& db, const HVModelMessageGroupMember& m) {
-    return db.executeUpdate(kInsert, m.groupID(), m.address(), m.name(), m.sign(), m.headerResID(), m.regType(),
+bool insertMemberRow(SQLiteDatabase& db, const HVModelMessageGroupMember& m) {
+    return db.executeUpdate(kInsertMember, m.groupID(), m.address(), m.name(), m.sign(), m.headerResID(), m.regType(),
                             m.status(), m.invitedUrl(), m.forbidSmsDown(), m.title(), m.sequence(), m.loginName(),
                             m.company(), m.position(), m.fax(), m.telephone(), m.email(), m.roleCode());
 }
@@ -107,22 +107,22 @@ void HVMsgGroupMemberDatabase::addMember(const HVModelMessageGroupMember& member
         const bool exists = stored.next();
         if (!exists && db.hadError()) return false;
         stored.close();
-        return exists ? updateRow(db, member) : insertRow(db, member);
+        return exists ? updateMemberRow(db, member) : insertMemberRow(db, member);
     });
-    if (!written) throw NamedException(kException, "addMember: " + describeMember(member) + ":");
+    if (!written) throw NamedException(kGroupMemberException, "addMember: " + describeMember(member) + ":");
 }
 
 void HVMsgGroupMemberDatabase::updateMember(const HVModelMessageGroupMember& member) const {
     if (!member.groupID()) return;
-    const bool written = updateDatabase([&](SQLiteDatabase& db) { return updateRow(db, member); });
-    if (!written) throw NamedException(kException, "updateMember: " + describeMember(member) + ":");
+    const bool written = updateDatabase([&](SQLiteDatabase& db) { return updateMemberRow(db, member); });
+    if (!written) throw NamedException(kGroupMemberException, "updateMember: " + describeMember(member) + ":");
 }
 
 void HVMsgGroupMemberDatabase::removeMemberByMobile(const Number& groupId, const Text& loginName) const {
     if (!groupId || !loginName || loginName->empty()) return;
     if (!executeUpdate("update message_group_member set status=1 where group_id = ? and loginname=? ", *groupId,
                        *loginName)) {
-        throw NamedException(kException,
+        throw NamedException(kGroupMemberException,
                              "removeMemberByMobile: " + *loginName + ", groupId:" + HVRowValues::describe(groupId));
     }
 }
@@ -130,7 +130,7 @@ void HVMsgGroupMemberDatabase::removeMemberByMobile(const Number& groupId, const
 void HVMsgGroupMemberDatabase::removeMemberByGroupID(const Number& groupId) const {
     if (!groupId) return;
     if (!executeUpdate("delete from message_group_member where group_id=?", *groupId)) {
-        throw NamedException(kException, "removeMemberByGroupID: " + HVRowValues::describe(groupId));
+        throw NamedException(kGroupMemberException, "removeMemberByGroupID: " + HVRowValues::describe(groupId));
     }
 }
 

@@ -9,19 +9,19 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kException = "HVMsgGroupMessageDatabase exception";
+constexpr const char* kGroupMessageException = "HVMsgGroupMessageDatabase exception";
 
-const HVMessageHistory& history() {
+const HVMessageHistory& groupMessageHistory() {
     static const HVMessageHistory pages("message", "group_id");
     return pages;
 }
-constexpr std::string_view kLookupByServerId = "select id from message where server_id=? limit 1";
-constexpr std::string_view kInsert =
+constexpr std::string_view kLookupGroupMessageByServerId = "select id from message where server_id=? limit 1";
+constexpr std::string_view kInsertGroupMessage =
         "insert into message (address ,group_id ,date ,text,content_type,message_type,message_category,attach_res_id,"
         "attach_name,flags ,send_state ,readed,server_id,refId,mimetype) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
-void throwUnless(bool written, const std::string& reason) {
-    if (!written) throw NamedException(kException, reason);
+void throwGroupMessageErrorUnless(bool written, const std::string& reason) {
+    if (!written) throw NamedException(kGroupMessageException, reason);
 }
 }  // namespace
 
@@ -36,7 +36,7 @@ HVMsgGroupMessageDatabase::Messages HVMsgGroupMessageDatabase::getMoreLocalMessa
                                                                                     const Number& groupId) const {
     Messages page;
     queryInDatabase([&](SQLiteDatabase& db) {
-        page = history().page(db, groupId, oldestShownId, kPageSize, getMsgWithResultSet);
+        page = groupMessageHistory().page(db, groupId, oldestShownId, kPageSize, getMsgWithResultSet);
     });
     return page;
 }
@@ -44,7 +44,7 @@ HVMsgGroupMessageDatabase::Messages HVMsgGroupMessageDatabase::getMoreLocalMessa
 std::shared_ptr<HVModelMessage> HVMsgGroupMessageDatabase::getLastMessageByGroupID(const Number& groupId) const {
     if (!groupId) return nullptr;
     Messages newest;
-    queryInDatabase([&](SQLiteDatabase& db) { newest = history().page(db, *groupId, std::nullopt, 1, getMsgWithResultSet); });
+    queryInDatabase([&](SQLiteDatabase& db) { newest = groupMessageHistory().page(db, *groupId, std::nullopt, 1, getMsgWithResultSet); });
     return newest.empty() ? nullptr : newest.front();
 }
 
@@ -66,25 +66,25 @@ std::shared_ptr<HVModelMessage> HVMsgGroupMessageDatabase::getMessageByServerID(
 }
 
 void HVMsgGroupMessageDatabase::setAllMessageReaded(const Number& groupId) const {
-    throwUnless(executeUpdate("update message set readed=1  where readed=0 and group_id = ?", groupId),
+    throwGroupMessageErrorUnless(executeUpdate("update message set readed=1  where readed=0 and group_id = ?", groupId),
                 "setAllMessageReaded:" + HVRowValues::describe(groupId));
 }
 
 void HVMsgGroupMessageDatabase::setAllSendingMesageFailed(const Number& groupId) const {
-    throwUnless(executeUpdate("update message set send_state=?  where send_state=? and group_id = ?", code(SendState::failed),
+    throwGroupMessageErrorUnless(executeUpdate("update message set send_state=?  where send_state=? and group_id = ?", code(SendState::failed),
                               code(SendState::sending), groupId),
                 "setAllSendingMesageFailed:" + HVRowValues::describe(groupId));
 }
 
 Number HVMsgGroupMessageDatabase::insertMessage(HVModelMessage& message) const {
-    return HVMessageRows::insertUnlessStored(dbQueue().get(), {kLookupByServerId, kInsert}, message, kException,
+    return HVMessageRows::insertUnlessStored(dbQueue().get(), {kLookupGroupMessageByServerId, kInsertGroupMessage}, message, kGroupMessageException,
                                              "insertMessage:");
 }
 
 void HVMsgGroupMessageDatabase::updateMessage(const HVModelMessage& message) const {
     if (!message.groupID || !message.msgID) return;
     const HVModelMessage& m = message;
-    throwUnless(executeUpdate("update message set server_id=?,date=?,readed=?,send_state=?,message_category=?,"
+    throwGroupMessageErrorUnless(executeUpdate("update message set server_id=?,date=?,readed=?,send_state=?,message_category=?,"
                               "attach_res_id=?,mimetype=?,content_type=?,attach_name=? where id = ?",
                               m.serverID, m.date, m.readed, m.state, m.category, m.attachResID, m.mimeType,
                               m.contentType, m.attachmentName, m.msgID),
@@ -93,13 +93,13 @@ void HVMsgGroupMessageDatabase::updateMessage(const HVModelMessage& message) con
 
 void HVMsgGroupMessageDatabase::removeMessage(const HVModelMessage& message) const {
     if (!message.msgID) return;
-    throwUnless(executeUpdate("delete from message where id=?", message.msgID),
+    throwGroupMessageErrorUnless(executeUpdate("delete from message where id=?", message.msgID),
                 "removeMessage:" + HVMessageRows::describe(message));
 }
 
 void HVMsgGroupMessageDatabase::removeMessageByGroupID(const Number& groupId) const {
     if (!groupId) return;
-    throwUnless(executeUpdate("delete from message where group_id=?", groupId),
+    throwGroupMessageErrorUnless(executeUpdate("delete from message where group_id=?", groupId),
                 "removeMessageByGroupID:" + HVRowValues::describe(groupId));
 }
 

@@ -9,14 +9,14 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kExceptionName = "HVMyselfCardDatabase exception";
+constexpr const char* kMyselfCardExceptionName = "HVMyselfCardDatabase exception";
 constexpr int64_t kMarkChanged = 2;
 constexpr int64_t kBindingKept = 1;
 
-std::string describe(const HVModelMySelfCard& card) {
+std::string describeMyselfCard(const HVModelMySelfCard& card) {
     return "<HVModelMySelfCard id=" + HVRowValues::describe(card.cardID) + ">";
 }
-std::string describe(const HVModelContactWay& way) {
+std::string describeCardWay(const HVModelContactWay& way) {
     return "<HVModelContactWay type=" + HVRowValues::describe(way.type()) + " value=" +
            HVRowValues::describe(way.value()) + ">";
 }
@@ -86,14 +86,14 @@ std::shared_ptr<HVModelMySelfCard> HVMyselfCardDatabase::findMySelfCardWillSync(
 }
 
 void HVMyselfCardDatabase::deleteAllCardWays() const {
-    HVStoreWrite::statement(dbQueue(), kExceptionName, "deleteAllCardWays",
+    HVStoreWrite::statement(dbQueue(), kMyselfCardExceptionName, "deleteAllCardWays",
                             "delete from myself_card_way where binding_type!=?", kBindingKept);
 }
 
 Number HVMyselfCardDatabase::insertMySelfCard(const HVModelMySelfCard& card) const {
     // The mark is stored too, so that a card changed before any was stored is still sent.
     return HVStoreWrite::insert(
-        dbQueue(), kExceptionName, "insertMySelfCard:" + describe(card),
+        dbQueue(), kMyselfCardExceptionName, "insertMySelfCard:" + describeMyselfCard(card),
         "insert into myself_card ( alias ,firstname ,head_photo_type  ,server_id ,sex ,sign ,surname ,birthday "
         ",user_id,company,position,district,remark,school,grade,mark) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
         card.alias, card.firstName, card.headerPhotoType, card.serverID, card.sex, card.sign, card.lastName,
@@ -103,7 +103,7 @@ Number HVMyselfCardDatabase::insertMySelfCard(const HVModelMySelfCard& card) con
 
 void HVMyselfCardDatabase::updateMySelfCardInner(const HVModelMySelfCard& card) const {
     HVStoreWrite::statement(
-        dbQueue(), kExceptionName, "updateMySelfCardInner:" + describe(card),
+        dbQueue(), kMyselfCardExceptionName, "updateMySelfCardInner:" + describeMyselfCard(card),
         "update myself_card set alias =?,firstname =?,head_photo_type=? ,server_id =?,sex =?,surname=? "
         ",birthday=?,company=?,position=?,district=?,remark=?,sign = ?, mark=?,school=?,grade=? where id=?",
         card.alias, card.firstName, card.headerPhotoType, card.serverID, card.sex, card.lastName, card.birthday,
@@ -115,7 +115,7 @@ void HVMyselfCardDatabase::insertCardWay(HVModelContactWay& way, Number cardID) 
     if (!way.regType()) way.setRegType(0);
     if (!way.bindingType()) way.setBindingType(0);
     HVStoreWrite::statement(
-        dbQueue(), kExceptionName, "insertCardWay:" + describe(way) + ", cardid:" + HVRowValues::describe(cardID),
+        dbQueue(), kMyselfCardExceptionName, "insertCardWay:" + describeCardWay(way) + ", cardid:" + HVRowValues::describe(cardID),
         "insert into myself_card_way (card_id,contact_type,binding_type,reg_type,name,value) values (?,?,?,?,?,?)",
         cardID, way.type(), way.bindingType(), way.regType(), way.name(), way.value());
 }
@@ -134,7 +134,7 @@ void HVMyselfCardDatabase::saveMySelfCard(HVModelMySelfCard& card) const {
         }
     });
     if (failure) throw NamedException(*failure);
-    if (!saved) throw NamedException(kExceptionName, "saveMySelfCard:" + describe(card));
+    if (!saved) throw NamedException(kMyselfCardExceptionName, "saveMySelfCard:" + describeMyselfCard(card));
 }
 
 void HVMyselfCardDatabase::saveSteps(HVModelMySelfCard& card) const {
@@ -162,14 +162,14 @@ void HVMyselfCardDatabase::updateMySelfCard(HVModelMySelfCard& card) const {
 }
 
 void HVMyselfCardDatabase::updateMySelfCardPhoto(const Text& headerPhotoResID, Number cardID) const {
-    HVStoreWrite::statement(dbQueue(), kExceptionName,
+    HVStoreWrite::statement(dbQueue(), kMyselfCardExceptionName,
                             "updateMySelfCardPhoto:" + HVRowValues::describe(headerPhotoResID) +
                                 ", cardid:" + HVRowValues::describe(cardID),
                             "update myself_card set head_photo_res=? where id=?", headerPhotoResID, cardID);
 }
 
 void HVMyselfCardDatabase::updateSign(const Text& sign, Number cardID) const {
-    HVStoreWrite::statement(dbQueue(), kExceptionName,
+    HVStoreWrite::statement(dbQueue(), kMyselfCardExceptionName,
                             "updateSign:" + HVRowValues::describe(sign) + ", cardid:" + HVRowValues::describe(cardID),
                             "update myself_card set sign=?,mark = ? where id=?", sign, kMarkChanged, cardID);
 }

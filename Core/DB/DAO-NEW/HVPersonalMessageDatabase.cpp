@@ -8,23 +8,23 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kException = "HVPersonalMessageDatabase exception";
+constexpr const char* kPersonalMessageException = "HVPersonalMessageDatabase exception";
 
 constexpr std::string_view kMessageById = "select * from message_personal where id = ?";
 constexpr std::string_view kUnreadCount = "select count(*) from message_personal where address = ? and readed=0";
-constexpr std::string_view kLookupByServerId = "select id from message_personal where server_id=? limit 1";
-constexpr std::string_view kInsert =
+constexpr std::string_view kLookupPersonalMessageByServerId = "select id from message_personal where server_id=? limit 1";
+constexpr std::string_view kInsertPersonalMessage =
         "insert into message_personal (address ,group_id ,date ,text,content_type,message_type,message_category,"
         "attach_res_id,attach_name,flags ,send_state ,readed,server_id,refId,mimetype) values "
         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
-const HVMessageHistory& history() {
+const HVMessageHistory& personalMessageHistory() {
     static const HVMessageHistory pages("message_personal", "address");
     return pages;
 }
 
-void throwUnless(bool written, const std::string& reason) {
-    if (!written) throw NamedException(kException, reason);
+void throwPersonalMessageErrorUnless(bool written, const std::string& reason) {
+    if (!written) throw NamedException(kPersonalMessageException, reason);
 }
 }  // namespace
 
@@ -40,7 +40,7 @@ HVPersonalMessageDatabase::Messages HVPersonalMessageDatabase::getHistory(const 
     if (!mobile) return {};
     Messages page;
     queryInDatabase([&](SQLiteDatabase& db) {
-        page = history().page(db, *mobile, oldestShownId, kPageSize, getMsgWithResultSet);
+        page = personalMessageHistory().page(db, *mobile, oldestShownId, kPageSize, getMsgWithResultSet);
     });
     return page;
 }
@@ -98,37 +98,37 @@ HVPersonalMessageDatabase::Conversations HVPersonalMessageDatabase::loadPersonal
 }
 
 void HVPersonalMessageDatabase::clearAllUnreadFlag(const Text& mobile) const {
-    throwUnless(executeUpdate("update message_personal set readed=1  where readed=0 and address = ?", mobile),
+    throwPersonalMessageErrorUnless(executeUpdate("update message_personal set readed=1  where readed=0 and address = ?", mobile),
                 "clearAllUnreadFlag,mobile: " + HVRowValues::describe(mobile));
 }
 
 void HVPersonalMessageDatabase::resetAllMessageState(const Text& mobile) const {
-    throwUnless(executeUpdate("update message_personal set send_state=?  where send_state=? and address = ?",
+    throwPersonalMessageErrorUnless(executeUpdate("update message_personal set send_state=?  where send_state=? and address = ?",
                               code(SendState::failed), code(SendState::sending), mobile),
                 "resetAllMessageState,mobile: " + HVRowValues::describe(mobile));
 }
 
 Number HVPersonalMessageDatabase::insertMessage(HVModelMessage& message) const {
-    return HVMessageRows::insertUnlessStored(dbQueue().get(), {kLookupByServerId, kInsert}, message, kException,
+    return HVMessageRows::insertUnlessStored(dbQueue().get(), {kLookupPersonalMessageByServerId, kInsertPersonalMessage}, message, kPersonalMessageException,
                                              "insertMessage,msg: ");
 }
 
 void HVPersonalMessageDatabase::updateMessage(const HVModelMessage& message) const {
     const HVModelMessage& m = message;
-    throwUnless(executeUpdate("update message_personal set server_id=?,date=?,readed=?,send_state=?,"
+    throwPersonalMessageErrorUnless(executeUpdate("update message_personal set server_id=?,date=?,readed=?,send_state=?,"
                               "message_category=? where id = ?",
                               m.serverID, m.date, m.readed, m.state, m.category, m.msgID),
                 "updateMessage,msg: " + HVMessageRows::describe(message));
 }
 
 void HVPersonalMessageDatabase::removeMessage(const HVModelMessage& message) const {
-    throwUnless(executeUpdate("delete from message_personal where id=?", message.msgID),
+    throwPersonalMessageErrorUnless(executeUpdate("delete from message_personal where id=?", message.msgID),
                 "removeMessage,msg: " + HVMessageRows::describe(message));
 }
 
 void HVPersonalMessageDatabase::removeAllMsgByMobile(const Text& mobile) const {
     if (!mobile || mobile->empty()) return;
-    throwUnless(executeUpdate("delete from message_personal where address = ?", *mobile),
+    throwPersonalMessageErrorUnless(executeUpdate("delete from message_personal where address = ?", *mobile),
                 "removePersonListByMobile,mobile: " + HVRowValues::describe(mobile));
 }
 

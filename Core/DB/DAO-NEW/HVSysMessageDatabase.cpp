@@ -11,9 +11,9 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kExceptionName = "HVSysMessageDatabase exception";
+constexpr const char* kSysMessageExceptionName = "HVSysMessageDatabase exception";
 
-std::string describe(const HVModelSysMessage& message) {
+std::string describeSysMessage(const HVModelSysMessage& message) {
     return "<HVModelSysMessage id=" + HVRowValues::describe(message.sysMsgID) + ">";
 }
 
@@ -59,7 +59,7 @@ KeptNewestMessage& keptNewestMessage() {
 
 template <class... Values>
 void HVSysMessageDatabase::write(const std::string& reason, std::string_view sql, const Values&... values) const {
-    HVStoreWrite::statement(dbQueue(), kExceptionName, reason, sql, values...);
+    HVStoreWrite::statement(dbQueue(), kSysMessageExceptionName, reason, sql, values...);
     // Dropped once the outermost write has ended, committed or undone: a read of another thread
     // meanwhile may have kept what was there before.
     dbQueue()->afterWriteEnds([] { keptNewestMessage().drop(); });
@@ -142,7 +142,7 @@ std::shared_ptr<HVModelSysMessage> HVSysMessageDatabase::findLastSysMsg() const 
 }
 
 void HVSysMessageDatabase::insertSysMsg(const HVModelSysMessage& message) const {
-    write("insertSysMsg:" + describe(message),
+    write("insertSysMsg:" + describeSysMessage(message),
           "insert into sys_msg (id,create_time,type,msg,from_card_id,from_card_json_data,from_alias,from_code,"
           "to_code,param_json_data,param_id,mark) values (?,?,?,?,?,?,?,?,?,?,?,?)",
           message.sysMsgID, message.createTime, message.type, message.msg, message.fromCardID,

@@ -15,8 +15,8 @@ namespace quenta {
 namespace {
 constexpr size_t kSizeField = 4;
 
-std::mutex instanceMutex;
-std::shared_ptr<InstantSocket>& sharedInstance() {
+std::mutex instantSocketMutex;
+std::shared_ptr<InstantSocket>& sharedInstantSocket() {
     static std::shared_ptr<InstantSocket> instance;
     return instance;
 }
@@ -29,8 +29,8 @@ int32_t readSignedBigEndian32(const uint8_t* bytes) {
 }  // namespace
 
 std::shared_ptr<InstantSocket> InstantSocket::getInstance() {
-    std::lock_guard lock(instanceMutex);
-    auto& instance = sharedInstance();
+    std::lock_guard lock(instantSocketMutex);
+    auto& instance = sharedInstantSocket();
     if (!instance) {
         instance.reset(new InstantSocket());
         instance->init();
@@ -41,8 +41,8 @@ std::shared_ptr<InstantSocket> InstantSocket::getInstance() {
 
 void InstantSocket::resetInstance() {
     std::shared_ptr<InstantSocket> previous;
-    std::lock_guard lock(instanceMutex);
-    previous = std::move(sharedInstance());
+    std::lock_guard lock(instantSocketMutex);
+    previous = std::move(sharedInstantSocket());
 }
 
 void InstantSocket::init() {

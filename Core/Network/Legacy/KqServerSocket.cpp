@@ -14,16 +14,16 @@ namespace {
 // more as the sequence number of one of its pending requests.
 constexpr long kUntrackedWriteTag = -1;
 
-std::mutex instanceMutex;
-std::shared_ptr<KqServerSocket>& sharedInstance() {
+std::mutex kqServerSocketMutex;
+std::shared_ptr<KqServerSocket>& sharedKqServerSocket() {
     static std::shared_ptr<KqServerSocket> instance;
     return instance;
 }
 }  // namespace
 
 std::shared_ptr<KqServerSocket> KqServerSocket::getInstance() {
-    std::lock_guard lock(instanceMutex);
-    auto& instance = sharedInstance();
+    std::lock_guard lock(kqServerSocketMutex);
+    auto& instance = sharedKqServerSocket();
     if (!instance) {
         instance.reset(new KqServerSocket());
         instance->init();
@@ -34,8 +34,8 @@ std::shared_ptr<KqServerSocket> KqServerSocket::getInstance() {
 
 void KqServerSocket::resetInstance() {
     std::shared_ptr<KqServerSocket> previous;
-    std::lock_guard lock(instanceMutex);
-    previous = std::move(sharedInstance());
+    std::lock_guard lock(kqServerSocketMutex);
+    previous = std::move(sharedKqServerSocket());
 }
 
 void KqServerSocket::init() {

@@ -30,8 +30,8 @@
 namespace quenta {
 
 namespace {
-std::mutex instanceMutex;
-std::shared_ptr<SessionManager>& sharedInstance() {
+std::mutex sessionManagerMutex;
+std::shared_ptr<SessionManager>& sharedSessionManager() {
     static std::shared_ptr<SessionManager> instance;
     return instance;
 }
@@ -45,8 +45,8 @@ constexpr uint32_t kNotificationsEnabled = 1;
 }  // namespace
 
 std::shared_ptr<SessionManager> SessionManager::getInstance() {
-    std::lock_guard lock(instanceMutex);
-    auto& instance = sharedInstance();
+    std::lock_guard lock(sessionManagerMutex);
+    auto& instance = sharedSessionManager();
     if (!instance) {
         instance.reset(new SessionManager());
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] { resetInstance(); });
@@ -56,17 +56,17 @@ std::shared_ptr<SessionManager> SessionManager::getInstance() {
 }
 
 void SessionManager::resetInstance() {
-    std::lock_guard lock(instanceMutex);
-    sharedInstance().reset();
+    std::lock_guard lock(sessionManagerMutex);
+    sharedSessionManager().reset();
 }
 
 void SessionManager::setServices(std::shared_ptr<SessionServices> services) {
-    std::lock_guard lock(instanceMutex);
+    std::lock_guard lock(sessionManagerMutex);
     sharedServices() = std::move(services);
 }
 
 std::shared_ptr<SessionServices> SessionManager::services() {
-    std::lock_guard lock(instanceMutex);
+    std::lock_guard lock(sessionManagerMutex);
     return sharedServices();
 }
 
