@@ -21,7 +21,7 @@ namespace quenta {
 namespace {
 
 using namespace std::chrono_literals;
-using Command = HVPTModelSyncContactCmd;
+using SyncContactCommand = HVPTModelSyncContactCmd;
 
 class HVContactBuzManagerTest : public test::BusinessStoreFixture {
 protected:
@@ -58,9 +58,9 @@ protected:
         return ids;
     }
 
-    static std::shared_ptr<Command> command(int32_t action, int64_t clientId, int64_t serverId,
+    static std::shared_ptr<SyncContactCommand> command(int32_t action, int64_t clientId, int64_t serverId,
                                             std::shared_ptr<HVModelContact> record) {
-        auto result = std::make_shared<Command>();
+        auto result = std::make_shared<SyncContactCommand>();
         result->action = action;
         result->clientRecID = clientId;
         result->serverRecID = serverId;

@@ -11,12 +11,14 @@
 namespace quenta {
 namespace {
 
-using Request = HVDocumentRequest;
 using Documents = std::vector<std::shared_ptr<HVModelDocument>>;
 
 class HVDocumentRequestTest : public test::RequestFixture {
 protected:
-    HVDocumentRequestTest() { observe({Request::kPreQuery, Request::kDelete, Request::kSave, Request::kCreate}); }
+    HVDocumentRequestTest() {
+        observe({HVDocumentRequest::kPreQuery, HVDocumentRequest::kDelete, HVDocumentRequest::kSave,
+                 HVDocumentRequest::kCreate});
+    }
 
     static int64_t codeOf(const Notification& notification) {
         return valueOf<int64_t>(notification, "stateCode").value_or(-1);
@@ -30,8 +32,8 @@ protected:
 
 TEST_F(HVDocumentRequestTest, AFileTheServiceLacksIsUploadedThenCreated) {
     const auto info = cacheDocument("doc-1", "plan.pdf", 3000);
-    Request::getInstance().createDocument(info);
-    const auto& created = waitForPosts(Request::kCreate).back();
+    HVDocumentRequest::getInstance().createDocument(info);
+    const auto& created = waitForPosts(HVDocumentRequest::kCreate).back();
     EXPECT_EQ(codeOf(created), 0);
     const auto document = valueOf<std::shared_ptr<HVModelDocument>>(created, "document");
     ASSERT_TRUE(document && *document);
@@ -48,8 +50,8 @@ TEST_F(HVDocumentRequestTest, AFileTheServiceHasIsCreatedWithoutUpload) {
     HVResourceInfo info;
     info.setResID("doc-2");
     info.setResName("kept.pdf");
-    Request::getInstance().createDocument(info);
-    EXPECT_EQ(codeOf(waitForPosts(Request::kCreate).back()), 0);
+    HVDocumentRequest::getInstance().createDocument(info);
+    EXPECT_EQ(codeOf(waitForPosts(HVDocumentRequest::kCreate).back()), 0);
     EXPECT_EQ(framesOf(8101), 0u);
     EXPECT_EQ(bodiesOf(13101).back().value("documentName", ""), "kept.pdf");
 }
@@ -57,8 +59,8 @@ TEST_F(HVDocumentRequestTest, AFileTheServiceHasIsCreatedWithoutUpload) {
 TEST_F(HVDocumentRequestTest, AnUnexpectedCheckAnswerEndsTheShareWithOneFailure) {
     service.on(8103, service::Script::answerState(7, "busy"));
     const auto info = cacheDocument("doc-3", "plan.pdf", 10);
-    Request::getInstance().createDocument(info);
-    const auto& failed = waitForPosts(Request::kCreate);
+    HVDocumentRequest::getInstance().createDocument(info);
+    const auto& failed = waitForPosts(HVDocumentRequest::kCreate);
     settleBackgroundWork();
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_EQ(codeOf(failed.back()), Outcome::kNetworkErrorCode);
@@ -70,37 +72,37 @@ TEST_F(HVDocumentRequestTest, AnUnexpectedCheckAnswerEndsTheShareWithOneFailure)
 TEST_F(HVDocumentRequestTest, SavedDocumentsArePagedNewestFirstAndDeleted) {
     for (const char* id : {"r-1", "r-2", "r-3"}) {
         storeOnService(id);
-        Request::getInstance().saveToMyDocuments(id, std::string("name ") + id);
+        HVDocumentRequest::getInstance().saveToMyDocuments(id, std::string("name ") + id);
     }
-    const auto& saved = waitForPosts(Request::kSave, 3);
+    const auto& saved = waitForPosts(HVDocumentRequest::kSave, 3);
     for (const auto& each : saved) EXPECT_EQ(codeOf(each), 0);
 
-    Request::getInstance().queryPreDocuments(std::nullopt, 2);
-    const auto page = valueOf<Documents>(waitForPosts(Request::kPreQuery).back(), "docList");
+    HVDocumentRequest::getInstance().queryPreDocuments(std::nullopt, 2);
+    const auto page = valueOf<Documents>(waitForPosts(HVDocumentRequest::kPreQuery).back(), "docList");
     ASSERT_TRUE(page);
     ASSERT_EQ(page->size(), 2u);
     EXPECT_EQ((*page)[0]->resourceId, "r-3");
     EXPECT_EQ(bodiesOf(13102).back().value("documentId", -1), 0);
 
-    Request::getInstance().deleteDocument(*(*page)[0]->documentID);
-    EXPECT_EQ(codeOf(waitForPosts(Request::kDelete).back()), 0);
-    Request::getInstance().deleteDocument(*(*page)[0]->documentID);
-    EXPECT_EQ(codeOf(waitForPosts(Request::kDelete, 2).back()), service::DeskReply::kStateNotFound);
+    HVDocumentRequest::getInstance().deleteDocument(*(*page)[0]->documentID);
+    EXPECT_EQ(codeOf(waitForPosts(HVDocumentRequest::kDelete).back()), 0);
+    HVDocumentRequest::getInstance().deleteDocument(*(*page)[0]->documentID);
+    EXPECT_EQ(codeOf(waitForPosts(HVDocumentRequest::kDelete, 2).back()), service::DeskReply::kStateNotFound);
     EXPECT_EQ(documents.documentsOf(kMobile).size(), 2u);
 
     // A file the service does not hold cannot be kept: the refusal reads as a failure.
-    Request::getInstance().saveToMyDocuments("unknown", "x");
-    EXPECT_EQ(codeOf(waitForPosts(Request::kSave, 4).back()), Outcome::kNetworkErrorCode);
+    HVDocumentRequest::getInstance().saveToMyDocuments("unknown", "x");
+    EXPECT_EQ(codeOf(waitForPosts(HVDocumentRequest::kSave, 4).back()), Outcome::kNetworkErrorCode);
 }
 
 TEST_F(HVDocumentRequestTest, SignedOutOperationsReportTheFailureAndSendNothing) {
     signOut();
-    Request::getInstance().deleteDocument(5);
-    Request::getInstance().queryPreDocuments(std::nullopt, 10);
-    Request::getInstance().createDocument(cacheDocument("doc-4", "plan.pdf", 10));
-    EXPECT_EQ(valueOf<std::string>(waitForPosts(Request::kDelete).back(), "stateDesc"), Outcome::kNetworkErrorText);
-    EXPECT_EQ(codeOf(waitForPosts(Request::kPreQuery).back()), Outcome::kNetworkErrorCode);
-    EXPECT_EQ(valueOf<std::string>(waitForPosts(Request::kCreate).back(), "stateDesc"), "网络异常");
+    HVDocumentRequest::getInstance().deleteDocument(5);
+    HVDocumentRequest::getInstance().queryPreDocuments(std::nullopt, 10);
+    HVDocumentRequest::getInstance().createDocument(cacheDocument("doc-4", "plan.pdf", 10));
+    EXPECT_EQ(valueOf<std::string>(waitForPosts(HVDocumentRequest::kDelete).back(), "stateDesc"), Outcome::kNetworkErrorText);
+    EXPECT_EQ(codeOf(waitForPosts(HVDocumentRequest::kPreQuery).back()), Outcome::kNetworkErrorCode);
+    EXPECT_EQ(valueOf<std::string>(waitForPosts(HVDocumentRequest::kCreate).back(), "stateDesc"), "网络异常");
     EXPECT_EQ(framesOf(13103) + framesOf(13102) + framesOf(8103), 0u);
 }
 

@@ -8,7 +8,7 @@
 namespace quenta {
 namespace {
 
-constexpr int64_t kGroup = 10;
+constexpr int64_t kMediaGroup = 10;
 constexpr int64_t kOtherGroup = 20;
 
 class HVMediaLibraryBuzManagerTest : public test::BusinessStoreFixture {
@@ -25,7 +25,7 @@ protected:
         manager.resetCache();
     }
 
-    static std::shared_ptr<HVModelMessage> media(int64_t serverId, int64_t groupId = kGroup) {
+    static std::shared_ptr<HVModelMessage> media(int64_t serverId, int64_t groupId = kMediaGroup) {
         auto result = std::make_shared<HVModelMessage>();
         result->serverID = serverId;
         result->groupID = groupId;
@@ -34,7 +34,7 @@ protected:
     }
 
     static std::vector<std::shared_ptr<HVModelMessage>> medias(int64_t firstServerId, int count,
-                                                               int64_t groupId = kGroup) {
+                                                               int64_t groupId = kMediaGroup) {
         std::vector<std::shared_ptr<HVModelMessage>> result;
         for (int i = 0; i < count; ++i) result.push_back(media(firstServerId + i, groupId));
         return result;
@@ -68,37 +68,37 @@ TEST_F(HVMediaLibraryBuzManagerTest, TheFirstPageTakesTheNewestEntriesOverTheWho
     const int64_t above32Bits = int64_t{1} << 40;
     ASSERT_TRUE(store.addMedias({media(5), media(above32Bits)}, "image"));
 
-    EXPECT_EQ(serverIds(manager.getMediaListWithGroupId(kGroup, "image")), (std::vector<int64_t>{above32Bits, 5}));
+    EXPECT_EQ(serverIds(manager.getMediaListWithGroupId(kMediaGroup, "image")), (std::vector<int64_t>{above32Bits, 5}));
     EXPECT_TRUE(mediaPosts.empty());
 }
 
 TEST_F(HVMediaLibraryBuzManagerTest, TheCachedGroupIsAnsweredWithoutReadingTheStore) {
     ASSERT_TRUE(store.addMedias({media(1)}, "image"));
-    ASSERT_EQ(manager.getMediaListWithGroupId(kGroup, "image").size(), 1u);
+    ASSERT_EQ(manager.getMediaListWithGroupId(kMediaGroup, "image").size(), 1u);
     ASSERT_TRUE(store.addMedias({media(2)}, "image"));
 
-    EXPECT_EQ(serverIds(manager.getMediaListWithGroupId(kGroup, "image")), std::vector<int64_t>{1});
+    EXPECT_EQ(serverIds(manager.getMediaListWithGroupId(kMediaGroup, "image")), std::vector<int64_t>{1});
 
     ASSERT_TRUE(manager.removeMessageByServerId(1));
-    EXPECT_TRUE(manager.getMediaListWithGroupId(kGroup, "image").empty());
+    EXPECT_TRUE(manager.getMediaListWithGroupId(kMediaGroup, "image").empty());
 }
 
 TEST_F(HVMediaLibraryBuzManagerTest, AnotherTypeStartsTheCacheAfreshFromTheStore) {
     ASSERT_TRUE(store.addMedias({media(1)}, "image"));
     ASSERT_TRUE(store.addMedias({media(2)}, "doc"));
-    ASSERT_EQ(serverIds(manager.getMediaListWithGroupId(kGroup, "image")), std::vector<int64_t>{1});
+    ASSERT_EQ(serverIds(manager.getMediaListWithGroupId(kMediaGroup, "image")), std::vector<int64_t>{1});
 
-    EXPECT_EQ(serverIds(manager.getMediaListWithGroupId(kGroup, "doc")), std::vector<int64_t>{2});
+    EXPECT_EQ(serverIds(manager.getMediaListWithGroupId(kMediaGroup, "doc")), std::vector<int64_t>{2});
     EXPECT_EQ(serverIds(manager.getCurrentMediaList()), std::vector<int64_t>{2});
 }
 
 TEST_F(HVMediaLibraryBuzManagerTest, OlderPagesComeFromBelowTheOldestCachedEntryAndAreAnnounced) {
     ASSERT_TRUE(store.addMedias(medias(1, 30), "image"));
 
-    EXPECT_EQ(manager.getMoreHistoryMediaFromDBwithGroupId(kGroup, "image").size(), 24u);
-    const auto older = manager.getMoreHistoryMediaFromDBwithGroupId(kGroup, "image");
+    EXPECT_EQ(manager.getMoreHistoryMediaFromDBwithGroupId(kMediaGroup, "image").size(), 24u);
+    const auto older = manager.getMoreHistoryMediaFromDBwithGroupId(kMediaGroup, "image");
     EXPECT_EQ(serverIds(older), (std::vector<int64_t>{6, 5, 4, 3, 2, 1}));
-    EXPECT_TRUE(manager.getMoreHistoryMediaFromDBwithGroupId(kGroup, "image").empty());
+    EXPECT_TRUE(manager.getMoreHistoryMediaFromDBwithGroupId(kMediaGroup, "image").empty());
 
     EXPECT_EQ(manager.getCurrentMediaList().size(), 30u);
     ASSERT_EQ(mediaPosts.size(), 2u);
@@ -106,11 +106,11 @@ TEST_F(HVMediaLibraryBuzManagerTest, OlderPagesComeFromBelowTheOldestCachedEntry
 }
 
 TEST_F(HVMediaLibraryBuzManagerTest, EntriesFromTheServiceAreCachedOnlyForTheCachedGroupAndType) {
-    ASSERT_TRUE(manager.getMediaListWithGroupId(kGroup, "image").empty());
+    ASSERT_TRUE(manager.getMediaListWithGroupId(kMediaGroup, "image").empty());
 
-    EXPECT_TRUE(manager.addMedia({media(7)}, kGroup, "image", true));
+    EXPECT_TRUE(manager.addMedia({media(7)}, kMediaGroup, "image", true));
     EXPECT_TRUE(manager.addMedia({media(8, kOtherGroup)}, kOtherGroup, "image", true));
-    EXPECT_TRUE(manager.addMedia({media(9)}, kGroup, "doc", true));
+    EXPECT_TRUE(manager.addMedia({media(9)}, kMediaGroup, "doc", true));
     EXPECT_TRUE(manager.addMedia({media(3), media(4, kOtherGroup)}, "image", false));
     EXPECT_TRUE(manager.addMedia({}, "image", true));
 
@@ -122,7 +122,7 @@ TEST_F(HVMediaLibraryBuzManagerTest, EntriesFromTheServiceAreCachedOnlyForTheCac
 
 TEST_F(HVMediaLibraryBuzManagerTest, RemovalsAnnounceOnlyWhatTheCacheLost) {
     ASSERT_TRUE(store.addMedias({media(1), media(2), media(3)}, "image"));
-    const auto cached = manager.getMediaListWithGroupId(kGroup, "image");
+    const auto cached = manager.getMediaListWithGroupId(kMediaGroup, "image");
     ASSERT_TRUE(store.addMedias({media(4)}, "image"));
 
     EXPECT_TRUE(manager.removeMessageByServerId(4));
@@ -136,11 +136,11 @@ TEST_F(HVMediaLibraryBuzManagerTest, RemovalsAnnounceOnlyWhatTheCacheLost) {
 }
 
 TEST_F(HVMediaLibraryBuzManagerTest, EntriesTheStoreRefusesAreNeitherCachedNorAnnounced) {
-    ASSERT_TRUE(manager.getMediaListWithGroupId(kGroup, "image").empty());
+    ASSERT_TRUE(manager.getMediaListWithGroupId(kMediaGroup, "image").empty());
     executeOnStore("create trigger refuse_media before insert on media when new.server_id=2 "
                    "begin select raise(abort, 'refused'); end");
 
-    EXPECT_FALSE(manager.addMedia({media(1), media(2)}, kGroup, "image", true));
+    EXPECT_FALSE(manager.addMedia({media(1), media(2)}, kMediaGroup, "image", true));
 
     EXPECT_TRUE(manager.getCurrentMediaList().empty());
     EXPECT_TRUE(mediaPosts.empty());

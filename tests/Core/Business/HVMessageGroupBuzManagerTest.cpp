@@ -18,9 +18,9 @@
 namespace quenta {
 namespace {
 
-using Command = std::shared_ptr<HVPTModelSyncConversationGroupCmd>;
+using GroupSyncCommand = std::shared_ptr<HVPTModelSyncConversationGroupCmd>;
 
-Command command(int32_t action, int64_t serverRecId, std::shared_ptr<HVModelMessageGroup> group) {
+GroupSyncCommand command(int32_t action, int64_t serverRecId, std::shared_ptr<HVModelMessageGroup> group) {
     auto result = std::make_shared<HVPTModelSyncConversationGroupCmd>();
     result->action = action;
     result->serverRecID = serverRecId;
@@ -327,7 +327,7 @@ TEST_F(HVMessageGroupBuzManagerTest, ReadersOfTheCacheNeverSeeATornListWhileSync
         });
     }
     for (int round = 0; round < 30; ++round) {
-        std::vector<Command> commands;
+        std::vector<GroupSyncCommand> commands;
         for (int64_t id = 1; id <= 10; ++id) {
             const bool remove = (id + round) % 3 == 0;
             commands.push_back(command(remove ? HVMessageGroupBuzManager::kSyncDelete : HVMessageGroupBuzManager::kSyncUpdate,

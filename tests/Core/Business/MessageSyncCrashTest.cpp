@@ -19,7 +19,7 @@ namespace quenta::test {
 namespace {
 
 constexpr const char* kMobile = "13900000001";
-constexpr const char* kPeer = "13900000002";
+constexpr const char* kSender = "13900000002";
 constexpr int64_t kSyncTime = 424242;
 
 // The signed-in user's settings and main file in the test's data folder.
@@ -35,7 +35,7 @@ HVUserMessageBuzManager::SyncCommands threeMessages() {
     for (int64_t id = 1; id <= 3; ++id) {
         auto command = std::make_shared<HVPTModelSyncUserMsgCmd>();
         command->userMsg->messageType = 1;
-        command->userMsg->address = kPeer;
+        command->userMsg->address = kSender;
         command->userMsg->serverID = id;
         command->userMsg->date = 1000 + id;
         commands.push_back(command);
@@ -103,7 +103,7 @@ TEST_F(MessageSyncCrashTest, AKilledClientKeepsTheMessagesAndTheSyncTimeTogether
         SCOPED_TRACE(afterCommit ? "killed after the commit" : "killed before the commit");
         killChild(afterCommit);
         openUserFile();
-        const auto stored = HVDatabaseManager::getInstance()->getPersonalMessageDatabase().getHistory({}, kPeer);
+        const auto stored = HVDatabaseManager::getInstance()->getPersonalMessageDatabase().getHistory({}, kSender);
         const std::string time = HVSettings::getInstance()->getPrivateSettings("syncMsgTime");
         EXPECT_EQ(stored.size(), afterCommit ? 3u : 0u);
         EXPECT_EQ(time, afterCommit ? std::to_string(kSyncTime) : "");

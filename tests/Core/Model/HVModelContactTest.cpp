@@ -6,28 +6,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/Core/Model/ContactCardBuilders.h"
+
 namespace quenta {
 namespace {
 
 using Json = nlohmann::json;
 
-std::shared_ptr<HVModelContactWay> way(int64_t type, std::string label, std::string value, Number regType = {}) {
-    auto made = std::make_shared<HVModelContactWay>();
-    made->setType(type);
-    made->setName(std::move(label));
-    made->setValue(std::move(value));
-    made->setRegType(regType);
-    return made;
-}
-
-std::shared_ptr<HVModelContactCard> card(Text alias, Number serverID = {},
-                                         HVModelContactCard::WayList ways = {}) {
-    auto made = std::make_shared<HVModelContactCard>();
-    made->setAlias(std::move(alias));
-    made->setServerID(serverID);
-    made->setContactWayList(std::move(ways));
-    return made;
-}
+using test::card;
+using test::way;
 
 HVModelContact contactWith(std::shared_ptr<HVModelContactCard> active, std::shared_ptr<HVModelContactCard> local) {
     HVModelContact contact;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Foundation/UserDefaults.h"
+#include "tests/Core/Model/ContactCardBuilders.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta {
@@ -14,24 +15,8 @@ using Strings = std::vector<std::string>;
 constexpr int64_t kBirthday1990 = 631195200000;  // 1990-01-01 12:00 UTC, that day in every nearby zone
 constexpr int64_t kBirthday2000 = 946728000000;  // 2000-01-01 12:00 UTC
 
-std::shared_ptr<HVModelContactWay> way(int64_t type, std::string label, std::string value, Number regType = {},
-                                       Number bound = {}) {
-    auto made = std::make_shared<HVModelContactWay>();
-    made->setType(type);
-    made->setName(std::move(label));
-    made->setValue(std::move(value));
-    made->setRegType(regType);
-    made->setBindingType(bound);
-    return made;
-}
-
-std::shared_ptr<HVModelContactCard> card(Text alias, Number serverID, HVModelContactCard::WayList ways = {}) {
-    auto made = std::make_shared<HVModelContactCard>();
-    made->setAlias(std::move(alias));
-    made->setServerID(serverID);
-    made->setContactWayList(std::move(ways));
-    return made;
-}
+using test::card;
+using test::way;
 
 std::shared_ptr<HVModelContact> contact(std::shared_ptr<HVModelContactCard> active,
                                         std::shared_ptr<HVModelContactCard> local) {

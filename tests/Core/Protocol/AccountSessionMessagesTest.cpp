@@ -20,6 +20,7 @@
 #include "Core/Protocol/ProtocolUpdateDeviceToken.h"
 #include "Core/Protocol/ProtocolUpdateUserData.h"
 #include "Core/Utils/CoreUtils.h"
+#include "tests/Core/Protocol/DataItems.h"
 #include "tests/Core/Protocol/SessionMessageFrames.h"
 
 namespace quenta {
@@ -29,12 +30,7 @@ using nlohmann::json;
 
 class AccountSessionMessagesTest : public test::DeviceFixture {};
 
-std::shared_ptr<HVPTModelDataItem> item(const char* name, const char* value) {
-    auto data = std::make_shared<HVPTModelDataItem>();
-    data->name = name;
-    data->value = value;
-    return data;
-}
+using test::item;
 
 TEST_F(AccountSessionMessagesTest, RequestBodies) {
     const test::SentRequestCase cases[] = {

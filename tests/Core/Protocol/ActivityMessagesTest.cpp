@@ -24,7 +24,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int64_t kGroupId = 3'000'000'007;
+constexpr int64_t kActivityGroupId = 3'000'000'007;
 
 std::shared_ptr<HVModelActivityRecord> answer(int64_t optionId) {
     auto record = std::make_shared<HVModelActivityRecord>();
@@ -43,7 +43,7 @@ TEST_F(ActivityMessagesTest, RequestBodies) {
              m->activity = std::make_shared<HVModelActivity>();
              m->activity->title = "聚餐";
              m->activity->category = HVModelActivity::kSignUp;
-             m->activity->qunId = kGroupId;
+             m->activity->qunId = kActivityGroupId;
              m->notifyAll = 2;
              return m;
          },
@@ -97,7 +97,7 @@ TEST_F(ActivityMessagesTest, RequestBodies) {
              auto m = std::make_unique<ProtocolQueryNewActivity>();
              m->setSessionID("s-1");
              m->lastSynchTime = 1'700'000'000'000;
-             m->qunId = kGroupId;
+             m->qunId = kActivityGroupId;
              m->category = 3;
              return m;
          },
@@ -117,7 +117,7 @@ TEST_F(ActivityMessagesTest, RequestBodies) {
              m->notifyAll = 1;
              m->survey = std::make_shared<HVModelSurvey>();
              m->survey->title = "满意度";
-             m->survey->qunId = kGroupId;
+             m->survey->qunId = kActivityGroupId;
              return m;
          },
          10107,
@@ -161,7 +161,7 @@ TEST_F(ActivityMessagesTest, RequestBodies) {
          [] {
              auto m = std::make_unique<ProtocolQueryUnJoinedActivityIds>();
              m->setSessionId("s-1");
-             m->qunId = kGroupId;
+             m->qunId = kActivityGroupId;
              return m;
          },
          10112, R"({"sessionId": "s-1", "qunId": 3000000007})"_json},
@@ -228,7 +228,7 @@ TEST_F(ActivityMessagesTest, NewActivitiesTakeTheServiceTime) {
     EXPECT_EQ(query.lastSynchTime, 1700000000123);
     ASSERT_TRUE(query.activitys.has_value());
     ASSERT_EQ(query.activitys->size(), 2u);
-    EXPECT_EQ((*query.activitys)[0]->qunId, kGroupId);
+    EXPECT_EQ((*query.activitys)[0]->qunId, kActivityGroupId);
 
     ProtocolQueryNewActivity withoutTime;
     withoutTime.lastSynchTime = 5;

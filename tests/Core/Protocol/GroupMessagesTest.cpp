@@ -28,6 +28,7 @@
 #include "Core/Protocol/ProtocolQueryNoCLientMembers.h"
 #include "Core/Protocol/ProtocolQueryWelcomeMessageList.h"
 #include "Core/Protocol/ProtocolRemoveWelcomeMessage.h"
+#include "tests/Core/Protocol/DataItems.h"
 #include "tests/Core/Protocol/MessageRoundTrip.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -45,12 +46,7 @@ std::shared_ptr<HVModelMessageGroupMember> member(const std::string& loginName, 
     return made;
 }
 
-std::shared_ptr<HVPTModelDataItem> item(const std::string& name, const std::string& value) {
-    auto made = std::make_shared<HVPTModelDataItem>();
-    made->name = name;
-    made->value = value;
-    return made;
-}
+using test::item;
 
 class GroupMessagesTest : public test::ManualClockTest {};
 

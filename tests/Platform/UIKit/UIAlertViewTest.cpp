@@ -10,7 +10,7 @@
 namespace quenta {
 namespace {
 
-struct RecordingDelegate : UIAlertViewDelegate {
+struct RecordingAlertDelegate : UIAlertViewDelegate {
     std::vector<int32_t> pressed;
     std::vector<bool> visibleWhenTold;
     void alertView(UIAlertView& alert, int32_t index) override {
@@ -38,7 +38,7 @@ TEST_F(UIAlertViewTest, ButtonIndexesPutTheCancelButtonFirst) {
 }
 
 TEST_F(UIAlertViewTest, ShowingListsTheAlertAndAPressReachesTheDelegateOnce) {
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
     auto alert = std::make_shared<UIAlertView>("title", "message", delegate, "cancel", std::vector<std::string>{"ok"});
     alert->show();
     ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
@@ -56,7 +56,7 @@ TEST_F(UIAlertViewTest, ShowingListsTheAlertAndAPressReachesTheDelegateOnce) {
 }
 
 TEST_F(UIAlertViewTest, TheDelegateMayAddViewsToTheLaidOutAlertBeforeItShows) {
-    struct Presenting : RecordingDelegate {
+    struct Presenting : RecordingAlertDelegate {
         std::vector<Rect> messageFrames;
         void willPresentAlertView(UIAlertView& alert) override {
             EXPECT_FALSE(alert.isVisible());
@@ -130,7 +130,7 @@ TEST_F(UIAlertViewTest, TheTitleWrapsOverTheLinesItNeedsAndPushesTheMessageDown)
 TEST_F(UIAlertViewTest, ATitleTallerThanTheScreenLeavesTheButtonsOnTheScreen) {
     std::string title;
     for (int line = 0; line < 200; ++line) title += "删除分支\n";
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
     auto alert = std::make_shared<UIAlertView>(title, "message", delegate, "取消", std::vector<std::string>{"确定"});
     alert->show();
     const Rect screen = UIScreen::mainScreen().bounds();
@@ -146,7 +146,7 @@ TEST_F(UIAlertViewTest, ATitleTallerThanTheScreenLeavesTheButtonsOnTheScreen) {
 TEST_F(UIAlertViewTest, AMessageTallerThanTheScreenKeepsTheAlertOnTheScreen) {
     std::string message;
     for (int line = 0; line < 200; ++line) message += "失败原因\n";
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
     auto alert = std::make_shared<UIAlertView>("title", message, delegate, "取消", std::vector<std::string>{"确定"});
     alert->show();
     const Rect screen = UIScreen::mainScreen().bounds();
@@ -159,7 +159,7 @@ TEST_F(UIAlertViewTest, AMessageTallerThanTheScreenKeepsTheAlertOnTheScreen) {
 }
 
 TEST_F(UIAlertViewTest, TheVisibleListKeepsAnAlertAliveUntilItIsPressed) {
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
     std::weak_ptr<UIAlertView> shown;
     {
         auto alert = std::make_shared<UIAlertView>("", "x", delegate, "知道了", std::vector<std::string>{});

@@ -12,7 +12,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class RecordingDelegate : public UIApplicationDelegate {
+class RecordingAppDelegate : public UIApplicationDelegate {
 public:
     bool didFinishLaunchingWithOptions(UIApplication&, const LaunchOptions&) override { return note("launched"); }
     void applicationWillResignActive(UIApplication&) override { note("willResignActive"); }
@@ -40,7 +40,7 @@ using UIApplicationTest = test::ScreenTest;
 
 TEST_F(UIApplicationTest, LifeCycleReachesTheDelegateInThePhonesOrder) {
     auto& application = UIApplication::sharedApplication();
-    const auto delegate = std::make_shared<RecordingDelegate>();
+    const auto delegate = std::make_shared<RecordingAppDelegate>();
     application.setDelegate(delegate);
 
     application.enterForeground();  // not in the background: ignored

@@ -20,14 +20,14 @@
 namespace quenta::service {
 namespace {
 
-constexpr const char* kMobile = "13912345678";
-constexpr const char* kPassword = "secret";
+constexpr const char* kAccountMobile = "13912345678";
+constexpr const char* kAccountPassword = "secret";
 
 // A service with one account, reached by a raw client.
 class RawClientTest : public test::ManualClockTest {
 protected:
     RawClientTest() {
-        sessions.addAccount(kMobile, kPassword);
+        sessions.addAccount(kAccountMobile, kAccountPassword);
         client = std::make_unique<RawClient>(service.start());
     }
     nlohmann::json ask(uint16_t seq, uint32_t command, nlohmann::json body) {
@@ -43,8 +43,8 @@ protected:
     }
     std::string signIn() {
         const uint64_t timestamp = 1796000000000;
-        const auto answer = ask(1, 3106, {{"loginName", kMobile}, {"random", "5a"}, {"timestamp", timestamp},
-                                          {"authToken", SessionDesk::authToken("5a", timestamp, SessionDesk::passwordDigest(kPassword))}});
+        const auto answer = ask(1, 3106, {{"loginName", kAccountMobile}, {"random", "5a"}, {"timestamp", timestamp},
+                                          {"authToken", SessionDesk::authToken("5a", timestamp, SessionDesk::passwordDigest(kAccountPassword))}});
         return answer.value("sessionId", "");
     }
 
@@ -105,8 +105,8 @@ TEST_F(FeatureDesksTest, BodiesOfTheWrongShapeAreAnsweredAndChangeNothing) {
             EXPECT_TRUE(answer.contains("stateCode"));
         }
     }
-    EXPECT_TRUE(documents.documentsOf(kMobile).empty());
-    EXPECT_TRUE(favorites.favoritesOf(kMobile).size() <= 1);
+    EXPECT_TRUE(documents.documentsOf(kAccountMobile).empty());
+    EXPECT_TRUE(favorites.favoritesOf(kAccountMobile).size() <= 1);
 }
 
 // A post's history entry counts the comments written on it (category 6) as they are added; comments
@@ -114,8 +114,8 @@ TEST_F(FeatureDesksTest, BodiesOfTheWrongShapeAreAnsweredAndChangeNothing) {
 TEST_F(FeatureDesksTest, APostCountsTheCommentsAddedToIt) {
     const std::string sessionId = signIn();
     ASSERT_FALSE(sessionId.empty());
-    const int64_t quiet = microblogs.addPost({{"dialogId", "Qun-5"}, {"selfInfo", kMobile}});
-    const int64_t discussed = microblogs.addPost({{"dialogId", "Qun-5"}, {"selfInfo", kMobile}});
+    const int64_t quiet = microblogs.addPost({{"dialogId", "Qun-5"}, {"selfInfo", kAccountMobile}});
+    const int64_t discussed = microblogs.addPost({{"dialogId", "Qun-5"}, {"selfInfo", kAccountMobile}});
     const auto countsByPost = [&](uint16_t seq) {
         std::map<int64_t, int64_t> counts;
         const auto page = ask(seq, 5104, {{"sessionId", sessionId}, {"dialogId", "Qun-5"}, {"type", 3}, {"count", 10}});
@@ -130,12 +130,12 @@ TEST_F(FeatureDesksTest, APostCountsTheCommentsAddedToIt) {
                                                 {"sourceCategory", category}, {"content", "agreed"}});
         EXPECT_EQ(created["stateCode"], 0);
     }
-    comments.add(discussed + 100, 6, kMobile, "on a post of another group");
+    comments.add(discussed + 100, 6, kAccountMobile, "on a post of another group");
     EXPECT_EQ(countsByPost(seq), (std::map<int64_t, int64_t>{{quiet, 0}, {discussed, 2}}));
 }
 
 TEST_F(ProgramDesksTest, APublishedPostComesBackWithTheGroupsPostsAndAMessageGoesToTheMessageDesk) {
-    const int64_t group = desks.groups.createGroup(kMobile, "Team", {});
+    const int64_t group = desks.groups.createGroup(kAccountMobile, "Team", {});
     const std::string dialogId = "Qun-" + std::to_string(group);
     const std::string sessionId = signIn();
     ASSERT_FALSE(sessionId.empty());
@@ -156,7 +156,7 @@ TEST_F(ProgramDesksTest, APublishedPostComesBackWithTheGroupsPostsAndAMessageGoe
 // What a member sends into a group is kept by the archive, filed by its attachment: the group's
 // album and documents page and count it.
 TEST_F(ProgramDesksTest, MessagesSentIntoAGroupArePagedAndCountedByTheirAttachment) {
-    const int64_t group = desks.groups.createGroup(kMobile, "Team", {});
+    const int64_t group = desks.groups.createGroup(kAccountMobile, "Team", {});
     const std::string dialogId = "Qun-" + std::to_string(group);
     const std::string sessionId = signIn();
     ASSERT_FALSE(sessionId.empty());
@@ -229,7 +229,7 @@ TEST_F(ProgramDesksTest, GroupMembersAreToldOfAsRegisteredExactlyWhenTheirNumber
     const auto created = ask(2, 9101, {{"sessionId", sessionId}, {"name", "Team"},
                                        {"qunMembers", {{{"loginName", kPeer}}, {{"loginName", kLater}, {"registered", 1}}}}});
     ASSERT_EQ(created["stateCode"], 0);
-    EXPECT_EQ(registration(created["qun"]["members"]), (std::map<std::string, int>{{kMobile, 1}, {kPeer, 1}, {kLater, 0}}));
+    EXPECT_EQ(registration(created["qun"]["members"]), (std::map<std::string, int>{{kAccountMobile, 1}, {kPeer, 1}, {kLater, 0}}));
     const int64_t group = created["qun"]["id"];
 
     const auto added = ask(3, 9102, {{"sessionId", sessionId}, {"qunId", group}, {"qunMembers", {{{"loginName", kNever}}}}});
@@ -240,7 +240,7 @@ TEST_F(ProgramDesksTest, GroupMembersAreToldOfAsRegisteredExactlyWhenTheirNumber
     const auto queried = ask(4, 9112, {{"sessionId", sessionId}, {"qunId", group}, {"mobiles", {kLater, kNever}}});
     EXPECT_EQ(registration(queried["qunMembers"]), (std::map<std::string, int>{{kLater, 1}, {kNever, 0}}));
     EXPECT_EQ(registration(desks.groups.groupBody(group)["members"]),
-              (std::map<std::string, int>{{kMobile, 1}, {kPeer, 1}, {kLater, 1}, {kNever, 0}}));
+              (std::map<std::string, int>{{kAccountMobile, 1}, {kPeer, 1}, {kLater, 1}, {kNever, 0}}));
 }
 
 }  // namespace

@@ -20,6 +20,10 @@ protected:
     static constexpr const char* kColleague = "13700000001";
     static constexpr const char* kOther = "13700000002";
     static constexpr int64_t kAbove32Bits = (int64_t{1} << 32) + 7;
+    // Commands of the activity desk the screens send.
+    static constexpr uint32_t kJoin = 10102;
+    static constexpr uint32_t kQueryNew = 10105;
+    static constexpr uint32_t kUnjoined = 10112;
 
     ActivityScreenFixture() { group = sharedGroup({kColleague, kOther}); }
     // Requests still on their way when the test ends no longer reach the desk, which goes first.

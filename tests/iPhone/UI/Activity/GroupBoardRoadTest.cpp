@@ -15,7 +15,6 @@
 namespace quenta {
 namespace {
 
-constexpr uint32_t kJoin = 10102;
 constexpr int kBoardSegment = 2;
 
 class GroupBoardRoadTest : public test::ActivityScreenFixture {

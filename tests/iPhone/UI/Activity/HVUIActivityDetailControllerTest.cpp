@@ -15,10 +15,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kJoin = 10102;
 constexpr uint32_t kEnd = 10103;
 constexpr uint32_t kQuery = 10104;
-constexpr uint32_t kUnjoined = 10112;
 
 class HVUIActivityDetailControllerTest : public test::ActivityScreenFixture {
 protected:

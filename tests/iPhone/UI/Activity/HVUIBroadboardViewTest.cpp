@@ -17,8 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kQueryNew = 10105;
-
 class HVUIBroadboardViewTest : public test::ActivityScreenFixture {
 protected:
     HVUIBroadboardViewTest() {

@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 
 constexpr uint32_t kRemove = 11102;
 constexpr uint32_t kQueryPre = 11103;
-constexpr uint32_t kQueryNew = 11104;
+constexpr uint32_t kQueryNewFavorites = 11104;
 constexpr uint32_t kExport = 11105;
 
 class HVUIFavoriteControllerTest : public test::MicroblogScreenFixture {
@@ -71,7 +71,7 @@ TEST_F(HVUIFavoriteControllerTest, AnAnswerWhoseEchoedIdIsNoLongerTheFirstIsDisc
     ASSERT_EQ(texts(table), std::vector<std::string>{"old"});
     keep("new");
     // Two pulls asked with the same first id: only the first answer is applied.
-    service.on(kQueryNew, service::Script::twice(service.handlerOf(kQueryNew)));
+    service.on(kQueryNewFavorites, service::Script::twice(service.handlerOf(kQueryNewFavorites)));
     await(HVFavoriteRequest::kQueryNew,
           [&] {
               HVFavoriteRequest::getInstance().queryNewFavorite(table.favoriteArray()[0]->favID, 30);

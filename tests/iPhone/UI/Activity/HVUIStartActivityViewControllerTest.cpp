@@ -37,8 +37,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr uint32_t kCreate = 10101;
-constexpr uint32_t kQueryNew = 10105;
-constexpr uint32_t kUnjoined = 10112;
 constexpr int32_t kNotice = 1;
 constexpr int32_t kSignUp = 2;
 constexpr int32_t kVote = 3;

@@ -30,8 +30,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr uint32_t kCreateSurvey = 10107;
-constexpr uint32_t kQueryNew = 10105;
-constexpr uint32_t kUnjoined = 10112;
 
 class HVUIStartSurveyControllerTest : public test::ActivityScreenFixture {
 protected:

@@ -19,8 +19,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kCreate = 12101;
-constexpr uint32_t kQuery = 12102;
+constexpr uint32_t kCreateComment = 12101;
+constexpr uint32_t kQueryComments = 12102;
 
 class MicroblogCommentsTest : public test::MicroblogScreenFixture {
 protected:
@@ -53,7 +53,7 @@ protected:
 TEST_F(MicroblogCommentsTest, APostsCommentsArePagedBy24UnderCategory6AndTheNewestReplaceThem) {
     addComments(1, 30);
     const auto screen = openComments();
-    auto queries = bodiesOf(kQuery);
+    auto queries = bodiesOf(kQueryComments);
     ASSERT_EQ(queries.size(), 1u);
     EXPECT_EQ(queries[0].value("commentId", -1), 0);
     EXPECT_EQ(queries[0].value("count", -1), 24);
@@ -68,7 +68,7 @@ TEST_F(MicroblogCommentsTest, APostsCommentsArePagedBy24UnderCategory6AndTheNewe
         screen->getMoreComments();
         screen->getMoreComments();
     });
-    queries = bodiesOf(kQuery);
+    queries = bodiesOf(kQueryComments);
     ASSERT_EQ(queries.size(), 2u);
     EXPECT_EQ(queries.back().value("commentId", int64_t{0}), screen->commentList()[23]->comment()->commentID);
     ASSERT_EQ(screen->commentList().size(), 30u);
@@ -78,11 +78,11 @@ TEST_F(MicroblogCommentsTest, APostsCommentsArePagedBy24UnderCategory6AndTheNewe
     passLoadingTimes();
     addComments(31, 31);
     await(HVCommentRequest::kQueryNew, [&] { screen->reloadNewest(); });
-    EXPECT_FALSE(bodiesOf(kQuery).back().contains("commentId"));
-    EXPECT_EQ(bodiesOf(kQuery).back().value("count", -1), 0);
+    EXPECT_FALSE(bodiesOf(kQueryComments).back().contains("commentId"));
+    EXPECT_EQ(bodiesOf(kQueryComments).back().value("count", -1), 0);
     EXPECT_EQ(screen->commentList().size(), 31u);
     EXPECT_EQ(texts(*screen).front(), "c31");
-    service.on(kQuery, service::Script::answer(nlohmann::json{{"stateCode", 0}, {"comments", nlohmann::json::array()}}));
+    service.on(kQueryComments, service::Script::answer(nlohmann::json{{"stateCode", 0}, {"comments", nlohmann::json::array()}}));
     passLoadingTimes();
     await(HVCommentRequest::kQueryNew, [&] { screen->reloadNewest(); });
     EXPECT_EQ(screen->commentList().size(), 31u);
@@ -91,15 +91,15 @@ TEST_F(MicroblogCommentsTest, APostsCommentsArePagedBy24UnderCategory6AndTheNewe
 TEST_F(MicroblogCommentsTest, ARefusedPageEndsThePullUpAndAnswersAboutAnotherPostAreIgnored) {
     addComments(1, 1);
     comments.add(postId + 1, 6, kOther, "elsewhere");
-    const auto desk = service.handlerOf(kQuery);
-    service.on(kQuery, service::Script::answerState(9, "拒绝"));
+    const auto desk = service.handlerOf(kQueryComments);
+    service.on(kQueryComments, service::Script::answerState(9, "拒绝"));
     const auto screen = openComments();
     passLoadingTimes();
     EXPECT_EQ(screen->paging()->footer()->state(), RefreshState::normal);
     EXPECT_TRUE(screen->commentList().empty());
 
     // Another post's comments, asked for by another screen, do not land here.
-    service.on(kQuery, desk);
+    service.on(kQueryComments, desk);
     await(HVCommentRequest::kQueryPre, [&] { HVCommentRequest::getInstance().queryPreComment(0, 24, postId + 1, 6); });
     await(HVCommentRequest::kQueryNew,
           [&] { HVCommentRequest::getInstance().queryNewComment(std::nullopt, 0, postId + 1, 6); });
@@ -125,10 +125,10 @@ TEST_F(MicroblogCommentsTest, TheComposerRefusesBlankTextAndAfterACreatedComment
     EXPECT_EQ(driver().currentAlert()->title(), "发起失败");
     EXPECT_EQ(driver().currentAlert()->message(), "评论内容不能为空！");
     driver().pressAlertButton(0);
-    EXPECT_TRUE(bodiesOf(kCreate).empty());
+    EXPECT_TRUE(bodiesOf(kCreateComment).empty());
 
-    const auto desk = service.handlerOf(kCreate);
-    service.on(kCreate, service::Script::answerState(9, "评论已关闭"));
+    const auto desk = service.handlerOf(kCreateComment);
+    service.on(kCreateComment, service::Script::answerState(9, "评论已关闭"));
     composer->textView()->setMsgText("count me in");
     await(HVCommentRequest::kCreate, [&] {
         composer->submitComment();
@@ -140,12 +140,12 @@ TEST_F(MicroblogCommentsTest, TheComposerRefusesBlankTextAndAfterACreatedComment
     EXPECT_TRUE(composer->sendButton()->isEnabled());
     EXPECT_EQ(topController(), composer);
 
-    service.on(kCreate, desk);
-    const size_t queriesBefore = bodiesOf(kQuery).size();
+    service.on(kCreateComment, desk);
+    const size_t queriesBefore = bodiesOf(kQueryComments).size();
     await(HVCommentRequest::kQueryNew, [&] { composer->submitComment(); });
-    EXPECT_EQ(bodiesOf(kCreate).back().value("content", ""), "count me in");
+    EXPECT_EQ(bodiesOf(kCreateComment).back().value("content", ""), "count me in");
     EXPECT_EQ(topController(), screen);
-    EXPECT_EQ(bodiesOf(kQuery).size(), queriesBefore + 1);
+    EXPECT_EQ(bodiesOf(kQueryComments).size(), queriesBefore + 1);
     EXPECT_EQ(texts(*screen).front(), "count me in");
     EXPECT_TRUE(screen->paging()->newReloading());
     advance(1500ms);

@@ -25,7 +25,7 @@ namespace quenta::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Screen = HVUICreateConversationGroupViewController;
+using CreationScreen = HVUICreateConversationGroupViewController;
 
 std::shared_ptr<HVModelUniversalContacter> contact(const std::string& name, const std::string& mobile) {
     return HVModelUniversalContacter::initWithName(name, mobile);
@@ -41,8 +41,8 @@ public:
 
 class GroupCreationTest : public SignedInScreenFixture {
 protected:
-    std::shared_ptr<Screen> open(std::vector<std::shared_ptr<HVModelUniversalContacter>> members, int mode = 3) {
-        auto screen = std::make_shared<Screen>();
+    std::shared_ptr<CreationScreen> open(std::vector<std::shared_ptr<HVModelUniversalContacter>> members, int mode = 3) {
+        auto screen = std::make_shared<CreationScreen>();
         screen->setArrDefault(std::move(members));
         screen->setGroupMode(mode);
         screen->setHidesBottomBarWhenPushed(true);
@@ -62,14 +62,14 @@ protected:
         return names;
     }
     // Taps "开始" and runs until the outcome shows: an alert, another screen on top, or `also`.
-    void start(Screen& screen, const std::function<bool()>& also = [] { return false; }) {
+    void start(CreationScreen& screen, const std::function<bool()>& also = [] { return false; }) {
         screen.doneItem()->tap();
         const auto before = topController();
         waitFor([&] { return driver().currentAlert() || topController() != before || also(); }, "the outcome");
         advance(1s);
     }
     // Taps the add-members row and answers the chooser it opens.
-    void addThroughChooser(Screen& screen, const std::vector<std::shared_ptr<HVModelUniversalContacter>>& chosen) {
+    void addThroughChooser(CreationScreen& screen, const std::vector<std::shared_ptr<HVModelUniversalContacter>>& chosen) {
         ASSERT_TRUE(driver().tap(*screen.addMemberRow()));
         advance(1s);
         const auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(topController());
@@ -216,7 +216,7 @@ TEST_F(GroupCreationTest, StartCreatesTheGroupPaidByTheUserAndOpensItsConversati
 
 TEST_F(GroupCreationTest, ADelegateTakesTheStoredGroupAndNoConversationOpens) {
     const auto listener = std::make_shared<RecordingCreateDelegate>();
-    auto screen = std::make_shared<Screen>();
+    auto screen = std::make_shared<CreationScreen>();
     screen->setArrDefault({contact("甲", "13700000001")});
     screen->setDelegate(listener);
     push(screen);
@@ -239,7 +239,7 @@ TEST_F(GroupCreationTest, RefusalsShowTheServicesTextOrAFallback) {
     const Case cases[] = {
         {"refused with a text", service::Script::answerState(9, "该号码不能建群"), "该号码不能建群", {"取消"}},
         {"other code", service::Script::answerState(77, "群名称不合法"), "群名称不合法", {"知道了"}},
-        {"other code, empty text", service::Script::answerState(78, ""), Screen::kCreateFailedText, {"知道了"}},
+        {"other code, empty text", service::Script::answerState(78, ""), CreationScreen::kCreateFailedText, {"知道了"}},
         {"no answer", service::Script::silent(), "timeout", {"知道了"}, true},
     };
     for (const Case& c : cases) {
@@ -272,7 +272,7 @@ TEST_F(GroupCreationTest, OfflineOrEmptySendsNothing) {
     const auto screen = open({contact("甲", "13700000001")});
     HVSettings::getInstance()->updateSysStatusLogout();
     screen->createNewGroup();
-    EXPECT_EQ(alertMessage(), Screen::kOfflineText);
+    EXPECT_EQ(alertMessage(), CreationScreen::kOfflineText);
     advance(5s);
     EXPECT_TRUE(createBodies().empty());
 }
@@ -281,12 +281,12 @@ TEST_F(GroupCreationTest, OfflineOrEmptySendsNothing) {
 // after a second refusal the offer opens on the smallest size again with that size to be sent.
 TEST_F(GroupCreationTest, ATooLargeGroupIsOfferedPaidSizesAndTheSizeSentIsTheOneShown) {
     const auto listener = std::make_shared<RecordingCreateDelegate>();
-    auto screen = std::make_shared<Screen>();
+    auto screen = std::make_shared<CreationScreen>();
     screen->setArrDefault(people(static_cast<int>(service::GroupDesk::kFreeCapacity)));
     screen->setDelegate(listener);
     push(screen);
     start(*screen);
-    ASSERT_EQ(driver().currentAlert()->tag(), Screen::kTierAlertTag);
+    ASSERT_EQ(driver().currentAlert()->tag(), CreationScreen::kTierAlertTag);
     EXPECT_EQ(driver().currentAlert()->title(), "提示");
     EXPECT_TRUE(findViewWithText(driver().currentAlert(), service::GroupDesk::kOverCapacityText));
     EXPECT_TRUE(screen->tierButtons()[0]->isSelected());
@@ -310,10 +310,10 @@ TEST_F(GroupCreationTest, ATooLargeGroupIsOfferedPaidSizesAndTheSizeSentIsTheOne
     service.on(9101, groupDeskCreation);
     screen->selectVIPType(1);
     ASSERT_TRUE(driver().pressAlertButton(1));
-    waitFor([&] { return driver().currentAlert() && driver().currentAlert()->tag() == Screen::kPaidSuccessAlertTag; },
+    waitFor([&] { return driver().currentAlert() && driver().currentAlert()->tag() == CreationScreen::kPaidSuccessAlertTag; },
             "the paid success");
     EXPECT_EQ(createBodies().at(2)["vipCapacity"], 50);
-    EXPECT_EQ(driver().currentAlert()->message(), Screen::kPaidSuccessText);
+    EXPECT_EQ(driver().currentAlert()->message(), CreationScreen::kPaidSuccessText);
     ASSERT_TRUE(driver().pressAlertButton(0));
     advance(1s);
     const auto chat = std::dynamic_pointer_cast<HVUIGroupChatDetailController>(topController());

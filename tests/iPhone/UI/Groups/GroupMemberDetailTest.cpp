@@ -28,8 +28,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Detail = HVUIGroupMemberController;
-using Editor = HVUIGroupMemberTagController;
-constexpr const char* kPeer = "13700000001";
+using TagEditor = HVUIGroupMemberTagController;
 constexpr const char* kOther = "13700000009";
 
 class GroupMemberDetailTest : public GroupScreenFixture {
@@ -213,13 +212,13 @@ TEST_F(GroupMemberDetailTest, DirectoryActionsUseTheValuesSafely) {
 
 class MemberTagEditorTest : public GroupMemberDetailTest {
 protected:
-    std::shared_ptr<Editor> openEditor(int64_t groupId, const std::string& loginName) {
-        auto editor = std::make_shared<Editor>();
+    std::shared_ptr<TagEditor> openEditor(int64_t groupId, const std::string& loginName) {
+        auto editor = std::make_shared<TagEditor>();
         editor->setMember(HVMessageGroupBuzManager().getMemberByMobile(loginName, groupId));
         push(editor);
         return editor;
     }
-    static void save(Editor& editor) { editor.saveItem()->tap(); }
+    static void save(TagEditor& editor) { editor.saveItem()->tap(); }
 };
 
 TEST_F(MemberTagEditorTest, TheRowsFollowTheRole) {
@@ -266,7 +265,7 @@ TEST_F(MemberTagEditorTest, SavingSendsTheWholeMemberAndTheDetailFollows) {
     const auto detail = openDetail(id, kPeer);
     detail->editMember();
     advance(1s);
-    const auto editor = std::dynamic_pointer_cast<Editor>(topController());
+    const auto editor = std::dynamic_pointer_cast<TagEditor>(topController());
     ASSERT_TRUE(editor);
 
     const auto groupDesk = service.handlerOf(9108);

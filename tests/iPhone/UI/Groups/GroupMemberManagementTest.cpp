@@ -20,20 +20,20 @@ namespace quenta::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Screen = HVUIGroupMemberListController;
+using MemberListScreen = HVUIGroupMemberListController;
 
 class GroupMemberManagementTest : public GroupScreenFixture {
 protected:
     // The management screen of the stored group, with the local record adjusted first.
-    std::shared_ptr<Screen> open(int64_t id, const std::function<void(HVModelMessageGroup&)>& adjust = {}) {
+    std::shared_ptr<MemberListScreen> open(int64_t id, const std::function<void(HVModelMessageGroup&)>& adjust = {}) {
         auto group = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id);
         if (adjust) adjust(*group);
-        auto screen = std::make_shared<Screen>();
+        auto screen = std::make_shared<MemberListScreen>();
         screen->setMsgGroup(group);
         push(screen);
         return screen;
     }
-    static std::shared_ptr<UIButton> barButton(const Screen& screen, const std::string& title) {
+    static std::shared_ptr<UIButton> barButton(const MemberListScreen& screen, const std::string& title) {
         return std::dynamic_pointer_cast<UIButton>(findViewWithText(screen.memberToolbarView(), title));
     }
     std::string alertText() const {
@@ -93,7 +93,7 @@ TEST_F(GroupMemberManagementTest, AGroupClosedToOrdinaryMembersRefusesTheirChang
     for (const char* title : {"移除成员", "添加成员"}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(driver().tap(*barButton(*screen, title)));
-        EXPECT_EQ(alertText(), Screen::kManagersOnlyText);
+        EXPECT_EQ(alertText(), MemberListScreen::kManagersOnlyText);
         UIAlertView::dismissAll();
     }
     EXPECT_FALSE(screen->memberTableView()->membersEditing());
@@ -191,7 +191,7 @@ TEST_F(GroupMemberManagementTest, ANewGroupFromChosenMembersLeavesTheUserOut) {
     EXPECT_TRUE(screen->memberToolbar()->isHidden());
     const auto ok = std::dynamic_pointer_cast<UIButton>(findViewWithText(screen->createGroupToolbar(), "确定"));
     ASSERT_TRUE(driver().tap(*ok));
-    EXPECT_EQ(alertText(), Screen::kChooseMembersText);
+    EXPECT_EQ(alertText(), MemberListScreen::kChooseMembersText);
     UIAlertView::dismissAll();
 
     auto& table = *screen->memberTableView();
@@ -218,7 +218,7 @@ TEST_F(GroupMemberManagementTest, TheCreatorDismissesAndIsToldWhenTheServiceRefu
 
     HVSettings::getInstance()->updateSysStatusLogout();
     ASSERT_TRUE(driver().tap(*barButton(*screen, "解散群")));
-    EXPECT_EQ(alertText(), Screen::kOfflineText);
+    EXPECT_EQ(alertText(), MemberListScreen::kOfflineText);
     UIAlertView::dismissAll();
     HVSettings::getInstance()->updateSysStatusLoginSuccess();
 
@@ -226,7 +226,7 @@ TEST_F(GroupMemberManagementTest, TheCreatorDismissesAndIsToldWhenTheServiceRefu
     service.on(9106, service::Script::answerState(7, "群内还有活动"));
     ASSERT_TRUE(driver().tap(*barButton(*screen, "解散群")));
     ASSERT_TRUE(driver().currentAlert());
-    EXPECT_EQ(driver().currentAlert()->title(), Screen::kDismissQuestion);
+    EXPECT_EQ(driver().currentAlert()->title(), MemberListScreen::kDismissQuestion);
     ASSERT_TRUE(driver().pressAlertButton(0));
     waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the refusal");
     EXPECT_EQ(alertText(), "群内还有活动");
@@ -246,7 +246,7 @@ TEST_F(GroupMemberManagementTest, LeavingAndBeingRemovedBothReturnToTheConversat
     const int64_t left = makeGroup("13700000009", {person(kMobile, "我"), person("13700000001", "甲")});
     auto screen = open(left);
     ASSERT_TRUE(driver().tap(*barButton(*screen, "退出群")));
-    EXPECT_EQ(driver().currentAlert()->title(), Screen::kExitQuestion);
+    EXPECT_EQ(driver().currentAlert()->title(), MemberListScreen::kExitQuestion);
     ASSERT_TRUE(driver().pressAlertButton(0));
     waitFor([&] { return topController() != screen; }, "back after leaving");
     EXPECT_EQ(framesOf(9103), 1u);
@@ -259,7 +259,7 @@ TEST_F(GroupMemberManagementTest, LeavingAndBeingRemovedBothReturnToTheConversat
     groups.removeMembers(removed, {kMobile}, false);
     waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the removal told");
     EXPECT_EQ(driver().currentAlert()->title(), "提示");
-    EXPECT_EQ(alertText(), Screen::kRemovedText);
+    EXPECT_EQ(alertText(), MemberListScreen::kRemovedText);
     ASSERT_TRUE(driver().pressAlertButton(0));
     advance(1s);
     EXPECT_NE(topController(), screen);

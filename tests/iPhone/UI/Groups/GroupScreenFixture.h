@@ -23,6 +23,9 @@ namespace quenta::test {
 // and dismissals.
 class GroupScreenFixture : public SignedInScreenFixture {
 protected:
+    // The member the member screens open.
+    static constexpr const char* kPeer = "13700000001";
+
     // A group made by `creator` with the members (bodies with "loginName"), stored and opened.
     int64_t makeGroup(const std::string& creator, std::vector<nlohmann::json> members) {
         using namespace std::chrono_literals;

@@ -16,21 +16,21 @@ namespace quenta::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Screen = HVUIGroupSettingsController;
-using Section = Screen::Section;
+using Settings = HVUIGroupSettingsController;
+using Section = Settings::Section;
 
 class GroupSettingsTest : public GroupScreenFixture {
 protected:
-    std::shared_ptr<Screen> open(int64_t id, const std::function<void(HVModelMessageGroup&)>& adjust = {}) {
+    std::shared_ptr<Settings> open(int64_t id, const std::function<void(HVModelMessageGroup&)>& adjust = {}) {
         auto group = std::make_shared<HVModelMessageGroup>(*stored(id));
         if (adjust) adjust(*group);
-        auto screen = std::make_shared<Screen>();
+        auto screen = std::make_shared<Settings>();
         screen->setMsgGroup(group);
         push(screen);
         return screen;
     }
     // Turns the section's switch over as a tap does and lets what it starts run.
-    void flip(Screen& screen, Section section) {
+    void flip(Settings& screen, Section section) {
         const auto toggle = screen.switchOf(section);
         ASSERT_TRUE(toggle);
         toggle->setOn(!toggle->isOn());
@@ -64,7 +64,7 @@ TEST_F(GroupSettingsTest, SectionsFollowTheModeAndTheRoleAndKeepGroupWideRowsFor
         SCOPED_TRACE(c.name);
         HVModelMessageGroup group;
         group.mode = c.mode;
-        EXPECT_EQ(Screen::layout(group, c.manager), c.sections);
+        EXPECT_EQ(Settings::layout(group, c.manager), c.sections);
     }
 }
 
@@ -80,13 +80,13 @@ TEST_F(GroupSettingsTest, SwitchesNeedTheirRightAndASessionOrGoBackWithoutAPacke
         std::string text;
     };
     const Case cases[] = {
-        {"SMS participation, member", Section::freeMode, false, false, true, Screen::kFreeModeRefusal},
-        {"SMS participation, manager offline", Section::freeMode, true, false, false, Screen::kOfflineText},
-        {"management right, manager but not creator", Section::managerMode, true, false, true, Screen::kManagerModeRefusal},
-        {"management right, creator offline", Section::managerMode, true, true, false, Screen::kOfflineText},
-        {"hidden numbers, member", Section::privacy, false, false, true, Screen::kPrivacyRefusal},
-        {"hidden numbers, manager offline", Section::privacy, true, false, false, Screen::kOfflineText},
-        {"mute, offline", Section::mute, false, false, false, Screen::kOfflineText},
+        {"SMS participation, member", Section::freeMode, false, false, true, Settings::kFreeModeRefusal},
+        {"SMS participation, manager offline", Section::freeMode, true, false, false, Settings::kOfflineText},
+        {"management right, manager but not creator", Section::managerMode, true, false, true, Settings::kManagerModeRefusal},
+        {"management right, creator offline", Section::managerMode, true, true, false, Settings::kOfflineText},
+        {"hidden numbers, member", Section::privacy, false, false, true, Settings::kPrivacyRefusal},
+        {"hidden numbers, manager offline", Section::privacy, true, false, false, Settings::kOfflineText},
+        {"mute, offline", Section::mute, false, false, false, Settings::kOfflineText},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +116,7 @@ TEST_F(GroupSettingsTest, TheCreatorClosesTheManagementRightThroughTheServiceAnd
     flip(*screen, Section::managerMode);
     waitForAlert();
     EXPECT_EQ(alertTitle(), "提示信息");
-    EXPECT_EQ(alertText(), Screen::kSavedText);
+    EXPECT_EQ(alertText(), Settings::kSavedText);
     const auto sent = bodiesOf(9105);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["qun"]["maintainType"], 1);

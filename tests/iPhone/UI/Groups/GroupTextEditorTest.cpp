@@ -12,7 +12,7 @@ namespace quenta::test {
 namespace {
 
 using namespace std::chrono_literals;
-using Editor = HVUISettingsTextViewController;
+using TextEditor = HVUISettingsTextViewController;
 
 std::string repeated(const std::string& part, int times) {
     std::string text;
@@ -43,7 +43,7 @@ TEST(DisplayLengthLimitTest, ChangesFitTheLimitAndCutsFallBetweenCharacters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto verdict = DisplayLengthLimit::judge(c.current, c.range, c.replacement, Editor::kMaxDisplayLength);
+        const auto verdict = DisplayLengthLimit::judge(c.current, c.range, c.replacement, TextEditor::kMaxDisplayLength);
         EXPECT_EQ(verdict.accepted, c.accepted);
         EXPECT_EQ(verdict.cutText, c.cut);
         if (verdict.cutText) {
@@ -54,14 +54,14 @@ TEST(DisplayLengthLimitTest, ChangesFitTheLimitAndCutsFallBetweenCharacters) {
 
 class GroupTextEditorTest : public GroupScreenFixture {
 protected:
-    std::shared_ptr<Editor> open(int64_t id, int type) {
-        auto editor = std::make_shared<Editor>();
+    std::shared_ptr<TextEditor> open(int64_t id, int type) {
+        auto editor = std::make_shared<TextEditor>();
         editor->setType(type);
         editor->setMsgGroup(std::make_shared<HVModelMessageGroup>(*stored(id)));
         push(editor);
         return editor;
     }
-    void replaceText(Editor& editor, const std::string& text) {
+    void replaceText(TextEditor& editor, const std::string& text) {
         auto& view = *editor.textView();
         view.setSelectedRange({0, UnicodeText::utf16Length(view.text())});
         if (text.empty())
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(GroupTextEditorTest, TypingStopsAtTheDisplayLength) {
     const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
-    const auto editor = open(id, Editor::kGroupName);
+    const auto editor = open(id, TextEditor::kGroupName);
     EXPECT_FALSE(editor->saveItem()->isEnabled());
     replaceText(*editor, repeated("中", 64));
     EXPECT_TRUE(editor->saveItem()->isEnabled());
@@ -83,7 +83,7 @@ TEST_F(GroupTextEditorTest, TypingStopsAtTheDisplayLength) {
 
 TEST_F(GroupTextEditorTest, RenamingSendsOnlyAChangedNonEmptyNameAndLeavesOnSuccess) {
     const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
-    const auto editor = open(id, Editor::kGroupName);
+    const auto editor = open(id, TextEditor::kGroupName);
     ASSERT_EQ(editor->textView()->text(), "组");
     for (const char* unchanged : {"组", ""}) {
         replaceText(*editor, unchanged);
@@ -106,7 +106,7 @@ TEST_F(GroupTextEditorTest, RenamingSendsOnlyAChangedNonEmptyNameAndLeavesOnSucc
     service.on(9105, desk);
     editor->saveSettings();
     waitForAlert();
-    EXPECT_EQ(alertText(), Editor::kSavedText);
+    EXPECT_EQ(alertText(), TextEditor::kSavedText);
     EXPECT_EQ(stored(id)->converGroupName(), "新名字");
     advance(1s);
     EXPECT_NE(topController(), editor);
@@ -116,12 +116,12 @@ TEST_F(GroupTextEditorTest, RenamingSendsOnlyAChangedNonEmptyNameAndLeavesOnSucc
 // The user's own display name: the record is found by login name and its address is the member's.
 TEST_F(GroupTextEditorTest, TheOwnDisplayNameKeepsTheMembersAddress) {
     const int64_t id = makeGroup("13700000009", {person(kMobile, "老名", {{"address", "北京路1号"}, {"sign", "你好"}})});
-    const auto editor = open(id, Editor::kDisplayName);
+    const auto editor = open(id, TextEditor::kDisplayName);
     EXPECT_EQ(editor->textView()->text(), "老名");
     replaceText(*editor, "新名");
     editor->saveSettings();
     waitForAlert();
-    EXPECT_EQ(alertText(), Editor::kSavedText);
+    EXPECT_EQ(alertText(), TextEditor::kSavedText);
     const auto sent = bodiesOf(9108);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["qunMember"]["name"], "新名");
@@ -134,7 +134,7 @@ TEST_F(GroupTextEditorTest, TheOwnDisplayNameKeepsTheMembersAddress) {
 
 TEST_F(GroupTextEditorTest, AnEmptySelfIntroductionIsSent) {
     const int64_t id = makeGroup("13700000009", {person(kMobile, "我", {{"sign", "旧介绍"}})});
-    const auto editor = open(id, Editor::kSelfIntroduction);
+    const auto editor = open(id, TextEditor::kSelfIntroduction);
     EXPECT_EQ(editor->textView()->text(), "旧介绍");
     replaceText(*editor, "");
     editor->saveSettings();

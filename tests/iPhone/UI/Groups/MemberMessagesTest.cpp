@@ -22,7 +22,6 @@ namespace quenta::test {
 namespace {
 
 using namespace std::chrono_literals;
-constexpr const char* kPeer = "13700000001";
 
 class MemberMessagesTest : public GroupScreenFixture {
 protected:

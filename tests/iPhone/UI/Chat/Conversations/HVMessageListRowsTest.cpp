@@ -19,7 +19,7 @@ Personal conversation(const std::string& mobile, int64_t date) {
     return made;
 }
 
-Group group(const std::string& name, int64_t date) {
+Group groupCreatedAt(const std::string& name, int64_t date) {
     auto made = std::make_shared<HVModelMessageGroup>();
     made->msgGroupID = 1;
     made->setConverGroupName(name);
@@ -53,7 +53,7 @@ protected:
 TEST_F(HVMessageListRowsTest, ARebuildShowsTheRecordsReadAndKeepsTheRowsOfTheUntouchedOnes) {
     const auto a = conversation("a", 1000), b = conversation("b", 2000), c = conversation("c", 3000),
                d = conversation("d", 4000), answered = conversation("b", 5000);
-    const auto g = group("g", 2500), moved = group("g", 6000);
+    const auto g = groupCreatedAt("g", 2500), moved = groupCreatedAt("g", 6000);
     struct Step {
         const char* what;
         std::vector<Personal> personals;
