@@ -174,7 +174,10 @@ void UIView::setBoundsSize(Size size) {
 }
 
 void UIView::resizeWithOldSuperviewSize(Size oldSize, Size newSize) {
-    const Rect old = frame();
+    // The rule moves the view's untransformed place; its transform (a slide, say) stays on top. The
+    // transformed frame would shift the centre by the transform at every resize.
+    const Size size = state_->bounds.size;
+    const Rect old{{state_->center.x - size.width / 2, state_->center.y - size.height / 2}, size};
     const Span x = autoresize({old.minX(), old.size.width}, oldSize.width, newSize.width,
                               state_->autoresizingMask & flexibleLeftMargin, state_->autoresizingMask & flexibleWidth,
                               state_->autoresizingMask & flexibleRightMargin);

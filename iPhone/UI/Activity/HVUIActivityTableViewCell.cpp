@@ -11,7 +11,7 @@ namespace {
 constexpr int kThumbnailImageType = 3;
 }
 
-HVUIActivityTableViewCell::HVUIActivityTableViewCell() : UITableViewCell(Style::defaultStyle, "Cell") {
+HVUIActivityTableViewCell::HVUIActivityTableViewCell() : UITableViewCell(Style::defaultStyle, kReuseIdentifier) {
     // The option tables are grouped: the row's white is the group's fill, inset from the table's
     // edges like the text above it. A white background of the cell's own ran to both edges.
     setSelectionStyle(SelectionStyle::none);
@@ -23,7 +23,7 @@ HVUIActivityTableViewCell::HVUIActivityTableViewCell() : UITableViewCell(Style::
 }
 
 void HVUIActivityTableViewCell::setInputText(std::shared_ptr<HVUIActivityRichTextView> editor) {
-    if (inputText_) inputText_->removeFromSuperview();
+    // Only this cell's own editor goes: the one it showed before may show in another row by now.
     for (const auto& view : std::vector<std::shared_ptr<UIView>>(contentView()->subviews())) {
         if (dynamic_cast<HVUIActivityRichTextView*>(view.get())) view->removeFromSuperview();
     }

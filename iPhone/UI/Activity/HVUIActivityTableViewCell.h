@@ -15,6 +15,7 @@ class UILabel;
 // in editing style itself.
 class HVUIActivityTableViewCell : public UITableViewCell {
 public:
+    static constexpr const char* kReuseIdentifier = "Cell";
     static constexpr double kThumbnailSide = 36;
 
     HVUIActivityTableViewCell();

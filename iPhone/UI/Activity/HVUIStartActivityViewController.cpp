@@ -226,7 +226,9 @@ double HVUIStartActivityViewController::rowHeight(int section) const {
 }
 
 std::shared_ptr<UITableViewCell> HVUIStartActivityViewController::cellForRow(int section) {
-    auto cell = std::make_shared<HVUIActivityTableViewCell>();
+    auto cell = std::static_pointer_cast<HVUIActivityTableViewCell>(
+        tableView_->dequeueReusableCellWithIdentifier(HVUIActivityTableViewCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<HVUIActivityTableViewCell>();
     if (section < 0 || section >= static_cast<int>(optTextViewList_.size())) return cell;
     const auto& editor = optTextViewList_[static_cast<size_t>(section)];
     cell->setInputText(editor);

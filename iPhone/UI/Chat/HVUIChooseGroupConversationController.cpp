@@ -31,6 +31,7 @@ namespace quenta {
 namespace {
 constexpr double kProgressSide = 120;
 constexpr int64_t kGroupOnlineOnlyMode = 3;
+constexpr const char* kFirstReuseIdentifier = "First";
 
 std::shared_ptr<UILabel> rowLabel(Rect frame, const std::string& text, const UIFont& font) {
     auto label = std::make_shared<UILabel>(frame);
@@ -40,6 +41,40 @@ std::shared_ptr<UILabel> rowLabel(Rect frame, const std::string& text, const UIF
     label->setText(text);
     return label;
 }
+
+// One conversation to choose: its head picture (a group's picture for a group), the sent mark of a
+// one-to-one or SMS conversation and the name. Its parts are made once and filled for each
+// conversation it shows, so the table takes it back from its pool.
+class ConversationCell : public UITableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "Conversation";
+
+    ConversationCell()
+        : UITableViewCell(Style::defaultStyle, kReuseIdentifier),
+          head_(HVUIImageControl::initWithFrame({9, 7, 48, 48})),
+          sent_(std::make_shared<UIImageView>(Rect{67, 29, 20, 10})),
+          name_(rowLabel({67, 25, 250, 18}, "", UIFont::systemFontOfSize(16))) {
+        sent_->setImage(UIImage::imageNamed("ic_group_sent.png"));
+        for (const std::shared_ptr<UIView>& part : std::initializer_list<std::shared_ptr<UIView>>{head_, sent_, name_})
+            contentView()->addSubview(part);
+    }
+
+    void showConversation(const HVMessageListAdapter& row) {
+        head_->setImageType(UITableCellContactWayListItems::headImageType(row));
+        head_->setResourceID(row.getHeadResID().value_or(""));
+        const bool sent = row.type() == HVMessageListAdapter::kPersonal || row.type() == HVMessageListAdapter::kSmsGroup;
+        sent_->setHidden(!sent);
+        Rect name = name_->frame();
+        name.origin.x = sent ? 92 : 67;
+        name_->setFrame(name);
+        name_->setText(row.getName());
+    }
+
+private:
+    std::shared_ptr<HVUIImageControl> head_;
+    std::shared_ptr<UIImageView> sent_;
+    std::shared_ptr<UILabel> name_;
+};
 }  // namespace
 
 HVUIChooseGroupConversationController::HVUIChooseGroupConversationController() {
@@ -92,28 +127,19 @@ void HVUIChooseGroupConversationController::loadData() {
 }
 
 std::shared_ptr<UITableViewCell> HVUIChooseGroupConversationController::cellForRow(NSIndexPath indexPath) {
-    if (indexPath.section == kSectionConversation) return conversationCell(*groupMuArray_[indexPath.row]);
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "First");
-    cell->textLabel()->setText(showSaveToMyDocument_ ? "添加到我的文档" : "创建新会话");
-    cell->textLabel()->setFont(UIFont::boldSystemFontOfSize(16));
-    cell->setAccessoryType(UITableViewCell::AccessoryType::disclosureIndicator);
-    return cell;
-}
-
-std::shared_ptr<UITableViewCell> HVUIChooseGroupConversationController::conversationCell(const HVMessageListAdapter& row) {
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "Conversation");
-    // A one-to-one row shows its person, a group its group picture, as in the conversation list.
-    auto head = HVUIImageControl::initWithFrameAndImageType({9, 7, 48, 48}, UITableCellContactWayListItems::headImageType(row));
-    head->setResourceID(row.getHeadResID().value_or(""));
-    cell->contentView()->addSubview(head);
-    double nameX = 67;
-    if (row.type() == HVMessageListAdapter::kPersonal || row.type() == HVMessageListAdapter::kSmsGroup) {
-        auto sent = std::make_shared<UIImageView>(Rect{67, 29, 20, 10});
-        sent->setImage(UIImage::imageNamed("ic_group_sent.png"));
-        cell->contentView()->addSubview(sent);
-        nameX = 92;
+    if (indexPath.section == kSectionConversation) {
+        auto cell = std::static_pointer_cast<ConversationCell>(tableView_->dequeueReusableCellWithIdentifier(ConversationCell::kReuseIdentifier));
+        if (!cell) cell = std::make_shared<ConversationCell>();
+        cell->showConversation(*groupMuArray_[indexPath.row]);
+        return cell;
     }
-    cell->contentView()->addSubview(rowLabel({nameX, 25, 250, 18}, row.getName(), UIFont::systemFontOfSize(16)));
+    auto cell = tableView_->dequeueReusableCellWithIdentifier(kFirstReuseIdentifier);
+    if (!cell) {
+        cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, kFirstReuseIdentifier);
+        cell->textLabel()->setFont(UIFont::boldSystemFontOfSize(16));
+        cell->setAccessoryType(UITableViewCell::AccessoryType::disclosureIndicator);
+    }
+    cell->textLabel()->setText(showSaveToMyDocument_ ? "添加到我的文档" : "创建新会话");
     return cell;
 }
 

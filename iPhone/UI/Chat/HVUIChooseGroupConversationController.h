@@ -61,7 +61,6 @@ public:
 
 private:
     std::shared_ptr<UITableViewCell> cellForRow(NSIndexPath indexPath);
-    std::shared_ptr<UITableViewCell> conversationCell(const HVMessageListAdapter& row);
     void didSelectRow(UITableView& table, NSIndexPath indexPath);
     void chooseConversation(const HVMessageListAdapter& row);
     void startNewConversation();

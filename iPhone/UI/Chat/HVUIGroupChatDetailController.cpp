@@ -227,6 +227,12 @@ void HVUIGroupChatDetailController::stopLoading() {
 
 void HVUIGroupChatDetailController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
+    // The view takes its place on screen after it was loaded: the table, shorter there, keeps the
+    // offset of the first scroll to the last message, which then lies under the input bar.
+    if (!appeared_) {
+        appeared_ = true;
+        autoLocalizePosition();
+    }
     observeKeyboard();
     std::weak_ptr<UIViewController> weak = weak_from_this();
     HVNotificationCenter::addObserver(

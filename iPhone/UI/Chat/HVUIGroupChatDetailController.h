@@ -348,6 +348,7 @@ private:
     bool conferenceTipsShown_ = false;
     bool reloading_ = false;
     bool exitMyselfActionFired_ = false;
+    bool appeared_ = false;
     std::set<std::string> queriedMobiles_;
 
     std::shared_ptr<AutoHideKeyboardTableViewOffset> detailTableView_;

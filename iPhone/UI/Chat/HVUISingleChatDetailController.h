@@ -201,6 +201,7 @@ private:
     std::string yestodayStr_;
     bool reloading_ = false;
     bool inputMode_ = false;
+    bool appeared_ = false;
 
     std::shared_ptr<AutoHideKeyboardTableViewOffset> detailTableView_;
     std::shared_ptr<HVFaceRichTextEditView> msgTextField_;

@@ -36,6 +36,12 @@ void moveBarTo(UIView& bar, double top) {
 
 void HVUISingleChatDetailController::viewWillAppear(bool animated) {
     UIViewController::viewWillAppear(animated);
+    // The view takes its place on screen after it was loaded: the table, shorter there, keeps the
+    // offset of the first scroll to the last message, which then lies under the input bar.
+    if (!appeared_) {
+        appeared_ = true;
+        autoLocalizePosition();
+    }
     HVNotificationCenter::addObserver(
         this, [this](const Notification& note) { keyboardWillShow(note); }, UIKeyboardWillShowNotification);
     HVNotificationCenter::addObserver(

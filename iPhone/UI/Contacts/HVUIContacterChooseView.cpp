@@ -1,6 +1,7 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseView.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "Core/Business/HVContactBuzManager.h"
 #include "Platform/UIKit/UIImage.h"
@@ -10,6 +11,7 @@
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Contacts/HVUIContactListView.h"
 #include "iPhone/UI/CustomUIkit/CustomTableViewCell.h"
+#include "iPhone/UI/Groups/GroupLabel.h"
 
 namespace quenta {
 
@@ -30,6 +32,24 @@ std::vector<std::shared_ptr<HVModelUniversalContacter>> rowsOf(const std::shared
         if (way && way->isMobile()) rows.push_back(HVModelUniversalContacter::initWithContact(contact, way));
     }
     return rows;
+}
+
+// A contact row of the chooser, made once with its name and number labels (found by their tags)
+// and filled for each contact it shows, so the table takes it back from its pool.
+constexpr const char* kCellIdentifier = "ContacterChooseCell";
+constexpr int kTitleTag = 1;
+constexpr int kNumberTag = 2;
+
+std::shared_ptr<CustomTableViewCell> makeChoiceCell() {
+    auto cell = CustomTableViewCell::create(UITableViewCell::Style::subtitle, kCellIdentifier);
+    cell->setSelectionStyle(UITableViewCell::SelectionStyle::blue);
+    for (const auto& [frame, size, colour, tag] : {std::tuple{Rect{100, 0, 220, 44}, 16.0, Palette::rgb(49, 49, 49), kTitleTag},
+                                                    std::tuple{Rect{100, 34, 220, 16}, 13.0, Palette::rgb(128, 128, 128), kNumberTag}}) {
+        auto label = groupLabel(frame, "", UIFont::systemFontOfSize(size), colour);
+        label->setTag(tag);
+        cell->contentView()->addSubview(label);
+    }
+    return cell;
 }
 
 }  // namespace
@@ -173,25 +193,18 @@ std::shared_ptr<HVModelUniversalContacter> HVUIContacterChooseView::recordAt(UIT
 }
 
 std::shared_ptr<UITableViewCell> HVUIContacterChooseView::cellFor(UITableView& table, NSIndexPath indexPath) {
-    auto cell = CustomTableViewCell::create(UITableViewCell::Style::subtitle, "ContacterChooseCell");
+    auto cell = std::static_pointer_cast<CustomTableViewCell>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    if (!cell) cell = makeChoiceCell();
+    const auto title = std::static_pointer_cast<UILabel>(cell->contentView()->viewWithTag(kTitleTag));
+    const auto number = std::static_pointer_cast<UILabel>(cell->contentView()->viewWithTag(kNumberTag));
     const auto record = recordAt(table, indexPath);
+    for (const auto& part : {title, number}) part->setHidden(!record);
     if (!record) return cell;
-    cell->setSelectionStyle(UITableViewCell::SelectionStyle::blue);
     cell->headerImageView()->setResourceID(record->photoResId().value_or(""));
     cell->imageView()->setImage(UIImage::imageNamed(isChosen(record) ? "multi_selected_total.png" : "multi_selected_default.png"));
-    auto title = std::make_shared<UILabel>(Rect{100, 0, 220, 44});
-    title->setBackgroundColor(std::nullopt);
-    title->setFont(UIFont::systemFontOfSize(16));
-    title->setTextColor(Palette::rgb(49, 49, 49));
     title->setText(nameOf(record));
-    cell->contentView()->addSubview(title);
     const auto way = record->contactWay();
-    auto number = std::make_shared<UILabel>(Rect{100, 34, 220, 16});
-    number->setBackgroundColor(std::nullopt);
-    number->setFont(UIFont::systemFontOfSize(13));
-    number->setTextColor(Palette::rgb(128, 128, 128));
     number->setText(way ? way->value().value_or("") : "");
-    cell->contentView()->addSubview(number);
     const bool registered = way ? way->regType().value_or(0) == 1 : record->registered();
     cell->statusImgView()->setImage(registered ? UIImage::imageNamed("status_register.png") : nullptr);
     return cell;

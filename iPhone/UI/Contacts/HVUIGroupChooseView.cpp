@@ -2,18 +2,11 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
-#include "Platform/UIKit/UIImage.h"
-#include "Platform/UIKit/UIImageView.h"
-#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Base/Palette.h"
+#include "iPhone/UI/Contacts/GroupChoiceCell.h"
 #include "iPhone/UI/Contacts/HVUIGroupMemberChooseController.h"
 
 namespace quenta {
-
-namespace {
-constexpr int kCheckButtonTag = 1000;
-}
 
 HVUIGroupChooseView::HVUIGroupChooseView(Rect frame) : UITableView(frame, Style::plain) {}
 
@@ -52,27 +45,15 @@ std::vector<std::shared_ptr<HVModelUniversalContacter>> HVUIGroupChooseView::get
 }
 
 std::shared_ptr<UITableViewCell> HVUIGroupChooseView::cellForRow(int row) {
-    const auto& group = arrHVGroup_.at(static_cast<size_t>(row));
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "GroupCell");
-    cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
-    cell->setAccessoryType(UITableViewCell::AccessoryType::disclosureIndicator);
-    cell->textLabel()->setText(group->name());
-    cell->textLabel()->setFont(UIFont::systemFontOfSize(16));
-    cell->textLabel()->setTextColor(Palette::rgb(49, 49, 49));
-    cell->imageView()->setImage(UIImage::imageNamed("multi_selected_default"));
-    auto check = std::make_shared<UIButton>(Rect{3, 3, 36, 36});
-    check->setTag(kCheckButtonTag + row);
-    check->setImage(UIImage::imageNamed("multi_selected_default"), UIControl::normal);
-    check->setImage(UIImage::imageNamed("multi_selected_total"), UIControl::selected);
-    check->setSelected(group->checkSelection());
-    check->addTarget(this, [this, row](UIControl&) { selectGroup(row); }, UIControl::touchUpInside);
-    cell->contentView()->addSubview(check);
+    auto cell = std::static_pointer_cast<GroupChoiceCell>(dequeueReusableCellWithIdentifier(GroupChoiceCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<GroupChoiceCell>([this](int checked) { selectGroup(checked); });
+    cell->showGroup(*arrHVGroup_.at(static_cast<size_t>(row)), row);
     return cell;
 }
 
 std::shared_ptr<UIButton> HVUIGroupChooseView::checkButtonAtRow(int row) const {
-    const auto cell = cellForRowAtIndexPath({0, row});
-    return cell ? std::dynamic_pointer_cast<UIButton>(cell->contentView()->viewWithTag(kCheckButtonTag + row)) : nullptr;
+    const auto cell = std::dynamic_pointer_cast<GroupChoiceCell>(cellForRowAtIndexPath({0, row}));
+    return cell ? cell->checkButton() : nullptr;
 }
 
 void HVUIGroupChooseView::selectGroup(int row) {

@@ -31,6 +31,36 @@ std::shared_ptr<UILabel> label(Rect frame, double fontSize, UIColor color = UICo
     made->setBackgroundColor(UIColor::white(0, 0));
     return made;
 }
+
+// One call record: the name, the number and the minutes taken part. Its labels are made once and
+// filled for each record it shows, so the table takes it back from its pool.
+class RecordCell : public UITableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "ConferenceRecord";
+
+    RecordCell()
+        : UITableViewCell(Style::defaultStyle, kReuseIdentifier),
+          name_(label({20, 0, 80, kRowHeight}, 14, kBlue)),
+          phone_(label({110, 0, 100, kRowHeight}, 14, kBlue)),
+          minutes_(label({220, 0, 100, kRowHeight}, 14, kBlue)) {
+        setSelectionStyle(SelectionStyle::none);
+        for (const auto& part : {name_, phone_, minutes_}) contentView()->addSubview(part);
+    }
+
+    // A missing record leaves the row blank.
+    void showRecord(const HVModelAudioConferenceRecord* record) {
+        for (const auto& part : {name_, phone_, minutes_}) part->setHidden(!record);
+        if (!record) return;
+        name_->setText(record->name.value_or(""));
+        phone_->setText(record->phoneNumber.value_or(""));
+        minutes_->setText("与会时间" + std::to_string(record->durationMinute.value_or(0)) + "分");
+    }
+
+private:
+    std::shared_ptr<UILabel> name_;
+    std::shared_ptr<UILabel> phone_;
+    std::shared_ptr<UILabel> minutes_;
+};
 }  // namespace
 
 HVUIAudioConferenceRecordViewController::HVUIAudioConferenceRecordViewController() = default;
@@ -184,16 +214,9 @@ void HVUIAudioConferenceRecordViewController::goToControlPanel() {
 }
 
 std::shared_ptr<UITableViewCell> HVUIAudioConferenceRecordViewController::recordCell(const Record& record) {
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "ConferenceRecord");
-    cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
-    if (!record) return cell;
-    auto name = label({20, 0, 80, kRowHeight}, 14, kBlue);
-    name->setText(record->name.value_or(""));
-    auto phone = label({110, 0, 100, kRowHeight}, 14, kBlue);
-    phone->setText(record->phoneNumber.value_or(""));
-    auto minutes = label({220, 0, 100, kRowHeight}, 14, kBlue);
-    minutes->setText("与会时间" + std::to_string(record->durationMinute.value_or(0)) + "分");
-    for (const auto& part : {name, phone, minutes}) cell->contentView()->addSubview(part);
+    auto cell = std::static_pointer_cast<RecordCell>(tableView_->dequeueReusableCellWithIdentifier(RecordCell::kReuseIdentifier));
+    if (!cell) cell = std::make_shared<RecordCell>();
+    cell->showRecord(record.get());
     return cell;
 }
 

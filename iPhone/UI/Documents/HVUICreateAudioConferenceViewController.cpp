@@ -14,7 +14,6 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImage.h"
-#include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UISwitch.h"
@@ -26,9 +25,9 @@
 #include "iPhone/UI/Contacts/SmallBarButton.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/ConferenceLooks.h"
+#include "iPhone/UI/Groups/ChosenPersonCell.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 
 namespace quenta {
@@ -38,8 +37,7 @@ using Request = HVAudioConferenceRequest;
 // The setting rows: title, SMS notice, the add-members row, the member table.
 enum SettingRow { kTitleRow = 0, kSmsRow = 3, kMembersRow = 4, kMemberTableRow = 5 };
 constexpr SettingRow kSettingRows[] = {kTitleRow, kSmsRow, kMembersRow, kMemberTableRow};
-constexpr int kRoundHeadType = 3;
-constexpr double kHeadSide = 36;
+constexpr const char* kMemberReuseIdentifier = "ConferenceMember";
 // The title field starts after the label "电话会议主题:" and ends 10 points before the row's end.
 constexpr double kTitleFieldX = 120;
 
@@ -144,7 +142,11 @@ void HVUICreateAudioConferenceViewController::viewDidLoad() {
 }
 
 std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::settingCell(int row) {
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "ConferenceSetting");
+    // Each setting row keeps its one cell, which holds the screen's own field, switch and member
+    // table: it takes no reuse name, so a reload hands it back to this row only.
+    auto& kept = settingCells_[row];
+    if (kept) return kept;
+    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "");
     cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
     cell->setBackgroundColor(UIColor::white(1));
     cell->textLabel()->setFont(UIFont::systemFontOfSize(16));
@@ -176,30 +178,14 @@ std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::settin
         cell->contentView()->addSubview(memberTableView_);
         break;
     }
+    kept = cell;
     return cell;
 }
 
 std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::memberCell(const Contact& contact) {
-    auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "ConferenceMember");
-    cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
-    const Rect head{10, (kMemberRowHeight - kHeadSide) / 2, kHeadSide, kHeadSide};
-    cell->contentView()->addSubview(
-        HVUIImageControl::initWithFrameImageTypeAndResourceID(head, kRoundHeadType, contact->photoResId().value_or("")));
-    if (contact->registered()) {
-        auto badge = std::make_shared<UIImageView>(Rect{head.maxX() - 12, head.maxY() - 12, 12, 12});
-        badge->setImage(UIImage::imageNamed("status_register.png"));
-        cell->contentView()->addSubview(badge);
-    }
-    auto name = std::make_shared<UILabel>(Rect{56, 8, 200, 20});
-    name->setFont(UIFont::systemFontOfSize(16));
-    name->setTextColor(Palette::rgb(49, 49, 49));
-    name->setText(contact->name().value_or(""));
-    cell->contentView()->addSubview(name);
-    auto number = std::make_shared<UILabel>(Rect{56, 30, 200, 17});
-    number->setFont(UIFont::systemFontOfSize(13));
-    number->setTextColor(Palette::rgb(128, 128, 128));
-    number->setText(numberOf(contact));
-    cell->contentView()->addSubview(number);
+    auto cell = std::static_pointer_cast<ChosenPersonCell>(memberTableView_->dequeueReusableCellWithIdentifier(kMemberReuseIdentifier));
+    if (!cell) cell = std::make_shared<ChosenPersonCell>(kMemberReuseIdentifier);
+    cell->showPerson(*contact);
     return cell;
 }
 

@@ -12,6 +12,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/Contacts/HVUISelectableAccount.h"
+#include "iPhone/UI/Groups/ChosenPersonCell.h"
 
 namespace quenta {
 
@@ -37,7 +38,7 @@ public:
     using Contact = std::shared_ptr<HVModelUniversalContacter>;
 
     static constexpr double kSettingRowHeight = 40;
-    static constexpr double kMemberRowHeight = 55;
+    static constexpr double kMemberRowHeight = ChosenPersonCell::kHeight;
     static constexpr int32_t kStateRefusedWithText = 9;
     static constexpr int32_t kStateOverCapacity = 901;
     static constexpr int32_t kStateOverCapacityPaid = 902;
@@ -106,6 +107,7 @@ private:
     std::shared_ptr<UISwitch> smsNoticeSwitch_;
     std::shared_ptr<UITableView> memberTableView_;
     std::shared_ptr<AutoHideKeyboardTableView> settingTableView_;
+    std::map<int, std::shared_ptr<UITableViewCell>> settingCells_;
     std::shared_ptr<UIBarButtonItem> doneBtn_;
     std::shared_ptr<HVWaitingView> waitingView_;
     std::shared_ptr<HVAudioConferenceRequest> createConRequest_;

@@ -175,9 +175,8 @@ void HVUICreateConversationGroupViewController::removeMember(size_t index) {
 }
 
 std::shared_ptr<UITableViewCell> HVUICreateConversationGroupViewController::memberCell(const Contact& contact) {
-    auto cell = std::static_pointer_cast<NewGroupMemberCell>(
-        memberTableView_->dequeueReusableCellWithIdentifier(NewGroupMemberCell::kReuseIdentifier));
-    if (!cell) cell = std::make_shared<NewGroupMemberCell>();
+    auto cell = std::static_pointer_cast<ChosenPersonCell>(memberTableView_->dequeueReusableCellWithIdentifier(kMemberReuseIdentifier));
+    if (!cell) cell = std::make_shared<ChosenPersonCell>(kMemberReuseIdentifier);
     cell->showPerson(*contact);
     return cell;
 }

@@ -14,7 +14,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/Groups/ConversationGroupCreateDelegate.h"
-#include "iPhone/UI/Groups/NewGroupMemberCell.h"
+#include "iPhone/UI/Groups/ChosenPersonCell.h"
 
 namespace quenta {
 
@@ -43,7 +43,8 @@ public:
 
     static constexpr double kFormWidth = 320;
     static constexpr double kFormRowHeight = 38;
-    static constexpr double kMemberRowHeight = NewGroupMemberCell::kHeight;
+    static constexpr double kMemberRowHeight = ChosenPersonCell::kHeight;
+    static constexpr const char* kMemberReuseIdentifier = "UITableViewCellGroupMember";
     static constexpr double kMemberTableExtra = 70;
     static constexpr int kTierAlertTag = 200;
     static constexpr int kPaidSuccessAlertTag = 201;

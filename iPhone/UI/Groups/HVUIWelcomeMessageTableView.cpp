@@ -1,6 +1,7 @@
 #include "iPhone/UI/Groups/HVUIWelcomeMessageTableView.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Core/Business/Request/HVAddWelcomeMessageRequest.h"
 #include "Core/Business/Request/HVQueryWelcomeMessageListRequest.h"
@@ -10,6 +11,30 @@
 #include "iPhone/UI/Groups/HVUIWelcomeMessageView.h"
 
 namespace quenta {
+
+namespace {
+// One welcome message: its entry is made once and filled for each message the row shows, so the
+// table takes the cell back from its pool.
+class EntryCell : public UITableViewCell {
+public:
+    static constexpr const char* kReuseIdentifier = "Cell";
+
+    explicit EntryCell(std::function<void(int64_t serverId)> onRemove)
+        : UITableViewCell(Style::subtitle, kReuseIdentifier), entry_(HVUIWelcomeMessageView::create(Rect{0, 0, 320, 0})) {
+        setSelectionStyle(SelectionStyle::none);
+        entry_->onRemove = std::move(onRemove);
+        contentView()->addSubview(entry_);
+    }
+
+    void showMessage(const std::shared_ptr<HVModelMessage>& message) {
+        entry_->setFrame(Rect{0, 0, 320, HVUIWelcomeMessageView::getViewHeight(*message)});
+        entry_->showMessage(message);
+    }
+
+private:
+    std::shared_ptr<HVUIWelcomeMessageView> entry_;
+};
+}  // namespace
 
 HVUIWelcomeMessageTableView::HVUIWelcomeMessageTableView(Rect frame, int64_t qunId)
     : UITableView(frame, Style::plain),
@@ -32,12 +57,9 @@ HVUIWelcomeMessageTableView::HVUIWelcomeMessageTableView(Rect frame, int64_t qun
     source_->numberOfRowsInSection = [this](UITableView&, int) { return static_cast<int>(qunMessageArray_.size()); };
     source_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath path) {
         const auto& message = qunMessageArray_.at(static_cast<size_t>(path.row));
-        auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::subtitle, "Cell");
-        cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
-        auto entry = HVUIWelcomeMessageView::create(
-            Rect{0, 0, 320, HVUIWelcomeMessageView::getViewHeight(*message)}, message);
-        entry->onRemove = [this](int64_t serverId) { removeWelcomeMsg(serverId); };
-        cell->contentView()->addSubview(entry);
+        auto cell = std::static_pointer_cast<EntryCell>(dequeueReusableCellWithIdentifier(EntryCell::kReuseIdentifier));
+        if (!cell) cell = std::make_shared<EntryCell>([this](int64_t serverId) { removeWelcomeMsg(serverId); });
+        cell->showMessage(message);
         return cell;
     };
     look_->heightForRowAtIndexPath = [this](UITableView&, NSIndexPath path) {

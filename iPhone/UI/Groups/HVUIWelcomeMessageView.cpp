@@ -64,36 +64,26 @@ std::string HVUIWelcomeMessageView::senderTitle(const HVModelMessage& message) {
     return name.empty() ? member->address().value_or("") : name;
 }
 
-HVUIWelcomeMessageView::HVUIWelcomeMessageView(Rect frame, std::shared_ptr<HVModelMessage> message)
-    : UIView(frame), message_(std::move(message)) {
-    giveAddress(*message_);
-    std::string head;
-    if (isOwn(*message_)) {
-        if (const auto card = HVMyselfCardDataManager().findMySelfCard()) head = card->headerPhotoResID.value_or("");
-    } else if (const auto member = senderOf(*message_)) {
-        head = member->headerResID().value_or("");
-    }
-    titleLabel_ = std::make_shared<UILabel>(Rect{60, 10, 120, 12});
+HVUIWelcomeMessageView::HVUIWelcomeMessageView(Rect frame)
+    : UIView(frame),
+      titleLabel_(std::make_shared<UILabel>(Rect{60, 10, 120, 12})),
+      dayLabel_(std::make_shared<UILabel>(Rect{190, 10, 120, 12})),
+      head_(HVUIImageControl::initWithFrameAndImageType(Rect{10, 10, 40, 40}, kHeadImageType)),
+      textLabel_(std::make_shared<UILabel>(Rect{60, 27, kTextWidth, 0})) {
     titleLabel_->setFont(UIFont::systemFontOfSize(12));
-    titleLabel_->setText(senderTitle(*message_));
     addSubview(titleLabel_);
-    auto day = std::make_shared<UILabel>(Rect{190, 10, 120, 12});
-    day->setFont(UIFont::systemFontOfSize(11));
-    day->setTextColor(UIColor::rgba(178 / 255.0, 178 / 255.0, 178 / 255.0));
-    day->setTextAlignment(UITextAlignment::right);
-    day->setText(dayOf(*message_));
-    addSubview(day);
-    addSubview(HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{10, 10, 40, 40}, kHeadImageType, head));
-    const std::string text = message_->msgText.value_or("");
-    textLabel_ = std::make_shared<UILabel>(Rect{60, 27, kTextWidth, textHeight(text)});
+    dayLabel_->setFont(UIFont::systemFontOfSize(11));
+    dayLabel_->setTextColor(UIColor::rgba(178 / 255.0, 178 / 255.0, 178 / 255.0));
+    dayLabel_->setTextAlignment(UITextAlignment::right);
+    addSubview(dayLabel_);
+    addSubview(head_);
     textLabel_->setFont(kTextFont);
     textLabel_->setNumberOfLines(0);
-    textLabel_->setText(text);
     addSubview(textLabel_);
 }
 
-std::shared_ptr<HVUIWelcomeMessageView> HVUIWelcomeMessageView::create(Rect frame, std::shared_ptr<HVModelMessage> message) {
-    auto entry = std::make_shared<HVUIWelcomeMessageView>(frame, std::move(message));
+std::shared_ptr<HVUIWelcomeMessageView> HVUIWelcomeMessageView::create(Rect frame) {
+    auto entry = std::make_shared<HVUIWelcomeMessageView>(frame);
     auto press = std::make_shared<UILongPressGestureRecognizer>();
     press->setMinimumPressDuration(kLongPressSeconds);
     std::weak_ptr<HVUIWelcomeMessageView> weak = entry;
@@ -104,8 +94,28 @@ std::shared_ptr<HVUIWelcomeMessageView> HVUIWelcomeMessageView::create(Rect fram
     return entry;
 }
 
+void HVUIWelcomeMessageView::showMessage(std::shared_ptr<HVModelMessage> message) {
+    message_ = std::move(message);
+    giveAddress(*message_);
+    std::string head;
+    if (isOwn(*message_)) {
+        if (const auto card = HVMyselfCardDataManager().findMySelfCard()) head = card->headerPhotoResID.value_or("");
+    } else if (const auto member = senderOf(*message_)) {
+        head = member->headerResID().value_or("");
+    }
+    titleLabel_->setText(senderTitle(*message_));
+    dayLabel_->setText(dayOf(*message_));
+    head_->setResourceID(head);
+    const std::string text = message_->msgText.value_or("");
+    Rect textFrame = textLabel_->frame();
+    textFrame.size.height = textHeight(text);
+    textLabel_->setFrame(textFrame);
+    textLabel_->setText(text);
+}
+
 void HVUIWelcomeMessageView::showMenu(UIGestureRecognizer& recognizer) {
-    if (recognizer.state() != UIGestureRecognizer::State::began || message_->msgText.value_or("").empty()) return;
+    if (recognizer.state() != UIGestureRecognizer::State::began || !message_ || message_->msgText.value_or("").empty())
+        return;
     becomeFirstResponder();
     auto& menu = UIMenuController::sharedMenuController();
     menu.setMenuItems({{"复制", kCopyAction}, {"取消欢迎消息", kRemoveAction}});
@@ -119,6 +129,7 @@ bool HVUIWelcomeMessageView::canPerformAction(const std::string& action, const v
 }
 
 void HVUIWelcomeMessageView::performAction(const std::string& action) {
+    if (!message_) return;
     const std::string text = message_->msgText.value_or("");
     if (action == kCopyAction && !text.empty()) UIPasteboard::generalPasteboard().setString(text);
     if (action == kRemoveAction && onRemove && message_->serverID) onRemove(*message_->serverID);

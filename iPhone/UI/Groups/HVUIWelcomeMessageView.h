@@ -10,6 +10,7 @@
 namespace quenta {
 
 class HVModelMessage;
+class HVUIImageControl;
 class UIGestureRecognizer;
 class UILabel;
 
@@ -23,8 +24,11 @@ public:
     static constexpr const char* kCopyAction = "copyMsg:";
     static constexpr const char* kRemoveAction = "removeWelcomeMsgMenu:";
 
-    static std::shared_ptr<HVUIWelcomeMessageView> create(Rect frame, std::shared_ptr<HVModelMessage> message);
-    HVUIWelcomeMessageView(Rect frame, std::shared_ptr<HVModelMessage> message);
+    // Made once with its parts; `showMessage` fills them for each message it shows.
+    static std::shared_ptr<HVUIWelcomeMessageView> create(Rect frame);
+    explicit HVUIWelcomeMessageView(Rect frame);
+
+    void showMessage(std::shared_ptr<HVModelMessage> message);
 
     // The row height a message takes.
     static double getViewHeight(HVModelMessage& message);
@@ -44,6 +48,8 @@ public:
 private:
     std::shared_ptr<HVModelMessage> message_;
     std::shared_ptr<UILabel> titleLabel_;
+    std::shared_ptr<UILabel> dayLabel_;
+    std::shared_ptr<HVUIImageControl> head_;
     std::shared_ptr<UILabel> textLabel_;
 };
 

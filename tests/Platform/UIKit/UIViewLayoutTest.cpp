@@ -71,6 +71,34 @@ TEST_F(UIViewLayoutTest, AutoresizingEdgeCases) {
     EXPECT_EQ(child->frame(), makeRect(20, 20, 20, 20));
 }
 
+// A resize of the superview moves a transformed view's untransformed place by the rule and
+// leaves its transform on top: a view slid down by a translation does not drift further.
+TEST_F(UIViewLayoutTest, AutoresizingKeepsATransformOnTopOfTheNewPlace) {
+    struct Case {
+        unsigned mask;
+        AffineTransform transform;
+        Point centre;
+        Size size;
+    };
+    const Case cases[] = {
+        {UIView::autoresizingNone, AffineTransform::translation(0, 100), {30, 30}, {20, 20}},
+        {UIView::flexibleWidth, AffineTransform::scale(2, 2), {70, 30}, {100, 20}},
+    };
+    for (const auto& c : cases) {
+        auto parent = std::make_shared<UIView>(makeRect(0, 0, 100, 100));
+        auto child = std::make_shared<UIView>(makeRect(20, 20, 20, 20));
+        child->setAutoresizingMask(c.mask);
+        child->setTransform(c.transform);
+        parent->addSubview(child);
+        parent->setFrame(makeRect(0, 0, 180, 140));
+        parent->setFrame(makeRect(0, 0, 100, 100));
+        parent->setFrame(makeRect(0, 0, 180, 140));
+        EXPECT_EQ(child->center(), c.centre) << "mask " << c.mask;
+        EXPECT_EQ(child->bounds().size, c.size) << "mask " << c.mask;
+        EXPECT_EQ(child->transform(), c.transform) << "mask " << c.mask;
+    }
+}
+
 TEST_F(UIViewLayoutTest, FrameBoundsCentreAndTransformStayConsistent) {
     UIView view(makeRect(10, 20, 100, 50));
     EXPECT_EQ(view.center(), (Point{60, 45}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Model/HVModelActivity.h"
@@ -276,6 +277,36 @@ TEST_F(HVUIStartActivityViewControllerTest, OptionPicturesFollowTheirRowsAndTheL
     type(*screen->optTextViewList()[0], "a");
     submit(*screen);
     EXPECT_EQ(bodiesOf(kCreate).back().value("resourceId", ""), "doc-2024-plan");
+}
+
+// A reload takes the option rows back from the table's pool, and every row shows its own option's
+// editor, title and picture: a reused cell hands over the editor it showed without taking one from
+// the row that shows it now.
+TEST_F(HVUIStartActivityViewControllerTest, AReloadReusesTheOptionRowsAndEachShowsItsOwnEditor) {
+    auto screen = openComposer(kVote, group);
+    addRows(*screen);
+    addRows(*screen);
+    auto& table = *screen->tableView();
+    type(*screen->optTextViewList()[1], "with picture");
+    screen->imagePicked(picture(UIColor::white(0.5)));
+    const size_t options = screen->optTextViewList().size();
+    ASSERT_EQ(options, 3u);
+    std::set<std::shared_ptr<UITableViewCell>> made;
+    for (int reload = 0; reload <= 3; ++reload) {
+        SCOPED_TRACE(reload);
+        if (reload > 0) table.reloadData();
+        table.layoutIfNeeded();
+        for (size_t row = 0; row < options; ++row) {
+            const auto cell = std::dynamic_pointer_cast<HVUIActivityTableViewCell>(table.cellForRowAtIndexPath({static_cast<int>(row), 0}));
+            ASSERT_TRUE(cell);
+            made.insert(cell);
+            EXPECT_EQ(cell->inputText(), screen->optTextViewList()[row]);
+            EXPECT_EQ(screen->optTextViewList()[row]->superview(), cell->contentView()) << "row " << row;
+            EXPECT_EQ(cell->optTittle()->text(), "选项" + std::to_string(row + 1));
+            EXPECT_EQ(cell->optImage()->isHidden(), row != 1);
+        }
+    }
+    EXPECT_EQ(made.size(), options) << "three reloads made no new cell";
 }
 
 TEST_F(HVUIStartActivityViewControllerTest, TheAnswerArrivingUnderAnotherScreenStillEndsTheWaiting) {

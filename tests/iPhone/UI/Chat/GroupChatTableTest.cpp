@@ -11,6 +11,7 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Activity/HVUIBroadboardView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
@@ -148,6 +149,27 @@ TEST_F(GroupChatTableTest, NewMessagesAreRowInsertionsAndOtherDialogsAreIgnored)
     const auto& table = *screen->detailTableView();
     const Rect last = table.rectForRowAtIndexPath({0, 2});
     EXPECT_LE(last.origin.y + last.size.height, table.contentOffset().y + table.bounds().size.height);
+}
+
+// A conversation opens scrolled so that its last message shows whole above the input bar: at the
+// first opening the rows come after the screen was loaded, at the second they are there as it loads.
+TEST_F(GroupChatTableTest, AConversationOpensWithItsLastMessageWholeAboveTheInputBar) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const int64_t start = CoreUtils::getLongFormatWithNowDate() - 100'000;
+    for (int count : {12, 24}) {
+        for (int n = count - 11; n <= count; ++n) storeMessage(group, kPeer, "消息 " + std::to_string(n), start + n * 1000);
+        const auto screen = open(group);
+        waitFor([&] { return screen->rows().size() == count; }, "the messages");
+        settleBackgroundWork();
+        EXPECT_EQ(texts(*screen).back(), "消息 " + std::to_string(count));
+        const auto& table = *screen->detailTableView();
+        const Rect last = table.rectForRowAtIndexPath({0, count - 1});
+        EXPECT_GE(last.minY(), table.contentOffset().y) << count;
+        const double lastBottomInView = table.frame().minY() + last.maxY() - table.contentOffset().y;
+        EXPECT_LE(lastBottomInView, screen->msgTextField()->frame().minY()) << count;
+        navigation->popToRootViewControllerAnimated(false);
+        settleBackgroundWork();
+    }
 }
 
 TEST_F(GroupChatTableTest, AnUntitledGroupIsTitledByItsMembersAndARenameRetitlesAtOnce) {

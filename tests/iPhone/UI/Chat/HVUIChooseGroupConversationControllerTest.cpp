@@ -117,7 +117,7 @@ TEST_F(HVUIChooseGroupConversationControllerTest, RowsOfferEveryConversationButT
     for (int row = 0; row < 4; ++row) {
         const auto images = test::findViews<UIImageView>(table.cellForRowAtIndexPath({1, row}));
         const bool sentMark = std::any_of(images.begin(), images.end(), [](const auto& image) {
-            return image->frame() == Rect{67, 29, 20, 10};
+            return image->frame() == Rect{67, 29, 20, 10} && !image->isHidden();
         });
         const auto& shown = *chooser->groupMuArray()[row];
         EXPECT_EQ(sentMark, shown.type() == HVMessageListAdapter::kPersonal || shown.type() == HVMessageListAdapter::kSmsGroup)

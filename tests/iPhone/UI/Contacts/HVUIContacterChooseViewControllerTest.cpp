@@ -210,7 +210,7 @@ TEST_F(HVUIContacterChooseViewControllerTest, MemberRowsShowTheNameOrElseTheNumb
         for (const auto& view : cell->contentView()->subviews()) {
             if (view == cell->textLabel() || view == cell->detailTextLabel() || view == cell->imageView()) continue;
             if (const auto label = std::dynamic_pointer_cast<UILabel>(view)) texts.push_back(label->text());
-            marked = marked || std::dynamic_pointer_cast<UIImageView>(view);
+            marked = marked || (std::dynamic_pointer_cast<UIImageView>(view) && !view->isHidden());
         }
         ASSERT_EQ(texts.size(), 2u);
         shown[texts[1]] = {texts, marked};

@@ -1,12 +1,15 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseView.h"
 
 #include <chrono>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVContactBuzManager.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Contacts/CreateNewMemberViewController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
@@ -136,6 +139,40 @@ TEST_F(HVUIContacterChooseViewTest, ANewMemberIsStoredHandedBackChosenAndSynchro
     EXPECT_EQ(numbers(*source), (std::vector<std::string>{"13800000001", "13800000009"})) << "a leading blank files under #";
     HVServiceSyncManager::getInstance()->waitForSyncQueue();
     EXPECT_TRUE(HVServiceSyncManager::getInstance()->contactSyncRequest());
+}
+
+// A reload takes the rows back from the table's pool: no cell is made for a row already shown, and
+// a cell that showed the chosen contact shows the mark of the row it shows now.
+TEST_F(HVUIContacterChooseViewTest, AReloadReusesTheRowsCellsAndEachShowsItsOwnContact) {
+    store("张三", {way(1, "13800000001", "手机")});
+    store("李四", {way(1, "13800000002", "手机")});
+    const auto source = personal(*openChooser());
+    ASSERT_TRUE(driver().selectRow(*source, {0, 0}));
+    // Each row's name, number and choice mark.
+    const auto rows = [&] {
+        source->layoutIfNeeded();
+        std::vector<std::vector<std::string>> shown;
+        for (const auto& cell : source->visibleCells()) {
+            std::vector<std::string> texts;
+            for (const auto& label : test::findViews<UILabel>(cell))
+                if (!label->isHidden() && !label->text().empty()) texts.push_back(label->text());
+            texts.push_back(cell->imageView()->image() == UIImage::imageNamed("multi_selected_total.png") ? "chosen" : "-");
+            shown.push_back(texts);
+        }
+        return shown;
+    };
+    const auto first = rows();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].back(), "chosen");
+    EXPECT_EQ(first[1].back(), "-");
+    std::set<std::shared_ptr<UITableViewCell>> made;
+    for (int reload = 1; reload <= 3; ++reload) {
+        const auto visible = source->visibleCells();
+        made.insert(visible.begin(), visible.end());
+        source->reloadData();
+        EXPECT_EQ(rows(), first) << "reload " << reload;
+    }
+    EXPECT_EQ(made.size(), 2u);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/Groups/NewGroupMemberCell.h"
+#include "iPhone/UI/Groups/ChosenPersonCell.h"
 #include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
 
 namespace quenta::test {
@@ -146,7 +146,7 @@ TEST_F(GroupCreationTest, ARefreshTakesTheRowsBackFromThePoolAndEachShowsOnlyIts
     const auto rows = [&] {
         Shown shown;
         for (int row = 0; row < table.numberOfRowsInSection(0); ++row) {
-            const auto cell = std::dynamic_pointer_cast<NewGroupMemberCell>(table.cellForRowAtIndexPath({0, row}));
+            const auto cell = std::dynamic_pointer_cast<ChosenPersonCell>(table.cellForRowAtIndexPath({0, row}));
             if (!cell) continue;
             std::vector<std::string> texts;
             for (const auto& label : findViews<UILabel>(cell))

@@ -9,6 +9,8 @@
 #include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
+#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
+#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
@@ -159,6 +161,36 @@ TEST_F(GroupListViewControllerTest, ATapOpensTheScreenOfTheEntrysKind) {
     ASSERT_TRUE(group);
     EXPECT_EQ(group->msgGroup()->msgGroupID, 7);
     EXPECT_TRUE(std::dynamic_pointer_cast<HVUISysMessageViewControllerV2>(open("Quenta使")));
+}
+
+// Each entry of "+" opens the chooser; cancelling it leaves "+" opening the menu again.
+TEST_F(GroupListViewControllerTest, ThePlusMenuOpensAgainAfterTheChooserOfAnyEntryIsCancelled) {
+    showList();
+    advance(1s);
+    // The bar places "+" when the window lays out, as a frame drawn on screen would.
+    const auto tapPlus = [&] {
+        window->layoutIfNeeded();
+        return driver.tap(*list->menuButton());
+    };
+    for (size_t entry : {1u, 0u, 1u}) {
+        ASSERT_TRUE(tapPlus()) << entry;
+        advance(1s);
+        const auto menu = list->topMenuView();
+        ASSERT_TRUE(menu->isSelfShow()) << entry;
+        ASSERT_TRUE(driver.tap(*menu->menuButtons()[entry])) << entry;
+        advance(1s);
+        const auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(top());
+        ASSERT_TRUE(chooser) << entry;
+        chooser->navigationItem().leftBarButtonItem()->tap();
+        advance(1s);
+        ASSERT_EQ(top(), list) << entry;
+        EXPECT_FALSE(menu->isSelfShow()) << entry;
+        EXPECT_FALSE(list->menuButton()->isSelected()) << entry;
+        EXPECT_LE(menu->frame().maxY(), 0) << "hidden above the list, covering none of it: " << entry;
+    }
+    ASSERT_TRUE(tapPlus());
+    advance(1s);
+    EXPECT_TRUE(list->topMenuView()->isSelfShow());
 }
 
 TEST_F(GroupListViewControllerTest, OnlyOneToOneRowsAreDeletedAndOnlyOnceTheServiceAgreed) {

@@ -8,6 +8,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "iPhone/UI/Chat/HVChatCellView.h"
 #include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
@@ -49,6 +50,25 @@ protected:
         return rowNames();
     }
 };
+
+// A conversation opens scrolled so that its last message shows whole above the input bar: at the
+// first opening the messages come after the screen was loaded, at the second they are there as it loads.
+TEST_F(HVUISingleChatDetailControllerTest, AConversationOpensWithItsLastMessageWholeAboveTheInputBar) {
+    const std::string peer = "13900000005";
+    for (int count : {12, 24}) {
+        for (int n = count - 11; n <= count; ++n) receive(peer, "单聊 " + std::to_string(n), 1000 + n * 1000);
+        const auto chat = open(peer);
+        ASSERT_EQ(texts(*chat).size(), static_cast<size_t>(count));
+        EXPECT_EQ(texts(*chat).back(), "单聊 " + std::to_string(count));
+        const auto& table = *chat->detailTableView();
+        const Rect last = table.rectForRowAtIndexPath({count - 1, 0});
+        EXPECT_GE(last.minY(), table.contentOffset().y) << count;
+        const double lastBottomInView = table.frame().minY() + last.maxY() - table.contentOffset().y;
+        EXPECT_LE(lastBottomInView, chat->msgTextField()->frame().minY()) << count;
+        navigation->popToRootViewControllerAnimated(false);
+        settleBackgroundWork();
+    }
+}
 
 TEST_F(HVUISingleChatDetailControllerTest, OnlyAMobileNumberPeerGetsThePeerMenuAndThePersonHeadPicture) {
     struct Case {

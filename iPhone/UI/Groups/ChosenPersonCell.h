@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Platform/UIKit/UITableViewCell.h"
 
@@ -11,15 +12,15 @@ class HVUIImageControl;
 class UIImageView;
 class UILabel;
 
-// One person of the group being made: the round head picture with the registered badge in its
-// corner, the name (the number for a person without a stored name) and the number under it. Its
-// parts are made once and filled for each person it shows, so the table takes it back from its pool.
-class NewGroupMemberCell : public UITableViewCell {
+// One person chosen for a group or a conference being made: the round head picture with the
+// registered badge in its corner, the name (the number for a person without a stored name) and
+// the number under it. Its parts are made once and filled for each person it shows, so the table
+// takes it back from its pool.
+class ChosenPersonCell : public UITableViewCell {
 public:
-    static constexpr const char* kReuseIdentifier = "UITableViewCellGroupMember";
     static constexpr double kHeight = 55;
 
-    NewGroupMemberCell();
+    explicit ChosenPersonCell(std::string reuseIdentifier);
 
     void showPerson(HVModelUniversalContacter& person);
     const std::shared_ptr<HVUIImageControl>& head() const { return head_; }

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Groups/NewGroupMemberCell.h"
+#include "iPhone/UI/Groups/ChosenPersonCell.h"
 
 #include "Core/Model/HVModelUniversalContacter.h"
 #include "Platform/UIKit/UIImage.h"
@@ -13,11 +13,11 @@ namespace {
 constexpr int kHeadImageType = 3;
 constexpr double kHeadSide = 36;
 constexpr double kBadgeSide = 12;
-constexpr Rect kHead{{10, (NewGroupMemberCell::kHeight - kHeadSide) / 2}, {kHeadSide, kHeadSide}};
+constexpr Rect kHead{{10, (ChosenPersonCell::kHeight - kHeadSide) / 2}, {kHeadSide, kHeadSide}};
 }  // namespace
 
-NewGroupMemberCell::NewGroupMemberCell()
-    : UITableViewCell(Style::defaultStyle, kReuseIdentifier),
+ChosenPersonCell::ChosenPersonCell(std::string reuseIdentifier)
+    : UITableViewCell(Style::defaultStyle, std::move(reuseIdentifier)),
       head_(HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, kHeadImageType, "")),
       registered_(std::make_shared<UIImageView>(
           Rect{kHead.maxX() - kBadgeSide, kHead.maxY() - kBadgeSide, kBadgeSide, kBadgeSide})),
@@ -29,7 +29,7 @@ NewGroupMemberCell::NewGroupMemberCell()
         contentView()->addSubview(part);
 }
 
-void NewGroupMemberCell::showPerson(HVModelUniversalContacter& person) {
+void ChosenPersonCell::showPerson(HVModelUniversalContacter& person) {
     head_->setResourceID(person.photoResId().value_or(""));
     registered_->setHidden(!person.registered());
     const std::string number = person.value().value_or("");
