@@ -12,7 +12,6 @@
 namespace quenta {
 
 namespace {
-constexpr int kHeadImageType = 3;
 
 std::shared_ptr<UILabel> rowLabel(Rect frame, const std::string& text, UIColor color, double size) {
     auto label = std::make_shared<UILabel>(frame);
@@ -61,7 +60,7 @@ std::shared_ptr<UITableViewCell> HVUIGroupMemberChooseController::cellForRow(int
     cell->imageView()->setImage(markImage(groupChoose_->isSelected(record)));
     const auto member = record->groupMember();
     const std::string loginName = member ? member->loginName().value_or("") : "";
-    auto head = HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{45, 9, 48, 48}, kHeadImageType,
+    auto head = HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{45, 9, 48, 48}, HVUIImageControl::kHeadType,
                                                                        member ? member->headerResID().value_or("") : "");
     head->setTag(row);
     head->setDelegate(imageDelegate_);

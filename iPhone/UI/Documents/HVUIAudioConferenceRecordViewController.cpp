@@ -20,11 +20,11 @@ namespace quenta {
 namespace {
 using Request = HVAudioConferenceRequest;
 using Buz = HVAudioConferenceBuzManager;
-constexpr double kRowHeight = 45;
-constexpr double kBandHeight = 90;
+constexpr double kConferenceRowHeight = 45;
+constexpr double kRecordHeaderHeight = 90;
 constexpr UIColor kBlue{0, 0, 1, 1};
 
-std::shared_ptr<UILabel> label(Rect frame, double fontSize, UIColor color = UIColor::white(0)) {
+std::shared_ptr<UILabel> recordLabel(Rect frame, double fontSize, UIColor color = UIColor::white(0)) {
     auto made = std::make_shared<UILabel>(frame);
     made->setFont(UIFont::systemFontOfSize(fontSize));
     made->setTextColor(color);
@@ -47,7 +47,7 @@ void HVUIAudioConferenceRecordViewController::viewDidLoad() {
     const Size size = view()->bounds().size;
     tableView_ = std::make_shared<UITableView>(Rect{{0, 0}, size});
     tableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    tableView_->setRowHeight(kRowHeight);
+    tableView_->setRowHeight(kConferenceRowHeight);
     tableView_->setSeparatorStyle(UITableView::SeparatorStyle::none);
     source_->numberOfRowsInSection = [weak](UITableView&, int) {
         const auto screen = weak.lock();
@@ -60,7 +60,7 @@ void HVUIAudioConferenceRecordViewController::viewDidLoad() {
     look_->heightForHeaderInSection = [](UITableView&, int) { return 30.0; };
     look_->viewForHeaderInSection = [](UITableView&, int) -> std::shared_ptr<UIView> {
         auto header = std::make_shared<UIView>(Rect{0, 0, 320, 30});
-        auto title = label({20, 0, 280, 30}, 16);
+        auto title = recordLabel({20, 0, 280, 30}, 16);
         title->setText("参会名单：");
         header->addSubview(title);
         return header;
@@ -69,14 +69,14 @@ void HVUIAudioConferenceRecordViewController::viewDidLoad() {
     tableView_->setTableDelegate(look_);
     view()->addSubview(tableView_);
 
-    headerView_ = std::make_shared<UIView>(Rect{0, 0, size.width, kBandHeight});
-    titleLabel_ = label({20, 15, size.width - 40, 30}, 16);
-    timeLabel_ = label({20, 45, size.width - 40, 30}, 16);
+    headerView_ = std::make_shared<UIView>(Rect{0, 0, size.width, kRecordHeaderHeight});
+    titleLabel_ = recordLabel({20, 15, size.width - 40, 30}, 16);
+    timeLabel_ = recordLabel({20, 45, size.width - 40, 30}, 16);
     headerView_->addSubview(titleLabel_);
     headerView_->addSubview(timeLabel_);
-    footerView_ = std::make_shared<UIView>(Rect{0, 0, size.width, kBandHeight});
-    statusLabel_ = label({20, 15, size.width - 40, 30}, 16);
-    amountLabel_ = label({20, 45, size.width - 40, 30}, 16);
+    footerView_ = std::make_shared<UIView>(Rect{0, 0, size.width, kRecordHeaderHeight});
+    statusLabel_ = recordLabel({20, 15, size.width - 40, 30}, 16);
+    amountLabel_ = recordLabel({20, 45, size.width - 40, 30}, 16);
     footerView_->addSubview(statusLabel_);
     footerView_->addSubview(amountLabel_);
     controlItem_ = std::make_shared<UIBarButtonItem>("", UIBarButtonItem::Style::plain, [weak] {
@@ -187,11 +187,11 @@ std::shared_ptr<UITableViewCell> HVUIAudioConferenceRecordViewController::record
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "ConferenceRecord");
     cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
     if (!record) return cell;
-    auto name = label({20, 0, 80, kRowHeight}, 14, kBlue);
+    auto name = recordLabel({20, 0, 80, kConferenceRowHeight}, 14, kBlue);
     name->setText(record->name.value_or(""));
-    auto phone = label({110, 0, 100, kRowHeight}, 14, kBlue);
+    auto phone = recordLabel({110, 0, 100, kConferenceRowHeight}, 14, kBlue);
     phone->setText(record->phoneNumber.value_or(""));
-    auto minutes = label({220, 0, 100, kRowHeight}, 14, kBlue);
+    auto minutes = recordLabel({220, 0, 100, kConferenceRowHeight}, 14, kBlue);
     minutes->setText("与会时间" + std::to_string(record->durationMinute.value_or(0)) + "分");
     for (const auto& part : {name, phone, minutes}) cell->contentView()->addSubview(part);
     return cell;

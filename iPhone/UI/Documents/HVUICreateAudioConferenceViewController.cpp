@@ -38,12 +38,11 @@ using Request = HVAudioConferenceRequest;
 // The setting rows: title, SMS notice, the add-members row, the member table.
 enum SettingRow { kTitleRow = 0, kSmsRow = 3, kMembersRow = 4, kMemberTableRow = 5 };
 constexpr SettingRow kSettingRows[] = {kTitleRow, kSmsRow, kMembersRow, kMemberTableRow};
-constexpr int kRoundHeadType = 3;
-constexpr double kHeadSide = 36;
+constexpr double kContactHeadSide = 36;
 // The title field starts after the label "电话会议主题:" and ends 10 points before the row's end.
 constexpr double kTitleFieldX = 120;
 
-std::string numberOf(const HVUICreateAudioConferenceViewController::Contact& contact) {
+std::string conferenceNumberOf(const HVUICreateAudioConferenceViewController::Contact& contact) {
     return contact ? contact->value().value_or("") : std::string();
 }
 }  // namespace
@@ -97,7 +96,7 @@ void HVUICreateAudioConferenceViewController::viewDidLoad() {
     };
     memberSource_->canEditRowAtIndexPath = [weak](UITableView&, NSIndexPath path) {
         const auto screen = weak.lock();
-        return screen && numberOf(screen->membersMuArray_.at(static_cast<size_t>(path.row))) !=
+        return screen && conferenceNumberOf(screen->membersMuArray_.at(static_cast<size_t>(path.row))) !=
                              HVSettings::getInstance()->loginMobileNumber();
     };
     memberSource_->commitEditingStyle = [weak](UITableView&, UITableViewCell::EditingStyle, NSIndexPath path) {
@@ -182,9 +181,9 @@ std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::settin
 std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::memberCell(const Contact& contact) {
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "ConferenceMember");
     cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
-    const Rect head{10, (kMemberRowHeight - kHeadSide) / 2, kHeadSide, kHeadSide};
+    const Rect head{10, (kMemberRowHeight - kContactHeadSide) / 2, kContactHeadSide, kContactHeadSide};
     cell->contentView()->addSubview(
-        HVUIImageControl::initWithFrameImageTypeAndResourceID(head, kRoundHeadType, contact->photoResId().value_or("")));
+        HVUIImageControl::initWithFrameImageTypeAndResourceID(head, HVUIImageControl::kHeadType, contact->photoResId().value_or("")));
     if (contact->registered()) {
         auto badge = std::make_shared<UIImageView>(Rect{head.maxX() - 12, head.maxY() - 12, 12, 12});
         badge->setImage(UIImage::imageNamed("status_register.png"));
@@ -198,13 +197,13 @@ std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::member
     auto number = std::make_shared<UILabel>(Rect{56, 30, 200, 17});
     number->setFont(UIFont::systemFontOfSize(13));
     number->setTextColor(Palette::rgb(128, 128, 128));
-    number->setText(numberOf(contact));
+    number->setText(conferenceNumberOf(contact));
     cell->contentView()->addSubview(number);
     return cell;
 }
 
 void HVUICreateAudioConferenceViewController::addRecipient(const Contact& contact) {
-    const std::string number = numberOf(contact);
+    const std::string number = conferenceNumberOf(contact);
     if (number.empty() || phonesDictionary_.contains(number)) return;
     phonesDictionary_[number] = contact;
     membersMuArray_.push_back(contact);
@@ -212,7 +211,7 @@ void HVUICreateAudioConferenceViewController::addRecipient(const Contact& contac
 
 void HVUICreateAudioConferenceViewController::removeMember(size_t index) {
     if (index >= membersMuArray_.size()) return;
-    phonesDictionary_.erase(numberOf(membersMuArray_[index]));
+    phonesDictionary_.erase(conferenceNumberOf(membersMuArray_[index]));
     membersMuArray_.erase(membersMuArray_.begin() + static_cast<std::ptrdiff_t>(index));
     refreshData();
 }
@@ -245,7 +244,7 @@ HVUICreateAudioConferenceViewController::getAllSelectedContactMobiles() const {
     for (const auto& contact : membersMuArray_) {
         auto member = contact->confMember();
         if (!member) continue;
-        if (numberOf(contact) == mobile) member->setModerator(1);
+        if (conferenceNumberOf(contact) == mobile) member->setModerator(1);
         members.push_back(std::move(member));
     }
     return members;

@@ -28,7 +28,7 @@
 namespace quenta {
 
 namespace {
-constexpr int64_t kNoLimit = -1;
+constexpr int64_t kNoCapacityLimit = -1;
 
 // A member as the search sees it: without the number where the group hides numbers from the user.
 class MemberSearchItem : public HVSearchMethods {
@@ -126,7 +126,7 @@ void HVUIGroupMemberListTableView::initMemberArray() {
 std::string HVUIGroupMemberListTableView::headerText() const {
     const auto openGroup = group();
     return GroupMemberRules::headerText(members_,
-                                        openGroup ? openGroup->converGroupVipCapacity.value_or(kNoLimit) : kNoLimit);
+                                        openGroup ? openGroup->converGroupVipCapacity.value_or(kNoCapacityLimit) : kNoCapacityLimit);
 }
 
 void HVUIGroupMemberListTableView::loadHeadView() {

@@ -20,11 +20,10 @@ namespace quenta {
 
 namespace {
 constexpr const char* kSystemAddress = "系统消息";
-constexpr double kLongPressSeconds = 0.2;
-constexpr int kHeadImageType = 3;
-const UIFont kTextFont = UIFont::systemFontOfSize(15);
+constexpr double kWelcomeLongPressSeconds = 0.2;
+const UIFont kWelcomeTextFont = UIFont::systemFontOfSize(15);
 
-bool isOwn(const HVModelMessage& message) {
+bool isOwnMessage(const HVModelMessage& message) {
     return message.address.value_or("") == HVSettings::getInstance()->loginMobileNumber();
 }
 
@@ -38,7 +37,7 @@ void giveAddress(HVModelMessage& message) {
 
 double textHeight(const std::string& text) {
     auto measure = std::make_shared<UILabel>(Rect{0, 0, HVUIWelcomeMessageView::kTextWidth, 0});
-    measure->setFont(kTextFont);
+    measure->setFont(kWelcomeTextFont);
     measure->setNumberOfLines(0);
     measure->setText(text);
     return measure->sizeThatFits(Size{HVUIWelcomeMessageView::kTextWidth, 10000}).height;
@@ -57,7 +56,7 @@ double HVUIWelcomeMessageView::getViewHeight(HVModelMessage& message) {
 }
 
 std::string HVUIWelcomeMessageView::senderTitle(const HVModelMessage& message) {
-    if (isOwn(message)) return "我";
+    if (isOwnMessage(message)) return "我";
     const auto member = senderOf(message);
     if (!member) return "";
     const std::string name = member->name().value_or("");
@@ -68,7 +67,7 @@ HVUIWelcomeMessageView::HVUIWelcomeMessageView(Rect frame, std::shared_ptr<HVMod
     : UIView(frame), message_(std::move(message)) {
     giveAddress(*message_);
     std::string head;
-    if (isOwn(*message_)) {
+    if (isOwnMessage(*message_)) {
         if (const auto card = HVMyselfCardDataManager().findMySelfCard()) head = card->headerPhotoResID.value_or("");
     } else if (const auto member = senderOf(*message_)) {
         head = member->headerResID().value_or("");
@@ -83,10 +82,10 @@ HVUIWelcomeMessageView::HVUIWelcomeMessageView(Rect frame, std::shared_ptr<HVMod
     day->setTextAlignment(UITextAlignment::right);
     day->setText(dayOf(*message_));
     addSubview(day);
-    addSubview(HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{10, 10, 40, 40}, kHeadImageType, head));
+    addSubview(HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{10, 10, 40, 40}, HVUIImageControl::kHeadType, head));
     const std::string text = message_->msgText.value_or("");
     textLabel_ = std::make_shared<UILabel>(Rect{60, 27, kTextWidth, textHeight(text)});
-    textLabel_->setFont(kTextFont);
+    textLabel_->setFont(kWelcomeTextFont);
     textLabel_->setNumberOfLines(0);
     textLabel_->setText(text);
     addSubview(textLabel_);
@@ -95,7 +94,7 @@ HVUIWelcomeMessageView::HVUIWelcomeMessageView(Rect frame, std::shared_ptr<HVMod
 std::shared_ptr<HVUIWelcomeMessageView> HVUIWelcomeMessageView::create(Rect frame, std::shared_ptr<HVModelMessage> message) {
     auto entry = std::make_shared<HVUIWelcomeMessageView>(frame, std::move(message));
     auto press = std::make_shared<UILongPressGestureRecognizer>();
-    press->setMinimumPressDuration(kLongPressSeconds);
+    press->setMinimumPressDuration(kWelcomeLongPressSeconds);
     std::weak_ptr<HVUIWelcomeMessageView> weak = entry;
     press->addTarget(entry.get(), [weak](UIGestureRecognizer& recognizer) {
         if (const auto shown = weak.lock()) shown->showMenu(recognizer);

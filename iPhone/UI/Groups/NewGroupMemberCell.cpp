@@ -10,17 +10,16 @@
 namespace quenta {
 
 namespace {
-constexpr int kHeadImageType = 3;
-constexpr double kHeadSide = 36;
-constexpr double kBadgeSide = 12;
-constexpr Rect kHead{{10, (NewGroupMemberCell::kHeight - kHeadSide) / 2}, {kHeadSide, kHeadSide}};
+constexpr double kNewMemberHeadSide = 36;
+constexpr double kNewMemberBadgeSide = 12;
+constexpr Rect kHead{{10, (NewGroupMemberCell::kHeight - kNewMemberHeadSide) / 2}, {kNewMemberHeadSide, kNewMemberHeadSide}};
 }  // namespace
 
 NewGroupMemberCell::NewGroupMemberCell()
     : UITableViewCell(Style::defaultStyle, kReuseIdentifier),
-      head_(HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, kHeadImageType, "")),
+      head_(HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, HVUIImageControl::kHeadType, "")),
       registered_(std::make_shared<UIImageView>(
-          Rect{kHead.maxX() - kBadgeSide, kHead.maxY() - kBadgeSide, kBadgeSide, kBadgeSide})),
+          Rect{kHead.maxX() - kNewMemberBadgeSide, kHead.maxY() - kNewMemberBadgeSide, kNewMemberBadgeSide, kNewMemberBadgeSide})),
       name_(groupLabel({56, 8, 200, 20}, "", UIFont::systemFontOfSize(16), Palette::rgb(49, 49, 49))),
       number_(groupLabel({56, 30, 200, 17}, "", UIFont::systemFontOfSize(13), Palette::rgb(128, 128, 128))) {
     setSelectionStyle(SelectionStyle::none);
