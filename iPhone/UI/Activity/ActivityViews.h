@@ -23,6 +23,8 @@ namespace ActivityViews {
 
 // A grey of level/255.
 inline UIColor grey(int level) { return UIColor::white(level / 255.0); }
+// The background of the survey composer and its rows.
+inline UIColor surveyBackground() { return UIColor::rgba(234 / 255.0, 237 / 255.0, 241 / 255.0); }
 // A one-line label on a clear background.
 std::shared_ptr<UILabel> label(Rect frame, const std::string& text, UIFont font, UIColor color);
 // The 120-point waiting panel centred in a view of that size, kept centred, without progress bar.

@@ -24,7 +24,6 @@ namespace quenta {
 
 namespace {
 constexpr double kContentWidth = 290;
-constexpr double kOptionTextWidth = 160;
 constexpr const char* kAcknowledge = "知道了";
 
 // The answer's text, or the default when it has none.

@@ -92,6 +92,9 @@ public:
     static bool isReceiptNotice(const HVModelActivity& activity);
 
 private:
+    // The width an option's text wraps to, in its row and in the row's height.
+    static constexpr double kOptionTextWidth = 160;
+
     void registerObservers();
     void refreshActivityData();
     void refreshViewData();

@@ -34,8 +34,7 @@ constexpr double kWidth = 320;
 constexpr double kCreatorBarHeight = 61;
 constexpr double kBandTop = 62;
 constexpr double kBandHeight = 59;
-constexpr double kOptionTextWidth = 160;
-constexpr double kMinimumRowHeight = 45;
+constexpr double kMinimumOptionRowHeight = 45;
 constexpr double kOptionPicture = 75;
 constexpr double kMaxPictureWidth = 300;
 
@@ -85,12 +84,12 @@ double HVUIActivityDetailController::getTitleHeight() const {
 double HVUIActivityDetailController::calOptionRowHeight(int row) const {
     if (row < 0 || static_cast<size_t>(row) >= arrRowHeight_.size() || !activity_ ||
         static_cast<size_t>(row) >= activity_->options.size()) {
-        return kMinimumRowHeight;
+        return kMinimumOptionRowHeight;
     }
     const auto& option = activity_->options[static_cast<size_t>(row)];
     double height = arrRowHeight_[static_cast<size_t>(row)] + 29;
     if (option->resourceId && !option->resourceId->empty()) height += kOptionPicture;
-    return std::max(kMinimumRowHeight, height);
+    return std::max(kMinimumOptionRowHeight, height);
 }
 
 std::string HVUIActivityDetailController::countText(const HVModelActivity& activity, size_t option) {

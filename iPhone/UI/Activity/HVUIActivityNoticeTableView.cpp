@@ -8,7 +8,7 @@
 namespace quenta {
 
 namespace {
-std::shared_ptr<UILabel> greyLabel(Rect frame, const std::string& text, double size) {
+std::shared_ptr<UILabel> noticeLabel(Rect frame, const std::string& text, double size) {
     return ActivityViews::label(frame, text, UIFont::systemFontOfSize(size), ActivityViews::grey(102));
 }
 }  // namespace
@@ -23,7 +23,7 @@ void HVUIActivityNoticeTableView::setTip(bool toAll) {
 
 std::shared_ptr<UIView> HVUIActivityNoticeTableView::editFooterOfTableView() {
     auto footer = std::make_shared<UIView>(Rect{0, 0, bounds().size.width, 90});
-    footerViewTips_ = greyLabel({15, 5, 280, 15}, "", 11);
+    footerViewTips_ = noticeLabel({15, 5, 280, 15}, "", 11);
     footerViewTips_->setNumberOfLines(2);
     footer->addSubview(footerViewTips_);
     const bool toAll = groupSendsToAll();
@@ -35,14 +35,14 @@ std::shared_ptr<UIView> HVUIActivityNoticeTableView::editFooterOfTableView() {
         sendModeBox_->addTarget(this, [this](UIControl& sender) { changeSendMode(static_cast<UIButton&>(sender)); },
                                 UIControl::touchUpInside);
         footer->addSubview(sendModeBox_);
-        footer->addSubview(greyLabel({48, 29, 260, 18}, "群内所有成员以短信送达。", 12));
+        footer->addSubview(noticeLabel({48, 29, 260, 18}, "群内所有成员以短信送达。", 12));
         below = 32;
     }
     receiptBox_ = ActivityViews::tickBox({10, 21 + below, 36, 36});
     receiptBox_->addTarget(this, [this](UIControl& sender) { changeReceipt(static_cast<UIButton&>(sender)); },
                            UIControl::touchUpInside);
     footer->addSubview(receiptBox_);
-    footer->addSubview(greyLabel({48, 29 + below, 260, 18}, "需要回执", 12));
+    footer->addSubview(noticeLabel({48, 29 + below, 260, 18}, "需要回执", 12));
     return footer;
 }
 

@@ -25,7 +25,7 @@ namespace quenta {
 namespace {
 using ActivityViews::grey;
 using ActivityViews::label;
-constexpr double kRowHeight = 62;
+constexpr double kRecordRowHeight = 62;
 constexpr const char* kSmsCostText = "离线或者未注册成员将会收到短信提醒，短信费用需由您支付。";
 
 std::shared_ptr<UIButton> footerButton(Rect frame, const std::string& title, const char* image, double capWidth,
@@ -72,7 +72,7 @@ void HVUIActivityRecordController::viewDidLoad() {
     const Size size = view()->bounds().size;
     recordTableView_ = std::make_shared<UITableView>(Rect{0, 0, 320, size.height}, UITableView::Style::plain);
     recordTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    recordTableView_->setRowHeight(kRowHeight);
+    recordTableView_->setRowHeight(kRecordRowHeight);
     recordTableView_->allowsSelection = false;
     recordTableView_->setDataSource(dataSource_);
     view()->addSubview(recordTableView_);

@@ -22,16 +22,16 @@ namespace quenta {
 namespace {
 using ActivityViews::grey;
 
-std::shared_ptr<UILabel> label(Rect frame, const std::string& text, double size, UIColor color) {
+std::shared_ptr<UILabel> boardLabel(Rect frame, const std::string& text, double size, UIColor color) {
     return ActivityViews::label(frame, text, UIFont::systemFontOfSize(size), color);
 }
 
-struct Kind {
+struct BoardKind {
     const char* icon;
     const char* word;
 };
 
-Kind kindOf(int64_t category) {
+BoardKind boardKindOf(int64_t category) {
     switch (category) {
         case HVModelActivity::kNotice: return {"ic_notice", "通知"};
         case HVModelActivity::kVote: return {"ic_voting", "投票"};
@@ -96,7 +96,7 @@ void HVUIBroadboardView::activityQueryNewResp() {
 HVUIBroadboardView::RowLook HVUIBroadboardView::lookOfRow(int row) const {
     const auto& activity = *activityArray_.at(static_cast<size_t>(row));
     const auto category = activity.category.value_or(0);
-    return {kindOf(category).word,
+    return {boardKindOf(category).word,
             (category == HVModelActivity::kSurvey ? activity.title : activity.content).value_or(""),
             noJoin_ && activity.activityID && noJoin_->contains(*activity.activityID)};
 }
@@ -108,17 +108,17 @@ std::shared_ptr<UITableViewCell> HVUIBroadboardView::cellForRow(NSIndexPath inde
     const RowLook look = lookOfRow(indexPath.row);
     auto content = std::make_shared<UIView>(Rect{0, 0, 320, kRowHeight});
     content->setBackgroundColor(look.marked ? UIColor::rgba(1, 251 / 255.0, 235 / 255.0) : UIColor::white(0, 0));
-    auto icon = std::make_shared<UIImageView>(UIImage::imageNamed(kindOf(activity.category.value_or(0)).icon));
+    auto icon = std::make_shared<UIImageView>(UIImage::imageNamed(boardKindOf(activity.category.value_or(0)).icon));
     icon->setFrame({10, 15, 13, 13});
     content->addSubview(icon);
-    content->addSubview(label({28, 13, 30, 15}, look.kind, 13, grey(128)));
-    content->addSubview(label({63, 11, 230, 18}, look.text, 16, grey(49)));
-    auto date = label({225, 38, 65, 12},
-                      CoreUtils::getMonthDayStringWithDateEx(dateFromMillis(activity.createTime.value_or(0))), 11, grey(178));
+    content->addSubview(boardLabel({28, 13, 30, 15}, look.kind, 13, grey(128)));
+    content->addSubview(boardLabel({63, 11, 230, 18}, look.text, 16, grey(49)));
+    auto date = boardLabel({225, 38, 65, 12},
+                           CoreUtils::getMonthDayStringWithDateEx(dateFromMillis(activity.createTime.value_or(0))), 11, grey(178));
     date->setTextAlignment(UITextAlignment::right);
     content->addSubview(date);
     const auto creator = HVMessageGroupBuzManager().getMemberByMobile(activity.creatorLoginName, activity.qunId);
-    content->addSubview(label({28, 36, 200, 15}, creator ? creator->name().value_or("") : "", 13, grey(128)));
+    content->addSubview(boardLabel({28, 36, 200, 15}, creator ? creator->name().value_or("") : "", 13, grey(128)));
     auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("arrow_in"));
     arrow->setFrame({300, 25, 10, 14});
     content->addSubview(arrow);

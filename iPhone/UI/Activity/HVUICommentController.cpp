@@ -25,9 +25,9 @@ namespace quenta {
 
 namespace {
 using Comments = std::vector<std::shared_ptr<HVModelComment>>;
-constexpr const char* kCellIdentifier = "Cell";
+constexpr const char* kCommentCellIdentifier = "Cell";
 
-double textWidth() { return UIScreen::mainScreen().bounds().size.width - HVUICommentTableViewCell::kTextInset; }
+double commentTextWidth() { return UIScreen::mainScreen().bounds().size.width - HVUICommentTableViewCell::kTextInset; }
 }  // namespace
 
 std::shared_ptr<HVUICommentController> HVUICommentController::initWithSource(std::shared_ptr<HVModelMessage> source,
@@ -66,7 +66,7 @@ void HVUICommentController::viewDidLoad() {
     dataSource_->numberOfRowsInSection = [this](UITableView&, int) { return static_cast<int>(commentList_.size()); };
     dataSource_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath path) { return cellForRow(path); };
     tableDelegate_->heightForRowAtIndexPath = [this](UITableView&, NSIndexPath path) {
-        return commentList_.at(static_cast<size_t>(path.row))->rowHeight(textWidth());
+        return commentList_.at(static_cast<size_t>(path.row))->rowHeight(commentTextWidth());
     };
     tableView_->setDataSource(dataSource_);
     tableView_->setTableDelegate(tableDelegate_);
@@ -163,8 +163,8 @@ void HVUICommentController::refreshComment() {
 }
 
 std::shared_ptr<UITableViewCell> HVUICommentController::cellForRow(NSIndexPath indexPath) {
-    auto cell = std::dynamic_pointer_cast<HVUICommentTableViewCell>(tableView_->dequeueReusableCellWithIdentifier(kCellIdentifier));
-    if (!cell) cell = std::make_shared<HVUICommentTableViewCell>(kCellIdentifier);
+    auto cell = std::dynamic_pointer_cast<HVUICommentTableViewCell>(tableView_->dequeueReusableCellWithIdentifier(kCommentCellIdentifier));
+    if (!cell) cell = std::make_shared<HVUICommentTableViewCell>(kCommentCellIdentifier);
     if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= commentList_.size()) return cell;
     const auto& row = *commentList_[static_cast<size_t>(indexPath.row)];
     const auto& member = row.groupMember();
@@ -172,7 +172,7 @@ std::shared_ptr<UITableViewCell> HVUICommentController::cellForRow(NSIndexPath i
     cell->memberName()->setText(member ? member->name().value_or("") : "");
     cell->commentDate()->setText(row.getDateString());
     cell->commentContent()->setHypertext(row.content());
-    cell->commentContent()->fixSizeWithWidth(textWidth());
+    cell->commentContent()->fixSizeWithWidth(commentTextWidth());
     return cell;
 }
 

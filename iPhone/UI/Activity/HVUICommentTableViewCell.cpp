@@ -8,15 +8,11 @@
 
 namespace quenta {
 
-namespace {
-constexpr int kHeadImageType = 3;
-}  // namespace
-
 HVUICommentTableViewCell::HVUICommentTableViewCell(std::string reuseIdentifier)
     : UITableViewCell(Style::defaultStyle, std::move(reuseIdentifier)) {
     setSelectionStyle(SelectionStyle::none);
     const double width = UIScreen::mainScreen().bounds().size.width;
-    header_ = HVUIImageControl::initWithFrameAndImageType({10, 10, 36, 36}, kHeadImageType);
+    header_ = HVUIImageControl::initWithFrameAndImageType({10, 10, 36, 36}, HVUIImageControl::kHeadType);
     contentView()->addSubview(header_);
     memberName_ = ActivityViews::label({50, 5, 160, 20}, "", UIFont::systemFontOfSize(16), UIColor::white(0));
     contentView()->addSubview(memberName_);

@@ -20,8 +20,6 @@ using ActivityViews::grey;
 
 constexpr const char* kCopyAction = "copyMsg:";
 constexpr const char* kRemoveAction = "removeFavMsg:";
-constexpr int kHeadImageType = 3;
-constexpr int kPictureImageType = 2;
 constexpr int kOpenFile = 1;
 constexpr int kBlueVoice = 1;
 constexpr double kPictureExtra = 105;
@@ -96,7 +94,7 @@ void HVUIFavoriteView::build() {
     };
     const std::string authorPicture = favorite_->authorResId.value_or("");
     if (!authorPicture.empty()) {
-        auto author = HVUIImageControl::initWithFrameImageTypeAndResourceID({10, 10, 36, 36}, kHeadImageType, authorPicture);
+        auto author = HVUIImageControl::initWithFrameImageTypeAndResourceID({10, 10, 36, 36}, HVUIImageControl::kHeadType, authorPicture);
         author->setDelegate(imageDelegate_);
         box->addSubview(author);
     }
@@ -118,7 +116,7 @@ void HVUIFavoriteView::build() {
         const auto [name, fileSize] = nameAndSize(favorite_->attachmentName.value_or(""));
         const std::string mime = favorite_->mimeType.value_or("");
         if (hasPicture(*favorite_)) {
-            auto picture = HVUIImageControl::initWithFrameImageTypeAndResourceID({60, y, 100, 100}, kPictureImageType, resource);
+            auto picture = HVUIImageControl::initWithFrameImageTypeAndResourceID({60, y, 100, 100}, HVUIImageControl::kPictureType, resource);
             picture->setDelegate(imageDelegate_);
             box->addSubview(picture);
         } else if (mime == "voice") {

@@ -32,9 +32,9 @@ constexpr const char* kCreatorOnly = "对不起，仅群主可以设置群管理
 constexpr const char* kSwitchFooter =
     "关闭后，仅群主能够添加和移除群成员及编辑和修改群头像、群名称。（此功能仅群主可用）";
 constexpr int64_t kEveryoneManages = 0;
-constexpr int64_t kManagersOnly = 1;
+constexpr int64_t kWeiboManagersOnly = 1;
 constexpr int kGroupImageType = 5;
-enum Section { kPicture = 0, kSwitch = 1, kMembers = 2, kAssistants = 3 };
+enum WeiboSettingSection { kPicture = 0, kSwitch = 1, kMembers = 2, kAssistants = 3 };
 
 UIColor background() { return UIColor::rgba(205 / 255.0, 213 / 255.0, 222 / 255.0); }
 }  // namespace
@@ -222,7 +222,7 @@ void HVUIGroupWeiboSettingController::EnableAdminModePressed(UISwitch& control) 
         return;
     }
     auto changed = std::make_shared<HVModelMessageGroup>(*msgGroup_);
-    changed->maintainType = control.isOn() ? kEveryoneManages : kManagersOnly;
+    changed->maintainType = control.isOn() ? kEveryoneManages : kWeiboManagersOnly;
     updateMsgGroup(changed);
 }
 

@@ -28,19 +28,19 @@
 namespace quenta {
 
 namespace {
-constexpr int32_t kNotice = 1;
-constexpr int32_t kSignUp = 2;
-constexpr int32_t kVote = 3;
+constexpr int32_t kNoticeActivity = 1;
+constexpr int32_t kSignUpActivity = 2;
+constexpr int32_t kVoteActivity = 3;
 
-struct Kind {
+struct ActivityKind {
     const char* title;
     const char* submit;
 };
 
-Kind kindOf(int32_t type) {
+ActivityKind activityKindOf(int32_t type) {
     switch (type) {
-        case kNotice: return {"发送通知", "发送"};
-        case kSignUp: return {"发布活动", "发布"};
+        case kNoticeActivity: return {"发送通知", "发送"};
+        case kSignUpActivity: return {"发布活动", "发布"};
         default: return {"发起投票", "发起"};
     }
 }
@@ -49,13 +49,13 @@ Kind kindOf(int32_t type) {
 
 std::shared_ptr<HVUIStartActivityViewController> HVUIStartActivityViewController::initWithType(int32_t type) {
     auto controller = std::make_shared<HVUIStartActivityViewController>();
-    controller->activityType_ = type == kNotice || type == kSignUp ? type : kVote;
+    controller->activityType_ = type == kNoticeActivity || type == kSignUpActivity ? type : kVoteActivity;
     return controller;
 }
 
 HVUIStartActivityViewController::HVUIStartActivityViewController()
     : dataSource_(std::make_shared<UITableViewDataSource>()), tableDelegate_(std::make_shared<UITableViewDelegate>()) {
-    activityType_ = kVote;
+    activityType_ = kVoteActivity;
     dataSource_->numberOfSectionsInTableView = [this](UITableView&) { return static_cast<int>(optTextViewList_.size()); };
     dataSource_->numberOfRowsInSection = [](UITableView&, int) { return 1; };
     dataSource_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath path) { return cellForRow(path.section); };
@@ -84,7 +84,7 @@ void HVUIStartActivityViewController::viewDidLoad() {
     navigationItem().setLeftBarButtonItem(makeCancelButtonItem([this] {
         if (const auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
     }));
-    const Kind kind = kindOf(activityType_);
+    const ActivityKind kind = activityKindOf(activityType_);
     setTitle(kind.title);
     submitButton_ = std::make_shared<UIBarButtonItem>(kind.submit, UIBarButtonItem::Style::plain, [this] { submitActivity(); });
     navigationItem().setRightBarButtonItem(submitButton_);
@@ -105,7 +105,7 @@ void HVUIStartActivityViewController::viewDidLoad() {
             if (const auto screen = weak.lock()) screen->addOptions();
         });
     }
-    if (activityType_ == kSignUp) {
+    if (activityType_ == kSignUpActivity) {
         tableView_->addOptions();
         for (int row = 0; row < tableView_->numberOfOptions(); ++row) optTextViewList_.push_back(makeOptionEditor(row));
     }
@@ -142,8 +142,8 @@ void HVUIStartActivityViewController::buildTable() {
     const Size size = view()->bounds().size;
     const Rect frame{0, 0, size.width, size.height - kToolbarHeight};
     switch (activityType_) {
-        case kNotice: tableView_ = std::make_shared<HVUIActivityNoticeTableView>(frame, qunId_); break;
-        case kSignUp: tableView_ = std::make_shared<HVUIActivityActivityTableView>(frame, qunId_); break;
+        case kNoticeActivity: tableView_ = std::make_shared<HVUIActivityNoticeTableView>(frame, qunId_); break;
+        case kSignUpActivity: tableView_ = std::make_shared<HVUIActivityActivityTableView>(frame, qunId_); break;
         default: tableView_ = std::make_shared<HVUIActivityVoteTableView>(frame, qunId_); break;
     }
     tableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);

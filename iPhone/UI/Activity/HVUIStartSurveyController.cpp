@@ -26,7 +26,6 @@
 namespace quenta {
 
 namespace {
-UIColor surveyBackground() { return UIColor::rgba(234 / 255.0, 237 / 255.0, 241 / 255.0); }
 
 bool blank(const std::optional<std::string>& text) {
     return CoreUtils::stringByTrimmingWhitespace(text.value_or("")).empty();
@@ -86,7 +85,7 @@ void HVUIStartSurveyController::viewDidLoad() {
     tableView_ = std::make_shared<HVUICloseKeyboardTableView>(Rect{0, 0, size.width, size.height - kToolbarHeight},
                                                               UITableView::Style::plain);
     tableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    tableView_->setBackgroundColor(surveyBackground());
+    tableView_->setBackgroundColor(ActivityViews::surveyBackground());
     tableView_->allowsSelection = false;
     tableView_->setSeparatorStyle(UITableView::SeparatorStyle::singleLine);
     tableView_->setDataSource(dataSource_);

@@ -16,7 +16,7 @@
 namespace quenta {
 
 namespace {
-constexpr double kRowHeight = 45;
+constexpr double kRewardRowHeight = 45;
 constexpr double kExplanationHeight = 260;
 constexpr const char* kExplanation =
     "有奖调查：当您选择进行有奖调查时，系统将自动默认给每个填写问卷的人奖励每题10群币，或者您可以自定义奖励额度。\n\n"
@@ -42,9 +42,9 @@ HVUIStartSurveyRewardController::HVUIStartSurveyRewardController(std::weak_ptr<H
     dataSource_->numberOfRowsInSection = [](UITableView&, int) { return 1; };
     dataSource_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath) {
         auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "Cell");
-        cell->contentView()->addSubview(ActivityViews::label({20, 0, 60, kRowHeight}, "金额", UIFont::systemFontOfSize(16), UIColor::white(0.7)));
+        cell->contentView()->addSubview(ActivityViews::label({20, 0, 60, kRewardRowHeight}, "金额", UIFont::systemFontOfSize(16), UIColor::white(0.7)));
         const double width = UIScreen::mainScreen().bounds().size.width - 140;
-        auto amount = ActivityViews::label({80, 0, width, kRowHeight}, amountText(), UIFont::systemFontOfSize(16), UIColor::white(0));
+        auto amount = ActivityViews::label({80, 0, width, kRewardRowHeight}, amountText(), UIFont::systemFontOfSize(16), UIColor::white(0));
         amount->setTextAlignment(UITextAlignment::right);
         cell->contentView()->addSubview(amount);
         cell->setAccessoryType(UITableViewCell::AccessoryType::disclosureIndicator);
@@ -77,7 +77,7 @@ void HVUIStartSurveyRewardController::viewDidLoad() {
     tableView_->setBackgroundColor(UIColor::white(1));
     tableView_->setBackgroundView(std::make_shared<UIView>());
     tableView_->backgroundView()->setBackgroundColor(UIColor::white(1));
-    tableView_->setRowHeight(kRowHeight);
+    tableView_->setRowHeight(kRewardRowHeight);
     tableView_->setDataSource(dataSource_);
     tableView_->setTableDelegate(tableDelegate_);
     auto explanation = ActivityViews::label({20, 0, size.width - 40, kExplanationHeight}, kExplanation, UIFont::systemFontOfSize(12), UIColor::white(64 / 255.0));

@@ -15,10 +15,6 @@
 
 namespace quenta {
 
-namespace {
-UIColor surveyBackground() { return UIColor::rgba(234 / 255.0, 237 / 255.0, 241 / 255.0); }
-}  // namespace
-
 std::shared_ptr<HVUIStartSurveyTableViewCell> HVUIStartSurveyTableViewCell::initWithActivtiy(
     std::shared_ptr<HVModelActivity> question, std::weak_ptr<surveyTableViewRefreshMethods> delegate, double height) {
     auto cell = std::make_shared<HVUIStartSurveyTableViewCell>();
@@ -74,7 +70,7 @@ void HVUIStartSurveyTableViewCell::setActivtiy(std::shared_ptr<HVModelActivity> 
     }
     subTableView_->setDataSource(dataSource_);
     subTableView_->setTableDelegate(tableDelegate_);
-    subTableView_->setBackgroundColor(surveyBackground());
+    subTableView_->setBackgroundColor(ActivityViews::surveyBackground());
     subTableView_->setScrollEnabled(false);
     subTableView_->allowsSelection = false;
     subTableView_->setSeparatorStyle(UITableView::SeparatorStyle::none);

@@ -28,14 +28,14 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kBlankText = "微博内容不能为空！";
+constexpr const char* kBlankWeiboText = "微博内容不能为空！";
 constexpr int32_t kNoticeType = 1;
 constexpr int32_t kActivityType = 2;
 constexpr int32_t kVoteType = 3;
-constexpr int64_t kSentByUser = 1;
-constexpr int64_t kSending = 1;
+constexpr int64_t kWeiboSentByUser = 1;
+constexpr int64_t kWeiboSending = 1;
 constexpr int64_t kAttachmentContent = 1;
-constexpr double kPictureWidth = 320;
+constexpr double kWeiboPictureWidth = 320;
 constexpr double kPictureHeight = 480;
 }  // namespace
 
@@ -174,8 +174,8 @@ std::shared_ptr<HVModelMessage> HVUIStartWeiboController::makeMessage(const std:
     message->selfMobile = mobile;
     message->msgText = text;
     message->readed = 0;
-    message->flags = kSentByUser;
-    message->state = kSending;
+    message->flags = kWeiboSentByUser;
+    message->state = kWeiboSending;
     message->date = CoreUtils::getLongFormatWithNowDate();
     message->messageType = HVWeiboRequest::kPostType;
     message->category = 0;
@@ -195,7 +195,7 @@ std::shared_ptr<HVModelMessage> HVUIStartWeiboController::makeMessage(const std:
 void HVUIStartWeiboController::submitWeibo() {
     const std::string text = textView()->getSendMsgText();
     if (text.empty()) {
-        ActivityViews::publishFailure(kBlankText);
+        ActivityViews::publishFailure(kBlankWeiboText);
         return;
     }
     sendButton_->setEnabled(false);
@@ -239,7 +239,7 @@ void HVUIStartWeiboController::pickImage(int sourceType) {
 
 void HVUIStartWeiboController::imagePicked(UIImagePickerController& picker, const PickedMedia& media) {
     if (media.originalImage) {
-        textView()->addImageWithData(ImageHelper::imageDataEx(media.originalImage, kPictureWidth, kPictureHeight));
+        textView()->addImageWithData(ImageHelper::imageDataEx(media.originalImage, kWeiboPictureWidth, kPictureHeight));
     }
     picker.dismissModalViewControllerAnimated(true);
     refocusTextView();

@@ -24,8 +24,8 @@
 namespace quenta {
 
 namespace {
-constexpr const char* kCellIdentifier = "Cell";
-constexpr double kTableFooterHeight = 4;
+constexpr const char* kNoticeCellIdentifier = "Cell";
+constexpr double kNoticeTableFooterHeight = 4;
 }  // namespace
 
 HVUIWeiboNoticeTableViewCell::HVUIWeiboNoticeTableViewCell(std::string reuseIdentifier)
@@ -67,7 +67,7 @@ HVUIWeiboNoticeTableView::HVUIWeiboNoticeTableView(Rect frame, Style style) : UI
     setBackgroundView(background);
     tipsView_ = std::make_shared<HVUINoDataTipView>(Rect{0, 0, 320, size.height - 44});
     addSubview(tipsView_);
-    setTableFooterView(std::make_shared<UIView>(Rect{0, 0, size.width, kTableFooterHeight}));
+    setTableFooterView(std::make_shared<UIView>(Rect{0, 0, size.width, kNoticeTableFooterHeight}));
     paging_ = PullPagedList::attach(*this, {"", "上拉获取历史", "松开获取历史", "公告载入中…"}, {{}, [this] {
                                         if (!msgGroup_ || !msgGroup_->converDialogID) return;
                                         const auto dialogId = DialogId::parse(*msgGroup_->converDialogID);
@@ -131,8 +131,8 @@ void HVUIWeiboNoticeTableView::historyNoticeResp(const Notification& notificatio
 }
 
 std::shared_ptr<UITableViewCell> HVUIWeiboNoticeTableView::cellForRow(NSIndexPath indexPath) {
-    auto cell = std::dynamic_pointer_cast<HVUIWeiboNoticeTableViewCell>(dequeueReusableCellWithIdentifier(kCellIdentifier));
-    if (!cell) cell = std::make_shared<HVUIWeiboNoticeTableViewCell>(kCellIdentifier);
+    auto cell = std::dynamic_pointer_cast<HVUIWeiboNoticeTableViewCell>(dequeueReusableCellWithIdentifier(kNoticeCellIdentifier));
+    if (!cell) cell = std::make_shared<HVUIWeiboNoticeTableViewCell>(kNoticeCellIdentifier);
     cell->setAccessoryType(UITableViewCell::AccessoryType::disclosureIndicator);
     if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= noticeList_.size()) return cell;
     const auto& message = *noticeList_[static_cast<size_t>(indexPath.row)];

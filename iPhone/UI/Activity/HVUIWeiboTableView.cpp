@@ -21,7 +21,7 @@ namespace quenta {
 
 namespace {
 using Posts = std::vector<std::shared_ptr<HVModelMessage>>;
-constexpr double kTableFooterHeight = 4;
+constexpr double kWeiboTableFooterHeight = 4;
 }  // namespace
 
 HVUIWeiboTableView::HVUIWeiboTableView(Rect frame, Style style) : UITableView(frame, style) { build(); }
@@ -45,7 +45,7 @@ void HVUIWeiboTableView::build() {
     tipsView_ = std::make_shared<HVUINoDataTipView>(Rect{0, 0, 320, size.height - 44});
     tipsView_->setTipText(kEmptyTip);
     addSubview(tipsView_);
-    setTableFooterView(std::make_shared<UIView>(Rect{0, 0, size.width, kTableFooterHeight}));
+    setTableFooterView(std::make_shared<UIView>(Rect{0, 0, size.width, kWeiboTableFooterHeight}));
     paging_ = PullPagedList::attach(*this,
                                     {"下拉获取新weibo...", "上拉获取历史", "松开获取历史", "微博载入中…"},
                                     {[this] { getNewWeibo(); }, [this] {

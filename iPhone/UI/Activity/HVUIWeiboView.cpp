@@ -24,11 +24,9 @@ namespace {
 using ActivityViews::grey;
 
 constexpr const char* kSystemAuthor = "系统消息";
-constexpr const char* kCopyAction = "copyMsg:";
+constexpr const char* kWeiboCopyAction = "copyMsg:";
 constexpr const char* kFavoriteAction = "favMsg:";
-constexpr int kHeadImageType = 3;
-constexpr int kPictureImageType = 2;
-constexpr int kOpenFile = 1;
+constexpr int kOpenWeiboFile = 1;
 
 const char* kindIcon(int64_t category) {
     switch (category) {
@@ -92,7 +90,7 @@ void HVUIWeiboView::build() {
         if (!self) return;
         if (auto delegate = self->delegate_.lock(); delegate && delegate->imageClick) delegate->imageClick(control);
     };
-    auto head = HVUIImageControl::initWithFrameAndImageType({10, 10, 40, 40}, kHeadImageType);
+    auto head = HVUIImageControl::initWithFrameAndImageType({10, 10, 40, 40}, HVUIImageControl::kHeadType);
     head->setImageTag(1);
     data.headerImage = member ? member->headerResID() : std::nullopt;
     if (data.headerImage) head->setResourceID(*data.headerImage);
@@ -108,11 +106,11 @@ void HVUIWeiboView::build() {
         if (CoreUtils::isImageWithMimeType(message_->mimeType)) {
             const Size size = data.attachementSize();
             picture_ = HVUIImageControl::initWithFrameImageTypeAndResourceID({60, height - size.height, size.width, size.height},
-                                                                             kPictureImageType, resource);
+                                                                             HVUIImageControl::kPictureType, resource);
             picture_->setDelegate(imageDelegate_);
             addSubview(picture_);
         } else {
-            auto file = HVUIFileControl::initWithActionFileNameAndSize(kOpenFile, data.attachFileName(), data.attachFileSize());
+            auto file = HVUIFileControl::initWithActionFileNameAndSize(kOpenWeiboFile, data.attachFileName(), data.attachFileSize());
             file->setFrame({60, height - 50, 200, 50});
             file->setResourceId(data.attachementResID);
             file->setMimeType(message_->mimeType.value_or(""));
@@ -143,17 +141,17 @@ void HVUIWeiboView::showMenu(UIGestureRecognizer& recognizer) {
     becomeFirstResponder();
     const Point touch = recognizer.locationInView(this);
     auto& menu = UIMenuController::sharedMenuController();
-    menu.setMenuItems({{"复制", kCopyAction}, {"收藏", kFavoriteAction}});
+    menu.setMenuItems({{"复制", kWeiboCopyAction}, {"收藏", kFavoriteAction}});
     menu.setTargetRect({{bounds().size.width / 2, touch.y - 30}, {0, 0}}, shared_from_this());
     menu.setMenuVisible(true, true);
 }
 
 bool HVUIWeiboView::canPerformAction(const std::string& action, const void*) const {
-    return action == kCopyAction || action == kFavoriteAction;
+    return action == kWeiboCopyAction || action == kFavoriteAction;
 }
 
 void HVUIWeiboView::performAction(const std::string& action) {
-    if (action == kCopyAction) copyMsg();
+    if (action == kWeiboCopyAction) copyMsg();
     if (action == kFavoriteAction) favMsg();
 }
 

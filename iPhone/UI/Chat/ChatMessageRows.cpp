@@ -8,9 +8,7 @@
 
 namespace quenta {
 
-namespace {
-bool hasSender(const HVModelMessage& message) { return message.address && !message.address->empty(); }
-}  // namespace
+bool ChatMessageRows::hasSender(const HVModelMessage& message) { return message.address && !message.address->empty(); }
 
 int64_t ChatMessageRows::identityOf(const Message& message) {
     if (message->msgID && *message->msgID > 0) return *message->msgID;

@@ -52,6 +52,8 @@ public:
     const Row& at(int row) const { return rows_.at(static_cast<size_t>(row)); }
     // The row of the message's local id, -1 for none.
     int rowOf(int64_t msgId) const;
+    // Whether the message names a sender address (a member's message, not a system line).
+    static bool hasSender(const HVModelMessage& message);
 
 private:
     // What a kept row shows that may change without the message changing place.

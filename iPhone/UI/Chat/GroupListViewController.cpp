@@ -31,7 +31,7 @@ namespace {
 
 constexpr const char* kMsgGroupList = "HVNOTIFY_MSGGROUP_LIST";
 constexpr const char* kSystemMessageRefresh = "HVNOTIFY_SYSTEM_MESSAGE_REFRESH";
-constexpr const char* kCellIdentifier = "Cell";
+constexpr const char* kGroupCellIdentifier = "Cell";
 constexpr double kBannerHeight = 47;
 constexpr double kBannerHiddenY = -200;
 
@@ -245,8 +245,8 @@ const GroupListViewController::Rows& GroupListViewController::rowsOf(const UITab
 std::shared_ptr<UITableViewCell> GroupListViewController::cellForRow(UITableView& table, NSIndexPath indexPath) {
     // A row scrolled out or a reload gives its cell back for the next row: building one costs far
     // more than filling it, and the adapter sets every part of it.
-    auto cell = std::dynamic_pointer_cast<UITableCellContactWayListItems>(table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-    if (!cell) cell = std::make_shared<UITableCellContactWayListItems>(UITableViewCell::Style::defaultStyle, kCellIdentifier);
+    auto cell = std::dynamic_pointer_cast<UITableCellContactWayListItems>(table.dequeueReusableCellWithIdentifier(kGroupCellIdentifier));
+    if (!cell) cell = std::make_shared<UITableCellContactWayListItems>(UITableViewCell::Style::defaultStyle, kGroupCellIdentifier);
     cell->setViewCtrl(shared_from_this());
     cell->setTag(indexPath.row);
     const Rows& rows = rowsOf(table);

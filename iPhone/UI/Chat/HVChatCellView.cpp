@@ -27,8 +27,6 @@
 namespace quenta {
 namespace {
 
-constexpr int kHeadImageType = 3;
-constexpr int kPictureImageType = 2;
 constexpr double kLabelFontSize = 12;
 constexpr double kLineHeight = 20;
 constexpr double kCardBottomReserve = 70;
@@ -111,7 +109,7 @@ void HVChatCellView::createMyselfView(Rect frame) {
     chatContentView_->addSubview(timeLabel_);
     icNoticeImageView_ = std::make_shared<UIImageView>();
     chatContentView_->addSubview(icNoticeImageView_);
-    headerPhoto_ = HVUIImageControl::initWithFrameAndImageType({}, kHeadImageType);
+    headerPhoto_ = HVUIImageControl::initWithFrameAndImageType({}, HVUIImageControl::kHeadType);
     headerPhoto_->setDelegate(imageDelegate_);
     headerPhoto_->setResponseDelegateFirst(true);
     addSubview(headerPhoto_);
@@ -283,7 +281,7 @@ void HVChatCellView::layOutContent(double contentX, Size size) {
 void HVChatCellView::layOutAttachment(double contentX, Size size, double bottomReserve) {
     if (data_->hasPicture()) {
         if (!attachementPhoto_) {
-            attachementPhoto_ = HVUIImageControl::initWithFrameAndImageType({}, kPictureImageType);
+            attachementPhoto_ = HVUIImageControl::initWithFrameAndImageType({}, HVUIImageControl::kPictureType);
             attachementPhoto_->setDelegate(imageDelegate_);
             chatContentView_->addSubview(attachementPhoto_);
         }

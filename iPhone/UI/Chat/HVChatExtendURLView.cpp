@@ -21,10 +21,9 @@
 namespace quenta {
 namespace {
 
-constexpr int kPictureImageType = 2;
 constexpr double kSeparatorAlpha = 0.3;
-constexpr double kFooterHeight = 31.5;
-constexpr double kCaptionHeight = 35;
+constexpr double kPreviewFooterHeight = 31.5;
+constexpr double kPreviewCaptionHeight = 35;
 constexpr Size kSummaryBox{190, 150};
 
 double summaryHeight(const HVModelURLContentItem& item) {
@@ -32,7 +31,7 @@ double summaryHeight(const HVModelURLContentItem& item) {
     return sizeWithFont(*item.text, UIFont::systemFontOfSize(HVChatExtendURLView::kSummaryFontSize), kSummaryBox).height;
 }
 
-std::shared_ptr<UILabel> label(Rect frame, const Text& text, const UIFont& font, int lines) {
+std::shared_ptr<UILabel> previewLabel(Rect frame, const Text& text, const UIFont& font, int lines) {
     auto label = std::make_shared<UILabel>(frame);
     label->setText(text.value_or(""));
     label->setFont(font);
@@ -50,7 +49,7 @@ std::shared_ptr<UIView> separator(Rect frame) {
 }
 
 std::shared_ptr<HVUIImageControl> picture(Rect frame, const Text& url) {
-    auto control = HVUIImageControl::initWithFrameImageTypeAndURL(frame, kPictureImageType, url.value_or(""));
+    auto control = HVUIImageControl::initWithFrameImageTypeAndURL(frame, HVUIImageControl::kPictureType, url.value_or(""));
     control->setDisableWhenExist(true);
     return control;
 }
@@ -170,11 +169,11 @@ std::shared_ptr<UIView> HVChatExtendURLView::viewForSingleItemContentItem(const 
     const double h = size.height;
     auto view = articleView({{0, 0}, size}, item);
     const UIFont body = UIFont::systemFontOfSize(kSummaryFontSize);
-    view->addSubview(label({5, 5, w - 10, 44}, item->title, UIFont::boldSystemFontOfSize(kTitleFontSize), 2));
+    view->addSubview(previewLabel({5, 5, w - 10, 44}, item->title, UIFont::boldSystemFontOfSize(kTitleFontSize), 2));
     view->addSubview(picture({5, 54, w - 10, 115}, item->imageUrl));
-    view->addSubview(label({5, 174, w - 10, h - kSingleFrameHeight}, item->text, body, 0));
-    view->addSubview(separator({0, h - kFooterHeight, kWidth, 1}));
-    view->addSubview(label({5, h - kFooterHeight, w - 10, kFooterHeight}, std::string("查看全文"), body, 1));
+    view->addSubview(previewLabel({5, 174, w - 10, h - kSingleFrameHeight}, item->text, body, 0));
+    view->addSubview(separator({0, h - kPreviewFooterHeight, kWidth, 1}));
+    view->addSubview(previewLabel({5, h - kPreviewFooterHeight, w - 10, kPreviewFooterHeight}, std::string("查看全文"), body, 1));
     auto arrow = std::make_shared<UIImageView>(UIImage::imageNamed("arrow_in.png"));
     arrow->setFrame({w - 15, h - 22.75, 10, 14});
     view->addSubview(arrow);
@@ -186,7 +185,7 @@ std::shared_ptr<UIView> HVChatExtendURLView::viewForHeaderContentItem(const std:
     auto headline = picture({5, 5, 190, 110}, item->imageUrl);
     headline->setTextString(item->title.value_or(""));
     const auto& caption = headline->imageText();
-    caption->setFrame({5, 110 - kCaptionHeight, 190 - 10, kCaptionHeight});
+    caption->setFrame({5, 110 - kPreviewCaptionHeight, 190 - 10, kPreviewCaptionHeight});
     caption->setFont(UIFont::boldSystemFontOfSize(kTitleFontSize));
     caption->setTextColor(UIColor::white(1));
     caption->setTextAlignment(UITextAlignment::left);
@@ -197,7 +196,7 @@ std::shared_ptr<UIView> HVChatExtendURLView::viewForHeaderContentItem(const std:
 
 std::shared_ptr<UIView> HVChatExtendURLView::viewForContentItem(const std::shared_ptr<const HVModelURLContentItem>& item) {
     auto view = articleView({0, 0, kWidth, kRowHeight}, item);
-    view->addSubview(label({5, 0, 130, kRowHeight}, item->title, UIFont::systemFontOfSize(kSummaryFontSize), 2));
+    view->addSubview(previewLabel({5, 0, 130, kRowHeight}, item->title, UIFont::systemFontOfSize(kSummaryFontSize), 2));
     auto thumbnail = picture({145, 5, 50, 50}, item->imageUrl);
     thumbnail->setAutoresizingMask(flexibleLeftMargin | flexibleTopMargin | flexibleBottomMargin);
     if (item->type == 1 || item->type == 2) {

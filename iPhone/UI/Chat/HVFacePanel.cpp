@@ -12,18 +12,18 @@ namespace quenta {
 namespace {
 constexpr int kFacesOnFirstPage = 21;
 constexpr int kFacesOffered = 40;
-constexpr int kFacesPerRow = 7;
-constexpr double kFaceWidth = 45.7;
+constexpr int kPanelFacesPerRow = 7;
+constexpr double kPanelFaceWidth = 45.7;
 constexpr double kFaceRowHeight = 38;
 constexpr double kPageControlHeight = 24;
 constexpr double kPagesHeight = 192;
 constexpr double kTitleGap = 4;
-const UIColor kTitleColour = Palette::rgb(86, 92, 101);
+const UIColor kFaceTabTitleColour = Palette::rgb(86, 92, 101);
 
 // Sets the button's title in small grey type centred under its picture, where it reads on the
 // white panel: the button's own layout would put white type beside the picture.
 void placeTitleUnderPicture(UIButton& button) {
-    button.setTitleColor(kTitleColour, UIControl::normal);
+    button.setTitleColor(kFaceTabTitleColour, UIControl::normal);
     button.titleLabel()->setFont(UIFont::systemFontOfSize(11));
     const auto image = button.imageForState(UIControl::normal);
     const Size picture = image ? image->size() : Size{};
@@ -82,7 +82,7 @@ void HVFacePanel::build() {
         for (int face = first; face < last; ++face) {
             const int i = face - first;
             auto button = std::make_shared<UIButton>(
-                Rect{kFaceWidth * (i % kFacesPerRow), kFaceRowHeight * (i / kFacesPerRow) - 6, kFaceWidth, 47});
+                Rect{kPanelFaceWidth * (i % kPanelFacesPerRow), kFaceRowHeight * (i / kPanelFacesPerRow) - 6, kPanelFaceWidth, 47});
             button->setImage(faces->getImageFromIndex(face), UIControl::normal);
             button->setTag(kFirstFaceTag + face);
             button->addTarget(

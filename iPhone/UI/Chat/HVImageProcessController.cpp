@@ -14,7 +14,7 @@ namespace quenta {
 
 namespace {
 
-constexpr const char* kProductName = "Quenta";
+constexpr const char* kImageProductName = "Quenta";
 constexpr double kShowAnimation = 0.4;
 constexpr Rect kSendButtonFrame{{130, 5}, {60, 29}};
 constexpr Size kMoreButtonSize{44, 32};
@@ -53,7 +53,7 @@ void HVImageProcessController::showSource() {
 void HVImageProcessController::viewDidLoad() {
     const auto root = view();
     root->setBackgroundColor(UIColor::rgba(0, 0, 0));
-    setTitle(std::string(kProductName) + "图片");
+    setTitle(std::string(kImageProductName) + "图片");
     std::weak_ptr<HVImageProcessController> weak = std::static_pointer_cast<HVImageProcessController>(shared_from_this());
 
     moreButton_ = std::make_shared<UIButton>(Rect{{0, 0}, kMoreButtonSize});

@@ -19,7 +19,7 @@ namespace quenta {
 
 namespace {
 
-constexpr int kThumbnailImageType = 2;
+constexpr int kEditorThumbnailType = 2;
 constexpr double kThumbnailHeight = 50;
 constexpr Point kThumbnailOrigin{10, 7};
 constexpr Rect kNoThumbnail{{10, 5}, {75, 0}};
@@ -95,7 +95,7 @@ void HVRichTextEditView::build() {
         if (!bar) return;
         if (const auto owner = bar->delegate()) owner->changeImage(thumbnail);
     };
-    imgViewContent_ = HVUIImageControl::initWithFrameAndImageType({}, kThumbnailImageType);
+    imgViewContent_ = HVUIImageControl::initWithFrameAndImageType({}, kEditorThumbnailType);
     imgViewContent_->setDelegate(thumbnailAnswers_);
     scrollView_->addSubview(imgViewContent_);
     layoutViews();

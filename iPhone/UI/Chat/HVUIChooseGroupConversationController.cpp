@@ -29,11 +29,11 @@
 namespace quenta {
 
 namespace {
-constexpr double kProgressSide = 120;
+constexpr double kChooseProgressSide = 120;
 constexpr int64_t kGroupOnlineOnlyMode = 3;
 constexpr const char* kFirstReuseIdentifier = "First";
 
-std::shared_ptr<UILabel> rowLabel(Rect frame, const std::string& text, const UIFont& font) {
+std::shared_ptr<UILabel> groupRowLabel(Rect frame, const std::string& text, const UIFont& font) {
     auto label = std::make_shared<UILabel>(frame);
     label->setFont(font);
     label->setTextColor(UIColor::white(0));
@@ -107,7 +107,7 @@ void HVUIChooseGroupConversationController::viewDidLoad() {
     tableView_->setTableHeaderView(HVMoreTable::overflowHeader(200));
     view()->addSubview(tableView_);
     waitingView_ = std::make_shared<HVProgressView>(
-        Rect{(size.width - kProgressSide) / 2, (size.height - kProgressSide) / 2, kProgressSide, kProgressSide});
+        Rect{(size.width - kChooseProgressSide) / 2, (size.height - kChooseProgressSide) / 2, kChooseProgressSide, kChooseProgressSide});
     view()->addSubview(waitingView_);
     loadData();
 }

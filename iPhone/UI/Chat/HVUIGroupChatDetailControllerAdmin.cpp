@@ -38,10 +38,11 @@
 namespace quenta {
 
 namespace {
-constexpr int32_t kSignedIn = 2;
 }  // namespace
 
-bool HVUIGroupChatDetailController::isSignedIn() const { return HVSettings::getInstance()->sysStatus() == kSignedIn; }
+bool HVUIGroupChatDetailController::isSignedIn() const {
+    return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusOnline;
+}
 
 bool HVUIGroupChatDetailController::mayChangeMembers() const {
     return msgGroup_ && (msgGroup_->maintainType.value_or(0) != 1 || msgGroup_->selfIsManager);

@@ -29,12 +29,11 @@
 namespace quenta {
 
 namespace {
-constexpr UIColor kBackground = Palette::rgb(255, 255, 250);
+constexpr UIColor kTableBackground = Palette::rgb(255, 255, 250);
 constexpr UIColor kDayColour = Palette::rgb(102, 102, 102);
 constexpr int kDayLineTag = 7001;
 constexpr double kGotoMargin = 24;
 
-bool hasSender(const HVModelMessage& message) { return message.address && !message.address->empty(); }
 }  // namespace
 
 void HVUIGroupChatDetailController::buildMessageTable() {
@@ -45,9 +44,9 @@ void HVUIGroupChatDetailController::buildMessageTable() {
     // Rows scrolled past the edges are not drawn under the tab strip and the input bar, and a
     // scroll marks only the table for drawing again.
     detailTableView_->setClipsToBounds(true);
-    detailTableView_->setBackgroundColor(kBackground);
+    detailTableView_->setBackgroundColor(kTableBackground);
     auto background = std::make_shared<UIView>(detailTableView_->bounds());
-    background->setBackgroundColor(kBackground);
+    background->setBackgroundColor(kTableBackground);
     detailTableView_->setBackgroundView(background);
     detailTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     detailTableView_->setTag(kTableTag);
@@ -128,12 +127,12 @@ double HVUIGroupChatDetailController::rowHeight(int row) const {
     double height = 0;
     if (row > 0) {
         // The spacing the message before leaves under itself.
-        const bool before = hasSender(*rows_.at(row - 1).message);
+        const bool before = ChatMessageRows::hasSender(*rows_.at(row - 1).message);
         height += before || !detailTableView_->isEditing() ? kNoSpacing : kDayLineHeight;
     }
     if (row == 0 || !shown.dayText.empty())
         height += kDayLineHeight;
-    else if (!hasSender(*shown.message))
+    else if (!ChatMessageRows::hasSender(*shown.message))
         height += kNoSpacing;
     if (shown.message->chatData) height += shown.message->chatData->currSize().height;
     return height;

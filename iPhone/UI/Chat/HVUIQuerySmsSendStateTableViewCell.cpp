@@ -5,7 +5,7 @@
 namespace quenta {
 
 namespace {
-std::shared_ptr<UILabel> clearLabel(double fontSize) {
+std::shared_ptr<UILabel> smsStateLabel(double fontSize) {
     auto label = std::make_shared<UILabel>();
     label->setFont(UIFont::systemFontOfSize(fontSize));
     label->setBackgroundColor(std::nullopt);
@@ -14,7 +14,7 @@ std::shared_ptr<UILabel> clearLabel(double fontSize) {
 }  // namespace
 
 HVUIQuerySmsSendStateTableViewCell::HVUIQuerySmsSendStateTableViewCell()
-    : UITableViewCell(Style::value2, kReuseIdentifier), nameLabel_(clearLabel(15)), statusLabel_(clearLabel(16)) {
+    : UITableViewCell(Style::value2, kReuseIdentifier), nameLabel_(smsStateLabel(15)), statusLabel_(smsStateLabel(16)) {
     nameLabel_->setTextColor(UIColor::rgba(0, 0, 1));
     contentView()->addSubview(nameLabel_);
     contentView()->addSubview(statusLabel_);

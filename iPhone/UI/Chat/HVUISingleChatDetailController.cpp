@@ -59,7 +59,7 @@ namespace quenta {
 
 namespace {
 
-constexpr int64_t kSentByUser = 1;
+constexpr int64_t kOwnMessageFlag = 1;
 constexpr int kOwnHead = 3;
 constexpr int kOtherHead = 9;
 constexpr int32_t kSurvey = 4;
@@ -70,7 +70,7 @@ constexpr Duration kForwardDelay = std::chrono::milliseconds(200);
 constexpr Duration kReplyScrollDelay = std::chrono::milliseconds(200);
 constexpr int kNoNoticeSwitch = 0;
 constexpr const char* kSurveyPath = "/m/activity/mobileJoin/";
-const UIColor kBackground = UIColor::rgba(1, 1, 250.0 / 255);
+const UIColor kSingleChatBackground = UIColor::rgba(1, 1, 250.0 / 255);
 
 std::string dayText(const HVModelMessage& message) { return message.date ? message.dateStr() : std::string(); }
 
@@ -152,7 +152,7 @@ void HVUISingleChatDetailController::loadView() {
     UIViewController::loadView();
     const auto& root = view();
     const Size size = root->bounds().size;
-    root->setBackgroundColor(kBackground);
+    root->setBackgroundColor(kSingleChatBackground);
     const Date now = CoreUtils::getDateFormatWithLong(CoreUtils::getLongFormatWithNowDate());
     todayStr_ = CoreUtils::getMonthDayStringWithDateEx(now);
     yestodayStr_ = CoreUtils::getMonthDayStringWithDateEx(now - std::chrono::seconds(86'400));
@@ -163,7 +163,7 @@ void HVUISingleChatDetailController::loadView() {
     detailTableView_->setSeparatorStyle(UITableView::SeparatorStyle::none);
     detailTableView_->setBackgroundColor(UIColor::white(1));
     auto background = std::make_shared<UIView>();
-    background->setBackgroundColor(kBackground);
+    background->setBackgroundColor(kSingleChatBackground);
     detailTableView_->setBackgroundView(background);
     detailTableView_->setTag(kTableTag);
     detailTableView_->allowsSelectionDuringEditing = true;
@@ -517,7 +517,7 @@ std::shared_ptr<HVModelMessage> HVUISingleChatDetailController::newOwnMessage() 
     message->dialogId = peerMobile();
     message->selfMobile = HVSettings::getInstance()->loginMobileNumber();
     message->readed = 0;
-    message->flags = kSentByUser;
+    message->flags = kOwnMessageFlag;
     message->setSendState(SendState::sending);
     message->date = CoreUtils::getLongFormatWithNowDate();
     message->setKind(MessageKind::personal);

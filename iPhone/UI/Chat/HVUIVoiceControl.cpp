@@ -16,7 +16,7 @@ constexpr double kSelectWidth = 140;
 constexpr double kIconSide = 30;
 constexpr double kDotSide = 10;
 constexpr double kLabelHeight = 16;
-constexpr double kSpinnerSide = 20;
+constexpr double kVoiceSpinnerSide = 20;
 
 // The pictures of a colour: "voice_blue" or "voice_green".
 std::string pictureName(int controlType, const std::string& suffix) {
@@ -64,7 +64,7 @@ void HVUIVoiceControl::initWithControlType() {
     icon_->setAnimationImages(std::move(frames));
     icon_->setAnimationDuration(AudioPlayer::kAnimationSeconds);
     auto spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorView::Style::gray);
-    spinner->setBounds({{0, 0}, {kSpinnerSide, kSpinnerSide}});
+    spinner->setBounds({{0, 0}, {kVoiceSpinnerSide, kVoiceSpinnerSide}});
     adoptStateViews(icon_, spinner);
     setIconNone(UIImage::imageNamed(pictureName(controlType_, "_animate3")));
     setIconDownloading(UIImage::imageNamed(pictureName(controlType_, "_icon")));

@@ -10,7 +10,7 @@ namespace quenta {
 
 namespace {
 
-std::string lastPart(const std::string& text, char separator) {
+std::string lastPartAfter(const std::string& text, char separator) {
     const size_t at = text.rfind(separator);
     return at == std::string::npos ? text : text.substr(at + 1);
 }
@@ -27,7 +27,7 @@ void SpeakHereController::beginRecord(const std::string& name) {
         return;
     }
     std::weak_ptr<AQRecorder> weak = recorder_;
-    RunLoop::main().post([weak, fileName = lastPart(lastPart(name, '/'), '=')] {
+    RunLoop::main().post([weak, fileName = lastPartAfter(lastPartAfter(name, '/'), '=')] {
         const auto recorder = weak.lock();
         if (!recorder) return;
         const auto path = CoreUtils::getDocumentFullName(fileName);

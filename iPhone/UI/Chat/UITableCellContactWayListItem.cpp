@@ -13,11 +13,11 @@ constexpr int kListHeadImageType = 4;
 constexpr double kMuteToSmsGap = 35;
 constexpr double kSmsGap = 15;
 constexpr double kNarrowerName = 20;
-const UIColor kOrange = UIColor::rgba(1, 0.5, 0);
+const UIColor kWayOrange = UIColor::rgba(1, 0.5, 0);
 const UIColor kUnreadBlue = UIColor::rgba(0, 0.45, 0.85);
 const UIColor kGrey = UIColor::gray();
 
-std::shared_ptr<UILabel> clearLabel(Rect frame, UIFont font) {
+std::shared_ptr<UILabel> wayLabel(Rect frame, UIFont font) {
     auto label = std::make_shared<UILabel>(frame);
     label->setBackgroundColor(std::nullopt);
     label->setFont(font);
@@ -38,21 +38,21 @@ UITableCellContactWayListItem::UITableCellContactWayListItem(Style style, std::s
     headerImage_->setDelegate(headerDelegate_);
     content->addSubview(headerImage_);
 
-    nameLabel_ = clearLabel(Rect{67, 14, 60, 18}, UIFont::systemFontOfSize(16));
+    nameLabel_ = wayLabel(Rect{67, 14, 60, 18}, UIFont::systemFontOfSize(16));
     content->addSubview(nameLabel_);
-    typeImg_ = clearLabel(Rect{255, 35, 30, 20}, UIFont::systemFontOfSize(11));
-    typeImg_->setTextColor(kOrange);
+    typeImg_ = wayLabel(Rect{255, 35, 30, 20}, UIFont::systemFontOfSize(11));
+    typeImg_->setTextColor(kWayOrange);
     typeImg_->setTextAlignment(UITextAlignment::right);
     typeImg_->setText("短信");
     content->addSubview(typeImg_);
     noRecvLabel_ = std::make_shared<UIImageView>(Rect{298, 39, 11, 11});
     noRecvLabel_->setImage(UIImage::imageNamed("btn_qnqunmute"));
     content->addSubview(noRecvLabel_);
-    sendDateString_ = clearLabel(Rect{260, 9, 50, 20}, UIFont::systemFontOfSize(11));
+    sendDateString_ = wayLabel(Rect{260, 9, 50, 20}, UIFont::systemFontOfSize(11));
     sendDateString_->setTextColor(kGrey);
     sendDateString_->setTextAlignment(UITextAlignment::right);
     content->addSubview(sendDateString_);
-    detailLabel_ = clearLabel(Rect{67, 36, 200, 15}, UIFont::systemFontOfSize(13));
+    detailLabel_ = wayLabel(Rect{67, 36, 200, 15}, UIFont::systemFontOfSize(13));
     detailLabel_->setTextColor(kGrey);
     content->addSubview(detailLabel_);
 
@@ -148,7 +148,7 @@ void UITableCellContactWayListItem::setSelected(bool selected, bool animated) {
         typeImg_->setTextColor(UIColor::rgba(0, 0.6, 0));
         return;
     }
-    typeImg_->setTextColor(kOrange);
+    typeImg_->setTextColor(kWayOrange);
     const bool unread = !newMsgBadge_->isHidden();
     nameLabel_->setTextColor(unread ? kUnreadBlue : UIColor::white(49.0 / 255));
     sendDateString_->setTextColor(unread ? kUnreadBlue : UIColor::white(178.0 / 255));

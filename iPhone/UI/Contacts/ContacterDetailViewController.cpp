@@ -24,7 +24,7 @@ namespace quenta {
 
 namespace {
 
-constexpr UIColor kBackground = Palette::rgb(190, 200, 212);
+constexpr UIColor kDetailBackground = Palette::rgb(190, 200, 212);
 constexpr UIColor kText = Palette::rgb(49, 49, 49);
 constexpr double kRegisteredHeader = 100;
 constexpr double kInviteHeader = 154;
@@ -51,12 +51,12 @@ ContacterDetailViewController::~ContacterDetailViewController() { HVNotification
 bool ContacterDetailViewController::hasSaveSection() const { return contacterData_ && !contacterData_->contactID(); }
 
 void ContacterDetailViewController::viewDidLoad() {
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kDetailBackground);
     detailTableView_ = std::make_shared<UITableView>(Rect{0, 0, 320, view()->bounds().size.height}, UITableView::Style::grouped);
     detailTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    detailTableView_->setBackgroundColor(kBackground);
+    detailTableView_->setBackgroundColor(kDetailBackground);
     auto background = std::make_shared<UIView>();
-    background->setBackgroundColor(kBackground);
+    background->setBackgroundColor(kDetailBackground);
     detailTableView_->setBackgroundView(background);
 
     source_ = std::make_shared<UITableViewDataSource>();

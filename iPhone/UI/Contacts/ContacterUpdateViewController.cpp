@@ -24,19 +24,18 @@
 namespace quenta {
 
 namespace {
-constexpr double kRowHeight = 44;
+constexpr double kUpdateRowHeight = 44;
 constexpr double kHeadBlockHeight = 155;
 constexpr double kDefaultBlockHeight = 65;
 constexpr double kMoreInfoBlockHeight = 260;
 constexpr double kBottomRoom = 10;
-constexpr int kHeadImageType = 3;
 constexpr const char* kCaptionIndent = "         ";
 const UIColor kCaptionColour = HVMoreTable::rgb(56, 84, 135);
 
 bool isBlank(const std::string& text) { return FilterUtils::isWhiteSpaceString(text); }
 
 std::shared_ptr<UIView> greyLine(double x) {
-    auto line = std::make_shared<UIView>(Rect{x, 0, 1, kRowHeight});
+    auto line = std::make_shared<UIView>(Rect{x, 0, 1, kUpdateRowHeight});
     line->setBackgroundColor(UIColor::rgba(0.5, 0.5, 0.5));
     line->setAlpha(0.3);
     return line;
@@ -126,7 +125,7 @@ void ContacterUpdateViewController::loadView() {
     navigationItem().setLeftBarButtonItem(
         std::make_shared<UIBarButtonItem>("取消", UIBarButtonItem::Style::plain, [this] { cancleAction(); }));
 
-    contacterHeader_ = HVUIImageControl::initWithFrameAndImageType(Rect{15, 10, 72, 72}, kHeadImageType);
+    contacterHeader_ = HVUIImageControl::initWithFrameAndImageType(Rect{15, 10, 72, 72}, HVUIImageControl::kHeadType);
     contacterHeader_->setDelegate(imageDelegate_);
     buildFields();
     loadCard();
@@ -278,7 +277,7 @@ void ContacterUpdateViewController::buildTables() {
         made->setBackgroundColor(std::nullopt);
         made->setBackgroundView(std::make_shared<UIView>());
         made->setScrollEnabled(false);
-        made->setRowHeight(kRowHeight);
+        made->setRowHeight(kUpdateRowHeight);
         return made;
     };
     nameSource_->numberOfRowsInSection = [](UITableView&, int) { return 3; };
@@ -364,12 +363,12 @@ std::shared_ptr<UITableViewCell> ContacterUpdateViewController::captionCell(cons
                                                                             const std::shared_ptr<UIView>& content) {
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::value2, "");
     cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
-    auto label = HVMoreTable::label(Rect{0, 0, 80, kRowHeight}, caption, UIFont::boldSystemFontOfSize(13), kCaptionColour);
+    auto label = HVMoreTable::label(Rect{0, 0, 80, kUpdateRowHeight}, caption, UIFont::boldSystemFontOfSize(13), kCaptionColour);
     label->setTextAlignment(UITextAlignment::center);
     cell->contentView()->addSubview(label);
     cell->contentView()->addSubview(greyLine(90));
     const Rect frame = content->frame();
-    content->setFrame(Rect{96, (kRowHeight - frame.size.height) / 2, frame.size.width, frame.size.height});
+    content->setFrame(Rect{96, (kUpdateRowHeight - frame.size.height) / 2, frame.size.width, frame.size.height});
     cell->contentView()->addSubview(content);
     return cell;
 }

@@ -5,14 +5,14 @@
 namespace quenta {
 
 namespace {
-constexpr int64_t kRemoved = 1;
+constexpr int64_t kRemovedMemberStatus = 1;
 }
 
 void HVModelGroupSelect::checkOrInit() {
     if (arrMember_) return;
     std::vector<std::shared_ptr<HVModelUniversalContacter>> members;
     for (const auto& member : HVMessageGroupBuzManager().getMembersByGroupID(msgGroupId_)) {
-        if (member && member->status().value_or(0) != kRemoved)
+        if (member && member->status().value_or(0) != kRemovedMemberStatus)
             members.push_back(HVModelUniversalContacter::initWithGroupMember(member));
     }
     arrMember_ = std::move(members);

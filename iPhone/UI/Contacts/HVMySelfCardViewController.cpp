@@ -7,14 +7,14 @@
 namespace quenta {
 
 namespace {
-constexpr double kRowHeight = 44;
+constexpr double kCardRowHeight = 44;
 }  // namespace
 
 HVMySelfCardViewController::HVMySelfCardViewController() {
     dataSource_->numberOfSectionsInTableView = [](UITableView&) { return 2; };
     dataSource_->numberOfRowsInSection = [](UITableView&, int section) { return section == 0 ? 1 : 2; };
     dataSource_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath indexPath) { return cellForRow(indexPath); };
-    tableDelegate_->heightForRowAtIndexPath = [](UITableView&, NSIndexPath) { return kRowHeight; };
+    tableDelegate_->heightForRowAtIndexPath = [](UITableView&, NSIndexPath) { return kCardRowHeight; };
     tableDelegate_->heightForHeaderInSection = [](UITableView&, int section) {
         return section == 0 ? kHeaderHeight : 0.0;
     };
@@ -41,7 +41,7 @@ std::shared_ptr<UITableViewCell> HVMySelfCardViewController::cellForRow(NSIndexP
     if (indexPath.section == 0) {
         cell->textLabel()->setText("注册帐号");
         cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
-        cell->contentView()->addSubview(HVMoreTable::label(Rect{95, 0, 215, kRowHeight},
+        cell->contentView()->addSubview(HVMoreTable::label(Rect{95, 0, 215, kCardRowHeight},
                                                            HVSettings::getInstance()->loginMobileNumber(),
                                                            UIFont::boldSystemFontOfSize(14), UIColor::rgba(0, 0, 0)));
         return cell;

@@ -17,7 +17,7 @@ namespace quenta {
 
 namespace {
 
-constexpr double kSearchBarHeight = 44;
+constexpr double kChooseSearchBarHeight = 44;
 
 std::string nameOf(const std::shared_ptr<HVModelUniversalContacter>& record) {
     const Text name = record->name();
@@ -74,7 +74,7 @@ void HVUIContacterChooseView::build(const std::shared_ptr<UIViewController>& own
 
     const double height = bounds().size.height;
     panel_ = std::make_unique<ContactSearchPanel>(bounds().size.width, owner, kMaxSearchLength,
-                                                  Rect{0, kSearchBarHeight, 320, height - kSearchBarHeight},
+                                                  Rect{0, kChooseSearchBarHeight, 320, height - kChooseSearchBarHeight},
                                                   ContactSearchPanel::Owner{[this](bool searching) { slide(searching); },
                                                                             [this] { reloadData(); }});
     setTableHeaderView(panel_->header());
@@ -212,7 +212,7 @@ std::shared_ptr<UITableViewCell> HVUIContacterChooseView::cellFor(UITableView& t
 
 void HVUIContacterChooseView::slide(bool searching) {
     Rect frame = this->frame();
-    frame.origin.y += searching ? -kSearchBarHeight : kSearchBarHeight;
+    frame.origin.y += searching ? -kChooseSearchBarHeight : kChooseSearchBarHeight;
     UIView::animateWithDuration(searching ? 0.3 : 0.25, 0, 0, [this, frame] { setFrame(frame); });
 }
 

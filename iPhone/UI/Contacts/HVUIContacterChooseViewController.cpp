@@ -19,7 +19,7 @@
 namespace quenta {
 
 namespace {
-constexpr double kBarHeight = 44;
+constexpr double kChooseBarHeight = 44;
 
 std::string countText(int32_t count) {
     char text[64];
@@ -29,7 +29,7 @@ std::string countText(int32_t count) {
 
 std::shared_ptr<UIView> bar(Rect frame, const char* image) {
     auto view = std::make_shared<UIView>(frame);
-    auto background = std::make_shared<UIImageView>(Rect{0, 0, 320, kBarHeight});
+    auto background = std::make_shared<UIImageView>(Rect{0, 0, 320, kChooseBarHeight});
     background->setImage(UIImage::imageNamed(image));
     view->addSubview(background);
     return view;
@@ -50,7 +50,7 @@ void HVUIContacterChooseViewController::viewDidLoad() {
     shade->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     view()->addSubview(shade);
 
-    bottomBar_ = bar({0, bounds.size.height - kBarHeight, 320, kBarHeight}, "bottom_addmember_bg");
+    bottomBar_ = bar({0, bounds.size.height - kChooseBarHeight, 320, kChooseBarHeight}, "bottom_addmember_bg");
     bottomBar_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleTopMargin);
     doneBtn_ = std::make_shared<UIButton>(Rect{10, 5, 300, 34});
     doneBtn_->setTitle("确定", UIControl::normal);
@@ -70,7 +70,7 @@ void HVUIContacterChooseViewController::viewDidLoad() {
     doneBtn_->addSubview(countLabel_);
     bottomBar_->addSubview(doneBtn_);
 
-    toolbar_ = bar({0, 0, 320, kBarHeight}, "top_tab_bg");
+    toolbar_ = bar({0, 0, 320, kChooseBarHeight}, "top_tab_bg");
     if (viewArray_.empty()) {
         const std::vector<int> kinds = pendingKinds_.empty() ? std::vector<int>{kOrganizationSource, kGroupSource} : pendingKinds_;
         for (const int kind : kinds) {
@@ -90,7 +90,7 @@ void HVUIContacterChooseViewController::viewDidLoad() {
 }
 
 std::shared_ptr<ChooseContacterView> HVUIContacterChooseViewController::defaultViewWithType(int kind) {
-    const Rect frame{0, kBarHeight, 320, view()->bounds().size.height - 2 * kBarHeight};
+    const Rect frame{0, kChooseBarHeight, 320, view()->bounds().size.height - 2 * kChooseBarHeight};
     std::shared_ptr<ChooseContacterView> source;
     if (kind == kOrganizationSource) source = HVOrganizationSources::makeChooseSource(frame, shared_from_this());
     if (kind == kGroupSource) source = HVUIGroupChooseView::initWithFrame(frame, shared_from_this());

@@ -14,7 +14,7 @@
 namespace quenta {
 
 namespace {
-constexpr double kBarHeight = 44;
+constexpr double kListBarHeight = 44;
 constexpr int kSheetTag = 101;
 }  // namespace
 
@@ -58,20 +58,20 @@ void HVUIContacterListViewController::viewDidLoad() {
     options.maxSearchLength.reset();
     options.reloadOnCancel = false;
     options.slide = [this](bool searching) { slide(searching); };
-    friTableView_ = HVUIContactListView::create({0, kBarHeight, 320, height - kBarHeight}, shared_from_this(), options);
+    friTableView_ = HVUIContactListView::create({0, kListBarHeight, 320, height - kListBarHeight}, shared_from_this(), options);
     friTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     friTableView_->setWrapper(this);
     friTableView_->setSectionHeaderHeight(UITableView::kPlainSectionHeaderHeight);
     friView_->addSubview(friTableView_);
 
-    orgContacterTableView_ = HVUIOrganizationContacterTableView::create({0, kBarHeight, 320, height - kBarHeight}, std::nullopt, 0,
+    orgContacterTableView_ = HVUIOrganizationContacterTableView::create({0, kListBarHeight, 320, height - kListBarHeight}, std::nullopt, 0,
                                                                          shared_from_this());
     orgContacterTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    orgContacterTableView_->setSearchModeOffset(-kBarHeight);
+    orgContacterTableView_->setSearchModeOffset(-kListBarHeight);
     view()->addSubview(orgContacterTableView_);
 
     if (!ContactListRows::hintClosed()) {
-        friTableView_->setFrame({0, kBarHeight, 320, height - kBarHeight - ContactListRows::kHintHeight});
+        friTableView_->setFrame({0, kListBarHeight, 320, height - kListBarHeight - ContactListRows::kHintHeight});
         infoView_ = ContactListRows::hintBar({0, height - ContactListRows::kHintHeight, 320, ContactListRows::kHintHeight},
                                              [this] { removeInfoView(); });
         friView_->addSubview(infoView_);
@@ -79,9 +79,9 @@ void HVUIContacterListViewController::viewDidLoad() {
     labelImageView_ = std::make_shared<ContactLetterFlash>(Rect{100, 140, 102, 102});
     friView_->addSubview(labelImageView_);
 
-    toolbar_ = std::make_shared<UIView>(Rect{0, 0, 320, kBarHeight});
+    toolbar_ = std::make_shared<UIView>(Rect{0, 0, 320, kListBarHeight});
     toolbar_->setAutoresizingMask(UIView::flexibleWidth);
-    auto background = std::make_shared<UIImageView>(Rect{0, 0, 320, kBarHeight});
+    auto background = std::make_shared<UIImageView>(Rect{0, 0, 320, kListBarHeight});
     background->setImage(UIImage::imageNamed("top_tab_bg"));
     toolbar_->addSubview(background);
     contactSegment_ = std::make_shared<UISegmentedControl>(std::vector<std::string>{"企业通讯录", HVUIContactListView::kTitle},
@@ -107,7 +107,7 @@ void HVUIContacterListViewController::segmentedChange() {
 }
 
 void HVUIContacterListViewController::slide(bool searching) {
-    const double by = searching ? -kBarHeight : kBarHeight;
+    const double by = searching ? -kListBarHeight : kListBarHeight;
     UIView::animateWithDuration(searching ? 0.3 : 0.2, 0, 0, [this, by] {
         for (const auto& moved : {std::static_pointer_cast<UIView>(friTableView_), toolbar_}) {
             Rect frame = moved->frame();
@@ -137,7 +137,7 @@ void HVUIContacterListViewController::removeInfoView() {
     if (!infoView_) return;
     infoView_->removeFromSuperview();
     infoView_.reset();
-    friTableView_->setFrame({0, kBarHeight, 320, friView_->bounds().size.height - kBarHeight});
+    friTableView_->setFrame({0, kListBarHeight, 320, friView_->bounds().size.height - kListBarHeight});
     ContactListRows::closeHint();
 }
 

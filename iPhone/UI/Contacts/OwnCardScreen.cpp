@@ -18,10 +18,6 @@
 
 namespace quenta {
 
-namespace {
-constexpr int kHeadImageType = 3;
-}  // namespace
-
 OwnCardScreen::OwnCardScreen() : imageDelegate_(std::make_shared<HVUIImageControlDelegate>()) {
     imageDelegate_->imageClick = [this](HVUIImageControl& control) { imageClick(control); };
 }
@@ -129,7 +125,7 @@ std::shared_ptr<UIView> OwnCardScreen::cardHeader() {
     overflow->setImage(UIImage::imageNamed("overflow.png"));
     header->addSubview(overflow);
 
-    auto head = HVUIImageControl::initWithFrameAndImageType(Rect{18, 18, 48, 48}, kHeadImageType);
+    auto head = HVUIImageControl::initWithFrameAndImageType(Rect{18, 18, 48, 48}, HVUIImageControl::kHeadType);
     if (contactCard_ && contactCard_->headerPhotoResID) head->setResourceID(*contactCard_->headerPhotoResID);
     head->setResponseDelegateFirst(true);  // a tap reaches the screen also when the picture did not load
     head->setDelegate(imageDelegate_);

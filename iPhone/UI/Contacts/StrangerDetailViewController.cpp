@@ -16,10 +16,10 @@
 namespace quenta {
 
 namespace {
-constexpr UIColor kBackground = Palette::rgb(190, 200, 212);
-constexpr double kHeaderHeight = 95;
+constexpr UIColor kStrangerBackground = Palette::rgb(190, 200, 212);
+constexpr double kStrangerHeaderHeight = 95;
 
-std::shared_ptr<UILabel> label(Rect frame, const std::string& text, double size, int lines) {
+std::shared_ptr<UILabel> strangerLabel(Rect frame, const std::string& text, double size, int lines) {
     auto shown = std::make_shared<UILabel>(frame);
     shown->setBackgroundColor(std::nullopt);
     shown->setFont(UIFont::systemFontOfSize(size));
@@ -35,9 +35,9 @@ void StrangerDetailViewController::viewDidLoad() {
     setTitle(kTitle);
     table_ = std::make_shared<UITableView>(view()->bounds(), UITableView::Style::grouped);
     table_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    table_->setBackgroundColor(kBackground);
+    table_->setBackgroundColor(kStrangerBackground);
     auto background = std::make_shared<UIView>();
-    background->setBackgroundColor(kBackground);
+    background->setBackgroundColor(kStrangerBackground);
     table_->setBackgroundView(background);
     source_ = std::make_shared<UITableViewDataSource>();
     source_->numberOfRowsInSection = [](UITableView&, int) { return 1; };
@@ -57,7 +57,7 @@ void StrangerDetailViewController::viewDidLoad() {
         return cell;
     };
     look_ = std::make_shared<UITableViewDelegate>();
-    look_->heightForHeaderInSection = [](UITableView&, int) { return kHeaderHeight; };
+    look_->heightForHeaderInSection = [](UITableView&, int) { return kStrangerHeaderHeight; };
     look_->viewForHeaderInSection = [this](UITableView&, int) { return headerView(); };
     look_->didSelectRowAtIndexPath = [this](UITableView& table, NSIndexPath indexPath) {
         table.deselectRowAtIndexPath(indexPath, true);
@@ -79,7 +79,7 @@ void StrangerDetailViewController::viewDidLoad() {
 }
 
 std::shared_ptr<UIView> StrangerDetailViewController::headerView() const {
-    auto header = std::make_shared<UIView>(Rect{0, 0, 320, kHeaderHeight});
+    auto header = std::make_shared<UIView>(Rect{0, 0, 320, kStrangerHeaderHeight});
     header->setBackgroundColor(std::nullopt);
     auto overflow = std::make_shared<UIImageView>(Rect{0, -200, 320, 200});
     overflow->setImage(UIImage::imageNamed("overflow.png"));
@@ -89,10 +89,10 @@ std::shared_ptr<UIView> StrangerDetailViewController::headerView() const {
     header->addSubview(card);
     header->addSubview(HVUIImageControl::initWithFrameAndImageType({18, 18, 48, 48}, 3));
     if (!name_.empty()) {
-        header->addSubview(label({84, 22, 210, 20}, name_, 18, 1));
-        header->addSubview(label({84, 36, 210, 40}, mobile_, 12, 2));
+        header->addSubview(strangerLabel({84, 22, 210, 20}, name_, 18, 1));
+        header->addSubview(strangerLabel({84, 36, 210, 40}, mobile_, 12, 2));
     } else {
-        header->addSubview(label({84, 24, 210, 40}, mobile_, 18, 2));
+        header->addSubview(strangerLabel({84, 24, 210, 40}, mobile_, 18, 2));
     }
     return header;
 }

@@ -10,7 +10,7 @@ constexpr UIColor kNameColor = Palette::rgb(49, 49, 49);
 constexpr UIColor kDetailColor = Palette::rgb(128, 128, 128);
 constexpr UIColor kOnlineColor = Palette::rgb(0, 88, 0);
 
-std::shared_ptr<UILabel> label(Rect frame, double size, std::optional<UIColor> color) {
+std::shared_ptr<UILabel> contacterLabel(Rect frame, double size, std::optional<UIColor> color) {
     auto made = std::make_shared<UILabel>(frame);
     made->setBackgroundColor(std::nullopt);
     made->setFont(UIFont::systemFontOfSize(size));
@@ -23,9 +23,9 @@ UITableCellContacterListItem::UITableCellContacterListItem(Style style, std::str
     : UITableViewCell(style, std::move(reuseIdentifier)),
       headerImgBtn_(std::make_shared<UIButtonHeader>(Rect{9, 10, 36, 36})),
       headerImgView_(std::make_shared<UIImageView>(Rect{37, 38, 13.5, 13.5})),
-      nameLabel_(label({55, 10, 200, 18}, 16, kNameColor)),
-      detailLabel_(label({55, 31, 200, 15}, 13, kDetailColor)),
-      onlineLabel_(label({}, 12, std::nullopt)),
+      nameLabel_(contacterLabel({55, 10, 200, 18}, 16, kNameColor)),
+      detailLabel_(contacterLabel({55, 31, 200, 15}, 13, kDetailColor)),
+      onlineLabel_(contacterLabel({}, 12, std::nullopt)),
       bgView_(std::make_shared<UIView>(Rect{0, 62, 320, 50})) {
     bgView_->setHidden(true);
     auto arrow = std::make_shared<UIImageView>(Rect{23, -4, 10, 4});

@@ -26,7 +26,7 @@ constexpr const char* kIconDownloading = "ic_file.png";
 const UIColor kOpenNameColour = UIColor::rgba(0, 0, 1);
 const UIColor kSelectNameColour = UIColor::rgba(0, 0, 0);
 const UIColor kSizeColour = UIColor::white(2.0 / 3);
-const UIColor kClear = UIColor::rgba(0, 0, 0, 0);
+const UIColor kTransparent = UIColor::rgba(0, 0, 0, 0);
 
 // The download kinds "0", "1" and "2" are picture copies; a document's short type never is one.
 std::optional<std::string> documentKind(const std::string& shortType) {
@@ -83,11 +83,11 @@ void HVUIFileControl::build(const HVModelDocument& document) {
     setFileName(document.documentName.value_or(""));
     setFileSize(document.showSize.value_or(""));
     setMimeType(document.mimeType.value_or(""));
-    nameLabel_->setBackgroundColor(kClear);
+    nameLabel_->setBackgroundColor(kTransparent);
     nameLabel_->setFont(UIFont::systemFontOfSize(14));
     nameLabel_->setLineBreakMode(UILineBreakMode::middleTruncation);
     sizeLabel_->setTextColor(kSizeColour);
-    sizeLabel_->setBackgroundColor(kClear);
+    sizeLabel_->setBackgroundColor(kTransparent);
     sizeLabel_->setFont(UIFont::systemFontOfSize(12));
 
     if (action_ == kActionOpen) {

@@ -48,6 +48,9 @@ struct HVUIImageControlDelegate {
 class HVUIImageControl : public UIView, public NSUploadResourceListener {
 public:
     static constexpr int kTypeCount = 14;
+    // The types most screens name: a picture in a message or post, and a person's round head picture.
+    static constexpr int kPictureType = 2;
+    static constexpr int kHeadType = 3;
 
     static std::shared_ptr<HVUIImageControl> initWithFrame(Rect frame);
     static std::shared_ptr<HVUIImageControl> initWithFrameAndImageType(Rect frame, int imageType);

@@ -5,8 +5,8 @@
 namespace quenta {
 namespace {
 
-constexpr double kOpenDuration = 0.2;
-constexpr double kCloseDuration = 0.3;
+constexpr double kFooterOpenDuration = 0.2;
+constexpr double kFooterCloseDuration = 0.3;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ void HVUIRefreshFooterView::refreshScrollViewDidScroll(UIScrollView& scrollView)
         if (!scrollView.isDecelerating()) {
             scrollView.setContentInset(UIEdgeInsets{0, 0, std::min(std::max(offset, 0.0), kTriggerDistance), 0});
         } else if (endDragged_ && lastOffset_ >= offset) {
-            RefreshViewLook::animateInsets(scrollView, UIEdgeInsets{0, 0, kTriggerDistance, 0}, kOpenDuration, true);
+            RefreshViewLook::animateInsets(scrollView, UIEdgeInsets{0, 0, kTriggerDistance, 0}, kFooterOpenDuration, true);
             endDragged_ = false;
         }
         return;
@@ -88,7 +88,7 @@ void HVUIRefreshFooterView::refreshScrollViewDataSourceDidFinishedLoading(UIScro
     // Out of loading first: the closing inset moves the content, and a loading footer would
     // re-open itself at the new offset.
     setState(RefreshState::normal);
-    RefreshViewLook::animateInsets(scrollView, UIEdgeInsets{}, kCloseDuration);
+    RefreshViewLook::animateInsets(scrollView, UIEdgeInsets{}, kFooterCloseDuration);
 }
 
 }  // namespace quenta

@@ -6,9 +6,9 @@
 namespace quenta {
 namespace {
 
-constexpr double kButtonWidth = 160;
+constexpr double kMenuButtonWidth = 160;
 constexpr double kTopButtonHeight = 59;
-constexpr double kButtonHeight = 55;
+constexpr double kMenuButtonHeight = 55;
 constexpr double kRightMargin = 165;
 constexpr double kSeparatorInset = 163;
 constexpr double kSeparatorWidth = 156;
@@ -56,17 +56,17 @@ void HVUITopPopMenu::initView() {
     setFrame(Rect{0, -height, width, height});
     const size_t count = menuItems_.size();
     if (count > 0) {
-        addButton(0, MenuButton::top, Rect{width - kRightMargin, 0, kButtonWidth, kTopButtonHeight});
+        addButton(0, MenuButton::top, Rect{width - kRightMargin, 0, kMenuButtonWidth, kTopButtonHeight});
         addSeparator(Rect{width - kSeparatorInset, kTopButtonHeight - 1, kSeparatorWidth, kSeparatorHeight});
     }
     for (size_t k = 1; k + 1 < count; ++k) {
-        const double top = kButtonHeight * static_cast<double>(k) + 4;
-        addButton(k, MenuButton::middle, Rect{width - kRightMargin, top, kButtonWidth, kButtonHeight});
-        addSeparator(Rect{width - kSeparatorInset, top + kButtonHeight - 1, kSeparatorWidth, kSeparatorHeight});
+        const double top = kMenuButtonHeight * static_cast<double>(k) + 4;
+        addButton(k, MenuButton::middle, Rect{width - kRightMargin, top, kMenuButtonWidth, kMenuButtonHeight});
+        addSeparator(Rect{width - kSeparatorInset, top + kMenuButtonHeight - 1, kSeparatorWidth, kSeparatorHeight});
     }
     if (count > 1) {
-        const double top = kButtonHeight * static_cast<double>(count - 1) + 4;
-        addButton(count - 1, MenuButton::bottom, Rect{width - kRightMargin, top, kButtonWidth, kButtonHeight});
+        const double top = kMenuButtonHeight * static_cast<double>(count - 1) + 4;
+        addButton(count - 1, MenuButton::bottom, Rect{width - kRightMargin, top, kMenuButtonWidth, kMenuButtonHeight});
     }
     attachRecognizers();
     isSelfShow_ = false;

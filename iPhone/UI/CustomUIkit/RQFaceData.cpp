@@ -11,23 +11,23 @@ constexpr std::array<std::string_view, RQFaceData::kFaceCount> kFaceTexts = {
 #include "Resources/Faces/FaceTexts.inc"
 };
 
-std::mutex instanceMutex;
-std::shared_ptr<RQFaceData> instance;
+std::mutex faceDataMutex;
+std::shared_ptr<RQFaceData> sharedFaceData;
 
 }  // namespace
 
 std::shared_ptr<RQFaceData> RQFaceData::getInstance() {
-    std::lock_guard lock(instanceMutex);
-    if (!instance) {
-        instance = std::make_shared<RQFaceData>();
-        ProcessState::addReset(&instance, [] { resetInstance(); });
+    std::lock_guard lock(faceDataMutex);
+    if (!sharedFaceData) {
+        sharedFaceData = std::make_shared<RQFaceData>();
+        ProcessState::addReset(&sharedFaceData, [] { resetInstance(); });
     }
-    return instance;
+    return sharedFaceData;
 }
 
 void RQFaceData::resetInstance() {
-    std::lock_guard lock(instanceMutex);
-    instance.reset();
+    std::lock_guard lock(faceDataMutex);
+    sharedFaceData.reset();
 }
 
 void RQFaceData::initCache() {

@@ -11,7 +11,7 @@ namespace quenta {
 namespace DocumentRowCell {
 namespace {
 
-std::shared_ptr<UILabel> label(Rect frame, const std::string& text, double size, double grey) {
+std::shared_ptr<UILabel> documentLabel(Rect frame, const std::string& text, double size, double grey) {
     auto made = std::make_shared<UILabel>(frame);
     made->setText(text);
     made->setFont(UIFont::systemFontOfSize(size));
@@ -37,11 +37,11 @@ std::shared_ptr<UITableViewCell> make(const HVModelDocument& document, bool with
     auto icon = std::make_shared<UIImageView>(UIImage::imageNamed(iconName(document.mimeType.value_or(""))));
     icon->setFrame({10, 15, 26, 33});
     content->addSubview(icon);
-    content->addSubview(label({40, 11, 230, 18}, document.documentName.value_or(""), 16, 49));
-    content->addSubview(label({40, 36, 200, 15}, document.showSize.value_or(""), 13, 128));
-    auto date = label({225, 38, 65, 12},
-                      CoreUtils::getMonthDayStringWithDateEx(CoreUtils::getDateFormatWithLong(document.createTime.value_or(0))),
-                      11, 178);
+    content->addSubview(documentLabel({40, 11, 230, 18}, document.documentName.value_or(""), 16, 49));
+    content->addSubview(documentLabel({40, 36, 200, 15}, document.showSize.value_or(""), 13, 128));
+    auto date = documentLabel({225, 38, 65, 12},
+                              CoreUtils::getMonthDayStringWithDateEx(CoreUtils::getDateFormatWithLong(document.createTime.value_or(0))),
+                              11, 178);
     date->setTextAlignment(UITextAlignment::right);
     content->addSubview(date);
     if (withArrow) {

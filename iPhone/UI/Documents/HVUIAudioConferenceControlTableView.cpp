@@ -18,7 +18,7 @@ namespace quenta {
 namespace {
 using Request = HVAudioConferenceRequest;
 using Buz = HVAudioConferenceBuzManager;
-constexpr const char* kCellIdentifier = "AudioConferenceMember";
+constexpr const char* kMemberCellIdentifier = "AudioConferenceMember";
 }  // namespace
 
 std::shared_ptr<HVUIAudioConferenceControlTableView> HVUIAudioConferenceControlTableView::initWithFrame(Rect frame) {
@@ -114,8 +114,8 @@ void HVUIAudioConferenceControlTableView::refreshMemberList() {
 
 std::shared_ptr<UITableViewCell> HVUIAudioConferenceControlTableView::cellAt(NSIndexPath path) {
     auto cell = std::dynamic_pointer_cast<HVUIAudioConferenceControlTableViewCell>(
-        dequeueReusableCellWithIdentifier(kCellIdentifier));
-    if (!cell) cell = std::make_shared<HVUIAudioConferenceControlTableViewCell>(kCellIdentifier);
+        dequeueReusableCellWithIdentifier(kMemberCellIdentifier));
+    if (!cell) cell = std::make_shared<HVUIAudioConferenceControlTableViewCell>(kMemberCellIdentifier);
     const auto& member = memberList_.at(static_cast<size_t>(path.row));
     cell->setConMember(member, conference_ ? conference_->qunId : std::nullopt);
     if (conference_ && conference_->status.value_or(-1) == ConferenceLooks::kEnded)

@@ -19,17 +19,16 @@ namespace quenta {
 namespace {
 using namespace ConferenceLooks;
 
-constexpr int kRoundHeadType = 3;
 constexpr double kNameX = 67;
 constexpr double kMarkGap = 5;
 constexpr double kMarkEnd = HVUIAudioConferenceControlTableViewCell::kControlAreaX - kMarkGap;
 constexpr double kButtonY = 14;
-constexpr double kButtonHeight = 32;
+constexpr double kMemberButtonHeight = 32;
 constexpr double kCallX = 58;
 constexpr double kNarrow = 60;
 constexpr double kWide = 120;
 
-std::shared_ptr<UILabel> label(Rect frame, double fontSize, UIColor color) {
+std::shared_ptr<UILabel> memberLabel(Rect frame, double fontSize, UIColor color) {
     auto made = std::make_shared<UILabel>(frame);
     made->setFont(UIFont::systemFontOfSize(fontSize));
     made->setTextColor(color);
@@ -44,21 +43,21 @@ HVUIAudioConferenceControlTableViewCell::HVUIAudioConferenceControlTableViewCell
     : UITableViewCell(Style::defaultStyle, reuseIdentifier) {
     setSelectionStyle(SelectionStyle::none);
     const auto content = contentView();
-    headerPhoto_ = HVUIImageControl::initWithFrameAndImageType({9, 7, 48, 48}, kRoundHeadType);
+    headerPhoto_ = HVUIImageControl::initWithFrameAndImageType({9, 7, 48, 48}, HVUIImageControl::kHeadType);
     content->addSubview(headerPhoto_);
-    nameLabel_ = label({kNameX, 14, 100, 18}, 16, UIColor::white(0));
+    nameLabel_ = memberLabel({kNameX, 14, 100, 18}, 16, UIColor::white(0));
     content->addSubview(nameLabel_);
-    phoneLabel_ = label({kNameX, 36, 200, 15}, 15, UIColor::white(1.0 / 3));
+    phoneLabel_ = memberLabel({kNameX, 36, 200, 15}, 15, UIColor::white(1.0 / 3));
     content->addSubview(phoneLabel_);
 
-    moderatorMark_ = label({0, 14, 40, 18}, 12, kOrange);
+    moderatorMark_ = memberLabel({0, 14, 40, 18}, 12, kOrange);
     moderatorMark_->setText("主持人");
     content->addSubview(moderatorMark_);
     muteMark_ = std::make_shared<UIView>(Rect{0, 14, 36, 18});
     auto muteImage = std::make_shared<UIImageView>(Rect{0, 2, 14, 14});
     muteImage->setImage(UIImage::imageNamed("prohibit_speak"));
     muteMark_->addSubview(muteImage);
-    auto muteWord = label({15, 0, 21, 18}, 10, kOrange);
+    auto muteWord = memberLabel({15, 0, 21, 18}, 10, kOrange);
     muteWord->setText("禁言");
     muteMark_->addSubview(muteWord);
     content->addSubview(muteMark_);
@@ -69,7 +68,7 @@ HVUIAudioConferenceControlTableViewCell::HVUIAudioConferenceControlTableViewCell
 
     const Rect area{kControlAreaX, 0, 130, kRowHeight};
     userControlView_ = std::make_shared<UIView>(area);
-    handsBtn_ = controlButton({52, kButtonY, 68, kButtonHeight}, &HVUIAudioConferenceControlTableViewCell::handsUp);
+    handsBtn_ = controlButton({52, kButtonY, 68, kMemberButtonHeight}, &HVUIAudioConferenceControlTableViewCell::handsUp);
     handsBtn_->setTitle("申请发言", UIControl::normal);
     handsBtn_->setTitle("取消申请", UIControl::selected);
     handsBtn_->setBackgroundImage(UIImage::imageNamed("btn_apply_speake"), UIControl::normal);
@@ -77,13 +76,13 @@ HVUIAudioConferenceControlTableViewCell::HVUIAudioConferenceControlTableViewCell
     content->addSubview(userControlView_);
 
     moderatorControlView_ = std::make_shared<UIView>(area);
-    kickBtn_ = controlButton({0, kButtonY, kNarrow, kButtonHeight}, &HVUIAudioConferenceControlTableViewCell::kickMember);
-    muteBtn_ = controlButton({kNarrow, kButtonY, kNarrow, kButtonHeight}, &HVUIAudioConferenceControlTableViewCell::muteMember);
+    kickBtn_ = controlButton({0, kButtonY, kNarrow, kMemberButtonHeight}, &HVUIAudioConferenceControlTableViewCell::kickMember);
+    muteBtn_ = controlButton({kNarrow, kButtonY, kNarrow, kMemberButtonHeight}, &HVUIAudioConferenceControlTableViewCell::muteMember);
     muteBtn_->setTitle("禁言", UIControl::normal);
     muteBtn_->setTitle("发言", UIControl::selected);
     muteBtn_->setBackgroundImage(UIImage::imageNamed("btn_host_nospeake_down"), UIControl::normal);
     muteBtn_->setBackgroundImage(UIImage::imageNamed("btn_host_nospeake"), UIControl::selected);
-    callBtn_ = controlButton({kCallX, kButtonY, 62, kButtonHeight}, &HVUIAudioConferenceControlTableViewCell::callStatusChange);
+    callBtn_ = controlButton({kCallX, kButtonY, 62, kMemberButtonHeight}, &HVUIAudioConferenceControlTableViewCell::callStatusChange);
     callBtn_->setTitle("呼入", UIControl::normal);
     callBtn_->setTitle("挂断", UIControl::selected);
     callBtn_->setBackgroundImage(UIImage::imageNamed("btn_host_call"), UIControl::normal);
@@ -91,7 +90,7 @@ HVUIAudioConferenceControlTableViewCell::HVUIAudioConferenceControlTableViewCell
     for (const auto& button : {kickBtn_, muteBtn_, callBtn_}) moderatorControlView_->addSubview(button);
     content->addSubview(moderatorControlView_);
 
-    statusLabel_ = label({kControlAreaX, 0, kControlAreaX + kCallX - kMarkGap - kControlAreaX, kRowHeight}, 12, kOrange);
+    statusLabel_ = memberLabel({kControlAreaX, 0, kControlAreaX + kCallX - kMarkGap - kControlAreaX, kRowHeight}, 12, kOrange);
     statusLabel_->setTextAlignment(UITextAlignment::right);
     statusLabel_->setAdjustsFontSizeToFitWidth(true);
     content->addSubview(statusLabel_);

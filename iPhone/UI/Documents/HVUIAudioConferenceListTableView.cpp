@@ -24,7 +24,7 @@ namespace quenta {
 namespace {
 using Request = HVAudioConferenceRequest;
 using Buz = HVAudioConferenceBuzManager;
-constexpr const char* kCellIdentifier = "AudioConference";
+constexpr const char* kConferenceCellIdentifier = "AudioConference";
 }  // namespace
 
 std::shared_ptr<HVUIAudioConferenceListTableView> HVUIAudioConferenceListTableView::initWithFrame(
@@ -58,8 +58,8 @@ void HVUIAudioConferenceListTableView::build(std::weak_ptr<UIViewController> own
         const auto list = weak.lock();
         if (!list) return nullptr;
         auto cell = std::dynamic_pointer_cast<HVUIAudioConferenceListTableViewCell>(
-            table.dequeueReusableCellWithIdentifier(kCellIdentifier));
-        if (!cell) cell = std::make_shared<HVUIAudioConferenceListTableViewCell>(kCellIdentifier);
+            table.dequeueReusableCellWithIdentifier(kConferenceCellIdentifier));
+        if (!cell) cell = std::make_shared<HVUIAudioConferenceListTableViewCell>(kConferenceCellIdentifier);
         cell->setConference(list->conferenceList_.at(static_cast<size_t>(path.row)));
         return cell;
     };

@@ -20,11 +20,11 @@ namespace quenta {
 namespace {
 using Request = HVAudioConferenceRequest;
 using Buz = HVAudioConferenceBuzManager;
-constexpr double kRowHeight = 45;
-constexpr double kBandHeight = 90;
+constexpr double kConferenceRowHeight = 45;
+constexpr double kRecordHeaderHeight = 90;
 constexpr UIColor kBlue{0, 0, 1, 1};
 
-std::shared_ptr<UILabel> label(Rect frame, double fontSize, UIColor color = UIColor::white(0)) {
+std::shared_ptr<UILabel> recordLabel(Rect frame, double fontSize, UIColor color = UIColor::white(0)) {
     auto made = std::make_shared<UILabel>(frame);
     made->setFont(UIFont::systemFontOfSize(fontSize));
     made->setTextColor(color);
@@ -77,7 +77,7 @@ void HVUIAudioConferenceRecordViewController::viewDidLoad() {
     const Size size = view()->bounds().size;
     tableView_ = std::make_shared<UITableView>(Rect{{0, 0}, size});
     tableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    tableView_->setRowHeight(kRowHeight);
+    tableView_->setRowHeight(kConferenceRowHeight);
     tableView_->setSeparatorStyle(UITableView::SeparatorStyle::none);
     source_->numberOfRowsInSection = [weak](UITableView&, int) {
         const auto screen = weak.lock();
@@ -90,7 +90,7 @@ void HVUIAudioConferenceRecordViewController::viewDidLoad() {
     look_->heightForHeaderInSection = [](UITableView&, int) { return 30.0; };
     look_->viewForHeaderInSection = [](UITableView&, int) -> std::shared_ptr<UIView> {
         auto header = std::make_shared<UIView>(Rect{0, 0, 320, 30});
-        auto title = label({20, 0, 280, 30}, 16);
+        auto title = recordLabel({20, 0, 280, 30}, 16);
         title->setText("参会名单：");
         header->addSubview(title);
         return header;
@@ -99,14 +99,14 @@ void HVUIAudioConferenceRecordViewController::viewDidLoad() {
     tableView_->setTableDelegate(look_);
     view()->addSubview(tableView_);
 
-    headerView_ = std::make_shared<UIView>(Rect{0, 0, size.width, kBandHeight});
-    titleLabel_ = label({20, 15, size.width - 40, 30}, 16);
-    timeLabel_ = label({20, 45, size.width - 40, 30}, 16);
+    headerView_ = std::make_shared<UIView>(Rect{0, 0, size.width, kRecordHeaderHeight});
+    titleLabel_ = recordLabel({20, 15, size.width - 40, 30}, 16);
+    timeLabel_ = recordLabel({20, 45, size.width - 40, 30}, 16);
     headerView_->addSubview(titleLabel_);
     headerView_->addSubview(timeLabel_);
-    footerView_ = std::make_shared<UIView>(Rect{0, 0, size.width, kBandHeight});
-    statusLabel_ = label({20, 15, size.width - 40, 30}, 16);
-    amountLabel_ = label({20, 45, size.width - 40, 30}, 16);
+    footerView_ = std::make_shared<UIView>(Rect{0, 0, size.width, kRecordHeaderHeight});
+    statusLabel_ = recordLabel({20, 15, size.width - 40, 30}, 16);
+    amountLabel_ = recordLabel({20, 45, size.width - 40, 30}, 16);
     footerView_->addSubview(statusLabel_);
     footerView_->addSubview(amountLabel_);
     controlItem_ = std::make_shared<UIBarButtonItem>("", UIBarButtonItem::Style::plain, [weak] {

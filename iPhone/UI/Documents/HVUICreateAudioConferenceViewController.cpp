@@ -41,7 +41,7 @@ constexpr const char* kMemberReuseIdentifier = "ConferenceMember";
 // The title field starts after the label "电话会议主题:" and ends 10 points before the row's end.
 constexpr double kTitleFieldX = 120;
 
-std::string numberOf(const HVUICreateAudioConferenceViewController::Contact& contact) {
+std::string conferenceNumberOf(const HVUICreateAudioConferenceViewController::Contact& contact) {
     return contact ? contact->value().value_or("") : std::string();
 }
 }  // namespace
@@ -95,7 +95,7 @@ void HVUICreateAudioConferenceViewController::viewDidLoad() {
     };
     memberSource_->canEditRowAtIndexPath = [weak](UITableView&, NSIndexPath path) {
         const auto screen = weak.lock();
-        return screen && numberOf(screen->membersMuArray_.at(static_cast<size_t>(path.row))) !=
+        return screen && conferenceNumberOf(screen->membersMuArray_.at(static_cast<size_t>(path.row))) !=
                              HVSettings::getInstance()->loginMobileNumber();
     };
     memberSource_->commitEditingStyle = [weak](UITableView&, UITableViewCell::EditingStyle, NSIndexPath path) {
@@ -190,7 +190,7 @@ std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::member
 }
 
 void HVUICreateAudioConferenceViewController::addRecipient(const Contact& contact) {
-    const std::string number = numberOf(contact);
+    const std::string number = conferenceNumberOf(contact);
     if (number.empty() || phonesDictionary_.contains(number)) return;
     phonesDictionary_[number] = contact;
     membersMuArray_.push_back(contact);
@@ -198,7 +198,7 @@ void HVUICreateAudioConferenceViewController::addRecipient(const Contact& contac
 
 void HVUICreateAudioConferenceViewController::removeMember(size_t index) {
     if (index >= membersMuArray_.size()) return;
-    phonesDictionary_.erase(numberOf(membersMuArray_[index]));
+    phonesDictionary_.erase(conferenceNumberOf(membersMuArray_[index]));
     membersMuArray_.erase(membersMuArray_.begin() + static_cast<std::ptrdiff_t>(index));
     refreshData();
 }
@@ -231,7 +231,7 @@ HVUICreateAudioConferenceViewController::getAllSelectedContactMobiles() const {
     for (const auto& contact : membersMuArray_) {
         auto member = contact->confMember();
         if (!member) continue;
-        if (numberOf(contact) == mobile) member->setModerator(1);
+        if (conferenceNumberOf(contact) == mobile) member->setModerator(1);
         members.push_back(std::move(member));
     }
     return members;

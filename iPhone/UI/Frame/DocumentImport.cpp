@@ -16,7 +16,7 @@ namespace quenta::DocumentImport {
 
 namespace {
 constexpr std::string_view kFileScheme = "file://";
-constexpr size_t kConversationTab = 0;
+constexpr size_t kConversationTabIndex = 0;
 
 // The local path of a file URL ("file:///p" or "file://localhost/p"); none for any other URL.
 std::optional<std::filesystem::path> localPath(std::string_view unescaped) {
@@ -35,7 +35,7 @@ std::string lastPart(const std::string& text) {
 void offerForSharing(const HVResourceInfo& info) {
     const auto delegate = HalvoAppDelegate_iPhone::sharedAppDelegate();
     if (!delegate || !delegate->appTabController() || !delegate->nvGroup()) return;
-    delegate->appTabController()->setSelectedIndex(kConversationTab);
+    delegate->appTabController()->setSelectedIndex(kConversationTabIndex);
     delegate->nvGroup()->popToRootViewControllerAnimated(false);
     auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
     chooser->setShowSaveToMyDocument(true);

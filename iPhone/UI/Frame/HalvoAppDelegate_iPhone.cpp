@@ -42,7 +42,7 @@ namespace quenta {
 namespace {
 
 constexpr unsigned kRemoteNotificationTypes = 7;  // badge, sound and alert
-constexpr double kWaitPanelSide = 120;
+constexpr double kAppWaitPanelSide = 120;
 constexpr Rect kBlackStripFrame{{0, -100}, {320, 120}};
 constexpr size_t kContactsTab = 1;
 constexpr int64_t kBadgeOverflow = 100;
@@ -261,8 +261,8 @@ void HalvoAppDelegate_iPhone::showWaitView(bool show) {
         if (!hvWaiting_) {
             const Rect frame = UIApplication::sharedApplication().applicationFrame();
             hvWaiting_ = std::make_shared<HVWaitingView>(Rect{
-                {frame.size.width / 2 - kWaitPanelSide / 2, frame.size.height / 2 - kWaitPanelSide / 2},
-                {kWaitPanelSide, kWaitPanelSide}});
+                {frame.size.width / 2 - kAppWaitPanelSide / 2, frame.size.height / 2 - kAppWaitPanelSide / 2},
+                {kAppWaitPanelSide, kAppWaitPanelSide}});
             hvWaiting_->setMessageText("\n数据加载中...");
             window->addSubview(hvWaiting_);
         }

@@ -10,17 +10,16 @@
 namespace quenta {
 
 namespace {
-constexpr int kHeadImageType = 3;
-constexpr double kHeadSide = 36;
-constexpr double kBadgeSide = 12;
-constexpr Rect kHead{{10, (ChosenPersonCell::kHeight - kHeadSide) / 2}, {kHeadSide, kHeadSide}};
+constexpr double kChosenHeadSide = 36;
+constexpr double kChosenBadgeSide = 12;
+constexpr Rect kHead{{10, (ChosenPersonCell::kHeight - kChosenHeadSide) / 2}, {kChosenHeadSide, kChosenHeadSide}};
 }  // namespace
 
 ChosenPersonCell::ChosenPersonCell(std::string reuseIdentifier)
     : UITableViewCell(Style::defaultStyle, std::move(reuseIdentifier)),
-      head_(HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, kHeadImageType, "")),
+      head_(HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, HVUIImageControl::kHeadType, "")),
       registered_(std::make_shared<UIImageView>(
-          Rect{kHead.maxX() - kBadgeSide, kHead.maxY() - kBadgeSide, kBadgeSide, kBadgeSide})),
+          Rect{kHead.maxX() - kChosenBadgeSide, kHead.maxY() - kChosenBadgeSide, kChosenBadgeSide, kChosenBadgeSide})),
       name_(groupLabel({56, 8, 200, 20}, "", UIFont::systemFontOfSize(16), Palette::rgb(49, 49, 49))),
       number_(groupLabel({56, 30, 200, 17}, "", UIFont::systemFontOfSize(13), Palette::rgb(128, 128, 128))) {
     setSelectionStyle(SelectionStyle::none);

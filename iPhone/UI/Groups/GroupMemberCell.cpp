@@ -12,7 +12,6 @@
 namespace quenta {
 
 namespace {
-constexpr int kHeadImageType = 3;
 constexpr double kRowWidth = 300;
 constexpr double kHeadSide = 36;
 constexpr double kChoiceWidth = 40;
@@ -24,7 +23,7 @@ constexpr double kTitleEnd = 249;
 GroupMemberCell::GroupMemberCell()
     : UITableViewCell(Style::defaultStyle, kReuseIdentifier),
       choice_(std::make_shared<UIButton>(Rect{0, 0, kHeadSide, kHeadSide})),
-      head_(HVUIImageControl::initWithFrameImageTypeAndResourceID({0, 0, kHeadSide, kHeadSide}, kHeadImageType, "")),
+      head_(HVUIImageControl::initWithFrameImageTypeAndResourceID({0, 0, kHeadSide, kHeadSide}, HVUIImageControl::kHeadType, "")),
       registered_(std::make_shared<UIImageView>(Rect{})),
       badge_(groupLabel({}, "", UIFont::systemFontOfSize(11), UIColor::white(1))),
       name_(groupLabel({}, "", UIFont::systemFontOfSize(16), Palette::rgb(49, 49, 49))),

@@ -20,11 +20,6 @@
 
 namespace quenta {
 
-namespace {
-constexpr int kHeadImageType = 3;
-
-}  // namespace
-
 HVUIGroupCheckInfo HVUIGroupCheckInfo::candidatesOf(std::shared_ptr<HVModelMessageGroup> group) {
     HVUIGroupCheckInfo info;
     info.msgGroup = std::move(group);
@@ -85,7 +80,7 @@ std::shared_ptr<UITableViewCell> HVUIAssistantController::cellFor(int row) {
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::subtitle, "");
     cell->imageView()->setImage(UIImage::imageNamed(entry.isChecked ? "multi_selected_total.png" : "multi_selected_default.png"));
     auto content = std::make_shared<UIView>(Rect{0, 0, 320, kRowHeight});
-    auto head = HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{45, 9, 48, 48}, kHeadImageType,
+    auto head = HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{45, 9, 48, 48}, HVUIImageControl::kHeadType,
                                                                       member.headerResID().value_or(""));
     head->setTag(row);
     head->setDelegate(headListener_);

@@ -24,7 +24,7 @@ namespace quenta {
 
 namespace {
 using Direction = GroupMediaPager::Direction;
-constexpr const char* kImageType = "image";
+constexpr const char* kAlbumImageType = "image";
 }  // namespace
 
 std::shared_ptr<HVUIGroupAlbumTableView> HVUIGroupAlbumTableView::create(Rect frame) {
@@ -103,7 +103,7 @@ void HVUIGroupAlbumTableView::setMsgGroup(std::shared_ptr<HVModelMessageGroup> g
             grid->refreshHeaderView_->plrRefreshScrollViewDataSourceDidFinishedLoading(*grid);
     };
     listener.failed = [](Direction, HVRequest& request) { ModalAlert::say(request.stateDesc()); };
-    pager_ = msgGroup_ ? std::make_unique<GroupMediaPager>(msgGroup_->msgGroupID.value_or(0), kImageType, std::move(listener))
+    pager_ = msgGroup_ ? std::make_unique<GroupMediaPager>(msgGroup_->msgGroupID.value_or(0), kAlbumImageType, std::move(listener))
                        : nullptr;
     refreshMedia();
 }
@@ -116,7 +116,7 @@ void HVUIGroupAlbumTableView::refreshMedia() {
     groupPhotosArray_.clear();
     if (msgGroup_) {
         for (const auto& message :
-             HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(msgGroup_->msgGroupID, kImageType)) {
+             HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(msgGroup_->msgGroupID, kAlbumImageType)) {
             if (!message) continue;
             const auto kept = earlier.find(message->msgID.value_or(0));
             if (kept != earlier.end() && kept->first != 0) {
@@ -151,7 +151,7 @@ void HVUIGroupAlbumTableView::getMorePhotos() {
 
 void HVUIGroupAlbumTableView::imageClick(HVUIImageControl& control) {
     if (!msgGroup_) return;
-    auto list = HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(msgGroup_->msgGroupID, kImageType);
+    auto list = HVMediaLibraryBuzManager::getInstance().getMediaListWithGroupId(msgGroup_->msgGroupID, kAlbumImageType);
     size_t start = 0;
     if (const auto* tag = std::any_cast<int64_t>(&control.imageTagEx()); tag && *tag > 0) {
         const auto found = std::find_if(list.begin(), list.end(),

@@ -8,7 +8,7 @@
 namespace quenta {
 
 namespace {
-constexpr int kRowWidth = 312;
+constexpr int kAlbumRowWidth = 312;
 constexpr double kEdge = 4;
 }  // namespace
 
@@ -16,7 +16,7 @@ HVUIGroupAlbumTableViewCell::HVUIGroupAlbumTableViewCell(int maxColumn, std::str
     : UITableViewCell(Style::defaultStyle, std::move(reuseIdentifier)),
       maxColumn_(maxColumn < 2 ? 1 : maxColumn),
       photoSpace_(maxColumn < 2 ? 0.0
-                                : static_cast<double>((kRowWidth - static_cast<int>(kThumbnailSide) * maxColumn) /
+                                : static_cast<double>((kAlbumRowWidth - static_cast<int>(kThumbnailSide) * maxColumn) /
                                                       (maxColumn - 1))) {
     setSelectionStyle(SelectionStyle::none);
     contentView()->setBackgroundColor(std::nullopt);

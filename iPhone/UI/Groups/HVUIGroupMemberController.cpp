@@ -39,7 +39,6 @@
 namespace quenta {
 
 namespace {
-constexpr int kHeadImageType = 3;
 constexpr uint32_t kAnyMessage = 0;
 constexpr double kCardMinimumHeight = 90;
 constexpr double kCardHeaderHeight = 20;
@@ -49,7 +48,7 @@ constexpr UIColor kComposerTint = Palette::rgb(56, 81, 134);
 constexpr UIColor kDarkText = Palette::rgb(49, 49, 49);
 enum DirectoryRow { kDepartment, kPosition, kMobile, kTelephone, kMail };
 
-std::shared_ptr<UILabel> label(Rect frame, const UIFont& font, UIColor color, const std::string& text) {
+std::shared_ptr<UILabel> cardLabel(Rect frame, const UIFont& font, UIColor color, const std::string& text) {
     auto made = std::make_shared<UILabel>(frame);
     made->setFont(font);
     made->setTextColor(color);
@@ -221,8 +220,8 @@ double HVUIGroupMemberController::cardHeight() const {
 
 std::shared_ptr<UIView> HVUIGroupMemberController::cardHeader() {
     auto header = std::make_shared<UIView>(Rect{0, 0, 320, kCardHeaderHeight});
-    header->addSubview(label({11, 0, 200, kCardHeaderHeight}, UIFont::systemFontOfSize(12), Palette::rgb(76, 86, 108),
-                             "群内自我介绍"));
+    header->addSubview(cardLabel({11, 0, 200, kCardHeaderHeight}, UIFont::systemFontOfSize(12), Palette::rgb(76, 86, 108),
+                                 "群内自我介绍"));
     keepToggle_.reset();
     if (orgMember_ && orgMember_->mobile().value_or("") != HVSettings::getInstance()->loginMobileNumber()) {
         keepToggle_ = std::make_shared<UIButton>(Rect{320 - 90 - 10, 0, 90, kCardHeaderHeight});
@@ -256,7 +255,7 @@ std::shared_ptr<UITableViewCell> HVUIGroupMemberController::cardCell() {
         const auto card = HVMyselfCardDataManager().findMySelfCard();
         head = card ? card->headerPhotoResID.value_or("") : "";
     }
-    auto picture = HVUIImageControl::initWithFrameImageTypeAndResourceID({24, 14, 62, 62}, kHeadImageType, head);
+    auto picture = HVUIImageControl::initWithFrameImageTypeAndResourceID({24, 14, 62, 62}, HVUIImageControl::kHeadType, head);
     picture->setDelegate(imageDelegate_);
     picture->setResponseDelegateFirst(true);
     content->addSubview(picture);
@@ -265,17 +264,17 @@ std::shared_ptr<UITableViewCell> HVUIGroupMemberController::cardCell() {
         registered->setImage(UIImage::imageNamed("status_register.png"));
         content->addSubview(registered);
     }
-    content->addSubview(label({100, 13, 120, 25}, UIFont::boldSystemFontOfSize(21), kDarkText, member_->name().value_or("")));
+    content->addSubview(cardLabel({100, 13, 120, 25}, UIFont::boldSystemFontOfSize(21), kDarkText, member_->name().value_or("")));
     const std::string title = member_->title().value_or("");
-    auto tag = label({195, 13, 90, 28}, UIFont::systemFontOfSize(12), Palette::rgb(160, 160, 160),
-                     title.empty() ? kNoTag : title);
+    auto tag = cardLabel({195, 13, 90, 28}, UIFont::systemFontOfSize(12), Palette::rgb(160, 160, 160),
+                         title.empty() ? kNoTag : title);
     tag->setTextAlignment(UITextAlignment::center);
     tag->setNumberOfLines(2);
     content->addSubview(tag);
     const std::string sign = member_->sign().value_or("");
     const double signHeight = sign.empty() ? 14 : sizeWithFont(sign, UIFont::boldSystemFontOfSize(12), {210, 200}).height;
-    auto signLabel = label({100, 46, 210, signHeight}, UIFont::systemFontOfSize(12), Palette::rgb(82, 82, 82),
-                           sign.empty() ? kNoSign : sign);
+    auto signLabel = cardLabel({100, 46, 210, signHeight}, UIFont::systemFontOfSize(12), Palette::rgb(82, 82, 82),
+                               sign.empty() ? kNoSign : sign);
     signLabel->setNumberOfLines(0);
     signLabel->setLineBreakMode(UILineBreakMode::characterWrap);
     content->addSubview(signLabel);
@@ -288,10 +287,10 @@ std::shared_ptr<UITableViewCell> HVUIGroupMemberController::directoryCell(int ro
     if (row < 0 || row >= static_cast<int>(fields_.size())) return cell;
     const NameValue& field = fields_[static_cast<size_t>(row)];
     const auto& content = cell->contentView();
-    content->addSubview(label({10, 0, 50, kDirectoryRowHeight}, UIFont::systemFontOfSize(14), kDarkText, field.name));
+    content->addSubview(cardLabel({10, 0, 50, kDirectoryRowHeight}, UIFont::systemFontOfSize(14), kDarkText, field.name));
     static constexpr double kValueWidths[] = {245, 215, 155, 205, 205};
-    auto value = label({60, 0, kValueWidths[row], kDirectoryRowHeight}, UIFont::boldSystemFontOfSize(14), kDarkText,
-                       field.value);
+    auto value = cardLabel({60, 0, kValueWidths[row], kDirectoryRowHeight}, UIFont::boldSystemFontOfSize(14), kDarkText,
+                           field.value);
     if (row == kDepartment) value->setLineBreakMode(UILineBreakMode::middleTruncation);
     content->addSubview(value);
     std::weak_ptr<HVUIGroupMemberController> weak = self();

@@ -31,7 +31,6 @@ namespace quenta {
 namespace {
 constexpr double kSearchShift = 44;
 constexpr double kWaitingSide = 120;
-constexpr int32_t kSignedIn = 2;
 using GroupMemberBars::kBarHeight;
 }  // namespace
 
@@ -239,7 +238,7 @@ void HVUIGroupMemberListController::createGroupBtnCancelTapped() {
 }
 
 void HVUIGroupMemberListController::confirmLeaving(const char* question, void (*leave)(int64_t groupId)) {
-    if (HVSettings::getInstance()->sysStatus() != kSignedIn) {
+    if (HVSettings::getInstance()->sysStatus() != HVSettings::kStatusOnline) {
         ModalAlert::say(kOfflineText);
         return;
     }

@@ -28,7 +28,7 @@
 namespace quenta {
 
 namespace {
-constexpr int64_t kNoLimit = -1;
+constexpr int64_t kNoCapacityLimit = -1;
 
 // A member as the search sees it where the group hides numbers from the user: without the number.
 // Where numbers are shown, the search runs over the members themselves.
@@ -47,7 +47,7 @@ private:
 };
 
 // The member a search element stands for.
-HVUIGroupMemberListTableView::Member memberOf(const ContacterSearchResult::Element& element) {
+HVUIGroupMemberListTableView::Member searchedMember(const ContacterSearchResult::Element& element) {
     if (const auto* hidden = dynamic_cast<const MemberWithoutNumber*>(element.get())) return hidden->member();
     return std::static_pointer_cast<HVModelMessageGroupMember>(element);
 }
@@ -132,7 +132,7 @@ void HVUIGroupMemberListTableView::initMemberArray() {
 std::string HVUIGroupMemberListTableView::headerText() const {
     const auto openGroup = group();
     return GroupMemberRules::headerText(members_,
-                                        openGroup ? openGroup->converGroupVipCapacity.value_or(kNoLimit) : kNoLimit);
+                                        openGroup ? openGroup->converGroupVipCapacity.value_or(kNoCapacityLimit) : kNoCapacityLimit);
 }
 
 void HVUIGroupMemberListTableView::loadHeadView() {
@@ -213,7 +213,7 @@ const ContacterSearchResult& HVUIGroupMemberListTableView::shownResults() const 
 
 std::vector<HVUIGroupMemberListTableView::Member> HVUIGroupMemberListTableView::searchResults() const {
     std::vector<Member> found;
-    for (const auto& element : shownResults()) found.push_back(memberOf(element));
+    for (const auto& element : shownResults()) found.push_back(searchedMember(element));
     return found;
 }
 
@@ -223,7 +223,7 @@ HVUIGroupMemberListTableView::Member HVUIGroupMemberListTableView::getCurrentMem
     const auto place = static_cast<size_t>(row);
     if (&table == this) return place < members_.size() ? members_[place] : nullptr;
     const auto& found = shownResults();
-    return place < found.size() ? memberOf(found[place]) : nullptr;
+    return place < found.size() ? searchedMember(found[place]) : nullptr;
 }
 
 void HVUIGroupMemberListTableView::toggleChoice(UIButton& button) {

@@ -25,7 +25,7 @@
 namespace quenta {
 
 namespace {
-constexpr double kWaitingSide = 120;
+constexpr double kTagWaitingSide = 120;
 
 // The sort number typed: its integer value, 0 when empty or not a number.
 int64_t sequenceOf(const std::string& text) {
@@ -150,7 +150,7 @@ void HVUIGroupMemberTagController::viewDidLoad() {
 
     const Size size = view()->bounds().size;
     waitingView_ = std::make_shared<HVWaitingView>(
-        Rect{(size.width - kWaitingSide) / 2, (size.height - kWaitingSide) / 2, kWaitingSide, kWaitingSide});
+        Rect{(size.width - kTagWaitingSide) / 2, (size.height - kTagWaitingSide) / 2, kTagWaitingSide, kTagWaitingSide});
     waitingView_->setProgressHidden(true);
     view()->addSubview(waitingView_);
 

@@ -35,9 +35,9 @@ namespace {
 using Section = HVUIGroupSettingsController::Section;
 
 constexpr double kGroupDataHeight = 65;
-constexpr double kRowHeight = 44;
+constexpr double kSettingsRowHeight = 44;
 constexpr const char* kOrgPrefix = "Org-";
-const UIColor kBackground = UIColor::rgba(205 / 255.0, 213 / 255.0, 222 / 255.0);
+const UIColor kSettingsBackground = UIColor::rgba(205 / 255.0, 213 / 255.0, 222 / 255.0);
 const UIColor kTitleColour = UIColor::rgba(49 / 255.0, 49 / 255.0, 49 / 255.0);
 const UIColor kFooterColour = UIColor::rgba(76 / 255.0, 86 / 255.0, 108 / 255.0);
 constexpr const char* kFreeModeExplanation =
@@ -155,7 +155,7 @@ HVUIGroupSettingsController::HVUIGroupSettingsController()
     };
     source_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath path) { return cellFor(path); };
     look_->heightForRowAtIndexPath = [this](UITableView&, NSIndexPath path) {
-        return sections_.at(static_cast<size_t>(path.section)) == Section::groupData ? kGroupDataHeight : kRowHeight;
+        return sections_.at(static_cast<size_t>(path.section)) == Section::groupData ? kGroupDataHeight : kSettingsRowHeight;
     };
     look_->heightForHeaderInSection = [this](UITableView&, int section) {
         return sections_.at(static_cast<size_t>(section)) == Section::groupData ? 20.0 : 0.0;
@@ -212,12 +212,12 @@ void HVUIGroupSettingsController::viewDidLoad() {
     muteFlag_ = own && own->forbidSmsDown().value_or(0) == 1;
     setTitle(kTitle);
     setPickerTitle("设置群头像");
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kSettingsBackground);
     sections_ = layout(*msgGroup_, isManager());
 
     tableView_ = std::make_shared<UITableView>(view()->bounds(), UITableView::Style::grouped);
     tableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    tableView_->setBackgroundColor(kBackground);
+    tableView_->setBackgroundColor(kSettingsBackground);
     tableView_->setDataSource(source_);
     tableView_->setTableDelegate(look_);
     view()->addSubview(tableView_);

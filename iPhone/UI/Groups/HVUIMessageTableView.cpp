@@ -19,9 +19,9 @@ namespace quenta {
 
 namespace {
 constexpr int64_t kFavoriteOfMessage = 0;
-constexpr uint32_t kAnyMessage = 0;
+constexpr uint32_t kAllMessageKinds = 0;
 constexpr uint32_t kServicePageSize = 0;
-constexpr double kWaitingSide = 120;
+constexpr double kMessageWaitingSide = 120;
 constexpr double kTipsInset = 44;
 }  // namespace
 
@@ -73,9 +73,9 @@ HVUIMessageTableView::HVUIMessageTableView(Rect frame) : UITableView(frame, Styl
     // A picture only: the list under it is still pulled.
     tipsView_->setUserInteractionEnabled(false);
     addSubview(tipsView_);
-    loadingView_ = std::make_shared<HVWaitingView>(Rect{(frame.size.width - kWaitingSide) / 2,
-                                                        (frame.size.height - kWaitingSide) / 2, kWaitingSide,
-                                                        kWaitingSide});
+    loadingView_ = std::make_shared<HVWaitingView>(Rect{(frame.size.width - kMessageWaitingSide) / 2,
+                                                        (frame.size.height - kMessageWaitingSide) / 2, kMessageWaitingSide,
+                                                        kMessageWaitingSide});
     loadingView_->setProgressHidden(true);
     addSubview(loadingView_);
 }
@@ -99,7 +99,7 @@ void HVUIMessageTableView::ask(int64_t cursor) {
         [this](const std::vector<std::shared_ptr<HVModelMessage>>& messages) { pageArrived(&messages); };
     requestDelegate_->onQueryQunPreQunMessageByLoginNameError = [this](const std::string&) { pageArrived(nullptr); };
     request_ = std::make_shared<HVQueryPreQunMessageByLoginNameRequest>(
-        dialogID_, loginName_, kAnyMessage, static_cast<uint64_t>(std::max<int64_t>(cursor, 0)), kServicePageSize,
+        dialogID_, loginName_, kAllMessageKinds, static_cast<uint64_t>(std::max<int64_t>(cursor, 0)), kServicePageSize,
         requestDelegate_);
     request_->queryMessage();
 }

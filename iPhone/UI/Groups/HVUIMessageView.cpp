@@ -29,11 +29,9 @@
 namespace quenta {
 
 namespace {
-constexpr int kHeadImageType = 3;
-constexpr int kPictureImageType = 2;
 constexpr int kHeadImageTag = 1;
 constexpr int kVoiceOnLeft = 1;
-constexpr double kLongPressSeconds = 0.2;
+constexpr double kMessageLongPressSeconds = 0.2;
 
 // The display model for the list's width, reused when it was made for it.
 const std::shared_ptr<HVChatData>& displayData(HVModelMessage& message) {
@@ -124,7 +122,7 @@ void HVUIMessageView::build() {
     dateLabel_->setText(day);
     addSubview(dateLabel_);
 
-    headPicture_ = HVUIImageControl::initWithFrameImageTypeAndResourceID({10, 10, 40, 40}, kHeadImageType,
+    headPicture_ = HVUIImageControl::initWithFrameImageTypeAndResourceID({10, 10, 40, 40}, HVUIImageControl::kHeadType,
                                                                          data->headerImage.value_or(""));
     headPicture_->setTag(tag());
     headPicture_->setImageTag(kHeadImageTag);
@@ -145,7 +143,7 @@ void HVUIMessageView::build() {
     if (message_->attachResID && !message_->attachResID->empty()) addAttachment(size.height);
 
     auto press = std::make_shared<UILongPressGestureRecognizer>();
-    press->setMinimumPressDuration(kLongPressSeconds);
+    press->setMinimumPressDuration(kMessageLongPressSeconds);
     press->addTarget(this, [this](UIGestureRecognizer& recognizer) { showMenu(recognizer); });
     addGestureRecognizer(press);
 }
@@ -154,7 +152,7 @@ void HVUIMessageView::addAttachment(double contentBottom) {
     const auto& data = message_->chatData;
     if (data->hasPicture()) {
         const double textHeight = data->hyperText() ? data->hyperText()->curSize().height : 0;
-        auto picture = HVUIImageControl::initWithFrameAndImageType({}, kPictureImageType);
+        auto picture = HVUIImageControl::initWithFrameAndImageType({}, HVUIImageControl::kPictureType);
         picture->setTag(tag());
         picture->setResourceID(data->attachementResID);
         picture->setDelegate(imageDelegate_);

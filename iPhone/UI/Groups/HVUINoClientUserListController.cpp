@@ -18,8 +18,7 @@
 namespace quenta {
 
 namespace {
-constexpr int kHeadImageType = 3;
-const UIColor kComposerTint = UIColor::rgba(56 / 255.0, 81 / 255.0, 134 / 255.0);
+const UIColor kInviteComposerTint = UIColor::rgba(56 / 255.0, 81 / 255.0, 134 / 255.0);
 
 }  // namespace
 
@@ -80,7 +79,7 @@ std::shared_ptr<UITableViewCell> HVUINoClientUserListController::createGroupMemb
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "");
     cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
     auto area = std::make_shared<UIView>(Rect{10, 10, 300, 36});
-    auto head = HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{0, 0, 36, 36}, kHeadImageType,
+    auto head = HVUIImageControl::initWithFrameImageTypeAndResourceID(Rect{0, 0, 36, 36}, HVUIImageControl::kHeadType,
                                                                       member.headerResID().value_or(""));
     head->setTag(path.row);
     head->setDelegate(headListener_);
@@ -114,7 +113,7 @@ void HVUINoClientUserListController::inviteLocal() {
     }
     if (!MessageComposeViewController::canSendText()) return;
     auto composer = std::make_shared<MessageComposeViewController>();
-    composer->setBarTintColor(kComposerTint);
+    composer->setBarTintColor(kInviteComposerTint);
     if (const auto top = composer->topViewController()) top->navigationItem().setTitle("邀请好友");
     composer->setBody(HVSettings::getInstance()->getInviteSMSText(""));
     composer->setRecipients(std::move(recipients));

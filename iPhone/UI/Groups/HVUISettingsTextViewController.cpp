@@ -17,7 +17,7 @@
 namespace quenta {
 
 namespace {
-const char* titleOf(int type) {
+const char* textSettingTitleOf(int type) {
     switch (type) {
         case HVUISettingsTextViewController::kGroupName: return "群名称";
         case HVUISettingsTextViewController::kDisplayName: return "群内显示名称";
@@ -42,7 +42,7 @@ HVUISettingsTextViewController::~HVUISettingsTextViewController() = default;
 
 void HVUISettingsTextViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
-    setTitle(titleOf(type_));
+    setTitle(textSettingTitleOf(type_));
     std::weak_ptr<UIViewController> weak = weak_from_this();
     saveItem_ = std::make_shared<UIBarButtonItem>("保存", UIBarButtonItem::Style::plain, [weak] {
         if (const auto screen = std::static_pointer_cast<HVUISettingsTextViewController>(weak.lock())) screen->saveSettings();

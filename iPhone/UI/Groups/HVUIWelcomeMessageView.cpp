@@ -20,11 +20,10 @@ namespace quenta {
 
 namespace {
 constexpr const char* kSystemAddress = "系统消息";
-constexpr double kLongPressSeconds = 0.2;
-constexpr int kHeadImageType = 3;
-const UIFont kTextFont = UIFont::systemFontOfSize(15);
+constexpr double kWelcomeLongPressSeconds = 0.2;
+const UIFont kWelcomeTextFont = UIFont::systemFontOfSize(15);
 
-bool isOwn(const HVModelMessage& message) {
+bool isOwnMessage(const HVModelMessage& message) {
     return message.address.value_or("") == HVSettings::getInstance()->loginMobileNumber();
 }
 
@@ -38,7 +37,7 @@ void giveAddress(HVModelMessage& message) {
 
 double textHeight(const std::string& text) {
     auto measure = std::make_shared<UILabel>(Rect{0, 0, HVUIWelcomeMessageView::kTextWidth, 0});
-    measure->setFont(kTextFont);
+    measure->setFont(kWelcomeTextFont);
     measure->setNumberOfLines(0);
     measure->setText(text);
     return measure->sizeThatFits(Size{HVUIWelcomeMessageView::kTextWidth, 10000}).height;
@@ -57,7 +56,7 @@ double HVUIWelcomeMessageView::getViewHeight(HVModelMessage& message) {
 }
 
 std::string HVUIWelcomeMessageView::senderTitle(const HVModelMessage& message) {
-    if (isOwn(message)) return "我";
+    if (isOwnMessage(message)) return "我";
     const auto member = senderOf(message);
     if (!member) return "";
     const std::string name = member->name().value_or("");
@@ -68,7 +67,7 @@ HVUIWelcomeMessageView::HVUIWelcomeMessageView(Rect frame)
     : UIView(frame),
       titleLabel_(std::make_shared<UILabel>(Rect{60, 10, 120, 12})),
       dayLabel_(std::make_shared<UILabel>(Rect{190, 10, 120, 12})),
-      head_(HVUIImageControl::initWithFrameAndImageType(Rect{10, 10, 40, 40}, kHeadImageType)),
+      head_(HVUIImageControl::initWithFrameAndImageType(Rect{10, 10, 40, 40}, HVUIImageControl::kHeadType)),
       textLabel_(std::make_shared<UILabel>(Rect{60, 27, kTextWidth, 0})) {
     titleLabel_->setFont(UIFont::systemFontOfSize(12));
     addSubview(titleLabel_);
@@ -77,7 +76,7 @@ HVUIWelcomeMessageView::HVUIWelcomeMessageView(Rect frame)
     dayLabel_->setTextAlignment(UITextAlignment::right);
     addSubview(dayLabel_);
     addSubview(head_);
-    textLabel_->setFont(kTextFont);
+    textLabel_->setFont(kWelcomeTextFont);
     textLabel_->setNumberOfLines(0);
     addSubview(textLabel_);
 }
@@ -85,7 +84,7 @@ HVUIWelcomeMessageView::HVUIWelcomeMessageView(Rect frame)
 std::shared_ptr<HVUIWelcomeMessageView> HVUIWelcomeMessageView::create(Rect frame) {
     auto entry = std::make_shared<HVUIWelcomeMessageView>(frame);
     auto press = std::make_shared<UILongPressGestureRecognizer>();
-    press->setMinimumPressDuration(kLongPressSeconds);
+    press->setMinimumPressDuration(kWelcomeLongPressSeconds);
     std::weak_ptr<HVUIWelcomeMessageView> weak = entry;
     press->addTarget(entry.get(), [weak](UIGestureRecognizer& recognizer) {
         if (const auto shown = weak.lock()) shown->showMenu(recognizer);

@@ -17,7 +17,7 @@
 namespace quenta {
 
 namespace {
-constexpr double kWaitPanelSide = 150;
+constexpr double kCheckCodeWaitPanelSide = 150;
 constexpr const char* kWaitText = "由于网络状况不同，大约需要几秒钟到几分钟的时间。请稍候... ";
 
 // The 3.5-inch layout sits 40 points higher than the 4-inch one.
@@ -50,7 +50,7 @@ void HVGetCheckCode::viewDidLoad() {
 
     const Size size = root.bounds().size;
     hvWaiting_ = std::make_shared<HVWaitingView>(
-        Rect{(size.width - kWaitPanelSide) / 2, (size.height - kWaitPanelSide) / 2, kWaitPanelSide, kWaitPanelSide});
+        Rect{(size.width - kCheckCodeWaitPanelSide) / 2, (size.height - kCheckCodeWaitPanelSide) / 2, kCheckCodeWaitPanelSide, kCheckCodeWaitPanelSide});
     hvWaiting_->setAutoresizingMask(UIView::flexibleLeftMargin | UIView::flexibleRightMargin |
                                     UIView::flexibleTopMargin | UIView::flexibleBottomMargin);
     hvWaiting_->setMessageText(kWaitText);

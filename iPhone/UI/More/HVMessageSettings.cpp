@@ -11,7 +11,7 @@ constexpr int kSoundRow = 1;
 constexpr int kShakeRow = 2;
 constexpr int kNotificationRow = 3;
 constexpr double kFooterHeight = 50;
-constexpr const char* kFooterText =
+constexpr const char* kSettingsFooterText =
     "如果你要关闭和开启Quenta的新消息通知，请在IPHONE的设置-》通知功能中，找到Quenta应用程序进行更改.";
 
 const char* keyOfSwitchTag(int tag) {
@@ -86,7 +86,7 @@ std::shared_ptr<UILabel> HVMessageSettings::footerNote() {
     note->setNumberOfLines(3);
     note->setFont(UIFont::systemFontOfSize(12));
     note->setBackgroundColor(std::nullopt);
-    note->setText(kFooterText);
+    note->setText(kSettingsFooterText);
     // All three lines show: the footer grows where the fonts' lines need more than its height.
     note->setFrame(Rect{10, 0, 300, HVMoreTable::fittingHeight(*note)});
     return note;

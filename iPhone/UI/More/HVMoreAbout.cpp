@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kProductName = "Quenta";
 constexpr const char* kVersion = "2.0.1";
 const UIColor kHeadingColor = HVMoreTable::rgb(105, 124, 182);
-const UIColor kNameColor = HVMoreTable::rgb(117, 120, 127);
+const UIColor kAboutNameColor = HVMoreTable::rgb(117, 120, 127);
 const UIColor kDarkGray = UIColor::white(1.0 / 3.0);
 
 std::shared_ptr<UILabel> centred(std::shared_ptr<UILabel> label) {
@@ -96,14 +96,14 @@ void HVMoreAbout::buildSecondPage() {
     const UIFont heading = UIFont::boldSystemFontOfSize(12);
     const UIFont text = UIFont::systemFontOfSize(12);
     abountV2_->addSubview(HVMoreTable::label(Rect{32.5, 37.5, 200, 14}, "著作权人:", heading, kHeadingColor));
-    abountV2_->addSubview(HVMoreTable::label(Rect{70, 59.5, 200, 14}, "Quenta 团队", text, kNameColor));
+    abountV2_->addSubview(HVMoreTable::label(Rect{70, 59.5, 200, 14}, "Quenta 团队", text, kAboutNameColor));
     abountV2_->addSubview(HVMoreTable::label(Rect{32.5, 101.5, 200, 14}, "商标所有人:", heading, kHeadingColor));
-    abountV2_->addSubview(HVMoreTable::label(Rect{70, 123.5, 200, 14}, "Quenta 团队", text, kNameColor));
+    abountV2_->addSubview(HVMoreTable::label(Rect{70, 123.5, 200, 14}, "Quenta 团队", text, kAboutNameColor));
     abountV2_->addSubview(HVMoreTable::label(Rect{32.5, 165.5, 200, 14}, "产品开发团队:", heading, kHeadingColor));
     const char* team[] = {"产品: 林一  周二", "设计: 陈三  吴四", "开发: 王五  赵六  孙七", "测试: 李八  郑九"};
     double y = 187.5;
     for (const char* line : team) {
-        abountV2_->addSubview(HVMoreTable::label(Rect{70, y, 200, 14}, line, text, kNameColor));
+        abountV2_->addSubview(HVMoreTable::label(Rect{70, y, 200, 14}, line, text, kAboutNameColor));
         y += 20;
     }
     abountV2_->addSubview(HVMoreTable::label(Rect{32.5, 318, 200, 14}, "客户服务:", heading, kHeadingColor));

@@ -32,10 +32,9 @@ namespace quenta {
 namespace {
 constexpr const char* kNoNetwork = "手机没有网络，请打开网络！";
 constexpr double kSelfCardRowHeight = 65;
-constexpr double kRowHeight = 44;
+constexpr double kMoreRowHeight = 44;
 constexpr double kSelfCardHeaderHeight = 20;
 constexpr double kLastFooterHeight = 20;
-constexpr int kHeadImageType = 3;
 
 }  // namespace
 
@@ -47,7 +46,7 @@ HVMoreControllerV2::HVMoreControllerV2() {
     };
     dataSource_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath indexPath) { return cellForRow(indexPath); };
     tableDelegate_->heightForRowAtIndexPath = [](UITableView&, NSIndexPath indexPath) {
-        return indexPath.section == 0 ? kSelfCardRowHeight : kRowHeight;
+        return indexPath.section == 0 ? kSelfCardRowHeight : kMoreRowHeight;
     };
     tableDelegate_->heightForHeaderInSection = [](UITableView&, int section) {
         return section == 0 ? kSelfCardHeaderHeight : 0.0;
@@ -309,7 +308,7 @@ std::shared_ptr<UITableViewCell> HVMoreControllerV2::selfCardCell() {
     cardButton->addSubview(signLabel);
     cell->contentView()->addSubview(cardButton);
 
-    auto head = HVUIImageControl::initWithFrameAndImageType(Rect{18, 10, 48, 48}, kHeadImageType);
+    auto head = HVUIImageControl::initWithFrameAndImageType(Rect{18, 10, 48, 48}, HVUIImageControl::kHeadType);
     head->setResponseDelegateFirst(true);
     head->setDelegate(imageDelegate_);
     if (contactCard_ && contactCard_->headerPhotoResID) head->setResourceID(*contactCard_->headerPhotoResID);

@@ -12,7 +12,7 @@ namespace quenta {
 using namespace OrgScreenParts;
 
 namespace {
-constexpr UIColor kBackground = Palette::rgb(205, 213, 221);
+constexpr UIColor kOrgInfoBackground = Palette::rgb(205, 213, 221);
 constexpr const char* kLabels[] = {"组织名称", "联系人", "联系电话", "企业邮箱", "企业网址"};
 }  // namespace
 
@@ -42,8 +42,8 @@ void HVUIOrgInfoController::viewDidLoad() {
     navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>("编辑", UIBarButtonItem::Style::bordered, [self] {
         if (const auto screen = self()) screen->orgEdit();
     }));
-    tableView_ = addGroupedTable(*view(), kBackground);
-    tableView_->setBackgroundColor(kBackground);
+    tableView_ = addGroupedTable(*view(), kOrgInfoBackground);
+    tableView_->setBackgroundColor(kOrgInfoBackground);
     tableView_->setDataSource(rows_);
     tableView_->setTableDelegate(rowsDelegate_);
     waitingView_ = addWaitingView(*view());

@@ -19,15 +19,15 @@
 #include "iPhone/UI/CustomUIkit/ContactComposers.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/OrganizationPaths.h"
+#include "iPhone/UI/Organization/OrgScreenParts.h"
 
 namespace quenta {
 
 namespace {
 
-constexpr UIColor kClear{0, 0, 0, 0};
 constexpr double kHeadRowHeight = 90;
 constexpr double kFieldRowHeight = 44;
-constexpr double kFooterHeight = 65;
+constexpr double kDetailFooterHeight = 65;
 constexpr double kSignatureWidth = 210;
 constexpr const char* kDepartment = "部门";
 constexpr const char* kPosition = "职务";
@@ -35,10 +35,10 @@ constexpr const char* kMobile = "手机";
 constexpr const char* kTelephone = "电话";
 constexpr const char* kEmail = "邮件";
 
-std::shared_ptr<UILabel> clearLabel(Rect frame, const UIFont& font) {
+std::shared_ptr<UILabel> detailLabel(Rect frame, const UIFont& font) {
     auto label = std::make_shared<UILabel>(frame);
     label->setFont(font);
-    label->setBackgroundColor(kClear);
+    label->setBackgroundColor(OrgScreenParts::kClear);
     return label;
 }
 
@@ -71,7 +71,7 @@ HVUIOrgMemberDetailInfoController::HVUIOrgMemberDetailInfoController() {
         return path.section == 0 ? kHeadRowHeight : kFieldRowHeight;
     };
     rowsDelegate_->heightForFooterInSection = [](UITableView& table, int section) {
-        return section == 1 ? kFooterHeight : table.sectionFooterHeight();
+        return section == 1 ? kDetailFooterHeight : table.sectionFooterHeight();
     };
     rowsDelegate_->viewForFooterInSection = [this](UITableView&, int section) {
         return section == 1 ? footerView() : nullptr;
@@ -170,7 +170,7 @@ std::shared_ptr<UITableViewCell> HVUIOrgMemberDetailInfoController::headCell() {
         badge->setFrame({74, 64, 18, 18});
         content->addSubview(badge);
     }
-    auto name = clearLabel({100, 28, 200, 21}, UIFont::boldSystemFontOfSize(21));
+    auto name = detailLabel({100, 28, 200, 21}, UIFont::boldSystemFontOfSize(21));
     name->setText(member_ ? member_->name().value_or("") : "");
     content->addSubview(name);
 
@@ -179,7 +179,7 @@ std::shared_ptr<UITableViewCell> HVUIOrgMemberDetailInfoController::headCell() {
         sign.empty() ? 14
                      : std::min(30.0, sizeWithFont(sign, UIFont::boldSystemFontOfSize(12), {kSignatureWidth, 200},
                                                    UILineBreakMode::middleTruncation).height);
-    auto signature = clearLabel({100, 58, kSignatureWidth, signHeight}, UIFont::systemFontOfSize(12));
+    auto signature = detailLabel({100, 58, kSignatureWidth, signHeight}, UIFont::systemFontOfSize(12));
     signature->setText(sign.empty() ? kNoSignature : sign);
     signature->setNumberOfLines(2);
     signature->setTextColor(Palette::rgb(115, 115, 115));
@@ -207,7 +207,7 @@ std::shared_ptr<UITableViewCell> HVUIOrgMemberDetailInfoController::fieldCell(co
     cell->textLabel()->setText(field.name);
     cell->textLabel()->setTextAlignment(UITextAlignment::left);
     const auto& content = cell->contentView();
-    auto value = clearLabel({60, 0, 215, kFieldRowHeight}, UIFont::boldSystemFontOfSize(14));
+    auto value = detailLabel({60, 0, 215, kFieldRowHeight}, UIFont::boldSystemFontOfSize(14));
     value->setText(field.value);
     content->addSubview(value);
     const auto act = [this](void (HVUIOrgMemberDetailInfoController::*action)(const std::string&)) {

@@ -7,17 +7,17 @@
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
+#include "iPhone/UI/Organization/OrgScreenParts.h"
 
 namespace quenta {
 
 namespace {
-constexpr UIColor kClear{0, 0, 0, 0};
 
-std::shared_ptr<UILabel> rowLabel(Rect frame, double fontSize, UIColor colour, const std::string& text) {
+std::shared_ptr<UILabel> keptRowLabel(Rect frame, double fontSize, UIColor colour, const std::string& text) {
     auto label = std::make_shared<UILabel>(frame);
     label->setFont(UIFont::systemFontOfSize(fontSize));
     label->setTextColor(colour);
-    label->setBackgroundColor(kClear);
+    label->setBackgroundColor(OrgScreenParts::kClear);
     label->setText(text);
     return label;
 }
@@ -74,8 +74,8 @@ std::shared_ptr<UITableViewCell> HVUIOrgMemberKeepedViewController::cellForRow(N
     head->setResourceID(member->photoResId().value_or(""));
     head->setImageTag(indexPath.row);
     content->addSubview(head);
-    content->addSubview(rowLabel({70, 14, 200, 18}, 16, Palette::kText, member->name().value_or("")));
-    content->addSubview(rowLabel({70, 40, 200, 15}, 13, Palette::rgb(128, 128, 128), detailText(*member)));
+    content->addSubview(keptRowLabel({70, 14, 200, 18}, 16, Palette::kText, member->name().value_or("")));
+    content->addSubview(keptRowLabel({70, 40, 200, 15}, 13, Palette::rgb(128, 128, 128), detailText(*member)));
     if (member->registered().value_or(0) == 1) {
         auto badge = std::make_shared<UIImageView>(UIImage::imageNamed("status_register.png"));
         badge->setFrame({50, 45, 18, 18});

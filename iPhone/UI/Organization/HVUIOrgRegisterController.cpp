@@ -17,8 +17,8 @@ namespace quenta {
 using namespace OrgScreenParts;
 
 namespace {
-constexpr UIColor kBackground = Palette::rgb(205, 213, 221);
-constexpr const char* kLabels[] = {"组织名称", "联系人", "联系电话", "企业邮箱", "企业网址"};
+constexpr UIColor kRegisterBackground = Palette::rgb(205, 213, 221);
+constexpr const char* kRegisterLabels[] = {"组织名称", "联系人", "联系电话", "企业邮箱", "企业网址"};
 }  // namespace
 
 HVUIOrgRegisterController::HVUIOrgRegisterController() {
@@ -46,7 +46,7 @@ HVUIOrgRegisterController::~HVUIOrgRegisterController() {
 
 void HVUIOrgRegisterController::viewDidLoad() {
     navigationItem().setTitle(kTitle);
-    view()->setBackgroundColor(kBackground);
+    view()->setBackgroundColor(kRegisterBackground);
     if (!org_) {
         // Nothing to edit: an organisation is opened with the service, never from here.
         notice_ = clearLabel({20, 40, 280, 80}, UIFont::systemFontOfSize(15));
@@ -86,8 +86,8 @@ void HVUIOrgRegisterController::viewDidLoad() {
     orgMailField_ = field(org_->email, "必填");
     orgWebsiteField_ = field(org_->homepage, "");
 
-    tableView_ = addGroupedTable(*view(), kBackground);
-    tableView_->setBackgroundColor(kBackground);
+    tableView_ = addGroupedTable(*view(), kRegisterBackground);
+    tableView_->setBackgroundColor(kRegisterBackground);
     tableView_->setDataSource(rows_);
     tableView_->setTableDelegate(rowsDelegate_);
     keyboardFit_ = std::make_unique<KeyboardFittedTable>(tableView_);
@@ -95,7 +95,7 @@ void HVUIOrgRegisterController::viewDidLoad() {
 
 std::shared_ptr<UITableViewCell> HVUIOrgRegisterController::cellFor(int row) {
     auto cell = plainCell(UITableViewCell::Style::value2);
-    cell->textLabel()->setText(kLabels[row]);
+    cell->textLabel()->setText(kRegisterLabels[row]);
     const std::shared_ptr<UITextField>* fields[] = {&orgNameField_, &orgContacterField_, &orgContactMobileField_,
                                                     &orgMailField_, &orgWebsiteField_};
     const auto& input = *fields[row];

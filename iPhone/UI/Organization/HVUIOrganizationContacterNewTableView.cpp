@@ -20,10 +20,10 @@ namespace {
 
 constexpr int kMemberSection = 0;
 constexpr int kBranchSection = 1;
-constexpr double kBarButtonSize = 44;
+constexpr double kBarButtonSide = 44;
 
 std::shared_ptr<UIBarButtonItem> imageItem(const char* image, std::function<void()> action) {
-    auto button = std::make_shared<UIButton>(Rect{0, 0, kBarButtonSize, kBarButtonSize});
+    auto button = std::make_shared<UIButton>(Rect{0, 0, kBarButtonSide, kBarButtonSide});
     button->setImage(UIImage::imageNamed(image), UIControl::normal);
     button->addTarget(button.get(), [action = std::move(action)](UIControl&) { action(); }, UIControl::touchUpInside);
     return std::make_shared<UIBarButtonItem>(button);
@@ -32,7 +32,7 @@ std::shared_ptr<UIBarButtonItem> imageItem(const char* image, std::function<void
 bool sameNode(const Number& left, const Number& right) { return left && right && *left == *right; }
 
 // The member of a tree row: the one it carries or the stored one.
-std::shared_ptr<HVModelOrganizationMember> memberOf(const HVModelOrganizationStruct& entry) {
+std::shared_ptr<HVModelOrganizationMember> memberOfEntry(const HVModelOrganizationStruct& entry) {
     return entry.orgMember ? entry.orgMember : HVOrganizationBuzManager::getOrganizationMemberByID(entry.orgMemberID);
 }
 
@@ -260,7 +260,7 @@ std::shared_ptr<UITableViewCell> HVUIOrganizationContacterNewTableView::cellForR
 }
 
 void HVUIOrganizationContacterNewTableView::iconClick(HVUIIconControl& control) {
-    if (const auto entry = std::dynamic_pointer_cast<HVModelOrganizationStruct>(control.iconInfo())) openMember(memberOf(*entry));
+    if (const auto entry = std::dynamic_pointer_cast<HVModelOrganizationStruct>(control.iconInfo())) openMember(memberOfEntry(*entry));
 }
 
 void HVUIOrganizationContacterNewTableView::openMember(const std::shared_ptr<HVModelOrganizationMember>& member) {
@@ -312,7 +312,7 @@ void HVUIOrganizationContacterNewTableView::selectRowAtRow(UITableView& results,
         results.cellForRowAtIndexPath(NSIndexPath::indexPathForRow(static_cast<int>(row), 0)));
     if (!cell) return;
     if (const auto* entry = std::any_cast<std::shared_ptr<HVModelOrganizationStruct>>(&cell->node()); entry && *entry) {
-        openMember(memberOf(**entry));
+        openMember(memberOfEntry(**entry));
     } else if (const auto* member = std::any_cast<std::shared_ptr<HVModelOrganizationMember>>(&cell->node())) {
         openMember(*member);
     }

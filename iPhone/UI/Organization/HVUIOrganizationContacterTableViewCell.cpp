@@ -7,24 +7,24 @@
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UIImage.h"
 #include "iPhone/UI/Base/Palette.h"
+#include "iPhone/UI/Organization/OrgScreenParts.h"
 
 namespace quenta {
 
 namespace {
 
-constexpr UIColor kClear = UIColor{0, 0, 0, 0};
-constexpr UIColor kGrey = Palette::rgb(128, 128, 128);
+constexpr UIColor kMemberGrey = Palette::rgb(128, 128, 128);
 constexpr double kTitleFontSize = 12;
 constexpr double kBranchNameX = 20;
 constexpr double kCountGap = 2;
 constexpr double kCountEndRoom = 5;
 constexpr double kTitleMargin = 10;
 
-std::shared_ptr<UILabel> label(Rect frame, const UIFont& font, UIColor colour) {
+std::shared_ptr<UILabel> memberCellLabel(Rect frame, const UIFont& font, UIColor colour) {
     auto made = std::make_shared<UILabel>(frame);
     made->setFont(font);
     made->setTextColor(colour);
-    made->setBackgroundColor(kClear);
+    made->setBackgroundColor(OrgScreenParts::kClear);
     return made;
 }
 
@@ -49,7 +49,7 @@ HVUIOrganizationContacterTableViewCell::HVUIOrganizationContacterTableViewCell(u
     contentView()->addSubview(selectBtn_);
 
     editBtn_ = std::make_shared<UIButton>(Rect{284, 0, 36, kRowHeight});
-    editBtn_->setBackgroundColor(kClear);
+    editBtn_->setBackgroundColor(OrgScreenParts::kClear);
     auto editArrow = std::make_shared<UIImageView>(UIImage::imageNamed("arrow_in.png"));
     editArrow->setFrame({5, 23, 10, 14});
     editBtn_->addSubview(editArrow);
@@ -57,7 +57,7 @@ HVUIOrganizationContacterTableViewCell::HVUIOrganizationContacterTableViewCell(u
     editBtn_->setHidden(!editMode_);
     contentView()->addSubview(editBtn_);
 
-    indentationView_->setBackgroundColor(kClear);
+    indentationView_->setBackgroundColor(OrgScreenParts::kClear);
     contentView()->addSubview(indentationView_);
     if (branchRow_) {
         buildBranchLayout();
@@ -71,20 +71,20 @@ void HVUIOrganizationContacterTableViewCell::buildBranchLayout() {
     arrow_ = std::make_shared<UIImageView>(UIImage::imageNamed("group_wrap.png"));
     arrow_->setFrame({5, 21.5, 13, 13});
     indentationView_->addSubview(arrow_);
-    nameLabel_ = label({kBranchNameX, 0, 0, kRowHeight}, UIFont::boldSystemFontOfSize(20), Palette::kText);
+    nameLabel_ = memberCellLabel({kBranchNameX, 0, 0, kRowHeight}, UIFont::boldSystemFontOfSize(20), Palette::kText);
     indentationView_->addSubview(nameLabel_);
-    memberCount_ = label({kBranchNameX, 0, 0, kRowHeight}, UIFont::systemFontOfSize(16), Palette::kText);
+    memberCount_ = memberCellLabel({kBranchNameX, 0, 0, kRowHeight}, UIFont::systemFontOfSize(16), Palette::kText);
     indentationView_->addSubview(memberCount_);
 }
 
 void HVUIOrganizationContacterTableViewCell::buildMemberLayout() {
     header_ = HVUIImageControl::initWithFrameAndImageType({9, 10, 36, 36}, 3);
     indentationView_->addSubview(header_);
-    nameLabel_ = label({55, 10, 120, 18}, UIFont::systemFontOfSize(16), Palette::kText);
+    nameLabel_ = memberCellLabel({55, 10, 120, 18}, UIFont::systemFontOfSize(16), Palette::kText);
     indentationView_->addSubview(nameLabel_);
-    detailLabel_ = label({55, 31, 120, 15}, UIFont::systemFontOfSize(13), kGrey);
+    detailLabel_ = memberCellLabel({55, 31, 120, 15}, UIFont::systemFontOfSize(13), kMemberGrey);
     indentationView_->addSubview(detailLabel_);
-    titleLabel_ = label({}, UIFont::systemFontOfSize(kTitleFontSize), kGrey);
+    titleLabel_ = memberCellLabel({}, UIFont::systemFontOfSize(kTitleFontSize), kMemberGrey);
     titleLabel_->setNumberOfLines(2);
     titleLabel_->setTextAlignment(UITextAlignment::right);
     indentationView_->addSubview(titleLabel_);
