@@ -53,7 +53,7 @@ public:
         : UITableViewCell(Style::defaultStyle, kReuseIdentifier),
           head_(HVUIImageControl::initWithFrame({9, 7, 48, 48})),
           sent_(std::make_shared<UIImageView>(Rect{67, 29, 20, 10})),
-          name_(rowLabel({67, 25, 250, 18}, "", UIFont::systemFontOfSize(16))) {
+          name_(groupRowLabel({67, 25, 250, 18}, "", UIFont::systemFontOfSize(16))) {
         sent_->setImage(UIImage::imageNamed("ic_group_sent.png"));
         for (const std::shared_ptr<UIView>& part : std::initializer_list<std::shared_ptr<UIView>>{head_, sent_, name_})
             contentView()->addSubview(part);

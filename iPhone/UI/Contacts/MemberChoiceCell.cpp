@@ -13,12 +13,11 @@
 namespace quenta {
 
 namespace {
-constexpr int kHeadImageType = 3;
 }  // namespace
 
 MemberChoiceCell::MemberChoiceCell(std::weak_ptr<HVUIImageControlDelegate> headDelegate)
     : UITableViewCell(Style::subtitle, kReuseIdentifier),
-      head_(HVUIImageControl::initWithFrameAndImageType(Rect{45, 9, 48, 48}, kHeadImageType)),
+      head_(HVUIImageControl::initWithFrameAndImageType(Rect{45, 9, 48, 48}, HVUIImageControl::kHeadType)),
       name_(groupLabel({103, 14, 200, 18}, "", UIFont::systemFontOfSize(16), Palette::rgb(49, 49, 49))),
       number_(groupLabel({103, 36, 200, 15}, "", UIFont::systemFontOfSize(13), Palette::rgb(128, 128, 128))),
       registered_(std::make_shared<UIImageView>(Rect{85, 45, 18, 18})) {

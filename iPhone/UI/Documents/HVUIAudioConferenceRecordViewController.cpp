@@ -40,9 +40,9 @@ public:
 
     RecordCell()
         : UITableViewCell(Style::defaultStyle, kReuseIdentifier),
-          name_(label({20, 0, 80, kRowHeight}, 14, kBlue)),
-          phone_(label({110, 0, 100, kRowHeight}, 14, kBlue)),
-          minutes_(label({220, 0, 100, kRowHeight}, 14, kBlue)) {
+          name_(recordLabel({20, 0, 80, kConferenceRowHeight}, 14, kBlue)),
+          phone_(recordLabel({110, 0, 100, kConferenceRowHeight}, 14, kBlue)),
+          minutes_(recordLabel({220, 0, 100, kConferenceRowHeight}, 14, kBlue)) {
         setSelectionStyle(SelectionStyle::none);
         for (const auto& part : {name_, phone_, minutes_}) contentView()->addSubview(part);
     }

@@ -97,7 +97,7 @@ void HVUIWelcomeMessageView::showMessage(std::shared_ptr<HVModelMessage> message
     message_ = std::move(message);
     giveAddress(*message_);
     std::string head;
-    if (isOwn(*message_)) {
+    if (isOwnMessage(*message_)) {
         if (const auto card = HVMyselfCardDataManager().findMySelfCard()) head = card->headerPhotoResID.value_or("");
     } else if (const auto member = senderOf(*message_)) {
         head = member->headerResID().value_or("");
