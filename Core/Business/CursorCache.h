@@ -37,7 +37,9 @@ public:
 // registered as a load at once and loaded on the cache's serial queue. A reader keeping pace with
 // the prefetch therefore finds its next rows held or being loaded: a read of a row whose load is
 // running waits for that load instead of querying the same rows again, and a read of a row whose
-// load is still queued runs that load itself.
+// load is still queued runs that load itself. A queued load begins only once the loads readers
+// were running have ended, and the queue's thread runs at background priority, so a reader never
+// waits for a prefetch that started after it or that took its processor.
 //
 // Threads: readers on any thread; every slot read and replacement, the list of loads and the swap
 // of the ring by resetWithCapcity happen under one short lock, so a reader sees a whole entry of
@@ -150,6 +152,7 @@ private:
         int32_t first = 0;
         int32_t size = 0;
         bool running = false;
+        bool byReader = false;  // begun on a reader's thread
         bool covers(int32_t row) const { return row >= first && row < first + size; }
     };
 
@@ -158,7 +161,8 @@ private:
     static constexpr std::chrono::seconds kLongestWaitForALoad{2};
 
     explicit CursorCache(int32_t capacity)
-        : slots_(static_cast<size_t>(ringSizeFor(capacity))), cursorQueue_(std::make_shared<SerialQueue>("CursorCache")) {}
+        : slots_(static_cast<size_t>(ringSizeFor(capacity))),
+          cursorQueue_(std::make_shared<SerialQueue>("CursorCache", SerialQueue::Priority::Background)) {}
 
     // The held value of the row, after the load that holds it, if any: a running one is waited
     // for, a queued one is run here.
@@ -169,6 +173,7 @@ private:
         if (!pending) return std::nullopt;
         if (!pending->running) {
             pending->running = true;
+            pending->byReader = true;
             const Load begun = *pending;
             lock.unlock();
             runLoad(begun);
@@ -208,13 +213,22 @@ private:
         }
     }
 
-    // On the queue: the load, unless a reader has already begun it.
+    // On the queue: the load, unless a reader has already begun it. It begins once the loads
+    // readers are running have ended: the loads share one database connection, and a reader waiting
+    // behind a prefetch would wait for rows it does not need yet.
     void runQueuedLoad(uint64_t id) {
         Load begun;
         {
-            std::lock_guard lock(mutex_);
-            const auto pending = std::find_if(loads_.begin(), loads_.end(), [id](const Load& load) { return load.id == id; });
-            if (pending == loads_.end() || pending->running) return;
+            std::unique_lock lock(mutex_);
+            std::vector<uint64_t> readersLoads;
+            for (const Load& load : loads_) {
+                if (load.running && load.byReader) readersLoads.push_back(load.id);
+            }
+            loaded_.wait_for(lock, kLongestWaitForALoad, [&] {
+                return std::none_of(readersLoads.begin(), readersLoads.end(), [&](uint64_t running) { return loadWithId(running); });
+            });
+            Load* pending = loadWithId(id);
+            if (!pending || pending->running) return;
             pending->running = true;
             begun = *pending;
         }
@@ -227,6 +241,7 @@ private:
         {
             std::lock_guard lock(mutex_);
             addLoad(first, size, true);
+            loads_.back().byReader = true;
             begun = loads_.back();
         }
         return runLoad(begun);
@@ -264,6 +279,10 @@ private:
         return entry.row == row ? entry.value : std::nullopt;
     }
     bool holds(int32_t row) const { return slots_[static_cast<size_t>(row) & (slots_.size() - 1)].row == row; }
+    Load* loadWithId(uint64_t id) {
+        const auto found = std::find_if(loads_.begin(), loads_.end(), [id](const Load& load) { return load.id == id; });
+        return found == loads_.end() ? nullptr : &*found;
+    }
     Load* loadHolding(int32_t row) {
         const auto found = std::find_if(loads_.begin(), loads_.end(), [row](const Load& load) { return load.covers(row); });
         return found == loads_.end() ? nullptr : &*found;

@@ -48,10 +48,13 @@ void HVOrganizationChildWindow::rekey(const Number& node) {
 void HVOrganizationChildWindow::fillScreenfulFrom(int32_t row) {
     const int32_t total = cache_->getTotalSize();
     if (row < 0 || row >= total) return;
-    const int32_t shown = std::min(kScreenful, total - row);
-    cache_->fillWindow(row, shown);
+    cache_->fillWindow(row, std::min(kScreenful, total - row));
+    // The rest of the window a screenful at a time: rows read on cold database pages cost several
+    // times what they cost later, and a reader who scrolls at once waits for one screenful.
     const int32_t windowEnd = std::min(row + cache_->ringSize() / 4 + 1, total);
-    cache_->prefetchWindow(row + shown, windowEnd - row - shown);
+    for (int32_t first = row + kScreenful; first < windowEnd; first += kScreenful) {
+        cache_->prefetchWindow(first, std::min(kScreenful, windowEnd - first));
+    }
 }
 
 void HVOrganizationChildWindow::keyTo(const Number& node) {

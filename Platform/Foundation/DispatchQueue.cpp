@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <sched.h>
 
 #include "Platform/Foundation/RunLoop.h"
 
@@ -77,9 +78,9 @@ LiveSerialQueues& liveSerialQueues() {
 }
 }  // namespace
 
-WorkerQueue::WorkerQueue(std::string label, unsigned threads, AtStop atStop)
+WorkerQueue::WorkerQueue(std::string label, unsigned threads, AtStop atStop, Priority priority)
     : DispatchQueue(std::move(label)), atStop_(atStop) {
-    for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this] { work(); });
+    for (unsigned i = 0; i < std::max(1u, threads); ++i) threads_.emplace_back([this, priority] { work(priority); });
 }
 
 WorkerQueue::~WorkerQueue() { stop(); }
@@ -124,7 +125,11 @@ void WorkerQueue::async(Task task) {
     wake_.notify_one();
 }
 
-void WorkerQueue::work() {
+void WorkerQueue::work(Priority priority) {
+    if (priority == Priority::Background) {
+        const sched_param unused{};
+        sched_setscheduler(0, SCHED_BATCH, &unused);  // best effort: the queue works the same without it
+    }
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
@@ -148,7 +153,8 @@ bool WorkerQueue::waitUntilIdle(std::chrono::milliseconds limit) {
     return idle_.wait_for(lock, limit, idle);
 }
 
-SerialQueue::SerialQueue(std::string label) : WorkerQueue(std::move(label), 1, AtStop::RunQueued) {
+SerialQueue::SerialQueue(std::string label, Priority priority)
+    : WorkerQueue(std::move(label), 1, AtStop::RunQueued, priority) {
     auto& live = liveSerialQueues();
     std::lock_guard lock(live.mutex);
     live.queues.push_back(this);

@@ -45,6 +45,10 @@ private:
 // and the concurrent queue. Once closed it takes no more tasks: what is queued later is dropped.
 class WorkerQueue : public DispatchQueue {
 public:
+    // How the worker threads compete with the program's other threads: Background threads get
+    // their share of the processor but never take it from a running thread when they wake (the
+    // kernel's batch policy), so work queued by the main thread does not stall it.
+    enum class Priority { Default, Background };
     ~WorkerQueue() override;
     void async(Task task) override;
     // Waits at most `limit` until no task is queued or running; answers whether that happened.
@@ -60,10 +64,10 @@ public:
 
 protected:
     enum class AtStop { RunQueued, DropQueued };
-    WorkerQueue(std::string label, unsigned threads, AtStop atStop);
+    WorkerQueue(std::string label, unsigned threads, AtStop atStop, Priority priority = Priority::Default);
 
 private:
-    void work();
+    void work(Priority priority);
 
     const AtStop atStop_;
     mutable std::mutex mutex_;
@@ -81,7 +85,7 @@ private:
 // what was queued before.
 class SerialQueue final : public WorkerQueue {
 public:
-    explicit SerialQueue(std::string label);
+    explicit SerialQueue(std::string label, Priority priority = Priority::Default);
     ~SerialQueue() override;
 };
 

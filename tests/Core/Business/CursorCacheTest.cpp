@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -220,6 +222,71 @@ TEST(CursorCacheThreadsTest, AReaderOfARowBeingPrefetchedWaitsForItInsteadOfLoad
     EXPECT_EQ(std::count(loads.begin(), loads.end(), std::pair<int32_t, int32_t>{517, 16}), 1);
     EXPECT_EQ(loads.front(), (std::pair<int32_t, int32_t>{484, 33}));
     EXPECT_EQ(loads.size(), 3u) << "the reader's read prefetches the quarter from 536";
+}
+
+// Rows that record when each load begins and ends; the load from `gated` waits until opened.
+class OrderRecordingRows : public HVCursorCacheDelegate<int64_t> {
+public:
+    explicit OrderRecordingRows(int32_t gated) : gated_(gated) {}
+
+    std::vector<int64_t> cursorCache(CursorCache<int64_t>&, int32_t first, int32_t size) override {
+        std::unique_lock lock(mutex_);
+        events_.push_back("begin " + std::to_string(first));
+        changed_.notify_all();
+        if (first == gated_) changed_.wait(lock, [&] { return open_; });
+        events_.push_back("end " + std::to_string(first));
+        std::vector<int64_t> values;
+        for (int32_t row = first; row < first + size; ++row) values.push_back(row * 10);
+        return values;
+    }
+    // Whether the load from `first` began within `limit`.
+    bool waitForBegin(int32_t first, std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return began(first); });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    std::vector<std::string> events() {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+
+private:
+    bool began(int32_t first) const {
+        return std::find(events_.begin(), events_.end(), "begin " + std::to_string(first)) != events_.end();
+    }
+    const int32_t gated_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::string> events_;
+    bool open_ = false;
+};
+
+// The loads share one database connection in the program: a prefetch begun while a reader loads
+// would make that reader wait for rows it does not need yet.
+TEST(CursorCacheThreadsTest, APrefetchBeginsOnlyOnceTheReadersLoadHasEnded) {
+    auto rows = std::make_shared<OrderRecordingRows>(484);
+    auto cache = CursorCache<int64_t>::initWithCapacity(64);
+    cache->setDelegate(rows);
+    cache->reset(1000);
+    std::optional<int64_t> farRead;
+    std::thread farReader([&] { farRead = cache->objectAtRow(500); });  // a miss: rows 484 to 516, held shut
+    ASSERT_TRUE(rows->waitForBegin(484, std::chrono::seconds(10)));
+    EXPECT_EQ(cache->objectAtRow(100), 1000);  // a miss: rows 84 to 116
+    EXPECT_EQ(cache->objectAtRow(101), 1010);  // queues the quarter from 117
+    // A prefetch that did not wait would begin within microseconds.
+    EXPECT_FALSE(rows->waitForBegin(117, std::chrono::milliseconds(100)));
+    rows->open();
+    farReader.join();
+    EXPECT_EQ(farRead, 5000);
+    cache->reset(1000);  // waits for the prefetch still queued
+    const auto events = rows->events();
+    const auto at = [&](const std::string& event) { return std::find(events.begin(), events.end(), event) - events.begin(); };
+    EXPECT_LT(at("end 484"), at("begin 117"));
+    EXPECT_LT(at("begin 117"), static_cast<long>(events.size()));
 }
 
 TEST(CursorCacheThreadsTest, TwentyReadersAndThePrefetchAlwaysAnswerTheRowAsked) {

@@ -1,9 +1,11 @@
 #include "Platform/Foundation/DispatchQueue.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TestEnvironment.h"
@@ -31,6 +33,16 @@ TEST_F(DispatchQueueTest, SerialQueueRunsInOrderAndSyncIsInlineOnItself) {
     ASSERT_EQ(order.size(), 100u);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(order[i], i);
     EXPECT_FALSE(queue.isCurrent());
+}
+
+TEST_F(DispatchQueueTest, ABackgroundQueueRunsUnderTheBatchPolicyAndADefaultOneDoesNot) {
+    for (const auto& [priority, policy] : {std::pair{SerialQueue::Priority::Background, SCHED_BATCH},
+                                          std::pair{SerialQueue::Priority::Default, SCHED_OTHER}}) {
+        SerialQueue queue("test.priority", priority);
+        int running = -1;
+        queue.sync([&] { running = sched_getscheduler(0); });
+        EXPECT_EQ(running, policy);
+    }
 }
 
 TEST_F(DispatchQueueTest, SyncPassesTheTasksExceptionToTheCaller) {
