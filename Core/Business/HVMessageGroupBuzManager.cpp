@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "Core/Business/HVBuzTransaction.h"
+#include "Core/Business/MessageGroupBatchStore.h"
+#include "Core/Business/MessageGroupRefreshReads.h"
 #include "Core/Business/RequestSending.h"
 #include "Core/Business/StoreBackedCache.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -50,11 +52,12 @@ Dictionary succeeded(int64_t groupId) {
 
 using RequestSending::post;
 
-// A member without a login name is no member of a group: it could never be found again.
-void storeMembers(const HVMsgGroupMemberDatabase& store, const HVMessageGroupBuzManager::Members& members) {
-    for (const auto& member : members) {
-        if (member && member->loginName()) store.addMember(*member);
-    }
+// `isForbitSMS` and `selfIsManager` from the signed-in user's member row in the group.
+void setSelfFlags(HVModelMessageGroup& group, const std::string& login, const HVMessageGroupBuzManager::Member& self) {
+    group.isForbitSMS = self && self->forbidSmsDown() == 1;
+    const bool creator = !login.empty() && group.converGroupCreatorLoginName == login;
+    const Text role = self ? self->roleCode() : std::nullopt;
+    group.selfIsManager = creator || (role && role->find(HVMessageGroupBuzManager::kManagerRole) != std::string::npos);
 }
 
 void markRemoved(const Number& groupId, const std::vector<std::string>& loginNames) {
@@ -88,38 +91,41 @@ void HVMessageGroupBuzManager::loadMsgGroupData(HVMessageGroupCache& cache) {
     const auto writing = cache.lockForWriting();
     cache.clearAll();
     inOneSnapshot([&](const HVDatabaseManager& store) {
-        for (const auto& group : store.getMessageGroupDatabase().loadRawMessageGroupList()) {
-            if (auto fresh = refreshedCopy(group, cache, store)) cache.updateMsgGroup(fresh);
+        const auto groups = store.getMessageGroupDatabase().loadRawMessageGroupList();
+        const MessageGroupRefreshReads reads(store, groups);
+        for (const auto& group : groups) {
+            if (auto fresh = refreshedCopy(group, cache, store, reads)) cache.updateMsgGroup(fresh);
         }
     });
 }
 
 HVMessageGroupBuzManager::Group HVMessageGroupBuzManager::refreshedCopy(const Group& group,
                                                                        const HVMessageGroupCache& cache,
-                                                                       const HVDatabaseManager& store) {
+                                                                       const HVDatabaseManager& store,
+                                                                       const MessageGroupRefreshReads& reads) {
     if (!group || !group->msgGroupID) return nullptr;
     // The cache's records are never changed once handed out: readers hold them without its lock.
     auto fresh = std::make_shared<HVModelMessageGroup>(*group);
-    const auto messages = store.getMsgGroupMessageDatabase();
-    if (auto last = messages.getLastMessageByGroupID(fresh->msgGroupID)) {
+    if (auto last = store.getMsgGroupMessageDatabase().getLastMessageByGroupID(fresh->msgGroupID)) {
         fresh->msgNewest = std::move(last);
     } else if (!fresh->msgNewest) {
         if (const auto cached = cache.getByGroupID(fresh->msgGroupID)) fresh->msgNewest = cached->msgNewest;
     }
-    fresh->unReadedCount = messages.getUnreadMessageCount(fresh->msgGroupID);
-    setForbitSmsAndManagerFlag(*fresh, store.getMsgGroupMemberDatabase());
+    fresh->unReadedCount = reads.unreadCount(*fresh->msgGroupID);
+    setSelfFlags(*fresh, reads.loginName(), reads.self(*fresh->msgGroupID));
     return fresh;
 }
 
 void HVMessageGroupBuzManager::refreshMessageGroups(const Groups& groups, HVMessageGroupCache& cache) {
     const auto writing = cache.lockForWriting();
     inOneSnapshot([&](const HVDatabaseManager& store) {
+        // Read under the lock after a deletion's commit, or before the deletion removes the group.
+        const MessageGroupRefreshReads reads(store, groups);
         for (const auto& group : groups) {
             if (!group || !group->msgGroupID) continue;
-            // Read under the lock after the deletion's commit, or before the deletion removes it.
-            if (!store.getMessageGroupDatabase().containsMsgGroup(group->msgGroupID)) {
+            if (!reads.isStored(*group->msgGroupID)) {
                 cache.removeMsgGroup(group->msgGroupID);
-            } else if (auto fresh = refreshedCopy(group, cache, store)) {
+            } else if (auto fresh = refreshedCopy(group, cache, store, reads)) {
                 cache.updateMsgGroup(fresh);
             }
         }
@@ -137,11 +143,7 @@ void HVMessageGroupBuzManager::refreshMessageGroupData(const Group& group) {
 void HVMessageGroupBuzManager::setForbitSmsAndManagerFlag(HVModelMessageGroup& group,
                                                           const HVMsgGroupMemberDatabase& members) {
     const std::string login = HVSettings::getInstance()->loginMobileNumber();
-    const Member self = login.empty() ? nullptr : members.getMemberByMobile(login, group.msgGroupID);
-    group.isForbitSMS = self && self->forbidSmsDown() == 1;
-    const bool creator = !login.empty() && group.converGroupCreatorLoginName == login;
-    const Text role = self ? self->roleCode() : std::nullopt;
-    group.selfIsManager = creator || (role && role->find(kManagerRole) != std::string::npos);
+    setSelfFlags(group, login, login.empty() ? nullptr : members.getMemberByMobile(login, group.msgGroupID));
 }
 
 void HVMessageGroupBuzManager::resetMsgGroupCache() { storedGroups().reload(); }
@@ -237,9 +239,7 @@ bool HVMessageGroupBuzManager::addMessageGroupWithGroup(const Group& group) {
     if (!group) return false;
     if (defaultMsgGroupCache().getByGroupID(group->msgGroupID)) return updateMessageGroup(group);
     return HVBuzTransaction::run([&] {
-        const auto store = messageGroupDatabase();
-        store->getMessageGroupDatabase().addMessageGroup(*group);
-        storeMembers(store->getMsgGroupMemberDatabase(), group->groupMemberList);
+        MessageGroupBatchStore(*messageGroupDatabase(), Groups{group}).storeGroup(*group);
         HVBuzTransaction::afterCommit([group] {
             refreshMessageGroupData(group);
             postListChanged();
@@ -280,22 +280,23 @@ bool HVMessageGroupBuzManager::deleteMessageGroupWithID(const Number& groupId, i
 }
 
 HVMessageGroupBuzManager::Groups HVMessageGroupBuzManager::updateOrAddMessageGroupWithMembers(const Groups& groups) {
-    const auto storeGroup = [](HVModelMessageGroup& group) {
-        const auto store = messageGroupDatabase();
-        store->getMessageGroupDatabase().addMessageGroup(group);
-        storeMembers(store->getMsgGroupMemberDatabase(), group.groupMemberList);
-    };
     Groups stored;
     const bool kept = HVBuzTransaction::run([&] {
         // All in one savepoint; only when that fails each in its own, so a failure undoes only its
-        // group (a savepoint per group costs a journal of its own).
+        // group (a savepoint per group costs a journal of its own). Which rows are stored is read
+        // again after a failure: the undone savepoint took its inserts with it.
         const bool allKept = HVBuzTransaction::run([&] {
+            MessageGroupBatchStore batch(*messageGroupDatabase(), groups);
             for (const auto& group : groups) {
-                if (group) storeGroup(*group);
+                if (group) batch.storeGroup(*group);
             }
         });
         for (const auto& group : groups) {
-            if (group && (allKept || HVBuzTransaction::run([&] { storeGroup(*group); }))) stored.push_back(group);
+            if (group && (allKept || HVBuzTransaction::run([&] {
+                              MessageGroupBatchStore(*messageGroupDatabase(), Groups{group}).storeGroup(*group);
+                          }))) {
+                stored.push_back(group);
+            }
         }
         HVBuzTransaction::afterCommit([] { HVMessageGroupBuzManager().announceOpenGroupUpdated(); });
     });
@@ -340,7 +341,7 @@ bool HVMessageGroupBuzManager::updateMember(const Member& member) {
 
 bool HVMessageGroupBuzManager::addMembers(const Members& members, const Number& groupId) {
     return HVBuzTransaction::run([&] {
-        storeMembers(messageGroupDatabase()->getMsgGroupMemberDatabase(), members);
+        MessageGroupBatchStore(*messageGroupDatabase(), members).storeMembers(members);
         HVBuzTransaction::afterCommit([groupId] { HVMessageGroupBuzManager().notifyMemberRefresh(groupId, Outcome{Outcome::kSuccessCode, ""}); });
     });
 }

@@ -16,6 +16,7 @@ namespace quenta {
 
 class HVDatabaseManager;
 class HVMsgGroupMemberDatabase;
+class MessageGroupRefreshReads;
 
 // The one way in which group and member rows are written: every write is one transaction of the
 // user's main file (joined when called inside another), and only once it is kept does the group
@@ -107,7 +108,8 @@ public:
 
 private:
     // The refreshed copy that refreshMessageGroupData hands to the cache; none for a group without id.
-    static Group refreshedCopy(const Group& group, const HVMessageGroupCache& cache, const HVDatabaseManager& store);
+    static Group refreshedCopy(const Group& group, const HVMessageGroupCache& cache, const HVDatabaseManager& store,
+                               const MessageGroupRefreshReads& reads);
     static void postListChanged();
     // "HVNOTIFY_MSGGROUP_UPDATE" with only the open group's id, then its member refresh.
     void announceOpenGroupUpdated();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -52,6 +53,26 @@ public:
         SQLiteStatement* statement = statementFor(sql, sizeof...(Values));
         if (!statement) return false;
         const int bound = statement->bindAll(SQLiteStatement::Storage::Borrowed, values...);
+        return finishUpdate(*statement, bound);
+    }
+
+    // Runs one statement whose placeholders take the rows' values, row after row (an insert of
+    // several rows); the number of placeholders must be that of all the values.
+    template <class... Values>
+    bool executeUpdateOfRows(std::string_view sql, const std::vector<std::tuple<Values...>>& rows) {
+        SQLiteStatement* statement = statementFor(sql, rows.size() * sizeof...(Values));
+        if (!statement) return false;
+        int bound = 0;
+        int skipped = 0;
+        for (const auto& row : rows) {
+            if (bound != 0) break;
+            bound = std::apply(
+                    [&](const Values&... values) {
+                        return statement->bindAllAfter(skipped, SQLiteStatement::Storage::Borrowed, values...);
+                    },
+                    row);
+            skipped += static_cast<int>(sizeof...(Values));
+        }
         return finishUpdate(*statement, bound);
     }
 

@@ -49,8 +49,13 @@ public:
 
     // Binds the values to placeholders 1..n; answers SQLite's result code (0 on success).
     template <class... Values>
-    int bindAll([[maybe_unused]] Storage storage, const Values&... values) {
-        int index = 0;
+    int bindAll(Storage storage, const Values&... values) {
+        return bindAllAfter(0, storage, values...);
+    }
+    // Binds the values to the placeholders after the first `skipped` ones.
+    template <class... Values>
+    int bindAllAfter(int skipped, [[maybe_unused]] Storage storage, const Values&... values) {
+        int index = skipped;
         int result = 0;
         ((result = result == 0 ? bindValue(++index, values, storage) : result), ...);
         return result;

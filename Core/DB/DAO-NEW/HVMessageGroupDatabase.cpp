@@ -87,18 +87,40 @@ std::shared_ptr<HVModelMessageGroup> HVMessageGroupDatabase::findMsgGroupWithCon
     return queryFirst(getMsgGroupWithResultSet, "select * from message_group where group_dialog_id=?", *dialogId);
 }
 
+std::unordered_set<int64_t> HVMessageGroupDatabase::storedGroupIDs(const std::vector<int64_t>& groupIds) const {
+    std::unordered_set<int64_t> stored;
+    queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery(
+                "select conver_group_id from message_group where conver_group_id in (select value from json_each(?))",
+                HVRowValues::jsonArray(groupIds));
+        while (rows.next()) stored.insert(rows.longForColumn(0));
+    });
+    return stored;
+}
+
 void HVMessageGroupDatabase::addMessageGroup(HVModelMessageGroup& group) const {
+    writeGroup(group, [&](SQLiteDatabase& db) -> std::optional<bool> {
+        SQLiteResultSet stored = db.executeQuery("select id from message_group where conver_group_id=? limit 1",
+                                                 group.msgGroupID);
+        const bool exists = stored.next();
+        if (!exists && db.hadError()) return std::nullopt;
+        return exists;
+    });
+}
+
+void HVMessageGroupDatabase::addMessageGroup(HVModelMessageGroup& group, bool stored) const {
+    writeGroup(group, [stored](SQLiteDatabase&) -> std::optional<bool> { return stored; });
+}
+
+void HVMessageGroupDatabase::writeGroup(HVModelMessageGroup& group, const IsStored& isStored) const {
     const int64_t createTime = group.converGroupCreateTime.value_or(0);
     group.updateTime = createTime > 0 ? createTime : CoreUtils::getLongFormatWithNowDate();
     // The name as the record gives it: an empty one is made from the stored members' names.
     const Text name = group.converGroupName();
     const bool written = updateDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet stored = db.executeQuery("select id from message_group where conver_group_id=? limit 1",
-                                                 group.msgGroupID);
-        const bool exists = stored.next();
-        if (!exists && db.hadError()) return false;
-        stored.close();
-        return exists ? updateGroupRow(db, group, name) : insertGroupRow(db, group, name);
+        const std::optional<bool> stored = isStored(db);
+        if (!stored) return false;
+        return *stored ? updateGroupRow(db, group, name) : insertGroupRow(db, group, name);
     });
     if (!written) throw NamedException(kMessageGroupException, "addMessageGroup:" + describeGroup(group));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Core/DB/DAO-NEW/HVRecordDatabase.h"
@@ -32,10 +35,23 @@ public:
     // The member of the group with that login name; without a group id the first of any group;
     // none for an absent login name.
     std::shared_ptr<HVModelMessageGroupMember> getMemberByMobile(const Text& loginName, const Number& groupId) const;
+    // getMemberByMobile in each of these groups, by group id, in one statement; a group without
+    // that member is left out.
+    std::unordered_map<int64_t, std::shared_ptr<HVModelMessageGroupMember>> getMembersByMobile(
+            const std::string& loginName, const std::vector<int64_t>& groupIds) const;
+
+    // The login names of the stored member rows of these groups (removed ones included), by group
+    // id, read in one statement (on the write connection inside a write, so that a write can tell
+    // which of its members are stored).
+    using StoredLoginNames = std::unordered_map<int64_t, std::unordered_set<std::string>>;
+    StoredLoginNames storedLoginNames(const std::vector<int64_t>& groupIds) const;
 
     // Stores the member, replacing every field of its row (its status included) when there is
     // one; nothing without a group id.
     void addMember(const HVModelMessageGroupMember& member) const;
+    // addMember for members whose rows the caller's write knows not to be stored yet (each with a
+    // group id): their rows inserted in order, many in one statement.
+    void insertMembers(const std::vector<const HVModelMessageGroupMember*>& members) const;
     // Rewrites the row of the member's group id and login name; nothing without a group id.
     void updateMember(const HVModelMessageGroupMember& member) const;
     // Marks the member removed (status 1); nothing for an absent group id or an absent or empty

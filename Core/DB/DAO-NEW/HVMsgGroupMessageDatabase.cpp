@@ -53,6 +53,19 @@ int64_t HVMsgGroupMessageDatabase::getUnreadMessageCount(const Number& groupId) 
     return queryInteger("select count(*) from message where group_id = ? and readed=0", *groupId);
 }
 
+std::unordered_map<int64_t, int64_t> HVMsgGroupMessageDatabase::getUnreadMessageCounts(
+        const std::vector<int64_t>& groupIds) const {
+    std::unordered_map<int64_t, int64_t> counts;
+    queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery(
+                "select group_id, count(*) from message where group_id in (select value from json_each(?)) and readed=0 "
+                "group by group_id",
+                HVRowValues::jsonArray(groupIds));
+        while (rows.next()) counts[rows.longForColumn(0)] = rows.longForColumn(1);
+    });
+    return counts;
+}
+
 int64_t HVMsgGroupMessageDatabase::getMessageCount() const { return queryInteger("select count(*) from message"); }
 
 std::shared_ptr<HVModelMessage> HVMsgGroupMessageDatabase::getMessageById(const Number& id) const {

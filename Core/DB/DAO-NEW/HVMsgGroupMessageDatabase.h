@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "Core/DB/DAO-NEW/HVRecordDatabase.h"
@@ -29,6 +31,9 @@ public:
     // The newest message of the group (in the order of the pages), or none.
     std::shared_ptr<HVModelMessage> getLastMessageByGroupID(const Number& groupId) const;
     int64_t getUnreadMessageCount(const Number& groupId) const;
+    // getUnreadMessageCount of each of these groups, in one statement; a group without unread
+    // messages is left out.
+    std::unordered_map<int64_t, int64_t> getUnreadMessageCounts(const std::vector<int64_t>& groupIds) const;
     // Every stored message of every group.
     int64_t getMessageCount() const;
     // None for an absent or 0 id.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Core/Model/RecordTypes.h"
 #include "Platform/SQLite/SQLiteResultSet.h"
@@ -29,6 +31,19 @@ template <class Column>
 Text text(const SQLiteResultSet& rows, Column column) {
     if (rows.columnIsNull(column)) return std::nullopt;
     return rows.stringForColumn(column);
+}
+
+// The ids as a JSON array, each once: the value of a "json_each(?)" that puts a list of ids in
+// one statement.
+inline std::string jsonArray(std::vector<int64_t> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::string array = "[";
+    for (const int64_t id : ids) {
+        if (array.size() > 1) array += ',';
+        array += std::to_string(id);
+    }
+    return array + "]";
 }
 
 // The text form of a field in an exception reason.

@@ -288,6 +288,67 @@ TEST_F(HVMessageGroupBuzManagerTest, SyncAppliesEachCommandAndKeepsItsTime) {
     EXPECT_NE(std::find(posts.begin(), posts.end(), "HVNOTIFY_MSGGROUP_UPDATE groupid=2"), posts.end());
 }
 
+// A sync reads which rows are stored once for all its groups and inserts new members many to a
+// statement: stored rows must still be updated in place, a row listed twice written once, and rows
+// kept in the order listed, past the size of one multi-row insert.
+TEST_F(HVMessageGroupBuzManagerTest, ASyncUpdatesStoredRowsInPlaceAndInsertsNewOnesInTheOrderListed) {
+    auto before = group(1, "old", {"13800000001", "13800000002"});
+    before->groupMemberList[0]->setStatus(1);  // removed before
+    ASSERT_TRUE(manager.addMessageGroupWithGroup(before));
+    storeMessage(1, 1000, false);
+    storeMessage(1, 2000, false);
+
+    auto renamed = group(1, "renamed");
+    renamed->groupMemberList = {member(1, "13800000001", "back again"), member(1, "13800000003", "first listing"),
+                                member(1, "13800000003", "second listing"), member(1, "13800000004", "new")};
+    renamed->groupMemberList[0]->setStatus(0);
+    auto large = group(2, "large");
+    std::vector<std::string> largeLogins;
+    for (int n = 0; n < 70; ++n) {
+        largeLogins.push_back("1370000" + std::to_string(1000 + (n * 37) % 100) + std::to_string(n % 10));
+        large->groupMemberList.push_back(member(2, largeLogins.back(), "m" + std::to_string(n)));
+    }
+    auto self = member(2, kMobile, "me");
+    self->setForbidSmsDown(1);
+    self->setRoleCode("QUN-MANAGER");
+    large->groupMemberList.push_back(self);
+    largeLogins.push_back(kMobile);
+    // Listed with group 2 but naming group 1, where it is stored: an update of that row.
+    large->groupMemberList.push_back(member(1, "13800000002", "named by group 1"));
+    using Manager = HVMessageGroupBuzManager;
+    ASSERT_TRUE(manager.processSyncMsgGroupCmds({command(Manager::kSyncUpdate, 1, renamed),
+                                                 command(Manager::kSyncAdd, 2, large),
+                                                 command(Manager::kSyncAdd, 3, group(3, "three")),
+                                                 command(Manager::kSyncUpdate, 3, group(3, "three again"))},
+                                                5));
+
+    EXPECT_EQ(storedGroupIds(), (std::vector<int64_t>{1, 2, 3}));
+    // Each group's rows in the order written: login name, name and status.
+    const auto rowsOf = [](int64_t groupId) {
+        std::vector<std::string> rows;
+        HVDatabaseManager::getInstance()->innerDatabase()->queryInDatabase([&](SQLiteDatabase& db) {
+            SQLiteResultSet stored = db.executeQuery(
+                    "select loginname, name, status from message_group_member where group_id=? order by id", groupId);
+            while (stored.next()) {
+                rows.push_back(stored.stringForColumn(0) + " " + stored.stringForColumn(1) + " " +
+                               std::to_string(stored.longForColumn(2)));
+            }
+        });
+        return rows;
+    };
+    EXPECT_EQ(rowsOf(1), (std::vector<std::string>{"13800000001 back again 0", "13800000002 named by group 1 0",
+                                                   "13800000003 second listing 0", "13800000004 new 0"}));
+    std::vector<std::string> largeRows;
+    for (const auto& row : rowsOf(2)) largeRows.push_back(row.substr(0, row.find(' ')));
+    EXPECT_EQ(largeRows, largeLogins);
+    EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(1)->converGroupName(), "renamed");
+    EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(1)->unReadedCount, 2);
+    EXPECT_FALSE(manager.findMsgGroupWithMsgGroupID(1)->isForbitSMS);
+    EXPECT_TRUE(manager.findMsgGroupWithMsgGroupID(2)->isForbitSMS);
+    EXPECT_TRUE(manager.findMsgGroupWithMsgGroupID(2)->selfIsManager);
+    EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(3)->converGroupName(), "three again");
+}
+
 TEST_F(HVMessageGroupBuzManagerTest, AFailingSyncCommandIsUndoneAloneAndNothingUndoneIsAnnounced) {
     for (int64_t id : {1, 2}) ASSERT_TRUE(manager.addMessageGroupWithGroup(group(id, "old")));
     manager.setCurrentMsgGroup(group(2, ""));
