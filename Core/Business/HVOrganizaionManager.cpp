@@ -59,13 +59,19 @@ void HVOrganizaionManager::reset() {
     if (previous) clearSelections(previous->dbQueue_);
 }
 
-void HVOrganizaionManager::resetSelected() { clearSelections(getInstance()->dbQueue_); }
+void HVOrganizaionManager::resetSelected() {
+    const auto store = getInstance();
+    if (store->memberCounts_) store->memberCounts_->keepAcross([&] { clearSelections(store->dbQueue_); });
+}
 
 void HVOrganizaionManager::open() {
     if (const auto folder = HVSettings::getInstance()->getCurrDBPath()) {
         dbQueue_ = HVDbHelper(kFileName, HVDbSchema::kVersion, *folder).getDataBase();
     }
-    if (dbQueue_) HVOrganizationIndexes::createIndexes(*dbQueue_);
+    if (dbQueue_) {
+        HVOrganizationIndexes::createIndexes(*dbQueue_);
+        memberCounts_ = std::make_shared<HVOrganizationMemberCounts>(dbQueue_);
+    }
     const auto rows = static_cast<int32_t>(numofStructInOrganizaion(std::nullopt));
     cache_ = CursorCache<int64_t>::initWithCapacity(rows);
     searchCache_ = CursorCache<int64_t>::initWithCapacity(rows);
@@ -79,7 +85,7 @@ void HVOrganizaionManager::open() {
 HVOrganizaionManager::~HVOrganizaionManager() = default;
 
 HVOrganizationDatabase HVOrganizaionManager::database() const {
-    return HVOrganizationDatabase(dbQueue_, [] { return HVSettings::getInstance()->loginMobileNumber(); });
+    return HVOrganizationDatabase(dbQueue_, [] { return HVSettings::getInstance()->loginMobileNumber(); }, memberCounts_);
 }
 
 void HVOrganizaionManager::setCurrentDisplayView(std::any view) {
@@ -159,6 +165,13 @@ HVOrganizaionManager::Ids HVOrganizaionManager::idArrayOfAvalibleParentStruct(co
 
 bool HVOrganizaionManager::change(const std::function<bool(SQLiteDatabase& db)>& statements) const {
     return HVStoreWrite::unit(dbQueue_, statements);
+}
+
+bool HVOrganizaionManager::changeMarks(const std::function<bool(SQLiteDatabase& db)>& statements) const {
+    if (!memberCounts_) return false;
+    bool committed = false;
+    memberCounts_->keepAcross([&] { committed = change(statements); });
+    return committed;
 }
 
 }  // namespace quenta

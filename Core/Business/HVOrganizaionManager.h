@@ -186,6 +186,8 @@ private:
 
     // Runs the statements of one change; answers whether it committed.
     bool change(const std::function<bool(SQLiteDatabase& db)>& statements) const;
+    // A change of display rows, levels or selection marks only: the kept member counts stay.
+    bool changeMarks(const std::function<bool(SQLiteDatabase& db)>& statements) const;
     std::optional<int64_t> displayIdAtRow(uint32_t row) const;
     void resetDisplayCache() const;
     // After a committed change of the tree or its members: the display rows and the browser's
@@ -198,6 +200,7 @@ private:
     void resetCachesAfterChange() const;
 
     std::shared_ptr<HVDatabaseQueue> dbQueue_;
+    std::shared_ptr<HVOrganizationMemberCounts> memberCounts_;
     std::shared_ptr<CursorCache<int64_t>> cache_;
     std::shared_ptr<CursorCache<int64_t>> searchCache_;
     std::shared_ptr<HVOrganizationRequest> request_;

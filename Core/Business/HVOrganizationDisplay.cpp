@@ -15,7 +15,7 @@ int64_t firstInteger(SQLiteResultSet rows) { return rows.next() ? rows.longForCo
 }  // namespace
 
 void HVOrganizaionManager::reloadPersonalOrganization(const Number& orgId) {
-    change([&](SQLiteDatabase& db) {
+    changeMarks([&](SQLiteDatabase& db) {
         for (std::string_view statement : HVOrganizationDisplayTable::createStatements()) db.executeUpdate(statement);
         db.executeUpdate("DELETE FROM orgDisplayTree");
         if (orgId) {
@@ -60,7 +60,7 @@ uint32_t HVOrganizaionManager::unfoldTheStructAtRow(uint32_t row) {
     const auto node = structForDisplayAtRow(row);
     if (!node) return 0;
     int64_t children = 0;
-    change([&](SQLiteDatabase& db) {
+    changeMarks([&](SQLiteDatabase& db) {
         bool childInit = false;
         {
             SQLiteResultSet rows = db.executeQuery("SELECT child_init FROM orgDisplayTree WHERE struct_id = ?", node->structID);
@@ -94,7 +94,7 @@ uint32_t HVOrganizaionManager::foldTheStructAtRow(uint32_t row) {
     if (!node) return 0;
     const std::string code = node->code.value_or("");
     int64_t below = 0;
-    change([&](SQLiteDatabase& db) {
+    changeMarks([&](SQLiteDatabase& db) {
         below = firstInteger(db.executeQuery("SELECT count(*) FROM orgDisplayTree WHERE code >= ? AND code < ?",
                                               subtreeLow(code), subtreeHigh(code)));
         db.executeUpdate("UPDATE orgDisplayTree SET unfold = 0, hidden = 1 WHERE code >= ? AND code < ?", subtreeLow(code),
@@ -106,7 +106,7 @@ uint32_t HVOrganizaionManager::foldTheStructAtRow(uint32_t row) {
 }
 
 void HVOrganizaionManager::selectTheStruct(const HVModelOrganizationStruct& node) {
-    change([&](SQLiteDatabase& db) {
+    changeMarks([&](SQLiteDatabase& db) {
         if (node.type == HVOrganizationDatabase::kBranch) {
             const std::string code = node.code.value_or("");
             db.executeUpdate("UPDATE organizationTree SET selected = 1 WHERE code >= ? AND code < ?", subtreeLow(code),
@@ -127,7 +127,7 @@ void HVOrganizaionManager::deselectAncestors(SQLiteDatabase& db, Number parentId
 }
 
 void HVOrganizaionManager::deselectTheStruct(const HVModelOrganizationStruct& node) {
-    change([&](SQLiteDatabase& db) {
+    changeMarks([&](SQLiteDatabase& db) {
         if (node.type == HVOrganizationDatabase::kBranch) {
             const std::string code = node.code.value_or("");
             db.executeUpdate("UPDATE organizationTree SET selected = 0 WHERE code >= ? AND code < ?", subtreeLow(code),
@@ -140,14 +140,14 @@ void HVOrganizaionManager::deselectTheStruct(const HVModelOrganizationStruct& no
 }
 
 void HVOrganizaionManager::selectTheMember(const HVModelOrganizationMember& member) {
-    change([&](SQLiteDatabase& db) {
+    changeMarks([&](SQLiteDatabase& db) {
         db.executeUpdate("UPDATE organizationTree SET selected = 1 WHERE member_id = ? ", member.memberID());
         return true;
     });
 }
 
 void HVOrganizaionManager::deselectTheMember(const HVModelOrganizationMember& member) {
-    change([&](SQLiteDatabase& db) {
+    changeMarks([&](SQLiteDatabase& db) {
         db.executeUpdate("UPDATE organizationTree SET selected = 0 WHERE member_id = ? ", member.memberID());
         std::vector<Number> parents;
         {

@@ -14,6 +14,8 @@ namespace quenta {
 
 struct UserDefaults::Store {
     nlohmann::json values = nlohmann::json::object();
+    // The file holds what values hold: false after a write failed.
+    bool written = true;
 };
 
 namespace {
@@ -58,6 +60,7 @@ void UserDefaults::reload() {
     }
     std::lock_guard lock(mutex_);
     store_->values = std::move(values);
+    store_->written = true;
 }
 
 std::string UserDefaults::getString(const std::string& key, const std::string& defaultValue) const {
@@ -120,7 +123,11 @@ bool UserDefaults::contains(const std::string& key) const {
 template <class Value>
 bool UserDefaults::set(const std::string& key, const Value& value) {
     std::lock_guard lock(mutex_);
-    store_->values[key] = value;
+    nlohmann::json next = value;
+    // Screens set some keys each time they show; a value already written is not written again.
+    const auto held = store_->values.find(key);
+    if (store_->written && held != store_->values.end() && held->type() == next.type() && *held == next) return true;
+    store_->values[key] = std::move(next);
     return writeLocked();
 }
 
@@ -142,9 +149,10 @@ bool UserDefaults::remove(const std::string& key) {
     return writeLocked();
 }
 
-bool UserDefaults::writeLocked() const {
-    return AtomicFile::write(file_, store_->values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace),
-                             {.ownerOnly = true});
+bool UserDefaults::writeLocked() {
+    store_->written = AtomicFile::write(
+            file_, store_->values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace), {.ownerOnly = true});
+    return store_->written;
 }
 
 }  // namespace quenta

@@ -12,7 +12,8 @@
 namespace quenta {
 
 // A key/value store kept as one JSON file. Every change is written at once and atomically (a
-// temporary file renamed over the old one), so a crash leaves either the old or the new file.
+// temporary file renamed over the old one), so a crash leaves either the old or the new file; a
+// value set to what the file already holds writes nothing.
 // A missing or corrupt file reads as empty; a value of another type reads as the default.
 class UserDefaults {
 public:
@@ -49,7 +50,7 @@ private:
     struct Store;
     template <class Value>
     bool set(const std::string& key, const Value& value);
-    bool writeLocked() const;
+    bool writeLocked();
 
     std::filesystem::path file_;
     mutable std::mutex mutex_;

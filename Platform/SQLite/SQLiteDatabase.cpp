@@ -171,6 +171,10 @@ bool SQLiteDatabase::rollback() { return executeUpdate("rollback transaction"); 
 
 bool SQLiteDatabase::isInTransaction() const { return handle_ && !sqlite3_get_autocommit(handle_); }
 
+bool SQLiteDatabase::holdsTransaction() const {
+    return handle_ && sqlite3_txn_state(handle_, "main") != SQLITE_TXN_NONE;
+}
+
 bool SQLiteDatabase::startSavePoint(std::string_view name) { return executeUncached("savepoint " + quoted(name) + ";"); }
 
 bool SQLiteDatabase::releaseSavePoint(std::string_view name) {

@@ -97,6 +97,9 @@ public:
     bool rollback();
     // True while a transaction begun on this connection is open.
     bool isInTransaction() const;
+    // True while this connection holds the file read or written: a transaction is open or a
+    // statement is under way, so its reads may date from before the latest commit.
+    bool holdsTransaction() const;
 
     bool startSavePoint(std::string_view name);
     bool releaseSavePoint(std::string_view name);

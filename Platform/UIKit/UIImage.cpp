@@ -107,7 +107,7 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
         const auto folder = imagesFolder();
         for (const auto& [file, scale] : {std::pair{stem + "@2x.png", 2.0}, std::pair{stem + ".png", 1.0}}) {
             if (auto image = imageWithContentsOfFile(folder / file)) {
-                auto named = imageWithBitmap(image->bitmap_, scale, image->orientation_);
+                auto named = imageWithBitmap(std::move(image->bitmap_), scale, image->orientation_);
                 std::lock_guard lock(imagesFolderMutex);
                 if (configuredImagesFolder() == folder) {
                     if (namedImages().size() >= kNamedImagesKept) namedImages().clear();

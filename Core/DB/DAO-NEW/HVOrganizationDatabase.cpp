@@ -18,7 +18,7 @@ std::optional<int64_t> nodeOf(const Number& node) {
 }
 
 // The completion of a tree row inside the read that found it.
-void complete(SQLiteDatabase& db, HVModelOrganizationStruct& node) {
+void complete(SQLiteDatabase& db, HVModelOrganizationStruct& node, HVOrganizationMemberCounts* memberCounts) {
     if (node.type == HVOrganizationDatabase::kMemberEntry) {
         SQLiteResultSet rows = db.executeQuery("select ALL * from organizationMember where member_id = ?", node.orgMemberID);
         if (rows.next()) node.orgMember = HVOrganizationRows::readMember(rows);
@@ -27,9 +27,7 @@ void complete(SQLiteDatabase& db, HVModelOrganizationStruct& node) {
         if (unfold.next()) node.unfold = unfold.boolForColumn(0) ? 1 : 0;
         unfold.close();
         const std::string code = node.code.value_or("");
-        SQLiteResultSet count = db.executeQuery(
-                HVOrganizationDatabase::kSubtreeMemberCount, HVOrganizationDisplayTable::subtreeLow(code), HVOrganizationDisplayTable::subtreeHigh(code));
-        if (count.next()) node.memberCount = count.longForColumn(0);
+        node.memberCount = memberCounts ? memberCounts->count(db, code) : HVOrganizationMemberCounts::countAnew(db, code);
     }
 }
 
@@ -38,11 +36,6 @@ std::shared_ptr<HVModelOrganizationStruct> rowIn(SQLiteDatabase& db, const Numbe
     return rows.next() ? HVOrganizationRows::readStruct(rows) : nullptr;
 }
 
-std::shared_ptr<HVModelOrganizationStruct> structIn(SQLiteDatabase& db, const Number& structId) {
-    auto node = rowIn(db, structId);
-    if (node) complete(db, *node);
-    return node;
-}
 
 std::shared_ptr<HVModelOrganizationMember> memberIn(SQLiteDatabase& db, const Number& memberId) {
     SQLiteResultSet rows = db.executeQuery("select ALL * from organizationMember where member_id = ?", memberId);
@@ -190,6 +183,12 @@ std::shared_ptr<HVModelOrganizaion> HVOrganizationDatabase::getOrganizaionByID(c
     return queryFirst(HVOrganizationRows::readOrganization, "SELECT ALL * FROM organization where org_id = ?", orgId);
 }
 
+std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::structIn(SQLiteDatabase& db, const Number& structId) const {
+    auto node = rowIn(db, structId);
+    if (node) complete(db, *node, memberCounts_.get());
+    return node;
+}
+
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getOrganizationStructByID(const Number& structId) const {
     std::shared_ptr<HVModelOrganizationStruct> node;
     queryInDatabase([&](SQLiteDatabase& db) { node = structIn(db, structId); });
@@ -227,7 +226,8 @@ std::shared_ptr<HVModelOrganizationMember> HVOrganizationDatabase::getOrganizati
 }
 
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationDatabase::getParentStruct(const Number& memberId) const {
-    return firstResolved(structIn, "select parent_id from organizationTree where member_id = ? ", memberId);
+    return firstResolved([this](SQLiteDatabase& db, const Number& id) { return structIn(db, id); },
+                         "select parent_id from organizationTree where member_id = ? ", memberId);
 }
 
 Text HVOrganizationDatabase::getParentPath(const Number& memberId) const {

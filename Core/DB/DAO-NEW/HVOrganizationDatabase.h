@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Core/DB/DAO-NEW/HVOrganizationMemberCounts.h"
 #include "Core/DB/DAO-NEW/HVRecordDatabase.h"
 #include "Core/Model/HVModelOrgAdmin.h"
 #include "Core/Model/HVModelOrganizaion.h"
@@ -72,8 +73,10 @@ public:
             "organizationMember.member_id = member_id)) AND (name, mobile, id) > (select name, mobile, id from "
             "organizationMember where member_id = ?5) ORDER BY name, mobile, id limit ?6";
 
-    HVOrganizationDatabase(std::shared_ptr<HVDatabaseQueue> queue, LoginMobileSource loginMobile)
-        : HVRecordDatabase(std::move(queue)), loginMobile_(std::move(loginMobile)) {}
+    // With memberCounts, the member counts of branches are kept there between reads.
+    HVOrganizationDatabase(std::shared_ptr<HVDatabaseQueue> queue, LoginMobileSource loginMobile,
+                           std::shared_ptr<HVOrganizationMemberCounts> memberCounts = nullptr)
+        : HVRecordDatabase(std::move(queue)), loginMobile_(std::move(loginMobile)), memberCounts_(std::move(memberCounts)) {}
 
     std::shared_ptr<HVModelOrgAdmin> getOrgAdminByLoginName(const std::string& loginName) const;
     std::shared_ptr<HVModelOrganizaion> getOrganizaionByID(const Number& orgId) const;
@@ -137,7 +140,11 @@ private:
     template <class Resolve, class... Values>
     auto firstResolved(Resolve resolve, std::string_view sql, const Values&... values) const;
 
+    // A tree row with its member (a member entry) or its unfold mark and member count (a branch).
+    std::shared_ptr<HVModelOrganizationStruct> structIn(SQLiteDatabase& db, const Number& structId) const;
+
     LoginMobileSource loginMobile_;
+    std::shared_ptr<HVOrganizationMemberCounts> memberCounts_;
 };
 
 }  // namespace quenta

@@ -89,6 +89,34 @@ TEST_F(HVOrganizationDisplayTest, TickingGoesDownUntickingGoesDownAndUp) {
     EXPECT_EQ(store()->numOfSelectMembers(), 0u);
 }
 
+TEST_F(HVOrganizationDisplayTest, BranchMemberCountsStayRightAcrossTicksFoldsAndWritesOfTheTree) {
+    const auto counts = [] {
+        return std::vector<int64_t>{node(1)->memberCount.value_or(-1), node(10)->memberCount.value_or(-1),
+                                    node(100)->memberCount.value_or(-1)};
+    };
+    store()->reloadPersonalOrganization(kOrg);
+    EXPECT_EQ(counts(), (std::vector<int64_t>{8, 3, 1}));
+    store()->unfoldTheStructAtRow(rowOf(10));
+    store()->selectTheStruct(*node(10));
+    store()->foldTheStructAtRow(rowOf(10));
+    HVOrganizaionManager::resetSelected();
+    EXPECT_EQ(counts(), (std::vector<int64_t>{8, 3, 1}));
+
+    // A member entry written while a read that began before it goes on: that read counts what it
+    // sees, later reads count the entry.
+    store()->dbQueue()->queryInSnapshot([&](SQLiteDatabase&) {
+        EXPECT_EQ(node(10)->memberCount, 3);
+        execute("insert into organizationTree(struct_id, parent_id, org_id, name, type, member_id, code) values "
+                "(33, 10, 7, 'Li', 1, 303, '" + codeOf(10) + "-m_Li')");
+        EXPECT_EQ(node(10)->memberCount, 3);
+    });
+    EXPECT_EQ(counts(), (std::vector<int64_t>{9, 4, 1}));
+
+    EXPECT_TRUE(store()->deleteOrgStructsResponse({100}));  // its entry moves to the root
+    EXPECT_EQ(node(1)->memberCount, 9);
+    EXPECT_EQ(node(10)->memberCount, 3);
+}
+
 TEST_F(HVOrganizationDisplayTest, TheAncestorWalkOfAnUntickEndsOnACycleOfDisplayRows) {
     execute("insert into orgDisplayTree(struct_id, parent_id) values (900, 901), (901, 900)");
     auto looped = node(41);

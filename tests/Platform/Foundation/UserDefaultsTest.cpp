@@ -54,6 +54,28 @@ TEST_F(UserDefaultsTest, AStrayTemporaryFileFromACrashLeavesThePreviousValues) {
     EXPECT_EQ(UserDefaults(file).getString("kept"), "yes");
 }
 
+TEST_F(UserDefaultsTest, AValueAlreadyWrittenIsNotWrittenAgainButOneAFailedWriteKeptIs) {
+    UserDefaults defaults(file);
+    ASSERT_TRUE(defaults.setString("last", "12:05"));
+    std::filesystem::remove(file);
+    EXPECT_TRUE(defaults.setString("last", "12:05"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // The same number as another type is a change.
+    EXPECT_TRUE(defaults.setInt("ratio", 1));
+    EXPECT_TRUE(defaults.setDouble("ratio", 1.0));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    EXPECT_EQ(UserDefaults(file).getInt("ratio", -1), -1);
+
+    const auto blocked = home() / "blocked";
+    std::ofstream(blocked) << "a file where the folder should be";
+    UserDefaults unwritable(blocked / "defaults.json");
+    EXPECT_FALSE(unwritable.setString("last", "12:05"));
+    std::filesystem::remove(blocked);
+    std::filesystem::create_directory(blocked);
+    EXPECT_TRUE(unwritable.setString("last", "12:05"));
+    EXPECT_EQ(UserDefaults(blocked / "defaults.json").getString("last"), "12:05");
+}
+
 TEST_F(UserDefaultsTest, CorruptFilesAndWrongTypesReadAsDefaults) {
     for (const std::string content : {"not json", "[1,2]", "", "{\"a\": "}) {
         writeFile(content);
