@@ -156,6 +156,7 @@ void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message,
 void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals,
                                  std::shared_ptr<MessageManagerDelegate> delegate) {
     std::shared_ptr<ClientMessageInfo> displaced;
+    bool startPosted;
     {
         // Numbered, registered and queued for its first write in one step, so that on this
         // connection the numbers go out in the order they were taken, from whichever thread.
@@ -165,9 +166,24 @@ void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message, const Re
         auto info = std::make_shared<ClientMessageInfo>(std::move(message), intervals, seq, std::move(delegate),
                                                         weak_from_this());
         displaced = std::exchange(messages_[seq], info);
-        RunLoop::main().post([info] { info->startTimer(); });
+        startPosted = !starting_.empty();
+        starting_.push_back(std::move(info));
+    }
+    if (!startPosted) {
+        RunLoop::main().post([weak = weak_from_this()] {
+            if (const auto self = weak.lock()) self->startQueued();
+        });
     }
     if (displaced) displaced->onError(kErrorTimeout);
+}
+
+void MessageManager::startQueued() {
+    std::vector<std::shared_ptr<ClientMessageInfo>> starting;
+    {
+        std::lock_guard lock(tableMutex_);
+        starting.swap(starting_);
+    }
+    for (const auto& info : starting) info->start();
 }
 
 void MessageManager::sendMessageInner(const std::shared_ptr<ClientMessageInfo>& info) {
