@@ -66,10 +66,12 @@ void ClientMessageInfo::onError(const std::string& text) {
     });
 }
 
+bool ClientMessageInfo::reportsProgress() const { return delegate_ && delegate_->hasPartHandler(); }
+
 void ClientMessageInfo::onSendPart(size_t bytes) {
     hasSend_ += bytes;
     const size_t frameLength = data_->packedLength();
-    if (!delegate_ || !delegate_->hasPartHandler() || frameLength == 0) return;
+    if (!reportsProgress() || frameLength == 0) return;
     delegate_->onPart(static_cast<float>(hasSend_) * 100.0f / static_cast<float>(frameLength));
 }
 

@@ -37,6 +37,8 @@ public:
     // Progress: bytes of the request written (main thread), percentage of the reply read.
     void onSendPart(size_t bytes);
     void onReceivePart(float percentage);
+    // Whether the delegate follows the progress of the request.
+    bool reportsProgress() const;
 
     const std::shared_ptr<ProtocolBase>& data() const { return data_; }
     uint16_t expectedReplyId() const { return seq_; }

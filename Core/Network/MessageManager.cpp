@@ -21,7 +21,8 @@
 namespace quenta {
 
 namespace {
-// Write tag of bytes that belong to no pending request (the heart-beat).
+// Write tag of bytes whose progress nobody follows: the heart-beat, and requests whose delegate
+// has no progress handler (their writes then cost no look-up in the table).
 constexpr long kUntrackedWriteTag = -1;
 
 // The main connection. When the program exits it stops receiving before it is released: a
@@ -191,7 +192,8 @@ void MessageManager::sendMessageInner(const std::shared_ptr<ClientMessageInfo>& 
     if (socket && socket->isConnected()) {
         // The socket keeps the message alive until its pieces are written; they are not copied.
         const auto& message = info->data();
-        socket->writePieces(message, message->packedPieces(), info->expectedReplyId());
+        const long tag = info->reportsProgress() ? info->expectedReplyId() : kUntrackedWriteTag;
+        socket->writePieces(message, message->packedPieces(), tag);
         return;
     }
     if (const auto removed = takeMessage(info->expectedReplyId(), info.get())) removed->onError(kErrorNotConnected);
