@@ -14,7 +14,7 @@ ClientMessageInfo::ClientMessageInfo(std::shared_ptr<ProtocolBase> data, const R
                                      std::shared_ptr<MessageManagerDelegate> delegate,
                                      std::weak_ptr<MessageManager> manager)
     : data_(std::move(data)),
-      intervals_{0, intervals[0], intervals[1], intervals[2]},
+      intervals_(intervals),
       seq_(seq),
       delegate_(std::move(delegate)),
       manager_(std::move(manager)) {}
@@ -25,20 +25,23 @@ TimerId ClientMessageInfo::arm(int32_t seconds) {
     });
 }
 
-void ClientMessageInfo::startTimer() {
+void ClientMessageInfo::start() {
     if (finished_) return;
-    task_ = arm(intervals_[0]);
+    if (const auto manager = manager_.lock()) step(*manager);
 }
 
 void ClientMessageInfo::doTimeout(TimerId timer) {
     if (finished_ || timer == 0 || timer != task_.load()) return;
-    const auto manager = manager_.lock();
-    if (!manager) return;
-    if (sendTimes_ <= 2 && intervals_[sendTimes_ + 1] > 0) {
-        ++sendTimes_;
+    if (const auto manager = manager_.lock()) step(*manager);
+}
+
+void ClientMessageInfo::step(MessageManager& manager) {
+    // Each write arms the interval after it; the time-out comes after the last.
+    if (sendTimes_ < static_cast<int32_t>(intervals_.size()) && intervals_[sendTimes_] > 0) {
         task_ = arm(intervals_[sendTimes_]);
-        manager->sendMessageInner(shared_from_this());
-    } else if (const auto removed = manager->takeMessage(seq_, this)) {
+        ++sendTimes_;
+        manager.sendMessageInner(shared_from_this());
+    } else if (const auto removed = manager.takeMessage(seq_, this)) {
         removed->onError(MessageManager::kErrorTimeout);
     }
 }
@@ -63,10 +66,12 @@ void ClientMessageInfo::onError(const std::string& text) {
     });
 }
 
+bool ClientMessageInfo::reportsProgress() const { return delegate_ && delegate_->hasPartHandler(); }
+
 void ClientMessageInfo::onSendPart(size_t bytes) {
     hasSend_ += bytes;
     const size_t frameLength = data_->packedLength();
-    if (!delegate_ || !delegate_->hasPartHandler() || frameLength == 0) return;
+    if (!reportsProgress() || frameLength == 0) return;
     delegate_->onPart(static_cast<float>(hasSend_) * 100.0f / static_cast<float>(frameLength));
 }
 

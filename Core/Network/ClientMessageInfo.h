@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -23,8 +22,8 @@ public:
     ClientMessageInfo(std::shared_ptr<ProtocolBase> data, const ResendTable& intervals, uint16_t seq,
                       std::shared_ptr<MessageManagerDelegate> delegate, std::weak_ptr<MessageManager> manager);
 
-    // Main thread: arms the first (0 s) step.
-    void startTimer();
+    // Main thread: the first step, at once (the first write and the timer of the next step).
+    void start();
     // Main thread: the resend step run by the timer `timer`; a timer that is not the armed one, or
     // a record already reported, does nothing.
     void doTimeout(TimerId timer);
@@ -38,6 +37,8 @@ public:
     // Progress: bytes of the request written (main thread), percentage of the reply read.
     void onSendPart(size_t bytes);
     void onReceivePart(float percentage);
+    // Whether the delegate follows the progress of the request.
+    bool reportsProgress() const;
 
     const std::shared_ptr<ProtocolBase>& data() const { return data_; }
     uint16_t expectedReplyId() const { return seq_; }
@@ -47,11 +48,13 @@ public:
 
 private:
     TimerId arm(int32_t seconds);
+    // Writes the request again and arms the next step, or fails it when its table has ended.
+    void step(MessageManager& manager);
     bool finish();
 
     std::shared_ptr<ProtocolBase> data_;
-    std::array<int32_t, 4> intervals_;  // 0, then the resend table
-    int32_t sendTimes_ = 0;             // main thread
+    ResendTable intervals_;
+    int32_t sendTimes_ = 0;  // writes so far; main thread
     uint16_t seq_;
     std::atomic<TimerId> task_{0};
     std::atomic<bool> finished_{false};

@@ -21,7 +21,8 @@
 namespace quenta {
 
 namespace {
-// Write tag of bytes that belong to no pending request (the heart-beat).
+// Write tag of bytes whose progress nobody follows: the heart-beat, and requests whose delegate
+// has no progress handler (their writes then cost no look-up in the table).
 constexpr long kUntrackedWriteTag = -1;
 
 // The main connection. When the program exits it stops receiving before it is released: a
@@ -156,6 +157,7 @@ void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message,
 void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message, const ResendTable& intervals,
                                  std::shared_ptr<MessageManagerDelegate> delegate) {
     std::shared_ptr<ClientMessageInfo> displaced;
+    bool startPosted;
     {
         // Numbered, registered and queued for its first write in one step, so that on this
         // connection the numbers go out in the order they were taken, from whichever thread.
@@ -165,9 +167,24 @@ void MessageManager::sendMessage(std::shared_ptr<ProtocolBase> message, const Re
         auto info = std::make_shared<ClientMessageInfo>(std::move(message), intervals, seq, std::move(delegate),
                                                         weak_from_this());
         displaced = std::exchange(messages_[seq], info);
-        RunLoop::main().post([info] { info->startTimer(); });
+        startPosted = !starting_.empty();
+        starting_.push_back(std::move(info));
+    }
+    if (!startPosted) {
+        RunLoop::main().post([weak = weak_from_this()] {
+            if (const auto self = weak.lock()) self->startQueued();
+        });
     }
     if (displaced) displaced->onError(kErrorTimeout);
+}
+
+void MessageManager::startQueued() {
+    std::vector<std::shared_ptr<ClientMessageInfo>> starting;
+    {
+        std::lock_guard lock(tableMutex_);
+        starting.swap(starting_);
+    }
+    for (const auto& info : starting) info->start();
 }
 
 void MessageManager::sendMessageInner(const std::shared_ptr<ClientMessageInfo>& info) {
@@ -175,7 +192,8 @@ void MessageManager::sendMessageInner(const std::shared_ptr<ClientMessageInfo>& 
     if (socket && socket->isConnected()) {
         // The socket keeps the message alive until its pieces are written; they are not copied.
         const auto& message = info->data();
-        socket->writePieces(message, message->packedPieces(), info->expectedReplyId());
+        const long tag = info->reportsProgress() ? info->expectedReplyId() : kUntrackedWriteTag;
+        socket->writePieces(message, message->packedPieces(), tag);
         return;
     }
     if (const auto removed = takeMessage(info->expectedReplyId(), info.get())) removed->onError(kErrorNotConnected);

@@ -114,6 +114,8 @@ private:
     MessageManager();
     void init();
 
+    // Main loop: starts the requests queued by sendMessage, in the order of their numbers.
+    void startQueued();
     // One write of a pending request; without a connection the request fails with
     // kErrorNotConnected.
     void sendMessageInner(const std::shared_ptr<ClientMessageInfo>& info);
@@ -146,6 +148,8 @@ private:
 
     mutable std::mutex tableMutex_;
     std::unordered_map<uint16_t, std::shared_ptr<ClientMessageInfo>> messages_;
+    // Registered and not yet started; one main-loop task starts all those queued while it waits.
+    std::vector<std::shared_ptr<ClientMessageInfo>> starting_;
 
     mutable std::mutex stateMutex_;
     std::shared_ptr<AsyncSocket> socket_;

@@ -203,6 +203,7 @@ void AsyncSocket::takeOutgoing() {
 void AsyncSocket::writeQueued() {
     Io& io = *io_;
     std::vector<asio::const_buffer> buffers;
+    buffers.reserve(std::min(kMaxGather, io.writes.size()));
     for (size_t i = 0; i < io.writes.size() && buffers.size() < kMaxGather; ++i) {
         const auto& pending = io.writes[i];
         buffers.emplace_back(pending.bytes.data() + pending.offset, pending.bytes.size() - pending.offset);
