@@ -104,11 +104,15 @@ TEST_F(HVOrganizationDisplayTest, BranchMemberCountsStayRightAcrossTicksFoldsAnd
 
     // A member entry written while a read that began before it goes on: that read counts what it
     // sees, later reads count the entry.
-    store()->dbQueue()->queryInSnapshot([&](SQLiteDatabase&) {
-        EXPECT_EQ(node(10)->memberCount, 3);
-        execute("insert into organizationTree(struct_id, parent_id, org_id, name, type, member_id, code) values "
-                "(33, 10, 7, 'Li', 1, 303, '" + codeOf(10) + "-m_Li')");
-        EXPECT_EQ(node(10)->memberCount, 3);
+    // The store is taken before the read begins: its look-up takes a lock that its opening holds
+    // while it reads.
+    const auto organisations = store();
+    const std::string entry = "insert into organizationTree(struct_id, parent_id, org_id, name, type, member_id, code) "
+                              "values (33, 10, 7, 'Li', 1, 303, '" + codeOf(10) + "-m_Li')";
+    organisations->dbQueue()->queryInSnapshot([&](SQLiteDatabase&) {
+        EXPECT_EQ(organisations->getOrganizationStructByID(10)->memberCount, 3);
+        organisations->dbQueue()->updateDatabase([&](SQLiteDatabase& db) { ASSERT_TRUE(db.executeUpdate(entry)); });
+        EXPECT_EQ(organisations->getOrganizationStructByID(10)->memberCount, 3);
     });
     EXPECT_EQ(counts(), (std::vector<int64_t>{9, 4, 1}));
 
