@@ -96,15 +96,38 @@ using BenchClock = ThreadCpuClock;
 
 inline double seconds(BenchClock::duration duration) { return std::chrono::duration<double>(duration).count(); }
 
-// A list view's time for one frame, over enough frames to be steady (the first one warms the font
-// and picture caches, as the benchmark loops do).
+// A list view's frames drawn in turns with the frames of the screen it stands against: the screen's
+// timed loop calls afterFrame() once per frame, and every kTurn calls the list view draws kTurn
+// frames of its own into an image of its own. Both sides then run under the same conditions of the
+// machine (a list view measured once, at another moment, swung the ratio between 0.7 and 1.9 on a
+// busy machine), and the loop's time less spentSeconds() is the screen's.
 template <typename Screen>
-double frameSeconds(Screen& list, QImage& image) {
-    constexpr int kFrames = 200;
-    list.render(image);
-    const auto start = BenchClock::now();
-    for (int frame = 0; frame < kFrames; ++frame) list.render(image);
-    return seconds(BenchClock::now() - start) / kFrames;
-}
+class ListViewTurns {
+public:
+    static constexpr int kTurn = 16;
+
+    ListViewTurns(Screen& list, Size screen, double scale) : list_(list), image_(frameImage(screen, scale)) {
+        list_.render(image_);  // warms the font and picture caches, as the benchmark loops' first frame does
+    }
+
+    void afterFrame() {
+        if (++calls_ % kTurn != 0) return;
+        const auto start = BenchClock::now();
+        for (int frame = 0; frame < kTurn; ++frame) list_.render(image_);
+        spent_ += BenchClock::now() - start;
+        frames_ += kTurn;
+    }
+
+    double spentSeconds() const { return seconds(spent_); }
+    // One frame of the list view; 0 before its first turn.
+    double frameSeconds() const { return frames_ > 0 ? spentSeconds() / frames_ : 0; }
+
+private:
+    Screen& list_;
+    QImage image_;
+    int calls_ = 0;
+    int frames_ = 0;
+    BenchClock::duration spent_{};
+};
 
 }  // namespace quenta::bench

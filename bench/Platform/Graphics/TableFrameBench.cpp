@@ -2,7 +2,7 @@
 // mixed Chinese and Latin text over a separator), against Qt's own QListView drawing the same 12
 // rows with the same font and pictures into an image of the same size; and the frame redrawn after
 // a change of one cell, clipped to the area the window marked, as the window's repaint does. Each
-// of ours reports vsQListView, its time over the list view's measured in the same run (goal for a
+// of ours reports vsQListView, its time over the list view's, drawn in turns with it (goal for a
 // full frame: at most 1.5), and the redraw reports dirtyShare, the part of the frame it repainted.
 #include <benchmark/benchmark.h>
 
@@ -95,19 +95,14 @@ bench::ListScreen listScreen() {
 using Clock = bench::BenchClock;
 using bench::seconds;
 
-// The list view's time for one frame, measured once per run.
-double listViewFrameSeconds() {
-    static const double measured = [] {
-        auto list = listScreen();
-        QImage image = frameImage();
-        return bench::frameSeconds(list, image);
-    }();
-    return measured;
-}
+using ListViewTurns = bench::ListViewTurns<bench::ListScreen>;
 
-void reportAgainstListView(benchmark::State& state, Clock::duration spent, std::optional<double> goal = std::nullopt) {
-    if (state.iterations() == 0) return;
-    state.counters["vsQListView"] = seconds(spent) / static_cast<double>(state.iterations()) / listViewFrameSeconds();
+// The screen's frames over the list view's drawn in turns with them; `spent` is the whole loop's.
+void reportAgainstListView(benchmark::State& state, Clock::duration spent, const ListViewTurns& turns,
+                           std::optional<double> goal = std::nullopt) {
+    if (turns.frameSeconds() == 0) return;
+    state.counters["vsQListView"] =
+            (seconds(spent) - turns.spentSeconds()) / static_cast<double>(state.iterations()) / turns.frameSeconds();
     if (goal) state.counters["goal"] = *goal;
 }
 
@@ -125,7 +120,8 @@ BENCHMARK(BM_QListViewFrame)->Unit(benchmark::kMicrosecond);
 void BM_TableScreenFrame(benchmark::State& state) {
     bench::widgetApplication();
     TextMeasurer::install(std::make_shared<QtTextMeasurer>());
-    listViewFrameSeconds();
+    auto list = listScreen();
+    ListViewTurns turns(list, kScreen, kScale);
     const TableScreen screen = tableScreen();
     QImage image = frameImage();
     const auto start = Clock::now();
@@ -135,15 +131,17 @@ void BM_TableScreenFrame(benchmark::State& state) {
         PainterCanvas canvas(painter, kScale);
         screen.window->renderInContext(canvas);
         benchmark::DoNotOptimize(image.constBits());
+        turns.afterFrame();
     }
-    reportAgainstListView(state, Clock::now() - start, 1.5);
+    reportAgainstListView(state, Clock::now() - start, turns, 1.5);
 }
 BENCHMARK(BM_TableScreenFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_TableScreenOneCellRedraw(benchmark::State& state) {
     bench::widgetApplication();
     TextMeasurer::install(std::make_shared<QtTextMeasurer>());
-    listViewFrameSeconds();
+    auto list = listScreen();
+    ListViewTurns turns(list, kScreen, kScale);
     const TableScreen screen = tableScreen();
     QImage image = frameImage();
     screen.window->takeNeedsDisplay();
@@ -163,8 +161,9 @@ void BM_TableScreenOneCellRedraw(benchmark::State& state) {
         PainterCanvas canvas(painter, kScale);
         screen.window->renderInContext(canvas);
         benchmark::DoNotOptimize(image.constBits());
+        turns.afterFrame();
     }
-    reportAgainstListView(state, Clock::now() - start);
+    reportAgainstListView(state, Clock::now() - start, turns);
     if (state.iterations() > 0) {
         state.counters["dirtyShare"] = dirtyArea / static_cast<double>(state.iterations()) / (kScreen.width * kScreen.height);
     }

@@ -53,19 +53,14 @@ struct LongConversation {
 
 // A list view of the table's size with as many rows as the table shows, of the same texts and
 // head pictures.
-double listViewFrameSeconds(Size area, int rows) {
-    static const double measured = [area, rows] {
-        std::vector<std::string> texts;
-        std::vector<std::shared_ptr<UIImage>> heads;
-        for (int row = 0; row < rows; ++row) {
-            texts.push_back(kTexts[row % 4]);
-            heads.push_back(UIImage::imageNamed("qnAngel"));
-        }
-        bench::ListScreen list(texts, heads, area, area.height / rows, kHeadSide, UIFont::systemFontOfSize(15.5), kScale);
-        QImage image = bench::frameImage(kScreen, kScale);
-        return bench::frameSeconds(list, image);
-    }();
-    return measured;
+bench::ListScreen listView(Size area, int rows) {
+    std::vector<std::string> texts;
+    std::vector<std::shared_ptr<UIImage>> heads;
+    for (int row = 0; row < rows; ++row) {
+        texts.push_back(kTexts[row % 4]);
+        heads.push_back(UIImage::imageNamed("qnAngel"));
+    }
+    return bench::ListScreen(texts, heads, area, area.height / rows, kHeadSide, UIFont::systemFontOfSize(15.5), kScale);
 }
 
 void BM_GroupChatScrollFrame(benchmark::State& state) {
@@ -74,7 +69,8 @@ void BM_GroupChatScrollFrame(benchmark::State& state) {
     LongConversation conversation;
     auto& table = *conversation.screen->detailTableView();
     const int shownRows = static_cast<int>(table.indexPathsForVisibleRows().size());
-    const double baseline = listViewFrameSeconds(table.frame().size, shownRows);
+    bench::ListScreen list = listView(table.frame().size, shownRows);
+    bench::ListViewTurns turns(list, kScreen, kScale);
     QImage image = bench::frameImage(kScreen, kScale);
     const double end = table.contentSize().height - table.bounds().size.height;
     double offset = 0;
@@ -92,13 +88,15 @@ void BM_GroupChatScrollFrame(benchmark::State& state) {
                                    area.size.height * kScale));
         ViewRenderer::paintWindows(painter, kScale);
         benchmark::DoNotOptimize(image.constBits());
+        turns.afterFrame();
     }
-    const double spent = bench::seconds(bench::BenchClock::now() - start);
+    const double spent = bench::seconds(bench::BenchClock::now() - start) - turns.spentSeconds();
     state.counters["rowsShown"] = shownRows;
     if (state.iterations() > 0)
         state.counters["dirtyShare"] = drawnArea / static_cast<double>(state.iterations()) / (kScreen.width * kScreen.height);
-    if (state.iterations() > 0)
-        state.counters["vsQListView"] = spent / static_cast<double>(state.iterations()) / baseline;
+    state.counters["listView_us"] = turns.frameSeconds() * 1e6;
+    if (turns.frameSeconds() > 0)
+        state.counters["vsQListView"] = spent / static_cast<double>(state.iterations()) / turns.frameSeconds();
     state.counters["goal"] = kGoal;
 }
 BENCHMARK(BM_GroupChatScrollFrame)->Unit(benchmark::kMicrosecond);

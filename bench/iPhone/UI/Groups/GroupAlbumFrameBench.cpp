@@ -125,15 +125,10 @@ private:
 };
 
 // The list view in icon mode with the thumbnails of the rows the grid shows, in cells of the grid's.
-double listViewFrameSeconds(int rows, int columns, Size cell) {
-    static const double measured = [=] {
-        std::vector<std::shared_ptr<UIImage>> pictures;
-        for (int n = 0; n < rows * columns; ++n) pictures.push_back(thumbnail(n % 6));
-        bench::IconGridScreen grid(pictures, kScreen, cell, kThumbnailSide, kScale);
-        QImage image = bench::frameImage(kScreen, kScale);
-        return bench::frameSeconds(grid, image);
-    }();
-    return measured;
+bench::IconGridScreen listView(int rows, int columns, Size cell) {
+    std::vector<std::shared_ptr<UIImage>> pictures;
+    for (int n = 0; n < rows * columns; ++n) pictures.push_back(thumbnail(n % 6));
+    return bench::IconGridScreen(pictures, kScreen, cell, kThumbnailSide, kScale);
 }
 
 void BM_AlbumScrollFrame(benchmark::State& state) {
@@ -145,8 +140,9 @@ void BM_AlbumScrollFrame(benchmark::State& state) {
     grid.layoutIfNeeded();
     const int shownRows = static_cast<int>(grid.indexPathsForVisibleRows().size());
     const double rowHeight = grid.rectForRowAtIndexPath({0, 0}).size.height;
-    const double baseline = listViewFrameSeconds(shownRows, HVUIGroupAlbumTableView::kColumns,
-                                                 {kScreen.width / HVUIGroupAlbumTableView::kColumns, rowHeight});
+    bench::IconGridScreen list = listView(shownRows, HVUIGroupAlbumTableView::kColumns,
+                                          {kScreen.width / HVUIGroupAlbumTableView::kColumns, rowHeight});
+    bench::ListViewTurns turns(list, kScreen, kScale);
     QImage image = bench::frameImage(kScreen, kScale);
     const double end = grid.contentSize().height - grid.bounds().size.height;
     double offset = 0;
@@ -164,13 +160,14 @@ void BM_AlbumScrollFrame(benchmark::State& state) {
         PainterCanvas canvas(painter, kScale);
         album.window().renderInContext(canvas);
         benchmark::DoNotOptimize(image.constBits());
+        turns.afterFrame();
     }
-    const double spent = bench::seconds(bench::BenchClock::now() - start);
+    const double spent = bench::seconds(bench::BenchClock::now() - start) - turns.spentSeconds();
     state.counters["rowsShown"] = shownRows;
-    state.counters["listView_us"] = baseline * 1e6;
-    if (state.iterations() > 0) {
+    state.counters["listView_us"] = turns.frameSeconds() * 1e6;
+    if (turns.frameSeconds() > 0) {
         const double frames = static_cast<double>(state.iterations());
-        state.counters["vsQListView"] = spent / frames / baseline;
+        state.counters["vsQListView"] = spent / frames / turns.frameSeconds();
         state.counters["layout_us"] = layoutSpent / frames * 1e6;
     }
     state.counters["goal"] = kGoal;
