@@ -171,6 +171,8 @@ void HVUIOrganizationContacterNewTableView::resetNavigationBars() {
 
 void HVUIOrganizationContacterNewTableView::reloadDataWithStructId(const Number& structId) {
     if (sameNode(structId, structId_)) return;
+    // A search belongs to the node it was started on, whose name is the title: leaving the node ends it.
+    topSearch_->setActive(false, false);
     structId_ = structId;
     node_ = readNode();
     resetNavigationBars();

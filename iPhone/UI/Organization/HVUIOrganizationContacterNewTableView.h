@@ -28,7 +28,8 @@ namespace quenta {
 // goes to the user's home branch and empties the stack; an empty or vanished node also goes home.
 // The browser sets its owner's bar buttons itself and shows the owner's own right item only at the
 // home branch. A pull downloads the newest directory and ends at the later of 1.0 s and the end of
-// the download. Inside an organisation a search bar finds members by name or mobile. A tap on a
+// the download. Inside an organisation a search bar finds members by name or mobile; leaving the
+// node the search was started on ends it, so the title always names what the list shows. A tap on a
 // member with a mobile opens the member card. The owner (a controller that is also an
 // HVUIContactListController) is not retained. Main thread only.
 class HVUIOrganizationContacterNewTableView : public HVUIIconTableView,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/HVOrganizationRequest.h"
@@ -228,6 +230,43 @@ TEST_F(BrowserTest, TypingOnlyDimsAndTheSearchButtonShowsTheOrganisationsMatches
     ASSERT_TRUE(driver().selectRow(results, {0, 0}));
     advance(1s);
     EXPECT_TRUE(std::dynamic_pointer_cast<HVUIOrgMemberDetailInfoController>(navigation->topViewController()));
+}
+
+// The title names the node the search ran over: leaving that node (the tab selected again away
+// from home, the up button above the results) ends the search, staying on it keeps the search.
+TEST_F(BrowserTest, TheTitleAndTheListDescribeTheSameNodeAfterAMoveDuringASearch) {
+    const struct {
+        const char* move;
+        Number from;
+        std::function<void(HVUIOrganizationContacterNewTableView&)> act;
+        Number to;
+        const char* title;
+        bool searchKept;
+    } cases[] = {
+        {"tab selected away from home", kSales, [](auto& browser) { browser.onControllerShow(true); }, kEast, "East", false},
+        {"up from home", kEast, [](auto& browser) { browser.upToParentNode(); }, kSales, "Sales", false},
+        {"tab selected at home", kEast, [](auto& browser) { browser.onControllerShow(true); }, kEast, "East", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.move);
+        const auto browser = showBrowser(c.from);
+        browser->onViewWillAppear();
+        auto& search = *browser->topSearch();
+        driver().typeText(*browser->topSearchBar()->searchField(), "王");
+        search.searchButtonClicked();
+        ASSERT_TRUE(search.showsResults());
+
+        c.act(*browser);
+        advance(1s);
+        EXPECT_EQ(browser->structId(), c.to);
+        EXPECT_EQ(owner->navigationItem().title(), c.title);
+        EXPECT_EQ(search.isActive(), c.searchKept);
+        EXPECT_EQ(search.showsResults(), c.searchKept);
+        EXPECT_EQ(browser->topSearchBar()->text(), c.searchKept ? "王" : "");
+        EXPECT_TRUE(search.searchBlackBgView()->isHidden());
+        search.setActive(false, false);
+        browser->removeFromSuperview();
+    }
 }
 
 TEST_F(BrowserTest, ASearchFindingNothingStillShowsItsEmptyTableAndAnEmptyKeyDoesNothing) {
