@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizationBuzManager.h"
+#include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/MessageComposeViewController.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
@@ -108,6 +109,35 @@ TEST_F(MemberCardTest, TextMessagesNeedTheDeviceToSendThem) {
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->body(), card->transmitText());
     EXPECT_TRUE(composer->recipients().empty());
+}
+
+TEST_F(MemberCardTest, TheSendButtonShowsItsRoundedEndsAtThePicturesOwnSizeNormalAndPressed) {
+    const auto card = openCard(member(kManagerMember));
+    const auto send = std::dynamic_pointer_cast<UIButton>(findViewWithText(card->tableView(), "发送Quenta"));
+    ASSERT_TRUE(send);
+    const Bitmap& picture = UIImage::imageNamed("btn_qninvite_Bg")->bitmap();
+    constexpr double kScale = 2;
+    const Size size = send->bounds().size;
+    ASSERT_EQ(picture.height, size.height * kScale) << "a picture scaled up blurs its rounded ends";
+    const int cap = 12 * kScale;  // the ends' width in pixels, both sides
+    for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "pressed" : "normal");
+        send->setHighlighted(pressed);
+        GraphicsContext drawn(size, kScale);
+        send->renderInContext(drawn);
+        const int drawnWidth = drawn.bitmap().width;
+        int differing = 0;
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < cap; ++x) {
+                for (const auto& [shown, stored] : {std::pair{x, x}, std::pair{drawnWidth - 1 - x, picture.width - 1 - x}}) {
+                    for (int channel = 0; channel < 4; ++channel) {
+                        if (std::abs(drawn.bitmap().pixel(shown, y)[channel] - picture.pixel(stored, y)[channel]) > 2) ++differing;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(MemberCardTest, KeptMembersAreListedKeptTwiceFailsAndTheCopyOutlivesTheDirectory) {
