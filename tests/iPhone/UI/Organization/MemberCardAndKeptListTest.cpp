@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizationBuzManager.h"
-#include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/MessageComposeViewController.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
@@ -9,6 +8,7 @@
 #include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
 #include "tests/Core/Business/OrganisationFile.h"
 #include "tests/iPhone/UI/Organization/OrganizationScreenFixture.h"
+#include "tests/support/DrawnCorners.h"
 
 namespace quenta::test {
 namespace {
@@ -115,28 +115,12 @@ TEST_F(MemberCardTest, TheSendButtonShowsItsRoundedEndsAtThePicturesOwnSizeNorma
     const auto card = openCard(member(kManagerMember));
     const auto send = std::dynamic_pointer_cast<UIButton>(findViewWithText(card->tableView(), "发送Quenta"));
     ASSERT_TRUE(send);
-    const Bitmap& picture = UIImage::imageNamed("btn_qninvite_Bg")->bitmap();
-    constexpr double kScale = 2;
-    const Size size = send->bounds().size;
-    ASSERT_EQ(picture.height, size.height * kScale) << "a picture scaled up blurs its rounded ends";
-    const int cap = 12 * kScale;  // the ends' width in pixels, both sides
+    const auto picture = UIImage::imageNamed("btn_qninvite_Bg");
+    const Size ends{12, send->bounds().size.height / 2};  // the left cap and its mirror, top and bottom halves
     for (const bool pressed : {false, true}) {
         SCOPED_TRACE(pressed ? "pressed" : "normal");
         send->setHighlighted(pressed);
-        GraphicsContext drawn(size, kScale);
-        send->renderInContext(drawn);
-        const int drawnWidth = drawn.bitmap().width;
-        int differing = 0;
-        for (int y = 0; y < picture.height; ++y) {
-            for (int x = 0; x < cap; ++x) {
-                for (const auto& [shown, stored] : {std::pair{x, x}, std::pair{drawnWidth - 1 - x, picture.width - 1 - x}}) {
-                    for (int channel = 0; channel < 4; ++channel) {
-                        if (std::abs(drawn.bitmap().pixel(shown, y)[channel] - picture.pixel(stored, y)[channel]) > 2) ++differing;
-                    }
-                }
-            }
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(cornerChannelsDifferingFromPicture(*send, *picture, ends), 0);
     }
 }
 
