@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizationBuzManager.h"
+#include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/MessageComposeViewController.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
@@ -121,6 +123,26 @@ TEST_F(MemberCardTest, TheSendButtonShowsItsRoundedEndsAtThePicturesOwnSizeNorma
         SCOPED_TRACE(pressed ? "pressed" : "normal");
         send->setHighlighted(pressed);
         EXPECT_EQ(cornerChannelsDifferingFromPicture(*send, *picture, ends), 0);
+    }
+}
+
+TEST_F(MemberCardTest, TheMemberFormsDeleteButtonKeepsItsPicturesEndsAtTheirWidthNormalAndPressed) {
+    auto form = std::make_shared<HVUIModifyOrgMemberController>(member(kManagerMember));
+    navigation->pushViewController(form, false);
+    const auto footer = form->tableView()->tableDelegate()->viewForFooterInSection(*form->tableView(), 3);
+    const auto remove = std::dynamic_pointer_cast<UIButton>(findViewWithText(footer, "删除"));
+    ASSERT_TRUE(remove);
+    const Size size = remove->bounds().size;
+    for (const auto& [pressed, name] : {std::pair{false, "bottomButton_delete"}, {true, "bottomButton_deleteHold"}}) {
+        SCOPED_TRACE(name);
+        // The picture as high as the button, its width kept: what each end of the button shows.
+        const auto picture = UIImage::imageNamed(name);
+        UIImageView heightened(Rect{{0, 0}, {picture->size().width, size.height}});
+        heightened.setImage(picture);
+        GraphicsContext reference(heightened.bounds().size, picture->scale());
+        heightened.renderInContext(reference);
+        remove->setHighlighted(pressed);
+        EXPECT_EQ(cornerChannelsDifferingFromPicture(*remove, *reference.makeImage(), {12, size.height / 2}), 0);
     }
 }
 
