@@ -125,7 +125,8 @@ void controls(Builder& b) {
     b.line("icon_imgSend_line", {280, 1}, P::kLine);
     b.button("btn_cutOverNum", "", {25, P::kButtonHeight}, P::kButton, P::kButtonPressed);
     b.button("btn_quitEnter", "", {25, P::kButtonHeight}, P::kDangerButton, P::kDangerButtonPressed);
-    b.button("btn_qninvite_Bg", "", {25, 36}, P::kButton, P::kButtonPressed);
+    // The member card's send button, 45 high, stretched with a left cap of 12.
+    b.button("btn_qninvite_Bg", "", {25, 45}, P::kButton, P::kButtonPressed);
     // The chooser's done button: a dark title on the light button, white on the pressed one.
     b.panel("bottom_addmember_btn3", {25, 36}, P::kButtonCornerRadius, P::kSurface, P::kFieldEdge);
     b.panel("bottom_addmemberhold_btn3", {25, 36}, P::kButtonCornerRadius, P::kButton);

@@ -250,8 +250,8 @@ std::shared_ptr<UIView> ContacterDetailViewController::headerView() {
         invite->setTitle("邀请TA使用Quenta", UIControl::normal);
         invite->titleLabel()->setFont(UIFont::systemFontOfSize(16));
         invite->setTitleColor(UIColor::white(0), UIControl::normal);
-        invite->setBackgroundImage(UIImage::imageNamed("buttonBg_1.png"), UIControl::normal);
-        invite->setBackgroundImage(UIImage::imageNamed("buttonBg_1Hold.png"), UIControl::highlighted);
+        invite->setBackgroundImage(stretched("buttonBg_1"), UIControl::normal);
+        invite->setBackgroundImage(stretched("buttonBg_1Hold"), UIControl::highlighted);
         invite->addTarget(this, [this](UIControl&) { Invite(); }, UIControl::touchUpInside);
         header->addSubview(invite);
     }

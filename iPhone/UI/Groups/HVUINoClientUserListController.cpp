@@ -51,7 +51,7 @@ void HVUINoClientUserListController::viewDidLoad() {
 
 std::shared_ptr<UIView> HVUINoClientUserListController::headerView() {
     auto header = std::make_shared<UIView>(Rect{0, 0, 320, 105});
-    auto background = std::make_shared<UIImageView>(UIImage::imageNamed("toptips_bg"));
+    auto background = std::make_shared<UIImageView>(UIImage::imageNamed("toptips_bg")->stretchableImageWithLeftCapWidth(10, 10));
     background->setFrame(header->bounds());
     header->addSubview(background);
     auto overflow = std::make_shared<UIImageView>(UIImage::imageNamed("overflow.png"));
@@ -68,7 +68,8 @@ std::shared_ptr<UIView> HVUINoClientUserListController::headerView() {
     inviteButton_ = std::make_shared<UIButton>(Rect{30, 55, 260, 42});
     inviteButton_->setTitle("邀请TA们安装客户端", UIControl::normal);
     inviteButton_->setTitleColor(UIColor::rgba(1, 1, 1), UIControl::normal);
-    inviteButton_->setBackgroundImage(UIImage::imageNamed("btn_cutOverNum"), UIControl::normal);
+    inviteButton_->setBackgroundImage(UIImage::imageNamed("btn_cutOverNum")->stretchableImageWithLeftCapWidth(12, 0),
+                                      UIControl::normal);
     inviteButton_->addTarget(this, [this](UIControl&) { inviteLocal(); }, UIControl::touchUpInside);
     header->addSubview(inviteButton_);
     return header;

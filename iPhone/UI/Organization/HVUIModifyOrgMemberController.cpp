@@ -71,8 +71,11 @@ HVUIModifyOrgMemberController::HVUIModifyOrgMemberController(std::shared_ptr<HVM
         auto button = std::make_shared<UIButton>(Rect{15, 10, 290, 45});
         button->setTitle("删除", UIControl::normal);
         button->titleLabel()->setFont(UIFont::systemFontOfSize(16));
-        button->setBackgroundImage(UIImage::imageNamed("bottomButton_delete.png"), UIControl::normal);
-        button->setBackgroundImage(UIImage::imageNamed("bottomButton_deleteHold.png"), UIControl::highlighted);
+        // Stretched between the rounded ends rather than scaled whole.
+        for (const auto& [picture, state] :
+             {std::pair{"bottomButton_delete.png", UIControl::normal}, {"bottomButton_deleteHold.png", UIControl::highlighted}}) {
+            button->setBackgroundImage(UIImage::imageNamed(picture)->stretchableImageWithLeftCapWidth(12, 0), state);
+        }
         button->addTarget(this, [this](UIControl&) { deleteMember(); }, UIControl::touchUpInside);
         footer->addSubview(button);
         return footer;

@@ -246,7 +246,9 @@ std::shared_ptr<UIView> HVUIOrgMemberDetailInfoController::footerView() {
     send->setTitle("发送Quenta", UIControl::normal);
     send->titleLabel()->setFont(UIFont::systemFontOfSize(16));
     send->setTitleColor(UIColor::white(1), UIControl::normal);
-    send->setBackgroundImage(UIImage::imageNamed("btn_qninvite_Bg.png"), UIControl::normal);
+    // Stretched between its rounded ends rather than scaled whole.
+    const auto background = UIImage::imageNamed("btn_qninvite_Bg.png")->stretchableImageWithLeftCapWidth(12, 0);
+    for (const auto state : {UIControl::normal, UIControl::highlighted}) send->setBackgroundImage(background, state);
     send->addTarget(this, [this](UIControl&) { sendMsg(); }, UIControl::touchUpInside);
     footer->addSubview(send);
     return footer;

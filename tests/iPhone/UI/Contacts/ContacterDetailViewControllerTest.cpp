@@ -23,6 +23,7 @@
 #include "iPhone/UI/Contacts/ContactEditing.h"
 #include "iPhone/UI/CustomUIkit/ContactComposers.h"
 #include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
+#include "tests/support/DrawnCorners.h"
 
 namespace quenta {
 namespace {
@@ -214,6 +215,20 @@ TEST_F(ContacterDetailViewControllerTest, ContactChangesRefreshAStoredContactClo
     HVNotificationCenter::postNotificationName(HVContactBuzManager::kContacterUpdate);
     advance(1s);
     EXPECT_EQ(top(), root);
+}
+
+TEST_F(ContacterDetailViewControllerTest, TheInviteAndSaveButtonsShowTheirPicturesRoundedCornersUnscaledNormalAndPressed) {
+    const auto detail = open(memberCard("张三", {way(1, "13800138000", "手机", 0)}), true);
+    detail->detailTableView()->layoutIfNeeded();
+    for (const char* title : {"邀请TA使用Quenta", "保存到手机通讯录"}) {
+        const auto button = std::dynamic_pointer_cast<UIButton>(test::findViewWithText(detail->view(), title));
+        ASSERT_TRUE(button) << title;
+        for (const auto& [state, picture] : {std::pair{UIControl::normal, "buttonBg_1"}, {UIControl::highlighted, "buttonBg_1Hold"}}) {
+            SCOPED_TRACE(std::string(title) + " " + picture);
+            button->setHighlighted(state == UIControl::highlighted);
+            EXPECT_EQ(test::cornerChannelsDifferingFromPicture(*button, *UIImage::imageNamed(picture), {20, 20}), 0);
+        }
+    }
 }
 
 TEST_F(ContacterDetailViewControllerTest, InviteTextsEveryMobileOrSaysThereIsNone) {

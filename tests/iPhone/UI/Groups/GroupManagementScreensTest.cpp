@@ -11,6 +11,7 @@
 #include "Platform/UIKit/MessageComposeViewController.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIPasteboard.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -25,6 +26,7 @@
 #include "iPhone/UI/Groups/HVUIWelcomeMessageView.h"
 #include "iPhone/UI/Groups/HVUIWelcomeMsgViewController.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
+#include "tests/support/DrawnCorners.h"
 
 namespace quenta::test {
 namespace {
@@ -138,6 +140,23 @@ TEST_F(GroupManagementScreensTest, MembersWithoutTheClientAreListedAndInvitedInO
     EXPECT_EQ(composer->recipients(), (std::vector<std::string>{"13600000001", "13600000002", "13600000003"}));
     EXPECT_EQ(composer->body(), HVSettings::getInstance()->getInviteSMSText(""));
     EXPECT_EQ(composer->body().rfind("您好！一起来用", 0), 0u) << "nobody is greeted by another's name";
+}
+
+TEST_F(GroupManagementScreensTest, TheNoClientHeaderAndItsInviteButtonShowTheirPicturesRoundedCornersUnscaled) {
+    auto list = std::make_shared<HVUINoClientUserListController>();
+    push(list);
+    const auto header = list->tableView()->tableHeaderView();
+    ASSERT_TRUE(header);
+    const struct {
+        std::shared_ptr<UIView> view;
+        const char* picture;
+        Size corner;  // the picture's caps
+    } cases[] = {{findViews<UIImageView>(header).at(0), "toptips_bg", {10, 10}},
+                 {list->inviteButton(), "btn_cutOverNum", {12, list->inviteButton()->bounds().size.height / 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        EXPECT_EQ(cornerChannelsDifferingFromPicture(*c.view, *UIImage::imageNamed(c.picture), c.corner), 0);
+    }
 }
 
 TEST_F(GroupManagementScreensTest, WelcomeMessagesAreListedCopiedAndWithdrawn) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizationBuzManager.h"
+#include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/MessageComposeViewController.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
 #include "tests/Core/Business/OrganisationFile.h"
 #include "tests/iPhone/UI/Organization/OrganizationScreenFixture.h"
+#include "tests/support/DrawnCorners.h"
 
 namespace quenta::test {
 namespace {
@@ -108,6 +111,39 @@ TEST_F(MemberCardTest, TextMessagesNeedTheDeviceToSendThem) {
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->body(), card->transmitText());
     EXPECT_TRUE(composer->recipients().empty());
+}
+
+TEST_F(MemberCardTest, TheSendButtonShowsItsRoundedEndsAtThePicturesOwnSizeNormalAndPressed) {
+    const auto card = openCard(member(kManagerMember));
+    const auto send = std::dynamic_pointer_cast<UIButton>(findViewWithText(card->tableView(), "发送Quenta"));
+    ASSERT_TRUE(send);
+    const auto picture = UIImage::imageNamed("btn_qninvite_Bg");
+    const Size ends{12, send->bounds().size.height / 2};  // the left cap and its mirror, top and bottom halves
+    for (const bool pressed : {false, true}) {
+        SCOPED_TRACE(pressed ? "pressed" : "normal");
+        send->setHighlighted(pressed);
+        EXPECT_EQ(cornerChannelsDifferingFromPicture(*send, *picture, ends), 0);
+    }
+}
+
+TEST_F(MemberCardTest, TheMemberFormsDeleteButtonKeepsItsPicturesEndsAtTheirWidthNormalAndPressed) {
+    auto form = std::make_shared<HVUIModifyOrgMemberController>(member(kManagerMember));
+    navigation->pushViewController(form, false);
+    const auto footer = form->tableView()->tableDelegate()->viewForFooterInSection(*form->tableView(), 3);
+    const auto remove = std::dynamic_pointer_cast<UIButton>(findViewWithText(footer, "删除"));
+    ASSERT_TRUE(remove);
+    const Size size = remove->bounds().size;
+    for (const auto& [pressed, name] : {std::pair{false, "bottomButton_delete"}, {true, "bottomButton_deleteHold"}}) {
+        SCOPED_TRACE(name);
+        // The picture as high as the button, its width kept: what each end of the button shows.
+        const auto picture = UIImage::imageNamed(name);
+        UIImageView heightened(Rect{{0, 0}, {picture->size().width, size.height}});
+        heightened.setImage(picture);
+        GraphicsContext reference(heightened.bounds().size, picture->scale());
+        heightened.renderInContext(reference);
+        remove->setHighlighted(pressed);
+        EXPECT_EQ(cornerChannelsDifferingFromPicture(*remove, *reference.makeImage(), {12, size.height / 2}), 0);
+    }
 }
 
 TEST_F(MemberCardTest, KeptMembersAreListedKeptTwiceFailsAndTheCopyOutlivesTheDirectory) {
