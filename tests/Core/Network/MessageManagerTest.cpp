@@ -123,7 +123,12 @@ protected:
 
     void connect() {
         ASSERT_TRUE(manager->openConnection("not used", service.port()));
-        ASSERT_TRUE(loop().runUntil([&] { return manager->isConnected(); }));
+        ASSERT_TRUE(loop().runUntil([&] { return connectedAtBothEnds(*manager); }));
+    }
+    // The client's connect completes once the kernel holds the connection, which may be before
+    // the service has accepted it; what the service sends before then reaches no one.
+    bool connectedAtBothEnds(const MessageManager& connection) const {
+        return connection.isConnected() && service.connectionCount() == 1;
     }
     int64_t seconds() const { return toMillis(RunLoop::main().clock().now() - start) / 1000; }
     void advanceTo(int64_t second) { advance(std::chrono::seconds(second - seconds())); }
@@ -559,9 +564,10 @@ TEST_F(MessageManagerTest, ExitDuringAFloodOfPushesIsClean) {
             pushes->open();
             shared->setDispatcher(pushes);
             shared->openConnection("not used", service.port());
-            loop().runUntil([&] { return shared->isConnected(); });
+            if (!loop().runUntil([&] { return connectedAtBothEnds(*shared); })) std::exit(2);
             service.sendRaw(floodOfPushes(200000));
-            loop().runUntil([&] { return pushes->count() > 1000; });
+            // Without a flood under way there is nothing to see.
+            if (!loop().runUntil([&] { return pushes->count() > 1000; })) std::exit(3);
             service.stop();
             std::exit(0);
         },
