@@ -33,7 +33,8 @@ namespace quenta {
 // live ones. A download asked for while one runs is ignored; every download
 // started posts "HVNOTIFY_ORGANIZATION_DOWNLOADED" once, after the export, after an empty status
 // list, or after an error or a write the store could not make (a full disk), which leave the live
-// tables and "orgLastSyncTime" as they were.
+// tables and "orgLastSyncTime" as they were. When the time cannot be stored after the export, the
+// download ends all the same and the next one asks again from the time stored before.
 //
 // Code of a tree row: one part per node from the root branch down, joined by "-": kind letter
 // ("n" branch, "m" member entry), the sequence text (none for 0, four digits up to 999, plain

@@ -11,6 +11,8 @@
 #include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/DB/DAO-NEW/HVTableReplacement.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/NamedException.h"
+#include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
 
@@ -138,7 +140,12 @@ void HVOrganizaionManager::exportTempDataToTable() {
             makeStructSequeueAndLevel();
             makeStructPath();
         }
-        HVSettings::getInstance()->setPrivateSettings(kOrgLastSyncTimeKey, *serverTime);
+        try {
+            HVSettings::getInstance()->setPrivateSettings(kOrgLastSyncTimeKey, *serverTime);
+        } catch (const NamedException&) {
+            // The download still ends; the next one asks again for what changed since the time stored.
+            StderrReport::line("directory download: its time could not be stored");
+        }
         const auto rows = static_cast<int32_t>(numofStructInOrganizaion(std::nullopt));
         cache_->resetWithCapcity(rows);
         searchCache_->resetWithCapcity(rows);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVSettings.h"
 #include "tests/Core/Business/OrganisationFixture.h"
 
@@ -36,6 +37,16 @@ void fillStore(bool full) {
             }
         }
         ASSERT_EQ(db.lastErrorCode() & 0xff, SQLITE_FULL) << db.lastErrorMessage();
+    });
+}
+
+// The settings in the user's main file refuse every write, as that file would on a full disk.
+void refuseSettingsWrites(bool refuse) {
+    HVDatabaseManager::getInstance()->innerDatabase()->updateDatabase([&](SQLiteDatabase& db) {
+        ASSERT_TRUE(db.executeUpdate(refuse ? "CREATE TEMP TRIGGER settings_refused BEFORE INSERT ON main.halvo_settings "
+                                              "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"
+                                            : "DROP TRIGGER IF EXISTS temp.settings_refused"))
+                << db.lastErrorMessage();
     });
 }
 
@@ -115,6 +126,29 @@ TEST_F(HVOrganizationDownloadFullStoreTest, ADownloadIntoAFullStoreEndsAsFailedA
         EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
         EXPECT_EQ(integer("select count(*) from organizationMember"), static_cast<int64_t>(directory.memberCount()));
     }
+}
+
+// The directory is in place but its time cannot be stored: the download still ends, and the next
+// one asks again from the time stored before.
+TEST_F(HVOrganizationDownloadFullStoreTest, ADownloadWhoseTimeCannotBeStoredEndsAndTheNextOneAsksAgain) {
+    const std::string time = lastSyncTime();
+    const int before = downloads;
+    directory.changeOrganisation(kChangedOrg, 5);
+    refuseSettingsWrites(true);
+    testing::internal::CaptureStderr();
+    store()->getNewestOrgFromServer();
+    waitFor([&] { return downloads > before; }, "the end of the download whose time cannot be stored");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    refuseSettingsWrites(false);
+    EXPECT_EQ(downloads, before + 1);
+    EXPECT_FALSE(store()->isDownloading());
+    EXPECT_EQ(lastSyncTime(), time);
+    EXPECT_NE(errors.find("directory download: its time could not be stored"), std::string::npos) << errors;
+
+    download();
+    EXPECT_NE(lastSyncTime(), time);
+    EXPECT_EQ(integer("select count(*) from organizationMember where org_id = 7002 and name like '%新'"), 5);
+    EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
 }
 
 }  // namespace
