@@ -184,7 +184,8 @@ void HVOrganizaionManager::onOrganizations(const nlohmann::json& result) {
     const bool written = HVStoreWrite::unit(dbQueue_, [&](SQLiteDatabase& db) {
         for (const auto& body : listIn(result, "orgEntitys")) {
             const auto org = parsed<HVModelOrganizaion>(body);
-            if (org.orgID && !rowKept(db, HVOrganizationRows::writeOrganization(db, HVOrganizationRows::kInsertOrganizationDownload, org))) {
+            if (!org.orgID) continue;
+            if (!rowKept(db, HVOrganizationRows::writeOrganization(db, HVOrganizationRows::kInsertOrganizationDownload, org))) {
                 return false;
             }
         }
