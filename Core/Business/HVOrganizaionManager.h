@@ -32,7 +32,9 @@ namespace quenta {
 // that stay to the download tables of the tree and the members, and puts those in place of the
 // live ones. A download asked for while one runs is ignored; every download
 // started posts "HVNOTIFY_ORGANIZATION_DOWNLOADED" once, after the export, after an empty status
-// list, or after an error (which leaves the live tables and "orgLastSyncTime" as they were).
+// list, or after an error or a write the store could not make (a full disk), which leave the live
+// tables and "orgLastSyncTime" as they were. When the time cannot be stored after the export, the
+// download ends all the same and the next one asks again from the time stored before.
 //
 // Code of a tree row: one part per node from the root branch down, joined by "-": kind letter
 // ("n" branch, "m" member entry), the sequence text (none for 0, four digits up to 999, plain
@@ -172,8 +174,8 @@ private:
     Ids flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const;
     void onStatus(const nlohmann::json& result);
     void onOrganizations(const nlohmann::json& result);
-    // Writes one page; false when a full page did not move the cursor (a service that repeats
-    // itself would otherwise be asked for the same page for ever).
+    // Writes one page; false when the store could not write it, or when a full page did not move
+    // the cursor (a service that repeats itself would otherwise be asked for the same page for ever).
     bool onPage(const nlohmann::json& result, bool branches);
     // Counts a page's rows; true, with a line on standard error, once the download holds more than
     // RunCaps::directoryRowsPerDownload (it then ends as failed: the live tables stay as they were).

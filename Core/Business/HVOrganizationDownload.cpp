@@ -9,6 +9,7 @@
 #include "Core/Business/RunCaps.h"
 #include "Core/DB/DAO-NEW/HVOrganizationNameGrams.h"
 #include "Core/DB/DAO-NEW/HVOrganizationRows.h"
+#include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/DB/DAO-NEW/HVTableReplacement.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -29,6 +30,10 @@ const nlohmann::json& listIn(const nlohmann::json& result, const char* key) {
     const auto found = result.is_object() ? result.find(key) : result.end();
     return found != result.end() && found->is_array() ? *found : empty;
 }
+
+// A downloaded row counts as stored when it was written or its table refused it (its id is already
+// there: the first stays); any other failure is the store's, which cannot write the page.
+bool rowKept(const SQLiteDatabase& db, bool written) { return written || db.lastErrorIsConstraint(); }
 
 template <class Record>
 Record parsed(const nlohmann::json& body) {
@@ -54,14 +59,15 @@ void HVOrganizaionManager::getNewestOrgFromServer() {
         download_ = Download{};
         download_.downloading = true;
     }
-    if (dbQueue_) {
-        // Tree rows and members go into tables shaped as the live ones, which then take their place.
-        dbQueue_->inTransaction([](SQLiteDatabase& db, bool&) {
-            for (std::string_view statement : kRecreateOrganizationTable) db.executeUpdate(statement);
-            HVTableReplacement::createEmptyCopy(db, "organizationTree", HVOrganizationDownloadedTree::kTable);
-            HVTableReplacement::createEmptyCopy(db, "organizationMember", "organizationMember_tmp");
-        });
-    }
+    // Tree rows and members go into tables shaped as the live ones, which then take their place.
+    const bool prepared = HVStoreWrite::unit(dbQueue_, [](SQLiteDatabase& db) {
+        for (std::string_view statement : kRecreateOrganizationTable) {
+            if (!db.executeUpdate(statement)) return false;
+        }
+        return HVTableReplacement::createEmptyCopy(db, "organizationTree", HVOrganizationDownloadedTree::kTable) &&
+               HVTableReplacement::createEmptyCopy(db, "organizationMember", "organizationMember_tmp");
+    });
+    if (!prepared) return finishDownload();
     sent(request_->QueryOrgModifiedStatus(std::nullopt, lastSyncTime()));
 }
 
@@ -175,14 +181,17 @@ void HVOrganizaionManager::clearDirectory() {
 }
 
 void HVOrganizaionManager::onOrganizations(const nlohmann::json& result) {
-    if (dbQueue_) {
-        dbQueue_->inTransaction([&](SQLiteDatabase& db, bool&) {
-            for (const auto& body : listIn(result, "orgEntitys")) {
-                const auto org = parsed<HVModelOrganizaion>(body);
-                if (org.orgID) HVOrganizationRows::writeOrganization(db, HVOrganizationRows::kInsertOrganizationDownload, org);
+    const bool written = HVStoreWrite::unit(dbQueue_, [&](SQLiteDatabase& db) {
+        for (const auto& body : listIn(result, "orgEntitys")) {
+            const auto org = parsed<HVModelOrganizaion>(body);
+            if (!org.orgID) continue;
+            if (!rowKept(db, HVOrganizationRows::writeOrganization(db, HVOrganizationRows::kInsertOrganizationDownload, org))) {
+                return false;
             }
-        });
-    }
+        }
+        return true;
+    });
+    if (!written) return orgRequestOnOrganizationError(*request_, std::nullopt);
     getStructInfoFromServer();
 }
 
@@ -199,25 +208,29 @@ bool HVOrganizaionManager::onPage(const nlohmann::json& result, bool branches) {
     auto advance = [&cursor](const Number& id) {
         if (*id > cursor.value_or(0)) cursor = *id;
     };
-    if (dbQueue_) {
-        dbQueue_->inTransaction([&](SQLiteDatabase& db, bool&) {
-            for (const auto& body : page) {
-                if (branches) {
-                    const auto node = parsed<HVModelOrganizationStruct>(body);
-                    if (!node.structID) continue;  // nothing could ever find it
-                    advance(node.structID);
-                    tree->write(db, node);
-                } else {
-                    const auto member = parsed<HVModelOrganizationMember>(body);
-                    if (!member.memberID()) continue;
-                    advance(member.memberID());
-                    HVOrganizationRows::writeMember(db, HVOrganizationRows::kInsertMemberDownload, member);
+    // The first row the store cannot write ends the page: SQLite may already have undone the
+    // transaction, and any later statement would be written on its own.
+    const bool written = HVStoreWrite::unit(dbQueue_, [&](SQLiteDatabase& db) {
+        for (const auto& body : page) {
+            if (branches) {
+                const auto node = parsed<HVModelOrganizationStruct>(body);
+                if (!node.structID) continue;  // nothing could ever find it
+                advance(node.structID);
+                if (!rowKept(db, tree->write(db, node))) return false;
+            } else {
+                const auto member = parsed<HVModelOrganizationMember>(body);
+                if (!member.memberID()) continue;
+                advance(member.memberID());
+                if (!rowKept(db, HVOrganizationRows::writeMember(db, HVOrganizationRows::kInsertMemberDownload, member))) {
+                    return false;
                 }
             }
-            // Codes still missing in the live tree (an export without a server time) are built here.
-            if (branches) makeStructSequeueAndLevel();
-        });
-    }
+        }
+        // Codes still missing in the live tree (an export without a server time) are built here.
+        if (branches) makeStructSequeueAndLevel();
+        return true;
+    });
+    if (!written) return false;
     {
         std::lock_guard lock(mutex_);
         download_.cursor = cursor;

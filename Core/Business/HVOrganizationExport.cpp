@@ -8,8 +8,11 @@
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/DB/DAO-NEW/HVOrganizationNameGrams.h"
 #include "Core/DB/DAO-NEW/HVRowValues.h"
+#include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/DB/DAO-NEW/HVTableReplacement.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/NamedException.h"
+#include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
 
@@ -96,48 +99,53 @@ void HVOrganizaionManager::exportTempDataToTable() {
         tree = download_.tree;
     }
 
-    bool failed = !dbQueue_;
-    if (dbQueue_) {
-        const bool rolledBack = dbQueue_->inTransaction([&](SQLiteDatabase& db, bool& rollback) {
-            auto check = [&](bool ok) {
-                if (!ok) rollback = failed = true;
-            };
-            // The organisations whose rows of a table go: those named and every one with downloaded
-            // rows; none when the table stays as it is.
-            auto replaced = [&](Ids ids, std::string_view downloaded) -> std::optional<Ids> {
-                bool rows = false;
-                SQLiteResultSet orgs = db.executeQuery("SELECT distinct org_id FROM " + std::string(downloaded));
-                while (orgs.next()) {
-                    rows = true;
-                    if (!orgs.columnIsNull(0)) ids.push_back(orgs.longForColumn(0));
-                }
-                if (ids.empty() && !rows) return std::nullopt;
-                return ids;
-            };
-            for (int64_t id : dropped) check(db.executeUpdate("delete from organization where org_id=?", id));
-            for (int64_t id : entities) check(db.executeUpdate("delete from organization where org_id=?", id));
-            for (std::string_view statement : kCopyOrganizations) check(db.executeUpdate(statement));
-
-            if (const auto treeOrgs = replaced(branches, HVOrganizationDownloadedTree::kTable)) {
-                const std::string orgs = nlohmann::json(*treeOrgs).dump();
-                check(tree->placeWaiting(db, orgs) && db.executeUpdate(kForgetDisplayRows, orgs) &&
-                      db.executeUpdate(kKeepTree, orgs) &&
-                      HVTableReplacement::replace(db, "organizationTree", HVOrganizationDownloadedTree::kTable));
+    // Every statement in turn until one fails: SQLite may already have undone the transaction after
+    // a failed write (a full disk), and a later statement would then be written on its own.
+    const bool exported = HVStoreWrite::unit(dbQueue_, [&](SQLiteDatabase& db) {
+        // The organisations whose rows of a table go: those named and every one with downloaded
+        // rows; none when the table stays as it is.
+        auto replaced = [&](Ids ids, std::string_view downloaded) -> std::optional<Ids> {
+            bool rows = false;
+            SQLiteResultSet orgs = db.executeQuery("SELECT distinct org_id FROM " + std::string(downloaded));
+            while (orgs.next()) {
+                rows = true;
+                if (!orgs.columnIsNull(0)) ids.push_back(orgs.longForColumn(0));
             }
-            if (const auto memberOrgs = replaced(members, "organizationMember_tmp")) {
-                check(db.executeUpdate(kKeepMembers, nlohmann::json(*memberOrgs).dump()) &&
-                      HVTableReplacement::replace(db, "organizationMember", "organizationMember_tmp") &&
-                      HVOrganizationNameGrams::rebuildOrganizations(db, *memberOrgs));
+            if (ids.empty() && !rows) return std::nullopt;
+            return ids;
+        };
+        for (const Ids* removed : {&dropped, &entities}) {
+            for (int64_t id : *removed) {
+                if (!db.executeUpdate("delete from organization where org_id=?", id)) return false;
             }
-        });
-        failed = failed || rolledBack;
-    }
-    if (serverTime && !failed) {
+        }
+        for (std::string_view statement : kCopyOrganizations) {
+            if (!db.executeUpdate(statement)) return false;
+        }
+        if (const auto treeOrgs = replaced(branches, HVOrganizationDownloadedTree::kTable)) {
+            const std::string orgs = nlohmann::json(*treeOrgs).dump();
+            if (!(tree->placeWaiting(db, orgs) && db.executeUpdate(kForgetDisplayRows, orgs) &&
+                  db.executeUpdate(kKeepTree, orgs) &&
+                  HVTableReplacement::replace(db, "organizationTree", HVOrganizationDownloadedTree::kTable))) {
+                return false;
+            }
+        }
+        const auto memberOrgs = replaced(members, "organizationMember_tmp");
+        return !memberOrgs || (db.executeUpdate(kKeepMembers, nlohmann::json(*memberOrgs).dump()) &&
+                               HVTableReplacement::replace(db, "organizationMember", "organizationMember_tmp") &&
+                               HVOrganizationNameGrams::rebuildOrganizations(db, *memberOrgs));
+    });
+    if (serverTime && exported) {
         if (branchesChanged) {
             makeStructSequeueAndLevel();
             makeStructPath();
         }
-        HVSettings::getInstance()->setPrivateSettings(kOrgLastSyncTimeKey, *serverTime);
+        try {
+            HVSettings::getInstance()->setPrivateSettings(kOrgLastSyncTimeKey, *serverTime);
+        } catch (const NamedException&) {
+            // The download still ends; the next one asks again for what changed since the time stored.
+            StderrReport::line("directory download: its time could not be stored");
+        }
         const auto rows = static_cast<int32_t>(numofStructInOrganizaion(std::nullopt));
         cache_->resetWithCapcity(rows);
         searchCache_->resetWithCapcity(rows);

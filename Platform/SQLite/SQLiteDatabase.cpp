@@ -185,6 +185,8 @@ bool SQLiteDatabase::rollbackToSavePoint(std::string_view name) {
     return executeUncached("rollback transaction to savepoint " + quoted(name) + ";");
 }
 
+bool SQLiteDatabase::lastErrorIsConstraint() const { return (lastErrorCode_ & 0xff) == SQLITE_CONSTRAINT; }
+
 int64_t SQLiteDatabase::lastInsertRowId() const { return handle_ ? sqlite3_last_insert_rowid(handle_) : 0; }
 
 int SQLiteDatabase::changes() const { return handle_ ? sqlite3_changes(handle_) : 0; }

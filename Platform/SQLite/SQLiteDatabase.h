@@ -107,6 +107,9 @@ public:
 
     bool hadError() const { return lastErrorCode_ != 0; }
     int lastErrorCode() const { return lastErrorCode_; }
+    // The last statement was refused by a constraint of its table (a key already there, a value a
+    // column does not take), as opposed to failing to read or write the file.
+    bool lastErrorIsConstraint() const;
     const std::string& lastErrorMessage() const { return lastErrorMessage_; }
 
     // The row id of the last successful insert on this connection, 0 when there is none.

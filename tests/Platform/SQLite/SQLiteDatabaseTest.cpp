@@ -152,6 +152,7 @@ TEST_F(SQLiteDatabaseTest, FailuresAreReportedWithTheirCauseAndClearedBySuccess)
         EXPECT_FALSE(failing.run(db));
         EXPECT_TRUE(db.hadError());
         EXPECT_EQ(db.lastErrorCode(), failing.expectedCode);
+        EXPECT_EQ(db.lastErrorIsConstraint(), (failing.expectedCode & 0xff) == SQLITE_CONSTRAINT);
         EXPECT_FALSE(db.lastErrorMessage().empty());
         EXPECT_TRUE(db.executeUpdate("delete from t where id = ?", 0));
         EXPECT_FALSE(db.hadError());
