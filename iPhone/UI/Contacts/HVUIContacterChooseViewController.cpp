@@ -190,4 +190,13 @@ void HVUIContacterChooseViewController::clearchildViews() {
     viewArray_.clear();
 }
 
+void HVUIContacterChooseViewController::popPastChooser(UINavigationController& navigation) {
+    const auto& stack = navigation.viewControllers();
+    if (stack.size() > 2 && std::dynamic_pointer_cast<HVUIContacterChooseViewController>(stack[stack.size() - 2])) {
+        navigation.popToViewController(*stack[stack.size() - 3], true);
+        return;
+    }
+    navigation.popViewControllerAnimated(true);
+}
+
 }  // namespace quenta

@@ -55,6 +55,9 @@ public:
     void segmentedChange();
     // Cancel.
     void popBack();
+    // Pops the screen on top of `navigation`, and the chooser below it too when the screen was opened
+    // from one.
+    static void popPastChooser(UINavigationController& navigation);
     // The source of a kind; none for a kind without one.
     std::shared_ptr<ChooseContacterView> defaultViewWithType(int kind);
     // Appends the sources of the kinds, in order (before the view loads: instead of the default ones).
