@@ -55,22 +55,7 @@ bool HVUIGroupChatDetailController::isCreator() const {
 
 void HVUIGroupChatDetailController::buildMemberBars() {
     std::weak_ptr<HVUIGroupChatDetailController> weak = self();
-    const auto act = [weak](void (HVUIGroupChatDetailController::*action)()) {
-        return [weak, action] {
-            if (auto screen = weak.lock()) ((*screen).*action)();
-        };
-    };
-    GroupMemberBars::Actions actions;
-    actions.remove = [weak](UIButton& button) {
-        if (auto screen = weak.lock()) screen->editGroupMembers(button);
-    };
-    actions.add = act(&HVUIGroupChatDetailController::addGroupMembers);
-    actions.createGroup = act(&HVUIGroupChatDetailController::createGroupBtnTapped);
-    actions.dismiss = act(&HVUIGroupChatDetailController::dismissGroup);
-    actions.leave = act(&HVUIGroupChatDetailController::exitGroup);
-    actions.choose = act(&HVUIGroupChatDetailController::createGroupBtnOkTapped);
-    actions.cancelChoosing = act(&HVUIGroupChatDetailController::createGroupBtnCancelTapped);
-    auto bars = GroupMemberBars::makeBars(msgGroup_.get(), actions, this);
+    auto bars = GroupMemberBars::makeBars(msgGroup_.get(), GroupMemberBars::actionsOf(weak), this);
     memberToolbar_ = bars.memberBar;
     createGroupToolbar_ = bars.selectionBar;
     const Size size = view()->bounds().size;

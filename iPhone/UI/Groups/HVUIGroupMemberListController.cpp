@@ -75,22 +75,7 @@ void HVUIGroupMemberListController::viewDidLoad() {
 
 void HVUIGroupMemberListController::buildBars() {
     std::weak_ptr<HVUIGroupMemberListController> weak = self();
-    const auto act = [weak](void (HVUIGroupMemberListController::*action)()) {
-        return [weak, action] {
-            if (const auto screen = weak.lock()) ((*screen).*action)();
-        };
-    };
-    GroupMemberBars::Actions actions;
-    actions.remove = [weak](UIButton& button) {
-        if (const auto screen = weak.lock()) screen->editGroupMembers(button);
-    };
-    actions.add = act(&HVUIGroupMemberListController::addGroupMembers);
-    actions.createGroup = act(&HVUIGroupMemberListController::createGroupBtnTapped);
-    actions.dismiss = act(&HVUIGroupMemberListController::dismissGroup);
-    actions.leave = act(&HVUIGroupMemberListController::exitGroup);
-    actions.choose = act(&HVUIGroupMemberListController::createGroupBtnOkTapped);
-    actions.cancelChoosing = act(&HVUIGroupMemberListController::createGroupBtnCancelTapped);
-    auto bars = GroupMemberBars::makeBars(msgGroup_.get(), actions, this);
+    auto bars = GroupMemberBars::makeBars(msgGroup_.get(), GroupMemberBars::actionsOf(weak), this);
     memberToolbar_ = bars.memberBar;
     createGroupToolbar_ = bars.selectionBar;
     const Size size = view()->bounds().size;
