@@ -89,9 +89,8 @@ void HVUIGroupChatDetailController::addGroupMembers() {
         ModalAlert::say(kManagersOnly);
         return;
     }
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(std::static_pointer_cast<ContacterChooseDelegate>(self()));
-    pushHidingTabBar(chooser);
+    if (const auto navigation = navigationController())
+        HVUIContacterChooseViewController::pushFor(*navigation, std::static_pointer_cast<ContacterChooseDelegate>(self()));
 }
 
 void HVUIGroupChatDetailController::contacterSelectDone(

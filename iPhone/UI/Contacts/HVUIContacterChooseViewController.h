@@ -38,6 +38,10 @@ public:
     HVUIContacterChooseViewController();
     ~HVUIContacterChooseViewController() override;
 
+    // Pushes a chooser for the delegate, the tab bar hidden, onto `navigation`.
+    static void pushFor(UINavigationController& navigation, std::weak_ptr<ContacterChooseDelegate> delegate,
+                        int requestType = 0);
+
     int requestType() const { return requestType_; }
     void setRequestType(int type) { requestType_ = type; }
     std::shared_ptr<ContacterChooseDelegate> delegate() const { return delegate_.lock(); }

@@ -241,10 +241,7 @@ void HVUICreateAudioConferenceViewController::closeKeyboard() { confNameTextFiel
 void HVUICreateAudioConferenceViewController::chooseContacterWay() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(self());
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(*navigation, self());
 }
 
 void HVUICreateAudioConferenceViewController::contacterSelectDone(const std::vector<Contact>& contacts,

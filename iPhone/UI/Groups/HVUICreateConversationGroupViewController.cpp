@@ -169,10 +169,7 @@ std::vector<std::shared_ptr<HVModelMessageGroupMember>> HVUICreateConversationGr
 void HVUICreateConversationGroupViewController::chooseContacterWay() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(self());
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(*navigation, self());
 }
 
 void HVUICreateConversationGroupViewController::contacterSelectDone(const std::vector<Contact>& contacts,

@@ -154,10 +154,7 @@ void HVUIGroupMemberListController::addGroupMembers() {
     }
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(std::static_pointer_cast<ContacterChooseDelegate>(self()));
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(*navigation, std::static_pointer_cast<ContacterChooseDelegate>(self()));
 }
 
 void HVUIGroupMemberListController::contacterSelectDone(
