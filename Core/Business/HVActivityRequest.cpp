@@ -29,22 +29,13 @@
 namespace quenta {
 
 namespace {
-using RequestSending::Answer;
-using RequestSending::expecting;
-using RequestSending::Failure;
-using RequestSending::post;
-using RequestSending::putSet;
-using RequestSending::read;
-using RequestSending::reportingAs;
-using RequestSending::send;
-
 std::optional<std::string> sessionId() { return SessionManager::getInstance()->currentSessionId(); }
 
 // The state of an answer and the returned activity's id.
 template <class Reply>
 Dictionary withActivityID(const Reply& answer) {
     Dictionary info = Outcome::of(answer).dictionary();
-    if (answer.activity) putSet(info, "activityID", answer.activity->activityID);
+    if (answer.activity) RequestSending::putSet(info, "activityID", answer.activity->activityID);
     return info;
 }
 
@@ -53,13 +44,13 @@ void storeActivity(const std::shared_ptr<HVModelActivity>& activity) { HVActivit
 // Answers of an operation on one activity: the returned activity is stored on success, and the
 // announcement names the activity asked for, so that a screen of another activity can ignore it.
 template <class Reply>
-Answer storingActivity(const char* name, int64_t activityId) {
+RequestSending::Answer storingActivity(const char* name, int64_t activityId) {
     return [name, activityId](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<Reply>(packet);
+        const auto reply = RequestSending::read<Reply>(packet);
         if (reply->stateCode() == 0) storeActivity(reply->activity);
         Dictionary info = Outcome::of(*reply).dictionary();
         info["activityID"] = activityId;
-        post(name, std::move(info));
+        RequestSending::post(name, std::move(info));
     };
 }
 }  // namespace
@@ -116,11 +107,11 @@ void HVActivityRequest::sendCreateActivityRequest() {
         onCreateRequestError();
         return;
     }
-    const Failure failure = [this](const Error&) { onCreateRequestError(); };
-    send(message,
-         expecting(*message, [this](const std::shared_ptr<ProtocolBase>& packet) { createActivityCallback(packet); },
-                   failure),
-         failure);
+    const RequestSending::Failure failure = [this](const Error&) { onCreateRequestError(); };
+    const RequestSending::Answer onAnswer = [this](const std::shared_ptr<ProtocolBase>& packet) {
+        createActivityCallback(packet);
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVActivityRequest::uploadImage(const std::string& resID) {
@@ -149,15 +140,15 @@ void HVActivityRequest::uploadImageCallback(const std::string& resID) {
 }
 
 void HVActivityRequest::createActivityCallback(const std::shared_ptr<ProtocolBase>& packet) {
-    const auto reply = read<ProtocolCreateActivity>(packet);
+    const auto reply = RequestSending::read<ProtocolCreateActivity>(packet);
     if (reply->stateCode() == 0) storeActivity(reply->activity);
     finishCreation();
-    post(kCreate, withActivityID(*reply));
+    RequestSending::post(kCreate, withActivityID(*reply));
 }
 
 void HVActivityRequest::onCreateRequestError() {
     finishCreation();
-    post(kCreate, Outcome::networkFailure().dictionary());
+    RequestSending::post(kCreate, Outcome::networkFailure().dictionary());
 }
 
 void HVActivityRequest::finishCreation() {
@@ -174,8 +165,9 @@ void HVActivityRequest::joinActivity(int64_t activityId, const std::vector<int64
     message->optionIds = optionIds;
     message->setSessionID(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kJoin, {{"activityID", activityId}});
-    send(message, expecting(*message, storingActivity<ProtocolJoinActivity>(kJoin, activityId), failure), failure);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kJoin, {{"activityID", activityId}});
+    const RequestSending::Answer onAnswer = storingActivity<ProtocolJoinActivity>(kJoin, activityId);
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVActivityRequest::endActivity(int64_t activityId) {
@@ -183,8 +175,9 @@ void HVActivityRequest::endActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kEnd, {{"activityID", activityId}});
-    send(message, expecting(*message, storingActivity<ProtocolEndActivity>(kEnd, activityId), failure), failure);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kEnd, {{"activityID", activityId}});
+    const RequestSending::Answer onAnswer = storingActivity<ProtocolEndActivity>(kEnd, activityId);
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVActivityRequest::queryActivity(int64_t activityId) {
@@ -192,8 +185,9 @@ void HVActivityRequest::queryActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kQuery, {{"activityID", activityId}});
-    send(message, expecting(*message, storingActivity<ProtocolQueryActivity>(kQuery, activityId), failure), failure);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kQuery, {{"activityID", activityId}});
+    const RequestSending::Answer onAnswer = storingActivity<ProtocolQueryActivity>(kQuery, activityId);
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, std::optional<int64_t> count,
@@ -205,9 +199,9 @@ void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, s
     message->category = category;
     message->setSessionID(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kQueryNew);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolQueryNewActivity>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kQueryNew);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolQueryNewActivity>(packet);
         if (reply->stateCode() == 0) {
             // One transaction: one disk sync for the whole page, the time kept with the activities.
             HVBuzTransaction::run([&] {
@@ -217,8 +211,9 @@ void HVActivityRequest::queryNewActivity(std::optional<int64_t> lastSynchTime, s
                 HVSettings::getInstance()->setPrivateSettings(kSyncTimeKey, reply->lastSynchTime);
             });
         }
-        post(kQueryNew, Outcome::of(*reply).dictionary());
-    }, failure), failure);
+        RequestSending::post(kQueryNew, Outcome::of(*reply).dictionary());
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVActivityRequest::remindActivity(int64_t activityId) {
@@ -226,13 +221,14 @@ void HVActivityRequest::remindActivity(int64_t activityId) {
     message->activityId = activityId;
     message->setSessionID(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kRemind, {{"activityID", activityId}});
-    send(message, expecting(*message, [activityId](const std::shared_ptr<ProtocolBase>& packet) {
-            const auto reply = read<ProtocolRemindActivity>(packet);
-            Dictionary info = Outcome::of(*reply).dictionary();
-            info["activityID"] = activityId;
-            post(kRemind, std::move(info));
-        }, failure), failure);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kRemind, {{"activityID", activityId}});
+    const RequestSending::Answer onAnswer = [activityId](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolRemindActivity>(packet);
+        Dictionary info = Outcome::of(*reply).dictionary();
+        info["activityID"] = activityId;
+        RequestSending::post(kRemind, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVActivityRequest::queryUnJoinedActivityIds(int64_t qunId) {
@@ -240,14 +236,15 @@ void HVActivityRequest::queryUnJoinedActivityIds(int64_t qunId) {
     message->qunId = qunId;
     message->setSessionId(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kQueryUnjoined, {{"id", qunId}});
-    send(message, expecting(*message, [qunId](const std::shared_ptr<ProtocolBase>& packet) {
-            const auto reply = read<ProtocolQueryUnJoinedActivityIds>(packet);
-            Dictionary info = Outcome::of(*reply).dictionary();
-            putSet(info, "activityIds", reply->activityIds);
-            info["qunId"] = qunId;
-            post(kQueryUnjoined, std::move(info));
-        }, failure), failure);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kQueryUnjoined, {{"id", qunId}});
+    const RequestSending::Answer onAnswer = [qunId](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolQueryUnJoinedActivityIds>(packet);
+        Dictionary info = Outcome::of(*reply).dictionary();
+        RequestSending::putSet(info, "activityIds", reply->activityIds);
+        info["qunId"] = qunId;
+        RequestSending::post(kQueryUnjoined, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 // Surveys -------------------------------------------------------------------------------------
@@ -258,13 +255,14 @@ void HVActivityRequest::createSurvey(const std::shared_ptr<HVModelSurvey>& surve
     message->notifyAll = notifyAll;
     message->setSessionId(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kSurveyCreate);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolCreateSurvey>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kSurveyCreate);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolCreateSurvey>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->stateCode() == 0 && reply->survey) info["survey"] = reply->survey;
-        post(kSurveyCreate, std::move(info));
-    }, failure), failure);
+        RequestSending::post(kSurveyCreate, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVActivityRequest::joinSurvey(int64_t surveyId,
@@ -274,11 +272,12 @@ void HVActivityRequest::joinSurvey(int64_t surveyId,
     message->activityRecords = activityRecords;
     message->setSessionId(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kSurveyJoin);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolJoinSurvey>(packet);
-        post(kSurveyJoin, Outcome::of(*reply).dictionary());
-    }, failure), failure);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kSurveyJoin);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolJoinSurvey>(packet);
+        RequestSending::post(kSurveyJoin, Outcome::of(*reply).dictionary());
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVActivityRequest::querySurvey(int64_t surveyId) {
@@ -286,13 +285,14 @@ void HVActivityRequest::querySurvey(int64_t surveyId) {
     message->surveyId = surveyId;
     message->setSessionId(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kSurveyQuery);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolQuerySurvey>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kSurveyQuery);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolQuerySurvey>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->stateCode() == 0 && reply->survey) info["survey"] = reply->survey;
-        post(kSurveyQuery, std::move(info));
-    }, failure), failure);
+        RequestSending::post(kSurveyQuery, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVActivityRequest::modifySurveyResultType(int64_t surveyId, int64_t resultType) {
@@ -301,11 +301,12 @@ void HVActivityRequest::modifySurveyResultType(int64_t surveyId, int64_t resultT
     message->resultType = resultType;
     message->setSessionId(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kSurveyModify);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolModifySurveyResultType>(packet);
-        post(kSurveyModify, Outcome::of(*reply).dictionary());
-    }, failure), failure);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kSurveyModify);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolModifySurveyResultType>(packet);
+        RequestSending::post(kSurveyModify, Outcome::of(*reply).dictionary());
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVActivityRequest::exportSurvey(int64_t surveyId) {
@@ -313,13 +314,14 @@ void HVActivityRequest::exportSurvey(int64_t surveyId) {
     message->surveyId = surveyId;
     message->setSessionId(sessionId());
     message->pack();
-    const Failure failure = reportingAs(kSurveyExport);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolExportSurvey>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kSurveyExport);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolExportSurvey>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
-        putSet(info, "url", reply->url);
-        post(kSurveyExport, std::move(info));
-    }, failure), failure);
+        RequestSending::putSet(info, "url", reply->url);
+        RequestSending::post(kSurveyExport, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 }  // namespace quenta

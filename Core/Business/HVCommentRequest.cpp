@@ -10,14 +10,6 @@
 namespace quenta {
 
 namespace {
-using RequestSending::expecting;
-using RequestSending::Failure;
-using RequestSending::post;
-using RequestSending::putSet;
-using RequestSending::read;
-using RequestSending::reportingAs;
-using RequestSending::send;
-
 // The source an answer is about, so a screen can tell its own answers from another's.
 Dictionary sourceOf(int64_t sourceId, int64_t categoryID) {
     return {{HVCommentRequest::kSourceIdKey, sourceId}, {HVCommentRequest::kCategoryKey, categoryID}};
@@ -37,14 +29,15 @@ void HVCommentRequest::createComment(int64_t sourceId, int64_t categoryID, const
     message->content = content;
     message->pack();
     const Dictionary source = sourceOf(sourceId, categoryID);
-    const Failure failure = reportingAs(kCreate, source);
-    send(message, expecting(*message, [source](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolCreateComment>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kCreate, source);
+    const RequestSending::Answer onAnswer = [source](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolCreateComment>(packet);
         Dictionary info = source;
         Outcome::of(*reply).writeTo(info);
         if (reply->comment) info["comment"] = reply->comment;
-        post(kCreate, std::move(info));
-    }, failure), failure);
+        RequestSending::post(kCreate, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVCommentRequest::queryPreComment(Number commentId, Number count, int64_t sourceId, int64_t categoryID) {
@@ -65,14 +58,15 @@ void HVCommentRequest::queryComments(const char* name, Number commentId, Number 
     message->sourceCategory = categoryID;
     message->pack();
     const Dictionary source = sourceOf(sourceId, categoryID);
-    const Failure failure = reportingAs(name, source);
-    send(message, expecting(*message, [name, source](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolQueryPreComment>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(name, source);
+    const RequestSending::Answer onAnswer = [name, source](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolQueryPreComment>(packet);
         Dictionary info = source;
         Outcome::of(*reply).writeTo(info);
-        putSet(info, "arrResult", reply->arrResult);
-        post(name, std::move(info));
-    }, failure), failure);
+        RequestSending::putSet(info, "arrResult", reply->arrResult);
+        RequestSending::post(name, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 }  // namespace quenta

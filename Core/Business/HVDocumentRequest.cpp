@@ -13,18 +13,10 @@
 namespace quenta {
 
 namespace {
-using RequestSending::expecting;
-using RequestSending::Failure;
-using RequestSending::post;
-using RequestSending::putSet;
-using RequestSending::read;
-using RequestSending::reportingAs;
-using RequestSending::send;
-
 // The session to send in; without one `name` is posted with the network failure.
 std::optional<std::string> sessionIdOrReport(const char* name) {
     auto sessionId = SessionManager::getInstance()->currentSessionId();
-    if (!sessionId) post(name, Outcome::networkFailure().dictionary());
+    if (!sessionId) RequestSending::post(name, Outcome::networkFailure().dictionary());
     return sessionId;
 }
 }  // namespace
@@ -42,13 +34,14 @@ void HVDocumentRequest::queryPreDocuments(Number documentId, int64_t count) {
     message->documentID = documentId.value_or(0);
     message->setSessionID(sessionId);
     message->pack();
-    const Failure failure = reportingAs(kPreQuery);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolQueryPreDocuments>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kPreQuery);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolQueryPreDocuments>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
-        putSet(info, "docList", reply->docList);
-        post(kPreQuery, std::move(info));
-    }, failure), failure);
+        RequestSending::putSet(info, "docList", reply->docList);
+        RequestSending::post(kPreQuery, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVDocumentRequest::deleteDocument(int64_t documentId) {
@@ -58,11 +51,12 @@ void HVDocumentRequest::deleteDocument(int64_t documentId) {
     message->documentID = documentId;
     message->setSessionID(sessionId);
     message->pack();
-    const Failure failure = reportingAs(kDelete);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolDeleteDocument>(packet);
-        post(kDelete, Outcome::of(*reply).dictionary());
-    }, failure), failure);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kDelete);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolDeleteDocument>(packet);
+        RequestSending::post(kDelete, Outcome::of(*reply).dictionary());
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVDocumentRequest::saveToMyDocuments(const std::string& resourceId, const std::string& documentName) {
@@ -73,40 +67,41 @@ void HVDocumentRequest::saveToMyDocuments(const std::string& resourceId, const s
     message->documentName = documentName;
     message->setSessionID(sessionId);
     message->pack();
-    const Failure failure = reportingAs(kSave);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolSaveToMyDocuments>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kSave);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolSaveToMyDocuments>(packet);
         if (reply->stateCode() != 0) {
-            post(kSave, Outcome::networkFailure().dictionary());
+            RequestSending::post(kSave, Outcome::networkFailure().dictionary());
             return;
         }
         Dictionary info = Outcome::of(*reply).dictionary();
         if (reply->document) info["document"] = reply->document;
-        post(kSave, std::move(info));
-    }, failure), failure);
+        RequestSending::post(kSave, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVDocumentRequest::createDocument(const HVResourceInfo& info) {
     if (!SessionManager::getInstance()->currentSessionId()) {
         Dictionary failure = Outcome{Outcome::kNetworkErrorCode, DocumentSharing::kNoSessionText}.dictionary();
         failure["resInfo"] = info;
-        post(kCreate, std::move(failure));
+        RequestSending::post(kCreate, std::move(failure));
         return;
     }
     DocumentSharing::Steps steps;
     steps.onCreated = [info](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolCreateDocument>(packet);
+        const auto reply = RequestSending::read<ProtocolCreateDocument>(packet);
         Dictionary answer = Outcome::of(*reply).dictionary();
         if (reply->document) answer["document"] = reply->document;
         answer["resInfo"] = info;
-        post(kCreate, std::move(answer));
+        RequestSending::post(kCreate, std::move(answer));
     };
     steps.onFailure = [info](const Error& error) {
         Dictionary failure = Outcome{Outcome::kNetworkErrorCode,
                                      error.description.empty() ? Outcome::kNetworkErrorText : error.description}
                                  .dictionary();
         failure["resInfo"] = info;
-        post(kCreate, std::move(failure));
+        RequestSending::post(kCreate, std::move(failure));
     };
     DocumentSharing::share(info, std::move(steps));
 }

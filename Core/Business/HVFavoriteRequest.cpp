@@ -15,14 +15,6 @@
 namespace quenta {
 
 namespace {
-using RequestSending::expecting;
-using RequestSending::Failure;
-using RequestSending::post;
-using RequestSending::putSet;
-using RequestSending::read;
-using RequestSending::reportingAs;
-using RequestSending::send;
-
 std::optional<std::string> currentSessionId() { return SessionManager::getInstance()->currentSessionId(); }
 
 // A page of favorites, reported with the id it was asked with under `idKey`.
@@ -33,14 +25,15 @@ void queryPage(const char* name, const char* idKey, Number favoriteId, Number co
     message->favoriteId = favoriteId;
     message->count = count;
     message->pack();
-    const Failure failure = reportingAs(name);
-    send(message, expecting(*message, [name, idKey, favoriteId](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<Query>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(name);
+    const RequestSending::Answer onAnswer = [name, idKey, favoriteId](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<Query>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
-        putSet(info, "arrResult", reply->arrResult);
-        putSet(info, idKey, favoriteId);
-        post(name, std::move(info));
-    }, failure), failure);
+        RequestSending::putSet(info, "arrResult", reply->arrResult);
+        RequestSending::putSet(info, idKey, favoriteId);
+        RequestSending::post(name, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 }  // namespace
 
@@ -55,15 +48,16 @@ void HVFavoriteRequest::createFavorite(int64_t sourceId, int64_t categoryID) {
     message->sourceId = sourceId;
     message->sourceCategory = categoryID;
     message->pack();
-    const Failure failure = reportingAs(kCreate);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolCreateFavorite>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kCreate);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolCreateFavorite>(packet);
         const std::string toast = reply->stateCode() == 0 ? std::string(kKeptText) : reply->stateDesc();
         Dispatch::async_main([toast] {
             ToastPresenter::current()->makeToast(toast, ToastPresenter::kDefaultDuration, ToastPresenter::kPositionCenter);
         });
-        post(kCreate, Outcome::of(*reply).dictionary());
-    }, failure), failure);
+        RequestSending::post(kCreate, Outcome::of(*reply).dictionary());
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVFavoriteRequest::removeFavorite(int64_t favoriteId) {
@@ -72,13 +66,14 @@ void HVFavoriteRequest::removeFavorite(int64_t favoriteId) {
     message->favoriteId = favoriteId;
     message->pack();
     const Dictionary removed{{kFavoriteIdKey, favoriteId}};
-    const Failure failure = reportingAs(kRemove, removed);
-    send(message, expecting(*message, [removed](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolRemoveFavorite>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kRemove, removed);
+    const RequestSending::Answer onAnswer = [removed](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolRemoveFavorite>(packet);
         Dictionary info = removed;
         Outcome::of(*reply).writeTo(info);
-        post(kRemove, std::move(info));
-    }, failure), failure);
+        RequestSending::post(kRemove, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVFavoriteRequest::queryPreFavorite(Number favoriteId, Number count) {
@@ -95,13 +90,14 @@ void HVFavoriteRequest::exportFavorite(const std::vector<int64_t>& favoriteIds, 
     message->arrID = favoriteIds;
     message->title = title;
     message->pack();
-    const Failure failure = reportingAs(kExport);
-    send(message, expecting(*message, [](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolExportFavorite>(packet);
+    const RequestSending::Failure failure = RequestSending::reportingAs(kExport);
+    const RequestSending::Answer onAnswer = [](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolExportFavorite>(packet);
         Dictionary info = Outcome::of(*reply).dictionary();
-        putSet(info, "url", reply->url);
-        post(kExport, std::move(info));
-    }, failure), failure);
+        RequestSending::putSet(info, "url", reply->url);
+        RequestSending::post(kExport, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 }  // namespace quenta

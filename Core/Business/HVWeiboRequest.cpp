@@ -16,13 +16,6 @@
 namespace quenta {
 
 namespace {
-using RequestSending::expecting;
-using RequestSending::Failure;
-using RequestSending::post;
-using RequestSending::putSet;
-using RequestSending::read;
-using RequestSending::reportingAs;
-using RequestSending::send;
 constexpr const char* kNullSessionId = "null sessionid";
 }  // namespace
 
@@ -39,8 +32,8 @@ void HVWeiboRequest::queryWeibo(const char* name, Number messageId, int32_t coun
     const auto group = HVMessageGroupBuzManager().getCurrentMsgGroup();
     const Text dialogId = group ? group->converDialogID : Text();
     Dictionary asked;
-    putSet(asked, kDialogIdKey, dialogId);
-    const Failure failure = reportingAs(name, asked);
+    RequestSending::putSet(asked, kDialogIdKey, dialogId);
+    const RequestSending::Failure failure = RequestSending::reportingAs(name, asked);
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
     if (!sessionId) {
         failure(Error{});
@@ -53,13 +46,14 @@ void HVWeiboRequest::queryWeibo(const char* name, Number messageId, int32_t coun
     message->msgCount = count;
     message->userMsgID = messageId.value_or(0);
     message->pack();
-    send(message, expecting(*message, [name, asked](const std::shared_ptr<ProtocolBase>& packet) {
-        const auto reply = read<ProtocolConversationQueryPreMsg>(packet);
+    const RequestSending::Answer onAnswer = [name, asked](const std::shared_ptr<ProtocolBase>& packet) {
+        const auto reply = RequestSending::read<ProtocolConversationQueryPreMsg>(packet);
         Dictionary info = asked;
         Outcome::of(*reply).writeTo(info);
-        putSet(info, "arrResult", reply->userMsgList);
-        post(name, std::move(info));
-    }, failure), failure);
+        RequestSending::putSet(info, "arrResult", reply->userMsgList);
+        RequestSending::post(name, std::move(info));
+    };
+    RequestSending::send(message, RequestSending::expecting(*message, onAnswer, failure), failure);
 }
 
 void HVWeiboRequest::createWeibo(const std::shared_ptr<HVModelMessage>& message, int64_t qunId) {
@@ -95,18 +89,18 @@ void HVWeiboRequest::sendInstantMsgInnner(const std::shared_ptr<HVModelMessage>&
     send->setSessionID(sessionId);
     send->userMessage = message;
     send->pack();
-    const Failure failure = [this, message](const Error& error) { onError(error.description, message); };
+    const RequestSending::Failure failure = [this, message](const Error& error) { onError(error.description, message); };
     RequestSending::send(
         send,
-        expecting(*send, [this, message](const std::shared_ptr<ProtocolBase>& packet) {
-            const auto reply = read<ProtocolSendInstantMessage>(packet);
+        RequestSending::expecting(*send, [this, message](const std::shared_ptr<ProtocolBase>& packet) {
+            const auto reply = RequestSending::read<ProtocolSendInstantMessage>(packet);
             if (reply->stateCode() != 0) {
                 onError(reply->stateDesc().value_or(""), message);
                 return;
             }
             Dictionary info = Outcome{Outcome::kSuccessCode, reply->stateDesc()}.dictionary();
             info["msg"] = message;
-            post(kCreate, std::move(info));
+            RequestSending::post(kCreate, std::move(info));
         }, failure),
         failure);
 }
@@ -114,7 +108,7 @@ void HVWeiboRequest::sendInstantMsgInnner(const std::shared_ptr<HVModelMessage>&
 void HVWeiboRequest::onError(const std::string& text, const std::shared_ptr<HVModelMessage>& message) {
     Dictionary info = Outcome{Outcome::kNetworkErrorCode, text}.dictionary();
     info["msg"] = message;
-    post(kCreate, std::move(info));
+    RequestSending::post(kCreate, std::move(info));
 }
 
 }  // namespace quenta

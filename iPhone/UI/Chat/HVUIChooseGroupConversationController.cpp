@@ -176,10 +176,8 @@ void HVUIChooseGroupConversationController::openConversation(const std::shared_p
 void HVUIChooseGroupConversationController::startNewConversation() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(
+            *navigation, std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
 }
 
 void HVUIChooseGroupConversationController::contacterSelectDone(

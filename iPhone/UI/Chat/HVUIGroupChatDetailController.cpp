@@ -59,7 +59,6 @@ void HVUIGroupChatDetailController::loadView() {
 
 void HVUIGroupChatDetailController::viewDidLoad() {
     HVMessageGroupBuzManager().setCurrentMsgGroup(msgGroup_);
-    exitMyselfActionFired_ = false;
     const Date now = CoreUtils::getDateFormatWithLong(CoreUtils::getLongFormatWithNowDate());
     todayStr_ = CoreUtils::getMonthDayStringWithDateEx(now);
     yestodayStr_ = CoreUtils::getMonthDayStringWithDateEx(now - std::chrono::seconds(kSecondsPerDay));

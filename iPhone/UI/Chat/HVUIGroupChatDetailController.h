@@ -22,6 +22,7 @@
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
 #include "iPhone/UI/Documents/MapViewControllerDelegate.h"
+#include "iPhone/UI/Groups/GroupLeaving.h"
 
 namespace quenta {
 
@@ -98,8 +99,6 @@ public:
     static constexpr const char* kDismissedText = "该群被解散";
     static constexpr const char* kRemovedText = "您已经被踢出该群";
     static constexpr const char* kChooseMembers = "请选择成员";
-    static constexpr const char* kDismissQuestion = "您确定要解散该群?";
-    static constexpr const char* kExitQuestion = "您确定要退出该群?";
 
     HVUIGroupChatDetailController();
     ~HVUIGroupChatDetailController() override;
@@ -328,8 +327,6 @@ private:
     // The composers are a manager's: others are told so.
     bool mayStartActivity();
     void openActivityComposer(int32_t type);
-    // Asks, then leaves the group (dismissing or exiting) when online.
-    void confirmLeaving(const char* question, void (*leave)(int64_t groupId));
     bool isSignedIn() const;
     // Keyboard, panels, pull-down and bubble menus act only on the conversation tab.
     bool isChatTab() const;
@@ -347,7 +344,7 @@ private:
     bool inputMode_ = false;
     bool conferenceTipsShown_ = false;
     bool reloading_ = false;
-    bool exitMyselfActionFired_ = false;
+    GroupLeaving leaving_;
     bool appeared_ = false;
     std::set<std::string> queriedMobiles_;
 

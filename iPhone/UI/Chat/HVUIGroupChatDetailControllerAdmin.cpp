@@ -10,13 +10,11 @@
 #include "Core/Business/Request/HVAddQunMembersRequest.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Business/Request/HVDeleteQunMessagesRequest.h"
-#include "Core/Business/Request/HVExitQunRequest.h"
 #include "Core/Business/Request/HVRequestDelegate.h"
 #include "Core/Model/HVModelUniversalContacter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Outcome.h"
 #include "Core/Utils/ModalAlert.h"
-#include "Core/Utils/UIBlockAlertView.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
@@ -57,22 +55,7 @@ bool HVUIGroupChatDetailController::isCreator() const {
 
 void HVUIGroupChatDetailController::buildMemberBars() {
     std::weak_ptr<HVUIGroupChatDetailController> weak = self();
-    const auto act = [weak](void (HVUIGroupChatDetailController::*action)()) {
-        return [weak, action] {
-            if (auto screen = weak.lock()) ((*screen).*action)();
-        };
-    };
-    GroupMemberBars::Actions actions;
-    actions.remove = [weak](UIButton& button) {
-        if (auto screen = weak.lock()) screen->editGroupMembers(button);
-    };
-    actions.add = act(&HVUIGroupChatDetailController::addGroupMembers);
-    actions.createGroup = act(&HVUIGroupChatDetailController::createGroupBtnTapped);
-    actions.dismiss = act(&HVUIGroupChatDetailController::dismissGroup);
-    actions.leave = act(&HVUIGroupChatDetailController::exitGroup);
-    actions.choose = act(&HVUIGroupChatDetailController::createGroupBtnOkTapped);
-    actions.cancelChoosing = act(&HVUIGroupChatDetailController::createGroupBtnCancelTapped);
-    auto bars = GroupMemberBars::makeBars(msgGroup_.get(), actions, this);
+    auto bars = GroupMemberBars::makeBars(msgGroup_.get(), GroupMemberBars::actionsOf(weak), this);
     memberToolbar_ = bars.memberBar;
     createGroupToolbar_ = bars.selectionBar;
     const Size size = view()->bounds().size;
@@ -106,9 +89,8 @@ void HVUIGroupChatDetailController::addGroupMembers() {
         ModalAlert::say(kManagersOnly);
         return;
     }
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(std::static_pointer_cast<ContacterChooseDelegate>(self()));
-    pushHidingTabBar(chooser);
+    if (const auto navigation = navigationController())
+        HVUIContacterChooseViewController::pushFor(*navigation, std::static_pointer_cast<ContacterChooseDelegate>(self()));
 }
 
 void HVUIGroupChatDetailController::contacterSelectDone(
@@ -160,29 +142,9 @@ void HVUIGroupChatDetailController::createGroupBtnCancelTapped() {
     memberTableView_->refreshData();
 }
 
-void HVUIGroupChatDetailController::confirmLeaving(const char* question, void (*leave)(int64_t groupId)) {
-    if (!isSignedIn()) {
-        ModalAlert::say(kOfflineAction);
-        return;
-    }
-    std::weak_ptr<HVUIGroupChatDetailController> weak = self();
-    UIBlockAlertView::ask(question, [weak, leave](bool yes) {
-        const auto screen = weak.lock();
-        if (!screen || !yes) return;
-        screen->exitMyselfActionFired_ = true;
-        leave(screen->msgGroup_->msgGroupID.value_or(0));
-    });
-}
+void HVUIGroupChatDetailController::dismissGroup() { leaving_.ask(GroupLeaving::Way::dismiss, msgGroup_); }
 
-void HVUIGroupChatDetailController::dismissGroup() {
-    confirmLeaving(kDismissQuestion, [](int64_t groupId) { QunManager().dismissConverGroup(groupId); });
-}
-
-void HVUIGroupChatDetailController::exitGroup() {
-    // The request shows its own failure; its success deletes the group, which announces the exit.
-    confirmLeaving(kExitQuestion,
-                   [](int64_t groupId) { std::make_shared<HVExitQunRequest>(groupId, nullptr)->startAsyn(); });
-}
+void HVUIGroupChatDetailController::exitGroup() { leaving_.ask(GroupLeaving::Way::exit, msgGroup_); }
 
 void HVUIGroupChatDetailController::enterSearchMode() {
     showToolbarView(false);
@@ -287,7 +249,7 @@ void HVUIGroupChatDetailController::dismissGroupResp(const Notification& notific
     const auto group = notificationField<int64_t>(notification, "groupid");
     // The open group, and this screen's: a screen still on its way out keeps quiet.
     const bool open = group && HVMessageGroupBuzManager().isCurrentGroup(*group) && isOwnGroup(notification);
-    if (exitMyselfActionFired_) {
+    if (leaving_.byUser()) {
         if (succeeded && open)
             backToRootViewController();
         else if (!succeeded && outcome && outcome->desc)
@@ -302,7 +264,7 @@ void HVUIGroupChatDetailController::dismissGroupResp(const Notification& notific
 
 void HVUIGroupChatDetailController::exitGroupResp(const Notification& notification) {
     const auto outcome = Outcome::from(notification);
-    if (exitMyselfActionFired_) {
+    if (leaving_.byUser()) {
         if (!outcome || !outcome->succeeded() || !isOwnGroup(notification))
             ModalAlert::say(outcome ? outcome->text() : "");
         else

@@ -460,11 +460,10 @@ void HVUISingleChatDetailController::organisationAccountFound(const nlohmann::js
 }
 
 void HVUISingleChatDetailController::createGroup() {
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setRequestType(HVUIContacterChooseViewController::createGroup);
-    chooser->setDelegate(std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
-    chooser->setHidesBottomBarWhenPushed(true);
-    if (navigationController()) navigationController()->pushViewController(chooser, true);
+    const auto navigation = navigationController();
+    if (!navigation) return;
+    HVUIContacterChooseViewController::pushFor(*navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()),
+                                               HVUIContacterChooseViewController::createGroup);
 }
 
 void HVUISingleChatDetailController::contacterSelectDone(

@@ -30,11 +30,8 @@ void HVUITopQnMsgMenu::pushChooser(int requestType) {
     const auto controller = owner();
     const auto navigation = controller ? controller->navigationController() : nullptr;
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setRequestType(requestType);
-    chooser->setDelegate(std::dynamic_pointer_cast<HVUITopQnMsgMenu>(shared_from_this()));
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(
+            *navigation, std::dynamic_pointer_cast<HVUITopQnMsgMenu>(shared_from_this()), requestType);
 }
 
 void HVUITopQnMsgMenu::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,

@@ -8,6 +8,7 @@
 
 #include "Core/Utils/HalvoCompare.h"
 #include "Core/Utils/Utils.h"
+#include "Platform/UIKit/NSIndexPath.h"
 #include "Platform/UIKit/UITableViewIndex.h"
 
 namespace quenta {
@@ -70,6 +71,15 @@ std::vector<LetterSection<Record>> group(const std::vector<Record>& records, Nam
     auto sections = newSections<Record>();
     for (const auto& record : records) sections[sectionIndexOf(nameOf(record))].addObject(record);
     return nonEmpty(std::move(sections));
+}
+
+// The record a row of the sections' table shows; none past their ends.
+template <class Record>
+Record recordAt(const std::vector<LetterSection<Record>>& sections, NSIndexPath path) {
+    if (path.section < 0 || static_cast<size_t>(path.section) >= sections.size()) return Record{};
+    const auto& section = sections[static_cast<size_t>(path.section)];
+    if (path.row < 0 || static_cast<size_t>(path.row) >= section.count()) return Record{};
+    return section.objectAtIndex(static_cast<size_t>(path.row));
 }
 
 // The index of a list: the search symbol, then the letters of the sections; nothing for a list

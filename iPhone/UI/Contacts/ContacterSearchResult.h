@@ -53,6 +53,12 @@ public:
     bool empty() const { return size() == 0; }
     // The match at a place of the result (below size()).
     const Element& operator[](size_t place) const { return (*list_)[(*positions_)[place]]; }
+    // The match a row of the result table shows, as a `Record`; none past the ends.
+    template <class Record>
+    std::shared_ptr<Record> recordAt(int row) const {
+        if (row < 0 || static_cast<size_t>(row) >= size()) return nullptr;
+        return std::dynamic_pointer_cast<Record>((*this)[static_cast<size_t>(row)]);
+    }
     Iterator begin() const { return positions_ ? Iterator(list_.get(), positions_->begin()) : Iterator(); }
     Iterator end() const { return positions_ ? Iterator(list_.get(), positions_->end()) : Iterator(); }
 

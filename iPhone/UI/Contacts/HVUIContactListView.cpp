@@ -162,15 +162,8 @@ void HVUIContactListView::refreshTableViewData() {
 }
 
 std::shared_ptr<HVModelContact> HVUIContactListView::contactAt(UITableView& table, NSIndexPath indexPath) const {
-    if (&table != this) {
-        const auto& results = panel_->results();
-        if (indexPath.row < 0 || indexPath.row >= static_cast<int>(results.size())) return nullptr;
-        return std::dynamic_pointer_cast<HVModelContact>(results[indexPath.row]);
-    }
-    if (indexPath.section < 0 || indexPath.section >= static_cast<int>(sectionArray_.size())) return nullptr;
-    const auto& section = sectionArray_[indexPath.section];
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(section.count())) return nullptr;
-    return section.objectAtIndex(indexPath.row);
+    if (&table != this) return panel_->results().recordAt<HVModelContact>(indexPath.row);
+    return ContactLetterSections::recordAt(sectionArray_, indexPath);
 }
 
 void HVUIContactListView::selectRow(UITableView& table, NSIndexPath indexPath) {

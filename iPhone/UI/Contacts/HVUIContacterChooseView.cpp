@@ -181,15 +181,8 @@ void HVUIContacterChooseView::addContacter(const std::shared_ptr<HVModelContact>
 }
 
 std::shared_ptr<HVModelUniversalContacter> HVUIContacterChooseView::recordAt(UITableView& table, NSIndexPath indexPath) const {
-    if (&table != this) {
-        const auto& results = panel_->results();
-        if (indexPath.row < 0 || indexPath.row >= static_cast<int>(results.size())) return nullptr;
-        return std::dynamic_pointer_cast<HVModelUniversalContacter>(results[indexPath.row]);
-    }
-    if (indexPath.section < 0 || indexPath.section >= static_cast<int>(sectionArray_.size())) return nullptr;
-    const auto& section = sectionArray_[indexPath.section];
-    if (indexPath.row < 0 || indexPath.row >= static_cast<int>(section.count())) return nullptr;
-    return section.objectAtIndex(indexPath.row);
+    if (&table != this) return panel_->results().recordAt<HVModelUniversalContacter>(indexPath.row);
+    return ContactLetterSections::recordAt(sectionArray_, indexPath);
 }
 
 std::shared_ptr<UITableViewCell> HVUIContacterChooseView::cellFor(UITableView& table, NSIndexPath indexPath) {

@@ -190,4 +190,22 @@ void HVUIContacterChooseViewController::clearchildViews() {
     viewArray_.clear();
 }
 
+void HVUIContacterChooseViewController::pushFor(UINavigationController& navigation,
+                                                std::weak_ptr<ContacterChooseDelegate> delegate, int requestType) {
+    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
+    chooser->setRequestType(requestType);
+    chooser->setDelegate(std::move(delegate));
+    chooser->setHidesBottomBarWhenPushed(true);
+    navigation.pushViewController(chooser, true);
+}
+
+void HVUIContacterChooseViewController::popPastChooser(UINavigationController& navigation) {
+    const auto& stack = navigation.viewControllers();
+    if (stack.size() > 2 && std::dynamic_pointer_cast<HVUIContacterChooseViewController>(stack[stack.size() - 2])) {
+        navigation.popToViewController(*stack[stack.size() - 3], true);
+        return;
+    }
+    navigation.popViewControllerAnimated(true);
+}
+
 }  // namespace quenta

@@ -38,6 +38,10 @@ public:
     HVUIContacterChooseViewController();
     ~HVUIContacterChooseViewController() override;
 
+    // Pushes a chooser for the delegate, the tab bar hidden, onto `navigation`.
+    static void pushFor(UINavigationController& navigation, std::weak_ptr<ContacterChooseDelegate> delegate,
+                        int requestType = 0);
+
     int requestType() const { return requestType_; }
     void setRequestType(int type) { requestType_ = type; }
     std::shared_ptr<ContacterChooseDelegate> delegate() const { return delegate_.lock(); }
@@ -55,6 +59,9 @@ public:
     void segmentedChange();
     // Cancel.
     void popBack();
+    // Pops the screen on top of `navigation`, and the chooser below it too when the screen was opened
+    // from one.
+    static void popPastChooser(UINavigationController& navigation);
     // The source of a kind; none for a kind without one.
     std::shared_ptr<ChooseContacterView> defaultViewWithType(int kind);
     // Appends the sources of the kinds, in order (before the view loads: instead of the default ones).

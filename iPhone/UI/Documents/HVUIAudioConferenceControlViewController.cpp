@@ -148,10 +148,8 @@ void HVUIAudioConferenceControlViewController::refreshControlPanel() {
 void HVUIAudioConferenceControlViewController::addNewMemberIntoConference() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(std::static_pointer_cast<HVUIAudioConferenceControlViewController>(shared_from_this()));
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(
+            *navigation, std::static_pointer_cast<HVUIAudioConferenceControlViewController>(shared_from_this()));
 }
 
 void HVUIAudioConferenceControlViewController::contacterSelectDone(

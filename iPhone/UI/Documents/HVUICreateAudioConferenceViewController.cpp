@@ -37,13 +37,8 @@ using Request = HVAudioConferenceRequest;
 // The setting rows: title, SMS notice, the add-members row, the member table.
 enum SettingRow { kTitleRow = 0, kSmsRow = 3, kMembersRow = 4, kMemberTableRow = 5 };
 constexpr SettingRow kSettingRows[] = {kTitleRow, kSmsRow, kMembersRow, kMemberTableRow};
-constexpr const char* kMemberReuseIdentifier = "ConferenceMember";
 // The title field starts after the label "电话会议主题:" and ends 10 points before the row's end.
 constexpr double kTitleFieldX = 120;
-
-std::string conferenceNumberOf(const HVUICreateAudioConferenceViewController::Contact& contact) {
-    return contact ? contact->value().value_or("") : std::string();
-}
 }  // namespace
 
 HVUICreateAudioConferenceViewController::HVUICreateAudioConferenceViewController() = default;
@@ -87,15 +82,16 @@ void HVUICreateAudioConferenceViewController::viewDidLoad() {
     memberTableView_->setEditing(true, false);
     memberSource_->numberOfRowsInSection = [weak](UITableView&, int) {
         const auto screen = weak.lock();
-        return screen ? static_cast<int>(screen->membersMuArray_.size()) : 0;
+        return screen ? static_cast<int>(screen->members_.people().size()) : 0;
     };
-    memberSource_->cellForRowAtIndexPath = [weak](UITableView&, NSIndexPath path) {
+    memberSource_->cellForRowAtIndexPath = [weak](UITableView& table, NSIndexPath path) -> std::shared_ptr<UITableViewCell> {
         const auto screen = weak.lock();
-        return screen ? screen->memberCell(screen->membersMuArray_.at(static_cast<size_t>(path.row))) : nullptr;
+        if (!screen) return nullptr;
+        return ChosenPersonCell::cellFor(table, *screen->members_.people().at(static_cast<size_t>(path.row)));
     };
     memberSource_->canEditRowAtIndexPath = [weak](UITableView&, NSIndexPath path) {
         const auto screen = weak.lock();
-        return screen && conferenceNumberOf(screen->membersMuArray_.at(static_cast<size_t>(path.row))) !=
+        return screen && ChosenPeople::numberOf(screen->members_.people().at(static_cast<size_t>(path.row))) !=
                              HVSettings::getInstance()->loginMobileNumber();
     };
     memberSource_->commitEditingStyle = [weak](UITableView&, UITableViewCell::EditingStyle, NSIndexPath path) {
@@ -182,30 +178,16 @@ std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::settin
     return cell;
 }
 
-std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::memberCell(const Contact& contact) {
-    auto cell = std::static_pointer_cast<ChosenPersonCell>(memberTableView_->dequeueReusableCellWithIdentifier(kMemberReuseIdentifier));
-    if (!cell) cell = std::make_shared<ChosenPersonCell>(kMemberReuseIdentifier);
-    cell->showPerson(*contact);
-    return cell;
-}
-
-void HVUICreateAudioConferenceViewController::addRecipient(const Contact& contact) {
-    const std::string number = conferenceNumberOf(contact);
-    if (number.empty() || phonesDictionary_.contains(number)) return;
-    phonesDictionary_[number] = contact;
-    membersMuArray_.push_back(contact);
-}
+void HVUICreateAudioConferenceViewController::addRecipient(const Contact& contact) { members_.add(contact); }
 
 void HVUICreateAudioConferenceViewController::removeMember(size_t index) {
-    if (index >= membersMuArray_.size()) return;
-    phonesDictionary_.erase(conferenceNumberOf(membersMuArray_[index]));
-    membersMuArray_.erase(membersMuArray_.begin() + static_cast<std::ptrdiff_t>(index));
+    members_.removeAt(index);
     refreshData();
 }
 
 double HVUICreateAudioConferenceViewController::heightOfMemberListTableView() {
     const double rows = static_cast<double>(std::size(kSettingRows));
-    return std::min(kMemberRowHeight * static_cast<double>(membersMuArray_.size()),
+    return std::min(kMemberRowHeight * static_cast<double>(members_.people().size()),
                     view()->bounds().size.height - (kSettingRowHeight * rows - kSettingRowHeight));
 }
 
@@ -215,7 +197,7 @@ void HVUICreateAudioConferenceViewController::refreshData() {
     memberTableView_->setFrame(frame);
     memberTableView_->reloadData();
     settingTableView_->reloadData();
-    enableDone(!membersMuArray_.empty());
+    enableDone(!members_.people().empty());
 }
 
 // The item and the button it shows are enabled together, so a disabled "开始" takes no touch.
@@ -228,10 +210,10 @@ std::vector<std::shared_ptr<HVModelAudioConferenceMember>>
 HVUICreateAudioConferenceViewController::getAllSelectedContactMobiles() const {
     const std::string mobile = HVSettings::getInstance()->loginMobileNumber();
     std::vector<std::shared_ptr<HVModelAudioConferenceMember>> members;
-    for (const auto& contact : membersMuArray_) {
+    for (const auto& contact : members_.people()) {
         auto member = contact->confMember();
         if (!member) continue;
-        if (conferenceNumberOf(contact) == mobile) member->setModerator(1);
+        if (ChosenPeople::numberOf(contact) == mobile) member->setModerator(1);
         members.push_back(std::move(member));
     }
     return members;
@@ -259,10 +241,7 @@ void HVUICreateAudioConferenceViewController::closeKeyboard() { confNameTextFiel
 void HVUICreateAudioConferenceViewController::chooseContacterWay() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(self());
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(*navigation, self());
 }
 
 void HVUICreateAudioConferenceViewController::contacterSelectDone(const std::vector<Contact>& contacts,
@@ -273,14 +252,7 @@ void HVUICreateAudioConferenceViewController::contacterSelectDone(const std::vec
 }
 
 void HVUICreateAudioConferenceViewController::popBack() {
-    const auto navigation = navigationController();
-    if (!navigation) return;
-    const auto& stack = navigation->viewControllers();
-    if (stack.size() > 2 && std::dynamic_pointer_cast<HVUIContacterChooseViewController>(stack[stack.size() - 2])) {
-        navigation->popToViewController(*stack[stack.size() - 3], true);
-        return;
-    }
-    navigation->popViewControllerAnimated(true);
+    if (const auto navigation = navigationController()) HVUIContacterChooseViewController::popPastChooser(*navigation);
 }
 
 void HVUICreateAudioConferenceViewController::setBusy(bool busy) {

@@ -12,6 +12,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/Contacts/HVUISelectableAccount.h"
+#include "iPhone/UI/Groups/ChosenPeople.h"
 #include "iPhone/UI/Groups/ChosenPersonCell.h"
 
 namespace quenta {
@@ -76,7 +77,7 @@ public:
     void closeKeyboard();
     void contacterSelectDone(const std::vector<Contact>& contacts, HVUIContacterChooseViewController& chooser) override;
 
-    const std::vector<Contact>& membersMuArray() const { return membersMuArray_; }
+    const std::vector<Contact>& membersMuArray() const { return members_.people(); }
     const HVUISelectableAccount::List& payAccount() const { return payAccount_; }
     const std::shared_ptr<UITextField>& confNameTextField() const { return confNameTextField_; }
     const std::shared_ptr<UISwitch>& smsNoticeSwitch() const { return smsNoticeSwitch_; }
@@ -89,7 +90,6 @@ public:
 private:
     std::shared_ptr<HVUICreateAudioConferenceViewController> self();
     std::shared_ptr<UITableViewCell> settingCell(int row);
-    std::shared_ptr<UITableViewCell> memberCell(const Contact& contact);
     void removeMember(size_t index);
     void setBusy(bool busy);
     void enableDone(bool enabled);
@@ -99,8 +99,7 @@ private:
 
     std::vector<Contact> arrDefault_;
     Number qunId_;
-    std::vector<Contact> membersMuArray_;
-    std::map<std::string, Contact> phonesDictionary_;
+    ChosenPeople members_;
     HVUISelectableAccount::List payAccount_;
 
     std::shared_ptr<UITextField> confNameTextField_;

@@ -15,8 +15,15 @@ constexpr double kChosenBadgeSide = 12;
 constexpr Rect kHead{{10, (ChosenPersonCell::kHeight - kChosenHeadSide) / 2}, {kChosenHeadSide, kChosenHeadSide}};
 }  // namespace
 
-ChosenPersonCell::ChosenPersonCell(std::string reuseIdentifier)
-    : UITableViewCell(Style::defaultStyle, std::move(reuseIdentifier)),
+std::shared_ptr<ChosenPersonCell> ChosenPersonCell::cellFor(UITableView& table, HVModelUniversalContacter& person) {
+    auto cell = std::static_pointer_cast<ChosenPersonCell>(table.dequeueReusableCellWithIdentifier(kReuseIdentifier));
+    if (!cell) cell = std::make_shared<ChosenPersonCell>();
+    cell->showPerson(person);
+    return cell;
+}
+
+ChosenPersonCell::ChosenPersonCell()
+    : UITableViewCell(Style::defaultStyle, kReuseIdentifier),
       head_(HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, HVUIImageControl::kHeadType, "")),
       registered_(std::make_shared<UIImageView>(
           Rect{kHead.maxX() - kChosenBadgeSide, kHead.maxY() - kChosenBadgeSide, kChosenBadgeSide, kChosenBadgeSide})),

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITableViewCell.h"
 
 namespace quenta {
@@ -19,8 +20,12 @@ class UILabel;
 class ChosenPersonCell : public UITableViewCell {
 public:
     static constexpr double kHeight = 55;
+    static constexpr const char* kReuseIdentifier = "ChosenPerson";
 
-    explicit ChosenPersonCell(std::string reuseIdentifier);
+    // The table's cell for the person: one from its pool, else a new one.
+    static std::shared_ptr<ChosenPersonCell> cellFor(UITableView& table, HVModelUniversalContacter& person);
+
+    ChosenPersonCell();
 
     void showPerson(HVModelUniversalContacter& person);
     const std::shared_ptr<HVUIImageControl>& head() const { return head_; }

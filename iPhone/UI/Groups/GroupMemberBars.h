@@ -36,6 +36,27 @@ struct Actions {
     std::function<void()> choose;
     std::function<void()> cancelChoosing;
 };
+// The actions of a screen with the bars' handlers of the same names; each runs only while the
+// screen is still there.
+template <class Screen>
+Actions actionsOf(const std::weak_ptr<Screen>& screen) {
+    const auto act = [screen](void (Screen::*handler)()) {
+        return [screen, handler] {
+            if (const auto alive = screen.lock()) ((*alive).*handler)();
+        };
+    };
+    Actions actions;
+    actions.remove = [screen](UIButton& button) {
+        if (const auto alive = screen.lock()) alive->editGroupMembers(button);
+    };
+    actions.add = act(&Screen::addGroupMembers);
+    actions.createGroup = act(&Screen::createGroupBtnTapped);
+    actions.dismiss = act(&Screen::dismissGroup);
+    actions.leave = act(&Screen::exitGroup);
+    actions.choose = act(&Screen::createGroupBtnOkTapped);
+    actions.cancelChoosing = act(&Screen::createGroupBtnCancelTapped);
+    return actions;
+}
 struct Bars {
     // "移除成员" ("完成移除" while selected), "添加成员", "新建群" (only where numbers are shown to the
     // user), "解散群" (not for a group of account type 1) or "退出群".

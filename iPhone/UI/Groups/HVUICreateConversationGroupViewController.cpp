@@ -27,10 +27,6 @@ constexpr int32_t kOwnAccount = 0;
 constexpr Rect kWaitingPanel{{100, 120}, {120, 120}};
 constexpr int kTierRowSpacing = 40;
 
-std::string numberOf(const HVUICreateConversationGroupViewController::Contact& contact) {
-    return contact ? contact->value().value_or("") : std::string();
-}
-
 std::shared_ptr<UILabel> formLabel(Rect frame, const std::string& text) {
     auto label = std::make_shared<UILabel>(frame);
     label->setText(text);
@@ -75,11 +71,12 @@ void HVUICreateConversationGroupViewController::viewDidLoad() {
     memberTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     memberSource_->numberOfRowsInSection = [weak](UITableView&, int) {
         const auto screen = weak.lock();
-        return screen ? static_cast<int>(screen->membersMuArray_.size()) : 0;
+        return screen ? static_cast<int>(screen->members_.people().size()) : 0;
     };
-    memberSource_->cellForRowAtIndexPath = [weak](UITableView&, NSIndexPath path) {
+    memberSource_->cellForRowAtIndexPath = [weak](UITableView& table, NSIndexPath path) -> std::shared_ptr<UITableViewCell> {
         const auto screen = weak.lock();
-        return screen ? screen->memberCell(screen->membersMuArray_.at(static_cast<size_t>(path.row))) : nullptr;
+        if (!screen) return nullptr;
+        return ChosenPersonCell::cellFor(table, *screen->members_.people().at(static_cast<size_t>(path.row)));
     };
     memberSource_->commitEditingStyle = [weak](UITableView&, UITableViewCell::EditingStyle, NSIndexPath path) {
         if (const auto screen = weak.lock()) screen->removeMember(static_cast<size_t>(path.row));
@@ -99,7 +96,6 @@ void HVUICreateConversationGroupViewController::viewDidLoad() {
     waitingImageView_->setProgressHidden(true);
     waitingImageView_->setMessageText(kWaitingText);
 
-    addRecipient(nullptr);
     for (const auto& contact : arrDefault_) addRecipient(contact);
     reInitBackView();
 }
@@ -139,14 +135,14 @@ void HVUICreateConversationGroupViewController::reInitBackView() {
 }
 
 void HVUICreateConversationGroupViewController::refreshData() {
-    if (membersMuArray_.empty()) {
+    if (members_.people().empty()) {
         memberTableView_->setHidden(true);
         doneItem_->setEnabled(false);
         return;
     }
     const double top = bgView_->frame().maxY() + 1;
     const double room = view()->bounds().size.height - top;
-    const double wanted = kMemberRowHeight * static_cast<double>(membersMuArray_.size()) + kMemberTableExtra;
+    const double wanted = kMemberRowHeight * static_cast<double>(members_.people().size()) + kMemberTableExtra;
     Rect frame = memberTableView_->frame();
     frame.size.height = std::min(wanted, room);
     memberTableView_->setFrame(frame);
@@ -155,35 +151,16 @@ void HVUICreateConversationGroupViewController::refreshData() {
     doneItem_->setEnabled(true);
 }
 
-void HVUICreateConversationGroupViewController::addRecipient(const Contact& contact) {
-    if (!contact) {
-        membersMuArray_.clear();
-        phonesDictionary_.clear();
-        return;
-    }
-    const std::string number = numberOf(contact);
-    if (number.empty() || phonesDictionary_.contains(number)) return;
-    phonesDictionary_[number] = contact;
-    membersMuArray_.push_back(contact);
-}
+void HVUICreateConversationGroupViewController::addRecipient(const Contact& contact) { members_.add(contact); }
 
 void HVUICreateConversationGroupViewController::removeMember(size_t index) {
-    if (index >= membersMuArray_.size()) return;
-    phonesDictionary_.erase(numberOf(membersMuArray_[index]));
-    membersMuArray_.erase(membersMuArray_.begin() + static_cast<std::ptrdiff_t>(index));
+    members_.removeAt(index);
     refreshData();
-}
-
-std::shared_ptr<UITableViewCell> HVUICreateConversationGroupViewController::memberCell(const Contact& contact) {
-    auto cell = std::static_pointer_cast<ChosenPersonCell>(memberTableView_->dequeueReusableCellWithIdentifier(kMemberReuseIdentifier));
-    if (!cell) cell = std::make_shared<ChosenPersonCell>(kMemberReuseIdentifier);
-    cell->showPerson(*contact);
-    return cell;
 }
 
 std::vector<std::shared_ptr<HVModelMessageGroupMember>> HVUICreateConversationGroupViewController::getAllSelectedContactMobiles() {
     std::vector<std::shared_ptr<HVModelMessageGroupMember>> members;
-    for (const auto& contact : membersMuArray_) {
+    for (const auto& contact : members_.people()) {
         if (auto member = contact->groupMember()) members.push_back(std::move(member));
     }
     return members;
@@ -192,10 +169,7 @@ std::vector<std::shared_ptr<HVModelMessageGroupMember>> HVUICreateConversationGr
 void HVUICreateConversationGroupViewController::chooseContacterWay() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(self());
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(*navigation, self());
 }
 
 void HVUICreateConversationGroupViewController::contacterSelectDone(const std::vector<Contact>& contacts,
@@ -206,15 +180,7 @@ void HVUICreateConversationGroupViewController::contacterSelectDone(const std::v
 }
 
 void HVUICreateConversationGroupViewController::popBack() {
-    const auto navigation = navigationController();
-    if (!navigation) return;
-    const auto& stack = navigation->viewControllers();
-    if (stack.size() > 2 &&
-        std::dynamic_pointer_cast<HVUIContacterChooseViewController>(stack[stack.size() - 2])) {
-        navigation->popToViewController(*stack[stack.size() - 3], true);
-        return;
-    }
-    navigation->popViewControllerAnimated(true);
+    if (const auto navigation = navigationController()) HVUIContacterChooseViewController::popPastChooser(*navigation);
 }
 
 void HVUICreateConversationGroupViewController::createNewGroup() {
@@ -222,7 +188,7 @@ void HVUICreateConversationGroupViewController::createNewGroup() {
         ModalAlert::say(kOfflineText);
         return;
     }
-    if (membersMuArray_.empty()) {
+    if (members_.people().empty()) {
         ModalAlert::say(kNoMemberText);
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/Groups/ConversationGroupCreateDelegate.h"
+#include "iPhone/UI/Groups/ChosenPeople.h"
 #include "iPhone/UI/Groups/ChosenPersonCell.h"
 
 namespace quenta {
@@ -44,7 +44,6 @@ public:
     static constexpr double kFormWidth = 320;
     static constexpr double kFormRowHeight = 38;
     static constexpr double kMemberRowHeight = ChosenPersonCell::kHeight;
-    static constexpr const char* kMemberReuseIdentifier = "UITableViewCellGroupMember";
     static constexpr double kMemberTableExtra = 70;
     static constexpr int kTierAlertTag = 200;
     static constexpr int kPaidSuccessAlertTag = 201;
@@ -85,7 +84,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    // Adds one member unless its number is listed already or it has none; nothing empties the list.
+    // Adds one member unless its number is listed already or it has none.
     void addRecipient(const Contact& contact);
     // The members to create the group with, in list order.
     std::vector<std::shared_ptr<HVModelMessageGroupMember>> getAllSelectedContactMobiles();
@@ -101,7 +100,7 @@ public:
     // Shows the group's conversation: back to it when it is open below, else a new one.
     void gotoDetailChatViewController(int64_t groupId);
 
-    const std::vector<Contact>& membersMuArray() const { return membersMuArray_; }
+    const std::vector<Contact>& membersMuArray() const { return members_.people(); }
     const std::shared_ptr<UITextField>& groupNameTextField() const { return groupNameTextField_; }
     const std::shared_ptr<UIView>& form() const { return bgView_; }
     const std::shared_ptr<UIButton>& addMemberRow() const { return addMemberRow_; }
@@ -117,7 +116,6 @@ private:
     std::shared_ptr<HVUICreateConversationGroupViewController> self();
     void reInitBackView();
     void refreshData();
-    std::shared_ptr<UITableViewCell> memberCell(const Contact& contact);
     void removeMember(size_t index);
     // Sends the creation: free, or paid with the size last chosen.
     void sendCreateRequest(bool paid);
@@ -133,8 +131,7 @@ private:
     std::shared_ptr<HVCreateQunRequest> createQunRequest_;
     std::shared_ptr<HVRequestDelegate> requestDelegate_;
 
-    std::vector<Contact> membersMuArray_;
-    std::map<std::string, Contact> phonesDictionary_;
+    ChosenPeople members_;
     int membersCount_ = kTiers[0].capacity;
     bool isVIP_ = false;
 

@@ -3,7 +3,6 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/QunManager.h"
 #include "Core/Business/Request/HVAddQunMembersRequest.h"
-#include "Core/Business/Request/HVExitQunRequest.h"
 #include "Core/Business/Request/HVRequestDelegate.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelUniversalContacter.h"
@@ -11,7 +10,6 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
 #include "Core/Utils/Outcome.h"
-#include "Core/Utils/UIBlockAlertView.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImageView.h"
@@ -77,22 +75,7 @@ void HVUIGroupMemberListController::viewDidLoad() {
 
 void HVUIGroupMemberListController::buildBars() {
     std::weak_ptr<HVUIGroupMemberListController> weak = self();
-    const auto act = [weak](void (HVUIGroupMemberListController::*action)()) {
-        return [weak, action] {
-            if (const auto screen = weak.lock()) ((*screen).*action)();
-        };
-    };
-    GroupMemberBars::Actions actions;
-    actions.remove = [weak](UIButton& button) {
-        if (const auto screen = weak.lock()) screen->editGroupMembers(button);
-    };
-    actions.add = act(&HVUIGroupMemberListController::addGroupMembers);
-    actions.createGroup = act(&HVUIGroupMemberListController::createGroupBtnTapped);
-    actions.dismiss = act(&HVUIGroupMemberListController::dismissGroup);
-    actions.leave = act(&HVUIGroupMemberListController::exitGroup);
-    actions.choose = act(&HVUIGroupMemberListController::createGroupBtnOkTapped);
-    actions.cancelChoosing = act(&HVUIGroupMemberListController::createGroupBtnCancelTapped);
-    auto bars = GroupMemberBars::makeBars(msgGroup_.get(), actions, this);
+    auto bars = GroupMemberBars::makeBars(msgGroup_.get(), GroupMemberBars::actionsOf(weak), this);
     memberToolbar_ = bars.memberBar;
     createGroupToolbar_ = bars.selectionBar;
     const Size size = view()->bounds().size;
@@ -171,10 +154,7 @@ void HVUIGroupMemberListController::addGroupMembers() {
     }
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(std::static_pointer_cast<ContacterChooseDelegate>(self()));
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(*navigation, std::static_pointer_cast<ContacterChooseDelegate>(self()));
 }
 
 void HVUIGroupMemberListController::contacterSelectDone(
@@ -237,29 +217,9 @@ void HVUIGroupMemberListController::createGroupBtnCancelTapped() {
     memberTableView_->refreshData();
 }
 
-void HVUIGroupMemberListController::confirmLeaving(const char* question, void (*leave)(int64_t groupId)) {
-    if (HVSettings::getInstance()->sysStatus() != HVSettings::kStatusOnline) {
-        ModalAlert::say(kOfflineText);
-        return;
-    }
-    std::weak_ptr<HVUIGroupMemberListController> weak = self();
-    UIBlockAlertView::ask(question, [weak, leave](bool yes) {
-        const auto screen = weak.lock();
-        if (!screen || !yes || !screen->msgGroup_) return;
-        screen->exitMyselfActionFired_ = true;
-        leave(screen->msgGroup_->msgGroupID.value_or(0));
-    });
-}
+void HVUIGroupMemberListController::dismissGroup() { leaving_.ask(GroupLeaving::Way::dismiss, msgGroup_); }
 
-void HVUIGroupMemberListController::dismissGroup() {
-    confirmLeaving(kDismissQuestion, [](int64_t groupId) { QunManager().dismissConverGroup(groupId); });
-}
-
-void HVUIGroupMemberListController::exitGroup() {
-    // The request shows its own failure; its success deletes the group, which announces the exit.
-    confirmLeaving(kExitQuestion,
-                   [](int64_t groupId) { std::make_shared<HVExitQunRequest>(groupId, nullptr)->startAsyn(); });
-}
+void HVUIGroupMemberListController::exitGroup() { leaving_.ask(GroupLeaving::Way::exit, msgGroup_); }
 
 // Group events ----------------------------------------------------------------------------------
 
@@ -287,7 +247,7 @@ void HVUIGroupMemberListController::dismissGroupResp(const Notification& notific
     if (!isOwnGroup(notification)) return;
     const auto outcome = Outcome::from(notification);
     const bool succeeded = outcome && outcome->succeeded();
-    if (exitMyselfActionFired_) {
+    if (leaving_.byUser()) {
         if (succeeded)
             backToRootViewController();
         else if (outcome && outcome->desc)
@@ -303,7 +263,7 @@ void HVUIGroupMemberListController::dismissGroupResp(const Notification& notific
 void HVUIGroupMemberListController::exitGroupResp(const Notification& notification) {
     if (!isOwnGroup(notification)) return;
     const auto outcome = Outcome::from(notification);
-    if (exitMyselfActionFired_) {
+    if (leaving_.byUser()) {
         if (outcome && outcome->succeeded())
             backToRootViewController();
         else

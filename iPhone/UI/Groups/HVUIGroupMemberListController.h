@@ -5,6 +5,7 @@
 #include "Platform/UIKit/UIAlertViewDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
+#include "iPhone/UI/Groups/GroupLeaving.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
 
 namespace quenta {
@@ -30,11 +31,8 @@ class HVUIGroupMemberListController : public UIViewController,
                                       public UIAlertViewDelegate {
 public:
     static constexpr const char* kTitle = "成员管理";
-    static constexpr const char* kOfflineText = "您已离线,请登录后再做操作！";
     static constexpr const char* kManagersOnlyText = "群主关闭了该权限，请联系群主！";
     static constexpr const char* kChooseMembersText = "请选择成员";
-    static constexpr const char* kDismissQuestion = "您确定要解散该群?";
-    static constexpr const char* kExitQuestion = "您确定要退出该群?";
     static constexpr const char* kDismissedText = "该群被解散";
     static constexpr const char* kRemovedText = "您已经被踢出该群";
 
@@ -79,7 +77,6 @@ private:
     void buildBars();
     void observeNotifications();
     bool isOwnGroup(const Notification& notification) const;
-    void confirmLeaving(const char* question, void (*leave)(int64_t groupId));
     void showGroupEventAlert(const char* text);
     void onAdded();
     void onAddFailed(HVRequest& request);
@@ -97,7 +94,7 @@ private:
     std::shared_ptr<UIView> createGroupToolbar_;
     std::shared_ptr<HVWaitingView> waitingView_;
     std::shared_ptr<UIAlertView> alertView_;
-    bool exitMyselfActionFired_ = false;
+    GroupLeaving leaving_;
 };
 
 }  // namespace quenta

@@ -54,20 +54,12 @@ void HVUIOrgBaseInfoController::viewDidLoad() {
     const std::weak_ptr<UIViewController> weak = weak_from_this();
     const auto self = [weak] { return std::static_pointer_cast<HVUIOrgBaseInfoController>(weak.lock()); };
     navigationItem().setTitle(org_ ? org_->name.value_or("") : "");
-    verifyManager_ = HVUIOrgVerifyManager::create();
-    verifyManager_->setSource(weak, gateDelegate_);
-    gateDelegate_->waitingViewStart = [self] {
-        if (const auto screen = self()) screen->waitingView_->start();
-    };
-    gateDelegate_->waitingViewStop = [self] {
-        if (const auto screen = self()) screen->waitingView_->stop();
-    };
-
     tableView_ = addGroupedTable(*view(), Palette::rgb(190, 200, 212));
     tableView_->setSeparatorStyle(UITableView::SeparatorStyle::none);
     tableView_->setDataSource(rows_);
     tableView_->setTableDelegate(rowsDelegate_);
     waitingView_ = addWaitingView(*view());
+    verifyManager_ = permissionGate(weak, gateDelegate_, waitingView_);
 
     headerImgBtn_ = HVUIImageControl::initWithFrameAndImageType({18, 10, 48, 48}, 3);
     headerImgBtn_->setDelegate(imageDelegate_);

@@ -47,14 +47,7 @@ void HVUIOrgInfoController::viewDidLoad() {
     tableView_->setDataSource(rows_);
     tableView_->setTableDelegate(rowsDelegate_);
     waitingView_ = addWaitingView(*view());
-    verifyManager_ = HVUIOrgVerifyManager::create();
-    verifyManager_->setSource(weak, gateDelegate_);
-    gateDelegate_->waitingViewStart = [self] {
-        if (const auto screen = self()) screen->waitingView_->start();
-    };
-    gateDelegate_->waitingViewStop = [self] {
-        if (const auto screen = self()) screen->waitingView_->stop();
-    };
+    verifyManager_ = permissionGate(weak, gateDelegate_, waitingView_);
 }
 
 void HVUIOrgInfoController::viewWillAppear(bool) { tableView_->reloadData(); }

@@ -29,6 +29,7 @@ public:
 
     const std::shared_ptr<UITableView>& tableView() const { return tableView_; }
     const std::shared_ptr<HVUIOrgVerifyManager>& verifyManager() const { return verifyManager_; }
+    const std::shared_ptr<HVWaitingView>& waitingView() const { return waitingView_; }
 
 private:
     std::shared_ptr<UITableViewCell> cellFor(NSIndexPath path) const;

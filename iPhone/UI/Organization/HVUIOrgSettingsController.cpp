@@ -89,14 +89,6 @@ void HVUIOrgSettingsController::viewDidLoad() {
     const auto self = [weak] { return std::static_pointer_cast<HVUIOrgSettingsController>(weak.lock()); };
     navigationItem().setTitle(org_ ? org_->name.value_or("") : "");
 
-    verifyManager_ = HVUIOrgVerifyManager::create();
-    verifyManager_->setSource(weak, gateDelegate_);
-    gateDelegate_->waitingViewStart = [self] {
-        if (const auto screen = self()) screen->waitingView_->start();
-    };
-    gateDelegate_->waitingViewStop = [self] {
-        if (const auto screen = self()) screen->waitingView_->stop();
-    };
     gateDelegate_->verifySuccessCallBack = [self] {
         const auto screen = self();
         if (!screen) return;
@@ -130,6 +122,7 @@ void HVUIOrgSettingsController::viewDidLoad() {
     tableView_->setDataSource(rows_);
     tableView_->setTableDelegate(rowsDelegate_);
     waitingView_ = addWaitingView(*view());
+    verifyManager_ = permissionGate(weak, gateDelegate_, waitingView_);
 
     readSwitch({kSwitchItem, "visibleFlag"});
     HVNotificationCenter::addObserver(

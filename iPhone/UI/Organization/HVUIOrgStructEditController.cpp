@@ -130,10 +130,8 @@ void HVUIOrgStructEditController::deleteStruct() {
 void HVUIOrgStructEditController::batchAddMembers() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(
+            *navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
 }
 
 void HVUIOrgStructEditController::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,

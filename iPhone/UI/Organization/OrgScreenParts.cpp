@@ -24,6 +24,21 @@ std::shared_ptr<HVWaitingView> addWaitingView(UIView& view) {
     return waiting;
 }
 
+std::shared_ptr<HVUIOrgVerifyManager> permissionGate(std::weak_ptr<UIViewController> screen,
+                                                     const std::shared_ptr<HVUIOrgVerifyManagerDelegate>& heard,
+                                                     const std::shared_ptr<HVWaitingView>& waiting) {
+    auto gate = HVUIOrgVerifyManager::create();
+    gate->setSource(std::move(screen), heard);
+    const std::weak_ptr<HVWaitingView> shown = waiting;
+    heard->waitingViewStart = [shown] {
+        if (const auto view = shown.lock()) view->start();
+    };
+    heard->waitingViewStop = [shown] {
+        if (const auto view = shown.lock()) view->stop();
+    };
+    return gate;
+}
+
 std::shared_ptr<UITableView> addGroupedTable(UIView& view, UIColor background, std::shared_ptr<UITableView> table) {
     if (!table) table = std::make_shared<UITableView>(view.bounds(), UITableView::Style::grouped);
     table->setFrame(view.bounds());

@@ -13,6 +13,7 @@
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Organization/HVUIOrgVerifyManager.h"
 
 // Pieces the organisation administration screens share.
 namespace quenta::OrgScreenParts {
@@ -23,6 +24,11 @@ inline constexpr UIColor kFooterText{76 / 255.0, 86 / 255.0, 108 / 255.0, 1};
 
 // The 120 × 120 wait panel centred in `view`, without progress bar, added to it and hidden.
 std::shared_ptr<HVWaitingView> addWaitingView(UIView& view);
+// The permission gate of `screen`, telling `heard`, which shows `waiting` while a check is out; the
+// screen sets what else it wants to hear.
+std::shared_ptr<HVUIOrgVerifyManager> permissionGate(std::weak_ptr<UIViewController> screen,
+                                                     const std::shared_ptr<HVUIOrgVerifyManagerDelegate>& heard,
+                                                     const std::shared_ptr<HVWaitingView>& waiting);
 // A grouped table over the whole of `view` (added to it) whose background view has the colour.
 std::shared_ptr<UITableView> addGroupedTable(UIView& view, UIColor background, std::shared_ptr<UITableView> table = nullptr);
 std::shared_ptr<UILabel> clearLabel(Rect frame, const UIFont& font, UIColor color = kMainText);

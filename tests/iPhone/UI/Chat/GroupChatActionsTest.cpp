@@ -26,6 +26,7 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Contacts/ContacterMobiles.h"
+#include "iPhone/UI/Groups/GroupLeaving.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
@@ -238,7 +239,7 @@ TEST_F(GroupChatActionsTest, DismissalAndRemovalByOthersAlertThenGoBackAndTheUse
     const int64_t mine = makeGroup(kMobile, {kPeer}, "mine");
     const auto screen = open(mine);
     screen->dismissGroup();
-    EXPECT_EQ(alertText(), HVUIGroupChatDetailController::kDismissQuestion);
+    EXPECT_EQ(alertText(), GroupLeaving::kDismissQuestion);
     driver.pressAlertButton(0);
     waitFor([&] { return std::dynamic_pointer_cast<GroupListViewController>(top()) != nullptr; }, "the way back");
     EXPECT_EQ(alertText(), "");

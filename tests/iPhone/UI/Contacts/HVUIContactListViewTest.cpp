@@ -88,6 +88,19 @@ TEST(ContactLetterSectionsTest, NamesFallUnderTheLetterOfTheirInitialWithSurname
     EXPECT_TRUE(ContactLetterSections::indexTitles(decltype(sections){}).empty());
 }
 
+// A table may ask for a row the sections no longer hold (a reload under way): it gets no record.
+TEST(ContactLetterSectionsTest, ARowShowsItsRecordAndARowOutsideTheSectionsShowsNone) {
+    const std::vector<std::string> names{"bob", "8号仓库", "Alice", "阿强"};
+    const auto sections = ContactLetterSections::group(names, [](const std::string& name) { return name; });
+    const std::pair<NSIndexPath, std::string> cases[] = {
+        {{0, 0}, "Alice"}, {{0, 1}, "阿强"}, {{2, 0}, "8号仓库"}, {{0, 2}, ""},
+        {{3, 0}, ""},      {{-1, 0}, ""},    {{1, -1}, ""},
+    };
+    for (const auto& [path, name] : cases) {
+        EXPECT_EQ(ContactLetterSections::recordAt(sections, path), name) << path.section << "/" << path.row;
+    }
+}
+
 TEST_F(HVUIContactListViewTest, StoredContactsAreListedInLetteredSectionsWithAnIndexAndACount) {
     storeNamed({"曾静", "Alice", "单磊", "8号仓库", "张三"});
     const auto wrap = openList();

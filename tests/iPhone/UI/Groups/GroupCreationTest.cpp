@@ -100,6 +100,8 @@ TEST_F(GroupCreationTest, MembersAreListedOncePerNumberTheFirstKeepingItsPlace) 
 
     addThroughChooser(*screen, {contact("乙二", "13700000002"), contact("丙", "13700000003")});
     EXPECT_EQ(ContacterMobiles::joined(screen->membersMuArray()), "13700000001,13700000002,13700000003");
+    screen->addRecipient(nullptr);
+    EXPECT_EQ(screen->membersMuArray().size(), 3u) << "nobody added empties nothing";
 
     ASSERT_TRUE(driver().swipeDelete(*screen->memberTableView(), {0, 0}));
     ASSERT_TRUE(driver().swipeDelete(*screen->memberTableView(), {0, 0}));

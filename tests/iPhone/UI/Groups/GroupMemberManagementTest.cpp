@@ -10,6 +10,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Groups/GroupLeaving.h"
 #include "iPhone/UI/Groups/GroupMemberBars.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
@@ -218,7 +219,7 @@ TEST_F(GroupMemberManagementTest, TheCreatorDismissesAndIsToldWhenTheServiceRefu
 
     HVSettings::getInstance()->updateSysStatusLogout();
     ASSERT_TRUE(driver().tap(*barButton(*screen, "解散群")));
-    EXPECT_EQ(alertText(), MemberListScreen::kOfflineText);
+    EXPECT_EQ(alertText(), GroupLeaving::kOfflineText);
     UIAlertView::dismissAll();
     HVSettings::getInstance()->updateSysStatusLoginSuccess();
 
@@ -226,7 +227,7 @@ TEST_F(GroupMemberManagementTest, TheCreatorDismissesAndIsToldWhenTheServiceRefu
     service.on(9106, service::Script::answerState(7, "群内还有活动"));
     ASSERT_TRUE(driver().tap(*barButton(*screen, "解散群")));
     ASSERT_TRUE(driver().currentAlert());
-    EXPECT_EQ(driver().currentAlert()->title(), MemberListScreen::kDismissQuestion);
+    EXPECT_EQ(driver().currentAlert()->title(), GroupLeaving::kDismissQuestion);
     ASSERT_TRUE(driver().pressAlertButton(0));
     waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the refusal");
     EXPECT_EQ(alertText(), "群内还有活动");
@@ -246,7 +247,7 @@ TEST_F(GroupMemberManagementTest, LeavingAndBeingRemovedBothReturnToTheConversat
     const int64_t left = makeGroup("13700000009", {person(kMobile, "我"), person("13700000001", "甲")});
     auto screen = open(left);
     ASSERT_TRUE(driver().tap(*barButton(*screen, "退出群")));
-    EXPECT_EQ(driver().currentAlert()->title(), MemberListScreen::kExitQuestion);
+    EXPECT_EQ(driver().currentAlert()->title(), GroupLeaving::kExitQuestion);
     ASSERT_TRUE(driver().pressAlertButton(0));
     waitFor([&] { return topController() != screen; }, "back after leaving");
     EXPECT_EQ(framesOf(9103), 1u);

@@ -35,6 +35,17 @@ protected:
         waitUntil([&] { return settings->waitingView()->isHidden(); }, "the settings items");
         return settings;
     }
+    // Opens the screen, starts one of its permission checks and follows its wait panel to the answer.
+    template <class Screen>
+    void expectWaitPanelDuringCheck(const std::shared_ptr<Screen>& screen, const std::function<void()>& startCheck) {
+        screen->setOrg(organisation());
+        push(screen);
+        waitUntil([&] { return screen->waitingView()->isHidden(); }, "the screen's own loading");
+        startCheck();
+        EXPECT_FALSE(screen->waitingView()->isHidden()) << "while the check is out";
+        waitUntil([&] { return !screen->verifyManager()->requesting(); }, "the check's answer");
+        EXPECT_TRUE(screen->waitingView()->isHidden()) << "after the answer";
+    }
     void flip(HVUIOrgSettingsController& settings) {
         settings.permissionSwitchView()->setOn(!settings.permissionSwitchView()->isOn());
         settings.permissionSwitchView()->sendActionsForControlEvents(UIControl::valueChanged);
@@ -98,6 +109,16 @@ TEST_F(OrgSettingsTest, AFailedChangePutsTheSwitchBackAndReadsTheServiceValueAga
     EXPECT_TRUE(settings->permissionSwitchView()->isEnabled());
     EXPECT_EQ(sent(kQueryData)[1]["dataItemNames"], nlohmann::json({"orgMgrSwitch"}));
     EXPECT_EQ(settings->operation(), HVUIOrgSettingsController::Operation::none);
+}
+
+TEST_F(OrgSettingsTest, EachAdministrationScreenShowsItsWaitPanelWhileItsPermissionCheckIsOut) {
+    administer();
+    const auto base = std::make_shared<HVUIOrgBaseInfoController>();
+    expectWaitPanelDuringCheck(base, [&] { base->selectRow(HVUIOrgBaseInfoController::kStructureRow); });
+    const auto info = std::make_shared<HVUIOrgInfoController>();
+    expectWaitPanelDuringCheck(info, [&] { info->orgEdit(); });
+    const auto settings = std::make_shared<HVUIOrgSettingsController>();
+    expectWaitPanelDuringCheck(settings, [&] { settings->selectRow(HVUIOrgSettingsController::kPasswordRow); });
 }
 
 TEST_F(OrgSettingsTest, DismissalAsksFirstAndReturnsBelowTheBaseInformation) {
