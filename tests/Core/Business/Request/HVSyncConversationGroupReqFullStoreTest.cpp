@@ -25,7 +25,8 @@ protected:
 
     static HVDatabaseQueue& mainFile() { return *HVDatabaseManager::getInstance()->innerDatabase(); }
     static void executeOnStore(const std::string& sql) {
-        mainFile().updateDatabase([&](SQLiteDatabase& db) { ASSERT_TRUE(db.executeUpdate(sql)) << sql << ": " << db.lastErrorMessage(); });
+        mainFile().updateDatabase(
+                [&](SQLiteDatabase& db) { ASSERT_TRUE(db.executeUpdate(sql)) << sql << ": " << db.lastErrorMessage(); });
     }
     static std::string syncTime() {
         return HVSettings::getInstance()->getPrivateSettings(HVMessageGroupBuzManager::kSyncConverGroupTimeKey);
@@ -44,7 +45,8 @@ protected:
             ids.push_back(groups.createGroup(kMobile, name + std::to_string(g), members));
         }
         for (const int64_t id : ids) {
-            waitFor([&] { return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id) != nullptr; }, "the pushed group");
+            waitFor([&] { return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id) != nullptr; },
+                    "the pushed group");
         }
         settleBackgroundWork();
         executeOnStore("delete from message_group_member");
@@ -59,7 +61,9 @@ protected:
         const HVMessageGroupBuzManager manager;
         for (const int64_t id : ids) {
             const auto members = static_cast<size_t>(manager.getMemberCount(id));
-            if (members == groups.memberLoginNames(id).size() && manager.findMsgGroupWithMsgGroupID(id)) whole.push_back(id);
+            if (members == groups.memberLoginNames(id).size() && manager.findMsgGroupWithMsgGroupID(id)) {
+                whole.push_back(id);
+            }
         }
         return whole;
     }
