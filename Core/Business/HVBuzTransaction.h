@@ -6,9 +6,10 @@ namespace quenta {
 
 // The transactions of the business services on the signed-in user's main file. A transaction
 // started inside another one joins it as a savepoint: when its work throws, only its own changes
-// are undone. What a write does once its changes are kept (cache changes, announcements) is
-// registered with afterCommit() inside the work; it runs after the outermost transaction
-// committed, on the thread that started it, and never when the changes were undone.
+// are undone, unless the file could not be written; then the outermost transaction fails too.
+// What a write does once its changes are kept (cache changes, announcements) is registered with
+// afterCommit() inside the work; it runs after the outermost transaction committed, on the thread
+// that started it, and never when the changes were undone.
 class HVBuzTransaction {
 public:
     using Action = std::function<void()>;

@@ -282,9 +282,10 @@ bool HVMessageGroupBuzManager::deleteMessageGroupWithID(const Number& groupId, i
 HVMessageGroupBuzManager::Groups HVMessageGroupBuzManager::updateOrAddMessageGroupWithMembers(const Groups& groups) {
     Groups stored;
     const bool kept = HVBuzTransaction::run([&] {
-        // All in one savepoint; only when that fails each in its own, so a failure undoes only its
-        // group (a savepoint per group costs a journal of its own). Which rows are stored is read
-        // again after a failure: the undone savepoint took its inserts with it.
+        // All in one savepoint; only when that fails each in its own, so a refused row undoes only
+        // its group (a savepoint per group costs a journal of its own). A file that cannot be
+        // written fails them all instead. Which rows are stored is read again after a failure: the
+        // undone savepoint took its inserts with it.
         const bool allKept = HVBuzTransaction::run([&] {
             MessageGroupBatchStore batch(*messageGroupDatabase(), groups);
             for (const auto& group : groups) {

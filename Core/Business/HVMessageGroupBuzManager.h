@@ -87,12 +87,13 @@ public:
     bool updateMessageGroup(const Group& group);
     // Removes the group with its members, messages and activities.
     bool deleteMessageGroupWithID(const Number& groupId, int type);
-    // Stores the groups with their members; a group whose write fails is undone alone. Answers
-    // the groups that were stored (none when the transaction was undone). Leaves the cache as it
-    // is.
+    // Stores the groups with their members; a group whose rows are refused is undone alone (a
+    // file that cannot be written undoes them all). Answers the groups that were stored (none when
+    // the transaction was undone). Leaves the cache as it is.
     Groups updateOrAddMessageGroupWithMembers(const Groups& groups);
     // Applies the commands of a group synchronisation and keeps its time, in one transaction;
-    // a command that fails is undone alone. Commands without a group are skipped.
+    // a command whose rows are refused is undone alone, while a file that cannot be written undoes
+    // the whole synchronisation (false). Commands without a group are skipped.
     bool processSyncMsgGroupCmds(const std::vector<std::shared_ptr<HVPTModelSyncConversationGroupCmd>>& commands,
                                  int64_t syncTime);
     bool updateMember(const Member& member);

@@ -36,7 +36,10 @@ void HVSyncConversationGroupReq::requestCallBack(const std::shared_ptr<ProtocolB
     ProtocolSyncConversationGroup reply;
     reply.parseBody(packet->body());
     if (reply.stateCode() != 0) throw NamedException(kErrorName, reply.stateDesc().value_or(""));
-    HVMessageGroupBuzManager().processSyncMsgGroupCmds(reply.syncConverGroupCmdResArray(), reply.serverSyncTime());
+    // Commands the store could not keep fail the synchronisation: its time stays for the next one.
+    if (!HVMessageGroupBuzManager().processSyncMsgGroupCmds(reply.syncConverGroupCmdResArray(), reply.serverSyncTime())) {
+        throw NamedException(kErrorName, "未知错误");
+    }
 }
 
 }  // namespace quenta

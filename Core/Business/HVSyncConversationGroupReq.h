@@ -8,8 +8,9 @@ namespace quenta {
 
 // One group synchronisation (4106): asks for the group changes since the stored
 // "syncConverGroupTime" and hands the answer's commands and time to the group manager. Without a
-// session nothing is sent and the request never finishes. A refused answer, or one whose body is
-// not an object, changes nothing and fails with the error "syncQun".
+// session nothing is sent and the request never finishes. A refused answer, one whose body is
+// not an object, or one the store could not keep, changes nothing and fails with the error
+// "syncQun".
 class HVSyncConversationGroupReq : public HVBaseRequest {
 public:
     static constexpr const char* kErrorName = "syncQun";

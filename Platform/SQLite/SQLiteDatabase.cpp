@@ -161,9 +161,9 @@ bool SQLiteDatabase::executeUncached(const std::string& sql) {
     return true;
 }
 
-bool SQLiteDatabase::beginTransaction() { return executeUpdate("begin exclusive transaction"); }
+bool SQLiteDatabase::beginTransaction() { return begun(executeUpdate("begin exclusive transaction")); }
 
-bool SQLiteDatabase::beginDeferredTransaction() { return executeUpdate("begin deferred transaction"); }
+bool SQLiteDatabase::beginDeferredTransaction() { return begun(executeUpdate("begin deferred transaction")); }
 
 bool SQLiteDatabase::commit() { return executeUpdate("commit transaction"); }
 
@@ -175,7 +175,14 @@ bool SQLiteDatabase::holdsTransaction() const {
     return handle_ && sqlite3_txn_state(handle_, "main") != SQLITE_TXN_NONE;
 }
 
-bool SQLiteDatabase::startSavePoint(std::string_view name) { return executeUncached("savepoint " + quoted(name) + ";"); }
+bool SQLiteDatabase::startSavePoint(std::string_view name) {
+    return begun(executeUncached("savepoint " + quoted(name) + ";"));
+}
+
+bool SQLiteDatabase::begun(bool started) {
+    if (started) storeFailedSinceSavePoint_ = false;
+    return started;
+}
 
 bool SQLiteDatabase::releaseSavePoint(std::string_view name) {
     return executeUncached("release savepoint " + quoted(name) + ";");
@@ -203,6 +210,7 @@ void SQLiteDatabase::recordError(int code) {
 void SQLiteDatabase::recordError(int code, std::string message) {
     lastErrorCode_ = code;
     lastErrorMessage_ = std::move(message);
+    if (!lastErrorIsConstraint()) storeFailedSinceSavePoint_ = true;
 }
 
 }  // namespace quenta

@@ -111,6 +111,9 @@ public:
     // column does not take), as opposed to failing to read or write the file.
     bool lastErrorIsConstraint() const;
     const std::string& lastErrorMessage() const { return lastErrorMessage_; }
+    // A statement failed other than by a constraint of its table (the file could not be read or
+    // written) since the latest transaction or savepoint began; undoing that savepoint keeps it.
+    bool storeFailedSinceSavePoint() const { return storeFailedSinceSavePoint_; }
 
     // The row id of the last successful insert on this connection, 0 when there is none.
     int64_t lastInsertRowId() const;
@@ -137,12 +140,15 @@ private:
     void recordSuccess();
     void recordError(int code);
     void recordError(int code, std::string message);
+    // Passes on whether a transaction or savepoint began; one that did starts a clean failure mark.
+    bool begun(bool started);
 
     std::filesystem::path path_;
     sqlite3* handle_ = nullptr;
     std::chrono::milliseconds busyTimeout_{0};
     int lastErrorCode_ = 0;
     std::string lastErrorMessage_;
+    bool storeFailedSinceSavePoint_ = false;
     std::unordered_map<std::string, std::vector<std::unique_ptr<SQLiteStatement>>, TextHash, std::equal_to<>>
         statements_;
 };

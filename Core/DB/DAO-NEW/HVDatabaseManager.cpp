@@ -12,6 +12,10 @@
 namespace quenta {
 
 namespace {
+// The works of inTransactionCatchException running on this thread: the write queue's, where a
+// transaction begun inside another one joins it.
+thread_local int openTransactionWork = 0;
+
 std::mutex& sharedMutex() {
     static std::mutex mutex;
     return mutex;
@@ -116,10 +120,18 @@ std::shared_ptr<HVDatabaseQueue> HVDatabaseManager::innerDatabase() const {
 bool HVDatabaseManager::inTransactionCatchException(const std::function<void()>& work) {
     const std::shared_ptr<HVDatabaseQueue> queue = innerDatabase();
     if (!queue) return false;
-    const bool rolledBack = queue->inTransaction([&](SQLiteDatabase&, bool& rollback) {
+    const bool rolledBack = queue->inTransaction([&](SQLiteDatabase& db, bool& rollback) {
+        const bool joined = openTransactionWork > 0;
+        ++openTransactionWork;
+        struct Leave {
+            ~Leave() { --openTransactionWork; }
+        } leave;
         try {
             work();
         } catch (const NamedException&) {
+            // A refused row undoes only its own part. A file that cannot be written fails the
+            // transaction joined as well: it would otherwise keep what was written around the loss.
+            if (joined && db.storeFailedSinceSavePoint()) throw;
             rollback = true;
         }
     });

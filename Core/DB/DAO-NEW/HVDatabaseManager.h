@@ -85,7 +85,9 @@ public:
 
     // Runs the work in one transaction. A NamedException thrown by the work rolls it back and
     // goes no further; any other exception rolls it back and is thrown on. Answers true when the
-    // transaction committed; false when it was rolled back or there is no database.
+    // transaction committed; false when it was rolled back or there is no database. Run inside
+    // another one it joins it as a savepoint; when its work failed because the file cannot be
+    // written, the NamedException is thrown on after the undo, so that the outermost one fails.
     bool inTransactionCatchException(const std::function<void()>& work);
     // The same, but a transaction that did not commit throws
     // NamedException("HVDatabaseManager exception").

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVSettings.h"
+#include "tests/Core/Business/FullStore.h"
 #include "tests/Core/Business/OrganisationFixture.h"
 
 namespace quenta {
@@ -13,32 +13,7 @@ using namespace test::OrganisationFile;
 
 constexpr int64_t kChangedOrg = OrganisationDesk::kFirstOrganisationId + 1;
 
-// Fills the organisation store's file as a full disk would: the file may not grow, and rows of a
-// filler table take its free pages, so the next write that needs a page fails with SQLITE_FULL.
-// Unfilled, the filler goes and the file may grow again.
-void fillStore(bool full) {
-    HVOrganizaionManager::getInstance()->dbQueue()->updateDatabase([&](SQLiteDatabase& db) {
-        if (!full) {
-            ASSERT_TRUE(db.executeUpdate("DROP TABLE IF EXISTS disk_filler")) << db.lastErrorMessage();
-            db.executeQuery("PRAGMA max_page_count = 1073741823").next();
-            return;
-        }
-        ASSERT_TRUE(db.executeUpdate("CREATE TABLE IF NOT EXISTS disk_filler (page BLOB)")) << db.lastErrorMessage();
-        int64_t pages = 0;
-        {
-            SQLiteResultSet count = db.executeQuery("PRAGMA page_count");
-            ASSERT_TRUE(count.next());
-            pages = count.longForColumn(0);
-        }
-        db.executeQuery("PRAGMA max_page_count = " + std::to_string(pages)).next();
-        // Large rows first, then smaller ones for the pages left.
-        for (int bytes : {65536, 4000, 1000}) {
-            while (db.executeUpdate("INSERT INTO disk_filler VALUES (zeroblob(?))", bytes)) {
-            }
-        }
-        ASSERT_EQ(db.lastErrorCode() & 0xff, SQLITE_FULL) << db.lastErrorMessage();
-    });
-}
+void fillOrganisationStore(bool full) { test::fillStore(*HVOrganizaionManager::getInstance()->dbQueue(), full); }
 
 // The settings in the user's main file refuse every write, as that file would on a full disk.
 void refuseSettingsWrites(bool refuse) {
@@ -106,13 +81,13 @@ TEST_F(HVOrganizationDownloadFullStoreTest, ADownloadIntoAFullStoreEndsAsFailedA
                 service::Script::answer(nlohmann::json{{"stateCode", 0}, {"stateDesc", ""}, {"orgMembers", nlohmann::json::array()}});
         int requests = 0;
         service.on(fault.command, [&](const service::ReceivedFrame& request) {
-            fillStore(++requests == 1);
+            fillOrganisationStore(++requests == 1);
             return fault.emptyPage ? emptyPage(request) : pages(request);
         });
         store()->getNewestOrgFromServer();
         waitFor([&] { return downloads > before; }, "the end of the download into the full store");
         service.on(fault.command, pages);
-        fillStore(false);
+        fillOrganisationStore(false);
 
         EXPECT_EQ(downloads, before + 1);
         EXPECT_FALSE(store()->isDownloading());

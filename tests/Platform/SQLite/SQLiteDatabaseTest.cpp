@@ -182,6 +182,47 @@ TEST_F(SQLiteDatabaseTest, TransactionsAndSavepointsReportTheirResults) {
     EXPECT_EQ(count(), 1);
 }
 
+// A transaction's work tells a row its table refuses from a file that cannot be written, even
+// after a savepoint inside it undid the failed statement.
+TEST_F(SQLiteDatabaseTest, AFailureOtherThanAConstraintMarksTheSavepointUntilTheNextOneBegins) {
+    ASSERT_TRUE(db.executeUpdate("create table u (k text unique)"));
+    ASSERT_TRUE(db.executeUpdate("insert into u values (?)", "x"));
+    int64_t pages = 0;
+    {
+        SQLiteResultSet count = db.executeQuery("PRAGMA page_count");
+        ASSERT_TRUE(count.next());
+        pages = count.longForColumn(0);
+    }
+    const struct {
+        const char* name;
+        const char* sql;
+        bool marks;
+    } cases[] = {
+        {"a key already there", "insert into u values ('x')", false},
+        {"a full file", "insert into t (b) values (zeroblob(100000))", true},
+        {"no such table", "insert into nowhere values (1)", true},
+    };
+    for (const auto& failing : cases) {
+        SCOPED_TRACE(failing.name);
+        ASSERT_TRUE(db.beginTransaction());
+        EXPECT_FALSE(db.storeFailedSinceSavePoint());
+        db.executeQuery("PRAGMA max_page_count = " + std::to_string(pages)).next();
+        ASSERT_TRUE(db.startSavePoint("work"));
+        EXPECT_FALSE(db.executeUpdate(failing.sql));
+        EXPECT_EQ(db.storeFailedSinceSavePoint(), failing.marks);
+        // For a full file SQLite may have ended the whole transaction itself.
+        if (db.isInTransaction()) EXPECT_TRUE(db.rollbackToSavePoint("work") && db.releaseSavePoint("work"));
+        EXPECT_TRUE(db.executeUpdate("delete from t where id = ?", 0));
+        EXPECT_EQ(db.storeFailedSinceSavePoint(), failing.marks);  // neither the undo nor a success clears it
+        ASSERT_TRUE(db.startSavePoint("next"));
+        EXPECT_FALSE(db.storeFailedSinceSavePoint());
+        ASSERT_TRUE(db.releaseSavePoint("next"));
+        if (db.isInTransaction()) ASSERT_TRUE(db.rollback());
+        db.executeQuery("PRAGMA max_page_count = 1073741823").next();
+    }
+    EXPECT_EQ(count("u"), 1);
+}
+
 TEST_F(SQLiteDatabaseTest, FailedCommitOfADeferredConstraintLeavesTheTransactionOpen) {
     ASSERT_TRUE(db.executeUpdate("PRAGMA foreign_keys = ON"));
     ASSERT_TRUE(db.executeUpdate("create table parent (id integer primary key)"));
