@@ -211,13 +211,17 @@ TEST_F(SQLiteDatabaseTest, AFailureOtherThanAConstraintMarksTheSavepointUntilThe
         EXPECT_FALSE(db.executeUpdate(failing.sql));
         EXPECT_EQ(db.storeFailedSinceSavePoint(), failing.marks);
         // For a full file SQLite may have ended the whole transaction itself.
-        if (db.isInTransaction()) EXPECT_TRUE(db.rollbackToSavePoint("work") && db.releaseSavePoint("work"));
+        if (db.isInTransaction()) {
+            EXPECT_TRUE(db.rollbackToSavePoint("work") && db.releaseSavePoint("work"));
+        }
         EXPECT_TRUE(db.executeUpdate("delete from t where id = ?", 0));
         EXPECT_EQ(db.storeFailedSinceSavePoint(), failing.marks);  // neither the undo nor a success clears it
         ASSERT_TRUE(db.startSavePoint("next"));
         EXPECT_FALSE(db.storeFailedSinceSavePoint());
         ASSERT_TRUE(db.releaseSavePoint("next"));
-        if (db.isInTransaction()) ASSERT_TRUE(db.rollback());
+        if (db.isInTransaction()) {
+            ASSERT_TRUE(db.rollback());
+        }
         db.executeQuery("PRAGMA max_page_count = 1073741823").next();
     }
     EXPECT_EQ(count("u"), 1);

@@ -125,7 +125,9 @@ TEST_F(HVOrganizationDatabaseTest, EveryEntryOfAPageCarriesItsOwnMember) {
         std::map<int64_t, std::optional<std::string>> seen;
         for (uint32_t first = 0; first < 4; first += pageSize) {
             for (const auto& entry : database.childsWithType(1, first, 12, pageSize)) {
-                if (entry->orgMember) EXPECT_EQ(entry->orgMember->memberID(), entry->orgMemberID) << *entry->structID;
+                if (entry->orgMember) {
+                    EXPECT_EQ(entry->orgMember->memberID(), entry->orgMemberID) << *entry->structID;
+                }
                 seen[*entry->structID] = entry->orgMember ? entry->orgMember->mobile() : std::nullopt;
             }
         }
@@ -231,7 +233,8 @@ TEST_F(HVOrganizationDatabaseTest, BulkBuiltGramsAreThoseTheTriggersMake) {
     queue->updateDatabase([&](SQLiteDatabase& db) {
         int64_t id = 800;
         for (const std::string& name : names) {
-            ASSERT_TRUE(db.executeUpdate("insert into organizationMember(member_id, org_id, name) values (?, ?, ?)", ++id,
+            ++id;
+            ASSERT_TRUE(db.executeUpdate("insert into organizationMember(member_id, org_id, name) values (?, ?, ?)", id,
                                          id % 2 ? Number(8) : Number(), name));
         }
         ASSERT_TRUE(db.executeUpdate("insert into organizationMember(member_id, org_id) values (900, 8)"));

@@ -99,7 +99,9 @@ TEST_F(HVMessageListRowsTest, ARebuildAfterARowWasDeletedKeepsTheOthers) {
         rows.rebuild({a, b, c}, {});
         EXPECT_EQ(shown(), (std::vector<const void*>{c.get(), b.get(), a.get(), nullptr})) << name;
         for (const auto& [kept, row] : rowsByName()) {
-            if (kept != name) EXPECT_EQ(row, before.at(kept)) << "deleted " << name << ", kept " << kept;
+            if (kept != name) {
+                EXPECT_EQ(row, before.at(kept)) << "deleted " << name << ", kept " << kept;
+            }
         }
     }
 }
