@@ -17,6 +17,7 @@
 #include "Core/DB/HVDatabaseQueue.h"
 #include "Core/Model/HVModelOrgAdmin.h"
 #include "Core/Model/HVModelOrgModifyStatus.h"
+#include "Platform/Foundation/DispatchQueue.h"
 
 namespace quenta {
 
@@ -28,12 +29,14 @@ namespace quenta {
 // Download: status (14102) -> changed organisations (14103) -> their branches (14104) -> their
 // members (14105), branches and members in pages of 2,000 by the largest id received, each page
 // written to the download tables in one transaction (tree rows with their codes, levels and paths
-// as soon as their parents are known); then the export, in one transaction, adds the live rows
-// that stay to the download tables of the tree and the members, and puts those in place of the
-// live ones. A download asked for while one runs is ignored; every download
-// started posts "HVNOTIFY_ORGANIZATION_DOWNLOADED" once, after the export, after an empty status
-// list, or after an error or a write the store could not make (a full disk), which leave the live
-// tables and "orgLastSyncTime" as they were. When the time cannot be stored after the export, the
+// as soon as their parents are known) on a queue of the download's own while the next page is
+// asked for; the answer after a page waits for its write, so that a page the store could not write
+// ends the download at that answer and at most one page waits to be written. Then the export, in
+// one transaction, adds the live rows that stay to the download tables of the tree and the
+// members, and puts those in place of the live ones. A download asked for while one runs is
+// ignored; every download started posts "HVNOTIFY_ORGANIZATION_DOWNLOADED" once, after the export,
+// after an empty status list, or after an error or a write the store could not make (a full disk),
+// which leave the live tables and "orgLastSyncTime" as they were. When the time cannot be stored after the export, the
 // download ends all the same and the next one asks again from the time stored before.
 //
 // Code of a tree row: one part per node from the root branch down, joined by "-": kind letter
@@ -81,7 +84,7 @@ public:
     // ---- download
     void getNewestOrgFromServer();
     bool isDownloading() const;
-    void orgRequestOnOrganizationResponse(HVOrganizationRequest& request, const nlohmann::json& result) override;
+    void orgRequestOnOrganizationResponse(HVOrganizationRequest& request, nlohmann::json result) override;
     void orgRequestOnOrganizationError(HVOrganizationRequest& request, const std::optional<std::string>& error) override;
 
     // ---- reads
@@ -160,7 +163,10 @@ private:
         std::optional<int64_t> serverTime;
         std::vector<HVModelOrgModifyStatus> statuses;
         std::shared_ptr<HVOrganizationDownloadedTree> tree = std::make_shared<HVOrganizationDownloadedTree>();
+        bool pageNotWritten = false;  // a page the store could not write: the download ends as failed
     };
+    // One page of an answer, as it came: its rows are read where they are written.
+    struct Page;
 
     HVOrganizaionManager();
     void open();
@@ -174,9 +180,14 @@ private:
     Ids flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const;
     void onStatus(const nlohmann::json& result);
     void onOrganizations(const nlohmann::json& result);
-    // Writes one page; false when the store could not write it, or when a full page did not move
-    // the cursor (a service that repeats itself would otherwise be asked for the same page for ever).
-    bool onPage(const nlohmann::json& result, bool branches);
+    // Reads a page of an answer and queues its write; false when an earlier page could not be
+    // written, or when a full page did not move the cursor (a service that repeats itself would
+    // otherwise be asked for the same page for ever).
+    bool onPage(nlohmann::json& result, bool branches);
+    // Writes one page to the download tables, on pageWrites_.
+    void writePage(const Page& page);
+    // Waits for the pages queued to be written; false when one of them could not be.
+    bool pagesWritten();
     // Counts a page's rows; true, with a line on standard error, once the download holds more than
     // RunCaps::directoryRowsPerDownload (it then ends as failed: the live tables stay as they were).
     bool pastRowCap(size_t pageRows);
@@ -212,6 +223,8 @@ private:
     std::any currentDisplayView_;
     Search search_;
     bool searchMode_ = false;
+    // Last, so that it is stopped first: the pages queued are written while the rest is still here.
+    SerialQueue pageWrites_{"organisation.pages"};
 };
 
 }  // namespace quenta

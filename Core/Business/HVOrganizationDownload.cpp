@@ -11,6 +11,7 @@
 #include "Core/DB/DAO-NEW/HVOrganizationRows.h"
 #include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/DB/DAO-NEW/HVTableReplacement.h"
+#include "Core/Model/JsonFields.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/StderrReport.h"
@@ -42,6 +43,11 @@ Record parsed(const nlohmann::json& body) {
     return record;
 }
 }  // namespace
+
+struct HVOrganizaionManager::Page {
+    bool branches = false;
+    nlohmann::json rows;
+};
 
 int64_t HVOrganizaionManager::lastSyncTime() {
     return std::strtoll(HVSettings::getInstance()->getPrivateSettings(kOrgLastSyncTimeKey).c_str(), nullptr, 10);
@@ -120,7 +126,7 @@ void HVOrganizaionManager::getMemberInfoFromServer() {
     sent(request_->QueryOrgMember(std::move(ids), kPageSize, cursor));
 }
 
-void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationRequest&, const nlohmann::json& result) {
+void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationRequest&, nlohmann::json result) {
     int32_t step = 0;
     {
         std::lock_guard lock(mutex_);
@@ -133,18 +139,16 @@ void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationReques
         case kStepBranches:
         case kStepMembers: {
             const bool branches = step == kStepBranches;
-            if (!onPage(result, branches) || pastRowCap(listIn(result, branches ? "orgStructs" : "orgMembers").size())) {
-                return orgRequestOnOrganizationError(*request_, std::nullopt);
-            }
-            if (listIn(result, branches ? "orgStructs" : "orgMembers").size() == static_cast<size_t>(kPageSize)) {
-                return branches ? getStructInfoFromServer() : getMemberInfoFromServer();
-            }
+            const size_t rows = listIn(result, branches ? "orgStructs" : "orgMembers").size();
+            if (pastRowCap(rows) || !onPage(result, branches)) return orgRequestOnOrganizationError(*request_, std::nullopt);
+            if (rows == static_cast<size_t>(kPageSize)) return branches ? getStructInfoFromServer() : getMemberInfoFromServer();
             {
                 std::lock_guard lock(mutex_);
                 download_.cursor.reset();
                 if (!branches) download_.step = kStepStatus;
             }
-            return branches ? getMemberInfoFromServer() : exportTempDataToTable();
+            if (branches) return getMemberInfoFromServer();
+            return pagesWritten() ? exportTempDataToTable() : orgRequestOnOrganizationError(*request_, std::nullopt);
         }
         default: break;
     }
@@ -195,47 +199,68 @@ void HVOrganizaionManager::onOrganizations(const nlohmann::json& result) {
     getStructInfoFromServer();
 }
 
-bool HVOrganizaionManager::onPage(const nlohmann::json& result, bool branches) {
-    const nlohmann::json& page = listIn(result, branches ? "orgStructs" : "orgMembers");
+bool HVOrganizaionManager::onPage(nlohmann::json& result, bool branches) {
+    auto page = std::make_shared<Page>();
+    page->branches = branches;
+    if (const auto rows = result.is_object() ? result.find(branches ? "orgStructs" : "orgMembers") : result.end();
+        rows != result.end() && rows->is_array()) {
+        page->rows = std::move(*rows);
+    }
     std::optional<int64_t> cursor;
-    std::shared_ptr<HVOrganizationDownloadedTree> tree;
     {
         std::lock_guard lock(mutex_);
         cursor = download_.cursor;
-        tree = download_.tree;
     }
     const std::optional<int64_t> before = cursor;
-    auto advance = [&cursor](const Number& id) {
-        if (*id > cursor.value_or(0)) cursor = *id;
-    };
+    for (const auto& body : page->rows) {
+        // A row without id is not written: nothing could ever find it.
+        if (const auto id = JsonFields::int64(body, "id"); id && *id > cursor.value_or(0)) cursor = *id;
+    }
+    // The page before this one is written by now, or the download ends here.
+    if (!pagesWritten() || (page->rows.size() == static_cast<size_t>(kPageSize) && cursor == before)) return false;
+    {
+        std::lock_guard lock(mutex_);
+        download_.cursor = cursor;
+    }
+    pageWrites_.async([this, page] { writePage(*page); });
+    return true;
+}
+
+void HVOrganizaionManager::writePage(const Page& page) {
+    std::shared_ptr<HVOrganizationDownloadedTree> tree;
+    {
+        std::lock_guard lock(mutex_);
+        if (download_.pageNotWritten) return;
+        tree = download_.tree;
+    }
     // The first row the store cannot write ends the page: SQLite may already have undone the
     // transaction, and any later statement would be written on its own.
     const bool written = HVStoreWrite::unit(dbQueue_, [&](SQLiteDatabase& db) {
-        for (const auto& body : page) {
-            if (branches) {
+        for (const auto& body : page.rows) {
+            if (page.branches) {
                 const auto node = parsed<HVModelOrganizationStruct>(body);
-                if (!node.structID) continue;  // nothing could ever find it
-                advance(node.structID);
-                if (!rowKept(db, tree->write(db, node))) return false;
+                if (node.structID && !rowKept(db, tree->write(db, node))) return false;
             } else {
                 const auto member = parsed<HVModelOrganizationMember>(body);
-                if (!member.memberID()) continue;
-                advance(member.memberID());
-                if (!rowKept(db, HVOrganizationRows::writeMember(db, HVOrganizationRows::kInsertMemberDownload, member))) {
+                if (member.memberID() &&
+                    !rowKept(db, HVOrganizationRows::writeMember(db, HVOrganizationRows::kInsertMemberDownload, member))) {
                     return false;
                 }
             }
         }
         // Codes still missing in the live tree (an export without a server time) are built here.
-        if (branches) makeStructSequeueAndLevel();
+        if (page.branches) makeStructSequeueAndLevel();
         return true;
     });
-    if (!written) return false;
-    {
-        std::lock_guard lock(mutex_);
-        download_.cursor = cursor;
-    }
-    return page.size() != static_cast<size_t>(kPageSize) || cursor != before;
+    if (written) return;
+    std::lock_guard lock(mutex_);
+    download_.pageNotWritten = true;
+}
+
+bool HVOrganizaionManager::pagesWritten() {
+    pageWrites_.sync([] {});
+    std::lock_guard lock(mutex_);
+    return !download_.pageNotWritten;
 }
 
 bool HVOrganizaionManager::pastRowCap(size_t pageRows) {
@@ -265,6 +290,7 @@ void HVOrganizaionManager::orgRequestOnOrganizationError(HVOrganizationRequest&,
 }
 
 void HVOrganizaionManager::finishDownload() {
+    pageWrites_.sync([] {});  // a page queued before the end is not written into the next download
     HVOrganizationBuzManager::resetCache();
     std::any view;
     {

@@ -278,8 +278,7 @@ void HVOrganizationRequest::onOrgRequestCallback(const std::shared_ptr<ProtocolB
         return;
     }
     apply(command, *answer, *sent);
-    const nlohmann::json result = answer->takeResultDict();
-    if (const auto target = delegate()) target->orgRequestOnOrganizationResponse(*this, result);
+    if (const auto target = delegate()) target->orgRequestOnOrganizationResponse(*this, answer->takeResultDict());
 }
 
 void HVOrganizationRequest::onOrgRequestError(const std::optional<std::string>& error) {

@@ -28,7 +28,7 @@ struct HVPTModelDataItem;
 class HVOrganizationRequestDelegate {
 public:
     virtual ~HVOrganizationRequestDelegate() = default;
-    virtual void orgRequestOnOrganizationResponse(HVOrganizationRequest& request, const nlohmann::json& result) = 0;
+    virtual void orgRequestOnOrganizationResponse(HVOrganizationRequest& request, nlohmann::json result) = 0;
     virtual bool hasErrorHandler() const { return true; }
     virtual void orgRequestOnOrganizationError(HVOrganizationRequest&, const std::optional<std::string>&) {}
 };

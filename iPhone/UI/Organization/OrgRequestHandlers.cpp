@@ -15,8 +15,8 @@ std::shared_ptr<HVOrganizationRequest> OrgRequestHandlers::makeRequest() {
     return request;
 }
 
-void OrgRequestHandlers::orgRequestOnOrganizationResponse(HVOrganizationRequest& request, const nlohmann::json& result) {
-    Dispatch::async_main([weak = weak_from_this(), asked = request.shared_from_this(), result] {
+void OrgRequestHandlers::orgRequestOnOrganizationResponse(HVOrganizationRequest& request, nlohmann::json result) {
+    Dispatch::async_main([weak = weak_from_this(), asked = request.shared_from_this(), result = std::move(result)] {
         if (const auto self = weak.lock(); self && self->response_) self->response_(*asked, result);
     });
 }

@@ -24,7 +24,7 @@ public:
     // A new request that reports here.
     std::shared_ptr<HVOrganizationRequest> makeRequest();
 
-    void orgRequestOnOrganizationResponse(HVOrganizationRequest& request, const nlohmann::json& result) override;
+    void orgRequestOnOrganizationResponse(HVOrganizationRequest& request, nlohmann::json result) override;
     void orgRequestOnOrganizationError(HVOrganizationRequest& request, const std::optional<std::string>& error) override;
 
 private:

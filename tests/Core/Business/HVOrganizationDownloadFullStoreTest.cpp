@@ -2,6 +2,7 @@
 
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "tests/Core/Business/FullStore.h"
 #include "tests/Core/Business/OrganisationFixture.h"
 
@@ -57,7 +58,9 @@ protected:
 
 // The store is full while the first page of the command is written, and has room again from the
 // next request on: the page that was not written must end the download. The first page is the
-// service's own or, so that the export is the first write that needs room, an empty one.
+// service's own or, so that the export is the first write that needs room, an empty one. The
+// client asks for the next page while it writes one, so room comes back only once the client's
+// queued writes are done.
 TEST_F(HVOrganizationDownloadFullStoreTest, ADownloadIntoAFullStoreEndsAsFailedAndALaterOneWithRoomSucceeds) {
     struct Case {
         const char* where;
@@ -81,7 +84,8 @@ TEST_F(HVOrganizationDownloadFullStoreTest, ADownloadIntoAFullStoreEndsAsFailedA
                 service::Script::answer(nlohmann::json{{"stateCode", 0}, {"stateDesc", ""}, {"orgMembers", nlohmann::json::array()}});
         int requests = 0;
         service.on(fault.command, [&](const service::ReceivedFrame& request) {
-            fillOrganisationStore(++requests == 1);
+            if (++requests > 1) Dispatch::waitUntilSerialQueuesIdle();
+            fillOrganisationStore(requests == 1);
             return fault.emptyPage ? emptyPage(request) : pages(request);
         });
         store()->getNewestOrgFromServer();

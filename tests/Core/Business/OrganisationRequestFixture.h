@@ -18,10 +18,10 @@ namespace quenta::test {
 // test turns while it waits.
 class RecordingOrgDelegate : public HVOrganizationRequestDelegate {
 public:
-    void orgRequestOnOrganizationResponse(HVOrganizationRequest&, const nlohmann::json& result) override {
+    void orgRequestOnOrganizationResponse(HVOrganizationRequest&, nlohmann::json result) override {
         {
             std::lock_guard lock(mutex);
-            responses.push_back(result);
+            responses.push_back(std::move(result));
         }
         RunLoop::main().post([] {});
     }
