@@ -186,6 +186,7 @@ TEST_F(QuentaCliTest, SyncGoesOnWhenTheServiceRefusesAStepLongBeforeItsDeadline)
     organisations.generate("13700000001", {1, 3, 10, 1});
     constexpr uint32_t kSyncGroups = 4106;
     constexpr uint32_t kDirectoryStatus = 14102;
+    constexpr uint32_t kSyncContacts = 4101;
     const struct {
         const char* what;
         uint32_t command;
@@ -200,6 +201,8 @@ TEST_F(QuentaCliTest, SyncGoesOnWhenTheServiceRefusesAStepLongBeforeItsDeadline)
          "\ngroups 1\ngroup members 1\nconferences 0\nmessages 0\norganisation members 11\ncontacts 0\n"},
         {"directory refused", kDirectoryStatus, service::Script::answerState(1, "refused"),
          "\ngroups 1\ngroup members 1\nconferences 0\nmessages 1\norganisation members 0\ncontacts 0\n"},
+        {"contacts refused", kSyncContacts, service::Script::answerState(1, "refused"),
+         "\ngroups 1\ngroup members 1\nconferences 0\nmessages 1\norganisation members 11\ncontacts 0\n"},
     };
     const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001 --seconds 3600";
     for (const auto& c : cases) {
