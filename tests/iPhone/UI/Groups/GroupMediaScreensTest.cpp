@@ -145,6 +145,9 @@ TEST_F(GroupMediaScreensTest, AnEmptyAlbumLoadsFromTheServiceAndOpensThePagerAtT
     ASSERT_TRUE(pager);
     EXPECT_EQ(pager->currentIndex(), 4u);
     EXPECT_EQ(pageIndexes(*pager), (std::vector<uint32_t>{3, 4})) << "the last picture and its one neighbour";
+    const double shownHeight = pager->view()->bounds().size.height;
+    EXPECT_EQ(currentPage(*pager)->bounds().size.height, shownHeight) << "a page ends where the screen does";
+    EXPECT_EQ(pager->pagingScrollView()->contentSize().height, shownHeight) << "and pages only sideways";
     EXPECT_FALSE(currentPage(*pager)->btnDelete()) << "no delete without the edit right";
 }
 
