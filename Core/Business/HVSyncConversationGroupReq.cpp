@@ -10,6 +10,7 @@
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Protocol/ProtocolSyncConversationGroup.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/NamedException.h"
 
@@ -41,5 +42,7 @@ void HVSyncConversationGroupReq::requestCallBack(const std::shared_ptr<ProtocolB
         throw NamedException(kErrorName, "未知错误");
     }
 }
+
+void HVSyncConversationGroupReq::onFailure(const std::string&) { HVNotificationCenter::postNotificationName(kFailed); }
 
 }  // namespace quenta

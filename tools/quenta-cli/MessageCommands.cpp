@@ -207,7 +207,8 @@ void MessageCatchUpWatch::runStateChanged() {
             std::strtoll(HVSettings::getInstance()->getPrivateSettings(HVServiceInit::kSyncMsgTimeKey).c_str(), nullptr, 10));
     }
     const SynchManager::RunState state = synch.runState();
-    done_ = state == SynchManager::RunState::CaughtUp || state == SynchManager::RunState::Capped;
+    done_ = state == SynchManager::RunState::CaughtUp || state == SynchManager::RunState::Failed ||
+            state == SynchManager::RunState::Capped;
 }
 
 }  // namespace quenta::cli

@@ -33,7 +33,8 @@ std::string storedMessagesLine();
 // Watches the message catch-up of a sign-in. The service sends a backlog in pages and orders the
 // next page after each one, so the catch-up has ended only once a synchronisation brings nothing
 // new: after one that brought messages and was not followed by an order, one more is asked here.
-// Done then, or once the run has ended at its cap. Main loop.
+// Done then, once one has failed (nothing follows it unless the service orders again), or once
+// the run has ended at its cap. Main loop.
 class MessageCatchUpWatch {
 public:
     MessageCatchUpWatch();

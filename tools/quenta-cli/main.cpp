@@ -12,9 +12,10 @@
 // connected N seconds (5 by default; heart-beats included), signs out and exits 0. A SIGINT or
 // SIGTERM ends the stay (of signin, sync and listen) early, with the same sign-out.
 // sync signs in the same way with the business services running, lets the start-up
-// synchronisation run until it is done (or N seconds, 30 by default), prints what the local store
-// then holds as "<kind> <count>" lines, signs out and exits 0. Its contact synchronisation imports
-// the phone book exported to $QUENTA_ADDRESS_BOOK (else addressbook.vcf in the data folder).
+// synchronisation run until each of its steps has ended, kept or failed (or N seconds, 30 by
+// default), prints what the local store then holds as "<kind> <count>" lines, signs out and exits
+// 0. Its contact synchronisation imports the phone book exported to $QUENTA_ADDRESS_BOOK (else
+// addressbook.vcf in the data folder).
 // import-contacts is sync with the persons of the vCard file as the phone book; cards it cannot
 // read are reported on stderr, a file it cannot read exits 2.
 // org prints the first 20 members of M's stored directory that KEY finds, without signing in.
@@ -32,6 +33,7 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
@@ -120,10 +122,12 @@ int runSync(const Options& options, const std::string& password) {
     HVServiceSyncManager::install();
     const auto services = HVServiceInit::getInstance();
     services->setCanSync(true);  // no window to wait for
+    // The group synchronisation is over once it is kept or has failed.
     bool groupsDone = false;
     const int observer = 0;
-    HVNotificationCenter::addObserver(&observer, [&](const Notification&) { groupsDone = true; },
-                                      HVMessageGroupBuzManager::kSyncGroupEnd);
+    for (const char* ended : {HVMessageGroupBuzManager::kSyncGroupEnd, HVSyncConversationGroupReq::kFailed}) {
+        HVNotificationCenter::addObserver(&observer, [&](const Notification&) { groupsDone = true; }, ended);
+    }
     const cli::MessageCatchUpWatch messages;
     const cli::OrganisationDownloadWatch organisation;
     cli::CliSession session;

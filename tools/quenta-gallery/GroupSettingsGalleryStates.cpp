@@ -131,18 +131,23 @@ std::shared_ptr<HVModelMessageGroup> group(bool manager) {
     return shown;
 }
 
+// Pushed with the tab bar hidden, as below the group chat they are opened from.
+std::shared_ptr<UIWindow> pushedOverGroupChat(const std::shared_ptr<UIViewController>& screen) {
+    screen->setHidesBottomBarWhenPushed(true);
+    return pushedInMainWindow(MainTab::conversations, screen);
+}
+
 std::shared_ptr<UIWindow> groupSettings(bool manager) {
     auto screen = std::make_shared<HVUIGroupSettingsController>();
     screen->setMsgGroup(group(manager));
-    return pushedInMainWindow(MainTab::conversations, screen);
+    return pushedOverGroupChat(screen);
 }
 
 std::shared_ptr<UIWindow> editor(int type) {
     auto screen = std::make_shared<HVUISettingsTextViewController>();
     screen->setType(type);
     screen->setMsgGroup(group(true));
-    screen->setHidesBottomBarWhenPushed(true);
-    return pushedInMainWindow(MainTab::conversations, screen);
+    return pushedOverGroupChat(screen);
 }
 
 std::shared_ptr<UIWindow> assistants() {
@@ -154,7 +159,7 @@ std::shared_ptr<UIWindow> assistants() {
     auto screen = std::make_shared<HVUIAssistantController>();
     screen->setIsCreator(true);
     screen->setGroupChoose(std::move(info));
-    return pushedInMainWindow(MainTab::conversations, screen);
+    return pushedOverGroupChat(screen);
 }
 
 std::shared_ptr<UIWindow> noClient() {
@@ -164,14 +169,14 @@ std::shared_ptr<UIWindow> noClient() {
     muted->setTitle(std::string("财务"));
     auto screen = std::make_shared<HVUINoClientUserListController>();
     screen->setMembers({muted, settingsMember("13600000002", "孙七")});
-    return pushedInMainWindow(MainTab::conversations, screen);
+    return pushedOverGroupChat(screen);
 }
 
 std::shared_ptr<UIWindow> welcome() {
     prepareSettingsGroup();
     auto host = std::make_shared<UIViewController>();
     host->setTitle("欢迎消息");
-    auto window = pushedInMainWindow(MainTab::conversations, host);
+    auto window = pushedOverGroupChat(host);
     auto list = std::make_shared<HVUIWelcomeMessageTableView>(host->view()->bounds(), kSettingsGroupId);
     host->view()->addSubview(list);
     auto first = media(501, "text", kSettingsColleague, "");
@@ -186,13 +191,13 @@ std::shared_ptr<UIWindow> documents() {
     auto screen = std::make_shared<HVUIFileController>();
     screen->setMsgGroup(group(true));
     screen->setCanEdit(true);
-    return pushedInMainWindow(MainTab::conversations, screen);
+    return pushedOverGroupChat(screen);
 }
 
 std::shared_ptr<UIWindow> album() {
     auto screen = std::make_shared<HVUIGroupAlbumController>();
     screen->setMsgGroup(group(true));
-    auto window = pushedInMainWindow(MainTab::conversations, screen);
+    auto window = pushedOverGroupChat(screen);
     // The thumbnails are read off the main thread; the album is shown once they are in.
     Dispatch::waitUntilGlobalQueueIdle(std::chrono::seconds(5));
     RunLoop::main().runPending();
@@ -206,7 +211,7 @@ std::shared_ptr<UIWindow> pager() {
     screen->setCurrentIndex(1);
     screen->setCanEdit(true);
     screen->setGroupId(kSettingsGroupId);
-    return pushedInMainWindow(MainTab::conversations, screen);
+    return pushedOverGroupChat(screen);
 }
 
 const GalleryRegistration groupSettingsRegistration("GroupSettings", [] {

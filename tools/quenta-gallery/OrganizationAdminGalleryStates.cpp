@@ -40,8 +40,10 @@ std::shared_ptr<HVModelOrganizationStruct> branch(int64_t id) {
     return HVOrganizaionManager::getInstance()->getOrganizationStructByID(id);
 }
 
+// Pushed with the tab bar hidden, as their openers push them.
 std::shared_ptr<UIWindow> pushedAdministrationScreen(const std::shared_ptr<UIViewController>& screen) {
     prepareGalleryDirectory();
+    screen->setHidesBottomBarWhenPushed(true);
     return pushedInMainWindow(MainTab::department, screen);
 }
 

@@ -137,9 +137,10 @@ void controls(Builder& b) {
     // The detail screen's end button is 23 points high, stretched with caps 25 and 7.
     b.button("btn_termination_voting", "", {51, 15}, P::kDangerButton, P::kDangerButtonPressed);
     b.button("bottomButton_delete", "bottomButton_deleteHold", {25, 36}, P::kDangerButton, P::kDangerButtonPressed);
-    // Light buttons with dark titles, stretched with caps up to 40 and 20.
-    b.panel("buttonBg_1", {90, 44}, P::kButtonCornerRadius, P::kSurface, P::kFieldEdge);
-    b.panel("buttonBg_1Hold", {90, 44}, P::kButtonCornerRadius, P::kLine, P::kFieldEdge);
+    // Light buttons with dark titles, stretched with caps 20 and 15 on the album's 80 x 29 buttons
+    // and up to 40 and 20 on wider ones: at this size every pair leaves both rounded ends whole.
+    b.panel("buttonBg_1", {61, 29}, P::kButtonCornerRadius, P::kSurface, P::kFieldEdge);
+    b.panel("buttonBg_1Hold", {61, 29}, P::kButtonCornerRadius, P::kLine, P::kFieldEdge);
     // The navigation bar's text buttons (caps 19 and 16).
     b.panel("btn_qnFont_Bg", {51, 32}, P::kButtonCornerRadius, P::kNavigationBarEdge, UIColor{1, 1, 1, 0.35});
     // The member management bar's buttons, stretched with caps 30 and 20.

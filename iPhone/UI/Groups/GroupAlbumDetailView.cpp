@@ -32,9 +32,12 @@ const UIFont kTextFont = UIFont::systemFontOfSize(15);
 std::shared_ptr<UIButton> button(Rect frame, const std::string& title) {
     auto made = std::make_shared<UIButton>(frame);
     made->setTitle(title, UIControl::normal);
+    made->titleLabel()->setFont(UIFont::boldSystemFontOfSize(11));
     made->setTitleColor(UIColor::rgba(49 / 255.0, 49 / 255.0, 49 / 255.0), UIControl::normal);
-    made->setBackgroundImage(UIImage::imageNamed("buttonBg_1.png"), UIControl::normal);
-    made->setBackgroundImage(UIImage::imageNamed("buttonBg_1Hold.png"), UIControl::highlighted);
+    // Stretched between the rounded ends, which a picture scaled whole to the small button would squeeze.
+    for (const auto& [picture, state] : {std::pair{"buttonBg_1", UIControl::normal}, {"buttonBg_1Hold", UIControl::highlighted}}) {
+        made->setBackgroundImage(UIImage::imageNamed(picture)->stretchableImageWithLeftCapWidth(20, 15), state);
+    }
     return made;
 }
 }  // namespace
@@ -117,10 +120,11 @@ void GroupAlbumDetailView::fill() {
     textHeight_ = textSize.height;
     imgController_->setFrame(Rect{10, textHeight_ + 81, kPictureWidth, kFirstPictureHeight});
     imgController_->setResourceID(message_->attachResID.value_or(""));
-    // A delete button, and its request, only where a delete can be asked for.
+    // A delete button, and its request, only where a delete can be asked for. It is put beside the
+    // save button, which a stored picture has already moved under itself.
     const bool deletable = editMode_ && msgServerId_ != 0;
     if (deletable && !btnDelete_) {
-        btnDelete_ = button(Rect{140, 310, 80, kButtonHeight}, "云端删除");
+        btnDelete_ = button(Rect{140, btnSave_->frame().origin.y, 80, kButtonHeight}, "云端删除");
         btnDelete_->addTarget(this, [this](UIControl&) { deleteImage(); }, UIControl::touchUpInside);
         scrollview_->addSubview(btnDelete_);
         request_ = std::make_shared<HVDeleteQunMessagesRequest>();

@@ -30,6 +30,7 @@ void HVUIGroupAlbumDetailControllerNew::viewDidLoad() {
     setTitle(kTitle);
     view()->setBackgroundColor(UIColor::rgba(1, 1, 1));
     pagingScrollView_ = std::make_shared<UIScrollView>(Rect{Point{}, view()->bounds().size});
+    pagingScrollView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     pagingScrollView_->setPagingEnabled(true);
     pagingScrollView_->setBackgroundColor(std::nullopt);
     pagingScrollView_->setShowsHorizontalScrollIndicator(false);
@@ -47,6 +48,11 @@ void HVUIGroupAlbumDetailControllerNew::viewDidLoad() {
                 pager->deletePhotoRespond(notification);
         },
         HVMediaLibraryBuzManager::kDocumentDelete);
+}
+
+void HVUIGroupAlbumDetailControllerNew::viewWillAppear(bool animated) {
+    UIViewController::viewWillAppear(animated);
+    updateContentSize();
 }
 
 void HVUIGroupAlbumDetailControllerNew::viewDidAppear(bool animated) {

@@ -36,6 +36,8 @@ public:
 
     ~HVUIGroupAlbumDetailControllerNew() override;
     void viewDidLoad() override;
+    // The paged area follows the view to the size it is shown at, so no page reaches below it.
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
 
     // Places the pages of the current index and its neighbours (`scroll`: show the current one first).

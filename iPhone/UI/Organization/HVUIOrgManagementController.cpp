@@ -182,9 +182,8 @@ void HVUIOrgManagementController::addMember(const std::shared_ptr<HVModelOrganiz
 void HVUIOrgManagementController::batchAddMembers(const std::shared_ptr<HVModelOrganizationStruct>&) {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setDelegate(std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
-    navigation->pushViewController(chooser, true);
+    HVUIContacterChooseViewController::pushFor(
+            *navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
 }
 
 void HVUIOrgManagementController::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,

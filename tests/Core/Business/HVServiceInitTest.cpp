@@ -8,6 +8,7 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Network/MessageManager.h"
@@ -36,6 +37,8 @@ protected:
         HVNotificationCenter::addObserver(this, [this](const Notification&) { ++syncBegins; }, HVServiceInit::kSyncBegin);
         HVNotificationCenter::addObserver(this, [this](const Notification&) { ++groupSyncEnds; },
                                           HVMessageGroupBuzManager::kSyncGroupEnd);
+        HVNotificationCenter::addObserver(this, [this](const Notification&) { ++groupSyncFailures; },
+                                          HVSyncConversationGroupReq::kFailed);
     }
     ~HVServiceInitTest() override {
         HVNotificationCenter::removeObserver(this);
@@ -99,6 +102,7 @@ protected:
     std::vector<std::string> calls;
     std::atomic<int> syncBegins{0};
     std::atomic<int> groupSyncEnds{0};
+    std::atomic<int> groupSyncFailures{0};
     const std::vector<std::string> startupSteps{"organization", "ownCard", "conferences"};
 };
 
@@ -192,6 +196,7 @@ TEST_F(HVServiceInitTest, AGroupSyncEndToEndStoresExactlyTheAccountsGroupsNewest
     EXPECT_EQ(names, (std::vector<std::string>{"later", "renamed"}));
     EXPECT_TRUE(manager.findMsgGroupWithMsgGroupID(later));
     EXPECT_EQ(HVDatabaseManager::getInstance()->getMessageGroupDatabase().loadRawMessageGroupList().size(), 2u);
+    EXPECT_EQ(groupSyncFailures, 0);
 }
 
 TEST_F(HVServiceInitTest, AGroupSyncReplyThatIsNotAnObjectChangesNothing) {
@@ -200,8 +205,10 @@ TEST_F(HVServiceInitTest, AGroupSyncReplyThatIsNotAnObjectChangesNothing) {
     service.on(4106, service::Script::answer(nlohmann::json::array({1, 2})));
     init()->setCanSync(true);
     signIn();
-    waitFor([&] { return framesOf(4106) == 1; }, "the group synchronisation request");
+    // Its announced failure is what tells a waiter that no end will come.
+    waitFor([&] { return groupSyncFailures == 1; }, "the group synchronisation's failure");
     settleBackgroundWork();
+    EXPECT_EQ(framesOf(4106), 1u);
     for (const auto& frame : service.receivedFrames()) {
         if (!frame.heartBeat && frame.packet.command == 4106) {
             EXPECT_EQ(frame.packet.body.value("lastSynchTime", 0), 55);

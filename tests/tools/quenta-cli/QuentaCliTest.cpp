@@ -172,6 +172,51 @@ TEST_F(QuentaCliTest, SyncPrintsItsCountsOnceEveryPageOfABacklogIsStored) {
     EXPECT_NE(result.output.find("\nmessages 35\n"), std::string::npos) << result.output;
 }
 
+// A synchronisation step that fails ends its wait like one that is done: sync goes on to the
+// contacts, prints what the store then holds and exits 0. Its deadline of an hour outlasts any
+// test's time-out, so a wait that only its deadline ends fails the test.
+TEST_F(QuentaCliTest, SyncGoesOnWhenTheServiceRefusesAStepLongBeforeItsDeadline) {
+    desk.addAccount("13700000002", "right");
+    groups.createGroup("13700000001", "team", {});
+    const auto sent = messages.send("13700000002", {{"messageType", 1},
+                                                    {"dialogId", "13700000001"},
+                                                    {"message", Base64::encode(std::string_view("offline"))},
+                                                    {"contentType", 0}});
+    ASSERT_TRUE(sent.contains("userMessageId")) << sent;
+    organisations.generate("13700000001", {1, 3, 10, 1});
+    constexpr uint32_t kSyncGroups = 4106;
+    constexpr uint32_t kDirectoryStatus = 14102;
+    constexpr uint32_t kSyncContacts = 4101;
+    const struct {
+        const char* what;
+        uint32_t command;
+        service::CommandHandler failure;
+        const char* printed;
+    } cases[] = {
+        {"groups refused", kSyncGroups, service::Script::answerState(1, "refused"),
+         "\ngroups 0\ngroup members 0\nconferences 0\nmessages 1\norganisation members 11\ncontacts 0\n"},
+        {"groups answered without an object", kSyncGroups, service::Script::answer(nlohmann::json::array()),
+         "\ngroups 0\ngroup members 0\nconferences 0\nmessages 1\norganisation members 11\ncontacts 0\n"},
+        {"messages refused", service::MessageDesk::kSyncMessages, service::Script::answerState(1, "refused"),
+         "\ngroups 1\ngroup members 1\nconferences 0\nmessages 0\norganisation members 11\ncontacts 0\n"},
+        {"directory refused", kDirectoryStatus, service::Script::answerState(1, "refused"),
+         "\ngroups 1\ngroup members 1\nconferences 0\nmessages 1\norganisation members 0\ncontacts 0\n"},
+        {"contacts refused", kSyncContacts, service::Script::answerState(1, "refused"),
+         "\ngroups 1\ngroup members 1\nconferences 0\nmessages 1\norganisation members 11\ncontacts 0\n"},
+    };
+    const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001 --seconds 3600";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const service::CommandHandler served = service.handlerOf(c.command);
+        service.on(c.command, c.failure);
+        const CliRun result = run(sync, "cli-failed-" + std::to_string(&c - cases), "QUENTA_PASSWORD=right");
+        service.on(c.command, served);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find(c.printed), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("signed out"), std::string::npos) << result.output;
+    }
+}
+
 TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsStored) {
     desk.addAccount("13700000002", "right");
     const int64_t group = groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}});

@@ -20,6 +20,8 @@ protected:
     SyncGroupsIntoAFullStoreTest() {
         HVNotificationCenter::addObserver(this, [this](const Notification&) { ++syncEnds; },
                                           HVMessageGroupBuzManager::kSyncGroupEnd);
+        HVNotificationCenter::addObserver(this, [this](const Notification&) { ++syncFailures; },
+                                          HVSyncConversationGroupReq::kFailed);
     }
     ~SyncGroupsIntoAFullStoreTest() override { HVNotificationCenter::removeObserver(this); }
 
@@ -76,6 +78,7 @@ protected:
     }
 
     int syncEnds = 0;
+    int syncFailures = 0;
 };
 
 // The store has no room while the group synchronisation's answer is applied. It must fail as a
@@ -104,6 +107,7 @@ TEST_F(SyncGroupsIntoAFullStoreTest, ASyncThatCannotBeStoredFailsKeepsItsTimeAnd
             return answer(request);
         });
         const int endsBefore = syncEnds;
+        const int failuresBefore = syncFailures;
 
         const auto failed = synchronise();
         service.on(kSyncGroups, answer);
@@ -113,6 +117,7 @@ TEST_F(SyncGroupsIntoAFullStoreTest, ASyncThatCannotBeStoredFailsKeepsItsTimeAnd
         EXPECT_TRUE(failed->isFinished());
         EXPECT_EQ(failed->getStatus(), -1);
         EXPECT_EQ(syncEnds, endsBefore);
+        EXPECT_EQ(syncFailures, failuresBefore + 1);
         EXPECT_EQ(syncTime(), time);
         EXPECT_EQ(storedWhole(ids), std::vector<int64_t>{});
         EXPECT_TRUE(HVDatabaseManager::getInstance()->getMessageGroupDatabase().loadRawMessageGroupList().empty());
@@ -120,6 +125,7 @@ TEST_F(SyncGroupsIntoAFullStoreTest, ASyncThatCannotBeStoredFailsKeepsItsTimeAnd
         const auto succeeded = synchronise();
         EXPECT_EQ(succeeded->getStatus(), 0);
         EXPECT_EQ(syncEnds, endsBefore + 1);
+        EXPECT_EQ(syncFailures, failuresBefore + 1);
         EXPECT_NE(syncTime(), time);
         EXPECT_EQ(storedWhole(ids), ids);
     }

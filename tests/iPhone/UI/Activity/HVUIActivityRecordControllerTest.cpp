@@ -8,10 +8,12 @@
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
 #include "iPhone/UI/Activity/HVUIActivityRecordController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
+#include "tests/support/DrawnCorners.h"
 
 namespace quenta {
 namespace {
@@ -75,6 +77,22 @@ TEST_F(HVUIActivityRecordControllerTest, TitlesAndButtonsFollowTheListTheKindAnd
         EXPECT_EQ(titleOf(screen->listButton()), each.list);
         EXPECT_EQ(titleOf(screen->groupButton()), each.groupButton);
         navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+// The detail's confirm button and the list button stretch their picture between its rounded ends,
+// which keep their size on the 40-point-high buttons.
+TEST_F(HVUIActivityRecordControllerTest, TheLightButtonsOfTheDetailAndTheListKeepTheirPicturesRoundedEnds) {
+    addActivity(60, HVModelActivity::kVote, group, kColleague, {"a", "b"});
+    const auto confirm = openDetail(60)->btnOk();
+    const auto list = open(0, {kColleague}, 7)->listButton();
+    for (const auto& button : {confirm, list}) {
+        ASSERT_TRUE(button);
+        for (const auto& [pressed, picture] : {std::pair{false, "buttonBg_1"}, {true, "buttonBg_1Hold"}}) {
+            SCOPED_TRACE(button->currentTitle().value_or("") + " " + picture);
+            button->setHighlighted(pressed);
+            EXPECT_EQ(test::cornerChannelsDifferingFromPicture(*button, *UIImage::imageNamed(picture), {40, 20}), 0);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIScrollView.h"
@@ -24,6 +25,7 @@
 #include "iPhone/UI/Groups/HVUIMessagePhoto.h"
 #include "iPhone/UI/Groups/ThumbnailReader.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
+#include "tests/support/DrawnCorners.h"
 
 namespace quenta::test {
 namespace {
@@ -70,11 +72,12 @@ protected:
         ASSERT_NE(found, titles.end());
         ASSERT_TRUE(driver().pressAlertButton(static_cast<int32_t>(found - titles.begin())));
     }
-    // A 200 x 100 picture stored as the 200-pixel copy of the resource.
-    static void storePicture(const std::string& resource) {
+    // A 200 x 100 picture stored as the 200-pixel copy of the resource (the thumbnails read it), or
+    // with no suffix as the full picture (the pager's pages read it).
+    static void storePicture(const std::string& resource, const std::string& copy = "_200") {
         Bitmap pixels(200, 100);
         std::fill(pixels.rgba.begin(), pixels.rgba.end(), uint8_t{200});
-        ASSERT_TRUE(CoreUtils::writeToFileWithData(UIImage::imageWithBitmap(std::move(pixels))->pngData(), resource + "_200"));
+        ASSERT_TRUE(CoreUtils::writeToFileWithData(UIImage::imageWithBitmap(std::move(pixels))->pngData(), resource + copy));
     }
     static std::shared_ptr<HVUIMessagePhoto> thumbnailOf(int64_t id, const std::string& resource) {
         auto picture = std::make_shared<HVModelMessage>();
@@ -103,6 +106,25 @@ TEST_F(GroupMediaScreensTest, PicturesAreShownAtMostThreeHundredPointsWide) {
     EXPECT_EQ(GroupAlbumDetailView::pictureSize({200, 100}), (Size{300, 100}));
 }
 
+// A picture already stored is sized as the page is made, and both buttons move 5 points under it;
+// they stretch their picture between its rounded ends instead of scaling it whole.
+TEST_F(GroupMediaScreensTest, ThePagesButtonsSitUnderAStoredPictureAndKeepTheirPicturesRoundedEnds) {
+    storePicture("page-pic", "");
+    auto message = std::make_shared<HVModelMessage>();
+    message->serverID = 101;
+    message->attachResID = std::string("page-pic");
+    const auto page = std::make_shared<GroupAlbumDetailView>(Rect{0, 0, 320, 416}, message, true);
+    for (const auto& button : {page->btnSave(), page->btnDelete()}) {
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->frame().origin.y, 71 + 100 + 15) << "under the 300 x 100 picture";
+        for (const auto& [pressed, picture] : {std::pair{false, "buttonBg_1"}, {true, "buttonBg_1Hold"}}) {
+            SCOPED_TRACE(button->currentTitle().value_or("") + " " + picture);
+            button->setHighlighted(pressed);
+            EXPECT_EQ(cornerChannelsDifferingFromPicture(*button, *UIImage::imageNamed(picture), {20, button->bounds().size.height / 2}), 0);
+        }
+    }
+}
+
 // An empty album asks the service, draws the pictures it stores, and opens the pager at a tapped one.
 TEST_F(GroupMediaScreensTest, AnEmptyAlbumLoadsFromTheServiceAndOpensThePagerAtTheTappedPicture) {
     const int64_t id = groupWithMedia(5);
@@ -123,6 +145,9 @@ TEST_F(GroupMediaScreensTest, AnEmptyAlbumLoadsFromTheServiceAndOpensThePagerAtT
     ASSERT_TRUE(pager);
     EXPECT_EQ(pager->currentIndex(), 4u);
     EXPECT_EQ(pageIndexes(*pager), (std::vector<uint32_t>{3, 4})) << "the last picture and its one neighbour";
+    const double shownHeight = pager->view()->bounds().size.height;
+    EXPECT_EQ(currentPage(*pager)->bounds().size.height, shownHeight) << "a page ends where the screen does";
+    EXPECT_EQ(pager->pagingScrollView()->contentSize().height, shownHeight) << "and pages only sideways";
     EXPECT_FALSE(currentPage(*pager)->btnDelete()) << "no delete without the edit right";
 }
 

@@ -253,6 +253,7 @@ TEST_F(StructureTest, AnImportGoesToTheConfirmedBranchAndAFailureKeepsTheChooser
     confirmPicker(*picker);
     const auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(top());
     ASSERT_TRUE(chooser);
+    EXPECT_TRUE(chooser->hidesBottomBarWhenPushed());
     picker->picker()->selectRow(5, 0, true);  // the wheel left elsewhere since
 
     const std::vector<std::shared_ptr<HVModelUniversalContacter>> contacts{
