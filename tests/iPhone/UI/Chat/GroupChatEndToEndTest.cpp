@@ -7,6 +7,7 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Chat/HVChatCellView.h"
 #include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
@@ -64,7 +65,12 @@ TEST_F(GroupChatEndToEndTest, WhatOneMemberSendsFromTheWindowTheOtherSeesOnceInO
     waitFor([&] { return mine->rows().size() == 4 && allSent(*mine); }, "the four answers");
     EXPECT_TRUE(bar.getSendMsgText().empty());
     EXPECT_EQ(framesOf(kSendMessage), 4u);
-    for (int row = 0; row < 4; ++row) EXPECT_EQ(mine->rows().at(row).message->chatData->title, "我");
+    for (int row = 0; row < 4; ++row) {
+        // A row learns its sender when it is shown; the first may be above the view by now.
+        mine->detailTableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0),
+                                                        UITableView::ScrollPosition::none, false);
+        EXPECT_EQ(mine->rows().at(row).message->chatData->title, "我");
+    }
     navigation->popToRootViewControllerAnimated(false);
     mine.reset();
 

@@ -69,6 +69,8 @@ void FrameFixture::offerUpdate(const std::string& versionMin, bool force, const 
 }
 
 void FrameFixture::awaitUpdateAnswer(const std::function<void()>& ask) {
+    // A query written before the launch's connection is up fails at once as not connected.
+    waitFor([] { return SessionMaintainer::getInstance()->isConnected(); }, "the connection to the service");
     const int announced = updateAnnouncements_;
     ask();
     waitFor([&] { return updateAnnouncements_ > announced; }, "the service's update answer");

@@ -32,8 +32,9 @@ protected:
     void waitFor(const std::function<bool()>& condition, const char* what);
     // From now on the service answers every update query with this package.
     void offerUpdate(const std::string& versionMin, bool force, const std::string& url = "https://example.com/q.ipa");
-    // Runs `ask`, which sends one update query, until the service's answer offering an update has
-    // been announced and what the announcement queued on the main loop has run.
+    // Once the connection to the service is up, runs `ask`, which sends one update query, until the
+    // service's answer offering an update has been announced and what the announcement queued on
+    // the main loop has run.
     void awaitUpdateAnswer(const std::function<void()>& ask);
 
     service::LocalService service;

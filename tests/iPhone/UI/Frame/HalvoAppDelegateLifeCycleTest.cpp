@@ -36,8 +36,10 @@ protected:
         awaitUpdateAnswer([] { SessionManager::getInstance()->queryUpdatePackageInfo(); });
     }
 
-    static std::shared_ptr<UIButton> noShowBox(const UIAlertView& alert) {
-        for (const auto& view : alert.subviews()) {
+    // The notice's "no more" box; none without a notice.
+    static std::shared_ptr<UIButton> noShowBox(const std::shared_ptr<UIAlertView>& alert) {
+        if (!alert) return nullptr;
+        for (const auto& view : alert->subviews()) {
             if (auto button = std::dynamic_pointer_cast<UIButton>(view); button && button->tag() == 1) return button;
         }
         return nullptr;
@@ -89,7 +91,7 @@ TEST_F(HalvoAppDelegateLifeCycleTest, TheUpdateNoticeShowsOncePerBuildOfTheTabs)
     EXPECT_EQ(alert->title(), "发现新版本，马上升级？");
     EXPECT_EQ(alert->message(), "版本号V2.0\n\n新功能\n\n\n");
     EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"取消", "升级"}));
-    const auto box = noShowBox(*alert);
+    const auto box = noShowBox(alert);
     ASSERT_TRUE(box);
     EXPECT_FALSE(box->isSelected());
     EXPECT_TRUE(test::findViewWithText(alert, "该版本不再提示"));
@@ -125,7 +127,7 @@ TEST_F(HalvoAppDelegateLifeCycleTest, UpgradingWithoutAPackageAddressOpensNothin
 TEST_F(HalvoAppDelegateLifeCycleTest, TheBoxSuppressesTheNoticeForThatMinimumVersionOnly) {
     offerUpdate("1.5", true);
     buildTabs();
-    auto box = noShowBox(*driver().currentAlert());
+    auto box = noShowBox(driver().currentAlert());
     ASSERT_TRUE(box);
     box->sendActionsForControlEvents(UIControl::touchUpInside);
     EXPECT_TRUE(box->isSelected());
@@ -141,7 +143,8 @@ TEST_F(HalvoAppDelegateLifeCycleTest, TheBoxSuppressesTheNoticeForThatMinimumVer
     ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
 
     // Unticking stores "" and the notice returns at the next build.
-    box = noShowBox(*driver().currentAlert());
+    box = noShowBox(driver().currentAlert());
+    ASSERT_TRUE(box);
     box->sendActionsForControlEvents(UIControl::touchUpInside);
     box->sendActionsForControlEvents(UIControl::touchUpInside);
     EXPECT_FALSE(box->isSelected());

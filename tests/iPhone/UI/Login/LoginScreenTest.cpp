@@ -2,6 +2,9 @@
 
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
+#include "Core/Protocol/ProtocolHeartBeat.h"
+#include "Core/Protocol/ProtocolLogin.h"
+#include "Core/Protocol/ProtocolLoginWithToken.h"
 #include "Core/Utils/CryptoFun.h"
 #include "Core/Utils/CryptoSettings.h"
 #include "Core/Utils/Utils.h"
@@ -66,6 +69,33 @@ size_t LoginScreenTest::requestsOf(uint32_t command) const {
     size_t count = 0;
     for (const auto& frame : service.receivedFrames()) count += !frame.heartBeat && frame.packet.command == command;
     return count;
+}
+
+size_t LoginScreenTest::signInsOf(const std::string& mobile) const {
+    size_t count = 0;
+    for (const auto& frame : service.receivedFrames()) {
+        const auto& packet = frame.packet;
+        const bool signIn = packet.command == ProtocolLoginWithToken::kCode || packet.command == ProtocolLogin::kCode;
+        count += !frame.heartBeat && signIn && packet.body.is_object() &&
+                 packet.body.value("loginName", std::string()) == mobile;
+    }
+    return count;
+}
+
+void LoginScreenTest::awaitEverythingSent() {
+    settleBackgroundWork();
+    // Frames arrive in the order they were written: once a heart-beat written last has arrived, so
+    // has everything before it.
+    const auto heartBeats = [this] {
+        size_t count = 0;
+        for (const auto& frame : service.receivedFrames()) count += frame.heartBeat;
+        return count;
+    };
+    const size_t before = heartBeats();
+    ProtocolHeartBeat heartBeat;
+    heartBeat.pack();
+    SessionMaintainer::getInstance()->messageManager()->writeData(heartBeat.packingData());
+    waitFor([&] { return heartBeats() > before; }, "the heart-beat written last");
 }
 
 void LoginScreenTest::askWithMobile(const std::string& mobile) {

@@ -51,6 +51,10 @@ protected:
     static UIBarButtonItem& confirmButton(UIViewController& screen);
     // Counts the requests of a command the service received.
     size_t requestsOf(uint32_t command) const;
+    // Counts the sign-in requests (by token or by password) the service received for `mobile`.
+    size_t signInsOf(const std::string& mobile) const;
+    // Settles the client's work and waits until the service has received all the client has sent.
+    void awaitEverythingSent();
 
     // The phone-number screen as the start window, with `mobile` typed and "确定" pressed; waits
     // for the answer.

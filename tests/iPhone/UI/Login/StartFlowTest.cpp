@@ -132,15 +132,15 @@ TEST_F(StartFlowTest, ARefusedPasswordIsReportedBeforeAnythingIsStoredOrSent) {
     UIPasteboard::generalPasteboard().setString(std::string(40, '7'));
     driver().typeText(*login->passwordInput(), "");
     login->passwordInput()->insertText(*UIPasteboard::generalPasteboard().string());
-    const size_t signIns = requestsOf(3106) + requestsOf(3101);
     driver().tap(*login->loginButton());
     EXPECT_EQ(alertMessage(), kLengthText);
     EXPECT_TRUE(login->passwordInput()->isFirstResponder());
     EXPECT_FALSE(login->indicatorView()->isAnimating());
     EXPECT_EQ(HVSettings::getInstance()->loginMobileNumber(), "13000000000");
     EXPECT_EQ(HVSettings::getInstance()->pwdMD5(), service::SessionDesk::passwordDigest("before1"));
-    settleBackgroundWork();
-    EXPECT_EQ(requestsOf(3106) + requestsOf(3101), signIns);
+    awaitEverythingSent();
+    // The stored user's automatic sign-ins go on meanwhile; none is for the screen's mobile.
+    EXPECT_EQ(signInsOf(kMobile), 0u);
 }
 
 TEST_F(StartFlowTest, ASignInResultOfAnotherSignInOnlyEnablesTheControls) {
