@@ -7,6 +7,7 @@
 #include "Core/Business/UserManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
+#include "Core/Protocol/ProtocolLoginWithToken.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/TouchRouter.h"
@@ -36,12 +37,15 @@ class StartFlowTest : public LoginScreenTest {
 protected:
     StartFlowTest() {
         HVNotificationCenter::addObserver(this, [this](const Notification&) { ++checkCodesHeard; }, UserManager::kCheckCodeUpdate);
+        HVNotificationCenter::addObserver(this, [this](const Notification&) { ++signInAnswersHeard; },
+                                          SessionManager::kLoginAnnouncement);
     }
     ~StartFlowTest() override { HVNotificationCenter::removeObserver(this); }
 
-    // Reaches the registration screen for kNewMobile and waits for the check code.
     int checkCodesHeard = 0;
+    int signInAnswersHeard = 0;
 
+    // Reaches the registration screen for kNewMobile and waits for the check code.
     std::shared_ptr<HVRegister> registrationScreen() {
         askWithMobile(kNewMobile);
         auto screen = top<HVRegister>();
@@ -188,6 +192,10 @@ TEST_F(StartFlowTest, TheForgottenPasswordQuestionOfAScreenLeftMeanwhileOpensNot
 }
 
 TEST_F(StartFlowTest, ASecondTryAfterLeavingARunningSignInGetsItsAnswer) {
+    // The first sign-in's answer is held back until the screen has finished leaving: a screen still
+    // on its way out listens, so it would take the answer as its own and open the main window.
+    const auto signIn = service.handlerOf(ProtocolLoginWithToken::kCode);
+    service.on(ProtocolLoginWithToken::kCode, service::Script::delayed(std::chrono::seconds(1), signIn));
     askWithMobile(kMobile);
     auto login = top<HVLogin>();
     ASSERT_TRUE(login);
@@ -196,14 +204,20 @@ TEST_F(StartFlowTest, ASecondTryAfterLeavingARunningSignInGetsItsAnswer) {
     ASSERT_TRUE(driver().tap(*login->loginButton()));
     startStack()->popViewControllerAnimated(false);
     login.reset();
+    finishTransition();
+    waitFor([&] { return signInsOf(kMobile) > 0; }, "the first sign-in's request");
+    advance(std::chrono::seconds(1));
     waitFor([] { return SessionMaintainer::getInstance()->isOnline(); }, "the first sign-in");
+    waitFor([&] { return signInAnswersHeard > 0; }, "the first sign-in's answer");
     EXPECT_FALSE(mainWindowShown());
+    service.on(ProtocolLoginWithToken::kCode, signIn);
 
     const auto phone = top<HVGetCheckCode>();
     ASSERT_TRUE(phone);
     confirmButton(*phone).tap();
     waitFor([&] { return top<HVLogin>() != nullptr; }, "the sign-in screen again");
     login = top<HVLogin>();
+    ASSERT_TRUE(login);
     finishTransition();
     driver().typeText(*login->passwordInput(), kPassword);
     ASSERT_TRUE(driver().tap(*login->loginButton()));
