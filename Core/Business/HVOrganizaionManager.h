@@ -178,12 +178,13 @@ private:
     void getStructInfoFromServer();
     void getMemberInfoFromServer();
     Ids flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const;
-    void onStatus(const nlohmann::json& result);
-    void onOrganizations(const nlohmann::json& result);
-    // Reads a page of an answer and queues its write; false when an earlier page could not be
-    // written, or when a full page did not move the cursor (a service that repeats itself would
-    // otherwise be asked for the same page for ever).
-    bool onPage(nlohmann::json& result, bool branches);
+    // Each takes its list out of the answer.
+    void onStatus(nlohmann::json& result);
+    void onOrganizations(nlohmann::json& result);
+    // Queues the write of a page's rows; false when an earlier page could not be written, or when
+    // a full page did not move the cursor (a service that repeats itself would otherwise be asked
+    // for the same page for ever).
+    bool onPage(nlohmann::json rows, bool branches);
     // Writes one page to the download tables, on pageWrites_.
     void writePage(const Page& page);
     // Waits for the pages queued to be written; false when one of them could not be.

@@ -26,10 +26,10 @@ constexpr std::string_view kRecreateOrganizationTable[] = {
         "text,org_info_url text, description text,status integer,create_time integer,modify_time integer)",
 };
 
-const nlohmann::json& listIn(const nlohmann::json& result, const char* key) {
-    static const nlohmann::json empty = nlohmann::json::array();
+// The answer's list under `key`, taken out of it: an answer without one reads as an empty list.
+nlohmann::json takeList(nlohmann::json& result, const char* key) {
     const auto found = result.is_object() ? result.find(key) : result.end();
-    return found != result.end() && found->is_array() ? *found : empty;
+    return found != result.end() && found->is_array() ? std::move(*found) : nlohmann::json::array();
 }
 
 // A downloaded row counts as stored when it was written or its table refused it (its id is already
@@ -139,9 +139,12 @@ void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationReques
         case kStepBranches:
         case kStepMembers: {
             const bool branches = step == kStepBranches;
-            const size_t rows = listIn(result, branches ? "orgStructs" : "orgMembers").size();
-            if (pastRowCap(rows) || !onPage(result, branches)) return orgRequestOnOrganizationError(*request_, std::nullopt);
-            if (rows == static_cast<size_t>(kPageSize)) return branches ? getStructInfoFromServer() : getMemberInfoFromServer();
+            nlohmann::json rows = takeList(result, branches ? "orgStructs" : "orgMembers");
+            const size_t count = rows.size();
+            if (pastRowCap(count) || !onPage(std::move(rows), branches)) {
+                return orgRequestOnOrganizationError(*request_, std::nullopt);
+            }
+            if (count == static_cast<size_t>(kPageSize)) return branches ? getStructInfoFromServer() : getMemberInfoFromServer();
             {
                 std::lock_guard lock(mutex_);
                 download_.cursor.reset();
@@ -154,9 +157,8 @@ void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationReques
     }
 }
 
-void HVOrganizaionManager::onStatus(const nlohmann::json& result) {
-    // The answer's list as the protocol reads it: a reply without one reads as an empty list.
-    const nlohmann::json& list = listIn(result, "orgModifyStatusList");
+void HVOrganizaionManager::onStatus(nlohmann::json& result) {
+    const nlohmann::json list = takeList(result, "orgModifyStatusList");
     {
         std::lock_guard lock(mutex_);
         download_.serverTime.reset();
@@ -184,9 +186,10 @@ void HVOrganizaionManager::clearDirectory() {
     });
 }
 
-void HVOrganizaionManager::onOrganizations(const nlohmann::json& result) {
+void HVOrganizaionManager::onOrganizations(nlohmann::json& result) {
+    const nlohmann::json organizations = takeList(result, "orgEntitys");
     const bool written = HVStoreWrite::unit(dbQueue_, [&](SQLiteDatabase& db) {
-        for (const auto& body : listIn(result, "orgEntitys")) {
+        for (const auto& body : organizations) {
             const auto org = parsed<HVModelOrganizaion>(body);
             if (!org.orgID) continue;
             if (!rowKept(db, HVOrganizationRows::writeOrganization(db, HVOrganizationRows::kInsertOrganizationDownload, org))) {
@@ -199,13 +202,8 @@ void HVOrganizaionManager::onOrganizations(const nlohmann::json& result) {
     getStructInfoFromServer();
 }
 
-bool HVOrganizaionManager::onPage(nlohmann::json& result, bool branches) {
-    auto page = std::make_shared<Page>();
-    page->branches = branches;
-    if (const auto rows = result.is_object() ? result.find(branches ? "orgStructs" : "orgMembers") : result.end();
-        rows != result.end() && rows->is_array()) {
-        page->rows = std::move(*rows);
-    }
+bool HVOrganizaionManager::onPage(nlohmann::json rows, bool branches) {
+    const auto page = std::make_shared<Page>(Page{branches, std::move(rows)});
     std::optional<int64_t> cursor;
     {
         std::lock_guard lock(mutex_);
