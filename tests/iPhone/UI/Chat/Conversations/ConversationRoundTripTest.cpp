@@ -40,6 +40,15 @@ protected:
         waitFor([&] { return messages.sentMessages().size() == before + 1; }, "the message at the service");
         EXPECT_EQ(chat.msgTextField()->getSendMsgText(), "") << "the bar is emptied once the message is sent";
     }
+    // Signs in as `mobile` and waits until its catch-up has stored the `count` messages with `peer`
+    // and the list has been rebuilt from them.
+    void switchToAndCatchUp(const std::string& mobile, const std::string& password, const std::string& peer,
+                            size_t count) {
+        switchTo(mobile, password);
+        waitFor([&] { return storedWith(peer).size() == count; }, "the catch-up");
+        settleBackgroundWork();
+        advance(1s);
+    }
     void leave(HVUISingleChatDetailController& chat) {
         chat.backToRootViewController();
         advance(1s);
@@ -74,8 +83,7 @@ TEST_F(ConversationRoundTripTest, MessagesWrittenWhileThePeerIsOfflineReachItsLi
     EXPECT_EQ(messages.keptFor(kMobile).size(), 3u);
 
     // B signs in: A's conversation comes first with three unread messages.
-    switchTo(kMobile, kPassword);
-    advance(1s);
+    switchToAndCatchUp(kMobile, kPassword, kPeer, 3);
     ASSERT_FALSE(rowNames().empty());
     EXPECT_EQ(rowNames().front(), kPeer);
     EXPECT_EQ(badgeOf(0), "3");
@@ -93,8 +101,7 @@ TEST_F(ConversationRoundTripTest, MessagesWrittenWhileThePeerIsOfflineReachItsLi
     EXPECT_EQ(lastMessageOf(0), "收到");
 
     // A signs in again: the answer is in A's list and screen.
-    switchTo(kPeer, kPeerPassword);
-    advance(1s);
+    switchToAndCatchUp(kPeer, kPeerPassword, kMobile, 4);
     ASSERT_FALSE(rowNames().empty());
     EXPECT_EQ(rowNames().front(), kMobile);
     EXPECT_EQ(lastMessageOf(0), "收到");
