@@ -189,6 +189,9 @@ private:
     void writePage(const Page& page);
     // Waits for the pages queued to be written; false when one of them could not be.
     bool pagesWritten();
+    // Exports the download once the pages queued are written (the last branch page may still be
+    // queued when no member page follows); ends it as failed when one could not be written.
+    void exportWrittenPages();
     // Counts a page's rows; true, with a line on standard error, once the download holds more than
     // RunCaps::directoryRowsPerDownload (it then ends as failed: the live tables stay as they were).
     bool pastRowCap(size_t pageRows);

@@ -115,7 +115,7 @@ void HVOrganizaionManager::getMemberInfoFromServer() {
             std::lock_guard lock(mutex_);
             download_.step = kStepStatus;
         }
-        return exportTempDataToTable();
+        return exportWrittenPages();
     }
     std::optional<int64_t> cursor;
     {
@@ -151,7 +151,7 @@ void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationReques
                 if (!branches) download_.step = kStepStatus;
             }
             if (branches) return getMemberInfoFromServer();
-            return pagesWritten() ? exportTempDataToTable() : orgRequestOnOrganizationError(*request_, std::nullopt);
+            return exportWrittenPages();
         }
         default: break;
     }
@@ -259,6 +259,11 @@ bool HVOrganizaionManager::pagesWritten() {
     pageWrites_.sync([] {});
     std::lock_guard lock(mutex_);
     return !download_.pageNotWritten;
+}
+
+void HVOrganizaionManager::exportWrittenPages() {
+    if (!pagesWritten()) return orgRequestOnOrganizationError(*request_, std::nullopt);
+    exportTempDataToTable();
 }
 
 bool HVOrganizaionManager::pastRowCap(size_t pageRows) {
