@@ -32,14 +32,14 @@ void HVSyncConversationGroupReq::requestCallBack(const std::shared_ptr<ProtocolB
     // Without an object there is no answer, not an answer without changes: the time stays.
     if (!packet || packet->getProtocolType() != static_cast<int32_t>(ProtocolSyncConversationGroup::kCode) ||
         !packet->body() || !packet->body()->is_object()) {
-        throw NamedException(kErrorName, "未知错误");
+        throw NamedException(kErrorName, kUnknownError);
     }
     ProtocolSyncConversationGroup reply;
     reply.parseBody(packet->body());
     if (reply.stateCode() != 0) throw NamedException(kErrorName, reply.stateDesc().value_or(""));
     // Commands the store could not keep fail the synchronisation: its time stays for the next one.
     if (!HVMessageGroupBuzManager().processSyncMsgGroupCmds(reply.syncConverGroupCmdResArray(), reply.serverSyncTime())) {
-        throw NamedException(kErrorName, "未知错误");
+        throw NamedException(kErrorName, kUnknownError);
     }
 }
 

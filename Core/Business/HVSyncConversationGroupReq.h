@@ -19,6 +19,9 @@ public:
     static constexpr const char* kFailed = "HVSyncConversationGroupReqFailed";
 
 protected:
+    // The failure's text when the service gave none: no answer to read, or one the store could not keep.
+    static constexpr const char* kUnknownError = "未知错误";
+
     void run(const CallBack& callBack) override;
     void requestCallBack(const std::shared_ptr<ProtocolBase>& packet) override;
     void onFailure(const std::string& text) override;
