@@ -9,6 +9,7 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/ProcessState.h"
 #include "tests/Core/Business/OrganisationStoreFixture.h"
 
@@ -102,6 +103,10 @@ TEST_F(HVOrganizationBuzManagerTest, TheNextSignedInUserNeverSeesTheLastUsersWin
     ASSERT_TRUE(isEntry(HVOrganizationBuzManager::memberAtIndex(0, 11), 11, 0));
     ASSERT_EQ(HVOrganizationBuzManager::branchAtIndex(0, 1)->name, "Ten");
     ASSERT_TRUE(HVOrganizationBuzManager::memberForSearchAtRow(0, "p0000", std::nullopt, 11));
+    // The prefetches these reads queued end first: only what letting the windows go does is counted,
+    // and none still runs while the state is let go, which would open this user's file again for the
+    // next user to write into.
+    Dispatch::waitUntilSerialQueuesIdle();
     int opened = 0;
     HVDatabaseManager::setOrganizationQueueSource([&opened] {
         ++opened;
