@@ -30,14 +30,15 @@ namespace quenta {
 // members (14105), branches and members in pages of 2,000 by the largest id received, each page
 // written to the download tables in one transaction (tree rows with their codes, levels and paths
 // as soon as their parents are known) on a queue of the download's own while the next page is
-// asked for; the answer after a page waits for its write, so that a page the store could not write
-// ends the download at that answer and at most one page waits to be written. Then the export, in
-// one transaction, adds the live rows that stay to the download tables of the tree and the
-// members, and puts those in place of the live ones. A download asked for while one runs is
+// asked for; the answer after a page, and the export, wait for its write, so that a page the store
+// could not write ends the download there and at most one page waits to be written. Then the
+// export, in one transaction, adds the live rows that stay to the download tables of the tree and
+// the members, and puts those in place of the live ones. A download asked for while one runs is
 // ignored; every download started posts "HVNOTIFY_ORGANIZATION_DOWNLOADED" once, after the export,
 // after an empty status list, or after an error or a write the store could not make (a full disk),
-// which leave the live tables and "orgLastSyncTime" as they were. When the time cannot be stored after the export, the
-// download ends all the same and the next one asks again from the time stored before.
+// which leave the live tables and "orgLastSyncTime" as they were. When the time cannot be stored
+// after the export, the download ends all the same and the next one asks again from the time
+// stored before.
 //
 // Code of a tree row: one part per node from the root branch down, joined by "-": kind letter
 // ("n" branch, "m" member entry), the sequence text (none for 0, four digits up to 999, plain
