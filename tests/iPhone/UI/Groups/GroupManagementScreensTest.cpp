@@ -186,24 +186,41 @@ TEST_F(GroupManagementScreensTest, WelcomeMessagesAreListedCopiedAndWithdrawn) {
     EXPECT_EQ(archive.welcomeMessageIds(id), std::set<int64_t>{501});
 }
 
-// Withdrawing while the list still loads loses neither answer.
+// Withdrawing while the list still loads loses neither answer, whichever reaches the screen first
+// (the answers are handed to the screen apart, so their order on the wire does not hold there).
 TEST_F(GroupManagementScreensTest, AWithdrawalDuringTheLoadKeepsTheList) {
     const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
     for (const int64_t message : {501, 502, 503}) {
         addText(id, message, "13700000001", "消息" + std::to_string(message));
         pin(id, message);
     }
-    service.on(9115, service::Script::delayed(3s, service.handlerOf(9115)));
-    auto screen = std::make_shared<HVUIWelcomeMsgViewController>();
-    screen->setQunId(id);
-    push(screen);
-    auto& list = *screen->listView();
-    list.removeWelcomeMsg(502);
-    waitFor([&] { return archive.welcomeMessageIds(id).size() == 2; }, "the withdrawal");
-    advance(4s);
-    waitFor([&] { return !list.qunMessageArray().empty(); }, "the list");
-    EXPECT_EQ(serverIds(list), (std::vector<int64_t>{501, 503}));
-    EXPECT_TRUE(list.waitingView()->isHidden());
+    const auto listAnswer = service.handlerOf(9115);
+    const auto withdrawalAnswer = service.handlerOf(9114);
+    const struct {
+        const char* order;
+        service::CommandHandler list, withdrawal;
+    } cases[] = {{"the withdrawal answered first", service::Script::delayed(3s, listAnswer), withdrawalAnswer},
+                 {"the list answered first", service::Script::delayed(3s, listAnswer),
+                  service::Script::delayed(6s, withdrawalAnswer)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        pin(id, 502);
+        service.on(9115, c.list);
+        service.on(9114, c.withdrawal);
+        const size_t listsAsked = bodiesOf(9115).size(), withdrawalsAsked = bodiesOf(9114).size();
+        auto screen = std::make_shared<HVUIWelcomeMsgViewController>();
+        screen->setQunId(id);
+        push(screen);
+        auto& list = *screen->listView();
+        list.removeWelcomeMsg(502);
+        // The delays count from when the service holds both requests.
+        waitFor([&] { return bodiesOf(9115).size() > listsAsked && bodiesOf(9114).size() > withdrawalsAsked; },
+                "both requests");
+        advance(10s);
+        waitFor([&] { return !list.qunMessageArray().empty() && list.waitingView()->isHidden(); }, "both answers");
+        EXPECT_EQ(serverIds(list), (std::vector<int64_t>{501, 503}));
+        EXPECT_EQ(archive.welcomeMessageIds(id), (std::set<int64_t>{501, 503}));
+    }
 }
 
 TEST_F(GroupManagementScreensTest, FileCountsComeFromGoodAnswersForThisGroup) {
