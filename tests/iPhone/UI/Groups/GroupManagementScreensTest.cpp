@@ -194,18 +194,16 @@ TEST_F(GroupManagementScreensTest, AWithdrawalDuringTheLoadKeepsTheList) {
         addText(id, message, "13700000001", "消息" + std::to_string(message));
         pin(id, message);
     }
-    const auto listAnswer = service.handlerOf(9115);
+    service.on(9115, service::Script::delayed(3s, service.handlerOf(9115)));
     const auto withdrawalAnswer = service.handlerOf(9114);
     const struct {
         const char* order;
-        service::CommandHandler list, withdrawal;
-    } cases[] = {{"the withdrawal answered first", service::Script::delayed(3s, listAnswer), withdrawalAnswer},
-                 {"the list answered first", service::Script::delayed(3s, listAnswer),
-                  service::Script::delayed(6s, withdrawalAnswer)}};
+        service::CommandHandler withdrawal;
+    } cases[] = {{"the withdrawal answered first", withdrawalAnswer},
+                 {"the list answered first", service::Script::delayed(6s, withdrawalAnswer)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
-        pin(id, 502);
-        service.on(9115, c.list);
+        pin(id, 502);  // again for the second case
         service.on(9114, c.withdrawal);
         const size_t listsAsked = bodiesOf(9115).size(), withdrawalsAsked = bodiesOf(9114).size();
         auto screen = std::make_shared<HVUIWelcomeMsgViewController>();
