@@ -242,9 +242,9 @@ void BM_ReloadAgainstRawReadAndSort(benchmark::State& state) {
     double baseline = 0;
     for (auto _ : state) {
         baseline += secondsOf(readAndSortRaw, state);
-        HVContactBuzManager::resetCache();
         const double seconds = secondsOf(
                 [] {
+                    HVContactBuzManager::resetCache();  // the reload reads the rows, as the raw side does
                     const auto contacts = HVContactBuzManager().getAllContact();
                     return contacts && contacts->size() == static_cast<size_t>(kReloaded);
                 },

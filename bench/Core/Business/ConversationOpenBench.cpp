@@ -1,8 +1,8 @@
 // Opening a one-to-one conversation of 100,000 stored messages: the open-dialog cache switched to
 // it, its first page of 25 read from the store into the cache, and its unread count, through the
-// user-message manager with no conversation cached (so that it counts the unread messages every
-// time, as the raw side does), against the page and count statements alone on a raw connection, in
-// the same run (goal: at most 3 times the raw queries).
+// user-message manager with the conversation not cached (so that the timed part counts its unread
+// messages, as the raw side does), against the page and count statements alone on a raw
+// connection, in the same run (goal: at most 3 times the raw queries).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -102,7 +102,8 @@ double secondsOf(const std::function<void()>& work) {
 }
 
 // Both sides alternately in the same run; the time reported is the manager's. Each iteration starts
-// with no conversation cached, so the manager counts the unread messages as the raw side does.
+// with another conversation open and this one dropped from the conversations' cache, so the manager
+// counts the unread messages inside its timed part, as the raw side does.
 void BM_OpenConversationAgainstRaw(benchmark::State& state) {
     Conversation::shared();
     RawOpen raw;
@@ -110,7 +111,8 @@ void BM_OpenConversationAgainstRaw(benchmark::State& state) {
     double system = 0;
     double baseline = 0;
     for (auto _ : state) {
-        HVUserMessageBuzManager::resetCache();
+        HVUserMessageBuzManager::resetDialogMsgCache();
+        HVUserMessageBuzManager::defaultPersonalMsgGroupCache().remove(kPeer);
         manager.getMessageList(DialogId::personal(kOtherDialog));  // another conversation was open
         baseline += secondsOf([&] {
             if (raw.open() != HVUserMessageBuzManager::kHistoryPageSize) state.SkipWithError("short raw page");

@@ -5,11 +5,15 @@
 //   sorting the same rows alone, in the order the rebuild reads them, in the same run
 //   (BM_SortRows). Counter vsSort; goal: at most 2. BM_SortSortedRows sorts rows already in order,
 //   for comparison.
-// - BM_OpenTab: the tab appearing (its rebuild and the first layout of the visible rows), against
-//   the table's own reload and layout of the same rows (BM_TableReload). Counter overReloadMs, the
-//   difference in milliseconds; goal: within one frame (16.7 ms).
+// - BM_OpenTab: the tab appearing until its first frame is drawn (its rebuild, the layout of the
+//   visible rows and the window painted with Qt at 2x, as the window paints it). Counter
+//   firstFrameMs, the CPU milliseconds of all that; goal: within one frame (16.7 ms).
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -23,6 +27,8 @@
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Graphics/GuiApplication.h"
+#include "Platform/Graphics/ViewRenderer.h"
 #include "Platform/UIKit/DeterministicTextMeasurer.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -35,6 +41,8 @@ using namespace quenta;
 namespace {
 
 constexpr int kConversations = 2000;
+constexpr Size kScreen{320, 480};
+constexpr double kScale = 2;
 
 
 // The signed-in user's store with one received message from each of kConversations peers, and the
@@ -103,15 +111,14 @@ void sortRows(const HVMessageListAdapter::Rows& rows) {
     benchmark::DoNotOptimize(copy.data());
 }
 
-void reloadTable(GroupListViewController& list) {
-    list.tableView()->reloadData();
-    list.tableView()->layoutIfNeeded();
-}
-
-void openTab(GroupListViewController& list) {
+// The tab appears and its first frame is painted into `frame`.
+void openTabAndDraw(GroupListViewController& list, QImage& frame) {
     list.viewWillAppear(false);
     list.refreshMsgGroupListDataInner();  // the throttle lets the tab's rebuild through at once
     list.tableView()->layoutIfNeeded();
+    QPainter painter(&frame);
+    ViewRenderer::paintWindows(painter, kScale);
+    benchmark::DoNotOptimize(frame.constBits());
 }
 
 // CPU seconds per call of `work`, over enough calls to be steady; measured once.
@@ -151,20 +158,17 @@ void BM_RebuildRows(benchmark::State& state) {
 }
 BENCHMARK(BM_RebuildRows)->Unit(benchmark::kMillisecond);
 
-void BM_TableReload(benchmark::State& state) {
-    auto& list = ShownList::shared().list();
-    for (auto _ : state) reloadTable(list);
-}
-BENCHMARK(BM_TableReload)->Unit(benchmark::kMillisecond);
-
 void BM_OpenTab(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ensureGuiApplication();
     auto& list = ShownList::shared().list();
-    const double reload = secondsPerCall([&] { reloadTable(list); });
+    QImage frame(static_cast<int>(kScreen.width * kScale), static_cast<int>(kScreen.height * kScale),
+                 QImage::Format_ARGB32_Premultiplied);
+    openTabAndDraw(list, frame);  // warms the font and picture caches, as the window's first paint did
     const double start = bench::threadCpuSeconds();
-    for (auto _ : state) openTab(list);
+    for (auto _ : state) openTabAndDraw(list, frame);
     const double spent = bench::threadCpuSeconds() - start;
-    if (state.iterations() > 0)
-        state.counters["overReloadMs"] = (spent / static_cast<double>(state.iterations()) - reload) * 1000;
+    if (state.iterations() > 0) state.counters["firstFrameMs"] = spent / static_cast<double>(state.iterations()) * 1000;
     state.counters["goalMs"] = 16.7;
 }
 BENCHMARK(BM_OpenTab)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 // The contact chooser over a directory of 100,000 members in 50 branches of 2,000: its first
-// results (the chooser opened, which clears the earlier selection, then the count after a whole
-// branch was selected in the tree) against the first 50 hits of the directory's own indexed name
-// search, cold, in the same run (goal: at most 3 times). Selections are counted and cleared through
-// the store's index of selected rows; no member is loaded for a count of 1,000 or more.
+// results for a name (typed into the search bar of its organisation tree, the search key pressed,
+// and the result rows on screen filled) against as many hits of the directory's own indexed name
+// search, each side cold, in the same run (goal: at most 3 times). The count of the chooser after a
+// whole branch was selected in the tree is checked on the way: selections are counted and cleared
+// through the store's index of selected rows; no member is loaded for a count of 1,000 or more.
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +17,12 @@
 #include "Core/DB/DAO-NEW/HVOrganizationNameGrams.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
+#include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
 
 namespace quenta {
 namespace {
@@ -84,33 +89,51 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+constexpr const char* kName = "王伟";
+
 void BM_ChooserFirstResultsAgainstIndexedSearch(benchmark::State& state) {
     Directory directory;
     const auto store = HVOrganizaionManager::getInstance();
     const auto branch = store->getOrganizationStructByID(Number(7));
+    const auto window = std::make_shared<UIWindow>(Rect{0, 0, 320, 568});
     double chooser = 0;
     double search = 0;
+    size_t rowsShown = 0;
     for (auto _ : state) {
+        auto screen = std::make_shared<HVUIContacterChooseViewController>();
+        window->setRootViewController(std::make_shared<UINavigationController>(screen));
+        window->makeKeyAndVisible();
+        RunLoop::main().runPending();
+        store->selectTheStruct(*branch);  // a tap in the tree
+        screen->updateSelectedCount();
+        if (screen->countLabel()->text() != "（已选2000人）") state.SkipWithError("wrong count");
+        const auto tree = std::dynamic_pointer_cast<HVUIOrganizationContacterTableView>(screen->viewArray().front());
+        if (!tree) return state.SkipWithError("no organisation tree");
+        auto& field = *tree->topSearchBar()->searchField();
+        field.becomeFirstResponder();
+        field.insertText(kName);
+
         HVOrganizationBuzManager::resetCache();
         auto start = std::chrono::steady_clock::now();
-        for (uint32_t row = 0; row < 50; ++row)
-            benchmark::DoNotOptimize(HVOrganizationBuzManager::memberForSearchAtRow(row, "王伟", std::nullopt, std::nullopt));
-        search += secondsSince(start);
-
-        store->selectTheStruct(*branch);  // what an earlier chooser left
-        start = std::chrono::steady_clock::now();
-        auto screen = std::make_shared<HVUIContacterChooseViewController>();
-        benchmark::DoNotOptimize(screen->view());
-        const double opened = secondsSince(start);
-        store->selectTheStruct(*branch);  // a tap in the tree
-        start = std::chrono::steady_clock::now();
-        screen->updateSelectedCount();
-        const double seconds = opened + secondsSince(start);
+        tree->topSearch()->searchButtonClicked();
+        auto& results = *tree->topSearch()->resultsTable();
+        results.layoutIfNeeded();
+        const double seconds = secondsSince(start);
+        rowsShown = results.indexPathsForVisibleRows().size();
+        if (rowsShown == 0) return state.SkipWithError("no result shown");
         chooser += seconds;
         state.SetIterationTime(seconds);
-        if (screen->countLabel()->text() != "（已选2000人）") state.SkipWithError("wrong count");
+
+        HVOrganizationBuzManager::resetCache();
+        start = std::chrono::steady_clock::now();
+        for (uint32_t row = 0; row < rowsShown; ++row)
+            benchmark::DoNotOptimize(HVOrganizationBuzManager::memberForSearchAtRow(row, kName, std::nullopt, std::nullopt));
+        search += secondsSince(start);
+        field.resignFirstResponder();
     }
+    window->close();
     const double iterations = static_cast<double>(state.iterations());
+    state.counters["rows_shown"] = static_cast<double>(rowsShown);
     state.counters["chooser_ms"] = chooser / iterations * 1000;
     state.counters["search_ms"] = search / iterations * 1000;
     state.counters["ratio"] = chooser / search;

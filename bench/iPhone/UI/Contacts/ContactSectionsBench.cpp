@@ -1,5 +1,7 @@
-// The personal list of 5,000 contacts: its lettered sections and index built from the contacts,
-// against sorting their names by pinyin keys, in the same run (goal: at most 2 times).
+// The personal list of 5,000 contacts, as the list gets it: the contacts handed to the contact
+// cache in the store's order, the cache's list sorted by name, and the lettered sections and index
+// built from it, against sorting the same names by pinyin keys, in the same run (goal: at most 2
+// times).
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Business/HVDContacterCache.h"
 #include "Core/Model/HVModelContact.h"
 #include "Core/Utils/HalvoCompare.h"
 #include "iPhone/UI/Contacts/ContactLetterSections.h"
@@ -23,6 +26,7 @@ std::vector<std::shared_ptr<HVModelContact>> contacts() {
         card->setAlias(std::string(surnames[i % 12]) + given[(i / 12) % 12] + given[(i / 144) % 12]);
         auto contact = std::make_shared<HVModelContact>();
         contact->setInActivedCard(card);
+        contact->setContactID(Number(i + 1));
         contact->getName();  // the stored name, as the contact cache hands contacts out
         list.push_back(std::move(contact));
     }
@@ -33,8 +37,11 @@ void SectionsAgainstSortingByPinyin(benchmark::State& state) {
     const auto list = contacts();
     double sections = 0, sorts = 0;
     for (auto _ : state) {
+        HVDContacterCache cache;
         auto start = std::chrono::steady_clock::now();
-        const auto built = ContactLetterSections::group(list, [](const std::shared_ptr<HVModelContact>& contact) {
+        cache.reset(list);
+        const auto sorted = cache.getAllContact();
+        const auto built = ContactLetterSections::group(*sorted, [](const std::shared_ptr<HVModelContact>& contact) {
             return contact->name().value_or("");
         });
         benchmark::DoNotOptimize(ContactLetterSections::indexTitles(built).size());
