@@ -158,14 +158,22 @@ TEST_F(ConferenceListsTest, RecordsAddUpTheMinutesAndChargesOfTheirOwnConference
     const int64_t id = *made->conId;
     auto records = std::make_shared<HVUIAudioConferenceRecordViewController>();
     records->setConference(made);
-    service.on(15108, service::Script::answer(nlohmann::json{
-                          {"stateCode", 0},
-                          {"stateDesc", ""},
-                          {"audioConRecordList",
-                           {{{"id", 1}, {"conId", id}, {"name", "我"}, {"phoneNumber", kMobile}, {"durationMinute", 12}, {"amount", 5}},
-                            {{"id", 2}, {"conId", id}, {"name", "甲"}, {"phoneNumber", "13700000001"}, {"durationMinute", 7}, {"amount", 3}}}}}));
+    // Answered 1.5 s after the request on the manual clock: the screen asks for them while it is
+    // pushed (which takes 1 s), so it is seen before they arrive.
+    service.on(15108, [id](const service::ReceivedFrame&) {
+        service::ServiceReply reply{nlohmann::json{
+                {"stateCode", 0},
+                {"stateDesc", ""},
+                {"audioConRecordList",
+                 {{{"id", 1}, {"conId", id}, {"name", "我"}, {"phoneNumber", kMobile}, {"durationMinute", 12}, {"amount", 5}},
+                  {{"id", 2}, {"conId", id}, {"name", "甲"}, {"phoneNumber", "13700000001"}, {"durationMinute", 7}, {"amount", 3}}}}}};
+        reply.delay = 1500ms;
+        return std::vector<service::ServiceReply>{reply};
+    });
     push(records);
     EXPECT_EQ(records->amountLabel()->text(), "计时时长：0分钟，扣费0群币") << "nothing stored yet";
+    waitForFrames(15108, 1);
+    advance(1500ms);
     waitFor([&] { return records->recordList().size() == 2; }, "the records");
     EXPECT_EQ(records->amountLabel()->text(), "计时时长：19分钟，扣费8群币");
     EXPECT_EQ(records->titleLabel()->text(), "会议主题：周会");
