@@ -201,6 +201,23 @@ pid_t startProgram(const std::vector<std::string>& command, const std::vector<st
     return pid;
 }
 
+// Whether a client's connection to the port is established on this machine (read from the
+// kernel's table of TCP sockets: remote address and state, in hexadecimal).
+bool clientConnectedTo(const std::string& port) {
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    char wanted[8];
+    std::snprintf(wanted, sizeof wanted, "%04X", std::stoi(port));
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (remote.size() > 5 && remote.substr(remote.size() - 4) == wanted && state == "01") return true;
+    }
+    return false;
+}
+
 // Waits for the program's end for at most `limit`; its exit status, or none when it still runs.
 std::optional<int> waitForEnd(pid_t pid, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -240,9 +257,14 @@ TEST(QuentaProgramTest, ClosingTheWindowWhileTheAccountSignsInElsewhereEndsThePr
     settings.insert(settings.end(), {"QT_QPA_PLATFORM=offscreen", "QUENTA_HOME=" + (folder.path() / "window").string()});
     const pid_t app = startProgram({QUENTA_PATH}, settings);
     ASSERT_GT(app, 0);
-    // Signed in, the window keeps the account's own folder.
-    for (int round = 0; round < 2400 && !std::filesystem::exists(window / kDemoMobile); ++round) usleep(50'000);
-    ASSERT_TRUE(std::filesystem::exists(window / kDemoMobile)) << "the window never signed in";
+    // The window connects to sign in with what its folder holds.
+    bool connected = false;
+    for (int round = 0; round < 2400 && !connected; ++round) {
+        connected = clientConnectedTo(service.port());
+        usleep(50'000);
+    }
+    ASSERT_TRUE(connected) << "the window never connected";
+    usleep(500'000);  // its sign-in under way
 
     const pid_t elsewhere = cli("elsewhere", "5");
     usleep(200'000);  // its sign-in under way

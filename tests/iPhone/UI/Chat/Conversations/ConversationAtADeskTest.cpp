@@ -55,7 +55,9 @@ TEST_F(ConversationAtADeskTest, ReturnSendsWhileTheSendButtonIsEnabledAndShiftRe
 
     input.editingKey(Key::returnKey, false);
     waitFor([&] { return messages.sentMessages().size() == 1; }, "the message at the service");
-    EXPECT_EQ(storedWith(kPeer).back()->msgText, "第一行\n第二行");
+    const auto stored = storedWith(kPeer);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored.back()->msgText, "第一行\n第二行");
     EXPECT_EQ(bar->textViewContent()->text(), "") << "the bar is emptied as by the send button";
     EXPECT_TRUE(bar->isResponder()) << "and keeps the keyboard for the next message";
     EXPECT_EQ(barBottom(), bottom);
