@@ -11,13 +11,18 @@ namespace quenta {
 class QtEventSource;
 
 // The program's window system, made once the Qt application exists (ensureGuiApplication): the
-// Qt text metric, the desktop clipboard behind UIPasteboard, URLs opened by the desktop, the main
-// run loop waiting through Qt's events (so a nested runUntil keeps the window alive) and the
-// window, repainting what the views marked before the loop waits. Closing the window terminates
+// Qt text metric, the desk's hardware keyboard (it covers nothing of the screen), the desktop
+// clipboard behind UIPasteboard, URLs opened by the desktop (a web link or a file it has no program
+// for is told with a toast over the key window), the main run loop waiting through Qt's events (so
+// a nested runUntil keeps the window alive) and the window, repainting what the views marked before
+// the loop waits. Closing the window terminates
 // the application (its delegate hears applicationWillTerminate) and stops the main loop. Undone
 // when it ends. Main thread only.
 class Host {
 public:
+    static constexpr const char* kUnopenedLinkText = "无法打开链接";
+    static constexpr const char* kNoProgramForFileText = "没有可以打开此文件的程序";
+
     // `onClose` runs after the application was terminated on the window's closing.
     Host(HostInput& input, std::function<void()> onClose);
     ~Host();

@@ -12,8 +12,8 @@ namespace quenta {
 class HostInput {
 public:
     enum class TouchPhase { began, moved, ended, cancelled };
-    // The keys of a desktop keyboard that edit or move rather than type.
-    enum class EditingKey { left, right, home, end, deleteForward, tab, backTab, escape };
+    // The keys of a desktop keyboard that edit, move or command rather than type.
+    enum class EditingKey { left, right, home, end, deleteForward, tab, backTab, escape, returnKey };
     // The text input that takes typing now, as the input method needs to know it.
     struct TextInput {
         Rect caret;               // in screen points
@@ -27,7 +27,8 @@ public:
     // The text the input method is composing (shown, not yet typed); empty when it ends.
     virtual void setMarkedText(const std::string& text) = 0;
     virtual void deleteBackward() = 0;
-    // `extend`: the shift key is down (the caret keys extend the selection).
+    // `extend`: the shift key is down (the caret keys extend the selection; Shift+Return is a line
+    // break rather than a command).
     virtual void editingKey(EditingKey key, bool extend) = 0;
     // None while no text input takes typing.
     virtual std::optional<TextInput> textInput() const = 0;

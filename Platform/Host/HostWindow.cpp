@@ -122,7 +122,14 @@ void HostWindow::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Backtab: input_.editingKey(Key::backTab, false); break;
         case Qt::Key_Escape: input_.editingKey(Key::escape, false); break;
         case Qt::Key_Return:
-        case Qt::Key_Enter: input_.insertText("\n"); break;
+        case Qt::Key_Enter:
+            // A key that reaches the window in the middle of a composition is typed, as always.
+            if (composing_) {
+                input_.insertText("\n");
+            } else {
+                input_.editingKey(Key::returnKey, shift);
+            }
+            break;
         default: {
             const QString text = event->text();
             const bool printable = !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });

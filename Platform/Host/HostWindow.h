@@ -8,6 +8,7 @@
 #include <QInputMethodQueryEvent>
 #include <QRasterWindow>
 
+#include "Platform/Host/DestroyedWindowWatch.h"
 #include "Platform/Host/HostInput.h"
 #include "Platform/UIKit/Geometry.h"
 
@@ -18,7 +19,8 @@ namespace quenta {
 // it, and turns the mouse, the wheel, the keyboard and the input method into HostInput calls. The
 // left button is a finger; a wheel turn is a short drag under the pointer. The input method is
 // enabled only while a text input takes typing, and told where its caret is; the caret blinks.
-// Its icon is the application's (quenta.png beside the pictures' folder).
+// Its icon is the application's (quenta.png beside the pictures' folder). Destroyed by the display
+// server (another client taking it away), it closes as if the person had closed it.
 class HostWindow final : public QRasterWindow {
 public:
     static constexpr Size kScreen{320, 568};
@@ -26,7 +28,7 @@ public:
     // How far one notch of the wheel drags, in points.
     static constexpr double kWheelNotchPoints = 40;
 
-    // `onClose` runs when the person closes the window.
+    // `onClose` runs when the person closes the window, or the display server takes it away.
     HostWindow(HostInput& input, std::function<void()> onClose);
 
     static constexpr int kCaretBlinkMilliseconds = 530;
@@ -65,6 +67,7 @@ private:
     bool composing_ = false;
     std::optional<HostInput::TextInput> reportedInput_;  // what the input method was last told
     QBasicTimer caretBlink_;
+    DestroyedWindowWatch destroyedWatch_{*this, [this] { close(); }};
 };
 
 }  // namespace quenta

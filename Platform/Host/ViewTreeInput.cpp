@@ -6,6 +6,7 @@
 #include "Platform/UIKit/TouchRouter.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIKeyCommand.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
@@ -212,6 +213,12 @@ void ViewTreeInput::editingKey(EditingKey key, bool extend) {
             }
             return;
         case EditingKey::escape: return pressCancel();
+        case EditingKey::returnKey: {
+            const auto responder = typingResponder();
+            const unsigned modifiers = extend ? UIKeyCommand::shift : UIKeyCommand::none;
+            if (responder && UIKeyCommand::perform(responder, UIKeyCommand::inputReturn, modifiers)) return;
+            return insertText("\n");
+        }
     }
 }
 

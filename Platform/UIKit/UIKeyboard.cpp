@@ -16,8 +16,10 @@ UIKeyboard& UIKeyboard::shared() {
 
 Rect UIKeyboard::frame() {
     const Rect screen = UIScreen::mainScreen().bounds();
-    return {{screen.minX(), screen.maxY() - kHeight}, {screen.size.width, kHeight}};
+    return {{screen.minX(), screen.maxY() - coveredHeight()}, {screen.size.width, kHeight}};
 }
+
+double UIKeyboard::coveredHeight() { return shared().kind() == Kind::hardware ? 0 : kHeight; }
 
 double UIKeyboard::animationDuration(const Notification& notification) {
     const auto found = notification.userInfo().find(UIKeyboardAnimationDurationUserInfoKey);
@@ -61,6 +63,7 @@ void UIKeyboard::post(const char* willName, const char* didName) {
 void UIKeyboard::reset() {
     if (pendingDid_ != 0) RunLoop::main().cancel(pendingDid_);
     pendingDid_ = 0;
+    kind_ = Kind::onScreen;
     visible_ = false;
     handingOver_ = false;
 }

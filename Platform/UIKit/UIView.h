@@ -10,6 +10,7 @@
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/LayerTransition.h"
 #include "Platform/UIKit/UIColor.h"
+#include "Platform/UIKit/UIKeyCommand.h"
 #include "Platform/UIKit/UIViewContentMode.h"
 
 namespace quenta {
@@ -199,6 +200,9 @@ public:
     // can perform its action (none by default), and sends the chosen one to performAction.
     virtual bool canPerformAction(const std::string& /*action*/, const void* /*sender*/) const { return false; }
     virtual void performAction(const std::string& /*action*/) {}
+    // The hardware keyboard's commands this view offers while it or a view inside it is first
+    // responder (none by default); see UIKeyCommand.
+    virtual std::vector<UIKeyCommand> keyCommands() const { return {}; }
 
     // Draws the view with the top-left corner of its bounds at the canvas's origin, at its alpha
     // (the view and its subviews as one picture):

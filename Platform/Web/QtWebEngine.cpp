@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QRegion>
+#include <QTimer>
 #include <QWebEngineView>
 #include <QWindow>
 #include <QWebEngineHistory>
@@ -63,6 +66,44 @@ Host& host() {
 
 }  // namespace
 
+// Makes the pages of the engines that wait for the window's next frame, once it is painted: the
+// first page starts the engine, which holds the main thread for a while.
+class PageStarter final : public QObject {
+public:
+    static PageStarter& shared() {
+        static auto* starter = new PageStarter;  // lives as long as the application, like the window
+        return *starter;
+    }
+    // Whether a page was made in this process: the engine runs, later pages are made at once.
+    static inline bool engineStarted = false;
+
+    void wait(QtWebEngine& engine) {
+        waiting_.push_back(&engine);
+        if (watched_ != host().window) {
+            if (watched_) watched_->removeEventFilter(this);
+            watched_ = host().window;
+            watched_->installEventFilter(this);
+        }
+        watched_->requestUpdate();  // a frame comes even when nothing else changed
+    }
+    void forget(QtWebEngine& engine) { std::erase(waiting_, &engine); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // The frame is painted while this event is handled; the pages are made after it.
+        if (event->type() == QEvent::UpdateRequest && !waiting_.empty()) QTimer::singleShot(0, this, [this] { makePages(); });
+        return false;
+    }
+
+private:
+    void makePages() {
+        for (QtWebEngine* engine : std::exchange(waiting_, {})) engine->makePage();
+    }
+
+    std::vector<QtWebEngine*> waiting_;
+    QWindow* watched_ = nullptr;
+};
+
 // The pages' views are widgets, so the program's Qt application is a widget one.
 void QtWebEngine::prepare() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -90,23 +131,42 @@ std::optional<std::string> QtWebEngine::startProblem() {
     if (disabled == "1" || (flags && flags->find("--no-sandbox") != std::string::npos)) {
         return std::nullopt;
     }
-    return "网页引擎不能以管理员身份运行";
+    return "网页引擎不能以管理员身份运行（以 QTWEBENGINE_DISABLE_SANDBOX=1 启动可以关闭它的沙箱）";
 }
 
 QtWebEngine::QtWebEngine() {
     // The engine's page is made only where it can start: otherwise its helper process ends ours.
-    if (!startProblem()) page_ = std::make_unique<QtWebPage>();
+    if (startProblem()) return;
+    if (PageStarter::engineStarted || !host().window || !host().window->isExposed()) {
+        makePage();
+    } else {
+        PageStarter::shared().wait(*this);
+    }
 }
 
 QtWebEngine::~QtWebEngine() {
+    PageStarter::shared().forget(*this);
     view_.reset();  // the view goes before the page it shows
+}
+
+void QtWebEngine::makePage() {
+    PageStarter::engineStarted = true;
+    page_ = std::make_unique<QtWebPage>();
+    page_->events = events_;
+    page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scriptsEnabled_);
+    if (pendingLoad_) load(std::exchange(pendingLoad_, nullptr));
+    place();
 }
 
 void QtWebEngine::setPlacement(std::optional<WebPlacement> placement) {
     if (placement == placed_) return;
     placed_ = placement;
+    place();
+}
+
+void QtWebEngine::place() {
     if (!page_ || !host().window || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    if (!placement) {
+    if (!placed_) {
         if (view_) view_->hide();
         return;
     }
@@ -117,41 +177,48 @@ void QtWebEngine::setPlacement(std::optional<WebPlacement> placement) {
         view_->winId();  // makes its native window, which then lives inside the program's window
         view_->windowHandle()->setParent(host().window);
     }
-    const QRect area = host().toWindow(placement->area).toAlignedRect();
-    page_->setZoomFactor(area.width() / placement->area.size.width);
+    const QRect area = host().toWindow(placed_->area).toAlignedRect();
+    page_->setZoomFactor(area.width() / placed_->area.size.width);
     view_->setGeometry(area);
     // The window shows what the screen draws over the page through the holes cut for it.
     QRegion shown(QRect(QPoint(0, 0), area.size()));
-    for (const Rect& cut : placement->cutOuts) shown -= host().toWindow(cut).toAlignedRect().translated(-area.topLeft());
-    view_->windowHandle()->setMask(placement->cutOuts.empty() ? QRegion() : shown);  // empty: no mask
+    for (const Rect& cut : placed_->cutOuts) shown -= host().toWindow(cut).toAlignedRect().translated(-area.topLeft());
+    view_->windowHandle()->setMask(placed_->cutOuts.empty() ? QRegion() : shown);  // empty: no mask
     view_->show();
 }
 
 void QtWebEngine::setEvents(WebEngineEvents* events) {
+    events_ = events;
     if (page_) page_->events = events;
 }
 
 void QtWebEngine::setScriptsEnabled(bool enabled) {
+    scriptsEnabled_ = enabled;
     if (page_) page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
 }
 
-void QtWebEngine::loadURL(const std::string& url) {
-    if (!page_) return;
+void QtWebEngine::load(std::function<void(QWebEnginePage&)> start) {
+    if (!page_) {
+        pendingLoad_ = std::move(start);
+        return;
+    }
     page_->ownLoads = 1;
-    page_->load(QUrl(QString::fromStdString(url)));
+    start(*page_);
+}
+
+void QtWebEngine::loadURL(const std::string& url) {
+    load([address = QUrl(QString::fromStdString(url))](QWebEnginePage& page) { page.load(address); });
 }
 
 void QtWebEngine::loadHTML(const std::string& html) {
-    if (!page_) return;
-    page_->ownLoads = 1;
-    page_->setHtml(QString::fromStdString(html), QUrl());
+    load([text = QString::fromStdString(html)](QWebEnginePage& page) { page.setHtml(text, QUrl()); });
 }
 
 void QtWebEngine::loadData(const Bytes& data, const std::string& mimeType, const std::string& charset) {
-    if (!page_) return;
     const QByteArray bytes(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
-    page_->ownLoads = 1;
-    page_->setContent(bytes, QString::fromStdString(mimeType + ";charset=" + charset), QUrl());
+    load([bytes, type = QString::fromStdString(mimeType + ";charset=" + charset)](QWebEnginePage& page) {
+        page.setContent(bytes, type, QUrl());
+    });
 }
 
 bool QtWebEngine::canGoBack() const { return page_ && page_->history()->canGoBack(); }

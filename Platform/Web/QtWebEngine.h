@@ -9,6 +9,7 @@
 
 #include "Platform/UIKit/WebEngine.h"
 
+class QWebEnginePage;
 class QWebEngineView;
 class QWindow;
 
@@ -18,7 +19,10 @@ class QtWebPage;
 
 // A web engine on Qt WebEngine: one page per web view, rendered by the engine's own processes.
 // Pages reach no local file from their scripts; a page script's alert is reported, not shown by Qt.
-// The engine runs on Qt's event loop, which drives the main run loop in the program.
+// The engine runs on Qt's event loop, which drives the main run loop in the program. Its start
+// holds the main thread for a while, so in a window the first page waits for the window's next
+// frame: the screen asking for it (with its spinner) is shown before the start; what is asked of
+// the page meanwhile is done once it exists (the last load, the scripts' switch, the placement).
 class QtWebEngine : public WebEngine {
 public:
     // Before the Qt application is created: the settings the engine needs from the start.
@@ -35,6 +39,9 @@ public:
     QtWebEngine();
     ~QtWebEngine() override;
 
+    // Whether this engine's page exists (the engine has started for it).
+    bool hasPage() const { return page_ != nullptr; }
+
     std::optional<std::string> unavailableReason() const override { return startProblem(); }
     void setEvents(WebEngineEvents* events) override;
     void setScriptsEnabled(bool enabled) override;
@@ -49,9 +56,19 @@ public:
     void setPlacement(std::optional<WebPlacement> placement) override;
 
 private:
+    friend class PageStarter;
+    // Makes the page and does what was asked of it meanwhile.
+    void makePage();
+    // An own load of the page, kept for it while it does not exist yet.
+    void load(std::function<void(QWebEnginePage&)> start);
+    void place();
+
     std::unique_ptr<QtWebPage> page_;
     std::unique_ptr<QWebEngineView> view_;  // made at the first placement, before the page goes
     std::optional<WebPlacement> placed_;
+    WebEngineEvents* events_ = nullptr;
+    bool scriptsEnabled_ = true;
+    std::function<void(QWebEnginePage&)> pendingLoad_;
 };
 
 }  // namespace quenta

@@ -132,6 +132,13 @@ void HVFaceRichTextEditView::setIsBroadcaseMode(bool on) {
     if (btnNotice_) btnNotice_->setHidden(!on);
 }
 
+std::vector<UIKeyCommand> HVFaceRichTextEditView::keyCommands() const {
+    const auto& shown = isBroadcaseMode_ && btnNotice_ ? btnNotice_ : btnSend_;
+    if (!shown->isEnabled()) return {};
+    return {{std::string(UIKeyCommand::inputReturn), UIKeyCommand::none,
+             [shown] { shown->sendActionsForControlEvents(UIControl::touchUpInside); }}};
+}
+
 void HVFaceRichTextEditView::send() {
     setSendBtnEnabled(false);
     if (const auto owner = delegate()) owner->sendMsg();

@@ -35,6 +35,9 @@ public:
     const std::shared_ptr<UIImageView>& inputBox() const { return inputBox_; }
 
     bool shouldChangeTextInRange(UITextView& textView, TextRange range, std::string_view replacement) override;
+    // A hardware keyboard's Return presses the send button shown (the notice one in notice mode)
+    // while it is enabled; otherwise Return breaks the line.
+    std::vector<UIKeyCommand> keyCommands() const override;
 
 protected:
     HVFaceRichTextEditView(Rect frame, int mode);

@@ -108,7 +108,7 @@ Rect RQSearchTextField::rectForSearchResults(bool withKeyboard) const {
     std::shared_ptr<const UIView> window = host;
     while (window->superview()) window = window->superview();
     const double fieldHeight = frame().size.height;
-    const double height = window->frame().size.height - (withKeyboard ? UIKeyboard::kHeight : 0) -
+    const double height = window->frame().size.height - (withKeyboard ? UIKeyboard::coveredHeight() : 0) -
                           (fieldHeight + kResultsBottomGap) + 1;
     return {{0, top + fieldHeight - 1}, {host->frame().size.width, height}};
 }

@@ -6,7 +6,9 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QAbstractEventDispatcher>
 #include <QWheelEvent>
+#include <xcb/xproto.h>
 
 #include "Platform/Host/Host.h"
 #include "Platform/Host/QtEventSource.h"
@@ -87,10 +89,10 @@ TEST_F(HostWindowTest, KeysAndTheInputMethodTypeForTheFirstResponder) {
     key(Qt::Key_A, "a");
     key(Qt::Key_C, "\x03", Qt::ControlModifier);
     key(Qt::Key_Backspace, "\b");
-    key(Qt::Key_Return, "\r");
 
     QInputMethodEvent composing("ni", {});
     QCoreApplication::sendEvent(&window, &composing);
+    key(Qt::Key_Return, "\r");  // one the input method let through: typed, never a command
     QInputMethodEvent committed;
     committed.setCommitString("你");
     QCoreApplication::sendEvent(&window, &committed);
@@ -113,9 +115,11 @@ TEST_F(HostWindowTest, TheEditingKeysReachTheInputWithTheShiftKey) {
     key(Qt::Key_Tab, "\t");
     key(Qt::Key_Backtab, "", Qt::ShiftModifier);
     key(Qt::Key_Escape, "\x1b");
-    const std::vector<std::pair<Key, bool>> expected{{Key::left, false},  {Key::right, true},      {Key::home, false},
-                                                     {Key::end, true},    {Key::deleteForward, false}, {Key::tab, false},
-                                                     {Key::backTab, false}, {Key::escape, false}};
+    key(Qt::Key_Return, "\r");
+    key(Qt::Key_Enter, "\r", Qt::ShiftModifier);
+    const std::vector<std::pair<Key, bool>> expected{
+        {Key::left, false},    {Key::right, true},  {Key::home, false},      {Key::end, true},       {Key::deleteForward, false},
+        {Key::tab, false},     {Key::backTab, false}, {Key::escape, false}, {Key::returnKey, false}, {Key::returnKey, true}};
     EXPECT_EQ(input.keys, expected);
     EXPECT_TRUE(input.texts.empty()) << "no key typed a character";
 }
@@ -152,6 +156,28 @@ TEST_F(HostWindowTest, TheWindowCarriesTheApplicationsIcon) {
 TEST_F(HostWindowTest, ClosingTheWindowTellsItsOwner) {
     QCloseEvent event;
     QCoreApplication::sendEvent(&window, &event);
+    EXPECT_EQ(closes, 1);
+}
+
+// Another client of an X server destroying the window (a tool closing windows does) gives Qt no
+// event of its own: the window closes as if the person had closed it, once.
+TEST_F(HostWindowTest, TheDisplayServerDestroyingTheWindowClosesIt) {
+    window.show();
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    const auto deliver = [](uint8_t code, xcb_window_t destroyed) {
+        xcb_destroy_notify_event_t event{};
+        event.response_type = code;
+        event.event = event.window = destroyed;
+        qintptr result = 0;
+        QAbstractEventDispatcher::instance()->filterNativeEvent(DestroyedWindowWatch::kX11EventType, &event, &result);
+    };
+    deliver(XCB_DESTROY_NOTIFY, id + 1);  // another window
+    deliver(XCB_UNMAP_NOTIFY, id);        // hidden, not destroyed
+    EXPECT_EQ(closes, 0);
+    deliver(XCB_DESTROY_NOTIFY | 0x80, id);  // as sent by another client
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(window.isVisible());
+    deliver(XCB_DESTROY_NOTIFY, id);
     EXPECT_EQ(closes, 1);
 }
 

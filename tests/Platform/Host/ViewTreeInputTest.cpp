@@ -11,6 +11,7 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UITextField.h"
+#include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/QtScreenTest.h"
 
@@ -182,8 +183,55 @@ TEST_F(ViewTreeInputTest, ReturnInAOneLineFieldPressesItsReturnKeyInsteadOfTypin
     ASSERT_TRUE(field->becomeFirstResponder());
     input.insertText("陈");
     input.insertText("\n");
+    input.editingKey(HostInput::EditingKey::returnKey, false);
+    input.editingKey(HostInput::EditingKey::returnKey, true);
     EXPECT_EQ(field->text(), "陈");
-    EXPECT_EQ(returns->pressed, 1);
+    EXPECT_EQ(returns->pressed, 3);
+}
+
+// A bar around a text view that takes Return as a command while `offered`.
+class CommandBar : public UIView {
+public:
+    using UIView::UIView;
+    std::vector<UIKeyCommand> keyCommands() const override {
+        if (!offered) return {};
+        return {{std::string(UIKeyCommand::inputReturn), UIKeyCommand::none, [this] { ++performed; }}};
+    }
+    bool offered = true;
+    mutable int performed = 0;
+};
+
+TEST_F(ViewTreeInputTest, ReturnPerformsTheCommandARespondersBarOffersElseItIsTyped) {
+    using Key = HostInput::EditingKey;
+    const auto bar = std::make_shared<CommandBar>(makeRect(0, 400, 320, 45));
+    const auto text = std::make_shared<UITextView>(makeRect(10, 5, 250, 35));
+    bar->addSubview(text);
+    window->addSubview(bar);
+    ASSERT_TRUE(text->becomeFirstResponder());
+    input.insertText("好");
+    const struct {
+        const char* name;
+        bool offered;
+        bool shift;
+        int performed;
+        const char* text;
+    } cases[] = {
+        {"Return: the bar's command", true, false, 1, "好"},
+        {"Shift+Return: a line break", true, true, 0, "好\n"},
+        {"nothing offered: a line break", false, false, 0, "好\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        text->setText("好");
+        bar->offered = each.offered;
+        bar->performed = 0;
+        input.editingKey(Key::returnKey, each.shift);
+        EXPECT_EQ(bar->performed, each.performed);
+        EXPECT_EQ(text->text(), each.text);
+    }
+    text->resignFirstResponder();
+    input.editingKey(Key::returnKey, false);
+    EXPECT_EQ(bar->performed, 0) << "nothing when no text input takes typing";
 }
 
 TEST_F(ViewTreeInputTest, TabWalksTheTextInputsInReadingOrderAndTheCaretKeysEditTheFocusedOne) {

@@ -161,6 +161,36 @@ TEST_F(UITextInputTest, TheKeyboardShowsForTheFirstTextInputAndHidesWhenTheLastR
     center.removeObserver(this);
 }
 
+TEST_F(UITextInputTest, AHardwareKeyboardIsAnnouncedLikeTheOnScreenOneButCoversNothing) {
+    const struct {
+        UIKeyboard::Kind kind;
+        Rect announced;  // on the 320 × 480 screen
+        double covered;
+    } cases[] = {
+        {UIKeyboard::Kind::onScreen, makeRect(0, 264, 320, 216), 216},
+        {UIKeyboard::Kind::hardware, makeRect(0, 480, 320, 216), 0},  // just below the bottom edge
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(static_cast<int>(each.kind));
+        UIKeyboard::shared().setKind(each.kind);
+        std::vector<std::pair<std::string, Rect>> posted;
+        for (const char* name : {UIKeyboardWillShowNotification, UIKeyboardWillHideNotification}) {
+            NotificationCenter::defaultCenter().addObserver(this, name, [&](const Notification& note) {
+                posted.emplace_back(note.name(), *UIKeyboard::endFrame(note));
+            });
+        }
+        EXPECT_TRUE(driver().tap(*field));
+        field->resignFirstResponder();
+        advance(std::chrono::seconds(1));
+        EXPECT_EQ(posted, (std::vector<std::pair<std::string, Rect>>{{UIKeyboardWillShowNotification, each.announced},
+                                                                     {UIKeyboardWillHideNotification, each.announced}}));
+        EXPECT_EQ(UIKeyboard::coveredHeight(), each.covered);
+        NotificationCenter::defaultCenter().removeObserver(this);
+    }
+    UIKeyboard::shared().reset();
+    EXPECT_EQ(UIKeyboard::shared().kind(), UIKeyboard::Kind::onScreen) << "the tests' keyboard is the on-screen one";
+}
+
 TEST_F(UITextInputTest, TextViewContentHeightFollowsTheWrappedTextOnEitherScreen) {
     for (const Size screen : {UIScreen::kSmallScreenSize, UIScreen::kTallScreenSize}) {
         UIScreen::mainScreen().setBounds({{}, screen});

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include <QCoreApplication>
+#include <QRasterWindow>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "Platform/UIKit/UIAlertView.h"
@@ -23,12 +25,16 @@ protected:
         setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu", 1);
         QtWebEngine::prepare();
     }
-    QtWebEngineTest() {
-        QtWebEngine::install();
+    QtWebEngineTest() { QtWebEngine::install(); }
+    void SetUp() override { makeView(); }
+    ~QtWebEngineTest() override {
+        QtWebEngine::showIn(nullptr, {});
+        setWebEngineFactory(nullptr);
+    }
+    void makeView() {
         view = std::make_shared<UIWebView>();
         view->setDelegate(log);
     }
-    ~QtWebEngineTest() override { setWebEngineFactory(nullptr); }
 
     struct LoadLog : UIWebViewDelegate {
         int finished = 0;
@@ -98,6 +104,50 @@ TEST_F(QtWebEngineTest, WithScriptsOffAPageRaisesNoAlertAndCannotLeadToALocalFil
     view->evaluateJavaScript("location.href", [address](std::string href) { *address = std::move(href); });
     ASSERT_TRUE(pumpUntil([&] { return !address->empty(); }));
     EXPECT_EQ(address->rfind("file:", 0), std::string::npos) << *address;
+}
+
+// In a window the engine starts for the first page only after the window's next frame, so the
+// screen that asks for the page (its spinner) is shown first; the load asked for meanwhile goes.
+class QtWebEngineInWindowTest : public QtWebEngineTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(QtWebEngineInWindowTest, TheFirstPageWaitsForTheWindowsNextFrameThenLoads) {
+    QRasterWindow window;
+    window.resize(640, 1136);
+    window.show();
+    ASSERT_TRUE(pumpUntil([&] { return window.isExposed(); }));
+    QtWebEngine::showIn(&window, [](Rect area) { return QRectF(area.minX(), area.minY(), area.size.width, area.size.height); });
+    makeView();
+    const auto& engine = dynamic_cast<const QtWebEngine&>(view->engine());
+    view->loadHTMLString("<html><body><p>帮助</p></body></html>");
+    EXPECT_FALSE(engine.hasPage()) << "nothing holds the main thread before the frame";
+    EXPECT_EQ(log->finished + log->failed, 0);
+
+    QEvent frame(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&window, &frame);
+    EXPECT_FALSE(engine.hasPage()) << "not while the frame is painted";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(engine.hasPage());
+    if (!pumpUntil([this] { return log->finished + log->failed > 0; })) GTEST_SKIP() << "Qt WebEngine did not start here";
+    EXPECT_EQ(log->finished, 1);
+
+    const auto later = std::make_shared<UIWebView>();
+    EXPECT_TRUE(dynamic_cast<const QtWebEngine&>(later->engine()).hasPage()) << "once started, pages are made at once";
+}
+
+TEST_F(QtWebEngineTest, AsTheSuperUserTheReasonNamesTheSwitchThatAllowsTheEngine) {
+    if (geteuid() != 0) GTEST_SKIP() << "only the super user's engine is refused";
+    const std::string flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    unsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const auto refused = QtWebEngine::startProblem();
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("QTWEBENGINE_DISABLE_SANDBOX=1"), std::string::npos) << *refused;
+    EXPECT_EQ(QtWebEngine::startProblem(), std::nullopt);
 }
 
 }  // namespace

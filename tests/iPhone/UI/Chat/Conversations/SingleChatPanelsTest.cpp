@@ -100,6 +100,24 @@ TEST_F(SingleChatPanelsTest, TheKeyboardAndTheFacePanelTakeEachOthersPlaceAndATo
     EXPECT_EQ(layout(), reading());
 }
 
+TEST_F(SingleChatPanelsTest, WithAHardwareKeyboardTheBarStaysAtTheBottomAndTheFacePanelKeepsItsHeight) {
+    UIKeyboard::shared().setKind(UIKeyboard::Kind::hardware);
+    keyboardUp();
+    EXPECT_TRUE(chat->msgTextField()->isResponder());
+    EXPECT_EQ(layout(), reading()) << "nothing of the screen is covered";
+    EXPECT_TRUE(chat->inputMode());
+
+    faceButton();
+    EXPECT_EQ(layout(), onPanel());
+    faceButton();
+    EXPECT_TRUE(chat->msgTextField()->isResponder());
+    EXPECT_EQ(layout(), reading());
+
+    touchTable();
+    EXPECT_EQ(layout(), reading());
+    EXPECT_FALSE(chat->inputMode());
+}
+
 TEST_F(SingleChatPanelsTest, BeforeABubblesMenuTheBarDropsAtOnceAndTheModeStays) {
     keyboardUp();
     chat->hiddenAllInput();
