@@ -257,7 +257,9 @@ std::shared_ptr<UITableCellContacter> ContacterUpdateViewController::cellContact
         case 301: field->placeholder = "地址"; break;
         default: break;
     }
-    cell->contentView()->addSubview(greyLine(78));
+    // On the cell, not its content: the line stays at its place while the editing controls move
+    // the content right, and so stands between the control and the label.
+    cell->addSubview(greyLine(78));
     return cell;
 }
 

@@ -60,6 +60,9 @@ void HVUIContactListViewController::viewDidLoad() {
         hosted.view->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
         view()->addSubview(hosted.view);
     }
+    // The bar stays above the views: what a view draws above its top (a pull-down header) is not
+    // seen over the segments.
+    view()->bringSubviewToFront(toolbar_);
     segmentedChange();
     view()->setBackgroundColor(UIColor::white(1));
 }
@@ -86,7 +89,8 @@ void HVUIContactListViewController::addDefaultViews() {
     personalView_ = personal;
     viewArray_.push_back({personal, personal, {}, {}});
     auto add = std::make_shared<UIButton>(Rect{0, 0, 44, 44});
-    add->setImage(UIImage::imageNamed("top_btn_addperson"), UIControl::normal);
+    add->setImage(UIImage::imageNamed("top_btn_plus"), UIControl::normal);
+    add->setImage(UIImage::imageNamed("top_btn_plus_hold"), UIControl::highlighted);
     add->addTarget(this, [this](UIControl&) { createContact(); }, UIControl::touchUpInside);
     createContactItem_ = std::make_shared<UIBarButtonItem>(add);
 }

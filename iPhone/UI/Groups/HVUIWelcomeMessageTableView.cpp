@@ -12,6 +12,10 @@
 
 namespace quenta {
 
+namespace {
+constexpr const char* kCellIdentifier = "Cell";
+}  // namespace
+
 HVUIWelcomeMessageTableView::HVUIWelcomeMessageTableView(Rect frame, int64_t qunId)
     : UITableView(frame, Style::plain),
       qunId_(qunId),
@@ -36,11 +40,18 @@ HVUIWelcomeMessageTableView::HVUIWelcomeMessageTableView(Rect frame, int64_t qun
     waitingView_->setMessageText("请稍候...");
     addSubview(waitingView_);
     source_->numberOfRowsInSection = [this](UITableView&, int) { return static_cast<int>(qunMessageArray_.size()); };
-    // Each row is drawn anew as a member's message is, with the welcome menu.
+    // A row's entry is drawn as a member's message is, with the welcome menu; the cell comes back
+    // from the pool and takes the entry of its new row.
     source_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath path) {
         const auto& message = qunMessageArray_.at(static_cast<size_t>(path.row));
-        auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::subtitle, "Cell");
-        cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
+        auto cell = dequeueReusableCellWithIdentifier(kCellIdentifier);
+        if (!cell) {
+            cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::subtitle, kCellIdentifier);
+            cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
+        }
+        const auto shown = cell->contentView()->subviews();
+        for (const auto& view : shown)
+            if (std::dynamic_pointer_cast<HVUIMessageView>(view)) view->removeFromSuperview();
         cell->contentView()->addSubview(std::make_shared<HVUIMessageView>(
             Rect{0, 0, 320, HVUIMessageView::getViewHeight(message)}, message, entryDelegate_,
             HVUIMessageView::kRemoveWelcomeItem));

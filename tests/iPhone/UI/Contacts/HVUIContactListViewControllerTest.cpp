@@ -166,6 +166,7 @@ TEST_F(HVUIContactListViewControllerTest, ThePersonalSegmentReachesAPhoneBookCon
     placeUserIn(5);
     open();
     ASSERT_FALSE(tabRoot->toolbar()->isHidden()) << "two segments";
+    EXPECT_EQ(tabRoot->view()->subviews().back(), tabRoot->toolbar()) << "the segments over the views";
     EXPECT_EQ(tabRoot->contactSegment()->titleForSegmentAtIndex(1), "个人通讯录");
     const auto browserItem = tabRoot->navigationItem().rightBarButtonItem();
     ASSERT_TRUE(browserItem);

@@ -109,7 +109,7 @@ TEST_F(GroupCreationTest, MembersAreListedOncePerNumberTheFirstKeepingItsPlace) 
     for (int row = 0; row < 3; ++row) {
         const auto cell = members.cellForRowAtIndexPath({0, row});
         ASSERT_TRUE(cell);
-        EXPECT_TRUE(cell->editingControl() && !cell->editingControl()->isHidden()) << row;
+        ASSERT_TRUE(cell->editingControl() && !cell->editingControl()->isHidden()) << row;
     }
     ASSERT_TRUE(driver().tap(*members.cellForRowAtIndexPath({0, 0})->editingControl()));
     const auto confirm = members.cellForRowAtIndexPath({0, 0})->deleteConfirmationButton();
