@@ -136,6 +136,15 @@ bool ScreenDriver::swipeDelete(UITableView& table, NSIndexPath indexPath) {
     return button && tap(*button);
 }
 
+bool ScreenDriver::tapDeleteControl(UITableView& table, NSIndexPath indexPath) {
+    table.scrollToRowAtIndexPath(indexPath, UITableView::ScrollPosition::none, false);
+    const auto cell = table.cellForRowAtIndexPath(indexPath);
+    const auto control = cell ? cell->editingControl() : nullptr;
+    if (!control || control->isHidden() || !tap(*control)) return false;
+    const auto button = cell->deleteConfirmationButton();
+    return button && tap(*button);
+}
+
 std::shared_ptr<UIViewController> ScreenDriver::topViewController(size_t tab) const {
     const auto window = UIWindow::keyWindow();
     const auto tabs = window ? std::dynamic_pointer_cast<UITabBarController>(window->rootViewController()) : nullptr;

@@ -50,6 +50,9 @@ public:
     // Scrolls the row into view, swipes across it and taps the delete button; false when the row
     // offers none.
     bool swipeDelete(UITableView& table, NSIndexPath indexPath);
+    // In a table in editing mode: scrolls the row into view, taps its delete control and then the
+    // delete button; false when the row shows no control.
+    bool tapDeleteControl(UITableView& table, NSIndexPath indexPath);
 
     // The controller on top of the tab's stack in the key window's tab bar controller (the tab's
     // controller itself when it is no navigation controller); null for no such tab.

@@ -4,10 +4,11 @@
 #include "Core/Business/HVContactBuzManager.h"
 #include "Core/Model/HVModelContact.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Contacts/ContacterDetailViewController.h"
 #include "iPhone/UI/Contacts/CreateNewMemberViewController.h"
-#include "iPhone/UI/Contacts/HVUIContactListWrapView.h"
+#include "iPhone/UI/Contacts/HVUIContactListViewController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseView.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/Contacts/HVUIContacterListViewController.h"
@@ -97,13 +98,16 @@ std::shared_ptr<UIWindow> stranger() {
     return pushedInMainWindow(MainTab::department, screen);
 }
 
-// The personal list as the department tab would host it, in a screen of its own.
+// The department tab with its second segment, the personal contacts, selected.
 std::shared_ptr<UIWindow> personalList() {
     preparePersonalContacts();
-    auto screen = std::make_shared<UIViewController>();
-    screen->setTitle(HVUIContactListView::kTitle);
-    auto window = pushedInMainWindow(MainTab::department, screen);
-    screen->view()->addSubview(HVUIContactListWrapView::create(screen->view()->bounds(), screen));
+    prepareGalleryDirectory();
+    const auto window = inMainWindow(MainTab::department)->window;
+    const auto tabs = std::dynamic_pointer_cast<UITabBarController>(window->rootViewController());
+    const auto navigation = std::dynamic_pointer_cast<UINavigationController>(tabs->viewControllers().at(1));
+    const auto root = std::dynamic_pointer_cast<HVUIContactListViewController>(navigation->viewControllers().front());
+    root->contactSegment()->setSelectedSegmentIndex(1);
+    root->segmentedChange();
     return window;
 }
 

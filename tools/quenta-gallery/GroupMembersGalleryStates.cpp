@@ -6,6 +6,7 @@
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
@@ -73,13 +74,25 @@ std::shared_ptr<HVUIGroupMemberListController> managementScreen() {
     return screen;
 }
 
-std::shared_ptr<UIWindow> management(bool choosing) {
+enum class ManagementMode { bar, choosing, removing };
+
+std::shared_ptr<UIWindow> management(ManagementMode mode) {
     const auto screen = managementScreen();
     auto window = pushedInMainWindow(MainTab::conversations, screen);
-    if (choosing) {
+    auto& table = *screen->memberTableView();
+    if (mode == ManagementMode::choosing) {
         screen->createGroupBtnTapped();
-        auto& table = *screen->memberTableView();
         for (int row : {1, 3}) table.tableDelegate()->didSelectRowAtIndexPath(table, {0, row});
+    } else if (mode == ManagementMode::removing) {
+        // "移除成员" pressed: the bar's button says "完成移除" and the members show their controls.
+        std::vector<std::shared_ptr<UIView>> views = {screen->memberToolbarView()};
+        while (!views.empty()) {
+            const auto view = views.back();
+            views.pop_back();
+            const auto button = std::dynamic_pointer_cast<UIButton>(view);
+            if (button && button->currentTitle() == "移除成员") button->sendActionsForControlEvents(UIControl::touchUpInside);
+            views.insert(views.end(), view->subviews().begin(), view->subviews().end());
+        }
     }
     return window;
 }
@@ -132,8 +145,9 @@ std::shared_ptr<UIWindow> messages() {
 
 const GalleryRegistration groupMembersRegistration("GroupMembers", [] {
     return std::vector<GalleryState>{
-        {"group-management-bar", [] { return management(false); }},
-        {"group-management-choosing", [] { return management(true); }},
+        {"group-management-bar", [] { return management(ManagementMode::bar); }},
+        {"group-management-choosing", [] { return management(ManagementMode::choosing); }},
+        {"group-management-removing", [] { return management(ManagementMode::removing); }},
         {"group-member-detail", [] { return memberDetail(); }},
         {"group-member-tag-editor", [] { return tagEditor(); }},
         {"group-member-messages", [] { return messages(); }},

@@ -183,7 +183,14 @@ std::shared_ptr<UIWindow> welcome() {
     first->msgText = "欢迎加入产品部！请先阅读群公告，有问题随时找李明。";
     auto second = media(502, "text", test::SignedInStore::kMobile, "");
     second->msgText = "每周一上午十点例会。";
-    list->setQunMessageArray({first, second});
+    second->attachResID.reset();
+    // A pinned notice with its picture.
+    auto notice = media(503, "image", kSettingsColleague, "");
+    notice->msgText = "本周五团建，集合地点见图";
+    notice->category = 1;
+    storePhoto(*notice->attachResID, 2);
+    first->attachResID.reset();
+    list->setQunMessageArray({first, notice, second});
     return window;
 }
 

@@ -58,6 +58,7 @@ std::shared_ptr<UIWindow> form(const char* mode) {
         card->setContactWayList(waysOf({{1, "手机", "13700000001"}, {201, "QQ", "10001"}}));
         card->setBirthday(int64_t{631152000000});
         auto contact = std::make_shared<HVModelContact>();
+        contact->setContactID(int64_t{1});
         contact->setInActivedCard(card);
         screen->setContacterData(contact);
     }

@@ -272,7 +272,6 @@ void ContacterDetailViewController::editContact() {
     const auto navigation = navigationController();
     if (!navigation) return;
     auto editor = ContactEditing::makeEditor(contacterData_);
-    editor->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(editor, true);
 }
 

@@ -121,7 +121,7 @@ void ContacterUpdateViewController::loadView() {
         contacterData_ = std::make_shared<HVModelContact>();
         saveBarItem_->setEnabled(false);
     }
-    setTitle(isMySelfCard_ ? "编辑Quenta名片" : isUpdateContact_ ? "编辑联系人" : "新建联系人");
+    setTitle(isMySelfCard_ ? kOwnCardTitle : isStoredContact() ? kEditTitle : kNewTitle);
     navigationItem().setLeftBarButtonItem(
         std::make_shared<UIBarButtonItem>("取消", UIBarButtonItem::Style::plain, [this] { cancleAction(); }));
 
@@ -257,7 +257,9 @@ std::shared_ptr<UITableCellContacter> ContacterUpdateViewController::cellContact
         case 301: field->placeholder = "地址"; break;
         default: break;
     }
-    cell->contentView()->addSubview(greyLine(78));
+    // On the cell, not its content: the line stays at its place while the editing controls move
+    // the content right, and so stands between the control and the label.
+    cell->addSubview(greyLine(78));
     return cell;
 }
 
@@ -321,6 +323,9 @@ void ContacterUpdateViewController::buildTables() {
     waysTable_ = table(0, 320);
     waysTable_->setDataSource(waysSource_);
     waysTable_->setTableDelegate(waysDelegate_);
+    // Every way row shows its delete control; a tap on a row still picks its label.
+    waysTable_->allowsSelectionDuringEditing = true;
+    waysTable_->setEditing(true, true);
     scrollView_->addSubview(waysTable_);
 
     moreInfoSource_->numberOfSectionsInTableView = [](UITableView&) { return 2; };
@@ -338,7 +343,7 @@ void ContacterUpdateViewController::buildTables() {
     moreInfoBlock_->addSubview(moreInfoTable_);
     scrollView_->addSubview(moreInfoBlock_);
 
-    if (isUpdateContact_ && !isMySelfCard_ && !canEditContact_) {
+    if (isStoredContact() && !canEditContact_) {
         delSource_->numberOfRowsInSection = [](UITableView&, int) { return 1; };
         delSource_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath) { return deleteCell(); };
         delDelegate_->didSelectRowAtIndexPath = [this](UITableView&, NSIndexPath) { delContacter(); };

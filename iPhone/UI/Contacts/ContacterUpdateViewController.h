@@ -41,6 +41,9 @@ public:
                     kTagRemark = 7, kTagSchool = 11, kTagGrade = 12 };
     static constexpr int kDeleteSheetTag = 33001;
     static constexpr int kBirthdaySheetTag = 33002;
+    static constexpr const char* kOwnCardTitle = "编辑Quenta名片";
+    static constexpr const char* kEditTitle = "编辑联系人";
+    static constexpr const char* kNewTitle = "新建联系人";
     static constexpr Duration kSaveAnswerTimeout = std::chrono::seconds(60);
     static constexpr double kKeyboardRoom = 244;
     static constexpr const char* kOfflineText = "您已离线，请登录后操作";
@@ -91,6 +94,9 @@ public:
     bool isUpdateContact() const { return isUpdateContact_; }
     bool hasSaved() const { return hasSaved_; }
     bool isMySelfCard() const { return isMySelfCard_; }
+    // A contact of the store: titled "编辑联系人" and offered for deletion. A card handed over without
+    // a contact id (a stranger's number) is a new contact, with its card filled in.
+    bool isStoredContact() const { return !isMySelfCard_ && contacterData_ && contacterData_->contactID(); }
     // The card being edited: a copy of the opener's.
     const std::shared_ptr<HVModelContactCard>& workingCard() const { return card_; }
     const std::array<std::vector<std::shared_ptr<HVModelContactWay>>, kSectionCount>& textFieldDataArray() const {

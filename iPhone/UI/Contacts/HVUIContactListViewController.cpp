@@ -8,10 +8,15 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
+#include "iPhone/UI/Contacts/HVUIContactListWrapView.h"
+#include "iPhone/UI/More/FirstWindow.h"
 
 namespace quenta {
 
-HVUIContactListViewController::HVUIContactListViewController() { setTitle(kTitle); }
+HVUIContactListViewController::HVUIContactListViewController()
+    : sheetListener_(std::make_shared<ContactRootActions::RegisterSheetListener>([this] { orgRegister(); })) {
+    setTitle(kTitle);
+}
 
 HVUIContactListViewController::~HVUIContactListViewController() {
     HVNotificationCenter::removeObserver(this, HVOrganizationStartup::kHomeBranchDownloaded);
@@ -33,7 +38,7 @@ void HVUIContactListViewController::viewDidLoad() {
     shade->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     view()->addSubview(shade);
 
-    if (viewArray_.empty()) addDefaultView();
+    if (viewArray_.empty()) addDefaultViews();
     std::vector<std::string> titles;
     for (const auto& hosted : viewArray_) titles.push_back(hosted.contacter->nameOfContacterView());
 
@@ -55,11 +60,14 @@ void HVUIContactListViewController::viewDidLoad() {
         hosted.view->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
         view()->addSubview(hosted.view);
     }
+    // The bar stays above the views: what a view draws above its top (a pull-down header) is not
+    // seen over the segments.
+    view()->bringSubviewToFront(toolbar_);
     segmentedChange();
     view()->setBackgroundColor(UIColor::white(1));
 }
 
-void HVUIContactListViewController::addDefaultView() {
+void HVUIContactListViewController::addDefaultViews() {
     const auto home = HVOrganizationBuzManager::getHomeBranch();
     const Rect bounds = view()->bounds();
     auto browser = HVOrganizationSources::makeBrowser({0, 0, bounds.size.width, bounds.size.height},
@@ -68,15 +76,48 @@ void HVUIContactListViewController::addDefaultView() {
     if (!home) {
         // The browser moves to the home branch by itself once the first download has fetched it.
         HVNotificationCenter::addObserver(
-            this, [homeBranchDownloaded = browser.homeBranchDownloaded](const Notification&) { homeBranchDownloaded(); },
+            this,
+            [this, homeBranchDownloaded = browser.homeBranchDownloaded](const Notification&) {
+                homeBranchDownloaded();
+                showItemsOfSelectedView();
+            },
             HVOrganizationStartup::kHomeBranchDownloaded);
     }
     viewArray_.push_back(std::move(browser));
+
+    auto personal = HVUIContactListWrapView::create({0, 0, bounds.size.width, bounds.size.height}, shared_from_this());
+    personalView_ = personal;
+    viewArray_.push_back({personal, personal, {}, {}});
+    auto add = std::make_shared<UIButton>(Rect{0, 0, 44, 44});
+    add->setImage(UIImage::imageNamed("top_btn_plus"), UIControl::normal);
+    add->setImage(UIImage::imageNamed("top_btn_plus_hold"), UIControl::highlighted);
+    add->addTarget(this, [this](UIControl&) { createContact(); }, UIControl::touchUpInside);
+    createContactItem_ = std::make_shared<UIBarButtonItem>(add);
+}
+
+bool HVUIContactListViewController::personalShown() const {
+    const int selected = contactSegment_ ? contactSegment_->selectedSegmentIndex() : -1;
+    return personalView_ && selected >= 0 && selected < static_cast<int>(viewArray_.size()) &&
+           viewArray_[static_cast<size_t>(selected)].view == personalView_;
+}
+
+void HVUIContactListViewController::showItemsOfSelectedView() {
+    auto& item = navigationItem();
+    const bool ownItemsShown = createContactItem_ && item.rightBarButtonItem() == createContactItem_;
+    if (personalShown()) {
+        if (!ownItemsShown) browserItems_ = {item.leftBarButtonItem(), item.rightBarButtonItem()};
+        item.setLeftBarButtonItem(nullptr);
+        item.setRightBarButtonItem(createContactItem_);
+    } else if (ownItemsShown) {
+        item.setLeftBarButtonItem(browserItems_.left);
+        item.setRightBarButtonItem(browserItems_.right);
+    }
 }
 
 void HVUIContactListViewController::segmentedChange() {
     for (size_t i = 0; i < viewArray_.size(); ++i)
         viewArray_[i].view->setHidden(static_cast<int>(i) != contactSegment_->selectedSegmentIndex());
+    showItemsOfSelectedView();
 }
 
 void HVUIContactListViewController::viewWillAppear(bool animated) {
@@ -91,6 +132,7 @@ void HVUIContactListViewController::viewWillDisappear(bool animated) {
 
 void HVUIContactListViewController::onControllerShow(bool show) {
     for (const auto& hosted : viewArray_) hosted.contacter->onControllerShow(show);
+    showItemsOfSelectedView();
 }
 
 void HVUIContactListViewController::updateViewTitle(const ContacterView& view) {
@@ -106,5 +148,13 @@ void HVUIContactListViewController::updateViewTitle(const ContacterView& view) {
 }
 
 void HVUIContactListViewController::showMenu() { topMenuView_->toggleMenu(); }
+
+void HVUIContactListViewController::gotoSheetAction() {
+    ContactRootActions::showRegisterSheet(firstWindowOr(view()), sheetListener_);
+}
+
+void HVUIContactListViewController::orgRegister() { ContactRootActions::pushOrgRegister(*this); }
+
+void HVUIContactListViewController::createContact() { ContactRootActions::pushNewContact(*this); }
 
 }  // namespace quenta

@@ -1,13 +1,11 @@
 #include "iPhone/UI/Contacts/HVUIContacterListViewController.h"
 
 #include "Core/Business/HVOrganizaionManager.h"
-#include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Base/StandInViewController.h"
 #include "iPhone/UI/Contacts/ContactListRows.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
 
@@ -15,19 +13,7 @@ namespace quenta {
 
 namespace {
 constexpr double kListBarHeight = 44;
-constexpr int kSheetTag = 101;
 }  // namespace
-
-class HVUIContacterListViewController::SheetListener : public UIActionSheetDelegate {
-public:
-    explicit SheetListener(HVUIContacterListViewController& screen) : screen_(screen) {}
-    void clickedButtonAtIndex(UIActionSheet& sheet, int32_t index) override {
-        if (sheet.tag() == kSheetTag && index != sheet.cancelButtonIndex()) screen_.orgRegister();
-    }
-
-private:
-    HVUIContacterListViewController& screen_;
-};
 
 HVUIContacterListViewController::~HVUIContacterListViewController() {
     if (friTableView_) friTableView_->setWrapper(nullptr);
@@ -90,7 +76,7 @@ void HVUIContacterListViewController::viewDidLoad() {
     contactSegment_->addTarget(this, [this](UIControl&) { segmentedChange(); }, UIControl::valueChanged);
     toolbar_->addSubview(contactSegment_);
     view()->addSubview(toolbar_);
-    sheetListener_ = std::make_shared<SheetListener>(*this);
+    sheetListener_ = std::make_shared<ContactRootActions::RegisterSheetListener>([this] { orgRegister(); });
 }
 
 void HVUIContacterListViewController::viewWillAppear(bool) {
@@ -117,21 +103,13 @@ void HVUIContacterListViewController::slide(bool searching) {
     });
 }
 
-void HVUIContacterListViewController::gotoSheetAction() {
-    auto sheet = std::make_shared<UIActionSheet>("", sheetListener_, "取消", std::nullopt, std::vector<std::string>{kRegisterTitle});
-    sheet->setTag(kSheetTag);
-    sheet->showInView(view());
-}
+void HVUIContacterListViewController::gotoSheetAction() { ContactRootActions::showRegisterSheet(view(), sheetListener_); }
 
-void HVUIContacterListViewController::orgRegister() {
-    const auto navigation = navigationController();
-    if (!navigation) return;
-    // The organisation registration is built apart; its stand-in opens under its class name.
-    auto screen = std::make_shared<StandInViewController>(kRegisterTitle);
-    screen->record("class", "HVUIOrgRegisterController");
-    screen->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(screen, true);
-}
+void HVUIContacterListViewController::orgRegister() { ContactRootActions::pushOrgRegister(*this); }
+
+void HVUIContacterListViewController::createContact() { ContactRootActions::pushNewContact(*this); }
+
+void HVUIContacterListViewController::autoRefresh() { HVOrganizaionManager::getInstance()->getNewestOrgFromServer(); }
 
 void HVUIContacterListViewController::removeInfoView() {
     if (!infoView_) return;

@@ -6,6 +6,7 @@
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Contacts/ContactLetterFlash.h"
+#include "iPhone/UI/Contacts/ContactRootActions.h"
 #include "iPhone/UI/Contacts/HVUIContactListView.h"
 
 namespace quenta {
@@ -19,7 +20,6 @@ class HVUIOrganizationContacterTableView;
 class HVUIContacterListViewController : public UIViewController, public HVUIContactListViewWrapper {
 public:
     static constexpr const char* kTitle = "通讯录";
-    static constexpr const char* kRegisterTitle = "新建企业通讯录";
 
     ~HVUIContacterListViewController() override;
 
@@ -29,6 +29,10 @@ public:
     void segmentedChange();
     void gotoSheetAction();
     void orgRegister();
+    // The form for a new personal contact.
+    void createContact();
+    // Asks the directory for the organisations' newest data.
+    void autoRefresh();
     void removeInfoView();
 
     void flash(const std::string& text) override { labelImageView_->flash(text); }
@@ -43,7 +47,6 @@ public:
     const std::shared_ptr<ContactLetterFlash>& labelImageView() const { return labelImageView_; }
 
 private:
-    class SheetListener;
     void slide(bool searching);
 
     std::shared_ptr<UISegmentedControl> contactSegment_;
@@ -53,7 +56,7 @@ private:
     std::shared_ptr<HVUIOrganizationContacterTableView> orgContacterTableView_;
     std::shared_ptr<UIView> infoView_;
     std::shared_ptr<ContactLetterFlash> labelImageView_;
-    std::shared_ptr<SheetListener> sheetListener_;
+    std::shared_ptr<ContactRootActions::RegisterSheetListener> sheetListener_;
 };
 
 }  // namespace quenta

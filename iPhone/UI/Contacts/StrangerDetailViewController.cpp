@@ -128,7 +128,6 @@ void StrangerDetailViewController::openEditor(std::shared_ptr<HVModelContact> co
     const auto navigation = navigationController();
     if (!navigation) return;
     auto editor = ContactEditing::makeEditor(std::move(contact));
-    editor->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(editor, true);
 }
 

@@ -90,6 +90,8 @@ void HVUICreateConversationGroupViewController::viewDidLoad() {
     };
     memberTableView_->setDataSource(memberSource_);
     memberTableView_->setTableDelegate(memberLook_);
+    // Every chosen member shows the control that removes it.
+    memberTableView_->setEditing(true, false);
     view()->addSubview(memberTableView_);
 
     waitingImageView_ = std::make_shared<HVWaitingView>(kWaitingPanel);

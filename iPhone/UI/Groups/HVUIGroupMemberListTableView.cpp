@@ -247,12 +247,12 @@ std::vector<std::shared_ptr<HVModelUniversalContacter>> HVUIGroupMemberListTable
     return people;
 }
 
-// Rows are removed by a swipe, which the table offers only outside its own editing mode.
+// In removal mode the rows the user may remove show their delete controls, in the list and in the
+// search results alike.
 void HVUIGroupMemberListTableView::setMembersEdit(bool editing) {
     editing_ = editing;
-    if (editing) return;
-    setEditing(false, false);
-    if (searchDisplay_) searchResultsTableView().setEditing(false, false);
+    setEditing(editing, true);
+    if (searchDisplay_) searchResultsTableView().setEditing(editing, true);
 }
 
 void HVUIGroupMemberListTableView::refreshData() {

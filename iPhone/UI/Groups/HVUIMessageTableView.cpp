@@ -6,13 +6,11 @@
 #include "Core/Business/Request/HVQueryPreQunMessageByLoginNameRequest.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITableViewDataSource.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Groups/HVUIMessageView.h"
 
 namespace quenta {
@@ -163,11 +161,7 @@ bool HVUIMessageTableView::refreshTableFooterDataSourceIsLoading(HVUIRefreshFoot
 double HVUIMessageTableView::tableViewFrameHeight() { return bounds().size.height; }
 
 void HVUIMessageTableView::imageClick(HVUIImageControl& picture) {
-    const auto owner = ownerController_.lock();
-    if (!owner || picture.resourceID().empty()) return;
-    auto viewer = std::make_shared<RQImageScrollViewController>();
-    viewer->setImgResourceID(picture.resourceID());
-    owner->presentViewController(std::make_shared<UINavigationController>(viewer), true);
+    if (const auto owner = ownerController_.lock()) showPictureViewer(*owner, picture);
 }
 
 }  // namespace quenta

@@ -15,6 +15,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UILongPressGestureRecognizer.h"
 #include "Platform/UIKit/UIMenuController.h"
+#include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIPasteboard.h"
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Chat/HVChatData.h"
@@ -23,6 +24,7 @@
 #include "iPhone/UI/Chat/HVUIVoiceControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Documents/DocumentScreenActions.h"
 #include "iPhone/UI/Groups/GroupMemberRules.h"
 
@@ -67,8 +69,8 @@ std::string HVUIMessageView::categoryIcon(int64_t category) {
 }
 
 HVUIMessageView::HVUIMessageView(Rect frame, std::shared_ptr<HVModelMessage> message,
-                                 std::weak_ptr<HVUIMessageViewDelegate> delegate)
-    : UIView(frame), message_(std::move(message)), delegate_(std::move(delegate)) {
+                                 std::weak_ptr<HVUIMessageViewDelegate> delegate, MenuItem menuItem)
+    : UIView(frame), message_(std::move(message)), delegate_(std::move(delegate)), menuItem_(menuItem) {
     if (message_) build();
 }
 
@@ -186,26 +188,38 @@ void HVUIMessageView::showMenu(UIGestureRecognizer& recognizer) {
     const Point touch = recognizer.locationInView(this);
     const Rect target{{bounds().size.width / 2, touch.y - 30}, {0, 0}};
     std::weak_ptr<UIView> weak = weak_from_this();
-    Dispatch::async_main([weak, target] {
+    Dispatch::async_main([weak, target, item = menuItem_] {
         const auto view = weak.lock();
         if (!view) return;
         auto& menu = UIMenuController::sharedMenuController();
-        menu.setMenuItems({{"复制", kCopyAction}, {"收藏", kFavoriteAction}});
+        menu.setMenuItems({{"复制", kCopyAction}, {item.title, item.action}});
         menu.setTargetRect(target, view);
         menu.setMenuVisible(true, true);
     });
 }
 
 bool HVUIMessageView::canPerformAction(const std::string& action, const void*) const {
-    return action == kCopyAction || action == kFavoriteAction;
+    return action == kCopyAction || action == menuItem_.action;
 }
 
 void HVUIMessageView::performAction(const std::string& action) {
+    if (!message_) return;
     if (action == kCopyAction) {
-        UIPasteboard::generalPasteboard().setString(message_->msgText.value_or(""));
-    } else if (action == kFavoriteAction) {
-        if (const auto owner = delegate_.lock(); owner && owner->favMsg) owner->favMsg(message_->serverID.value_or(0));
+        const std::string text = message_->msgText.value_or("");
+        if (!text.empty()) UIPasteboard::generalPasteboard().setString(text);
+        return;
     }
+    const auto owner = delegate_.lock();
+    if (!owner || action != menuItem_.action) return;
+    const auto& answer = action == kFavoriteAction ? owner->favMsg : owner->removeWelcomeMsg;
+    if (answer && message_->serverID) answer(*message_->serverID);
+}
+
+void showPictureViewer(UIViewController& owner, HVUIImageControl& picture) {
+    if (picture.resourceID().empty()) return;
+    auto viewer = std::make_shared<RQImageScrollViewController>();
+    viewer->setImgResourceID(picture.resourceID());
+    owner.presentViewController(std::make_shared<UINavigationController>(viewer), true);
 }
 
 }  // namespace quenta

@@ -1,46 +1,31 @@
 #include "iPhone/UI/Groups/HVUIWelcomeMessageTableView.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "Core/Business/Request/HVAddWelcomeMessageRequest.h"
 #include "Core/Business/Request/HVQueryWelcomeMessageListRequest.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Groups/HVUIWelcomeMessageView.h"
+#include "iPhone/UI/Groups/HVUIMessageView.h"
 
 namespace quenta {
 
 namespace {
-// One welcome message: its entry is made once and filled for each message the row shows, so the
-// table takes the cell back from its pool.
-class EntryCell : public UITableViewCell {
-public:
-    static constexpr const char* kReuseIdentifier = "Cell";
-
-    explicit EntryCell(std::function<void(int64_t serverId)> onRemove)
-        : UITableViewCell(Style::subtitle, kReuseIdentifier), entry_(HVUIWelcomeMessageView::create(Rect{0, 0, 320, 0})) {
-        setSelectionStyle(SelectionStyle::none);
-        entry_->onRemove = std::move(onRemove);
-        contentView()->addSubview(entry_);
-    }
-
-    void showMessage(const std::shared_ptr<HVModelMessage>& message) {
-        entry_->setFrame(Rect{0, 0, 320, HVUIWelcomeMessageView::getViewHeight(*message)});
-        entry_->showMessage(message);
-    }
-
-private:
-    std::shared_ptr<HVUIWelcomeMessageView> entry_;
-};
+constexpr const char* kCellIdentifier = "Cell";
 }  // namespace
 
 HVUIWelcomeMessageTableView::HVUIWelcomeMessageTableView(Rect frame, int64_t qunId)
     : UITableView(frame, Style::plain),
       qunId_(qunId),
       listListener_(std::make_shared<HVRequestDelegate>()),
-      removeListener_(std::make_shared<HVRequestDelegate>()) {
+      removeListener_(std::make_shared<HVRequestDelegate>()),
+      entryDelegate_(std::make_shared<HVUIMessageViewDelegate>()) {
+    entryDelegate_->removeWelcomeMsg = [this](int64_t serverId) { removeWelcomeMsg(serverId); };
+    entryDelegate_->imageClick = [this](HVUIImageControl& picture) {
+        if (const auto owner = ownerController_.lock()) showPictureViewer(*owner, picture);
+    };
     listListener_->onRequestResponse = [this](HVRequest&) { loaded(); };
     removeListener_->onRequestResponse = [this](HVRequest&) { removed(); };
     listListener_->onRequestError = removeListener_->onRequestError = [this](HVRequest& request) {
@@ -55,15 +40,25 @@ HVUIWelcomeMessageTableView::HVUIWelcomeMessageTableView(Rect frame, int64_t qun
     waitingView_->setMessageText("请稍候...");
     addSubview(waitingView_);
     source_->numberOfRowsInSection = [this](UITableView&, int) { return static_cast<int>(qunMessageArray_.size()); };
+    // A row's entry is drawn as a member's message is, with the welcome menu; the cell comes back
+    // from the pool and takes the entry of its new row.
     source_->cellForRowAtIndexPath = [this](UITableView&, NSIndexPath path) {
         const auto& message = qunMessageArray_.at(static_cast<size_t>(path.row));
-        auto cell = std::static_pointer_cast<EntryCell>(dequeueReusableCellWithIdentifier(EntryCell::kReuseIdentifier));
-        if (!cell) cell = std::make_shared<EntryCell>([this](int64_t serverId) { removeWelcomeMsg(serverId); });
-        cell->showMessage(message);
+        auto cell = dequeueReusableCellWithIdentifier(kCellIdentifier);
+        if (!cell) {
+            cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::subtitle, kCellIdentifier);
+            cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
+        }
+        const auto shown = cell->contentView()->subviews();
+        for (const auto& view : shown)
+            if (std::dynamic_pointer_cast<HVUIMessageView>(view)) view->removeFromSuperview();
+        cell->contentView()->addSubview(std::make_shared<HVUIMessageView>(
+            Rect{0, 0, 320, HVUIMessageView::getViewHeight(message)}, message, entryDelegate_,
+            HVUIMessageView::kRemoveWelcomeItem));
         return cell;
     };
     look_->heightForRowAtIndexPath = [this](UITableView&, NSIndexPath path) {
-        return HVUIWelcomeMessageView::getViewHeight(*qunMessageArray_.at(static_cast<size_t>(path.row)));
+        return HVUIMessageView::getViewHeight(qunMessageArray_.at(static_cast<size_t>(path.row)));
     };
     setDataSource(source_);
     setTableDelegate(look_);

@@ -16,8 +16,10 @@ class HVRemoveWelcomeMessageRequest;
 class HVWaitingView;
 class UIViewController;
 struct HVRequestDelegate;
+struct HVUIMessageViewDelegate;
 
-// The welcome messages of a group as a list of chat-like entries, and the service work behind it:
+// The welcome messages of a group drawn as a member's messages are (picture, voice or file, links,
+// category icon; a tap on a picture or head opens the viewer), and the service work behind it:
 // the list (9115) is loaded once; a message is withdrawn (9114) from its entry's menu and leaves
 // the list when the service agrees. Loading and withdrawing each have a request of their own, so
 // a withdrawal while the list still loads loses neither answer. A failure shows its text and keeps
@@ -63,6 +65,7 @@ private:
     bool removing_ = false;
     std::shared_ptr<HVRequestDelegate> listListener_;
     std::shared_ptr<HVRequestDelegate> removeListener_;
+    std::shared_ptr<HVUIMessageViewDelegate> entryDelegate_;
     std::shared_ptr<HVWaitingView> waitingView_;
     std::shared_ptr<UITableViewDataSource> source_ = std::make_shared<UITableViewDataSource>();
     std::shared_ptr<UITableViewDelegate> look_ = std::make_shared<UITableViewDelegate>();

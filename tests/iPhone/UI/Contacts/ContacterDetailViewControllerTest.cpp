@@ -20,7 +20,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Contacts/ContactBookPerson.h"
-#include "iPhone/UI/Contacts/ContactEditing.h"
+#include "iPhone/UI/Contacts/ContacterUpdateViewController.h"
 #include "iPhone/UI/CustomUIkit/ContactComposers.h"
 #include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
 #include "tests/support/DrawnCorners.h"
@@ -271,16 +271,31 @@ TEST_F(ContacterDetailViewControllerTest, AMembersCardIsSavedToThePhoneBookFile)
     EXPECT_EQ(person.emails, (std::vector<AddressBookValue>{{std::nullopt, "feng@example.com", {}}}));
 }
 
-TEST_F(ContacterDetailViewControllerTest, EditOpensTheEditFormForTheContact) {
+TEST_F(ContacterDetailViewControllerTest, EditOpensTheFormAndSavingItChangesTheStoredContact) {
     const auto stored = store("陈三", {way(1, "13800138000", "手机")});
-    open(stored)->editContact();
+    const auto detail = open(stored);
+    const auto edit = detail->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->title(), "编辑");
+    edit->tap();
     advance(1s);
-    ASSERT_NE(top(), nullptr);
-    EXPECT_EQ(top()->title(), ContactEditing::kEditTitle);
-    EXPECT_TRUE(top()->hidesBottomBarWhenPushed());
-    if (const auto handed = ContactEditing::contactOf(*top())) {
-        EXPECT_EQ(handed->contactID(), stored->contactID());
-    }
+    const auto form = std::dynamic_pointer_cast<ContacterUpdateViewController>(top());
+    ASSERT_TRUE(form) << "the edit form itself";
+    EXPECT_EQ(form->title(), ContacterUpdateViewController::kEditTitle);
+    EXPECT_TRUE(form->hidesBottomBarWhenPushed());
+    EXPECT_TRUE(form->contactDelBtnTableView()) << "a stored contact may be deleted";
+    EXPECT_EQ(form->firstNameTextField()->text(), "陈三");
+    ASSERT_EQ(form->textFieldDataArray()[0].size(), 2u);
+    EXPECT_EQ(form->textFieldDataArray()[0][0]->value(), "13800138000");
+
+    driver().typeText(*form->firstNameTextField(), "丰");
+    form->saveBarItem()->tap();
+    settleBackgroundWork();
+    advance(1s);
+    EXPECT_EQ(top(), detail);
+    const auto saved = HVContactBuzManager().findContactWithID(stored->contactID());
+    ASSERT_TRUE(saved && saved->inActivedCard());
+    EXPECT_EQ(saved->inActivedCard()->alias(), "陈三丰");
 }
 
 // The card's ways go to the phone book by type code; the mapping is not the inverse of the import.

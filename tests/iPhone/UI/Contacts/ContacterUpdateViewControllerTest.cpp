@@ -30,15 +30,17 @@ std::shared_ptr<HVModelContactCard> card(const std::string& alias, HVModelContac
 
 class ContacterUpdateViewControllerTest : public test::ContactsScreenFixture {
 protected:
-    enum class Mode { newContact, contact, ownCard };
+    // A stranger's card is a contact that is not stored yet.
+    enum class Mode { newContact, contact, strangerCard, ownCard };
 
     std::shared_ptr<ContacterUpdateViewController> open(Mode mode, std::shared_ptr<HVModelContactCard> given = nullptr) {
         auto screen = std::make_shared<ContacterUpdateViewController>();
         if (mode == Mode::ownCard) {
             screen->setIsMySelfCard(true);
             screen->setMySelfCard(given ? given : card("王小明", {}));
-        } else if (mode == Mode::contact) {
+        } else if (mode == Mode::contact || mode == Mode::strangerCard) {
             auto contact = std::make_shared<HVModelContact>();
+            if (mode == Mode::contact) contact->setContactID(int64_t{77});
             contact->setInActivedCard(given ? given : card("李四", {test::wayOf(1, "手机", "13700000001")}));
             screen->setContacterData(contact);
         }
@@ -63,9 +65,9 @@ protected:
         scrollToRow(screen, *screen.contactCommTableView(), NSIndexPath{section, index});
         driver().tap(*row(screen, section, index)->ctLabel());
     }
-    bool swipeRow(ContacterUpdateViewController& screen, NSIndexPath path) {
+    bool deleteRow(ContacterUpdateViewController& screen, NSIndexPath path) {
         scrollToRow(screen, *screen.contactCommTableView(), path);
-        return driver().swipeDelete(*screen.contactCommTableView(), path);
+        return driver().tapDeleteControl(*screen.contactCommTableView(), path);
     }
     std::string alertText() {
         const auto alert = driver().currentAlert();
@@ -84,6 +86,7 @@ TEST_F(ContacterUpdateViewControllerTest, EachModeHasItsTitleBlocksAndSaveState)
     HVSettings::getInstance()->setLoginMobileNumber(kMobile);
     for (const Case& c : {Case{Mode::newContact, "新建联系人", false, false, false},
                           Case{Mode::contact, "编辑联系人", true, false, true},
+                          Case{Mode::strangerCard, "新建联系人", true, false, false},
                           Case{Mode::ownCard, "编辑Quenta名片", true, true, false}}) {
         const auto screen = open(c.mode, c.mode == Mode::ownCard ? card("王小明", {test::wayOf(1, "手机", kMobile)}) : nullptr);
         EXPECT_EQ(screen->title(), c.title);
@@ -237,16 +240,25 @@ TEST_F(ContacterUpdateViewControllerTest, TheBirthdaySheetConfirmsOrClears) {
 TEST_F(ContacterUpdateViewControllerTest, DeletingRowsRenumbersThemAndKeepsAnEmptyLastRow) {
     const auto screen = open(Mode::contact, card("李四", {test::wayOf(1, "手机", "13700000001"), test::wayOf(2, "固定电话", "01088886666")}));
     ASSERT_EQ(screen->contacterCellArray()[0].size(), 3u);
-    ASSERT_TRUE(swipeRow(*screen, NSIndexPath{0, 0}));
+    // The ways table stays in editing mode: every row shows its delete control, and a tap on a row
+    // still picks its label.
+    const auto& ways = *screen->contactCommTableView();
+    EXPECT_TRUE(ways.isEditing());
+    EXPECT_TRUE(ways.allowsSelectionDuringEditing);
+    for (int index = 0; index < 3; ++index) {
+        const auto control = row(*screen, 0, index)->editingControl();
+        EXPECT_TRUE(control && !control->isHidden()) << "row " << index;
+    }
+    ASSERT_TRUE(deleteRow(*screen, NSIndexPath{0, 0}));
     ASSERT_EQ(screen->textFieldDataArray()[0].size(), 2u);
     EXPECT_EQ(screen->textFieldDataArray()[0][0]->value(), "01088886666");
     EXPECT_EQ(row(*screen, 0, 0)->tableCellIndex(), 0);
     EXPECT_EQ(row(*screen, 0, 1)->tableCellIndex(), 1);
     // Deleting the empty last row brings a new one: a section is never left without a row to type in.
-    ASSERT_TRUE(swipeRow(*screen, NSIndexPath{0, 1}));
+    ASSERT_TRUE(deleteRow(*screen, NSIndexPath{0, 1}));
     ASSERT_EQ(screen->textFieldDataArray()[0].size(), 2u);
     EXPECT_EQ(screen->textFieldDataArray()[0][1]->value().value_or(""), "");
-    ASSERT_TRUE(swipeRow(*screen, NSIndexPath{2, 0}));
+    ASSERT_TRUE(deleteRow(*screen, NSIndexPath{2, 0}));
     EXPECT_EQ(screen->contacterCellArray()[2].size(), 1u);
     EXPECT_EQ(screen->contactCommTableView()->numberOfRowsInSection(2), 1);
 }

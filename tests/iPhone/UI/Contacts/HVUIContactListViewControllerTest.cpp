@@ -1,6 +1,7 @@
 #include "iPhone/UI/Contacts/HVUIContactListViewController.h"
 
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,13 @@
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
+#include "iPhone/UI/Contacts/ContactBookImport.h"
+#include "iPhone/UI/Contacts/ContacterDetailViewController.h"
+#include "iPhone/UI/Contacts/ContacterUpdateViewController.h"
+#include "iPhone/UI/Contacts/HVUIContactListWrapView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 #include "tests/iPhone/UI/Contacts/ContactsScreenFixture.h"
 
@@ -39,8 +46,22 @@ protected:
         tabRoot->addContacterView({view, view, {}, {}});
         return view;
     }
+    ~HVUIContactListViewControllerTest() override {
+        RunLoop::main().runUntil([] { return !ContactBookImport::isRunning(); });
+        settleBackgroundWork();
+        HVServiceSyncManager::resetInstance();
+    }
     std::shared_ptr<HVUIOrganizationContacterNewTableView> browser() const {
         return std::dynamic_pointer_cast<HVUIOrganizationContacterNewTableView>(tabRoot->viewArray().at(0).view);
+    }
+    std::shared_ptr<HVUIContactListWrapView> personal() const {
+        return std::dynamic_pointer_cast<HVUIContactListWrapView>(tabRoot->viewArray().at(1).view);
+    }
+    // The browser's title: its segment's, as the personal contacts share the bar.
+    std::string browserTitle() const { return tabRoot->contactSegment()->titleForSegmentAtIndex(0); }
+    void selectSegment(int index) {
+        tabRoot->contactSegment()->setSelectedSegmentIndex(index);
+        tabRoot->contactSegment()->sendActionsForControlEvents(UIControl::valueChanged);
     }
     // The user's own entry in a branch: that branch becomes the home branch.
     void placeUserIn(int64_t branch) {
@@ -93,17 +114,18 @@ TEST_F(HVUIContactListViewControllerTest, SeveralHostedViewsGoBehindSegmentsThat
 
 TEST_F(HVUIContactListViewControllerTest, BeforeTheFirstDownloadTheBrowserWaitsAtTheOrganisationsWithoutThePlusItem) {
     open();
-    ASSERT_EQ(tabRoot->viewArray().size(), 1u);
+    ASSERT_EQ(tabRoot->viewArray().size(), 2u);
     ASSERT_TRUE(browser());
     EXPECT_EQ(browser()->structId(), std::nullopt);
     EXPECT_EQ(tabRoot->navigationItem().title(), "企业通讯录");
+    EXPECT_EQ(browserTitle(), "企业通讯录");
     EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem(), nullptr);
 
     placeUserIn(5);
     HVNotificationCenter::postNotificationName(HVOrganizationStartup::kHomeBranchDownloaded);
     advance(1s);
     EXPECT_EQ(browser()->structId(), Number(5));
-    EXPECT_EQ(tabRoot->navigationItem().title(), "总部");
+    EXPECT_EQ(browserTitle(), "总部");
     ASSERT_TRUE(tabRoot->navigationItem().rightBarButtonItem());
     EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem()->customView(), tabRoot->addButton());
 }
@@ -117,9 +139,9 @@ TEST_F(HVUIContactListViewControllerTest, SelectingTheTabAgainReturnsToTheHomeBr
     });
     HVOrganizationBuzManager::resetCache();
     open();
-    EXPECT_EQ(tabRoot->navigationItem().title(), "总部");
+    EXPECT_EQ(browserTitle(), "总部");
     browser()->reloadDataWithStructId(Number(6));
-    EXPECT_EQ(tabRoot->navigationItem().title(), "研发部");
+    EXPECT_EQ(browserTitle(), "研发部");
     EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem(), nullptr) << "the \"+\" only at the home branch";
     tabRoot->onControllerShow(true);
     EXPECT_EQ(browser()->structId(), Number(5));
@@ -131,6 +153,64 @@ TEST_F(HVUIContactListViewControllerTest, SelectingTheTabAgainReturnsToTheHomeBr
     navigation->pushViewController(std::make_shared<UIViewController>(), false);
     advance(1s);
     EXPECT_FALSE(tabRoot->topMenuView()->isSelfShow());
+}
+
+// The personal contacts are the second segment: a phone book person imported by a pull is listed,
+// opens the contact's detail and from there its edit form; the segment's own bar item opens the form
+// for a new contact, and the browser's items come back with its segment.
+TEST_F(HVUIContactListViewControllerTest, ThePersonalSegmentReachesAPhoneBookContactsDetailAndEditForm) {
+    {
+        std::ofstream book(home() / "addressbook.vcf");
+        book << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:周;六;;;\r\nFN:周六\r\nTEL;TYPE=CELL:13912340000\r\nEND:VCARD\r\n";
+    }
+    placeUserIn(5);
+    open();
+    ASSERT_FALSE(tabRoot->toolbar()->isHidden()) << "two segments";
+    EXPECT_EQ(tabRoot->view()->subviews().back(), tabRoot->toolbar()) << "the segments over the views";
+    EXPECT_EQ(tabRoot->contactSegment()->titleForSegmentAtIndex(1), "个人通讯录");
+    const auto browserItem = tabRoot->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(browserItem);
+    selectSegment(1);
+    ASSERT_TRUE(personal());
+    EXPECT_FALSE(personal()->isHidden());
+    EXPECT_TRUE(browser()->isHidden());
+    EXPECT_EQ(personal()->frame().origin.y, HVUIContactListViewController::kBarHeight);
+    EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem(), tabRoot->createContactItem());
+
+    auto& list = *personal()->listView();
+    list.reloadTableViewDataSource();  // the pull
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !ContactBookImport::isRunning() && list.numberOfSections() == 1; }));
+    list.layoutIfNeeded();
+    ASSERT_TRUE(driver().selectRow(list, {0, 0}));
+    advance(1s);
+    const auto detail = std::dynamic_pointer_cast<ContacterDetailViewController>(top());
+    ASSERT_TRUE(detail) << "the contact's detail";
+    EXPECT_EQ(detail->contacterData()->name(), "周六");
+    detail->navigationItem().rightBarButtonItem()->tap();
+    advance(1s);
+    const auto form = std::dynamic_pointer_cast<ContacterUpdateViewController>(top());
+    ASSERT_TRUE(form) << "the edit form";
+    EXPECT_EQ(form->firstNameTextField()->text(), "周六");
+    navigation->popToViewController(*tabRoot, false);
+    advance(1s);
+
+    tabRoot->onControllerShow(true);  // the tab selected again
+    ASSERT_EQ(tabRoot->navigationItem().rightBarButtonItem(), tabRoot->createContactItem());
+    const auto add = std::dynamic_pointer_cast<UIControl>(tabRoot->createContactItem()->customView());
+    ASSERT_TRUE(add);
+    window->layoutIfNeeded();
+    ASSERT_TRUE(driver().tap(*add));
+    advance(1s);
+    const auto blank = std::dynamic_pointer_cast<ContacterUpdateViewController>(top());
+    ASSERT_TRUE(blank) << "the form for a new contact";
+    EXPECT_EQ(blank->title(), ContacterUpdateViewController::kNewTitle);
+    driver().typeText(*blank->firstNameTextField(), "吴");
+    EXPECT_TRUE(blank->saveBarItem()->isEnabled());
+    navigation->popToViewController(*tabRoot, false);
+    advance(1s);
+
+    selectSegment(0);
+    EXPECT_EQ(tabRoot->navigationItem().rightBarButtonItem(), browserItem);
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/Business/HVOrganizaionManager.h"
+#include "Core/Protocol/ProtocolQueryOrgModifiedStatus.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "iPhone/UI/Contacts/ContactListRows.h"
+#include "iPhone/UI/Contacts/ContacterUpdateViewController.h"
+#include "iPhone/UI/Organization/HVUIOrgRegisterController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
+#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
 #include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
 
 namespace quenta {
@@ -76,9 +81,52 @@ TEST_F(HVUIContacterListViewControllerTest, SearchingSlidesTheSegmentedBarAwayAn
 TEST_F(HVUIContacterListViewControllerTest, ThePlusOffersTheRegistrationOfANewOrganisation) {
     const auto screen = open();
     screen->gotoSheetAction();
+    ASSERT_EQ(UIActionSheet::visibleSheets().size(), 1u);
+    EXPECT_EQ(UIActionSheet::visibleSheets()[0]->buttonTitles(),
+              (std::vector<std::string>{ContactRootActions::kRegisterTitle, "取消"}));
+    ASSERT_TRUE(driver().pressSheetButton(1));
+    advance(1s);
+    EXPECT_EQ(top(), screen) << "cancelled";
+    screen->gotoSheetAction();
     ASSERT_TRUE(driver().pressSheetButton(0));
     advance(1s);
-    EXPECT_EQ(top()->title(), HVUIContacterListViewController::kRegisterTitle);
+    const auto form = std::dynamic_pointer_cast<HVUIOrgRegisterController>(top());
+    ASSERT_TRUE(form) << "the registration itself";
+    EXPECT_TRUE(form->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(form->notice());
+    EXPECT_EQ(form->notice()->text().rfind(HVUIOrgRegisterController::kRegisteredElsewhereStart, 0), 0u)
+        << "it says where an organisation is registered";
+}
+
+TEST_F(HVUIContacterListViewControllerTest, CreateContactOpensTheFormForANewContactThatSavingStores) {
+    const auto screen = open();
+    screen->createContact();
+    advance(1s);
+    const auto form = std::dynamic_pointer_cast<ContacterUpdateViewController>(top());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->title(), ContacterUpdateViewController::kNewTitle);
+    EXPECT_FALSE(form->saveBarItem()->isEnabled());
+    driver().typeText(*form->firstNameTextField(), "吴九");
+    driver().typeText(*form->contacterCellArray()[0][0]->ctTextField(), "13912345678");
+    form->saveBarItem()->tap();
+    settleBackgroundWork();
+    advance(1s);
+    EXPECT_EQ(top(), screen);
+    showPersonal(*screen);
+    ASSERT_EQ(screen->friTableView()->contacterListArray().size(), 1u) << "the stored contact is listed";
+    EXPECT_EQ(screen->friTableView()->contacterListArray()[0]->name(), "吴九");
+}
+
+// Signed in to the local service: the screen's refresh asks the service for the organisations' changes.
+class HVUIContacterListSignedInTest : public test::SignedInScreenFixture {};
+
+TEST_F(HVUIContacterListSignedInTest, AutoRefreshAsksTheServiceForTheNewestDirectory) {
+    auto screen = std::make_shared<HVUIContacterListViewController>();
+    push(screen);
+    const size_t before = framesOf(ProtocolQueryOrgModifiedStatus::kCode);
+    screen->autoRefresh();
+    waitFor([&] { return framesOf(ProtocolQueryOrgModifiedStatus::kCode) > before; }, "the directory's changes asked");
+    waitFor([] { return !HVOrganizaionManager::getInstance()->isDownloading(); }, "the download over");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/AddressBookUI/UnknownPersonViewController.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Contacts/ContactEditing.h"
+#include "iPhone/UI/Contacts/ContacterUpdateViewController.h"
 #include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
 
 namespace quenta {
@@ -49,11 +49,13 @@ TEST_F(StrangerDetailViewControllerTest, TheRowOpensANewContactWithTheNumberAndS
     // A tap on the row beside its button.
     screen->table()->tableDelegate()->didSelectRowAtIndexPath(*screen->table(), {0, 0});
     advance(1s);
-    EXPECT_EQ(top()->title(), ContactEditing::kNewTitle);
-    if (const auto handed = ContactEditing::contactOf(*top())) {
-        EXPECT_EQ(values(handed->inActivedCard()), (std::vector<std::string>{"13933330000"}));
-        EXPECT_EQ(handed->inActivedCard()->alias(), "赵敏");
-    }
+    const auto form = std::dynamic_pointer_cast<ContacterUpdateViewController>(top());
+    ASSERT_TRUE(form) << "the edit form itself";
+    EXPECT_EQ(form->title(), ContacterUpdateViewController::kNewTitle);
+    EXPECT_FALSE(form->contactDelBtnTableView()) << "nothing stored to delete";
+    EXPECT_EQ(form->firstNameTextField()->text(), "赵敏");
+    ASSERT_EQ(form->textFieldDataArray()[0].size(), 2u);
+    EXPECT_EQ(form->textFieldDataArray()[0][0]->value(), "13933330000");
     navigation->popViewControllerAnimated(false);
     advance(1s);
 
@@ -78,7 +80,12 @@ TEST_F(StrangerDetailViewControllerTest, AChosenContactGetsTheNumberAddedToTheCa
     HVNotificationCenter::postNotificationName(StrangerDetailViewController::kContactSelected, {},
                                                {{"result", std::vector{HVModelUniversalContacter::initWithContact(chosen)}}});
     advance(1s);
-    EXPECT_EQ(top()->title(), ContactEditing::kNewTitle);
+    const auto form = std::dynamic_pointer_cast<ContacterUpdateViewController>(top());
+    ASSERT_TRUE(form) << "the edit form itself";
+    EXPECT_EQ(form->firstNameTextField()->text(), "钱七");
+    std::vector<std::string> shown;
+    for (const auto& phone : form->textFieldDataArray()[0]) shown.push_back(phone->value().value_or(""));
+    EXPECT_EQ(shown, (std::vector<std::string>{"13800138000", "13933330000", ""})) << "the number added, an empty row to type in";
     EXPECT_EQ(values(chosen->inActivedCard()), (std::vector<std::string>{"13800138000"})) << "the chosen record is not changed";
 
     const auto added = StrangerDetailViewController::contactWithNumber(*chosen, "13933330000");

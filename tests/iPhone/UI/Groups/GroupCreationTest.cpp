@@ -103,15 +103,29 @@ TEST_F(GroupCreationTest, MembersAreListedOncePerNumberTheFirstKeepingItsPlace) 
     screen->addRecipient(nullptr);
     EXPECT_EQ(screen->membersMuArray().size(), 3u) << "nobody added empties nothing";
 
-    ASSERT_TRUE(driver().swipeDelete(*screen->memberTableView(), {0, 0}));
-    ASSERT_TRUE(driver().swipeDelete(*screen->memberTableView(), {0, 0}));
+    // Every member shows the control that removes it, and its confirmation says "移除".
+    auto& members = *screen->memberTableView();
+    members.layoutIfNeeded();
+    for (int row = 0; row < 3; ++row) {
+        const auto cell = members.cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell);
+        ASSERT_TRUE(cell->editingControl() && !cell->editingControl()->isHidden()) << row;
+    }
+    ASSERT_TRUE(driver().tap(*members.cellForRowAtIndexPath({0, 0})->editingControl()));
+    const auto confirm = members.cellForRowAtIndexPath({0, 0})->deleteConfirmationButton();
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->currentTitle(), "移除");
+    members.setEditing(true, false);  // the confirmation withdrawn; the controls stay
+
+    ASSERT_TRUE(driver().tapDeleteControl(*screen->memberTableView(), {0, 0}));
+    ASSERT_TRUE(driver().tapDeleteControl(*screen->memberTableView(), {0, 0}));
     EXPECT_EQ(ContacterMobiles::joined(screen->membersMuArray()), "13700000003");
     addThroughChooser(*screen, {contact("甲", "13700000001")});
     EXPECT_EQ(ContacterMobiles::joined(screen->membersMuArray()), "13700000003,13700000001")
         << "a removed number can be added again";
 
-    ASSERT_TRUE(driver().swipeDelete(*screen->memberTableView(), {0, 0}));
-    ASSERT_TRUE(driver().swipeDelete(*screen->memberTableView(), {0, 0}));
+    ASSERT_TRUE(driver().tapDeleteControl(*screen->memberTableView(), {0, 0}));
+    ASSERT_TRUE(driver().tapDeleteControl(*screen->memberTableView(), {0, 0}));
     EXPECT_TRUE(screen->memberTableView()->isHidden());
     EXPECT_FALSE(screen->doneItem()->isEnabled());
 }
@@ -173,7 +187,7 @@ TEST_F(GroupCreationTest, ARefreshTakesTheRowsBackFromThePoolAndEachShowsOnlyIts
     };
     const Step steps[] = {
         {"the registered person removed",
-         [&] { ASSERT_TRUE(driver().swipeDelete(table, {0, 0})); },
+         [&] { ASSERT_TRUE(driver().tapDeleteControl(table, {0, 0})); },
          {{{"13700000009", "13700000009"}, false}, {{"甲", "13700000001"}, false}}},
         {"two added",
          [&] { addThroughChooser(*screen, {contact("乙", "13700000002"), HVModelUniversalContacter::initWithGroupMember(member)}); },
@@ -182,7 +196,7 @@ TEST_F(GroupCreationTest, ARefreshTakesTheRowsBackFromThePoolAndEachShowsOnlyIts
           {{"乙", "13700000002"}, false},
           {{"注册", "13700000007"}, true}}},
         {"the first removed",
-         [&] { ASSERT_TRUE(driver().swipeDelete(table, {0, 0})); },
+         [&] { ASSERT_TRUE(driver().tapDeleteControl(table, {0, 0})); },
          {{{"甲", "13700000001"}, false}, {{"乙", "13700000002"}, false}, {{"注册", "13700000007"}, true}}},
     };
     for (const Step& step : steps) {

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVMediaLibraryBuzManager.h"
@@ -5,25 +8,31 @@
 #include "Core/Business/Request/HVAddWelcomeMessageRequest.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
+#include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/Base64.h"
+#include "Platform/UIKit/Bitmap.h"
 #include "Platform/UIKit/MessageComposeViewController.h"
+#include "Platform/UIKit/PNGCodec.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIPasteboard.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITableView.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Groups/HVUIAssistantController.h"
 #include "iPhone/UI/Groups/HVUIFileController.h"
 #include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
 #include "iPhone/UI/Groups/HVUIGroupSettingsController.h"
 #include "iPhone/UI/Groups/HVUINoClientUserListController.h"
 #include "iPhone/UI/Groups/HVUIWelcomeMessageTableView.h"
-#include "iPhone/UI/Groups/HVUIWelcomeMessageView.h"
+#include "iPhone/UI/Groups/HVUIMessageView.h"
 #include "iPhone/UI/Groups/HVUIWelcomeMsgViewController.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 #include "tests/support/DrawnCorners.h"
@@ -173,17 +182,63 @@ TEST_F(GroupManagementScreensTest, WelcomeMessagesAreListedCopiedAndWithdrawn) {
     waitFor([&] { return list.qunMessageArray().size() == 2; }, "the list");
     EXPECT_TRUE(list.waitingView()->isHidden());
 
-    const auto entries = findViews<HVUIWelcomeMessageView>(list.dataSource()->cellForRowAtIndexPath(
+    const auto entries = findViews<HVUIMessageView>(list.dataSource()->cellForRowAtIndexPath(
         const_cast<HVUIWelcomeMessageTableView&>(list), {0, 1}));
     ASSERT_EQ(entries.size(), 1u);
     auto& own = *entries[0];
     EXPECT_EQ(own.titleLabel()->text(), "我");
-    own.performAction(HVUIWelcomeMessageView::kCopyAction);
+    EXPECT_FALSE(own.canPerformAction(HVUIMessageView::kFavoriteAction, nullptr)) << "the welcome menu only";
+    own.performAction(HVUIMessageView::kCopyAction);
     EXPECT_EQ(UIPasteboard::generalPasteboard().string(), std::optional<std::string>("请先看群公告"));
-    own.performAction(HVUIWelcomeMessageView::kRemoveAction);
+    ASSERT_TRUE(own.canPerformAction(HVUIMessageView::kRemoveWelcomeAction, nullptr));
+    own.performAction(HVUIMessageView::kRemoveWelcomeAction);
     waitFor([&] { return list.qunMessageArray().size() == 1; }, "the withdrawal");
     EXPECT_EQ(serverIds(list), std::vector<int64_t>{501});
     EXPECT_EQ(archive.welcomeMessageIds(id), std::set<int64_t>{501});
+}
+
+// A pinned notice with a picture is drawn as a member's message is: its icon, its picture, which
+// opens the viewer as the head does.
+TEST_F(GroupManagementScreensTest, AWelcomeEntryShowsItsPictureAndIconAndOpensThem) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
+    archive.addMessage(id, "13700000001",
+                       {{"id", 601}, {"messageType", 2}, {"contactInfos", {{{"value", "13700000001"}}}},
+                        {"message", Base64::encode("看图")}, {"category", 1}, {"mimeType", "image/png"},
+                        {"attachmentResId", "pic-1"}});
+    pin(id, 601);
+    // The picture as the phone keeps it once fetched.
+    Bitmap pixels(8, 8);
+    const Bytes png = PNGCodec::encode(pixels);
+    const auto file = CoreUtils::getMsgImgWithResID("pic-1");
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    const auto settings = openSettings(id);
+    tapRow(*settings, Section::welcomeMessages);
+    const auto screen = std::dynamic_pointer_cast<HVUIWelcomeMsgViewController>(topController());
+    ASSERT_TRUE(screen);
+    auto& list = *screen->listView();
+    waitFor([&] { return list.qunMessageArray().size() == 1; }, "the list");
+    list.layoutIfNeeded();
+    const auto cell = list.cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(cell);
+    const auto entries = findViews<HVUIMessageView>(cell);
+    ASSERT_EQ(entries.size(), 1u);
+    const auto& entry = *entries[0];
+    EXPECT_EQ(entry.titleLabel()->text(), "甲");
+    ASSERT_TRUE(entry.categoryView() && entry.categoryView()->image());
+    EXPECT_EQ(entry.categoryView()->image(), UIImage::imageNamed("ic_notice.png"));
+    const auto picture = std::dynamic_pointer_cast<HVUIImageControl>(entry.attachmentView());
+    ASSERT_TRUE(picture) << "the pinned picture is shown";
+    EXPECT_EQ(picture->resourceID(), "pic-1");
+    EXPECT_GE(list.rectForRowAtIndexPath({0, 0}).size.height, picture->frame().maxY()) << "the row holds the picture";
+
+    ASSERT_TRUE(driver().tap(*picture));
+    advance(1s);
+    const auto viewer = std::dynamic_pointer_cast<UINavigationController>(driver().presented());
+    ASSERT_TRUE(viewer);
+    const auto shown = std::dynamic_pointer_cast<RQImageScrollViewController>(viewer->topViewController());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->imgResourceID(), "pic-1");
 }
 
 // Withdrawing while the list still loads loses neither answer, whichever reaches the screen first

@@ -107,10 +107,17 @@ TEST_F(GroupMemberManagementTest, RemovalModeSwitchesOnAndOffWithItsTitle) {
     const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
     const auto screen = open(id);
     const auto remove = barButton(*screen, "移除成员");
+    // The member shows its delete control while the mode is on; the user's own row never does.
+    const auto controlShown = [&](int row) {
+        const auto cell = screen->memberTableView()->cellForRowAtIndexPath({0, row});
+        return cell && cell->editingControl() && !cell->editingControl()->isHidden();
+    };
     for (const bool on : {true, false}) {
         ASSERT_TRUE(driver().tap(*remove));
         EXPECT_EQ(screen->memberTableView()->membersEditing(), on);
         EXPECT_EQ(remove->currentTitle(), on ? "完成移除" : "移除成员");
+        EXPECT_FALSE(controlShown(0)) << on;
+        EXPECT_EQ(controlShown(1), on);
     }
 }
 
@@ -121,7 +128,7 @@ TEST_F(GroupMemberManagementTest, RemovingAMemberWaitsForTheServiceAndShowsARefu
     const auto screen = open(id);
     const auto& table = *screen->memberTableView();
     ASSERT_TRUE(driver().tap(*barButton(*screen, "移除成员")));
-    ASSERT_TRUE(driver().swipeDelete(*screen->memberTableView(), {0, 1}));
+    ASSERT_TRUE(driver().tapDeleteControl(*screen->memberTableView(), {0, 1}));
     EXPECT_FALSE(screen->waitingView()->isHidden());
     waitFor([&] { return table.membersMuArray().size() == 2 && screen->waitingView()->isHidden(); },
             "the member gone and the wait over");

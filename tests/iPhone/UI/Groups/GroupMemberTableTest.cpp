@@ -262,7 +262,7 @@ TEST_F(GroupMemberTableTest, RemovingAMemberRebuildsTheListAndKeepsTheMarksOfTho
     EXPECT_EQ(owner->waits, 0);
 
     owner->group->maintainType = 0;
-    ASSERT_TRUE(driver().swipeDelete(*owner->table, {0, 1}));
+    ASSERT_TRUE(driver().tapDeleteControl(*owner->table, {0, 1}));
     EXPECT_EQ(owner->waits, 1);
     waitFor([&] { return removals() == 1; }, "the removal sent");
 
