@@ -45,7 +45,7 @@ void MKCalloutView::clear() {
 void MKCalloutView::show(const MKAnnotationView& view, Point tip) {
     clear();
     title_->setText(view.annotation()->title());
-    subtitle_->setText(view.annotation()->subtitle());
+    subtitle_->setText(view.annotation()->subtitle().value_or(""));
     left_ = view.leftCalloutAccessoryView();
     right_ = view.rightCalloutAccessoryView();
     const Size leftSize = left_ ? left_->frame().size : Size{};

@@ -12,7 +12,7 @@ void MKPointAnnotation::setTitle(std::string title) {
     tellChanged();
 }
 
-void MKPointAnnotation::setSubtitle(std::string subtitle) {
+void MKPointAnnotation::setSubtitle(std::optional<std::string> subtitle) {
     subtitle_ = std::move(subtitle);
     tellChanged();
 }

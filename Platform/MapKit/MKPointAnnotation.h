@@ -1,14 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Platform/MapKit/MapGeometry.h"
 
 namespace quenta {
 
-// A place marked on a map: a coordinate with a title and a subtitle. The map showing it hears
-// every change, so its pin and callout follow. Main thread only.
+// A place marked on a map: a coordinate with a title and a subtitle, which may be missing (an empty
+// one is a subtitle). The map showing it hears every change, so its pin and callout follow. Main
+// thread only.
 class MKPointAnnotation {
 public:
     virtual ~MKPointAnnotation() = default;
@@ -17,8 +19,8 @@ public:
     void setCoordinate(CLLocationCoordinate2D coordinate);
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
-    const std::string& subtitle() const { return subtitle_; }
-    void setSubtitle(std::string subtitle);
+    const std::optional<std::string>& subtitle() const { return subtitle_; }
+    void setSubtitle(std::optional<std::string> subtitle);
 
     // Set by the map that shows the annotation; cleared when it is removed.
     void setChangeObserver(std::function<void()> observer) { changed_ = std::move(observer); }
@@ -31,7 +33,7 @@ protected:
 private:
     CLLocationCoordinate2D coordinate_;
     std::string title_;
-    std::string subtitle_;
+    std::optional<std::string> subtitle_;
     std::function<void()> changed_;
 };
 

@@ -36,26 +36,35 @@ int64_t FavoriteDesk::add(const std::string& account, nlohmann::json favorite) {
     return id;
 }
 
+std::vector<ServiceReply> FavoriteDesk::create(const nlohmann::json& body, const std::string& account) {
+    const auto sourceId = DeskReply::integer(body, "sourceId").value_or(0);
+    const auto category = DeskReply::integer(body, "sourceCategory").value_or(0);
+    // Read before the desk's lock: the reader takes the other desks' locks.
+    std::optional<nlohmann::json> source = nlohmann::json::object();
+    if (sourceReader_) source = sourceReader_(account, sourceId, category);
+    if (!source) return DeskReply::refusal(kStateNoSource, kNoSourceText);
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, favorite] : favorites_) {
+        if (favorite["owner"] == account && favorite["sourceId"] == sourceId && favorite["sourceCategory"] == category) {
+            return DeskReply::refusal(kStateAlreadyKept, kAlreadyKeptText);
+        }
+    }
+    const int64_t id = nextId_++;
+    nlohmann::json favorite = std::move(*source);
+    favorite.update({{"id", id},
+                     {"owner", account},
+                     {"sourceId", sourceId},
+                     {"sourceCategory", category},
+                     {"createTime", Clock::current()->wallMillis()}});
+    favorites_[id] = std::move(favorite);
+    return DeskReply::success();
+}
+
 std::vector<ServiceReply> FavoriteDesk::handle(uint32_t command, const nlohmann::json& body, const std::string& account) {
+    if (command == kCreateFavorite) return create(body, account);
     const auto mine = [&](const nlohmann::json& favorite) { return favorite["owner"] == account; };
     std::lock_guard lock(mutex_);
     switch (command) {
-    case kCreateFavorite: {
-        const auto sourceId = DeskReply::integer(body, "sourceId").value_or(0);
-        const auto category = DeskReply::integer(body, "sourceCategory").value_or(0);
-        for (const auto& [id, favorite] : favorites_) {
-            if (mine(favorite) && favorite["sourceId"] == sourceId && favorite["sourceCategory"] == category) {
-                return DeskReply::refusal(kStateAlreadyKept, kAlreadyKeptText);
-            }
-        }
-        const int64_t id = nextId_++;
-        favorites_[id] = {{"id", id},
-                          {"owner", account},
-                          {"sourceId", sourceId},
-                          {"sourceCategory", category},
-                          {"createTime", Clock::current()->wallMillis()}};
-        return DeskReply::success();
-    }
     case kRemove: {
         const auto found = favorites_.find(DeskReply::integer(body, "favoriteId").value_or(0));
         if (found == favorites_.end() || !mine(found->second)) return DeskReply::notFound();

@@ -68,6 +68,18 @@ void GroupArchiveDesk::keepSent(int64_t groupId, const std::string& sender, nloh
     addMessage(groupId, sender, std::move(message));
 }
 
+std::optional<nlohmann::json> GroupArchiveDesk::messageSeenBy(const std::string& account, int64_t id) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [groupId, group] : archive_) {
+        const auto found = group.messages.find(id);
+        if (found == group.messages.end() || !groups_.isMember(groupId, account)) continue;
+        nlohmann::json message = found->second.body;
+        message["selfInfo"] = found->second.sender;
+        return message;
+    }
+    return std::nullopt;
+}
+
 void GroupArchiveDesk::setSmsStatus(int64_t messageId, std::vector<nlohmann::json> statusList) {
     std::lock_guard lock(mutex_);
     smsStatus_[messageId] = std::move(statusList);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ public:
     // The SMS delivery states of a message (answered by 5112).
     void setSmsStatus(int64_t messageId, std::vector<nlohmann::json> statusList);
     std::vector<int64_t> messageIds(int64_t groupId) const;
+    // The kept message of that id in a group the account is a present member of, with its
+    // "dialogId" and its sender as "selfInfo".
+    std::optional<nlohmann::json> messageSeenBy(const std::string& account, int64_t id) const;
     std::set<int64_t> welcomeMessageIds(int64_t groupId) const;
     // The peers whose one-to-one conversation a user deleted.
     std::vector<std::string> deletedConversations() const;

@@ -96,6 +96,9 @@ nlohmann::json MessageDesk::send(const std::string& sender, const nlohmann::json
         copy["sendTime"] = time;
         for (const auto& recipient : recipients) kept_[recipient].push_back({time, copy});
         sent_.push_back(message);
+        nlohmann::json asSent = message;
+        asSent.update({{"id", id}, {"sendTime", time}, {"selfInfo", sender}});
+        accepted_[id] = {std::move(asSent), copy, recipients};
     }
     if (group && groupMessageKeeper_) groupMessageKeeper_(*group, sender, copy);
     std::set<uint64_t> connections;
@@ -155,6 +158,18 @@ std::vector<nlohmann::json> MessageDesk::keptFor(const std::string& mobile) cons
 std::vector<nlohmann::json> MessageDesk::sentMessages() const {
     std::lock_guard lock(mutex_);
     return sent_;
+}
+
+std::optional<nlohmann::json> MessageDesk::messageSeenBy(const std::string& account, int64_t id) const {
+    std::lock_guard lock(mutex_);
+    const auto found = accepted_.find(id);
+    if (found == accepted_.end()) return std::nullopt;
+    const Accepted& accepted = found->second;
+    if (accepted.asSent["selfInfo"] == account) return accepted.asSent;
+    if (std::find(accepted.recipients.begin(), accepted.recipients.end(), account) != accepted.recipients.end()) {
+        return accepted.copy;
+    }
+    return std::nullopt;
 }
 
 void MessageDesk::setSyncPageSize(size_t messages) {

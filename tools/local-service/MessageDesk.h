@@ -50,6 +50,10 @@ public:
     std::vector<nlohmann::json> keptFor(const std::string& mobile) const;
     // Every message accepted, as its sender sent it.
     std::vector<nlohmann::json> sentMessages() const;
+    // The accepted message of that id as the account sees it, when it is its sender or a recipient:
+    // the sender's as sent (its "dialogId" the peer or the group), a recipient's copy otherwise;
+    // both with the server's "id", "sendTime" and the sender as "selfInfo".
+    std::optional<nlohmann::json> messageSeenBy(const std::string& account, int64_t id) const;
     // The most messages one synchronisation answer serves (kSyncPageSize until set).
     void setSyncPageSize(size_t messages);
     // Told of every message accepted into a group: the group, its sender and the members' copy.
@@ -60,6 +64,11 @@ private:
     struct Kept {
         int64_t time = 0;
         nlohmann::json message;
+    };
+    struct Accepted {
+        nlohmann::json asSent;
+        nlohmann::json copy;
+        std::vector<std::string> recipients;
     };
 
     std::vector<ServiceReply> sendRequest(const ReceivedFrame& request);
@@ -75,6 +84,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<Kept>> kept_;
     std::vector<nlohmann::json> sent_;
+    std::map<int64_t, Accepted> accepted_;  // by server id
     int64_t nextId_ = kFirstMessageId;
     int64_t lastTime_ = 0;
     size_t syncPageSize_ = kSyncPageSize;

@@ -31,6 +31,13 @@ std::vector<nlohmann::json> MicroblogDesk::postsOf(const std::string& dialogId) 
     return posts;
 }
 
+std::optional<nlohmann::json> MicroblogDesk::post(int64_t id) const {
+    std::lock_guard lock(mutex_);
+    const auto found = posts_.find(id);
+    if (found == posts_.end()) return std::nullopt;
+    return found->second;
+}
+
 int64_t MicroblogDesk::addPost(nlohmann::json post) {
     std::lock_guard lock(mutex_);
     const int64_t id = nextId_++;

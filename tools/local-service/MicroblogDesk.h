@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,8 @@ public:
     int64_t addPost(nlohmann::json post);
     // The posts of the group's dialog id, oldest first.
     std::vector<nlohmann::json> postsOf(const std::string& dialogId) const;
+    // The post of that id.
+    std::optional<nlohmann::json> post(int64_t id) const;
 
 private:
     std::vector<ServiceReply> send(const nlohmann::json& body, const std::string& account);

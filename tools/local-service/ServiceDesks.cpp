@@ -38,7 +38,8 @@ ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, Resourc
       accounts(service, sessions),
       registrations(service, sessions, accounts),
       contacts(service, sessions),
-      membership(service, sessions, groups) {
+      membership(service, sessions, groups),
+      favoriteSources_(messages, archive, microblogs, groups, contacts) {
     const auto sentPost = [](const nlohmann::json& body) {
         return body.is_object() && isPost(body.value("userMessage", nlohmann::json()), "messageType");
     };
@@ -47,6 +48,9 @@ ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, Resourc
     service.on(kMicroblogHistory, route(askedForPosts, microblogHistory_, service.handlerOf(kMicroblogHistory)));
     messages.setGroupMessageKeeper([this](int64_t groupId, const std::string& sender, const nlohmann::json& copy) {
         archive.keepSent(groupId, sender, copy);
+    });
+    favorites.setSourceReader([this](const std::string& account, int64_t sourceId, int64_t category) {
+        return favoriteSources_.read(account, sourceId, category);
     });
 }
 

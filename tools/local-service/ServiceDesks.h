@@ -7,6 +7,7 @@
 #include "tools/local-service/ContactDesk.h"
 #include "tools/local-service/DocumentDesk.h"
 #include "tools/local-service/FavoriteDesk.h"
+#include "tools/local-service/FavoriteSources.h"
 #include "tools/local-service/GroupArchiveDesk.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/GroupMembershipDesk.h"
@@ -25,7 +26,7 @@ namespace quenta::service {
 // Two commands are shared: a sent message (5101) that is a microblog post (message type 3) goes to
 // the microblog desk, any other to the message desk; a history query (5104) for posts (type 3)
 // goes to the microblog desk, any other to the group archive. The archive keeps every message sent
-// into a group.
+// into a group, and a favorite keeps what its account saw of the message or post it names.
 class ServiceDesks {
 public:
     ServiceDesks(LocalService& service, SessionDesk& sessions, ResourceDesk& resources);
@@ -53,6 +54,9 @@ public:
     RegistrationDesk registrations;
     ContactDesk contacts;
     GroupMembershipDesk membership;
+
+private:
+    FavoriteSources favoriteSources_;
 };
 
 }  // namespace quenta::service

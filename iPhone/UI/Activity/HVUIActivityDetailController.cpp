@@ -59,6 +59,7 @@ void HVUIActivityDetailController::viewDidLoad() {
     tableviewData_->setDataSource(dataSource_);
     tableviewData_->setTableDelegate(tableDelegate_);
     tableviewData_->setSeparatorStyle(UITableView::SeparatorStyle::singleLine);
+    tableviewData_->separatorColor = UIColor::white(0, 0);  // the rows are not ruled
     view()->addSubview(tableviewData_);
 
     auto footer = std::make_shared<UIView>(Rect{0, 0, 320, 60});

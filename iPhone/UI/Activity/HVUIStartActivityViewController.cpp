@@ -314,7 +314,11 @@ bool HVUIStartActivityViewController::attachPictures() {
         const auto& editor = optTextViewList_[static_cast<size_t>(row)];
         auto picture = optionImage(row);
         if (!picture && editor->imgData()) picture = UIImage::imageWithData(*editor->imgData());
-        if (!picture) continue;
+        if (!picture) {
+            // A picture removed after a refused submission leaves no id behind.
+            tableView_->optionImageChange(std::nullopt, row);
+            continue;
+        }
         const auto id = storePicture(picture);
         if (!id) return false;
         tableView_->optionImageChange(id, row);

@@ -269,6 +269,8 @@ void HVUIGroupChatDetailController::segmentedChange() {
     memberTableView_->setHidden(tab != kTabMembers);
     memberToolbarView_->setHidden(tab != kTabMembers);
     if (tab == kTabBoard) broadBoadView_->refreshContent();
+    // Pictures and documents may have come since the counts were asked.
+    if (tab == kTabFiles) fileListTableView_->queryCountConverGroupMedia(0);
 }
 
 bool HVUIGroupChatDetailController::isChatTab() const {

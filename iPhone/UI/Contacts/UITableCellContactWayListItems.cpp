@@ -37,6 +37,7 @@ int UITableCellContactWayListItems::headImageType(const HVMessageListAdapter& ad
 }
 
 void UITableCellContactWayListItems::setParameterContacterName() {
+    if (!adapter()) return;
     const auto& entry = *adapter();
     headerImage()->setImageType(headImageType(entry));
     headerImage()->setResourceID(entry.getHeadResID().value_or(""));
@@ -51,6 +52,7 @@ void UITableCellContactWayListItems::setParameterContacterName() {
 }
 
 void UITableCellContactWayListItems::imageClick(HVUIImageControl& control) {
+    if (!adapter()) return;
     const auto& entry = *adapter();
     if (entry.type() != HVMessageListAdapter::kPersonal) {
         showBrowerHeader(control);

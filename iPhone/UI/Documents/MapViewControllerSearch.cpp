@@ -170,15 +170,19 @@ void MapViewController::moveToPoint(const std::shared_ptr<MKPointAnnotation>& pl
     if (!centerAnnotation_) return;
     centerAnnotation_->setCoordinate(place->coordinate());
     centerAnnotation_->setSubtitle(place->title());
-    centerAnnotation_->setTitle(place->subtitle());
+    centerAnnotation_->setTitle(place->subtitle().value_or(""));
 }
 
 // Picks ----------------------------------------------------------------------------------------------
 
 void MapViewController::confirm(MKPointAnnotation& annotation) {
     cacheCoordinate_ = annotation.coordinate();
-    std::string label = annotation.subtitle();
-    if (label.empty()) {
+    // An empty subtitle (the centre moved, its look-up not yet answered) is sent as it is; only a
+    // missing one becomes the coordinate.
+    std::string label;
+    if (annotation.subtitle()) {
+        label = *annotation.subtitle();
+    } else {
         char at[64];
         std::snprintf(at, sizeof at, "@%f,%f", cacheCoordinate_.latitude, cacheCoordinate_.longitude);
         label = at;
@@ -200,7 +204,7 @@ void MapViewController::alertView(UIAlertView&, int32_t clickedButtonAtIndex) {
 
 void MapViewController::openWebMap(MKPointAnnotation& annotation) {
     cacheCoordinate_ = annotation.coordinate();
-    UIApplication::sharedApplication().openURL(PlaceSearch::webMapURL(annotation.subtitle(), cacheCoordinate_));
+    UIApplication::sharedApplication().openURL(PlaceSearch::webMapURL(annotation.subtitle().value_or(""), cacheCoordinate_));
 }
 
 }  // namespace quenta

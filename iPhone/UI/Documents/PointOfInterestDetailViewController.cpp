@@ -54,7 +54,7 @@ void PointOfInterestDetailViewController::viewDidLoad() {
         if (list && static_cast<size_t>(path.row) < list->poiList_.size()) {
             const auto& place = list->poiList_[static_cast<size_t>(path.row)];
             cell->textLabel()->setText(place->title());
-            cell->detailTextLabel()->setText(place->subtitle());
+            cell->detailTextLabel()->setText(place->subtitle().value_or(""));
         }
         cell->setAccessoryType(UITableViewCell::AccessoryType::disclosureIndicator);
         return cell;
@@ -112,7 +112,7 @@ void PointOfInterestDetailViewController::pick(size_t row) {
     const auto place = poiList_[row];
     const auto navigation = navigationController();
     if (!hasDelegate_) {
-        UIApplication::sharedApplication().openURL(PlaceSearch::webMapURL(place->subtitle(), place->coordinate()));
+        UIApplication::sharedApplication().openURL(PlaceSearch::webMapURL(place->subtitle().value_or(""), place->coordinate()));
         return;
     }
     const auto receiver = delegate_.lock();

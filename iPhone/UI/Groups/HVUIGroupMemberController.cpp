@@ -47,6 +47,9 @@ constexpr double kSendFooterHeight = 70;
 constexpr UIColor kComposerTint = Palette::rgb(56, 81, 134);
 constexpr UIColor kDarkText = Palette::rgb(49, 49, 49);
 enum DirectoryRow { kDepartment, kPosition, kMobile, kTelephone, kMail };
+// The directory rows' buttons, 45 wide, the last one ending at the card's right edge (300).
+constexpr double kLastButtonX = 255;
+constexpr double kFirstButtonX = kLastButtonX - 45;
 
 std::shared_ptr<UILabel> cardLabel(Rect frame, const UIFont& font, UIColor color, const std::string& text) {
     auto made = std::make_shared<UILabel>(frame);
@@ -288,7 +291,9 @@ std::shared_ptr<UITableViewCell> HVUIGroupMemberController::directoryCell(int ro
     const NameValue& field = fields_[static_cast<size_t>(row)];
     const auto& content = cell->contentView();
     content->addSubview(cardLabel({10, 0, 50, kDirectoryRowHeight}, UIFont::systemFontOfSize(14), kDarkText, field.name));
-    static constexpr double kValueWidths[] = {245, 215, 155, 205, 205};
+    // Inside the card: the content view is inset from the row's edges, so the buttons end at its
+    // right edge and the values stop where they begin.
+    static constexpr double kValueWidths[] = {235, 205, 145, 195, 195};
     auto value = cardLabel({60, 0, kValueWidths[row], kDirectoryRowHeight}, UIFont::boldSystemFontOfSize(14), kDarkText,
                            field.value);
     if (row == kDepartment) value->setLineBreakMode(UILineBreakMode::middleTruncation);
@@ -311,8 +316,8 @@ std::shared_ptr<UITableViewCell> HVUIGroupMemberController::directoryCell(int ro
         return made;
     };
     if (row == kMobile) {
-        button(220, "btn_cellPhone.png", &HVUIGroupMemberController::callNumber);
-        auto sms = std::make_shared<UIButton>(Rect{265, 0, 45, kDirectoryRowHeight});
+        button(kFirstButtonX, "btn_cellPhone.png", &HVUIGroupMemberController::callNumber);
+        auto sms = std::make_shared<UIButton>(Rect{kLastButtonX, 0, 45, kDirectoryRowHeight});
         sms->setImage(UIImage::imageNamed("btn_message.png"), UIControl::normal);
         sms->setEnabled(!field.value.empty());
         sms->addTarget(
@@ -322,15 +327,15 @@ std::shared_ptr<UITableViewCell> HVUIGroupMemberController::directoryCell(int ro
             },
             UIControl::touchUpInside);
         content->addSubview(sms);
-        for (double x : {220.0, 265.0}) {
+        for (double x : {kFirstButtonX, kLastButtonX}) {
             auto line = std::make_shared<UIView>(Rect{x, 6, 1, 32});
             line->setBackgroundColor(UIColor::white(0.5, 0.3));
             content->addSubview(line);
         }
     } else if (row == kTelephone) {
-        button(265, "btn_cellPhone2", &HVUIGroupMemberController::callNumber);
+        button(kLastButtonX, "btn_cellPhone2", &HVUIGroupMemberController::callNumber);
     } else if (row == kMail) {
-        button(265, "btn_email", &HVUIGroupMemberController::sendMail);
+        button(kLastButtonX, "btn_email", &HVUIGroupMemberController::sendMail);
     }
     return cell;
 }

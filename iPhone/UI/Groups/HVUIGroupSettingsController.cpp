@@ -123,8 +123,7 @@ std::string HVUIGroupSettingsController::payAccountText(const HVModelMessageGrou
 }
 
 HVUIGroupSettingsController::HVUIGroupSettingsController()
-    : updateListener_(std::make_shared<HVRequestDelegate>()),
-      noClientListener_(std::make_shared<HVQueryNoClientMembersDelegate>()) {
+    : updateListener_(std::make_shared<HVRequestDelegate>()) {
     updateListener_->onRequestResponse = [this](HVRequest&) {
         waitingView_->stop();
         alertMessage(kSavedText);
@@ -133,20 +132,6 @@ HVUIGroupSettingsController::HVUIGroupSettingsController()
         waitingView_->stop();
         alertMessage(request.stateDesc());
         tableView_->reloadData();
-    };
-    noClientListener_->onQueryNoClientMembersResponse = [this](const auto& members) {
-        waitingView_->stop();
-        if (members.empty()) {
-            ModalAlert::say(kAllHaveClientText);
-            return;
-        }
-        auto list = std::make_shared<HVUINoClientUserListController>();
-        list->setMembers(members);
-        if (const auto navigation = navigationController()) navigation->pushViewController(list, true);
-    };
-    noClientListener_->onQueryNoClientMembersError = [this](const std::string& text) {
-        waitingView_->stop();
-        ModalAlert::say(text);
     };
     source_->numberOfSectionsInTableView = [this](UITableView&) { return static_cast<int>(sections_.size()); };
     source_->numberOfRowsInSection = [this](UITableView&, int section) {
@@ -381,7 +366,24 @@ void HVUIGroupSettingsController::openAssistantManagers() {
     if (const auto navigation = navigationController()) navigation->pushViewController(assistants, true);
 }
 
+// Each query has a listener of its own: replacing it detaches the previous query's answer, so a
+// second tap gives one list.
 void HVUIGroupSettingsController::queryNoClientMembers() {
+    noClientListener_ = std::make_shared<HVQueryNoClientMembersDelegate>();
+    noClientListener_->onQueryNoClientMembersResponse = [this](const auto& members) {
+        waitingView_->stop();
+        if (members.empty()) {
+            ModalAlert::say(kAllHaveClientText);
+            return;
+        }
+        auto list = std::make_shared<HVUINoClientUserListController>();
+        list->setMembers(members);
+        if (const auto navigation = navigationController()) navigation->pushViewController(list, true);
+    };
+    noClientListener_->onQueryNoClientMembersError = [this](const std::string& text) {
+        waitingView_->stop();
+        ModalAlert::say(text);
+    };
     request_ = std::make_shared<HVQueryNoClientMembersRequest>(msgGroup_->msgGroupID.value_or(0), noClientListener_);
     waitingView_->setMessageText("查询中");
     waitingView_->start();

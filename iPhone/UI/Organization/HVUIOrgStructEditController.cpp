@@ -68,7 +68,7 @@ void HVUIOrgStructEditController::viewDidLoad() {
             [self](HVOrganizationRequest&, const std::string& text) {
                 const auto screen = self();
                 if (!screen) return;
-                screen->waitingView_->stop();
+                screen->stopShowWaiting();
                 ModalAlert::say(text);
             });
     request_ = handlers_->makeRequest();
@@ -118,10 +118,10 @@ void HVUIOrgStructEditController::deleteStruct() {
     UIBlockAlertView::confirm(kDeleteQuestionStart + orgStruct_->name.value_or("") + kDeleteQuestionEnd, [weak](bool yes) {
         const auto screen = std::static_pointer_cast<HVUIOrgStructEditController>(weak.lock());
         if (!yes || !screen) return;
-        screen->waitingView_->start();
+        screen->startShowWaitingAtParentView(*screen->view());
         const auto& branch = *screen->orgStruct_;
         if (!screen->request_->DeleteStruct(branch.orgID, HVOrganizationRequest::Ids{branch.structID.value_or(0)})) {
-            screen->waitingView_->stop();
+            screen->stopShowWaiting();
             ModalAlert::say(Outcome::kNetworkErrorText);
         }
     });
@@ -137,18 +137,28 @@ void HVUIOrgStructEditController::batchAddMembers() {
 void HVUIOrgStructEditController::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
                                                       HVUIContacterChooseViewController& chooser) {
     if (!orgStruct_) return;
-    waitingView_->removeFromSuperview();
-    chooser.view()->addSubview(waitingView_);
-    waitingView_->start();
+    startShowWaitingAtParentView(*chooser.view());
     if (!batchAddRequest_->BatchCreateOrgMember(membersFromContacts(contacts, orgStruct_->orgID),
                                                 HVOrganizationRequest::Ids{orgStruct_->structID.value_or(0)})) {
-        waitingView_->stop();
+        stopShowWaiting();
         ModalAlert::say(Outcome::kNetworkErrorText);
     }
 }
 
-void HVUIOrgStructEditController::answered(HVOrganizationRequest& request) {
+void HVUIOrgStructEditController::startShowWaitingAtParentView(UIView& parent) {
+    waitingView_->removeFromSuperview();
+    parent.addSubview(waitingView_);
+    waitingView_->start();
+}
+
+void HVUIOrgStructEditController::stopShowWaiting() {
+    if (!waitingView_) return;
     waitingView_->stop();
+    waitingView_->removeFromSuperview();
+}
+
+void HVUIOrgStructEditController::answered(HVOrganizationRequest& request) {
+    stopShowWaiting();
     if (&request == request_.get()) {
         returnBelow(*this);
     } else if (const auto navigation = navigationController()) {

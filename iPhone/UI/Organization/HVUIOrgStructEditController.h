@@ -36,6 +36,10 @@ public:
     void addMember();
     void batchAddMembers();
     void reloadStruct();
+    // The waiting overlay over `parent` (the import waits over the contact chooser, the deletion
+    // over this screen), and its end, which takes it out of that view.
+    void startShowWaitingAtParentView(UIView& parent);
+    void stopShowWaiting();
 
     void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
                              HVUIContacterChooseViewController& chooser) override;

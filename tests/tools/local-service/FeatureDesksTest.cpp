@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "Platform/Foundation/Base64.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/local-service/RawClient.h"
 #include "tools/local-service/ActivityDesk.h"
@@ -191,6 +192,53 @@ TEST_F(ProgramDesksTest, MessagesSentIntoAGroupArePagedAndCountedByTheirAttachme
                                              {"attachmentType", c.attachmentType}});
         EXPECT_EQ(count["count"], 1);
     }
+}
+
+// A favorite keeps what its account saw of the message it names: the group's name, the author's
+// name and head picture from the member list, the text, the attachment and the time it was
+// written. A message the account cannot see, or an unknown one, is refused and nothing is kept.
+TEST_F(ProgramDesksTest, AFavoriteKeepsTheMessageItNamesAsItsAccountSawIt) {
+    constexpr const char* kAuthor = "13700000009";
+    sessions.addAccount(kAuthor, kAccountPassword);
+    const int64_t group = desks.groups.createGroup(
+        kAccountMobile, "Team", {{{"loginName", kAuthor}, {"name", "林"}, {"photoResId", "head-lin"}}});
+    const std::string dialogId = "Qun-" + std::to_string(group);
+    const auto picture = desks.messages.send(kAuthor, {{"messageType", 2}, {"dialogId", dialogId},
+                                                       {"message", Base64::encode(std::string_view("看"))},
+                                                       {"attachmentResId", "pic-1"}, {"mimeType", "image/png"},
+                                                       {"attachmentName", "a.png,3KB"}});
+    const auto elsewhere = desks.messages.send(kAuthor, {{"messageType", 1}, {"dialogId", "13700000010"},
+                                                         {"message", Base64::encode(std::string_view("私信"))}});
+    const std::string sessionId = signIn();
+    ASSERT_FALSE(sessionId.empty());
+
+    const struct {
+        const char* what;
+        int64_t sourceId;
+        int64_t state;
+    } cases[]{{"the group's picture", picture["userMessageId"].get<int64_t>(), 0},
+              {"another's one-to-one message", elsewhere["userMessageId"].get<int64_t>(), FavoriteDesk::kStateNoSource},
+              {"no such message", 42, FavoriteDesk::kStateNoSource}};
+    uint16_t seq = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto answer = ask(seq++, 11101, {{"sessionId", sessionId}, {"sourceId", c.sourceId}, {"sourceCategory", 0}});
+        EXPECT_EQ(answer["stateCode"], c.state);
+    }
+    const auto kept = desks.favorites.favoritesOf(kAccountMobile);
+    ASSERT_EQ(kept.size(), 1u);
+    const auto page = ask(seq++, 11103, {{"sessionId", sessionId}, {"favoriteId", 0}, {"count", 30}});
+    ASSERT_EQ(page["favorites"].size(), 1u);
+    const auto& favorite = page["favorites"][0];
+    EXPECT_EQ(favorite["title"], "Team");
+    EXPECT_EQ(favorite["qunId"], group);
+    EXPECT_EQ(favorite["authorName"], "林");
+    EXPECT_EQ(favorite["authorResId"], "head-lin");
+    EXPECT_EQ(favorite["content"], "看");
+    EXPECT_EQ(favorite["resId"], "pic-1");
+    EXPECT_EQ(favorite["mimeType"], "image/png");
+    EXPECT_EQ(favorite["attachmentName"], "a.png,3KB");
+    EXPECT_EQ(favorite["sourceCreateTime"], picture["serverTime"]);
 }
 
 // The creation's notice carries the settings the creator chose, as the creator's answer does: the

@@ -231,5 +231,11 @@ TEST_F(HVUIActivityDetailControllerTest, HeaderAndRowHeightsFollowTheTextAndAtta
     EXPECT_EQ(screen->calOptionRowHeight(5), 45);
 }
 
+TEST_F(HVUIActivityDetailControllerTest, TheOptionRowsAreNotRuled) {
+    const auto screen = openDetail(addActivity(91, HVModelActivity::kVote, group, kColleague, {"a", "b"}));
+    ASSERT_TRUE(screen->tableviewData()->separatorColor);
+    EXPECT_EQ(screen->tableviewData()->separatorColor->alpha, 0);
+}
+
 }  // namespace
 }  // namespace quenta

@@ -165,6 +165,36 @@ TEST_F(HVUIStartActivityViewControllerTest, ARefusalKeepsEverythingOffersNoRecha
     EXPECT_TRUE(pictureStored(second.value("resourceId", "")));
 }
 
+// An option picture removed after a refused submission is not sent again with the retry.
+TEST_F(HVUIStartActivityViewControllerTest, APictureRemovedAfterARefusalIsNotSentAgain) {
+    const auto create = service.handlerOf(kCreate);
+    service.on(kCreate, service::Script::answerState(9, "群币不足"));
+    auto screen = openComposer(kVote, group);
+    addRows(*screen);
+    type(*screen->activityEditText(), "Lunch?");
+    type(*screen->optTextViewList()[0], "Noodles");
+    screen->imagePicked(picture(UIColor::rgba(1, 0, 0)));
+    type(*screen->optTextViewList()[1], "Rice");
+    submit(*screen);
+    ASSERT_EQ(alertText(), "发起失败|群币不足");
+    ASSERT_FALSE(bodiesOf(kCreate).back()["options"][0].value("resourceId", "").empty());
+    driver().pressAlertButton(0);
+
+    auto cell = std::dynamic_pointer_cast<HVUIActivityTableViewCell>(screen->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(cell);
+    screen->imageClick(*cell->optImage());
+    driver().pressSheetButton(1);
+    ASSERT_FALSE(screen->optionImage(0));
+    service.on(kCreate, create);
+    const size_t refused = framesOf(kCreate);
+    screen->submitActivity();
+    waitFor([&] { return framesOf(kCreate) > refused; }, "the retry");
+    settle();
+    const auto retry = bodiesOf(kCreate).back();
+    EXPECT_EQ(optionTexts(retry), (std::vector<std::string>{"Noodles", "Rice"}));
+    EXPECT_FALSE(retry["options"][0].contains("resourceId")) << retry["options"][0].dump();
+}
+
 TEST_F(HVUIStartActivityViewControllerTest, EachKindSendsItsOptionsLimitOpennessAndSmsModeByGroup) {
     const auto setMode = [&](int64_t mode) { HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(group)->mode = mode; };
     struct Case {

@@ -69,6 +69,14 @@ public:
     using UITableCellContactWayListItems::setParameterContacterName;
 };
 
+// The steps a row runs on its own, reached without an entry.
+class StepsCell : public UITableCellContactWayListItems {
+public:
+    using UITableCellContactWayListItems::UITableCellContactWayListItems;
+    using UITableCellContactWayListItems::imageClick;
+    using UITableCellContactWayListItems::setParameterContacterName;
+};
+
 std::shared_ptr<HVMessageListAdapter> groupEntry(const std::string& name, const std::string& picture = "") {
     auto group = std::make_shared<HVModelMessageGroup>();
     group->msgGroupID = 5;
@@ -176,6 +184,19 @@ TEST_F(ConversationCellTest, ATapOnTheHeadOpensTheGroupPictureOrTheDirectoryCard
         if (top() != screen) navigation->popViewControllerAnimated(false);
         advance(1s);
     }
+}
+
+// The list can hand out a row before it has an entry: naming it and tapping its head do nothing.
+TEST_F(ConversationCellTest, ARowWithoutAnEntryNamesNothingAndOpensNothing) {
+    StepsCell cell(UITableViewCell::Style::defaultStyle, "Entry");
+    cell.setViewCtrl(screen);
+    cell.nameLabel()->setText("旧");
+    cell.setParameterContacterName();
+    EXPECT_EQ(cell.nameLabel()->text(), "旧");
+    cell.imageClick(*cell.headerImage());
+    advance(1s);
+    EXPECT_EQ(top(), screen);
+    EXPECT_FALSE(navigation->presentedViewController());
 }
 
 }  // namespace

@@ -173,6 +173,23 @@ TEST_F(MapViewControllerTest, AConfirmBeforeAnyLookupSendsTheBlankLabelAndADragL
     EXPECT_EQ(second->centerAnnotation()->subtitle(), "北京市,东城区,毛家湾胡同甲,13号");
 }
 
+// A confirm after the map moved, before the move's look-up answered, sends the centre's empty label
+// as it is: the token begins "{|", not with the coordinate.
+TEST_F(MapViewControllerTest, AConfirmAfterAMoveBeforeItsLookupSendsTheEmptyLabel) {
+    const auto map = pickerWithAddress();
+    site.failNext("/maps/api/geocode/json", 500, 1);
+    map->mapView()->setCenterCoordinate(kBeijingStation, false);
+    ASSERT_TRUE(loop().runUntil([&] { return map->lookupRetryPending(); }));
+    advance(900ms);  // the callout opens again; the repetition waits a second
+    const auto center = map->centerAnnotation();
+    ASSERT_EQ(center->subtitle(), "");
+    ASSERT_TRUE(driver().tap(*detailButtonOf(*map, *center)));
+    ASSERT_TRUE(driver().currentAlert());
+    EXPECT_EQ(driver().currentAlert()->message(), "");
+    ASSERT_TRUE(driver().pressAlertButton(1));
+    EXPECT_EQ(composer->tokens, std::vector<std::string>{"{|39.902477,116.427002}"});
+}
+
 TEST_F(MapViewControllerTest, AKeywordSearchListsPlacesAndAPickedPlaceIsConfirmedByItsName) {
     const auto map = pickerWithAddress();
     const size_t lookups = requestsOf("/maps/api/geocode/json").size();

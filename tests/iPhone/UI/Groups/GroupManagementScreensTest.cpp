@@ -7,6 +7,8 @@
 #include "Core/Business/QunManager.h"
 #include "Core/Business/Request/HVAddWelcomeMessageRequest.h"
 #include "Core/Model/HVModelMessage.h"
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -149,6 +151,25 @@ TEST_F(GroupManagementScreensTest, MembersWithoutTheClientAreListedAndInvitedInO
     EXPECT_EQ(composer->recipients(), (std::vector<std::string>{"13600000001", "13600000002", "13600000003"}));
     EXPECT_EQ(composer->body(), HVSettings::getInstance()->getInviteSMSText(""));
     EXPECT_EQ(composer->body().rfind("您好！一起来用", 0), 0u) << "nobody is greeted by another's name";
+}
+
+// A second query started while the first is out (past the waiting panel) detaches the first one's
+// answer: both answers come, one list is pushed.
+TEST_F(GroupManagementScreensTest, ASecondNoClientQueryDetachesTheFirstsAnswer) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
+    groups.setNoClientMembers(id, {person("13600000001", "张三")});
+    const auto settings = openSettings(id);
+    auto& table = *settings->tableView();
+    for (int query = 0; query < 2; ++query)
+        table.tableDelegate()->didSelectRowAtIndexPath(table, {settings->indexOf(Section::noClientUser), 0});
+    const auto& manager = SessionMaintainer::getInstance()->messageManager();
+    waitFor([&] { return framesOf(9111) == 2 && manager->pendingCount() == 0; }, "both answers");
+    settleBackgroundWork();
+    advance(1s);
+    const auto& stack = settings->navigationController()->viewControllers();
+    EXPECT_EQ(std::count_if(stack.begin(), stack.end(),
+                            [](const auto& screen) { return std::dynamic_pointer_cast<HVUINoClientUserListController>(screen) != nullptr; }),
+              1);
 }
 
 TEST_F(GroupManagementScreensTest, TheNoClientHeaderAndItsInviteButtonShowTheirPicturesRoundedCornersUnscaled) {

@@ -210,6 +210,28 @@ TEST_F(GroupMemberDetailTest, DirectoryActionsUseTheValuesSafely) {
     EXPECT_EQ(UIApplication::sharedApplication().openedURLs(), std::vector<std::string>{"mailto:jia@example.com"});
 }
 
+// The call, SMS and mail buttons of the directory rows stay inside the card, whose right edge is
+// inset from the table's.
+TEST_F(GroupMemberDetailTest, TheDirectoryButtonsStayInsideTheCard) {
+    fillDirectory();
+    const int64_t id = makeGroup(kMobile, {person(kPeer, "甲")});
+    const auto detail = openDetail(id, kPeer);
+    auto& table = *detail->tableView();
+    const double cardRight = table.bounds().size.width - UITableViewCell::kGroupedInset;
+    for (int row = 2; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        const auto cell = table.cellForRowAtIndexPath({1, row});
+        ASSERT_TRUE(cell);
+        const auto buttons = findViews<UIButton>(cell);
+        ASSERT_FALSE(buttons.empty());
+        for (const auto& button : buttons) {
+            const auto frame = button->superview()->convertRectToView(button->frame(), &table);
+            ASSERT_TRUE(frame);
+            EXPECT_LE(frame->maxX(), cardRight);
+        }
+    }
+}
+
 class MemberTagEditorTest : public GroupMemberDetailTest {
 protected:
     std::shared_ptr<TagEditor> openEditor(int64_t groupId, const std::string& loginName) {

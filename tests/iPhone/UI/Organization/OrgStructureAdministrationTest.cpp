@@ -275,6 +275,28 @@ TEST_F(StructureTest, AnImportGoesToTheConfirmedBranchAndAFailureKeepsTheChooser
     EXPECT_EQ(body["orgMemberList"][1]["mobile"], "13700000022");
 }
 
+// The overlay that waited over the chooser for an import comes back to the branch screen: a later
+// deletion waits over the screen and the overlay takes the touches meant for its buttons.
+TEST_F(StructureTest, AfterAnImportTheDeletionWaitsOverTheBranchScreen) {
+    const auto [b, below] = branchWithChild();
+    const auto screen = openBranch(b);
+    screen->batchAddMembers();
+    const auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(top());
+    ASSERT_TRUE(chooser);
+    screen->contacterSelectDone({HVModelUniversalContacter::initWithName("甲", "13700000021")}, *chooser);
+    waitUntil([&] { return top() == screen; }, "the return from the chooser");
+    settle();
+
+    service.on(ProtocolDeleteStruct::kCode, service::Script::silent());
+    screen->deleteStruct();
+    press(1);
+    EXPECT_FALSE(screen->waitingView()->isHidden());
+    EXPECT_EQ(screen->waitingView()->superview(), screen->view());
+    EXPECT_FALSE(driver.tap(*screen->editButton())) << "the overlay takes the touch";
+    EXPECT_FALSE(driver.tap(*screen->deleteButton()));
+    EXPECT_EQ(top(), screen);
+}
+
 TEST(OrgBaseInformation, TheHomepageOpensWithASchemeAndShortOnesShowTheHint) {
     const struct {
         std::optional<std::string> homepage;
