@@ -2,7 +2,12 @@
 
 #include "Platform/Foundation/ProcessState.h"
 
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <set>
+
+#include "Platform/Foundation/PercentEscapes.h"
 
 namespace quenta {
 
@@ -21,6 +26,15 @@ StandIn& standIn() {
     return state;
 }
 const ProcessState::Registration registration{&standIn(), [] { UIImagePickerController::resetStandIn(); }};
+
+bool isMovieFile(const std::filesystem::path& path) {
+    static const std::set<std::string> kMovieExtensions = {".mp4", ".mov", ".m4v", ".3gp", ".avi", ".mkv", ".webm"};
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::error_code error;
+    return kMovieExtensions.contains(extension) && std::filesystem::is_regular_file(path, error);
+}
 }  // namespace
 
 UIImagePickerController::UIImagePickerController() : UINavigationController(std::make_shared<UIViewController>()) {}
@@ -43,9 +57,15 @@ void UIImagePickerController::viewDidAppear(bool animated) {
 }
 
 bool UIImagePickerController::chooseFile(const std::filesystem::path& path) {
-    auto image = UIImage::imageWithContentsOfFile(path);
-    if (!image) return false;
-    choose(std::move(image));
+    if (auto image = UIImage::imageWithContentsOfFile(path)) {
+        choose(std::move(image));
+        return true;
+    }
+    if (!offersMovies_ || !isMovieFile(path)) return false;
+    PickedMedia media;
+    media.mediaURL = "file://" + PercentEscapes::escapeURL(std::filesystem::absolute(path).string());
+    if (const auto listener = delegate_.lock(); listener && listener->didFinishPickingMedia)
+        listener->didFinishPickingMedia(*this, media);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -11,10 +12,12 @@ namespace quenta {
 
 class UIImagePickerController;
 
-// What a person chose: the picture, and the edited (cropped) one when editing was allowed.
+// What a person chose: the picture, and the edited (cropped) one when editing was allowed; or a
+// film, by its file URL ("file://" and the percent-escaped absolute path), without a picture.
 struct PickedMedia {
     std::shared_ptr<UIImage> originalImage;
     std::shared_ptr<UIImage> editedImage;
+    std::string mediaURL{};
 };
 
 struct UIImagePickerControllerDelegate {
@@ -43,10 +46,14 @@ public:
     void setSourceType(SourceType type) { sourceType_ = type; }
     bool allowsEditing() const { return allowsEditing_; }
     void setAllowsEditing(bool allows) { allowsEditing_ = allows; }
+    // Whether films are offered besides pictures (pictures only until set).
+    bool offersMovies() const { return offersMovies_; }
+    void setOffersMovies(bool offers) { offersMovies_ = offers; }
     void setPickerDelegate(const std::shared_ptr<UIImagePickerControllerDelegate>& delegate) { delegate_ = delegate; }
 
-    // A picture file chosen: the delegate hears the picture; a file that is not a readable
-    // picture is refused (false) and the picker stays.
+    // A file chosen: the delegate hears the picture, or the film when films are offered and the
+    // file's extension is a film's (mp4, mov, m4v, 3gp, avi, mkv, webm); any other file is refused
+    // (false) and the picker stays.
     bool chooseFile(const std::filesystem::path& path);
     void choose(std::shared_ptr<UIImage> image);
     void cancel();
@@ -56,6 +63,7 @@ public:
 private:
     SourceType sourceType_ = SourceType::photoLibrary;
     bool allowsEditing_ = false;
+    bool offersMovies_ = false;
     std::weak_ptr<UIImagePickerControllerDelegate> delegate_;
 };
 

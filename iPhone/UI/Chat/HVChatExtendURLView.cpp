@@ -184,8 +184,8 @@ std::shared_ptr<UIView> HVChatExtendURLView::viewForHeaderContentItem(const std:
     auto view = articleView({0, 0, kWidth, kHeadlineHeight}, item);
     auto headline = picture({5, 5, 190, 110}, item->imageUrl);
     headline->setTextString(item->title.value_or(""));
+    headline->setCaptionFrame(Rect{5, 110 - kPreviewCaptionHeight, 190 - 10, kPreviewCaptionHeight});
     const auto& caption = headline->imageText();
-    caption->setFrame({5, 110 - kPreviewCaptionHeight, 190 - 10, kPreviewCaptionHeight});
     caption->setFont(UIFont::boldSystemFontOfSize(kTitleFontSize));
     caption->setTextColor(UIColor::white(1));
     caption->setTextAlignment(UITextAlignment::left);

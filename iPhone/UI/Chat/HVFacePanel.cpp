@@ -69,8 +69,9 @@ void HVFacePanel::build() {
     pageControl_->setBackgroundColor(std::nullopt);
     pageControl_->setNumberOfPages(2);
     pageControl_->setCurrentPage(0);
-    pageControl_->setImagePageStateHighlighted(UIImage::imageNamed("pageControlStateHighlighted.png"));
-    pageControl_->setImagePageStateNormal(UIImage::imageNamed("pageControlStateNormal.png"));
+    // The crossed names: the "normal" image marks the current page.
+    pageControl_->setImagePageStateNormal(UIImage::imageNamed("pageControlStateHighlighted.png"));
+    pageControl_->setImagePageStateHighlighted(UIImage::imageNamed("pageControlStateNormal.png"));
     pageControl_->addTarget(this, [this](UIControl&) { changePage(); }, UIControl::valueChanged);
 
     const auto faces = RQFaceData::getInstance();

@@ -1,5 +1,7 @@
 #include "iPhone/UI/Chat/HVHypertextView.h"
 
+#include <algorithm>
+
 #include "Core/Utils/ScreenUtils.h"
 #include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -43,6 +45,11 @@ void HVHypertextView::makeButtons() {
         button->setTitle(piece.text, UIControl::normal);
         if (piece.color) button->setTitleColor(*piece.color, UIControl::normal);
         if (piece.font) button->titleLabel()->setFont(*piece.font);
+        // As wide as its label measures the text: a run cut to fit its line may measure a fraction
+        // narrower there, and the label would end the link in "…".
+        Rect frame = piece.rect;
+        frame.size.width = std::max(frame.size.width, button->titleLabel()->sizeThatFits({}).width);
+        button->setFrame(frame);
         std::weak_ptr<HVHypertextView> weakSelf = std::static_pointer_cast<HVHypertextView>(shared_from_this());
         button->addTarget(
             this,

@@ -20,6 +20,7 @@
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "iPhone/UI/Activity/HVUIBroadboardView.h"
 #include "iPhone/UI/Chat/AudioPlayer.h"
+#include "iPhone/UI/Chat/ChatMediaPicker.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Chat/HVChatCellViewelegate.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
@@ -268,6 +269,8 @@ void HVUIGroupChatDetailController::segmentedChange() {
     broadBoadView_->setHidden(tab != kTabBoard);
     memberTableView_->setHidden(tab != kTabMembers);
     memberToolbarView_->setHidden(tab != kTabMembers);
+    // The tip strip belongs to the conversation: on the other tabs it would cover their tops.
+    if (conferenceTips_) conferenceTips_->setHidden(tab != kTabChat || !conferenceTipsShown_);
     if (tab == kTabBoard) broadBoadView_->refreshContent();
     // Pictures and documents may have come since the counts were asked.
     if (tab == kTabFiles) fileListTableView_->queryCountConverGroupMedia(0);

@@ -51,7 +51,7 @@ class UITableViewCell;
 struct AutoHideKeyboardTableViewDelegate;
 struct HVChatCellViewelegate;
 struct HVRequestDelegate;
-struct UIImagePickerControllerDelegate;
+class ChatMediaPicker;
 struct UITableViewDataSource;
 
 // The screen of one group ("qun") conversation: under the navigation bar a strip of four tabs, the
@@ -350,7 +350,7 @@ private:
 
     std::shared_ptr<AutoHideKeyboardTableViewOffset> detailTableView_;
     std::shared_ptr<HVFaceRichTextEditView> msgTextField_;
-    std::shared_ptr<UIImagePickerControllerDelegate> pickerAnswers_;
+    std::unique_ptr<ChatMediaPicker> mediaPicker_;  // made on first use
     std::shared_ptr<UIView> faceView_;
     std::shared_ptr<UIView> menuView_;
     int keyboardObserver_ = 0;

@@ -112,10 +112,7 @@ void HVUIGroupChatDetailController::addWelcomeMsg(int64_t serverID) {
 }
 
 void HVUIGroupChatDetailController::showMsgImage(HVUIImageControl& picture) {
-    auto viewer = std::make_shared<RQImageScrollViewController>();
-    viewer->setImgResourceID(picture.resourceID());
-    auto navigation = std::make_shared<UINavigationController>(viewer);
-    presentModalViewController(navigation, true);
+    RQImageScrollViewController::presentResource(*this, picture.resourceID());
 }
 
 std::shared_ptr<HVModelMessage> HVUIGroupChatDetailController::messageAtTag(int tag) const {

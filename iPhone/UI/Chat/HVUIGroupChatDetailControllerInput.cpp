@@ -7,8 +7,8 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/UIImage.h"
-#include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Chat/ChatMediaPicker.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
@@ -21,7 +21,6 @@ constexpr int kDocumentSource = 96;
 constexpr int kPlaceSource = 97;
 constexpr int kLibrarySource = 98;
 constexpr double kReplyScrollSeconds = 0.2;
-constexpr double kPickedPictureQuality = 0.8;
 }  // namespace
 
 void HVUIGroupChatDetailController::buildInputBar() {
@@ -100,26 +99,9 @@ void HVUIGroupChatDetailController::gotoSelectImgWithType(UIButton& source) {
         case kPlaceSource:
             pushHidingTabBar(MapViewController::initWithDelegate(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
             return;
-        default: {
-            auto picker = std::make_shared<UIImagePickerController>();
-            picker->setSourceType(source.tag() == kLibrarySource ? UIImagePickerController::SourceType::photoLibrary
-                                                                 : UIImagePickerController::SourceType::camera);
-            pickerAnswers_ = std::make_shared<UIImagePickerControllerDelegate>();
-            std::weak_ptr<HVUIGroupChatDetailController> weak = self();
-            pickerAnswers_->didFinishPickingMedia = [weak](UIImagePickerController& shown, const PickedMedia& media) {
-                const auto screen = weak.lock();
-                if (!screen) return;
-                shown.dismissViewControllerAnimated(false);
-                if (!media.originalImage) return;
-                screen->msgTextField_->addImageWithData(media.originalImage->jpegData(kPickedPictureQuality));
-                screen->becomeInput();
-            };
-            pickerAnswers_->didCancel = [](UIImagePickerController& shown) {
-                shown.dismissViewControllerAnimated(true);
-            };
-            picker->setPickerDelegate(pickerAnswers_);
-            presentModalViewController(picker, source.tag() == kLibrarySource);
-        }
+        default:
+            if (!mediaPicker_) mediaPicker_ = std::make_unique<ChatMediaPicker>(weak_from_this(), msgTextField_);
+            mediaPicker_->present(source.tag() == kLibrarySource);
     }
 }
 

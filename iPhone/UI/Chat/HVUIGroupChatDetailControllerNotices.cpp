@@ -147,7 +147,7 @@ void HVUIGroupChatDetailController::refreshAudioConference() {
 
 void HVUIGroupChatDetailController::showConferenceTips(size_t conferences) {
     conferenceTips_->setText("群内正进行" + std::to_string(conferences) + "个会议，点击查看。");
-    conferenceTips_->setHidden(false);
+    conferenceTips_->setHidden(!isChatTab());
     conferenceTipsShown_ = true;
     UIView::animateWithDuration(kPanelSeconds, 0, 0, [this] {
         const Rect table = detailTableView_->frame();

@@ -10,7 +10,6 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
 #include "Core/Utils/UIBlockAlertView.h"
-#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -26,10 +25,10 @@ constexpr int64_t kSentByUser = 1;
 constexpr int64_t kSending = 1;
 
 // The stored record is the one the table shows, whose display fields change on this thread: the
-// service gets a copy, and its answer reaches the table through the store's announcement.
+// service gets a copy, and its answer reaches the table through the store's announcement. Handed
+// over here, so that messages reach the sending manager in the order they were stored.
 void sendCopyOf(const HVModelMessage& stored) {
-    auto copy = UserMessageManager::sendingCopyOf(stored);
-    Dispatch::globalQueue().async([copy] { UserMessageManager::getInstance().sendInstantMsg(copy); });
+    UserMessageManager::getInstance().sendInstantMsg(UserMessageManager::sendingCopyOf(stored));
 }
 }  // namespace
 
@@ -57,7 +56,6 @@ void HVUIGroupChatDetailController::sendmessage() {
         return;
     }
     autoLocalizePosition();
-    // Everything the bar holds is read here, on the main thread; only the building goes off it.
     auto message = outgoingMessage(inputText());
     const auto file = inputFile();
     const auto picture = file ? std::nullopt : inputPicture();
@@ -67,23 +65,17 @@ void HVUIGroupChatDetailController::sendmessage() {
         message->mimeType = file->resMimeType();
         message->contentType = 1;
     }
-    std::weak_ptr<UIViewController> weak = weak_from_this();
-    Dispatch::globalQueue().async([weak, message, picture] {
-        if (picture) {
-            message->attachResID = CoreUtils::writeImageToLocalWithData(*picture);
-            message->mimeType = "image/jpeg";
-            message->contentType = 1;
-        }
-        HVUserMessageBuzManager().addMessage(message, 1);
-        RunLoop::main().post([weak, message] {
-            if (auto screen = std::static_pointer_cast<HVUIGroupChatDetailController>(weak.lock())) {
-                screen->clearInput();
-                screen->sendHVMessageToSever(message);
-            } else {
-                sendCopyOf(*message);
-            }
-        });
-    });
+    if (picture) {
+        message->attachResID = CoreUtils::writeImageToLocalWithData(*picture);
+        message->mimeType = "image/jpeg";
+        message->contentType = 1;
+    }
+    // Stored, the bar emptied and handed over here, in the order the user sent them: stored in the
+    // background, a text sent right after a picture could be stored first, or find the picture
+    // still in the bar and carry it again.
+    HVUserMessageBuzManager().addMessage(message, 1);
+    clearInput();
+    sendHVMessageToSever(message);
 }
 
 void HVUIGroupChatDetailController::sendHVMessageToSever(const std::shared_ptr<HVModelMessage>& message) {

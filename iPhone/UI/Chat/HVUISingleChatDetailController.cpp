@@ -18,23 +18,22 @@
 #include "Core/Model/DialogId.h"
 #include "Core/Model/HVModelUniversalContacter.h"
 #include "Core/Model/MessageKinds.h"
-#include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
 #include "Core/Utils/ToastPresenter.h"
 #include "Core/Utils/UIBlockAlertView.h"
-#include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/DispatchQueue.h"
-#include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
+#include "iPhone/UI/Chat/ChatMediaPicker.h"
 #include "iPhone/UI/Chat/HVChatCellView.h"
 #include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVChatTableViewCell.h"
@@ -49,7 +48,7 @@
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
+#include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
@@ -69,7 +68,6 @@ constexpr Duration kPullDownLoad = std::chrono::seconds(2);
 constexpr Duration kForwardDelay = std::chrono::milliseconds(200);
 constexpr Duration kReplyScrollDelay = std::chrono::milliseconds(200);
 constexpr int kNoNoticeSwitch = 0;
-constexpr const char* kSurveyPath = "/m/activity/mobileJoin/";
 const UIColor kSingleChatBackground = UIColor::rgba(1, 1, 250.0 / 255);
 
 std::string dayText(const HVModelMessage& message) { return message.date ? message.dateStr() : std::string(); }
@@ -90,6 +88,7 @@ HVUISingleChatDetailController::HVUISingleChatDetailController() {
     cellDelegate_->favMsg = [](int64_t serverID) { HVFavoriteRequest::getInstance().createFavorite(serverID, 0); };
     cellDelegate_->showContacterDetail = [this](HVUIImageControl& head) { showContacterDetail(head.tag()); };
     cellDelegate_->showActivity = [this](int64_t refId, int32_t category) { showActivity(refId, category); };
+    cellDelegate_->showMsgImage = [this](HVUIImageControl& picture) { showMsgImage(picture); };
 }
 
 HVUISingleChatDetailController::~HVUISingleChatDetailController() {
@@ -220,6 +219,7 @@ void HVUISingleChatDetailController::loadView() {
 void HVUISingleChatDetailController::viewDidLoad() {
     const auto self = std::dynamic_pointer_cast<HVUISingleChatDetailController>(shared_from_this());
     refreshHeaderView_->setDelegate(std::static_pointer_cast<PLRRefreshTableHeaderDelegate>(self));
+    detailTableView_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(self));
     msgTextField_->setDelegate(std::static_pointer_cast<HVRichTextEditDelegate>(self));
     HVNotificationCenter::addObserver(
         this, [this](const Notification& note) { refreshMessages(note, -1); }, HVUserMessageBuzManager::kCurrentMessage);
@@ -393,6 +393,14 @@ void HVUISingleChatDetailController::plrRefreshTableHeaderDidTriggerRefresh(PLRR
 
 bool HVUISingleChatDetailController::plrRefreshTableHeaderDataSourceIsLoading(PLRRefreshTableHeaderView&) {
     return reloading_;
+}
+
+void HVUISingleChatDetailController::scrollViewDidScroll(UIScrollView& scrollView) {
+    refreshHeaderView_->plrRefreshScrollViewDidScroll(scrollView);
+}
+
+void HVUISingleChatDetailController::scrollViewDidEndDragging(UIScrollView& scrollView, bool) {
+    refreshHeaderView_->plrRefreshScrollViewDidEndDragging(scrollView);
 }
 
 // Peer menu and leaving ------------------------------------------------------------------------
@@ -683,23 +691,18 @@ void HVUISingleChatDetailController::showContacterDetail(int section) {
 
 void HVUISingleChatDetailController::showActivity(int64_t refId, int32_t category) {
     if (refId <= 0 || !navigationController()) return;
-    std::shared_ptr<UIViewController> shown;
     if (category == kSurvey) {
-        const std::string query = "type=1&surveyId=" + std::to_string(refId) +
-                                  "&loginName=" + HVSettings::getInstance()->loginMobileNumber() +
-                                  "&sId=" + SessionManager::getInstance()->currentSessionId().value_or("");
-        auto page = std::make_shared<WebHalvomeViewController>();
-        page->setCaption("调查问卷");
-        page->setUrl("http://" + HVSettings::webHost() + kSurveyPath +
-                     PercentEscapes::escapeQueryValue(Base64::encode(std::string_view(query))));
-        shown = page;
-    } else {
-        auto detail = std::make_shared<HVUIActivityDetailController>();
-        detail->setActivityID(refId);
-        shown = detail;
+        HVSurveyPage::open(refId, *this);
+        return;
     }
-    shown->setHidesBottomBarWhenPushed(true);
-    navigationController()->pushViewController(shown, true);
+    auto detail = std::make_shared<HVUIActivityDetailController>();
+    detail->setActivityID(refId);
+    detail->setHidesBottomBarWhenPushed(true);
+    navigationController()->pushViewController(detail, true);
+}
+
+void HVUISingleChatDetailController::showMsgImage(HVUIImageControl& picture) {
+    RQImageScrollViewController::presentResource(*this, picture.resourceID());
 }
 
 void HVUISingleChatDetailController::deleteMessageAt(int section) {

@@ -11,10 +11,12 @@
 #include "Core/Business/Request/HVRequestDelegate.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelPersonalMsgGroup.h"
+#include "Core/Utils/ConversationScreen.h"
 #include "Core/Utils/HVResourceInfo.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UIScrollViewDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Chat/HVChatCellViewelegate.h"
 #include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
@@ -30,8 +32,8 @@ class HVChatCellView;
 class HVChatData;
 class HVDeleteQunMessagesRequest;
 class HVFacePanel;
-struct HVImageProcessControllerDelegate;
-struct UIImagePickerControllerDelegate;
+class HVUIImageControl;
+class ChatMediaPicker;
 class HVFaceRichTextEditView;
 class HVUITopPopMenu;
 class HVOrganizationRequest;
@@ -49,8 +51,10 @@ class PLRRefreshTableHeaderView;
 // deletes a message on the service (one not yet on the service only here). Leaving an
 // empty conversation removes it from the list. Main thread only.
 class HVUISingleChatDetailController : public UIViewController,
+                                       public ConversationScreen,
                                        public ContacterChooseDelegate,
                                        public PLRRefreshTableHeaderDelegate,
+                                       public UIScrollViewDelegate,
                                        public HVRichTextEditDelegate,
                                        public MapViewControllerDelegate {
 public:
@@ -88,6 +92,8 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    // While the screen is on the selected tab's stack, the peer's arrivals are stored read.
+    bool isSingleConversation() const override { return true; }
 
     // Rebuilds the table from the dialog's messages: p < 0 scrolls to the last message, p > 0 to
     // section p, p = 0 keeps the first message shown before in view.
@@ -140,6 +146,7 @@ public:
     // The attachment buttons of the face panel, by their tags (HVFacePanel).
     void gotoSelectImgWithType(UIButton& source);
     void viewWillAppear(bool animated) override;
+    // Leaving stops a voice message that is playing.
     void viewWillDisappear(bool animated) override;
     const std::shared_ptr<HVFaceRichTextEditView>& msgTextField() const { return msgTextField_; }
     const std::shared_ptr<HVFacePanel>& faceView() const { return faceView_; }
@@ -147,11 +154,17 @@ public:
 
     // Actions ----------------------------------------------------------------------------------
     void showContacterDetail(int section);
+    // A tap on a picture: the full-screen viewer of its resource.
+    void showMsgImage(HVUIImageControl& picture);
     void showActivity(int64_t refId, int32_t category);
     void deleteMessageAt(int section);
 
+    // The pull-down above the first message: the table's scrolling and the end of a drag go to its
+    // header, which loads the older page once pulled far enough.
     void plrRefreshTableHeaderDidTriggerRefresh(PLRRefreshTableHeaderView& header) override;
     bool plrRefreshTableHeaderDataSourceIsLoading(PLRRefreshTableHeaderView& header) override;
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
+    void scrollViewDidEndDragging(UIScrollView& scrollView, bool willDecelerate) override;
 
     const std::vector<std::shared_ptr<HVModelMessage>>& chatMsgArray() const { return chatMsgArray_; }
     const std::vector<std::string>& chatSectionArray() const { return chatSectionArray_; }
@@ -160,6 +173,7 @@ public:
     const std::shared_ptr<UIButton>& menuButton() const { return menuButton_; }
     const std::shared_ptr<HVUITopPopMenu>& topMenuView() const { return topMenuView_; }
     const std::shared_ptr<UIView>& loadingView() const { return loadingView_; }
+    const std::shared_ptr<PLRRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
     const std::shared_ptr<HVWaitingView>& waitingView() const { return waitingView_; }
     // The bubble shown for a section; null when its row is out of view.
     std::shared_ptr<HVChatCellView> bubbleAt(int section) const;
@@ -206,8 +220,7 @@ private:
     std::shared_ptr<AutoHideKeyboardTableViewOffset> detailTableView_;
     std::shared_ptr<HVFaceRichTextEditView> msgTextField_;
     std::shared_ptr<HVFacePanel> faceView_;
-    std::shared_ptr<UIImagePickerControllerDelegate> pickerAnswers_;
-    std::shared_ptr<HVImageProcessControllerDelegate> pictureAnswers_;
+    std::unique_ptr<ChatMediaPicker> mediaPicker_;  // made on first use
     std::shared_ptr<UILabel> titleNameLabel_;
     std::shared_ptr<UIButton> menuButton_;
     std::shared_ptr<HVUITopPopMenu> topMenuView_;

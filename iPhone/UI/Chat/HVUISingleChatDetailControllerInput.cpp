@@ -6,12 +6,12 @@
 
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/UIKit/UIImage.h"
-#include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Chat/AudioPlayer.h"
+#include "iPhone/UI/Chat/ChatMediaPicker.h"
 #include "iPhone/UI/Chat/HVFacePanel.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
-#include "iPhone/UI/Chat/HVImageProcessController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
@@ -52,6 +52,7 @@ void HVUISingleChatDetailController::viewWillDisappear(bool animated) {
     UIViewController::viewWillDisappear(animated);
     HVNotificationCenter::removeObserver(this, UIKeyboardWillShowNotification);
     HVNotificationCenter::removeObserver(this, UIKeyboardWillHideNotification);
+    AudioPlayer::getInstance()->stopPlay();
 }
 
 // Layouts ---------------------------------------------------------------------------------------
@@ -191,32 +192,8 @@ void HVUISingleChatDetailController::gotoSelectImgWithType(UIButton& source) {
 }
 
 void HVUISingleChatDetailController::pickPicture(bool fromLibrary) {
-    auto picker = std::make_shared<UIImagePickerController>();
-    picker->setSourceType(fromLibrary ? UIImagePickerController::SourceType::photoLibrary
-                                      : UIImagePickerController::SourceType::camera);
-    std::weak_ptr<HVUISingleChatDetailController> weak =
-        std::static_pointer_cast<HVUISingleChatDetailController>(shared_from_this());
-    pictureAnswers_ = std::make_shared<HVImageProcessControllerDelegate>();
-    pictureAnswers_->didWithImageResult = [weak](const Bytes& jpeg) {
-        if (const auto screen = weak.lock()) {
-            screen->msgTextField_->addImageWithData(jpeg);
-            screen->msgTextField_->becomeResponder();
-        }
-    };
-    pickerAnswers_ = std::make_shared<UIImagePickerControllerDelegate>();
-    pickerAnswers_->didFinishPickingMedia = [weak](UIImagePickerController& shown, const PickedMedia& media) {
-        shown.dismissViewControllerAnimated(false);
-        const auto screen = weak.lock();
-        if (!screen || !media.originalImage) return;
-        // The picture is shown first; the chosen bytes come back into the input bar.
-        auto preview = std::make_shared<HVImageProcessController>();
-        preview->setImage(media.originalImage);
-        preview->setDelegate(screen->pictureAnswers_);
-        screen->pushHidingTabBar(preview);
-    };
-    pickerAnswers_->didCancel = [](UIImagePickerController& shown) { shown.dismissViewControllerAnimated(true); };
-    picker->setPickerDelegate(pickerAnswers_);
-    presentModalViewController(picker, fromLibrary);
+    if (!mediaPicker_) mediaPicker_ = std::make_unique<ChatMediaPicker>(weak_from_this(), msgTextField_);
+    mediaPicker_->present(fromLibrary);
 }
 
 }  // namespace quenta

@@ -602,10 +602,15 @@ void HVUIImageControl::refreshLoadingView() {
     loadingView_->setFrame({{(size.width - side) / 2, (size.height - side) / 2}, {side, side}});
 }
 
+void HVUIImageControl::setCaptionFrame(std::optional<Rect> frame) {
+    captionFrame_ = frame;
+    layoutCaption();
+}
+
 void HVUIImageControl::layoutCaption() {
     if (!imageText_) return;
     const Size size = bounds().size;
-    imageText_->setFrame({{0, size.height - kCaptionHeight}, {size.width, kCaptionHeight}});
+    imageText_->setFrame(captionFrame_.value_or(Rect{{0, size.height - kCaptionHeight}, {size.width, kCaptionHeight}}));
 }
 
 void HVUIImageControl::setFrame(Rect frame) {

@@ -88,6 +88,9 @@ public:
     const std::shared_ptr<UILabel>& imageText();
     // Hidden exactly when there is no text; "" shows an empty caption.
     void setTextString(const std::optional<std::string>& text);
+    // Where the caption stands in the control, kept through every layout; none (the default): a
+    // strip along the bottom, as wide as the control.
+    void setCaptionFrame(std::optional<Rect> frame);
     int imageTag() const { return imageTag_; }
     void setImageTag(int tag) { imageTag_ = tag; }
     const std::any& imageTagEx() const { return imageTagEx_; }
@@ -192,6 +195,7 @@ private:
     std::shared_ptr<UIImageView> imageView_;
     std::shared_ptr<UIImageView> customImageView_;
     std::shared_ptr<UILabel> imageText_;
+    std::optional<Rect> captionFrame_;
     std::shared_ptr<HVUIImageButton> button_;
     std::shared_ptr<UIView> loadingView_;
     std::shared_ptr<UIActivityIndicatorView> spinner_;

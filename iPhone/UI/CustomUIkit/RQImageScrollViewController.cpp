@@ -18,6 +18,12 @@ constexpr const char* kOkButton = "好的";
 
 RQImageScrollViewController::~RQImageScrollViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
 
+void RQImageScrollViewController::presentResource(UIViewController& owner, const std::string& resourceID) {
+    auto viewer = std::make_shared<RQImageScrollViewController>();
+    viewer->setImgResourceID(resourceID);
+    owner.presentModalViewController(std::make_shared<UINavigationController>(viewer), true);
+}
+
 void RQImageScrollViewController::setImgResourceID(const std::string& resourceID) {
     imgResourceID_ = resourceID;
     source_ = Source::resource;

@@ -23,6 +23,9 @@ public:
     RQImageScrollViewController() = default;
     ~RQImageScrollViewController() override;
 
+    // The viewer of a stored picture, in its own navigation controller, presented over the owner.
+    static void presentResource(UIViewController& owner, const std::string& resourceID);
+
     const std::string& imgResourceID() const { return imgResourceID_; }
     void setImgResourceID(const std::string& resourceID);
     const std::string& imgFileName() const { return imgFileName_; }

@@ -1,16 +1,26 @@
 // Two members of a group against the local service: what one sends from the window's screen, the
 // other's screen shows once, in order, with the sender and the state; a failed send shows its mark
 // and goes again as a new copy.
+#include <algorithm>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "Core/Model/HVModelDocument.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/UIKit/Bitmap.h"
+#include "Platform/UIKit/GraphicsContext.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Chat/HVChatCellView.h"
 #include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Chat/HVFacePanel.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVImageProcessController.h"
+#include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
@@ -152,6 +162,89 @@ TEST_F(GroupChatEndToEndTest, TheShownMessageAndItsResentCopyLearnTheServicesIdA
         EXPECT_EQ(bubbles[0]->data()->sendState, SendState::sent);
         EXPECT_TRUE(bubbles[0]->sendStateImageView()->isHidden()) << "no sending mark left";
     }
+}
+
+// The library button of the face panel, tapped: the picker it presents.
+std::shared_ptr<UIImagePickerController> openLibrary(ScreenDriver& driver, HVUIGroupChatDetailController& screen,
+                                                     UITabBarController& tabs) {
+    screen.pushFaceView();
+    const auto library = std::dynamic_pointer_cast<UIButton>(screen.faceView()->viewWithTag(HVFacePanel::kLibrarySource));
+    if (!library || !driver.tap(*library)) return nullptr;
+    return std::dynamic_pointer_cast<UIImagePickerController>(tabs.presentedViewController());
+}
+
+TEST_F(GroupChatEndToEndTest, APickedPictureIsPreviewedAndTheReducedPictureIsSentFromTheBar) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const auto screen = open(group);
+    const auto picker = openLibrary(driver, *screen, *tabs);
+    ASSERT_TRUE(picker);
+    GraphicsContext context(Size{1200, 1800}, 1);
+    context.fillRect(Rect{0, 0, 1200, 1800}, UIColor::rgba(0.2, 0.5, 0.8));
+    picker->choose(context.makeImage());
+    advance(std::chrono::seconds(1));
+    const auto preview = std::dynamic_pointer_cast<HVImageProcessController>(navigation->topViewController());
+    ASSERT_TRUE(preview) << "the picture goes to the bar without its preview";
+    ASSERT_TRUE(driver.tap(*preview->sendButton()));
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(navigation->topViewController(), screen);
+    const auto inBar = screen->msgTextField()->getSendMsgImgData();
+    ASSERT_TRUE(inBar);
+    EXPECT_LT(UIImage::imageWithData(*inBar)->size().width, 1200) << "sent reduced";
+
+    sendFromBar(*screen);
+    waitFor([&] { return screen->rows().size() == 1 && allSent(*screen); }, "the picture sent");
+    EXPECT_EQ(screen->rows().at(0).message->mimeType, "image/jpeg");
+}
+
+TEST_F(GroupChatEndToEndTest, AFilmPickedFromTheLibraryIsSentAsAFileNamedByItsURL) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const auto screen = open(group);
+    const auto film = home() / "holiday trip.mp4";
+    std::ofstream(film, std::ios::binary) << "....ftypisom film";
+    const auto picker = openLibrary(driver, *screen, *tabs);
+    ASSERT_TRUE(picker);
+    EXPECT_FALSE(picker->chooseFile(home() / "missing.mp4"));
+    ASSERT_TRUE(picker->chooseFile(film));
+    advance(std::chrono::seconds(1));
+    EXPECT_FALSE(tabs->presentedViewController());
+    const auto& file = screen->msgTextField()->fileControl();
+    ASSERT_TRUE(file) << "the film was dropped";
+    EXPECT_EQ(file->attachmentName().substr(0, file->attachmentName().find(',')), "holiday trip.mp4");
+
+    sendFromBar(*screen);
+    waitFor([&] { return screen->rows().size() == 1 && allSent(*screen); }, "the film sent");
+    const auto& sent = *screen->rows().at(0).message;
+    EXPECT_EQ(sent.contentType, 1);
+    EXPECT_EQ(sent.mimeType, "video/mp4");
+    EXPECT_EQ(sent.attachmentName.value_or("").substr(0, sent.attachmentName.value_or("").find(',')), "holiday trip.mp4");
+    HVResourceInfo info;
+    info.setResID(sent.attachResID);
+    info.setResName("holiday trip.mp4");
+    info.setResMimeType("video/mp4");
+    EXPECT_EQ(CoreUtils::readDataWithFile(info), Bytes(std::string_view("....ftypisom film").begin(),
+                                                       std::string_view("....ftypisom film").end()));
+}
+
+// A text typed and sent right after a picture, before anything else ran, is stored after the
+// picture's message, as a message of its own without the picture.
+TEST_F(GroupChatEndToEndTest, ATextSentRightAfterAPictureIsStoredAfterItWithoutThePicture) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const auto screen = open(group);
+    auto& bar = *screen->msgTextField();
+    bar.addImageWithData(UIImage::imageWithBitmap(Bitmap(8, 8))->pngData());
+    ASSERT_TRUE(driver.tap(*bar.btnSend()));
+    driver.typeText(*bar.textViewContent(), "right after");
+    ASSERT_TRUE(driver.tap(*bar.btnSend()));
+    waitFor([&] { return screen->rows().size() == 2 && allSent(*screen); }, "both sent");
+    std::vector<std::shared_ptr<HVModelMessage>> stored;
+    for (int row = 0; row < 2; ++row) stored.push_back(screen->rows().at(row).message);
+    // The local id is the order of storing; the rows follow the service's times.
+    std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a->msgID < b->msgID; });
+    EXPECT_EQ(stored[0]->mimeType, "image/jpeg");
+    EXPECT_EQ(stored[0]->msgText.value_or(""), "");
+    EXPECT_EQ(stored[1]->msgText, "right after");
+    EXPECT_EQ(stored[1]->attachResID.value_or(""), "") << "the text carried the picture again";
+    EXPECT_EQ(stored[1]->contentType, 0);
 }
 
 TEST_F(GroupChatEndToEndTest, OfflineSendingIsRefusedAndKeepsTheText) {

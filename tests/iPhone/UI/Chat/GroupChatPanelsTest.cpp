@@ -13,6 +13,8 @@
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "Platform/UIKit/UISearchBar.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 namespace quenta::test {
@@ -177,6 +179,32 @@ TEST_F(GroupChatPanelsTest, WhileAConferenceRunsTheTableStartsBelowItsTipStripIn
     EXPECT_EQ(tips->frame().origin.y + kTips, kStrip);
     keyboard(UIKeyboardWillShowNotification, keyboardTop);
     EXPECT_EQ(layout(), writingAbove(keyboardTop));
+}
+
+// The tip strip shows on the conversation tab only: on the members' tab the search button under it
+// takes the tap and opens the search bar, and back on the conversation the strip is there again.
+TEST_F(GroupChatPanelsTest, WhileAConferenceRunsTheOtherTabsKeepTheirTopsAndTheMembersSearchTakesATap) {
+    HVSettings::changeVersionFunction(HVSettings::kFunctionAudioConference, true);
+    navigation->popToRootViewControllerAnimated(false);
+    screen = open(group);
+    const auto tips = screen->conferenceTips();
+    ASSERT_TRUE(tips);
+    conference(HVAudioConferenceDatabase::kStatusRunning);
+    ASSERT_FALSE(tips->isHidden());
+
+    screen->groupSegment()->setSelectedSegmentIndex(HVUIGroupChatDetailController::kTabMembers);
+    screen->segmentedChange();
+    advance(std::chrono::seconds(1));
+    EXPECT_TRUE(tips->isHidden());
+    const auto& members = *screen->memberTableView();
+    ASSERT_TRUE(driver.tap(*members.searchButton())) << "the tap went to the tip strip";
+    advance(std::chrono::seconds(1));
+    ASSERT_FALSE(members.searchBar()->isHidden());
+    EXPECT_TRUE(driver.tap(*members.searchBar()));
+
+    screen->groupSegment()->setSelectedSegmentIndex(HVUIGroupChatDetailController::kTabChat);
+    screen->segmentedChange();
+    EXPECT_FALSE(tips->isHidden());
 }
 
 TEST_F(GroupChatPanelsTest, TheFacePanelOffersFortyFacesOnTwoPages) {

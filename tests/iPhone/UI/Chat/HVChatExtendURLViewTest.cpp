@@ -8,6 +8,7 @@
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/PercentEscapes.h"
 #include "iPhone/UI/Chat/HVChatExtendURLViewButton.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "tests/iPhone/UI/Chat/ChatFixture.h"
 
@@ -54,6 +55,12 @@ TEST_F(HVChatExtendURLViewTest, AnotherContentRebuildsTheArticlesAndAutoResizeTa
     ASSERT_EQ(view->subviews().size(), 3u);
     EXPECT_EQ(view->subviews()[1]->frame(), (Rect{0, 120, 200, 60}));
     EXPECT_EQ(view->subviews()[2]->frame(), (Rect{0, 180, 200, 60}));
+    // The headline's bold caption keeps its place over the picture through the picture's layouts.
+    const auto headlines = findViews<HVUIImageControl>(view->subviews().front());
+    ASSERT_FALSE(headlines.empty());
+    headlines.front()->setNeedsLayout();
+    headlines.front()->layoutIfNeeded();
+    EXPECT_EQ(headlines.front()->imageText()->frame(), (Rect{5, 75, 180, 35}));
     const auto first = view->subviews().front();
     view->setContent(three);
     EXPECT_EQ(view->subviews().front(), first);

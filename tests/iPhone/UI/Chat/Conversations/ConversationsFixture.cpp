@@ -26,7 +26,7 @@ void ConversationsFixture::showList() {
 }
 
 std::shared_ptr<HVModelMessage> ConversationsFixture::receive(const std::string& peer, const std::string& text,
-                                                              int64_t date) {
+                                                              int64_t date, const std::function<void(HVModelMessage&)>& fill) {
     auto message = std::make_shared<HVModelMessage>();
     message->messageType = 1;
     message->address = peer;
@@ -38,6 +38,7 @@ std::shared_ptr<HVModelMessage> ConversationsFixture::receive(const std::string&
     message->contentType = 0;
     message->msgText = text;
     message->date = date;
+    if (fill) fill(*message);
     EXPECT_TRUE(userMessages.addMessage(message, 1));
     return message;
 }

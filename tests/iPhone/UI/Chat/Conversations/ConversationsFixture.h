@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,9 @@ protected:
 
     // Builds the tabs and shows the list; its first rebuild runs.
     void showList();
-    // A message of `peer` to the user, unread, stored as received.
-    std::shared_ptr<HVModelMessage> receive(const std::string& peer, const std::string& text, int64_t date);
+    // A message of `peer` to the user, unread, stored as received after `fill` changed it.
+    std::shared_ptr<HVModelMessage> receive(const std::string& peer, const std::string& text, int64_t date,
+                                            const std::function<void(HVModelMessage&)>& fill = {});
     // A group stored with its settings, and its newest message when `newest` is set.
     std::shared_ptr<HVModelMessageGroup> storeGroup(int64_t id, const std::string& name, int64_t mode,
                                                     std::optional<int64_t> newest = std::nullopt);

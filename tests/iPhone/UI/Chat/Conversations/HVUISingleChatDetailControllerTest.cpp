@@ -4,9 +4,20 @@
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelUniversalContacter.h"
+#include "Core/Utils/CoreUtils.h"
+#include "Core/Model/DialogId.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/ScreenUtils.h"
+#include "Core/Utils/ShownConversation.h"
+#include "Platform/Media/AudioDevices.h"
+#include "Platform/Media/RecordingAudioSink.h"
+#include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "iPhone/UI/Activity/HVSurveyPage.h"
+#include "iPhone/UI/Chat/AmrFiles.h"
+#include "iPhone/UI/Chat/AudioPlayer.h"
 #include "iPhone/UI/Chat/HVChatCellView.h"
+#include "iPhone/UI/Chat/HVUIVoiceControl.h"
 #include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
@@ -15,6 +26,9 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/CustomUIkit/RQImageScrollView.h"
+#include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
+#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
@@ -68,6 +82,137 @@ TEST_F(HVUISingleChatDetailControllerTest, AConversationOpensWithItsLastMessageW
         navigation->popToRootViewControllerAnimated(false);
         settleBackgroundWork();
     }
+}
+
+// Pulling the table down past its top and letting go loads the older page; the message that was
+// first stays in sight and the header closes after its two seconds.
+TEST_F(HVUISingleChatDetailControllerTest, APullDownLoadsTheOlderPageAndKeepsTheFirstMessageInSight) {
+    const int64_t now = CoreUtils::getLongFormatWithNowDate();
+    for (int i = 0; i < 30; ++i) receive(kPeer, "m" + std::to_string(i), now - (30 - i) * 1000);
+    const auto chat = open(kPeer);
+    waitFor([&] { return texts(*chat).size() == HVUserMessageBuzManager::kHistoryPageSize; }, "the first page");
+    EXPECT_EQ(texts(*chat).front(), "m5");
+
+    auto& table = *chat->detailTableView();
+    driver.drag(table, {0, -70});
+    driver.endDrag(table);
+    waitFor([&] { return texts(*chat).size() == 30; }, "the older page");
+    settleBackgroundWork();
+    EXPECT_EQ(texts(*chat).front(), "m0");
+    const double firstShownTop = table.rectForRowAtIndexPath({5, 0}).origin.y - table.contentOffset().y;
+    EXPECT_GE(firstShownTop, 0);
+    EXPECT_LT(firstShownTop, table.frame().size.height);
+    EXPECT_TRUE(chat->plrRefreshTableHeaderDataSourceIsLoading(*chat->refreshHeaderView()));
+    advance(std::chrono::milliseconds(1999));
+    loop().runPending();
+    EXPECT_TRUE(chat->plrRefreshTableHeaderDataSourceIsLoading(*chat->refreshHeaderView()));
+    advance(std::chrono::milliseconds(1));
+    loop().runPending();
+    EXPECT_FALSE(chat->plrRefreshTableHeaderDataSourceIsLoading(*chat->refreshHeaderView()));
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, ATapOnAPictureOpensTheViewerShowingIt) {
+    GraphicsContext context(Size{40, 30}, 1);
+    context.fillRect(Rect{0, 0, 40, 30}, UIColor::rgba(1, 0, 0));
+    const auto resourceId = CoreUtils::writeImageToLocalWithData(context.makeImage()->jpegData(0.8));
+    ASSERT_TRUE(resourceId);
+    receive(kPeer, "", 1000, [&](HVModelMessage& message) {
+        message.contentType = 1;
+        message.attachResID = *resourceId;
+        message.mimeType = "image/jpeg";
+    });
+    const auto chat = open(kPeer);
+    const auto bubble = chat->bubbleAt(0);
+    ASSERT_TRUE(bubble && bubble->attachementPhoto());
+    ASSERT_TRUE(driver.tap(*bubble->attachementPhoto()));
+    advance(1s);
+    const auto shown = std::dynamic_pointer_cast<UINavigationController>(tabs->presentedViewController());
+    ASSERT_TRUE(shown) << "no viewer presented";
+    const auto viewer = std::dynamic_pointer_cast<RQImageScrollViewController>(shown->topViewController());
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->imgResourceID(), *resourceId);
+    const auto picture = viewer->scrollView()->getCurrImage();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->size().width, 40);
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, ASurveyCardOpensTheSurveyPageAtItsSharedAddress) {
+    signIn();
+    constexpr int64_t kSurveyId = 5'000'000'001;
+    receive(kPeer, "调查", 1000, [&](HVModelMessage& message) {
+        message.category = 4;
+        message.refId = kSurveyId;
+    });
+    const auto chat = open(kPeer);
+    const auto bubble = chat->bubbleAt(0);
+    ASSERT_TRUE(bubble);
+    ASSERT_TRUE(driver.tap(*bubble->chatContentView()));
+    advance(1s);
+    const auto page = std::dynamic_pointer_cast<WebHalvomeViewController>(top());
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(HVSurveyPage::url(kSurveyId));
+    EXPECT_EQ(page->url(), *HVSurveyPage::url(kSurveyId));
+}
+
+TEST_F(HVUISingleChatDetailControllerTest, LeavingTheConversationStopsTheVoiceMessageThatPlays) {
+    const auto sink = std::make_shared<RecordingAudioSink>();
+    AudioDevices::installSinkFactory([sink] { return sink; });
+    const std::shared_ptr<void> silence(nullptr, [](void*) {
+        AudioPlayer::resetInstance();
+        AudioDevices::installSinkFactory(nullptr);
+    });
+    const std::string resourceId = "7a0c5e2a-0000-4000-8000-000000000068";
+    HVResourceInfo info;
+    info.setResID(resourceId);
+    info.setResMimeType("voice");
+    info.setResName("demo.amr");
+    // Five seconds of silence at 16 kHz.
+    ASSERT_GT(AmrFiles::amrEncodePcmData(Bytes(5 * 16000 * 2, 0), 16, CoreUtils::getDocFileNameWithResInfo(info)), 0);
+    receive(kPeer, "", 1000, [&](HVModelMessage& message) {
+        message.contentType = 1;
+        message.attachResID = resourceId;
+        message.mimeType = "voice";
+        message.attachmentName = "demo.amr,5";
+    });
+    const auto chat = open(kPeer);
+    const auto bubble = chat->bubbleAt(0);
+    ASSERT_TRUE(bubble && bubble->voiceControl());
+    ASSERT_TRUE(driver.tap(*bubble->voiceControl()));
+    waitFor([] { return !AudioPlayer::getInstance()->noPlaying(); }, "the voice playing");
+
+    chat->backToRootViewController();
+    advance(1s);
+    EXPECT_EQ(top(), list);
+    EXPECT_TRUE(AudioPlayer::getInstance()->noPlaying());
+}
+
+// Opened from another tab (a member card's "发送Quenta"), not from the list: a reply that arrives
+// while it is shown is stored read, and the conversation keeps no unread count.
+TEST_F(HVUISingleChatDetailControllerTest, AReplyArrivingWhileTheConversationIsShownFromAnotherTabIsRead) {
+    // The window program reads the open conversation from the navigation stacks.
+    ShownConversation::install(&ScreenUtils::isInChat);
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) { ShownConversation::install(nullptr); });
+    signIn();
+    showList();
+    auto contacts = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
+    tabs->setViewControllers({navigation, contacts});
+    tabs->setSelectedIndex(1);
+    advance(1s);
+    auto chat = std::make_shared<HVUISingleChatDetailController>();
+    chat->setMsgList(userMessages.getPersonalMsgGroupByMobile(kPeer));
+    chat->setHidesBottomBarWhenPushed(true);
+    contacts->pushViewController(chat, false);
+    settleBackgroundWork();
+    advance(1s);
+    EXPECT_TRUE(HVUserMessageBuzManager::isCurrentDialog(DialogId::personal(kPeer)));
+
+    messages.send(kPeer, peerMessage("回复"));
+    waitFor([&] { return texts(*chat) == std::vector<std::string>{"回复"}; }, "the reply shown");
+    settleBackgroundWork();
+    advance(1s);
+    ASSERT_EQ(storedWith(kPeer).size(), 1u);
+    EXPECT_EQ(storedWith(kPeer).back()->readed, 1);
+    EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kPeer)->unReadCount.value_or(0), 0);
 }
 
 TEST_F(HVUISingleChatDetailControllerTest, OnlyAMobileNumberPeerGetsThePeerMenuAndThePersonHeadPicture) {

@@ -4,6 +4,7 @@
 
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/UIImagePickerController.h"
+#include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "iPhone/UI/Chat/HVFacePanel.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
@@ -157,6 +158,12 @@ TEST_F(SingleChatPanelsTest, ThePanelHoldsTwoPagesOfFacesAndItsPageControlFollow
     driver.endDrag(*chat->faceView()->scrollView());
     advance(1s);
     EXPECT_EQ(chat->faceView()->pageControl()->currentPage(), 1);
+    // The current page's dot is the highlighted picture, the other page's the plain one.
+    std::vector<std::shared_ptr<UIImage>> dots;
+    for (const auto& dot : chat->faceView()->pageControl()->subviews())
+        if (const auto picture = std::dynamic_pointer_cast<UIImageView>(dot)) dots.push_back(picture->image());
+    EXPECT_EQ(dots, (std::vector<std::shared_ptr<UIImage>>{UIImage::imageNamed("pageControlStateNormal.png"),
+                                                           UIImage::imageNamed("pageControlStateHighlighted.png")}));
     chat->faceView()->pageControl()->setCurrentPage(0);
     chat->faceView()->changePage();
     advance(1s);
