@@ -1,16 +1,17 @@
 #include "Platform/Graphics/QtGifReader.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <optional>
 #include <string>
 
-#include "Platform/Graphics/GuiApplication.h"
 #include "Platform/UIKit/UIImage.h"
+#include "tests/support/QtScreenTest.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
+
+// The Qt application (offscreen) installs the reader, as in the programs.
+using QtGifReaderTest = QtScreenTest;
 
 // 3 x 2 pixels, two frames: red, then blue.
 const Bytes kTwoFrames = {
@@ -28,8 +29,7 @@ Bytes bomb() {
     return bytes;
 }
 
-TEST(QtGifReaderTest, PicturesReadTheirFirstFrameAndAnythingElseIsRefused) {
-    ensureGuiApplication();
+TEST_F(QtGifReaderTest, PicturesReadTheirFirstFrameAndAnythingElseIsRefused) {
     struct Case {
         std::string what;
         Bytes bytes;
@@ -56,4 +56,4 @@ TEST(QtGifReaderTest, PicturesReadTheirFirstFrameAndAnythingElseIsRefused) {
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test
