@@ -55,11 +55,12 @@ function(quenta_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${QUENTA_TEST_TIMEOUT})
 endfunction()
 
-# One benchmark program per file: <Name>Bench.cpp -> bench_<Name>.
+# One benchmark program per file: <Name>Bench.cpp -> bench_<Name>, ending through the programs'
+# orderly shutdown (bench/support).
 function(quenta_bench name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(bench_${name} ${name}Bench.cpp)
-  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_LIBS} quenta_bench_main)
 endfunction()
 
 # libFuzzer targets: <Name>Fuzzer.cpp -> fuzz_<Name>. Built with clang and -DQUENTA_BUILD_FUZZ=ON

@@ -2,9 +2,12 @@
 
 #include <QGuiApplication>
 
+#include "Platform/Graphics/QtGifReader.h"
+
 namespace quenta {
 
 void ensureGuiApplication() {
+    QtGifReader::install();
     if (QCoreApplication::instance()) return;
     static int argc = 1;
     static char name[] = "quenta";

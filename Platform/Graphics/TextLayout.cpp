@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "Platform/Graphics/DirectionalIsolation.h"
 #include "Platform/Graphics/QtFonts.h"
 
 namespace quenta {
@@ -40,7 +41,7 @@ TextLayout::TextLayout(std::string_view text, const UIFont& font, Size constrain
     : scale_(scale > 0 ? scale : 1), lineHeight_(qtLineHeightPixels(font, scale_)) {
     if (text.empty()) return;
     const QFont qt = qtFont(font, scale_);
-    QString content = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString content = withDirectionsIsolated(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     content.replace(QLatin1Char('\n'), QChar::LineSeparator);
     body_.setText(content);
     body_.setFont(qt);

@@ -19,7 +19,8 @@ namespace quenta {
 // break at newlines and, where too wide, between words (anywhere inside a word longer than a line;
 // anywhere at all with characterWrap). Only the whole lines that fit the height are kept (at least
 // one); when text is left over, the last line is cut with an ellipsis (head, tail or middle) or,
-// for the other modes, simply ends.
+// for the other modes, simply ends. Directional embeddings and overrides in the text are laid out
+// as isolates (withDirectionsIsolated).
 class TextLayout {
 public:
     TextLayout(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode, double scale);

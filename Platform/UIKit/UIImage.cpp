@@ -34,6 +34,7 @@ std::pair<int, int> storedPosition(ImageOrientation orientation, int u, int v, i
 std::mutex imagesFolderMutex;
 std::function<void(const std::string&)> missingImageObserver;
 std::atomic<UIImage::DrawingPreparer> drawingPreparer{nullptr};
+std::atomic<UIImage::FurtherDecoder> furtherDecoder{nullptr};
 
 std::filesystem::path& configuredImagesFolder() {
     static std::filesystem::path folder = [] {
@@ -92,6 +93,8 @@ void UIImage::setMissingImageObserver(std::function<void(const std::string& name
 
 void UIImage::setDrawingPreparer(DrawingPreparer preparer) { drawingPreparer = preparer; }
 
+void UIImage::setFurtherDecoder(FurtherDecoder decoder) { furtherDecoder = decoder; }
+
 void UIImage::prepareForDrawing(Size size, double scale) const {
     if (const DrawingPreparer preparer = drawingPreparer) preparer(*this, size, scale);
 }
@@ -146,7 +149,10 @@ std::shared_ptr<UIImage> UIImage::imageWithBitmap(Bitmap bitmap, double scale, I
 std::shared_ptr<UIImage> UIImage::imageWithData(const Bytes& data) {
     if (Bitmap png = PNGCodec::decode(data); !png.empty()) return imageWithBitmap(std::move(png));
     Bitmap jpeg = JPEGCodec::decode(data);
-    if (jpeg.empty()) return nullptr;
+    if (jpeg.empty()) {
+        const FurtherDecoder further = furtherDecoder;
+        return further ? imageWithBitmap(further(data)) : nullptr;
+    }
     const int tag = ExifOrientationReader::orientationOfJPEG(data);
     return imageWithBitmap(std::move(jpeg), 1, imageOrientationFromExif(tag));
 }

@@ -20,9 +20,13 @@ public:
     // nullptr for an empty bitmap; a scale that is not positive counts as 1.
     static std::shared_ptr<UIImage> imageWithBitmap(Bitmap bitmap, double scale = 1,
                                                     ImageOrientation orientation = ImageOrientation::up);
-    // Decodes JPEG (taking its EXIF orientation) or PNG at scale 1; nullptr for any other data,
-    // a truncated file or an empty picture.
+    // Decodes JPEG (taking its EXIF orientation) or PNG at scale 1, else through the further
+    // decoder when one is set; nullptr for any other data, a truncated file or an empty picture.
     static std::shared_ptr<UIImage> imageWithData(const Bytes& data);
+    // The decoder of the formats the codecs here do not read (the drawing layer sets one for GIF):
+    // an empty bitmap for data it does not read. None by default. Called on any thread.
+    using FurtherDecoder = Bitmap (*)(const Bytes& data);
+    static void setFurtherDecoder(FurtherDecoder decoder);
     // imageWithData() of the file's bytes; nullptr when it cannot be read or is over kMaxFileBytes.
     static std::shared_ptr<UIImage> imageWithContentsOfFile(const std::filesystem::path& path);
 

@@ -20,7 +20,7 @@ constexpr size_t kNarrowBandSamples = 160;  // 20 ms at 8000 Hz
 constexpr size_t kWideBandSamples = 320;    // 20 ms at 16 000 Hz
 constexpr uint32_t kNarrowBandRate = 8000;
 constexpr size_t kEncodedFrameBytes = 32;
-constexpr int64_t kFrameMilliseconds = 20;
+constexpr int64_t kFrameMilliseconds = 1000 / kFramesPerSecond;
 
 // Opens the voice file and checks its magic; the stream stands after it.
 bool openAfterMagic(std::ifstream& in, const std::filesystem::path& path, AmrFormat format) {
@@ -109,7 +109,7 @@ int64_t amrDecodeToWavFile(const std::filesystem::path& amrPath, const std::file
         Decoder_Interface_Decode(decoder, reader.frame().data(), samples.data(), 0);
         writeSamples(out, samples);
         ++frames;
-    } while (reader.readNextFrame());
+    } while (frames < kMaxDecodedFrames && reader.readNextFrame());
     Decoder_Interface_exit(decoder);
 
     out.seekp(0);
@@ -132,7 +132,7 @@ int64_t decodeAmrWbFileToWav(const std::filesystem::path& amrPath, const std::fi
         D_IF_decode(decoder, reader.frame().data(), samples.data(), 0);
         writer.append(samples.data(), samples.size());
         ++frames;
-    } while (reader.readNextFrame());
+    } while (frames < kMaxDecodedFrames && reader.readNextFrame());
     D_IF_exit(decoder);
     return frames;
 }

@@ -13,13 +13,20 @@ namespace quenta {
 // created. A file left half written stays as it is.
 namespace AmrFiles {
 
+// The longest voice message decoded, far above any real one: the decoders stop after this many
+// seconds of frames, so a hostile file costs a bounded time and a bounded WAV.
+constexpr int64_t kMaxDecodedSeconds = 10 * 60;
+constexpr int64_t kFramesPerSecond = 50;  // 20 ms frames
+constexpr int64_t kMaxDecodedFrames = kMaxDecodedSeconds * kFramesPerSecond;
+
 // 16-bit mono little-endian PCM at 8 or 16 kHz (`rateKHz`) to an AMR-NB file of 12.2 kbit/s
 // frames (32 bytes, header 0x3C): each 20 ms frame takes every (rateKHz / 8)-th sample, and a
 // remainder shorter than a frame is dropped. Any other rate writes nothing.
 int64_t amrEncodePcmData(ByteView pcm, int rateKHz, const std::filesystem::path& amrPath);
-// AMR-NB to an 8000 Hz mono WAV with the 48-byte header (20-byte format chunk).
+// AMR-NB to an 8000 Hz mono WAV with the 48-byte header (20-byte format chunk); at most
+// kMaxDecodedFrames frames.
 int64_t amrDecodeToWavFile(const std::filesystem::path& amrPath, const std::filesystem::path& wavPath);
-// AMR-WB to a 16 000 Hz mono WAV with the 44-byte header.
+// AMR-WB to a 16 000 Hz mono WAV with the 44-byte header; at most kMaxDecodedFrames frames.
 int64_t decodeAmrWbFileToWav(const std::filesystem::path& amrPath, const std::filesystem::path& wavPath);
 // Whole seconds of the frames (20 ms each, the first counted even when it is cut short); 0 for a
 // wrong magic or a file that cannot be opened.

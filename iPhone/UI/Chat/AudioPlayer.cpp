@@ -5,6 +5,7 @@
 
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/ToastPresenter.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/StderrReport.h"
@@ -54,26 +55,66 @@ AudioPlayer::AudioPlayer() {
 
 AudioPlayer::~AudioPlayer() = default;
 
-bool AudioPlayer::togglePlaySound(const std::filesystem::path& voiceFile, const std::shared_ptr<UIImageView>& icon) {
-    if (isFilePlaying(voiceFile)) {
+void AudioPlayer::togglePlaySound(const std::filesystem::path& voiceFile, const std::shared_ptr<UIImageView>& icon) {
+    if (isFilePlaying(voiceFile) || awaited_ == voiceFile) {
         stopPlay();
-        return false;
+        return;
     }
     stopPlay();
+    if (undecodable_.contains(voiceFile)) {
+        tellUndecodable(voiceFile);
+        return;
+    }
+    if (CoreUtils::fileIsExist(VoiceConverter::wavPathForVoiceFile(voiceFile)) ||
+        VoiceConverter::findAmrFileType(voiceFile) == VoiceConverter::kNotAmr) {
+        play(voiceFile, icon);
+        return;
+    }
+    awaited_ = voiceFile;
+    awaitedIcon_ = icon;
+    if (decoding_.insert(voiceFile).second) decode(voiceFile);
+}
+
+void AudioPlayer::decode(const std::filesystem::path& voiceFile) {
+    postDecodingChange(voiceFile);
+    Dispatch::globalQueue().async([weak = weak_from_this(), voiceFile] {
+        const bool converted = VoiceConverter::amrToWavFullPath(voiceFile);
+        Dispatch::async_main([weak, voiceFile, converted] {
+            if (const auto self = weak.lock()) self->decoded(voiceFile, converted);
+        });
+    });
+}
+
+void AudioPlayer::decoded(const std::filesystem::path& voiceFile, bool converted) {
+    decoding_.erase(voiceFile);
+    if (!converted) undecodable_.insert(voiceFile);
+    if (awaited_ == voiceFile) {
+        const auto icon = awaitedIcon_.lock();
+        awaited_.clear();
+        awaitedIcon_.reset();
+        play(voiceFile, icon);
+    } else {
+        CoreUtils::deleteMMSAttachFile(VoiceConverter::wavPathForVoiceFile(voiceFile));  // nobody waits for it
+    }
+    postDecodingChange(voiceFile);
+}
+
+void AudioPlayer::play(const std::filesystem::path& voiceFile, const std::shared_ptr<UIImageView>& icon) {
     const std::filesystem::path wav = VoiceConverter::wavPathForVoiceFile(voiceFile);
-    if (!CoreUtils::fileIsExist(wav)) VoiceConverter::amrToWavFullPath(voiceFile);
     AudioSession::sharedInstance().setCategory(AudioSession::Category::playback);
-    auto player = SoundPlayer::create(CoreUtils::fileIsExist(wav) ? wav : voiceFile);
+    auto player = undecodable_.contains(voiceFile) ? nullptr
+                                                    : SoundPlayer::create(CoreUtils::fileIsExist(wav) ? wav : voiceFile);
     CoreUtils::deleteMMSAttachFile(wav);  // the player holds the sound; the WAV never stays
     if (!player) {
-        tellFailure(kUnplayableToast, "cannot play the voice message " + voiceFile.filename().string() + ": it cannot be decoded");
-        return false;
+        undecodable_.insert(voiceFile);
+        tellUndecodable(voiceFile);
+        return;
     }
     std::string failure;
     player->setDelegate(answers_);
     if (!player->play(failure)) {
         tellFailure(kNoOutputToast, "cannot play the voice message: " + failure);
-        return false;
+        return;
     }
     CoreUtils::setFileImmutable(voiceFile);
     player_ = std::move(player);
@@ -83,10 +124,11 @@ bool AudioPlayer::togglePlaySound(const std::filesystem::path& voiceFile, const 
     UIDevice::currentDevice().setProximityMonitoringEnabled(true);
     NotificationCenter::defaultCenter().addObserver(this, UIDevice::kProximityStateDidChangeNotification,
                                                     [this](const Notification&) { sensorStateChange(); });
-    return true;
 }
 
 void AudioPlayer::stopPlay() {
+    awaited_.clear();
+    awaitedIcon_.reset();
     if (const auto player = std::exchange(player_, nullptr)) player->stop();
     UIDevice::currentDevice().setProximityMonitoringEnabled(false);
     NotificationCenter::defaultCenter().removeObserver(this, UIDevice::kProximityStateDidChangeNotification);
@@ -128,6 +170,14 @@ void AudioPlayer::sensorStateChange() {
                                                        : AudioSession::Category::playback);
     ToastPresenter::show(nearEar ? kEarpieceToast : kLoudspeakerToast, ToastPresenter::kDefaultDuration,
                          ToastPresenter::kPositionCenter);
+}
+
+void AudioPlayer::tellUndecodable(const std::filesystem::path& voiceFile) const {
+    tellFailure(kUnplayableToast, "cannot play the voice message " + voiceFile.filename().string() + ": it cannot be decoded");
+}
+
+void AudioPlayer::postDecodingChange(const std::filesystem::path& voiceFile) {
+    NotificationCenter::defaultCenter().post(Notification(kDecodingDidChangeNotification, voiceFile, {}));
 }
 
 void AudioPlayer::tellFailure(const std::string& toast, const std::string& reason) const {

@@ -2,6 +2,7 @@
 
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Utils/CoreUtils.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIImage.h"
 #include "iPhone/UI/Chat/AudioPlayer.h"
@@ -52,7 +53,10 @@ HVUIVoiceControl::HVUIVoiceControl(int action, int controlType) : HVUIFileContro
     UIView::setFrame({{0, 0}, {action == kActionOpen ? kOpenWidth : kSelectWidth, kHeight}});
 }
 
-HVUIVoiceControl::~HVUIVoiceControl() { AudioPlayer::getInstance()->deattachView(icon_.get()); }
+HVUIVoiceControl::~HVUIVoiceControl() {
+    NotificationCenter::defaultCenter().removeObserver(this, AudioPlayer::kDecodingDidChangeNotification);
+    AudioPlayer::getInstance()->deattachView(icon_.get());
+}
 
 void HVUIVoiceControl::initWithControlType() {
     setBackgroundImage(UIImage::imageNamed(pictureName(controlType_, "_bg"))->stretchableImageWithLeftCapWidth(10, 5),
@@ -82,6 +86,13 @@ void HVUIVoiceControl::initWithControlType() {
     addSubview(voiceTimelenthDescription_);
     addSubview(spinner);
     layoutParts();
+    NotificationCenter::defaultCenter().addObserver(this, AudioPlayer::kDecodingDidChangeNotification,
+                                                    [this](const Notification& notification) {
+                                                        const auto* file = std::any_cast<std::filesystem::path>(&notification.object());
+                                                        if (!file || *file != cachePath()) return;
+                                                        showDecoding();
+                                                        showPlayedMark();
+                                                    });
 }
 
 void HVUIVoiceControl::setFrame(Rect frame) {
@@ -120,6 +131,7 @@ void HVUIVoiceControl::setFileState(int state) {
     if (state == kOnDevice) setVoiceTime();
     AudioPlayer::getInstance()->checkPlaying(cachePath(), icon_);
     showPlayedMark();
+    showDecoding();
 }
 
 void HVUIVoiceControl::openFile() {
@@ -142,6 +154,14 @@ void HVUIVoiceControl::openFile() {
                 downloadFile();
             }
             break;
+    }
+}
+
+void HVUIVoiceControl::showDecoding() {
+    if (AudioPlayer::getInstance()->isDecoding(cachePath())) {
+        spinner()->startAnimating();
+    } else if (fileState() != kDownloading) {
+        spinner()->stopAnimating();
     }
 }
 

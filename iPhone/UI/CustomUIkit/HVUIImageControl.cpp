@@ -348,10 +348,10 @@ void HVUIImageControl::onHTTPFinished(const Bytes& data) {
 }
 
 void HVUIImageControl::answered(const std::shared_ptr<UIImage>& image) {
-    if (image) {
-        setImage(image);
-        failed_ = false;
-    }
+    failed_ = !image;
+    // Bytes that hold no picture the decoders read (a truncated file, other data, a picture over
+    // their size limits) show the failure picture, whatever the type, instead of an empty frame.
+    setImage(image ? image : UIImage::imageNamed(kFailurePicture));
     hideloadingView();
 }
 

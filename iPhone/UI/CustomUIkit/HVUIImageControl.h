@@ -43,8 +43,9 @@ struct HVUIImageControlDelegate {
 // shows on the circular indicator.
 //
 // Refused input leaves the default picture and fetches nothing: a resource id that is not one plain
-// file name (such as one holding "../"), an address that is not http or https, data that is no
-// picture (also one over the decoders' size limits). Main thread only. Made with the init functions.
+// file name (such as one holding "../"), an address that is not http or https. Downloaded data that
+// is no picture (also one over the decoders' size limits) shows "download_failed.png" as a failed
+// download does, whatever the type. Main thread only. Made with the init functions.
 class HVUIImageControl : public UIView, public NSUploadResourceListener {
 public:
     static constexpr int kTypeCount = 14;
@@ -142,7 +143,7 @@ public:
     // Drops the running downloads; no answer of theirs reaches the control.
     void resetRequest();
 
-    // True while a download of the control runs; whether the last one failed.
+    // True while a download of the control runs; whether the last one failed or held no picture.
     bool isLoading() const { return resourceRequest_ || httpRequest_; }
     bool loadFailed() const { return failed_; }
     const std::shared_ptr<UIView>& loadingView() const { return loadingView_; }

@@ -46,7 +46,9 @@ void RQImageScrollView::setFileName(const std::filesystem::path& fileName) { ima
 
 void RQImageScrollView::setResourceID(const std::string& resourceID) { imageControl_->setResourceID(resourceID); }
 
-std::shared_ptr<UIImage> RQImageScrollView::getCurrImage() const { return imageControl_->getImage(); }
+std::shared_ptr<UIImage> RQImageScrollView::getCurrImage() const {
+    return imageControl_->loadFailed() ? nullptr : imageControl_->getImage();  // never the failure picture
+}
 
 std::shared_ptr<UIView> RQImageScrollView::viewForZoomingInScrollView(UIScrollView&) { return imageControl_; }
 

@@ -3,13 +3,16 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/RecordingToastPresenter.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Media/AudioDevices.h"
 #include "Platform/Media/AudioSession.h"
 #include "Platform/Media/RecordingAudioSink.h"
 #include "Platform/Media/WavFile.h"
+#include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIDevice.h"
 #include "iPhone/UI/Chat/AmrFiles.h"
 #include "iPhone/UI/Chat/AudioPlayer.h"
@@ -63,6 +66,12 @@ protected:
         return document;
     }
 
+    // A tap that plays: the file is decoded on the global queue and plays once the answer is back.
+    void tapAndWaitForDecoding(HVUIVoiceControl& control) {
+        ASSERT_TRUE(driver().tap(control));
+        ASSERT_TRUE(loop().runUntil([&] { return !AudioPlayer::getInstance()->isDecoding(control.cachePath()); }));
+    }
+
     std::shared_ptr<HVUIVoiceControl> bubble(const HVModelDocument& document, double y) {
         auto control = HVUIVoiceControl::initWithAction(1, document, HVUIVoiceControl::kTypeReceived);
         control->setFrame({20, y, 200, 34});
@@ -81,7 +90,7 @@ TEST_F(VoicePlaybackTest, ATapPlaysTheDecodedSoundOnceMarksItPlayedAndLeavesNoWa
     EXPECT_EQ(control->voiceTimelenthDescription()->text(), "1''");
     EXPECT_FALSE(control->playState()->isHidden());
 
-    ASSERT_TRUE(driver().tap(*control));
+    tapAndWaitForDecoding(*control);
     ASSERT_EQ(sink->played().size(), 1u);
     const fs::path expected = home() / "expected.wav";
     AmrFiles::amrDecodeToWavFile(file, expected);
@@ -110,8 +119,8 @@ TEST_F(VoicePlaybackTest, ATapPlaysTheDecodedSoundOnceMarksItPlayedAndLeavesNoWa
 TEST_F(VoicePlaybackTest, ASecondTapStopsAndAnotherMessageTakesOverTheAnimation) {
     const auto first = bubble(voice("7a0c5e2a-0000-4000-8000-000000000001"), 40);
     const auto second = bubble(voice("7a0c5e2a-0000-4000-8000-000000000002"), 100);
-    driver().tap(*first);
-    driver().tap(*second);
+    tapAndWaitForDecoding(*first);
+    tapAndWaitForDecoding(*second);
     EXPECT_FALSE(first->icon()->isAnimating());
     EXPECT_TRUE(second->icon()->isAnimating());
     EXPECT_TRUE(AudioPlayer::getInstance()->isFilePlaying(second->cachePath()));
@@ -126,7 +135,7 @@ TEST_F(VoicePlaybackTest, WithoutAnOutputDeviceThePersonIsToldAndNothingIsMarked
     AudioDevices::installSinkFactory(nullptr);
     const auto control = bubble(voice("7a0c5e2a-0000-4000-8000-000000000001"), 40);
     testing::internal::CaptureStderr();
-    driver().tap(*control);
+    tapAndWaitForDecoding(*control);
     const std::string stderrText = testing::internal::GetCapturedStderr();
     EXPECT_NE(stderrText.find("cannot play the voice message: no sound output device"), std::string::npos) << stderrText;
     ASSERT_EQ(toasts->toasts().size(), 1u);
@@ -141,7 +150,7 @@ TEST_F(VoicePlaybackTest, WithoutAnOutputDeviceThePersonIsToldAndNothingIsMarked
 TEST_F(VoicePlaybackTest, AVoiceFileNamedWithoutAmrIsPlayedAndKept) {
     const auto control = bubble(voice("7a0c5e2a-0000-4000-8000-000000000003", "voice"), 40);
     ASSERT_TRUE(fs::exists(control->cachePath()));
-    driver().tap(*control);
+    tapAndWaitForDecoding(*control);
     EXPECT_EQ(sink->played().size(), 1u);
     EXPECT_TRUE(fs::exists(control->cachePath())) << "only the WAV beside it is deleted";
     EXPECT_FALSE(fs::exists(VoiceConverter::wavPathForVoiceFile(control->cachePath())));
@@ -149,7 +158,7 @@ TEST_F(VoicePlaybackTest, AVoiceFileNamedWithoutAmrIsPlayedAndKept) {
 
 TEST_F(VoicePlaybackTest, HoldingThePhoneToTheEarSwitchesToTheEarpiece) {
     const auto control = bubble(voice("7a0c5e2a-0000-4000-8000-000000000001"), 40);
-    driver().tap(*control);
+    tapAndWaitForDecoding(*control);
     auto& device = UIDevice::currentDevice();
     EXPECT_TRUE(device.isProximityMonitoringEnabled());
     device.setProximityState(true);
@@ -161,6 +170,81 @@ TEST_F(VoicePlaybackTest, HoldingThePhoneToTheEarSwitchesToTheEarpiece) {
     EXPECT_EQ(toasts->toasts()[1].text, "扬声器模式");
     AudioPlayer::getInstance()->stopPlay();
     EXPECT_FALSE(device.isProximityMonitoringEnabled());
+}
+
+// Decoding waits for Dispatch::drain, so a test sees the tap come back before anything is decoded.
+class HeldVoiceDecodingTest : public VoicePlaybackTest {
+protected:
+    HeldVoiceDecodingTest() { Dispatch::setDeterministic(true); }
+    ~HeldVoiceDecodingTest() override {
+        Dispatch::drain();
+        Dispatch::setDeterministic(false);
+    }
+
+    // A received voice message of 10 MiB: the magic and 327,680 frames of one 12.2 kbit/s frame,
+    // nearly two hours.
+    HVModelDocument longVoice(const std::string& resourceId) {
+        HVModelDocument document = voice(resourceId);
+        HVResourceInfo info;
+        info.setResID(resourceId);
+        info.setResMimeType("voice");
+        info.setResName(*document.documentName);
+        const fs::path file = CoreUtils::getDocFileNameWithResInfo(info);
+        std::string frame(32, '\0');
+        std::ifstream(file, std::ios::binary).seekg(6).read(frame.data(), 32);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "#!AMR\n";
+        for (int n = 0; n < 327'680; ++n) out.write(frame.data(), 32);
+        return document;
+    }
+};
+
+TEST_F(HeldVoiceDecodingTest, ALongVoiceFileIsDecodedOffTheMainLoopUpToTheCapWhileTheChipSpins) {
+    const auto control = bubble(longVoice("7a0c5e2a-0000-4000-8000-000000000004"), 40);
+    ASSERT_EQ(fs::file_size(control->cachePath()), 6u + 327'680u * 32u);
+
+    ASSERT_TRUE(driver().tap(*control));
+    EXPECT_TRUE(AudioPlayer::getInstance()->isDecoding(control->cachePath()));
+    EXPECT_TRUE(control->spinner()->isAnimating());
+    bool answered = false;
+    loop().post([&] { answered = true; });
+    loop().runPending();
+    EXPECT_TRUE(answered) << "the main loop answers while the file waits for its decoding";
+    EXPECT_TRUE(sink->played().empty());
+
+    EXPECT_GT(Dispatch::drain(), 0u);
+    EXPECT_FALSE(control->spinner()->isAnimating());
+    ASSERT_EQ(sink->played().size(), 1u);
+    EXPECT_EQ(sink->played()[0].samples.size(), static_cast<size_t>(AmrFiles::kMaxDecodedFrames) * 160);
+    EXPECT_TRUE(control->icon()->isAnimating());
+    EXPECT_TRUE(control->playState()->isHidden());
+    EXPECT_FALSE(fs::exists(VoiceConverter::wavPathForVoiceFile(control->cachePath())));
+
+    ASSERT_TRUE(driver().tap(*control));
+    EXPECT_FALSE(AudioPlayer::getInstance()->isDecoding(control->cachePath())) << "the second tap stops it without decoding";
+    EXPECT_TRUE(AudioPlayer::getInstance()->noPlaying());
+    EXPECT_EQ(sink->played().size(), 1u);
+}
+
+TEST_F(HeldVoiceDecodingTest, AFileThatCannotBeDecodedIsToldOnEveryTapAndDecodedOnce) {
+    const auto control = bubble(voice("7a0c5e2a-0000-4000-8000-000000000005"), 40);
+    // No WAV can be written beside it: its name leads into a folder that does not exist.
+    fs::create_symlink(home() / "missing" / "voice.wav", VoiceConverter::wavPathForVoiceFile(control->cachePath()));
+    for (size_t tap = 1; tap <= 2; ++tap) {
+        SCOPED_TRACE(tap);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(driver().tap(*control));
+        EXPECT_EQ(AudioPlayer::getInstance()->isDecoding(control->cachePath()), tap == 1) << "only the first tap decodes";
+        Dispatch::drain();
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        EXPECT_NE(stderrText.find("it cannot be decoded"), std::string::npos) << stderrText;
+        ASSERT_EQ(toasts->toasts().size(), tap);
+        EXPECT_EQ(toasts->toasts().back().text, AudioPlayer::kUnplayableToast);
+        EXPECT_FALSE(control->spinner()->isAnimating());
+        EXPECT_FALSE(control->icon()->isAnimating());
+        EXPECT_FALSE(control->playState()->isHidden());
+    }
+    EXPECT_TRUE(sink->played().empty());
 }
 
 }  // namespace

@@ -213,22 +213,37 @@ TEST_F(HVUIImageControlTest, BadInputIsRefusedAndNothingIsWrittenOutsideTheDataF
         EXPECT_FALSE(refused->isLoading()) << address;
     }
 
-    // Data that is no picture, and a picture over the decoders' limit, leave what was shown.
+    // Downloaded data that holds no picture, and a picture over the decoders' limit, show the
+    // failure picture in a message (2), the viewer (1) and the album (6), and a tap downloads again.
     Bytes oversized = picture(1, 1);
     oversized[16] = oversized[20] = 0x7f;  // the header's width and height become enormous
+    Bytes truncated = UIImage::imageWithData(picture(40, 30))->jpegData(0.8);
+    truncated.resize(truncated.size() / 2);
     struct Case {
         std::string id;
         Bytes bytes;
     };
-    for (const Case& c : {Case{"not-a-picture", Bytes{'<', 'h', 't', 'm', 'l', '>'}}, Case{"oversized", oversized}}) {
-        storeBytes(c.id, c.bytes);
-        auto control = HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, 2, c.id);
-        waitForAnswer(*control);
-        EXPECT_FALSE(control->getImage()) << c.id;
-        EXPECT_FALSE(control->loadFailed()) << c.id;
+    const Case cases[] = {{"not-a-picture", Bytes{'<', 'h', 't', 'm', 'l', '>'}}, {"oversized", oversized},
+                          {"truncated-jpeg", truncated}};
+    for (const Case& c : cases) storeBytes(c.id, c.bytes);
+    for (const int type : {2, 1, 6}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.id + " in type " + std::to_string(type));
+            auto control = HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, type, c.id);
+            show(control);
+            waitForAnswer(*control);
+            EXPECT_EQ(control->getImage(), UIImage::imageNamed("download_failed.png"));
+            EXPECT_TRUE(control->loadFailed());
+        }
     }
+    auto retried = HVUIImageControl::initWithFrameImageTypeAndResourceID(kHead, 2, "truncated-jpeg");
+    show(retried);
+    waitForAnswer(*retried);
+    driver().tap(*retried);
+    EXPECT_TRUE(retried->isLoading());
+    waitForAnswer(*retried);
     settleBackgroundWork();
-    EXPECT_EQ(downloadsAsked(), 2u);
+    EXPECT_EQ(downloadsAsked(), std::size(cases) * 3 + 2) << "one for each control and one for the tap; none for refused input";
     EXPECT_FALSE(fs::exists(outside));
 }
 
