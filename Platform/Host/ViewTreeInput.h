@@ -15,7 +15,7 @@ namespace quenta {
 // is a text field or text view, and while an alert or sheet is shown only when it is one of the
 // alert's; a number pad's field takes digits only. Tab moves to the next enabled text input of
 // the window in reading order (back tab to the one before); escape presses the cancel button of
-// the alert, else of the sheet, on top.
+// the alert, else of the sheet, on top, else of a search bar that shows one.
 class ViewTreeInput final : public HostInput {
 public:
     void touch(TouchPhase phase, Point location) override;
