@@ -15,12 +15,11 @@ constexpr double kNoResultsTop = 40;
 constexpr double kNoResultsHeight = 30;
 
 std::shared_ptr<UILabel> makeNoResultsLabel() {
-    auto label = std::make_shared<UILabel>(Rect{{0, kNoResultsTop}, {320, kNoResultsHeight}});
+    auto label = std::make_shared<UILabel>();
     label->setText(HVUITopSearch::kNoResultsText);
     label->setFont(UIFont::boldSystemFontOfSize(20));
     label->setTextColor(UIColor::white(0.55));
     label->setTextAlignment(UITextAlignment::center);
-    label->setAutoresizingMask(UIView::flexibleWidth);
     label->setHidden(true);
     return label;
 }
@@ -129,6 +128,7 @@ void HVUITopSearch::searchButtonClicked() {
     if (const auto owner = delegate()) owner->searchWillShowResults(topSearchBar_->text());
     resultsTable()->setRowHeight(kRowHeight);
     resultsTable()->reloadData();
+    noResultsLabel_->setFrame({{0, kNoResultsTop}, {resultsTable()->bounds().size.width, kNoResultsHeight}});
     noResultsLabel_->setHidden(resultsTable()->numberOfRowsInSection(0) > 0);
     showResultsTable(true);
 }

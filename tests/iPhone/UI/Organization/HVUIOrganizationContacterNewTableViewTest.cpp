@@ -323,6 +323,7 @@ TEST_F(BrowserTest, ASearchFindingNothingSaysSoAndAnEmptyKeyDoesNothing) {
     EXPECT_FALSE(search.noResultsLabel()->isHidden());
     EXPECT_EQ(search.noResultsLabel()->text(), "无结果");
     EXPECT_TRUE(search.noResultsLabel()->isDescendantOfView(search.resultsTable().get()));
+    EXPECT_EQ(search.noResultsLabel()->frame().size.width, search.resultsTable()->bounds().size.width) << "centred on the table";
 
     browser->topSearchBar()->setText("");
     const bool shownBefore = search.showsResults();
