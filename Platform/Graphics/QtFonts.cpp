@@ -20,6 +20,7 @@ struct MadeFont {
     double scale;
     QFont qt;
     double lineHeightPixels;
+    double glyphShiftPixels;
 };
 
 QFont makeQtFont(const UIFont& font, double scale) {
@@ -38,14 +39,18 @@ QFont makeQtFont(const UIFont& font, double scale) {
 // fonts and metrics it made (a QFont is not shared between threads).
 const MadeFont& madeFont(const UIFont& font, double scale) {
     thread_local std::vector<MadeFont> made;
-    thread_local MadeFont beyondTheBound{font, scale, {}, 0};
+    thread_local MadeFont beyondTheBound{font, scale, {}, 0, 0};
     for (const auto& entry : made) {
         if (entry.scale == scale && entry.font == font) return entry;
     }
     QFont qt = makeQtFont(font, scale);
-    const double lineHeight = std::ceil(QFontMetricsF(qt).lineSpacing());
-    if (made.size() < kFontsKeptPerThread) return made.emplace_back(MadeFont{font, scale, std::move(qt), lineHeight});
-    beyondTheBound = MadeFont{font, scale, std::move(qt), lineHeight};
+    // At least the one pixel a font is drawn at, however small its size.
+    const double lineHeight = std::max(1.0, font.lineHeight() * (std::isfinite(scale) && scale > 0 ? scale : 1));
+    // The font's own line (ascent + descent) is taller than the phone's: centre it on the line.
+    const QFontMetricsF metrics(qt);
+    const double glyphShift = std::round((lineHeight - metrics.ascent() - metrics.descent()) / 2);
+    if (made.size() < kFontsKeptPerThread) return made.emplace_back(MadeFont{font, scale, std::move(qt), lineHeight, glyphShift});
+    beyondTheBound = MadeFont{font, scale, std::move(qt), lineHeight, glyphShift};
     return beyondTheBound;
 }
 
@@ -54,5 +59,7 @@ const MadeFont& madeFont(const UIFont& font, double scale) {
 QFont qtFont(const UIFont& font, double scale) { return madeFont(font, scale).qt; }
 
 double qtLineHeightPixels(const UIFont& font, double scale) { return madeFont(font, scale).lineHeightPixels; }
+
+double qtGlyphShiftPixels(const UIFont& font, double scale) { return madeFont(font, scale).glyphShiftPixels; }
 
 }  // namespace quenta

@@ -38,7 +38,9 @@ void layOutSingleLine(QTextLayout& layout) {
 }  // namespace
 
 TextLayout::TextLayout(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode, double scale)
-    : scale_(scale > 0 ? scale : 1), lineHeight_(qtLineHeightPixels(font, scale_)) {
+    : scale_(scale > 0 ? scale : 1),
+      lineHeight_(qtLineHeightPixels(font, scale_)),
+      glyphShift_(qtGlyphShiftPixels(font, scale_)) {
     if (text.empty()) return;
     const QFont qt = qtFont(font, scale_);
     QString content = withDirectionsIsolated(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
@@ -100,7 +102,7 @@ void TextLayout::draw(QPainter& painter, QPointF origin, double boxWidth, UIText
         const bool elided = elidedLastLine_ && i == keptLines_ - 1;
         const QTextLine line = elided ? elidedLastLine_->lineAt(0) : body_.lineAt(i);
         const double indent = std::max(0.0, boxWidth - line.naturalTextWidth()) * share;
-        const QPointF at = origin + QPointF(indent, elided ? i * lineHeight_ : 0);
+        const QPointF at = origin + QPointF(indent, (elided ? i * lineHeight_ : 0) + glyphShift_);
         line.draw(&painter, at);
     }
 }

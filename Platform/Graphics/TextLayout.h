@@ -19,8 +19,9 @@ namespace quenta {
 // break at newlines and, where too wide, between words (anywhere inside a word longer than a line;
 // anywhere at all with characterWrap). Only the whole lines that fit the height are kept (at least
 // one); when text is left over, the last line is cut with an ellipsis (head, tail or middle) or,
-// for the other modes, simply ends. Directional embeddings and overrides in the text are laid out
-// as isolates (withDirectionsIsolated).
+// for the other modes, simply ends. Lines stand the phone's line height apart (UIFont::lineHeight),
+// each drawn centred on its line. Directional embeddings and overrides in the text are laid out as
+// isolates (withDirectionsIsolated).
 class TextLayout {
 public:
     TextLayout(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode, double scale);
@@ -40,6 +41,7 @@ public:
 private:
     double scale_;
     double lineHeight_;
+    double glyphShift_;
     QTextLayout body_;
     int keptLines_ = 0;
     std::unique_ptr<QTextLayout> elidedLastLine_;  // replaces the body's last kept line

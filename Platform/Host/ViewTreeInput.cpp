@@ -8,6 +8,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIKeyCommand.h"
 #include "Platform/UIKit/UIMenuController.h"
+#include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
 #include "Platform/UIKit/UITouch.h"
@@ -97,7 +98,17 @@ void moveFocus(bool backward) {
     inputs[next]->becomeFirstResponder();
 }
 
-// Escape: the cancel button of the alert, else of the sheet, on top.
+// The first shown search bar of a view tree that shows its cancel button.
+std::shared_ptr<UISearchBar> searchBarShowingCancel(const std::shared_ptr<UIView>& view) {
+    if (!view || view->isHidden()) return nullptr;
+    if (auto bar = std::dynamic_pointer_cast<UISearchBar>(view); bar && bar->showsCancelButton()) return bar;
+    for (const auto& subview : view->subviews()) {
+        if (auto bar = searchBarShowingCancel(subview)) return bar;
+    }
+    return nullptr;
+}
+
+// Escape: the cancel button of the alert, else of the sheet, on top, else of a search bar.
 void pressCancel() {
     if (const auto alerts = UIAlertView::visibleAlerts(); !alerts.empty()) {
         if (alerts.back()->cancelButtonIndex() >= 0) alerts.back()->pressButton(alerts.back()->cancelButtonIndex());
@@ -105,6 +116,10 @@ void pressCancel() {
     }
     if (const auto sheets = UIActionSheet::visibleSheets(); !sheets.empty()) {
         if (sheets.back()->cancelButtonIndex() >= 0) sheets.back()->pressButton(sheets.back()->cancelButtonIndex());
+        return;
+    }
+    if (const auto bar = searchBarShowingCancel(UIWindow::keyWindow())) {
+        bar->cancelButton()->sendActionsForControlEvents(UIControl::touchUpInside);
     }
 }
 

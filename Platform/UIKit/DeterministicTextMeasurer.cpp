@@ -88,7 +88,7 @@ bool DeterministicTextMeasurer::isWide(char32_t c) {
            (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-double DeterministicTextMeasurer::lineHeight(const UIFont& font) const { return std::round(1.2 * font.pointSize()); }
+double DeterministicTextMeasurer::lineHeight(const UIFont& font) const { return font.lineHeight(); }
 
 namespace {
 struct Laid {

@@ -61,6 +61,15 @@ std::shared_ptr<UIImage> UIButton::backgroundImageForState(unsigned state) const
     return lookUp(backgroundImages_, state).value_or(nullptr);
 }
 
+void UIButton::setAdjustsImageWhenDisabled(bool adjusts) {
+    adjustsImageWhenDisabled_ = adjusts;
+    showCurrentState();
+}
+
+bool UIButton::dimsBorrowed(const std::map<unsigned, std::shared_ptr<UIImage>>& pictures) const {
+    return adjustsImageWhenDisabled_ && !isEnabled() && !pictures.contains(state());
+}
+
 const std::shared_ptr<UILabel>& UIButton::titleLabel() {
     attachParts();
     return titleLabel_;
@@ -102,6 +111,7 @@ void UIButton::showCurrentState() {
     if (auto color = titleColorForState(state())) titleLabel_->setTextColor(*color);
     imageView_->setImage(currentImage());
     imageView_->setHidden(!imageView_->image());
+    imageView_->setAlpha(dimsBorrowed(images_) ? kDisabledImageAlpha : 1);
     setNeedsLayout();
     setNeedsDisplay();
 }
@@ -137,7 +147,12 @@ Size UIButton::sizeThatFits(Size) const {
 }
 
 void UIButton::drawContent(Canvas& canvas) const {
-    if (const auto background = currentBackgroundImage()) canvas.drawImage(*background, bounds());
+    if (const auto background = currentBackgroundImage()) {
+        const bool dimmed = dimsBorrowed(backgroundImages_);
+        if (dimmed) canvas.beginTransparencyLayer(kDisabledImageAlpha);
+        canvas.drawImage(*background, bounds());
+        if (dimmed) canvas.endTransparencyLayer();
+    }
     if (buttonType_ == ButtonType::detailDisclosure) drawDetailDisclosureMark(canvas, bounds(), isHighlighted());
 }
 

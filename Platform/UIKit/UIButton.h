@@ -15,10 +15,14 @@ namespace quenta {
 // A control with a title, an image and a background image per state. A value not set for the
 // current state (such as highlighted | selected) falls back to the one for the normal state. The
 // title label and the image view always show the current state's values; they join the button's
-// subviews on first use (a view cannot take subviews while it is being made).
+// subviews on first use (a view cannot take subviews while it is being made). A disabled button
+// that has no image (or background image) of its own for the disabled state draws the normal one
+// dimmed, as the phone does, unless adjustsImageWhenDisabled is turned off.
 class UIButton : public UIControl {
 public:
     enum class ButtonType { custom, roundedRect, detailDisclosure, infoLight, infoDark, contactAdd };
+    // The opacity of a picture a disabled button borrows from its normal state.
+    static constexpr double kDisabledImageAlpha = 0.4;
 
     explicit UIButton(Rect frame = {}, ButtonType type = ButtonType::custom);
     static std::shared_ptr<UIButton> buttonWithType(ButtonType type);
@@ -38,6 +42,9 @@ public:
     std::optional<std::string> currentTitle() const { return titleForState(state()); }
     std::shared_ptr<UIImage> currentImage() const { return imageForState(state()); }
     std::shared_ptr<UIImage> currentBackgroundImage() const { return backgroundImageForState(state()); }
+
+    bool adjustsImageWhenDisabled() const { return adjustsImageWhenDisabled_; }
+    void setAdjustsImageWhenDisabled(bool adjusts);
 
     const std::shared_ptr<UILabel>& titleLabel();
     const std::shared_ptr<UIImageView>& imageView();
@@ -66,6 +73,8 @@ private:
     static std::optional<Value> lookUp(const std::map<unsigned, Value>& values, unsigned state);
     void showCurrentState();
     void attachParts();
+    // Whether a picture of the current state is the normal one lent to the disabled state.
+    bool dimsBorrowed(const std::map<unsigned, std::shared_ptr<UIImage>>& pictures) const;
 
     ButtonType buttonType_;
     std::map<unsigned, std::string> titles_;
@@ -77,6 +86,7 @@ private:
     UIEdgeInsets contentEdgeInsets_;
     UIEdgeInsets titleEdgeInsets_;
     UIEdgeInsets imageEdgeInsets_;
+    bool adjustsImageWhenDisabled_ = true;
 };
 
 }  // namespace quenta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace quenta {
@@ -19,6 +20,9 @@ public:
     const std::string& family() const { return family_; }
     double pointSize() const { return size_; }
     Weight weight() const { return weight_; }
+    // The distance between two lines of this font as the phone lays text out: 1.2 × the size in
+    // whole points, whatever the drawing font's own spacing, so a box sized for n lines holds n.
+    double lineHeight() const { return std::round(1.2 * size_); }
     bool operator==(const UIFont&) const = default;
 
 private:

@@ -1,6 +1,7 @@
 #include "Platform/UIKit/UILabel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "Platform/UIKit/Canvas.h"
@@ -86,6 +87,22 @@ Size UILabel::sizeThatFits(Size size) const {
     const UILineBreakMode mode = numberOfLines_ == 1 ? UILineBreakMode::clip : lineBreakMode_;
     const Size measured = measurer.measure(text_, font, {numberOfLines_ == 1 ? kUnbounded : width, height}, mode);
     return {std::min(measured.width, width), measured.height};
+}
+
+bool UILabel::isTextCut() const {
+    if (text_.empty()) return false;
+    const auto& measurer = TextMeasurer::current();
+    const UIFont font = displayedFont();
+    const Size box = bounds().size;
+    const double lineHeight = measurer.lineHeight(font);
+    if (numberOfLines_ == 1) {
+        const Size line = measurer.measure(text_, font, {kUnbounded, kUnbounded}, UILineBreakMode::clip);
+        return line.width > box.width || line.height > lineHeight;
+    }
+    const double needed = measurer.measure(text_, font, {box.width, kUnbounded}, lineBreakMode_).height;
+    double shown = lineHeight > 0 ? std::max(1.0, std::floor(box.height / lineHeight)) * lineHeight : needed;
+    if (numberOfLines_ > 0) shown = std::min(shown, numberOfLines_ * lineHeight);
+    return needed > shown;
 }
 
 void UILabel::drawContent(Canvas& canvas) const {

@@ -45,6 +45,10 @@ public:
     UIFont displayedFont() const;
     // The text's size within the given size and the line limit.
     Size sizeThatFits(Size size) const override;
+    // Whether the bounds show less than the whole text: its line is wider than the label, or it
+    // needs more lines than the line limit and the height allow (a label lower than one line still
+    // shows that line).
+    bool isTextCut() const;
 
 protected:
     // The text, centred vertically in the bounds, its shadow first when it has one.

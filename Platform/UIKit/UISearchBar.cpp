@@ -9,6 +9,7 @@ namespace {
 constexpr double kFieldMargin = 6;
 constexpr double kFieldHeight = 30;
 constexpr UIColor kSearchBarColour{0.78, 0.8, 0.83, 1};
+constexpr UIColor kCancelTitleColour{0.22, 0.33, 0.53, 1};  // dark blue, readable on the bar's grey
 }  // namespace
 
 // Hands the field's questions and reports on to the bar's delegate and display controller.
@@ -51,6 +52,7 @@ UISearchBar::UISearchBar(Rect frame)
         if (displayController_) displayController_->searchBarTextDidChange();
     }, UIControl::editingChanged);
     cancelButton_->setTitle(std::string(kCancelTitle), UIControl::normal);
+    cancelButton_->setTitleColor(kCancelTitleColour, UIControl::normal);
     cancelButton_->setHidden(true);
     cancelButton_->addTarget(this, [this](UIControl&) {
         tell(&UISearchBarDelegate::searchBarCancelButtonClicked);

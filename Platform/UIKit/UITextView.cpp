@@ -146,6 +146,25 @@ void UITextView::drawContent(Canvas& canvas) const {
     canvas.drawText(shown, style,
                     {{kTextInset, kTextInset},
                      {std::max(0.0, bounds().size.width - 2 * kTextInset), std::max(0.0, contentSize().height - 2 * kTextInset)}});
+    if (const auto marked = content_.markedRange(); marked && !secureTextEntry_) underline(canvas, *marked);
+}
+
+void UITextView::underline(Canvas& canvas, TextRange range) const {
+    // Under each line the range covers: from its start (or the line's left) to its end (or the
+    // line's right), where the drawing puts those characters.
+    const auto& measurer = TextMeasurer::current();
+    const double wrapWidth = std::max(0.0, bounds().size.width - 2 * kTextInset);
+    const double lineHeight = measurer.lineHeight(font_);
+    const auto at = [&](size_t units) {
+        return measurer.caretPosition(content_.text(), font_, wrapWidth, UILineBreakMode::wordWrap, content_.prefix(units).size());
+    };
+    const Point from = at(range.location);
+    const Point to = at(range.end());
+    for (double top = from.y; top <= to.y; top += lineHeight) {
+        const double left = top == from.y ? from.x : 0;
+        const double right = top + lineHeight > to.y ? to.x : wrapWidth;
+        if (right > left) canvas.fillRoundedRect({{kTextInset + left, kTextInset + top + lineHeight - 1}, {right - left, 1}}, 0, textColor_);
+    }
 }
 
 void UITextView::touchesEnded(const UITouch& touch) {

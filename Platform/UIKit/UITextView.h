@@ -72,10 +72,11 @@ public:
 
 protected:
     // The text wrapped within the insets, from the top of the content (a bullet per character
-    // when secure), and the caret while edited.
+    // when secure), the input method's composition underlined, and the caret while edited.
     void drawContent(Canvas& canvas) const override;
 
 private:
+    void underline(Canvas& canvas, TextRange range) const;
     void change(TextRange range, std::string_view replacement);
     void updateContentSize();
 

@@ -38,15 +38,23 @@ std::vector<ServiceReply> DocumentDesk::handle(uint32_t command, const nlohmann:
         documents_.erase(found);
         return DeskReply::success();
     }
-    default:
-        return add(account, body);
+    default: {
+        nlohmann::json document = addLocked(account, body);
+        if (document.is_null()) return DeskReply::refusal(kStateUnknownResource, kUnknownResourceText);
+        return DeskReply::success({{"document", std::move(document)}});
+    }
     }
 }
 
-std::vector<ServiceReply> DocumentDesk::add(const std::string& account, const nlohmann::json& body) {
+nlohmann::json DocumentDesk::add(const std::string& account, const nlohmann::json& body) {
+    std::lock_guard lock(mutex_);
+    return addLocked(account, body);
+}
+
+nlohmann::json DocumentDesk::addLocked(const std::string& account, const nlohmann::json& body) {
     const std::string resourceId = body.value("resourceId", "");
     const auto stored = resources_.find(resourceId);
-    if (!stored) return DeskReply::refusal(kStateUnknownResource, kUnknownResourceText);
+    if (!stored) return nullptr;
     const int64_t id = nextId_++;
     const int64_t now = Clock::current()->wallMillis();
     nlohmann::json document = {{"id", id},
@@ -59,7 +67,7 @@ std::vector<ServiceReply> DocumentDesk::add(const std::string& account, const nl
                                {"createTime", now},
                                {"modifyTime", now}};
     documents_[id] = document;
-    return DeskReply::success({{"document", std::move(document)}});
+    return document;
 }
 
 }  // namespace quenta::service

@@ -25,13 +25,16 @@ public:
 
     DocumentDesk(LocalService& service, SessionDesk& sessions, const ResourceStore& resources);
 
+    // Registers a stored file as a document of the account (the body's "resourceId", "documentName"
+    // and "mimeType"), as creation does; null when the store lacks the file.
+    nlohmann::json add(const std::string& account, const nlohmann::json& body);
     // The account's documents, oldest first.
     std::vector<nlohmann::json> documentsOf(const std::string& account) const;
 
 private:
     std::vector<ServiceReply> handle(uint32_t command, const nlohmann::json& body, const std::string& account);
-    // Under the lock: a new document of the account.
-    std::vector<ServiceReply> add(const std::string& account, const nlohmann::json& body);
+    // Under the lock: a new document of the account, null when the store lacks its file.
+    nlohmann::json addLocked(const std::string& account, const nlohmann::json& body);
 
     const ResourceStore& resources_;
     mutable std::mutex mutex_;

@@ -11,7 +11,6 @@ constexpr uint32_t kHistory = 5104;
 constexpr int64_t kPostType = 3;
 constexpr int64_t kSentDirection = 1;
 constexpr int64_t kReceivedDirection = 2;
-constexpr int64_t kPostCommentCategory = 6;
 }  // namespace
 
 MicroblogDesk::MicroblogDesk(LocalService& service, SessionDesk& sessions, const CommentDesk& comments)

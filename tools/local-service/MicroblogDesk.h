@@ -21,6 +21,9 @@ namespace quenta::service {
 // session. Handlers run on the service's run loop.
 class MicroblogDesk {
 public:
+    // The category of the comments written on a post.
+    static constexpr int64_t kPostCommentCategory = 6;
+
     MicroblogDesk(LocalService& service, SessionDesk& sessions, const CommentDesk& comments);
 
     // Stores a post as if its author ("selfInfo") had sent it (its "dialogId" and fields as given,

@@ -123,6 +123,24 @@ void OrganisationDesk::generate(const std::string& account, const Size& size) {
     }
 }
 
+void OrganisationDesk::addToHomeBranch(const std::string& account, const std::string& mobile, const std::string& name,
+                                       const std::string& position) {
+    std::lock_guard lock(mutex_);
+    std::vector<Node> homes;  // the account's own entries
+    for (const auto& [id, node] : nodes_) {
+        const auto member = members_.find(node.member);
+        if (node.type == 1 && member != members_.end() && member->second.mobile == account) homes.push_back(node);
+    }
+    ++version_;
+    for (const Node& home : homes) {
+        const int64_t id = nextMemberId_++;
+        members_[id] = Member{home.org, name, mobile, position, "R0", home.seq + 1};
+        nodes_[nextNodeId_++] = Node{home.org, home.parent, 1, id, home.seq + 1, name};
+        Organisation& org = organisations_.at(home.org);
+        org.treeVersion = org.memberVersion = version_;
+    }
+}
+
 void OrganisationDesk::changeOrganisation(int64_t orgId, int renamed) {
     std::lock_guard lock(mutex_);
     Organisation& org = organisations_.at(orgId);

@@ -61,6 +61,11 @@ public:
     // organisation (in a branch two levels below the root).
     void generate(const std::string& account, const Size& size);
 
+    // `mobile` joins, as a member named `name` with that position, the branch that holds the
+    // account's own entry in each organisation the account belongs to (those trees and members
+    // move to a new version).
+    void addToHomeBranch(const std::string& account, const std::string& mobile, const std::string& name,
+                         const std::string& position);
     // A later change set of one organisation: the first `renamed` members get new names (their
     // members' version moves on) and a new branch appears under the root (the tree's version moves).
     void changeOrganisation(int64_t orgId, int renamed);

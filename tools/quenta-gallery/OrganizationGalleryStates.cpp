@@ -51,6 +51,18 @@ std::shared_ptr<UIWindow> pushedOrganizationScreen(const std::shared_ptr<UIViewC
     return pushedInMainWindow(MainTab::department, screen);
 }
 
+// The browser's search with the text typed, dimmed while typing or with its results once searched.
+std::shared_ptr<UIWindow> browserSearching(const char* text, bool searched) {
+    auto host = std::make_shared<DirectoryHost>(0);
+    auto window = pushedOrganizationScreen(host);
+    const auto& bar = host->browser->topSearchBar();
+    bar->becomeFirstResponder();
+    bar->searchField()->insertText(text);
+    if (searched) host->browser->topSearch()->searchButtonClicked();
+    RunLoop::main().runPending();
+    return window;
+}
+
 std::shared_ptr<HVUIOrgMemberDetailInfoController> organizationMemberCard(int64_t memberId) {
     auto shown = std::make_shared<HVUIOrgMemberDetailInfoController>();
     shown->setMember(HVOrganizationBuzManager::getOrganizationMemberByID(memberId));
@@ -60,17 +72,9 @@ std::shared_ptr<HVUIOrgMemberDetailInfoController> organizationMemberCard(int64_
 const GalleryRegistration organizationRegistration("Organization", [] {
     return std::vector<GalleryState>{
         {"org-browser-home", [] { return pushedOrganizationScreen(std::make_shared<DirectoryHost>(0)); }},
-        {"org-browser-search",
-         [] {
-             auto host = std::make_shared<DirectoryHost>(0);
-             auto window = pushedOrganizationScreen(host);
-             const auto& bar = host->browser->topSearchBar();
-             bar->becomeFirstResponder();
-             bar->searchField()->insertText("李");
-             host->browser->topSearch()->searchButtonClicked();
-             RunLoop::main().runPending();
-             return window;
-         }},
+        {"org-browser-search", [] { return browserSearching("李", true); }},
+        {"org-browser-search-typing", [] { return browserSearching("李", false); }},
+        {"org-browser-search-no-hit", [] { return browserSearching("无此人", true); }},
         {"org-member-card",
          [] {
              prepareGalleryDirectory();

@@ -1,6 +1,7 @@
 // quenta-gallery --out DIR: draws every gallery state at 2x on Qt's offscreen platform and writes
 // DIR/<state>.png. Each picture a screen names that the pictures folder lacks is reported once on
-// stderr as "missing image: NAME".
+// stderr as "missing image: NAME", and each label shown with its text cut (an ellipsis, a clipped
+// line, lost lines) as "cut text: STATE: TEXT".
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIToastView.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "tools/quenta-gallery/CutTexts.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace {
@@ -70,6 +72,9 @@ int main(int argc, char** argv) {
         window->makeKeyAndVisible();
         window->layoutIfNeeded();
         const QImage image = ViewRenderer::renderScreen(kPhoneScreen.size, UIScreen::mainScreen().scale());
+        for (const auto& text : cutTexts(*window, kPhoneScreen)) {
+            std::fprintf(stderr, "cut text: %s: %s\n", state.name.c_str(), text.c_str());
+        }
         window->close();
         dismissOverlays();
         const auto file = out / (state.name + ".png");

@@ -17,6 +17,9 @@ namespace {
 
 namespace P = Palette;
 using Shapes::kWhite;
+// A light red for buttons whose titles are dark.
+constexpr UIColor kDangerTint = Palette::rgb(246, 190, 182);
+constexpr UIColor kDangerTintPressed = Palette::rgb(232, 150, 140);
 
 struct FaceEntry {
     std::string_view code;
@@ -134,8 +137,9 @@ void controls(Builder& b) {
     b.tile("buttonSend_hold", {52, 35}, "send", P::kButton);
     b.tile("buttonSend_normal", {52, 35}, "send", P::kLine);
     b.button("icon_imgSend_btn", "", {50, 32}, P::kButton, P::kButtonPressed);
-    // The detail screen's end button is 23 points high, stretched with caps 25 and 7.
-    b.button("btn_termination_voting", "", {51, 15}, P::kDangerButton, P::kDangerButtonPressed);
+    // The detail screen's end button is 23 points high, stretched with caps 25 and 7; its title is
+    // dark grey, so the red is a light one.
+    b.button("btn_termination_voting", "", {51, 15}, kDangerTint, kDangerTintPressed);
     b.button("bottomButton_delete", "bottomButton_deleteHold", {25, 36}, P::kDangerButton, P::kDangerButtonPressed);
     // Light buttons with dark titles, stretched with caps 20 and 15 on the album's 80 x 29 buttons
     // and up to 40 and 20 on wider ones: at this size every pair leaves both rounded ends whole.
@@ -272,9 +276,9 @@ void comingScreens(Builder& b) {
     // plain rounded strip, its corners inside the caps 10 (left) and 5 (top) it stretches by.
     b.add("voice_blue_bg", {22, 12}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 5, Palette::rgb(205, 228, 255)); });
     b.add("voice_green_bg", {22, 12}, [](QPainter& p, QSizeF s) { Shapes::panel(p, s, 5, Palette::rgb(215, 240, 220)); });
-    // The titled controls of a conference member's row.
-    b.button("btn_host_hangup_phone", "", {60, 32}, P::kDangerButton, P::kDangerButtonPressed);
-    b.button("btn_host_out_meeting", "", {60, 32}, P::kDangerButton, P::kDangerButtonPressed);
+    // The titled controls of a conference member's row (black titles).
+    b.button("btn_host_hangup_phone", "", {60, 32}, kDangerTint, kDangerTintPressed);
+    b.button("btn_host_out_meeting", "", {60, 32}, kDangerTint, kDangerTintPressed);
     b.button("btn_apply_speake", "", {68, 32}, P::kButton, P::kButtonPressed);
     b.button("btn_host_nospeake_down", "", {60, 32}, P::kButton, P::kButtonPressed);
     b.button("btn_host_nospeake", "", {60, 32}, P::kWarning, P::kButtonPressed);
@@ -326,10 +330,13 @@ void comingScreens(Builder& b) {
     b.icon("buttonNotice_disabled", {30, 30}, "notifications", P::kLine);
     // The add-member button of the white member rows of the group and conference forms.
     b.icon("top_btn_addperson", {30, 30}, "person_add", P::kIcon);
+    // The entries of the light grey function panels of groups and microblogs.
+    const std::pair<const char*, const char*> panelIcons[] = {
+        {"top_btn_Investigation", "poll"}, {"top_btn_activity", "event"},
+        {"top_btn_append", "add"}, {"top_btn_notice", "campaign"}, {"top_btn_voting", "how_to_vote"}};
+    for (const auto& [name, glyph] : panelIcons) b.icon(name, {30, 30}, glyph, P::kIcon);
     // White icons of the navigation bar.
     const std::pair<const char*, const char*> barIcons[] = {
-        {"top_btn_Investigation", "poll"}, {"top_btn_activity", "event"},
-        {"top_btn_append", "add"}, {"top_btn_notice", "campaign"}, {"top_btn_voting", "how_to_vote"},
         {"btn_qnArrowDown", "keyboard_arrow_down"}, {"btn_qnArrowUp", "keyboard_arrow_up"}, {"weibo_create", "edit"},
         {"weibo_refresh", "refresh"}, {"btn_qnAdd", "add_circle"}, {"btn_qnHome", "home"}, {"btn_qnUp", "arrow_upward"}};
     for (const auto& [name, glyph] : barIcons) b.icon(name, {30, 30}, glyph, kWhite);

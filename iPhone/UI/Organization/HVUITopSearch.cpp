@@ -3,12 +3,26 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/AffineTransform.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITableView.h"
+#include "Platform/UIKit/UITapGestureRecognizer.h"
 
 namespace quenta {
 
 namespace {
 constexpr auto kExitDelay = std::chrono::milliseconds(100);
+constexpr double kNoResultsTop = 40;
+constexpr double kNoResultsHeight = 30;
+
+std::shared_ptr<UILabel> makeNoResultsLabel() {
+    auto label = std::make_shared<UILabel>();
+    label->setText(HVUITopSearch::kNoResultsText);
+    label->setFont(UIFont::boldSystemFontOfSize(20));
+    label->setTextColor(UIColor::white(0.55));
+    label->setTextAlignment(UITextAlignment::center);
+    label->setHidden(true);
+    return label;
+}
 }  // namespace
 
 HVUITopSearch::HVUITopSearch(const std::shared_ptr<UISearchBar>& topSearchBar, const std::shared_ptr<UIView>& delegateView,
@@ -17,7 +31,8 @@ HVUITopSearch::HVUITopSearch(const std::shared_ptr<UISearchBar>& topSearchBar, c
     : topSearchBar_(topSearchBar),
       cancelTitle_(std::move(cancelTitle)),
       delegateView_(delegateView),
-      displayController_(std::make_unique<UISearchDisplayController>(topSearchBar, ownController)) {
+      displayController_(std::make_unique<UISearchDisplayController>(topSearchBar, ownController)),
+      noResultsLabel_(makeNoResultsLabel()) {
     barDelegate_->textDidChange = [this](UISearchBar&, const std::string&) { searchResultShowNow_ = false; };
     barDelegate_->shouldChangeTextInRange = [](UISearchBar&, TextRange, std::string_view) { return true; };
     barDelegate_->searchBarSearchButtonClicked = [this](UISearchBar&) { searchButtonClicked(); };
@@ -57,7 +72,12 @@ HVUITopSearch::HVUITopSearch(const std::shared_ptr<UISearchBar>& topSearchBar, c
     searchBlackBgView_->setAlpha(kOverlayAlpha);
     searchBlackBgView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     searchBlackBgView_->setHidden(true);
+    // A tap on the dimmed view ends the search, as the cancel button does.
+    auto tap = std::make_shared<UITapGestureRecognizer>();
+    tap->addTarget(this, [this](UIGestureRecognizer&) { setActive(false, true); });
+    searchBlackBgView_->addGestureRecognizer(tap);
     delegateView->addSubview(searchBlackBgView_);
+    resultsTable()->addSubview(noResultsLabel_);
 }
 
 HVUITopSearch::~HVUITopSearch() {
@@ -108,6 +128,8 @@ void HVUITopSearch::searchButtonClicked() {
     if (const auto owner = delegate()) owner->searchWillShowResults(topSearchBar_->text());
     resultsTable()->setRowHeight(kRowHeight);
     resultsTable()->reloadData();
+    noResultsLabel_->setFrame({{0, kNoResultsTop}, {resultsTable()->bounds().size.width, kNoResultsHeight}});
+    noResultsLabel_->setHidden(resultsTable()->numberOfRowsInSection(0) > 0);
     showResultsTable(true);
 }
 
@@ -115,7 +137,10 @@ void HVUITopSearch::showResultsTable(bool show) {
     resultsTable()->setHidden(!show);
     searchBlackBgView_->setHidden(show);
     const auto parent = searchBlackBgView_->superview();
-    if (parent && !show) parent->bringSubviewToFront(searchBlackBgView_);
+    if (!parent || show) return;
+    parent->bringSubviewToFront(searchBlackBgView_);
+    // The bar stays above the dimming: its field and cancel button keep working.
+    if (topSearchBar_->superview() == parent) parent->bringSubviewToFront(topSearchBar_);
 }
 
 }  // namespace quenta

@@ -56,6 +56,32 @@ TEST_F(ControlDrawingTest, ATextViewWrapsItsTextWithinItsInsets) {
     EXPECT_GT(bullets, letters * 2) << "two bullets, not the letters";
 }
 
+// The input method's composition is underlined in a text view as in a text field: under the
+// composed characters only, on every line they cover.
+TEST_F(ControlDrawingTest, ATextViewUnderlinesTheCompositionOnTheLinesItCovers) {
+    auto text = std::make_shared<UITextView>(makeRect(20, 20, 200, 120));
+    window->addSubview(text);
+    ASSERT_TRUE(text->becomeFirstResponder());
+    text->insertText("ab");
+    const double line = TextMeasurer::current().lineHeight(text->font());
+    const double inset = UITextView::kTextInset;
+    const double typedWidth = sizeWithFont("ab", text->font(), {1000, 1000}).width;
+    const auto underlinedOn = [&](const QImage& image, double lineTop, double from, double to) {
+        return darkPixels(image, makeRect(20 + inset + from, 20 + inset + lineTop + line - 1, to - from, 1));
+    };
+
+    text->setMarkedText("中文");
+    QImage image = render();
+    const double composedEnd = typedWidth + sizeWithFont("中文", text->font(), {1000, 1000}).width;
+    EXPECT_EQ(underlinedOn(image, 0, 0, typedWidth - 1), 0) << "the typed text is not underlined";
+    EXPECT_GT(underlinedOn(image, 0, typedWidth + 1, composedEnd - 1), (composedEnd - typedWidth - 2) * 2 - 4);
+
+    text->setMarkedText("中文输入法的候选词很长很长很长很长很长很长很长很长");
+    image = render();
+    EXPECT_GT(underlinedOn(image, 0, typedWidth + 1, 150), 200) << "the first line, from the composition on";
+    EXPECT_GT(underlinedOn(image, line, 0, 100), 150) << "the line it runs on to";
+}
+
 TEST_F(ControlDrawingTest, TableCellsDrawSelectionAccessoryMarksAndSeparators) {
     auto table = std::make_shared<UITableView>(makeRect(0, 0, 320, 300));
     auto source = std::make_shared<UITableViewDataSource>();

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QPainter>
 
 #include "Platform/Graphics/ViewRenderer.h"
@@ -166,6 +168,54 @@ TEST_F(ViewRendererTest, AButtonDrawsTheBackgroundOfItsStateAndAFieldItsTextOrPl
     button->setHighlighted(true);
     image = ViewRenderer::renderScreen({320, 568}, 2);
     EXPECT_TRUE(nearAt(image, {25, 25}, UIColor::rgba(0, 0, 1)));
+    window->close();
+}
+
+// A disabled button without pictures of its own for that state shows the normal ones dimmed over
+// what lies behind; with a disabled picture, or with the dimming turned off, it shows them as they are.
+TEST_F(ViewRendererTest, ADisabledButtonDimsThePicturesItBorrowsFromTheNormalState) {
+    const auto window = std::make_shared<UIWindow>();
+    window->setBackgroundColor(UIColor::rgba(1, 1, 1));
+    const auto red = [] {
+        Bitmap bitmap(40, 40);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                uint8_t* pixel = bitmap.pixel(x, y);
+                pixel[0] = 255, pixel[3] = 255;
+            }
+        return UIImage::imageWithBitmap(std::move(bitmap));
+    }();
+    const double dimmed = 1 - UIButton::kDisabledImageAlpha;  // green and blue of red dimmed over white
+    const struct {
+        const char* kind;
+        std::function<void(UIButton&)> configure;
+        bool expectDimmed;
+    } cases[] = {
+        {"image", [&](UIButton& button) { button.setImage(red, UIControl::normal); }, true},
+        {"background", [&](UIButton& button) { button.setBackgroundImage(red, UIControl::normal); }, true},
+        {"own disabled image", [&](UIButton& button) {
+             button.setImage(red, UIControl::normal);
+             button.setImage(red, UIControl::disabled);
+         }, false},
+        {"dimming off", [&](UIButton& button) {
+             button.setImage(red, UIControl::normal);
+             button.setAdjustsImageWhenDisabled(false);
+         }, false},
+    };
+    window->makeKeyAndVisible();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const auto button = std::make_shared<UIButton>(makeRect(20, 20, 40, 40));
+        c.configure(*button);
+        window->addSubview(button);
+        window->layoutIfNeeded();
+        EXPECT_TRUE(nearAt(ViewRenderer::renderScreen({320, 568}, 2), {40, 40}, UIColor::rgba(1, 0, 0))) << "enabled";
+        button->setEnabled(false);
+        window->layoutIfNeeded();
+        const UIColor expected = c.expectDimmed ? UIColor::rgba(1, dimmed, dimmed) : UIColor::rgba(1, 0, 0);
+        EXPECT_TRUE(nearAt(ViewRenderer::renderScreen({320, 568}, 2), {40, 40}, expected)) << "disabled";
+        button->removeFromSuperview();
+    }
     window->close();
 }
 

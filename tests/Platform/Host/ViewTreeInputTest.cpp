@@ -10,8 +10,12 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIMenuController.h"
+#include "Platform/UIKit/UISearchBar.h"
+#include "Platform/UIKit/UISearchDisplayController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UITextView.h"
+#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/QtScreenTest.h"
 
@@ -280,6 +284,29 @@ TEST_F(ViewTreeInputTest, EscapePressesTheCancelButtonAndTypingWaitsForTheAlertT
     input.insertText("y");
     EXPECT_EQ(field->text(), "y");
     EXPECT_TRUE(field->isFirstResponder());
+}
+
+// A search typed without the search key ends on escape as on its cancel button, with or without
+// the focus in its field; a bar that shows no cancel button is left alone.
+TEST_F(ViewTreeInputTest, EscapeEndsASearchAsItsCancelButtonDoes) {
+    for (const bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "typing in the bar" : "focus elsewhere");
+        const auto screen = std::make_shared<UIViewController>();
+        screen->view()->setFrame(window->bounds());
+        window->addSubview(screen->view());
+        const auto bar = std::make_shared<UISearchBar>();
+        screen->view()->addSubview(bar);
+        UISearchDisplayController search(bar, screen);
+        tap(viewPointOnScreen(bar->searchField()->bounds().center(), *bar->searchField()));
+        ASSERT_TRUE(search.isActive());
+        input.insertText("王");
+        if (!focused) bar->resignFirstResponder();
+        input.editingKey(HostInput::EditingKey::escape, false);
+        EXPECT_FALSE(search.isActive());
+        EXPECT_EQ(bar->text(), "");
+        EXPECT_FALSE(bar->showsCancelButton());
+        screen->view()->removeFromSuperview();
+    }
 }
 
 TEST_F(ViewTreeInputTest, TheCompositionIsShownAndReplacedByTheCommitAndANumberPadTakesDigitsOnly) {

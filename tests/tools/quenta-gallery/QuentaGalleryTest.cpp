@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include <QCoreApplication>
@@ -69,6 +71,35 @@ TEST_F(QuentaGalleryTest, WritesAScreenSizedPictureForEveryStateWithoutADisplay)
 TEST_F(QuentaGalleryTest, EveryPictureTheStatesNameIsFound) {
     const GalleryRun& run = GalleryRun::get();
     EXPECT_EQ(run.errors.find("missing image:"), std::string::npos) << run.errors;
+}
+
+// Labels a person sees cut (an ellipsis, a clipped line, lost lines), as the gallery reports them:
+// only the ones the screens mean to cut, names and previews on one line that end in an ellipsis.
+TEST_F(QuentaGalleryTest, NoLabelIsCutButTheOnesTheScreensMeanToCut) {
+    const std::set<std::string> intended = {
+        // Previews, titles and names on one line that end in an ellipsis.
+        "activity-board: 下周一上午十点全员会议，请准时参加。",
+        "chat-bubble-link-three: 季度发布会回顾：新一代协作平台上线",
+        "conversations-list: 王小明 已将您加入群组“产品研发部”。",
+        "conversations-search: 王小明 已将您加入群组“产品研发部”。",
+        "conversations-single-chat: 13900000002",
+        "conversations-single-chat-peer-menu: 13900000002",
+        "group-chat-day: http://quenta.example.c",
+        "group-chat-manager-menu: http://quenta.example.c",
+        "group-management-choosing: 技术支持",
+        // The number the member card's call and message buttons carry as their title, under their
+        // pictures.
+        "group-member-detail: 13900000101",
+        // A date of another year in the document row's 65-point date label.
+        "group-documents: 2025年12月15日",
+    };
+    std::istringstream lines(GalleryRun::get().errors);
+    std::string unexpected;
+    for (std::string line; std::getline(lines, line);) {
+        constexpr std::string_view kReport = "cut text: ";
+        if (line.starts_with(kReport) && !intended.contains(line.substr(kReport.size()))) unexpected += line + "\n";
+    }
+    EXPECT_EQ(unexpected, "");
 }
 
 TEST_F(QuentaGalleryTest, AFolderThatCannotBeMadeFailsTheRun) {

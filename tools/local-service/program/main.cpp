@@ -1,11 +1,10 @@
 // The local service as a program: listens on 127.0.0.1 (port 62715 unless --port says otherwise)
 // until it is ended, answering the sign-in and the resource commands (files are kept in memory).
-// With --demo it knows the demo account (kDemoMobile, kDemoPassword), a peer account
-// (kDemoPeerMobile, the same password), three groups, the first shared by both, a microblog group
-// of both with a post of each and a comment, and a generated organisation directory (100,000
-// members, or N with --demo-members N) whose organisation accounts ("org7001", ...) have the
-// password of --org-password (the desk's default otherwise); the first organisation's account has
-// written to the demo account. With --certificate FILE it writes its certificate (DER) there, for the
+// With --demo it holds the demo data (DemoData.h: the demo account, its peer, groups, a microblog,
+// an activity, a document, a favourite) and a generated organisation directory (100,000 members,
+// or N with --demo-members N) whose organisation accounts ("org7001", ...) have the password of
+// --org-password (the desk's default otherwise); the first organisation's account has written to
+// the demo account. With --certificate FILE it writes its certificate (DER) there, for the
 // client's QUENTA_CERTIFICATE_FILE (passwords sent at registration and reset are encrypted with it).
 // Its web host (pages, survey answers, payment report, places) listens on a second port (any free one
 // unless --web-port says otherwise); --places-key KEY makes places requests carry that key.
@@ -14,39 +13,13 @@
 #include <fstream>
 #include <string>
 
-#include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "tools/local-service/DemoData.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/ServiceDesks.h"
 #include "tools/local-service/ServiceWebSite.h"
 #include "tools/local-service/SessionDesk.h"
-
-namespace {
-constexpr const char* kDemoMobile = "13800000000";
-constexpr const char* kDemoPassword = "quenta-demo";
-constexpr const char* kDemoPeerMobile = "13800000001";
-// The wire value of a microblog group's "mode", written here again: the service shares no code with
-// the client, so a wrong value in one is not mirrored in the other.
-constexpr int64_t kMicroblogMode = 11;
-constexpr int64_t kPostCommentCategory = 6;
-
-// A microblog group of the demo account and its peer, with a post of each; the peer's has a comment.
-void addDemoMicroblog(quenta::service::ServiceDesks& desks) {
-    const int64_t group = desks.groups.createGroup(kDemoMobile, "Product news", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}},
-                                                   {{"mode", kMicroblogMode}});
-    const auto post = [&](const char* author, const std::string& text) {
-        return desks.microblogs.addPost({{"dialogId", "Qun-" + std::to_string(group)},
-                                         {"selfInfo", author},
-                                         {"message", quenta::Base64::encode(std::string_view(text))},
-                                         {"category", 0},
-                                         {"contentType", 0}});
-    };
-    const int64_t design = post(kDemoPeerMobile, "新版登录页的设计稿已经上传，大家看看有什么意见");
-    desks.comments.add(design, kPostCommentCategory, kDemoMobile, "按钮的颜色可以再淡一些");
-    post(kDemoMobile, "本周迭代的需求已经排好，请各位认领任务。");
-}
-}  // namespace
 
 int main(int argc, char** argv) {
     unsigned port = 62715;
@@ -86,16 +59,11 @@ int main(int argc, char** argv) {
     quenta::service::LocalService service(quenta::RunLoop::main());
     service.setHeartbeatEcho(heartbeatEcho);
     quenta::service::SessionDesk desk(service);
-    if (demo) {
-        desk.addAccount(kDemoMobile, kDemoPassword);
-        desk.addAccount(kDemoPeerMobile, kDemoPassword);
-    }
     quenta::service::ResourceDesk resources(
         service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
     quenta::service::ServiceDesks desks(service, desk, resources);
     const std::string organisationAccount =
         quenta::service::OrganisationDesk::accountLoginName(quenta::service::OrganisationDesk::kFirstOrganisationId);
-    if (demo) desks.organisations.generate(kDemoMobile, directory);
     // Stands in for the SMS gateway: the person registering or resetting reads the code here.
     desks.accounts.onCheckCodeSent([](const std::string& mobile, const std::string& code) {
         std::printf("check code sent by SMS: mobile %s, code %s\n", mobile.c_str(), code.c_str());
@@ -106,18 +74,8 @@ int main(int argc, char** argv) {
         std::ofstream(certificateFile, std::ios::binary).write(reinterpret_cast<const char*>(der.data()), std::streamsize(der.size()));
     }
     if (demo) {
-        const int64_t team = desks.groups.createGroup(kDemoMobile, "Product team", {{{"loginName", kDemoPeerMobile}, {"name", "Lin"}}});
-        std::printf("demo group: %lld\n", static_cast<long long>(team));
-        desks.groups.createGroup("13800000002", "Lunch", {{{"loginName", kDemoMobile}}, {{"loginName", "13800000003"}}});
-        desks.groups.createGroup(kDemoMobile, "Release", {});
-        addDemoMicroblog(desks);
-        desks.contacts.addContact(kDemoMobile, {{"activeCard", {{"name", "Lin"}, {"contactWays", {{{"type", 1}, {"value", "13800000001"}}}}}}});
-        desks.messages.send(organisationAccount, {{"messageType", 1},
-                                                  {"dialogId", kDemoMobile},
-                                                  {"message", quenta::Base64::encode(std::string_view("您好，这里是组织1的管理员帐号。"))},
-                                                  {"contentType", 0}});
-        desks.contacts.setOwnCard(kDemoMobile, {{"id", 900}, {"name", "Demo"}, {"company", "Quenta"}, {"position", "Tester"},
-                                                {"contactWays", {{{"type", 1}, {"name", "手机"}, {"value", kDemoMobile}}}}});
+        const auto seeded = quenta::service::DemoData::seed(desk, desks, resources, directory);
+        std::printf("demo group: %lld\n", static_cast<long long>(seeded.teamGroup));
     }
     const uint16_t listening = service.start(static_cast<uint16_t>(port));
     quenta::service::ServiceWebSite webSite(placesKey);
@@ -125,8 +83,9 @@ int main(int argc, char** argv) {
     std::printf("local-service listening on 127.0.0.1:%u\n", listening);
     std::printf("local-service web host on 127.0.0.1:%u\n", webListening);
     if (demo) {
-        std::printf("demo account: mobile %s, password %s\n", kDemoMobile, kDemoPassword);
-        std::printf("demo peer: mobile %s, password %s\n", kDemoPeerMobile, kDemoPassword);
+        using quenta::service::DemoData;
+        std::printf("demo account: mobile %s, password %s\n", DemoData::kMobile, DemoData::kPassword);
+        std::printf("demo peer: mobile %s, password %s\n", DemoData::kPeerMobile, DemoData::kPassword);
         std::printf("demo organisation account: %s, password %s\n", organisationAccount.c_str(), directory.accountPassword.c_str());
     }
     std::fflush(stdout);

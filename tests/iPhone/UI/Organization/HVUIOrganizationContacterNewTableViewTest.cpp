@@ -269,13 +269,61 @@ TEST_F(BrowserTest, TheTitleAndTheListDescribeTheSameNodeAfterAMoveDuringASearch
     }
 }
 
-TEST_F(BrowserTest, ASearchFindingNothingStillShowsItsEmptyTableAndAnEmptyKeyDoesNothing) {
+// Typed without the search key, the search dims the browser but leaves the bar above the dimming:
+// its field takes taps and its cancel button, like a tap on the dimmed browser, ends the search,
+// also after the department tab was selected again.
+TEST_F(BrowserTest, ASearchTypedWithoutTheSearchKeyEndsByTheCancelButtonOrATapOnTheDimmedBrowser) {
+    const struct {
+        const char* way;
+        bool tabSelectedAgain;
+        std::function<UIView&(HVUITopSearch&)> tapped;
+    } cases[] = {
+        {"cancel button", false, [](HVUITopSearch& search) -> UIView& { return *search.topSearchBar()->cancelButton(); }},
+        {"dimmed browser", false, [](HVUITopSearch& search) -> UIView& { return *search.searchBlackBgView(); }},
+        {"cancel button after a tab switch", true,
+         [](HVUITopSearch& search) -> UIView& { return *search.topSearchBar()->cancelButton(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        const auto browser = showBrowser(kEast);
+        auto& search = *browser->topSearch();
+        auto& field = *browser->topSearchBar()->searchField();
+        driver().typeText(field, "王");
+        ASSERT_FALSE(search.searchBlackBgView()->isHidden());
+        if (c.tabSelectedAgain) browser->onControllerShow(true);
+        EXPECT_TRUE(driver().tap(field)) << "the field stays above the dimming";
+        ASSERT_TRUE(search.isActive());
+
+        EXPECT_TRUE(driver().tap(c.tapped(search)));
+        advance(1s);
+        EXPECT_FALSE(search.isActive());
+        EXPECT_TRUE(search.searchBlackBgView()->isHidden());
+        EXPECT_EQ(browser->topSearchBar()->text(), "");
+        EXPECT_FALSE(field.isFirstResponder());
+        EXPECT_TRUE(browser->transform() == AffineTransform::identity());
+        EXPECT_TRUE(driver().tap(field));
+        EXPECT_TRUE(search.isActive()) << "a new search begins";
+        search.setActive(false, false);
+        advance(1s);
+        browser->removeFromSuperview();
+    }
+}
+
+TEST_F(BrowserTest, ASearchFindingNothingSaysSoAndAnEmptyKeyDoesNothing) {
     const auto browser = showBrowser(kEast);
     auto& search = *browser->topSearch();
-    driver().typeText(*browser->topSearchBar()->searchField(), "无此人");
+    driver().typeText(*browser->topSearchBar()->searchField(), "王");
+    search.searchButtonClicked();
+    EXPECT_TRUE(search.noResultsLabel()->isHidden());
+
+    browser->topSearchBar()->setText("无此人");
     search.searchButtonClicked();
     EXPECT_TRUE(search.showsResults());
     EXPECT_EQ(search.resultsTable()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(search.noResultsLabel()->isHidden());
+    EXPECT_EQ(search.noResultsLabel()->text(), "无结果");
+    EXPECT_TRUE(search.noResultsLabel()->isDescendantOfView(search.resultsTable().get()));
+    EXPECT_EQ(search.noResultsLabel()->frame().size.width, search.resultsTable()->bounds().size.width) << "centred on the table";
 
     browser->topSearchBar()->setText("");
     const bool shownBefore = search.showsResults();
