@@ -9,6 +9,7 @@
 
 #include "Core/Network/RetiredClient.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/TimerQueue.h"
 
 namespace quenta {

@@ -542,7 +542,7 @@ TEST_F(QuentaCliTest, ASigintWhileConnectingToAServiceThatDoesNotAnswerEndsThePr
     std::vector<int> queued;  // fill the queue: later connects get no answer
     for (int i = 0; i < 3; ++i) {
         const int client = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address);
         queued.push_back(client);
     }
     const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));

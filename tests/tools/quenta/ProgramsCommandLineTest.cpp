@@ -29,7 +29,7 @@ Ran runShell(const std::string& command) {
     return ran;
 }
 
-std::string readFile(const std::filesystem::path& path) {
+std::string textOf(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
@@ -78,8 +78,8 @@ TEST(ProgramsCommandLineTest, TheWindowSaysInOneLineThatItsDisplayCannotBeOpened
 // iPhone/ or tools/ calls getenv.
 TEST(ProgramsCommandLineTest, EveryEnvironmentVariableTheProgramsReadIsInTheReadme) {
     const std::filesystem::path source = QUENTA_SOURCE_DIR;
-    const std::string readme = readFile(source / "README.md");
-    const std::string configuration = readFile(source / "Platform/Foundation/Configuration.h");
+    const std::string readme = textOf(source / "README.md");
+    const std::string configuration = textOf(source / "Platform/Foundation/Configuration.h");
     const std::regex named("constexpr const char\\* k[A-Za-z]+ = \"([A-Z_]+)\"");
     std::set<std::string> variables;
     for (std::sregex_iterator each(configuration.begin(), configuration.end(), named), end; each != end; ++each) {
@@ -94,7 +94,7 @@ TEST(ProgramsCommandLineTest, EveryEnvironmentVariableTheProgramsReadIsInTheRead
             const auto extension = entry.path().extension();
             if (extension != ".cpp" && extension != ".h") continue;
             if (entry.path().filename() == "Configuration.cpp") continue;
-            const std::string text = readFile(entry.path());
+            const std::string text = textOf(entry.path());
             EXPECT_EQ(text.find("getenv("), std::string::npos) << entry.path() << " reads the environment itself";
         }
     }
