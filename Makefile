@@ -1,6 +1,6 @@
 # The README's commands. `make test` installs what the build needs, configures, builds and runs
 # every test. `make demo` builds the local service and quenta-cli and signs in against it. `make app`
-# opens the client's window against the local service; `make gallery` draws the screens to
+# opens the client's window against the local service (and builds quenta-cli for its second terminal); `make gallery` draws the screens to
 # PNG files under build/gallery without a display.
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -22,7 +22,7 @@ demo: configure
 	@scripts/demo.sh $(BUILD)
 
 app: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target local-service quenta
+	@cmake --build $(BUILD) -j $(JOBS) --target local-service quenta quenta-cli
 	@scripts/app.sh $(BUILD)
 
 gallery: configure
@@ -46,9 +46,11 @@ test-tsan:
 bench: build
 	@for program in $$(find $(BUILD)/bench -type f -name "bench_*" -perm -u+x | sort); do echo "== $$program"; $$program; done
 
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS (60 by default).
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B build-fuzz $(GENERATOR) -DQUENTA_BUILD_FUZZ=ON -DQUENTA_BUILD_TESTS=OFF -DQUENTA_BUILD_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz $(if $(wildcard build-fuzz/CMakeCache.txt),,$(GENERATOR)) -DQUENTA_BUILD_FUZZ=ON -DQUENTA_BUILD_TESTS=OFF -DQUENTA_BUILD_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $$(cd fuzz && find . -name '*Fuzzer.cpp' | sed 's|.*/\(.*\)Fuzzer.cpp|fuzz_\1|' | sort)
+	@scripts/fuzz.sh build-fuzz
 
 clean:
 	@rm -rf build build-asan build-tsan build-fuzz

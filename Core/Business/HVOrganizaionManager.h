@@ -53,6 +53,9 @@ class HVOrganizaionManager : public HVOrganizationRequestDelegate,
 public:
     static constexpr const char* kFileName = "HalvoOrg.db";
     static constexpr const char* kDownloaded = "HVNOTIFY_ORGANIZATION_DOWNLOADED";
+    // kDownloaded's user info: true when the directory was brought up to date, false when the
+    // download failed and the stored directory stayed as it was.
+    static constexpr const char* kDownloadCompletedKey = "completed";
     static constexpr const char* kAdminUpdate = "HVNOTIFY_ORGANIZATION_ADMIN_UPDATE";
     static constexpr const char* kOrgLastSyncTimeKey = "orgLastSyncTime";
     static constexpr int64_t kPageSize = 2000;
@@ -198,8 +201,8 @@ private:
     bool pastRowCap(size_t pageRows);
     // Ends the download as failed when a query could not be sent.
     void sent(bool sent);
-    // Ends the download: the caches are reset and the notification posted.
-    void finishDownload();
+    // Ends the download, completed or failed: the caches are reset and the notification posted.
+    void finishDownload(bool completed);
     void clearDirectory();
 
     // Runs the statements of one change; answers whether it committed.

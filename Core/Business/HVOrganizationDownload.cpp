@@ -73,7 +73,7 @@ void HVOrganizaionManager::getNewestOrgFromServer() {
         return HVTableReplacement::createEmptyCopy(db, "organizationTree", HVOrganizationDownloadedTree::kTable) &&
                HVTableReplacement::createEmptyCopy(db, "organizationMember", "organizationMember_tmp");
     });
-    if (!prepared) return finishDownload();
+    if (!prepared) return finishDownload(false);
     sent(request_->QueryOrgModifiedStatus(std::nullopt, lastSyncTime()));
 }
 
@@ -170,7 +170,7 @@ void HVOrganizaionManager::onStatus(nlohmann::json& result) {
     }
     if (!list.empty()) return getOrgInfoFromServer();
     clearDirectory();
-    finishDownload();
+    finishDownload(true);
 }
 
 void HVOrganizaionManager::clearDirectory() {
@@ -289,10 +289,10 @@ void HVOrganizaionManager::orgRequestOnOrganizationError(HVOrganizationRequest&,
         std::lock_guard lock(mutex_);
         if (!download_.downloading) return;
     }
-    finishDownload();
+    finishDownload(false);
 }
 
-void HVOrganizaionManager::finishDownload() {
+void HVOrganizaionManager::finishDownload(bool completed) {
     pageWrites_.sync([] {});  // a page queued before the end is not written into the next download
     HVOrganizationBuzManager::resetCache();
     std::any view;
@@ -301,7 +301,7 @@ void HVOrganizaionManager::finishDownload() {
         view = currentDisplayView_;
         download_.downloading = false;
     }
-    HVNotificationCenter::postNotificationName(kDownloaded, view);
+    HVNotificationCenter::postNotificationName(kDownloaded, view, {{kDownloadCompletedKey, completed}});
 }
 
 }  // namespace quenta

@@ -150,7 +150,7 @@ void HVOrganizaionManager::exportTempDataToTable() {
         cache_->resetWithCapcity(rows);
         searchCache_->resetWithCapcity(rows);
     }
-    finishDownload();
+    finishDownload(exported);
 }
 
 void HVOrganizaionManager::makeStructSequeueAndLevel() {

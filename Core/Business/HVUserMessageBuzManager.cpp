@@ -337,9 +337,11 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(co
     std::map<std::string, Messages> byDialog;
     for (const auto& message : messages) byDialog[message->dialogId.value_or("")].push_back(message);
     Names names;
-    for (const auto& [dialogId, added] : byDialog) {
+    for (const auto& conversation : byDialog) {
+        const std::string& dialogId = conversation.first;
+        const Messages& added = conversation.second;
         const bool personal = isPersonal(*added.front());
-        const auto count = [&, dialogId = dialogId, groupId = added.front()->groupID] {
+        const auto count = [&, groupId = added.front()->groupID] {
             const auto stored = unread.byDialog.find(dialogId);
             if (stored != unread.byDialog.end() && userMessageDatabase()->innerDatabase()->writesEnded() == unread.writesEnded) {
                 return stored->second;

@@ -392,6 +392,7 @@ void MessageManager::socketDidDisconnect(const std::shared_ptr<AsyncSocket>& soc
                                          const std::optional<Error>& error) {
     std::optional<Error> reported;
     bool ended;
+    bool attemptFailed;
     {
         std::lock_guard lock(stateMutex_);
         if (error && error->code > 0) {
@@ -404,9 +405,11 @@ void MessageManager::socketDidDisconnect(const std::shared_ptr<AsyncSocket>& soc
             socket_->detach();
             socket_.reset();
         }
-        std::erase(preConnectSockets_, socket);
+        const bool attempt = std::erase(preConnectSockets_, socket) > 0;
+        attemptFailed = !ended && attempt && reported && !socket_->isConnected();
     }
     if (ended) post(kDisconnectNotification, reported);
+    if (attemptFailed) post(kConnectFailedNotification, reported);
 }
 
 void MessageManager::onMessage(const std::shared_ptr<ProtocolBase>& packet) {

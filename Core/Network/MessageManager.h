@@ -38,7 +38,9 @@ class SerialQueue;
 //
 // Notifications on the platform's default centre, object: this manager (MessageManager*):
 // kConnectNotification when a socket became the connection, kDisconnectNotification when the
-// connection ended (user info {"err": Error} when a socket error ended it), and
+// connection ended (user info {"err": Error} when a socket error ended it),
+// kConnectFailedNotification when an attempt to connect failed while no connection is up (user
+// info {"err": Error}: refused, a host name that does not resolve, no answer in time), and
 // kHeartbeatNotification for every chunk of bytes received.
 class MessageManager : public std::enable_shared_from_this<MessageManager>,
                        private AsyncSocketDelegate,
@@ -46,6 +48,7 @@ class MessageManager : public std::enable_shared_from_this<MessageManager>,
 public:
     static constexpr const char* kConnectNotification = "connect";
     static constexpr const char* kDisconnectNotification = "disconnect";
+    static constexpr const char* kConnectFailedNotification = "connectFailed";
     static constexpr const char* kHeartbeatNotification = "heartbeat";
     static constexpr const char* kErrorDomain = "socket";
     static constexpr const char* kErrorTimeout = "timeout";

@@ -53,6 +53,14 @@ void HVSettings::updateStatusWithLoginError() {
     announceErrorLater();
 }
 
+void HVSettings::updateStatusWithConnectionFailure(const std::string& desc) {
+    {
+        std::lock_guard lock(fieldsMutex_);
+        setStatusLocked(kStatusNetworkError, desc.c_str(), desc.c_str());
+    }
+    announceErrorLater();
+}
+
 void HVSettings::updateStatusWithOversizedReply(const std::string& desc) {
     {
         std::lock_guard lock(fieldsMutex_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quenta {
@@ -14,7 +15,11 @@ public:
     static constexpr const char* kPhone = "400-820-0000";
 
     static std::string host();
+    // The port of $QUENTA_SERVICE_PORT, else kDefaultPort (also when the variable is malformed).
     static uint16_t port();
+    // The reason, naming the variable, when $QUENTA_SERVICE_PORT is set but is no port; programs
+    // check it at their start instead of going to the default port unawares.
+    static std::optional<std::string> portSettingError();
 };
 
 }  // namespace quenta

@@ -311,7 +311,12 @@ Result read(std::string_view text) {
             continue;
         }
         const auto property = VCardLines::parse(line.text);
-        if (!property) continue;
+        if (!property) {
+            if (current && !line.text.empty()) {
+                result.problems.push_back({line.lineNumber, "not a property line (NAME:value); left out"});
+            }
+            continue;
+        }
         if (property->name == "BEGIN" && equalsIgnoringCase(property->value, "VCARD")) {
             if (current) reject(*current, "no END:VCARD before the next card");
             current = Card{};

@@ -16,8 +16,8 @@ namespace quenta {
 // date. Text is quoted-printable decoded and converted from its CHARSET (GBK, GB2312, Big5,
 // ISO-8859-1, ...) to UTF-8. The record id is a hash of UID, or of the names when there is no UID,
 // made unique in file order, so the same file always gives the same ids. A property that cannot be
-// read (text of no known charset, a line beyond the limit) is left out and reported, the person
-// kept; a card without END is left out and reported. Reading is linear in the file's size.
+// read (text of no known charset, a line beyond the limit, a line that is no property) is left out and
+// reported, the person kept; a card without END is left out and reported. Reading is linear in the file's size.
 namespace VCardReader {
 
 inline constexpr size_t kMaxLineBytes = 4 * 1024 * 1024;

@@ -61,8 +61,8 @@ void OrganisationDesk::registerAdministration() {
             {kQueryData, &OrganisationDesk::queryData},              {kModifyData, &OrganisationDesk::modifyData},
             {kVerifyPermission, &OrganisationDesk::verifyPermission}, {kBatchCreateMembers, &OrganisationDesk::batchCreateMembers},
             {kModifyPassword, &OrganisationDesk::modifyPassword},   {kDismissOrganisation, &OrganisationDesk::dismiss}};
-    for (const auto& [command, handler] : handlers) {
-        service_.on(command, [this, handler](const ReceivedFrame& request) { return (this->*handler)(request); });
+    for (const auto& entry : handlers) {
+        service_.on(entry.first, [this, handler = entry.second](const ReceivedFrame& request) { return (this->*handler)(request); });
     }
 }
 

@@ -4,18 +4,25 @@
 #include <optional>
 
 #include "Core/Network/MessageManager.h"
+#include "Core/Network/Session/ConnectionFailure.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Outcome.h"
+#include "Core/Utils/ServiceAddress.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "tools/quenta-cli/DataFolder.h"
+#include "tools/quenta-cli/ExitCode.h"
 
 namespace quenta::cli {
 
 namespace {
 constexpr auto kSignOutWait = std::chrono::milliseconds(500);
 bool stopping = false;
+
+std::string address() { return ServiceAddress::host() + ":" + std::to_string(ServiceAddress::port()); }
 }  // namespace
 
 void requestStop() { stopping = true; }
@@ -44,8 +51,8 @@ CliSession::CliSession() : lastStatus_(HVSettings::kStatusOffline) {
             if (code == 0) {
                 signedIn_ = true;
             } else {
-                refusal_ = text;
-                exitCode_ = 1;
+                failure_ = text;
+                exitCode_ = kRefused;
             }
         },
         SessionManager::kLoginAnnouncement);
@@ -55,34 +62,80 @@ CliSession::CliSession() : lastStatus_(HVSettings::kStatusOffline) {
             const auto current = HVSettings::getInstance();
             if (current->sysStatus() == lastStatus_) return;
             lastStatus_ = current->sysStatus();
+            if (lastStatus_ == HVSettings::kStatusOnline && lostService_) {
+                lostService_.reset();
+                std::fprintf(stderr, "quenta-cli: signed in again\n");
+            }
             say("status " + std::to_string(lastStatus_) + " " + current->sysDesc());
         },
         HVSettings::kSysStatusNotification);
+    // A failed attempt, or the main connection's end, with a socket error: the address and the
+    // reason, at once.
+    for (const char* name : {MessageManager::kConnectFailedNotification, MessageManager::kDisconnectNotification}) {
+        NotificationCenter::defaultCenter().addObserver(this, name, [this](const Notification& n) {
+            const auto* manager = std::any_cast<MessageManager*>(&n.object());
+            const auto error = n.userInfo().find("err");
+            if (!manager || *manager != MessageManager::getInstance().get() || error == n.userInfo().end()) return;
+            onConnectionEnded(describeConnectionFailure(ServiceAddress::host(), ServiceAddress::port(),
+                                                        std::any_cast<const Error&>(error->second)));
+        });
+    }
 }
 
-CliSession::~CliSession() { HVNotificationCenter::removeObserver(this); }
+CliSession::~CliSession() {
+    HVNotificationCenter::removeObserver(this);
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void CliSession::onConnectionEnded(const std::string& reason) {
+    if (!signedIn_) {
+        if (exitCode_) return;
+        failure_ = "cannot connect to " + reason;
+        exitCode_ = kNoSignIn;
+        return;
+    }
+    if (!lostService_) std::fprintf(stderr, "quenta-cli: lost the service: %s\n", reason.c_str());
+    lostService_ = reason;
+}
+
+void CliSession::restoreCredentials() {
+    const auto settings = HVSettings::getInstance();
+    settings->setLoginMobileNumber(previousMobile_);
+    settings->setPwdMD5(previousDigest_);
+}
 
 int CliSession::signIn(const std::string& mobile, const std::string& password) {
-    if (!HVSettings::getInstance()->loginWithName(mobile, password)) {
-        std::fprintf(stderr, "quenta-cli: the password digest could not be stored\n");
-        return 1;
+    const auto settings = HVSettings::getInstance();
+    previousMobile_ = settings->loginMobileNumber();
+    previousDigest_ = settings->pwdMD5();
+    if (!settings->loginWithName(mobile, password)) {
+        restoreCredentials();
+        std::fprintf(stderr, "quenta-cli: the password digest could not be stored: %s\n",
+                     dataFolderProblem().value_or("reason unknown").c_str());
+        return kWorkFailed;
     }
     // The address named now, not the one that worked last time.
     MessageManager::getInstance()->setLastLoginAddress(std::nullopt);
 
     RunLoop& loop = RunLoop::main();
     const auto maintainer = SessionMaintainer::getInstance();
+    std::fprintf(stderr, "quenta-cli: connecting to %s\n", address().c_str());
     maintainer->connect();
     loop.postAfter(kSignInLimit, [this] {
-        if (!signedIn_ && !exitCode_) exitCode_ = 3;
+        if (signedIn_ || exitCode_) return;
+        failure_ = "no answer from " + address() + " within " + std::to_string(kSignInLimit.count()) + " s";
+        exitCode_ = kNoSignIn;
     });
-    loop.runUntil([this] { return signedIn_ || exitCode_.has_value(); });
-    if (!exitCode_) return 0;
+    loop.runUntil([this] { return signedIn_ || exitCode_.has_value() || stopRequested(); });
+    if (signedIn_) return kDone;
     maintainer->disConnect();
-    if (*exitCode_ == 1) {
-        std::fprintf(stderr, "quenta-cli: sign-in refused: %s\n", refusal_.c_str());
+    loop.runPending();
+    restoreCredentials();
+    if (!exitCode_) return kInterrupted;
+    if (*exitCode_ == kRefused) {
+        std::fprintf(stderr, "quenta-cli: sign-in refused: %s\n", failure_.c_str());
     } else {
-        std::fprintf(stderr, "quenta-cli: no sign-in within %lld s\n", static_cast<long long>(kSignInLimit.count()));
+        std::fprintf(stderr, "quenta-cli: no sign-in: %s\n", failure_.c_str());
     }
     return *exitCode_;
 }

@@ -10,12 +10,19 @@
 
 namespace quenta::cli {
 
-void synchroniseContacts(TimePoint deadline) {
+StepEnd synchroniseContacts(TimePoint deadline) {
     const auto manager = HVServiceSyncManager::getInstance();
     manager->syncContactReq();
     manager->waitForSyncQueue();
     const auto request = manager->contactSyncRequest();
-    RunLoop::main().runUntil([&] { return !request || !request->isRequesting(); }, deadline);
+    if (!request) return StepEnd::failed("it could not start");
+    RunLoop::main().runUntil([&] { return !request->isRequesting() || stopRequested(); }, deadline);
+    if (request->isRequesting()) return StepEnd{};
+    if (request->stateCode() != 0) {
+        const std::string text = request->stateDesc();
+        return StepEnd::failed(text.empty() ? "state " + std::to_string(request->stateCode()) : text);
+    }
+    return StepEnd::done();
 }
 
 void printContacts() {

@@ -5,8 +5,9 @@
 namespace quenta::cli {
 
 // Makes the persons of the vCard file the phone book that the contact synchronisation imports,
-// and reports on standard error each card that cannot be read ("line N: reason"). False, with the
-// reason on standard error, when the file cannot be read at all.
+// and reports on standard error each card or line left out ("line N: reason"). False, with the
+// reason on standard error, when the file cannot be read or holds no readable vCard ("no vCard in
+// FILE": a picture, a plain text, an empty file).
 bool useVCardFile(const std::string& path);
 
 }  // namespace quenta::cli

@@ -25,6 +25,8 @@
 #include "Core/Utils/RecordingToastPresenter.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/quenta-cli/CliSession.h"
+#include "tools/quenta-cli/DataFolder.h"
+#include "tools/quenta-cli/ExitCode.h"
 
 namespace quenta::cli {
 
@@ -34,8 +36,6 @@ using Message = std::shared_ptr<HVModelMessage>;
 
 // The send road ends within the message manager's time-out; this only bounds a stuck run.
 constexpr auto kAnswerLimit = std::chrono::seconds(90);
-constexpr int kSendFailed = 4;
-constexpr int kBadFile = 2;
 constexpr std::string_view kAmrHeader = "#!AMR\n";
 
 bool isAmr(const fs::path& path, const Bytes& data) {
@@ -123,26 +123,30 @@ void addSendOptions(CLI::App& command, SendOptions& options) {
 int runSend(const std::string& mobile, const std::string& password, const SendOptions& options) {
     if (options.to.empty() && options.group == 0) {
         std::fprintf(stderr, "quenta-cli: give --to or --group\n");
-        return kBadFile;
+        return kBadInput;
     }
     if (options.text.empty() && options.file.empty()) {
         std::fprintf(stderr, "quenta-cli: give --text or --file\n");  // an empty message says nothing
-        return kBadFile;
+        return kBadInput;
     }
     Bytes data;
     if (!options.file.empty()) {
         std::ifstream in(options.file, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "quenta-cli: cannot read %s\n", options.file.c_str());
-            return kBadFile;
+            return kBadInput;
         }
         data.assign(std::istreambuf_iterator<char>(in), {});
+        if (data.empty()) {
+            std::fprintf(stderr, "quenta-cli: %s is empty: there is nothing to send\n", options.file.c_str());
+            return kBadInput;
+        }
     }
     HVServiceInit::install();
     const auto toasts = std::make_shared<RecordingToastPresenter>();
     ToastPresenter::install(toasts);
     CliSession session;
-    if (const int refused = session.signIn(mobile, password)) return refused;
+    if (const int failed = session.signIn(mobile, password)) return failed;
     auto message = compose(mobile, options);
     if (!options.file.empty()) attach(*message, options.file, data);
     HVUserMessageBuzManager manager;
@@ -154,18 +158,21 @@ int runSend(const std::string& mobile, const std::string& password, const SendOp
         return !stored || stored->sendState() != SendState::sending;
     };
     RunLoop& loop = RunLoop::main();
-    loop.runUntil(answered, loop.clock().now() + kAnswerLimit);
+    loop.runUntil([&] { return answered() || stopRequested(); }, loop.clock().now() + kAnswerLimit);
     loop.runPending();  // the failure's toast
     const auto shown = toasts->toasts();
     std::string failure = shown.empty() ? std::string() : shown.back().text;
     ToastPresenter::install(nullptr);
-    int exitCode = 0;
+    int exitCode = kDone;
     if (stored && stored->sendState() == SendState::sent) {
         say("sent " + std::to_string(stored->serverID.value_or(0)));
+    } else if (stopRequested()) {
+        std::fprintf(stderr, "quenta-cli: interrupted before the service answered\n");
+        exitCode = kInterrupted;
     } else {
         if (failure.empty()) failure = stored ? "send failed (state " + std::to_string(stored->state.value_or(0)) + ")" : "send failed";
         std::fprintf(stderr, "quenta-cli: %s\n", failure.c_str());
-        exitCode = kSendFailed;
+        exitCode = kWorkFailed;
     }
     session.signOut();
     return exitCode;
@@ -178,11 +185,17 @@ int runListen(const std::string& mobile, const std::string& password, long secon
         std::make_shared<MessageDispatcher>(services, std::make_shared<PrintingPushServices>()));
     services->setCanSync(true);  // no window to wait for
     CliSession session;
-    if (const int refused = session.signIn(mobile, password)) return refused;
+    if (const int failed = session.signIn(mobile, password)) return failed;
     stayConnected(std::chrono::seconds(seconds));
+    const std::optional<std::string> lost = session.lostService();
     session.signOut();
     services->clearAllOperationQueue();
-    return 0;
+    if (stopRequested()) return kInterrupted;
+    if (lost) {
+        std::fprintf(stderr, "quenta-cli: the service was lost and not back by the end: %s\n", lost->c_str());
+        return kWorkFailed;
+    }
+    return failedWrite() ? kWorkFailed : kDone;
 }
 
 std::string storedMessagesLine() {
@@ -207,8 +220,13 @@ void MessageCatchUpWatch::runStateChanged() {
             std::strtoll(HVSettings::getInstance()->getPrivateSettings(HVServiceInit::kSyncMsgTimeKey).c_str(), nullptr, 10));
     }
     const SynchManager::RunState state = synch.runState();
-    done_ = state == SynchManager::RunState::CaughtUp || state == SynchManager::RunState::Failed ||
-            state == SynchManager::RunState::Capped;
+    if (state == SynchManager::RunState::CaughtUp || state == SynchManager::RunState::Capped) {
+        end_ = StepEnd::done();
+    } else if (state == SynchManager::RunState::Failed) {
+        end_ = StepEnd::failed("the service did not deliver the messages");
+    } else {
+        end_ = StepEnd{};
+    }
 }
 
 }  // namespace quenta::cli

@@ -11,6 +11,8 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "tools/quenta-cli/CliSession.h"
+#include "tools/quenta-cli/DataFolder.h"
+#include "tools/quenta-cli/ExitCode.h"
 
 namespace quenta::cli {
 
@@ -19,7 +21,14 @@ constexpr uint32_t kHitsShown = 20;
 }  // namespace
 
 OrganisationDownloadWatch::OrganisationDownloadWatch() {
-    HVNotificationCenter::addObserver(this, [this](const Notification&) { done_ = true; }, HVOrganizaionManager::kDownloaded);
+    HVNotificationCenter::addObserver(
+        this,
+        [this](const Notification& notification) {
+            const auto completed = notification.userInfo().find(HVOrganizaionManager::kDownloadCompletedKey);
+            const bool kept = completed != notification.userInfo().end() && std::any_cast<bool>(completed->second);
+            end_ = kept ? StepEnd::done() : StepEnd::failed("the download ended before the directory was stored");
+        },
+        HVOrganizaionManager::kDownloaded);
 }
 
 OrganisationDownloadWatch::~OrganisationDownloadWatch() { HVNotificationCenter::removeObserver(this); }
@@ -36,14 +45,20 @@ void printOrganisation() {
 int runOrganisationSearch(const std::string& mobile, const std::string& key) {
     if (!HVDatabaseManager::isValidFolderName(mobile)) {
         std::fprintf(stderr, "quenta-cli: %s cannot name a user's folder\n", mobile.c_str());
-        return 2;
+        return kBadInput;
     }
     const std::filesystem::path folder = DataLocations::documents() / mobile;
     if (!std::filesystem::exists(folder / HVOrganizaionManager::kFileName)) {
         std::fprintf(stderr, "quenta-cli: no stored directory for %s\n", mobile.c_str());
-        return 2;
+        return kBadInput;
     }
     HVDbHelper file(HVOrganizaionManager::kFileName, HVDbSchema::kVersion, folder);
+    if (!file.getDataBase()) {
+        const auto problem = dataFolderProblem();
+        std::fprintf(stderr, "quenta-cli: the stored directory %s cannot be opened%s\n",
+                     (folder / HVOrganizaionManager::kFileName).c_str(), problem ? (": " + *problem).c_str() : "");
+        return kWorkFailed;
+    }
     const HVOrganizationDatabase directory(file.getDataBase(), [mobile] { return mobile; });
     const uint32_t hits = std::min(kHitsShown, directory.numberOfMembersForSearchKey(key, std::nullopt, std::nullopt));
     for (uint32_t row = 0; row < hits; ++row) {

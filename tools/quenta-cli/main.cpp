@@ -7,26 +7,27 @@
 //   quenta-cli import-contacts --file PATH [--server HOST:PORT] --mobile M [--password P] [--seconds N]
 //   quenta-cli org    --mobile M --search KEY
 //
-// signin stores the mobile number and password digest as the sign-in screen does, connects and
-// signs in by token, prints every session status change and every push as one line, stays
-// connected N seconds (5 by default; heart-beats included), signs out and exits 0. A SIGINT or
-// SIGTERM ends the stay (of signin, sync and listen) early, with the same sign-out.
+// signin stores the mobile number and password digest as the sign-in screen does (put back when
+// the sign-in does not succeed), connects and signs in by token, prints every session status change
+// and every push as one line, stays connected N seconds (5 by default), signs out and exits 0.
 // sync signs in the same way with the business services running, lets the start-up
 // synchronisation run until each of its steps has ended, kept or failed (or N seconds, 30 by
-// default), prints what the local store then holds as "<kind> <count>" lines, signs out and exits
-// 0. Its contact synchronisation imports the phone book exported to $QUENTA_ADDRESS_BOOK (else
-// addressbook.vcf in the data folder).
-// import-contacts is sync with the persons of the vCard file as the phone book; cards it cannot
-// read are reported on stderr, a file it cannot read exits 2.
+// default), prints what the local store then holds as "<kind> <count>" lines, signs out, and
+// exits 0 when every step ended well; otherwise one line per step that failed or did not end goes
+// to stderr and it exits 4. Its contact synchronisation imports the phone book exported to
+// $QUENTA_ADDRESS_BOOK (else addressbook.vcf in the data folder).
+// import-contacts is sync with the persons of the vCard file as the phone book; each line it
+// leaves out is reported on stderr with its number, a file it cannot read or that holds no vCard
+// exits 2.
 // org prints the first 20 members of M's stored directory that KEY finds, without signing in.
-// A refused sign-in exits 1 with the service's text; no sign-in within 30 s exits 3; a malformed
-// command line exits non-zero with the reason.
 // send and listen: see MessageCommands.h. The password comes from --password, else
 // $QUENTA_PASSWORD, else a prompt without echo on a terminal. The service address is
-// $QUENTA_SERVICE_HOST / $QUENTA_SERVICE_PORT unless --server names one.
+// $QUENTA_SERVICE_HOST / $QUENTA_SERVICE_PORT unless --server names one. A SIGINT or SIGTERM ends
+// any command within a second (signed in: after the sign-out) with 130. The exit codes: ExitCode.h.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
@@ -35,25 +36,33 @@
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
+#include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/PushHandler.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/ServiceAddress.h"
 #include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
-#include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "QuentaVersion.h"
 #include "tools/quenta-cli/CliSession.h"
-#include "tools/quenta-cli/MessageCommands.h"
 #include "tools/quenta-cli/ContactSync.h"
+#include "tools/quenta-cli/DataFolder.h"
+#include "tools/quenta-cli/ExitCode.h"
 #include "tools/quenta-cli/ImportContacts.h"
+#include "tools/quenta-cli/MessageCommands.h"
 #include "tools/quenta-cli/OrganisationCommands.h"
 #include "tools/quenta-cli/PasswordPrompt.h"
+#include "tools/quenta-cli/SyncSteps.h"
 
 namespace quenta::cli {
 namespace {
+
+// The longest stay a command takes: a year.
+constexpr long kMaxSeconds = 366L * 24 * 3600;
 
 struct Options {
     std::string server;
@@ -75,14 +84,22 @@ std::string applyServer(const std::string& server) {
     return "";
 }
 
-// The options every subcommand shares.
-void addSharedOptions(CLI::App& command, Options& options, long defaultSeconds) {
-    options.seconds = defaultSeconds;
-    command.add_option("--server", options.server, "the service as HOST:PORT")->check(applyServer);
+std::string checkSeconds(const std::string& text) {
+    const bool digits = !text.empty() && text.size() <= 8 && text.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stol(text) > kMaxSeconds) return "a number of seconds of 0 or more expected (at most a year)";
+    return "";
+}
+
+// The options every subcommand that signs in shares; --seconds where the command stays signed in.
+void addSharedOptions(CLI::App& command, Options& options, std::optional<long> defaultSeconds) {
+    command.add_option("--server", options.server, "the service as HOST:PORT (else $QUENTA_SERVICE_HOST:$QUENTA_SERVICE_PORT)")
+        ->check(applyServer);
     command.add_option("--mobile", options.mobile, "the mobile number to sign in with")->required();
     command.add_option("--password", options.password, "the password (else $QUENTA_PASSWORD or a prompt)");
-    command.add_option("--seconds", options.seconds, "how long to stay signed in")
-        ->check(CLI::NonNegativeNumber)
+    if (!defaultSeconds) return;
+    options.seconds = *defaultSeconds;
+    command.add_option("--seconds", options.seconds, "how long to stay signed in at most")
+        ->check(CLI::Validator(checkSeconds, "SECONDS"))
         ->capture_default_str();
 }
 
@@ -98,10 +115,10 @@ public:
 int runSignIn(const Options& options, const std::string& password) {
     MessageManager::getInstance()->setDispatcher(std::make_shared<PrintingPushHandler>());
     cli::CliSession session;
-    if (const int refused = session.signIn(options.mobile, password)) return refused;
+    if (const int failed = session.signIn(options.mobile, password)) return failed;
     cli::stayConnected(std::chrono::seconds(options.seconds));
     session.signOut();
-    return 0;
+    return stopRequested() ? kInterrupted : kDone;
 }
 
 void printStore() {
@@ -123,27 +140,62 @@ int runSync(const Options& options, const std::string& password) {
     const auto services = HVServiceInit::getInstance();
     services->setCanSync(true);  // no window to wait for
     // The group synchronisation is over once it is kept or has failed.
-    bool groupsDone = false;
+    StepEnd groups;
     const int observer = 0;
-    for (const char* ended : {HVMessageGroupBuzManager::kSyncGroupEnd, HVSyncConversationGroupReq::kFailed}) {
-        HVNotificationCenter::addObserver(&observer, [&](const Notification&) { groupsDone = true; }, ended);
-    }
+    HVNotificationCenter::addObserver(&observer, [&](const Notification&) { groups = StepEnd::done(); },
+                                      HVMessageGroupBuzManager::kSyncGroupEnd);
+    HVNotificationCenter::addObserver(
+        &observer, [&](const Notification&) { groups = StepEnd::failed("the service did not deliver the groups"); },
+        HVSyncConversationGroupReq::kFailed);
     const cli::MessageCatchUpWatch messages;
     const cli::OrganisationDownloadWatch organisation;
     cli::CliSession session;
-    const int refused = session.signIn(options.mobile, password);
-    if (refused == 0) {
+    int exitCode = session.signIn(options.mobile, password);
+    if (exitCode == kDone) {
         RunLoop& loop = RunLoop::main();
         const TimePoint deadline = loop.clock().now() + std::chrono::seconds(options.seconds);
-        loop.runUntil([&] { return (groupsDone && messages.done() && organisation.done()) || cli::stopRequested(); }, deadline);
-        cli::synchroniseContacts(deadline);
+        loop.runUntil([&] { return (groups.ended && messages.end().ended && organisation.end().ended) || stopRequested(); },
+                      deadline);
+        const StepEnd contacts = stopRequested() ? StepEnd{} : cli::synchroniseContacts(deadline);
         printStore();
         cli::printContacts();
+        const bool allWell = reportSteps({{"groups", groups},
+                                          {"messages", messages.end()},
+                                          {"organisation directory", organisation.end()},
+                                          {"contacts", contacts}},
+                                         options.seconds);
         session.signOut();
+        exitCode = stopRequested() ? kInterrupted : (allWell && !failedWrite()) ? kDone : kWorkFailed;
     }
     HVNotificationCenter::removeObserver(&observer);
     services->clearAllOperationQueue();
-    return refused;
+    return exitCode;
+}
+
+// Runs a command that signs in: the service address, the data folder and the password first.
+int runSignedIn(const CLI::App* signIn, const CLI::App* send, const CLI::App* listen, const Options& options,
+                const SendOptions& message) {
+    if (options.server.empty()) {
+        if (const auto error = ServiceAddress::portSettingError()) {
+            std::fprintf(stderr, "quenta-cli: %s\n", error->c_str());
+            return kBadInput;
+        }
+    }
+    if (const auto problem = dataFolderProblem()) {
+        std::fprintf(stderr, "quenta-cli: the data folder cannot be written: %s\n", problem->c_str());
+        return kWorkFailed;
+    }
+    const auto password = resolvePassword(options.password);
+    if (stopRequested()) return kInterrupted;
+    if (!password) {
+        std::fprintf(stderr, "quenta-cli: no password: give --password, set $QUENTA_PASSWORD or run on a terminal\n");
+        return kBadInput;
+    }
+    watchFailedWrites();
+    return signIn->parsed() ? runSignIn(options, *password)
+           : send->parsed() ? cli::runSend(options.mobile, *password, message)
+           : listen->parsed() ? cli::runListen(options.mobile, *password, options.seconds)
+                              : runSync(options, *password);  // sync and import-contacts
 }
 
 }  // namespace
@@ -154,6 +206,8 @@ int main(int argc, char** argv) {
     using namespace quenta::cli;
     StopSignals::install(cli::requestStop);
     CLI::App app{"quenta-cli: the client core without screens"};
+    app.footer(kExitCodeTable);
+    app.set_version_flag("--version", std::string("quenta-cli ") + kQuentaVersion);
     app.require_subcommand(1);
     Options signInOptions;
     Options syncOptions;
@@ -164,7 +218,7 @@ int main(int argc, char** argv) {
     Options sendOptions;
     cli::SendOptions message;
     CLI::App* send = app.add_subcommand("send", "sign in, send one message, print its server id, sign out");
-    addSharedOptions(*send, sendOptions, 0);
+    addSharedOptions(*send, sendOptions, std::nullopt);
     cli::addSendOptions(*send, message);
     Options listenOptions;
     CLI::App* listen = app.add_subcommand("listen", "sign in, print each message received, sign out");
@@ -179,24 +233,22 @@ int main(int argc, char** argv) {
     CLI::App* org = app.add_subcommand("org", "search the stored directory of a user without signing in");
     org->add_option("--mobile", orgMobile, "whose directory")->required();
     org->add_option("--search", orgKey, "what to find in mobiles or names")->required();
-    CLI11_PARSE(app, argc, argv);
+    for (CLI::App* command : {signIn, sync, send, listen, importContacts, org}) command->footer(kExitCodeTable);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // Help and version exit 0; every error of the command line exits 2.
+        return app.exit(error) == 0 ? kDone : kBadInput;
+    }
     const int exitCode = [&] {
         if (org->parsed()) return cli::runOrganisationSearch(orgMobile, orgKey);
-        if (importContacts->parsed() && !cli::useVCardFile(vCardFile)) return 2;
+        if (importContacts->parsed() && !cli::useVCardFile(vCardFile)) return static_cast<int>(kBadInput);
         const Options& options = signIn->parsed()   ? signInOptions
                                  : sync->parsed()   ? syncOptions
                                  : send->parsed()   ? sendOptions
                                  : listen->parsed() ? listenOptions
                                                     : importOptions;
-        const auto password = cli::resolvePassword(options.password);
-        if (!password) {
-            std::fprintf(stderr, "quenta-cli: no password: give --password, set $QUENTA_PASSWORD or run on a terminal\n");
-            return 2;
-        }
-        return signIn->parsed()   ? runSignIn(options, *password)
-               : send->parsed()   ? cli::runSend(options.mobile, *password, message)
-               : listen->parsed() ? cli::runListen(options.mobile, *password, options.seconds)
-                                  : runSync(options, *password);  // sync and import-contacts
+        return runSignedIn(signIn, send, listen, options, message);
     }();
     ProgramShutdown::run();
     return exitCode;

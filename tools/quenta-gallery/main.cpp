@@ -23,6 +23,7 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIToastView.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "QuentaVersion.h"
 #include "tools/quenta-gallery/CutTexts.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Draws the screen states to PNG files"};
     std::filesystem::path out;
     app.add_option("--out", out, "folder for the PNG files")->required();
+    app.set_version_flag("--version", std::string("quenta-gallery ") + kQuentaVersion);
     CLI11_PARSE(app, argc, argv);
 
     Configuration::set(Configuration::kQtPlatform, "offscreen");

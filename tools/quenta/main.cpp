@@ -3,11 +3,16 @@
 // keyboard reach the screens as touches and typing. The service is $QUENTA_SERVICE_HOST:
 // $QUENTA_SERVICE_PORT, the data folder $QUENTA_HOME. Closing the window, or the application
 // ending itself, stops the program through ProgramShutdown; a SIGINT or SIGTERM closes the
-// window. Without a display it says so and exits with 2.
+// window. Without a display, or with one that cannot be opened, it says so and exits with 2.
+// --help and --version print on standard output and exit 0.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <xcb/xcb.h>
 
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Platform/Audio/QtAudioDevices.h"
@@ -23,28 +28,59 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "QuentaVersion.h"
 
 namespace {
 
-// A desktop to show the window on, or a Qt platform chosen by hand.
-bool hasDisplay() {
+constexpr const char* kUsage =
+    "usage: quenta [--help] [--version]\n"
+    "Opens the client's window on $DISPLAY or $WAYLAND_DISPLAY; the service is\n"
+    "$QUENTA_SERVICE_HOST:$QUENTA_SERVICE_PORT (127.0.0.1:62715 by default), the data folder $QUENTA_HOME\n"
+    "(~/.local/share/quenta by default).\n";
+
+// Why the window cannot be shown, none when it can: no desktop named, or an X display that does
+// not open (Qt would abort the program on it). A Qt platform chosen by hand or a Wayland desktop is
+// left to Qt.
+std::optional<std::string> displayProblem() {
     using namespace quenta;
-    return Configuration::value(Configuration::kQtPlatform) || Configuration::value(Configuration::kDisplay) ||
-           Configuration::value(Configuration::kWaylandDisplay);
+    if (Configuration::value(Configuration::kQtPlatform) || Configuration::value(Configuration::kWaylandDisplay)) {
+        return std::nullopt;
+    }
+    const auto display = Configuration::value(Configuration::kDisplay);
+    if (!display) {
+        return std::string("no display to open the window on (neither $DISPLAY nor $WAYLAND_DISPLAY is set); "
+                           "quenta-gallery draws the screens without one");
+    }
+    xcb_connection_t* connection = xcb_connect(display->c_str(), nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (opened) return std::nullopt;
+    return "the display " + *display + " ($DISPLAY) cannot be opened";
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     using namespace quenta;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quenta %s\n", kQuentaVersion);
+            return 0;
+        }
+        std::fprintf(stderr, "quenta: unknown argument \"%s\"\n%s", argv[i], kUsage);
+        return 2;
+    }
     // A SIGINT or SIGTERM closes the window, as the person closing it would.
     HostWindow* shown = nullptr;
     StopSignals::install([&shown] {
         if (shown) shown->close();
     });
-    if (!hasDisplay()) {
-        std::fprintf(stderr, "quenta: no display to open the window on (neither $DISPLAY nor $WAYLAND_DISPLAY is set); "
-                             "quenta-gallery draws the screens without one\n");
+    if (const auto problem = displayProblem()) {
+        std::fprintf(stderr, "quenta: %s\n", problem->c_str());
         return 2;
     }
     QtWebEngine::prepare();

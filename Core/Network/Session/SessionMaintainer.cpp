@@ -6,6 +6,7 @@
 
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/Session/ConnectionFailure.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Network/Session/SessionServices.h"
 #include "Core/Protocol/ProtocolHeartBeat.h"
@@ -86,6 +87,12 @@ void SessionMaintainer::observe() {
     });
     center.addObserver(this, MessageManager::kDisconnectNotification, [weak, fromManager](const Notification& n) {
         if (const auto self = weak.lock(); self && fromManager(n)) self->onDisconnect(n);
+    });
+    center.addObserver(this, MessageManager::kConnectFailedNotification, [weak, fromManager](const Notification& n) {
+        const auto error = n.userInfo().find("err");
+        if (const auto self = weak.lock(); self && fromManager(n) && error != n.userInfo().end()) {
+            self->reportConnectionFailure(std::any_cast<const Error&>(error->second));
+        }
     });
     center.addObserver(this, MessageManager::kHeartbeatNotification, [weak, fromManager](const Notification& n) {
         if (const auto self = weak.lock(); self && fromManager(n)) self->onHeartbeat();
@@ -324,7 +331,7 @@ void SessionMaintainer::onDisconnect(const Notification& notification) {
         if (error.code == MessageManager::kErrorCodeOversized) {
             HVSettings::getInstance()->updateStatusWithOversizedReply(error.description);
         } else {
-            HVSettings::getInstance()->updateStatusWithLoginError();
+            reportConnectionFailure(error);
         }
     }
     const SessionState state = state_;
@@ -334,6 +341,12 @@ void SessionMaintainer::onDisconnect(const Notification& notification) {
     shortConnections_ = lived ? 0 : shortConnections_ + 1;
     leaveConnection(SessionState::Connecting);
     if (isNetworkReachable()) scheduleConnectCheck(reconnectDelay());
+}
+
+void SessionMaintainer::reportConnectionFailure(const Error& error) {
+    // A socket error came back, so the network is up: the address and the reason, not "no network".
+    HVSettings::getInstance()->updateStatusWithConnectionFailure(kConnectionFailureDesc +
+                                                                 describeConnectionFailure(ServiceAddress::host(), port_, error));
 }
 
 void SessionMaintainer::onLogin(uint64_t connection) {

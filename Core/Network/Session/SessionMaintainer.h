@@ -9,6 +9,7 @@
 
 #include "Core/Network/RetiredClient.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Error.h"
 #include "Platform/Foundation/TimerQueue.h"
 
 namespace quenta {
@@ -53,6 +54,8 @@ public:
     static constexpr int kMaxHeartBeats = 4;
     static constexpr int kMaxLoginAttempts = 4;
     static constexpr const char* kRetiredAnnouncement = "HVNOTIFY_CLIENT_RETIRED";
+    // The session status text of a connection that failed or was lost, before the address and reason.
+    static constexpr const char* kConnectionFailureDesc = "无法连接服务器 ";
 
     // Created on first use with the shared message manager, the port of $QUENTA_SERVICE_PORT (else
     // 62715) and a reachability monitor of the platform for the service host.
@@ -116,6 +119,9 @@ private:
 
     void onConnect();
     void onDisconnect(const Notification& notification);
+    // The status of a connection that failed or was lost with a socket error while the network is
+    // up: its address and the reason.
+    void reportConnectionFailure(const Error& error);
     void onHeartbeat();
     void onLogin(uint64_t connection);
     void onLogout();

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "Core/Utils/CryptoSettings.h"
 #include "Core/Utils/EncryptUtils.h"
+#include "Platform/Foundation/Configuration.h"
 
 namespace {
 std::filesystem::path certificateFile;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::filesystem::path shared = "/dev/shm";
     const auto root = std::filesystem::is_directory(shared) ? shared : std::filesystem::temp_directory_path();
     certificateFile = root / ("quenta-fuzz-certificate-" + std::to_string(::getpid()));
-    ::setenv(quenta::CryptoSettings::kCertificateFileVariable, certificateFile.c_str(), 1);
+    quenta::Configuration::set(quenta::Configuration::kCertificateFile, certificateFile.string());
     std::atexit([] { std::filesystem::remove(certificateFile); });
     return 0;
 }

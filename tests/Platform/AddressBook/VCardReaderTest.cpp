@@ -159,7 +159,7 @@ TEST(VCardReaderTest, ABrokenFileReadsTheGoodPersonsAndReportsTheRest) {
                              crlf({"BEGIN:VCARD", "FN:Bad \xC3\x28 text", "END:VCARD"}) +           // 11-13
                              crlf({"BEGIN:VCARD", "FN:Unended"}) +                                   // 14-15
                              good +                                                                 // 16-20
-                             crlf({"BEGIN:VCARD", "FN:Cut off"});                                    // 21-22
+                             crlf({"BEGIN:VCARD", "FN:Cut off", "a line without a colon"});          // 21-23
 
     const auto result = VCardReader::read(text);
 
@@ -170,14 +170,16 @@ TEST(VCardReaderTest, ABrokenFileReadsTheGoodPersonsAndReportsTheRest) {
     EXPECT_FALSE(result.persons[1].note);
     EXPECT_EQ(result.persons[2].compositeName, "");
     EXPECT_EQ(result.persons[3].compositeName, "Good");
-    ASSERT_EQ(result.problems.size(), 4u);
+    ASSERT_EQ(result.problems.size(), 5u);
     EXPECT_EQ(result.problems[0].lineNumber, 9u);
     EXPECT_NE(result.problems[0].reason.find("longer than"), std::string::npos);
     EXPECT_EQ(result.problems[1].lineNumber, 12u);
     EXPECT_NE(result.problems[1].reason.find("UTF-8"), std::string::npos);
     EXPECT_EQ(result.problems[2].lineNumber, 14u);
-    EXPECT_EQ(result.problems[3].lineNumber, 21u);
-    EXPECT_NE(result.problems[3].reason.find("end of the file"), std::string::npos);
+    EXPECT_EQ(result.problems[3].lineNumber, 23u);
+    EXPECT_NE(result.problems[3].reason.find("not a property line"), std::string::npos);
+    EXPECT_EQ(result.problems[4].lineNumber, 21u);
+    EXPECT_NE(result.problems[4].reason.find("end of the file"), std::string::npos);
 }
 
 TEST(VCardReaderTest, CardsOfTheShapesPhonesExportReadAsTheirPerson) {

@@ -1,4 +1,12 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -7,7 +15,9 @@
 #include <atomic>
 #include <mutex>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -31,6 +41,23 @@ struct CliRun {
     int exitCode = -1;
     std::string output;
 };
+
+// Binds the socket to a free port of 127.0.0.1 and answers its address.
+sockaddr_in bindToLoopback(int fd) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return address;
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
 
 // quenta-cli against a local service started by the test, on the test's main loop.
 class QuentaCliTest : public test::ManualClockTest {
@@ -173,8 +200,9 @@ TEST_F(QuentaCliTest, SyncPrintsItsCountsOnceEveryPageOfABacklogIsStored) {
 }
 
 // A synchronisation step that fails ends its wait like one that is done: sync goes on to the
-// contacts, prints what the store then holds and exits 0. Its deadline of an hour outlasts any
-// test's time-out, so a wait that only its deadline ends fails the test.
+// contacts, prints what the store then holds, names the step that failed on stderr and exits 4. Its
+// deadline of an hour outlasts any test's time-out, so a wait that only its deadline ends fails the
+// test.
 TEST_F(QuentaCliTest, SyncGoesOnWhenTheServiceRefusesAStepLongBeforeItsDeadline) {
     desk.addAccount("13700000002", "right");
     groups.createGroup("13700000001", "team", {});
@@ -192,17 +220,20 @@ TEST_F(QuentaCliTest, SyncGoesOnWhenTheServiceRefusesAStepLongBeforeItsDeadline)
         uint32_t command;
         service::CommandHandler failure;
         const char* printed;
+        const char* reported;
     } cases[] = {
         {"groups refused", kSyncGroups, service::Script::answerState(1, "refused"),
-         "\ngroups 0\ngroup members 0\nconferences 0\nmessages 1\norganisation members 11\ncontacts 0\n"},
+         "\ngroups 0\ngroup members 0\nconferences 0\nmessages 1\norganisation members 11\ncontacts 0\n", "sync: groups: failed"},
         {"groups answered without an object", kSyncGroups, service::Script::answer(nlohmann::json::array()),
-         "\ngroups 0\ngroup members 0\nconferences 0\nmessages 1\norganisation members 11\ncontacts 0\n"},
+         "\ngroups 0\ngroup members 0\nconferences 0\nmessages 1\norganisation members 11\ncontacts 0\n", "sync: groups: failed"},
         {"messages refused", service::MessageDesk::kSyncMessages, service::Script::answerState(1, "refused"),
-         "\ngroups 1\ngroup members 1\nconferences 0\nmessages 0\norganisation members 11\ncontacts 0\n"},
+         "\ngroups 1\ngroup members 1\nconferences 0\nmessages 0\norganisation members 11\ncontacts 0\n", "sync: messages: failed"},
         {"directory refused", kDirectoryStatus, service::Script::answerState(1, "refused"),
-         "\ngroups 1\ngroup members 1\nconferences 0\nmessages 1\norganisation members 0\ncontacts 0\n"},
+         "\ngroups 1\ngroup members 1\nconferences 0\nmessages 1\norganisation members 0\ncontacts 0\n",
+         "sync: organisation directory: failed"},
         {"contacts refused", kSyncContacts, service::Script::answerState(1, "refused"),
-         "\ngroups 1\ngroup members 1\nconferences 0\nmessages 1\norganisation members 11\ncontacts 0\n"},
+         "\ngroups 1\ngroup members 1\nconferences 0\nmessages 1\norganisation members 11\ncontacts 0\n",
+         "sync: contacts: failed: refused"},
     };
     const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001 --seconds 3600";
     for (const auto& c : cases) {
@@ -211,8 +242,10 @@ TEST_F(QuentaCliTest, SyncGoesOnWhenTheServiceRefusesAStepLongBeforeItsDeadline)
         service.on(c.command, c.failure);
         const CliRun result = run(sync, "cli-failed-" + std::to_string(&c - cases), "QUENTA_PASSWORD=right");
         service.on(c.command, served);
-        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(result.exitCode, 4) << result.output;
         EXPECT_NE(result.output.find(c.printed), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(c.reported), std::string::npos) << result.output;
+        EXPECT_EQ(occurrences(result.output, "\nsync: "), 1u) << "a line for the step that failed only\n" << result.output;
         EXPECT_NE(result.output.find("signed out"), std::string::npos) << result.output;
     }
 }
@@ -248,7 +281,7 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
     EXPECT_TRUE(loop().runUntil(printedAll)) << listener.output();
     listener.interrupt();
     const CliRun listened = finish(listener);
-    EXPECT_EQ(listened.exitCode, 0) << listened.output;
+    EXPECT_EQ(listened.exitCode, 130) << listened.output;
     EXPECT_NE(listened.output.find("signed out"), std::string::npos) << listened.output;
 
     // A group the sender is not in refuses the message: the text, and a non-zero exit.
@@ -279,27 +312,160 @@ TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithout
     EXPECT_EQ(run("org --mobile 13700000002 --search 1", "cli-org").exitCode, 2);
 }
 
-TEST_F(QuentaCliTest, CommandLinesThatCannotRunExitNonZeroWithTheReason) {
+// Each row of the exit-code table below 3 that a command line or an input file leads to, with the
+// reason a person reads.
+TEST_F(QuentaCliTest, CommandLinesAndInputFilesThatCannotRunExitWithTheirCodeAndReason) {
     const std::string server = " --server 127.0.0.1:" + std::to_string(service.port());
+    const std::string empty = (home() / "empty.txt").string();
+    std::ofstream(empty).close();
+    const std::string picture = (home() / "photo.png").string();
+    std::ofstream(picture, std::ios::binary) << "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
     const struct {
         std::string arguments;
+        int exitCode;
         std::string reason;
+        std::string environment = "";
     } cases[] = {
-        {"sync" + server + " --mobile 13700000001 --password wrong", service::SessionDesk::kBadTokenText},
-        {"sync" + server + " --password right", "--mobile"},
-        {"sync --server nowhere --mobile 13700000001 --password right", "HOST:PORT"},
-        {"sync" + server + " --mobile 13700000001 --password right --seconds -3", "--seconds"},
-        {"sync" + server + " --mobile 13700000001", "no password"},
-        {"dance", "subcommand"},
-        {"send" + server + " --mobile 13700000001 --password right --to 13700000002", "--text or --file"},
+        {"sync" + server + " --mobile 13700000001 --password wrong", 1, service::SessionDesk::kBadTokenText},
+        {"sync" + server + " --password right", 2, "--mobile"},
+        {"sync --server nowhere --mobile 13700000001 --password right", 2, "HOST:PORT"},
+        {"sync" + server + " --mobile 13700000001 --password right --seconds -1", 2,
+         "--seconds: a number of seconds of 0 or more expected"},
+        {"sync" + server + " --mobile 13700000001 --password right --seconds 1e400", 2, "0 or more expected"},
+        {"sync" + server + " --mobile 13700000001", 2, "no password"},
+        {"dance", 2, "subcommand"},
+        {"send" + server + " --mobile 13700000001 --password right --to 13700000002", 2, "--text or --file"},
+        {"send" + server + " --mobile 13700000001 --password right --to 13700000002 --text hi --seconds 5", 2, "--seconds"},
+        {"send" + server + " --mobile 13700000001 --password right --to 13700000002 --file " + empty, 2,
+         empty + " is empty"},
+        {"import-contacts --file " + picture + server + " --mobile 13700000001 --password right", 2, "no vCard in " + picture},
+        {"import-contacts --file " + empty + server + " --mobile 13700000001 --password right", 2, "no vCard in " + empty},
+        {"signin --mobile 13700000001 --password right", 2, "$QUENTA_SERVICE_PORT: a port of 1 to 65535 expected, not \"62x\"",
+         "QUENTA_SERVICE_PORT=62x"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        const CliRun result = run(c.arguments, "cli-refused");
-        EXPECT_NE(result.exitCode, 0) << result.output;
+        const CliRun result = run(c.arguments, "cli-refused", c.environment);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
         EXPECT_NE(result.output.find(c.reason), std::string::npos) << result.output;
+        EXPECT_LT(result.output.size(), 2000u) << result.output;  // a reason, not a number written out in full
     }
-    EXPECT_EQ(run("sync --help", "cli-help").exitCode, 0);
+    EXPECT_TRUE(desk.sessions().empty()) << "nothing signed in";
+}
+
+// A good sign-in stores the mobile number and the password digest; a refused one, with a wrong
+// password or another mobile, leaves both as they were.
+TEST_F(QuentaCliTest, ARefusedSignInKeepsTheCredentialsOfTheLastGoodOne) {
+    ASSERT_EQ(signIn("right").exitCode, 0);
+    const auto documents = home() / "cli-right" / "Documents";
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string digest = read(documents / "PasswordDigest");
+    ASSERT_EQ(digest.size(), 16u);
+    const std::string server = " --server 127.0.0.1:" + std::to_string(service.port());
+    for (const std::string mobile : {"13700000001", "13700000009"}) {
+        SCOPED_TRACE(mobile);
+        const CliRun refused = run("signin" + server + " --mobile " + mobile + " --password wrong --seconds 0", "cli-right");
+        EXPECT_EQ(refused.exitCode, 1) << refused.output;
+        EXPECT_EQ(read(documents / "PasswordDigest"), digest);
+        const std::string defaults = read(documents / "UserDefaults.json");
+        EXPECT_NE(defaults.find("\"13700000001\""), std::string::npos) << defaults;
+        EXPECT_EQ(defaults.find("13700000009"), std::string::npos) << defaults;
+    }
+}
+
+// A port where nothing listens: the address and the reason at once, not after the 30 s limit.
+TEST_F(QuentaCliTest, AFailedConnectionNamesTheAddressAndTheReasonAtOnce) {
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in address = bindToLoopback(probe);
+    close(probe);  // nothing listens on the port now
+    const std::string closed = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const CliRun result = run("signin --server " + closed + " --mobile 13700000001 --password right", "cli-closed");
+    EXPECT_EQ(result.exitCode, 3) << result.output;
+    EXPECT_NE(result.output.find("no sign-in: cannot connect to " + closed + ": connection refused"), std::string::npos)
+        << result.output;
+}
+
+// The data folder on a full file system, and one that is no folder: named with the system's reason
+// before anything is signed in.
+TEST_F(QuentaCliTest, AFolderThatCannotBeWrittenIsNamedWithTheSystemsReason) {
+    const std::string server = " --server 127.0.0.1:" + std::to_string(service.port());
+    const auto blocker = home() / "a-file";
+    std::ofstream(blocker) << "not a folder";
+    struct Case {
+        std::string home;
+        std::string reason;
+    };
+    std::vector<Case> cases = {{(blocker / "data").string(), "Not a directory"}};
+    const auto full = home() / "full";
+    std::filesystem::create_directories(full);
+    const bool mounted = mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k") == 0;
+    if (mounted) {
+        std::filesystem::create_directories(full / "Documents");
+        std::ofstream filler(full / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+        cases.push_back({full.string(), "No space left on device"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home);
+        Running running("env QUENTA_HOME='" + c.home + "' " + std::string(QUENTA_CLI_PATH) + " sync" + server +
+                        " --mobile 13700000001 --password right 2>&1 </dev/null");
+        const CliRun result = finish(running);
+        EXPECT_EQ(result.exitCode, 4) << result.output;
+        EXPECT_NE(result.output.find("the data folder cannot be written: " + c.home + "/Documents: " + c.reason),
+                  std::string::npos)
+            << result.output;
+    }
+    if (mounted) umount2(full.c_str(), MNT_DETACH);
+    if (!mounted) std::fprintf(stderr, "no tmpfs could be mounted here: the full disk is not tried\n");
+    EXPECT_TRUE(desk.sessions().empty());
+}
+
+// A listen whose service goes away and does not come back by its end: 4 and the reason.
+TEST_F(QuentaCliTest, AListenThatLosesItsServiceForGoodEndsWithFour) {
+    Running listen(command("listen --server 127.0.0.1:" + std::to_string(service.port()) +
+                               " --mobile 13700000001 --password right --seconds 5",
+                           "cli-lost"));
+    ASSERT_TRUE(loop().runUntil([&] { return listen.output().find("status 2 ") != std::string::npos || listen.done; }));
+    service.stop();
+    const CliRun listened = finish(listen);
+    EXPECT_EQ(listened.exitCode, 4) << listened.output;
+    EXPECT_NE(listened.output.find("the service was lost and not back by the end: 127.0.0.1:"), std::string::npos)
+        << listened.output;
+}
+
+// The service goes away in the middle of a sync (the directory step it never answers is under way):
+// 4 and the reason, the sync's short cap ending the step the lost service left unanswered. A stored
+// directory that cannot be opened ends org with 4.
+TEST_F(QuentaCliTest, ASyncThatLosesItsServiceOrAStoreThatCannotBeOpenedEndsWithFour) {
+    constexpr uint32_t kDirectoryStatus = 14102;
+    organisations.generate("13700000001", {1, 3, 10, 1});
+    bool asked = false;
+    service.on(kDirectoryStatus, [&](const service::ReceivedFrame&) {
+        asked = true;
+        return std::vector<service::ServiceReply>{};
+    });
+    Running sync(command("sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                             " --mobile 13700000001 --password right --seconds 3",
+                         "cli-lost"));
+    ASSERT_TRUE(loop().runUntil([&] { return asked || sync.done; }));
+    service.stop();
+    const CliRun synced = finish(sync);
+    EXPECT_EQ(synced.exitCode, 4) << synced.output;
+    EXPECT_NE(synced.output.find("lost the service: 127.0.0.1:"), std::string::npos) << synced.output;
+    EXPECT_NE(synced.output.find("sync: organisation directory: not finished within 3 s"), std::string::npos) << synced.output;
+
+    const auto stored = home() / "cli-lost" / "Documents" / "13700000001" / "HalvoOrg.db";
+    std::filesystem::create_directories(stored.parent_path());
+    std::ofstream(stored, std::ios::trunc) << "not a database at all, not even its header";
+    const CliRun searched = run("org --mobile 13700000001 --search 1", "cli-lost");
+    EXPECT_EQ(searched.exitCode, 4) << searched.output;
+    EXPECT_NE(searched.output.find("the stored directory " + stored.string() + " cannot be opened"), std::string::npos)
+        << searched.output;
 }
 
 TEST_F(QuentaCliTest, SyncImportsThePhoneBookOfTheDataFolderAndImportContactsAVCardFile) {
@@ -328,10 +494,72 @@ TEST_F(QuentaCliTest, SyncImportsThePhoneBookOfTheDataFolderAndImportContactsAVC
     EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
 }
 
+// Ctrl-C at the password prompt, typed on the terminal: the echo is back on, nothing connects, 130.
+TEST_F(QuentaCliTest, CtrlCAtThePasswordPromptEndsWithTheEchoBackAndNothingRun) {
+    const std::string home = (this->home() / "cli-prompt").string();
+    const std::string program = QUENTA_CLI_PATH;
+    const std::string server = "127.0.0.1:" + std::to_string(service.port());
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setenv("QUENTA_HOME", home.c_str(), 1);
+        unsetenv("QUENTA_PASSWORD");
+        execl(program.c_str(), program.c_str(), "signin", "--server", server.c_str(), "--mobile", "13700000001",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The program's output up to the prompt; then a Ctrl-C typed.
+    std::string shown;
+    while (shown.find("password: ") == std::string::npos) {
+        pollfd readable{terminal, POLLIN, 0};
+        ASSERT_GT(poll(&readable, 1, -1), 0);
+        char buffer[256];
+        const ssize_t got = read(terminal, buffer, sizeof buffer);
+        ASSERT_GT(got, 0) << shown;
+        shown.append(buffer, static_cast<size_t>(got));
+    }
+    const char interrupt = 3;
+    ASSERT_EQ(write(terminal, &interrupt, 1), 1);
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    termios after{};
+    ASSERT_EQ(tcgetattr(terminal, &after), 0);
+    close(terminal);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_TRUE(after.c_lflag & ECHO) << "the echo is restored";
+    EXPECT_EQ(service.connectionCount(), 0u);
+    EXPECT_TRUE(desk.sessions().empty());
+}
+
+// A service that never completes a connection (its queue of connections is full): a SIGINT while
+// the program connects ends it at once with 130, not after the 30 s limit.
+TEST_F(QuentaCliTest, ASigintWhileConnectingToAServiceThatDoesNotAnswerEndsTheProgram) {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    const sockaddr_in address = bindToLoopback(listener);
+    ASSERT_EQ(listen(listener, 0), 0);
+    std::vector<int> queued;  // fill the queue: later connects get no answer
+    for (int i = 0; i < 3; ++i) {
+        const int client = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        queued.push_back(client);
+    }
+    const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    Running running(command("sync --server " + server + " --mobile 13700000001 --password right", "cli-silent"));
+    ASSERT_TRUE(loop().runUntil([&] { return running.output().find("connecting to " + server) != std::string::npos || running.done; }));
+    running.interrupt();
+    const CliRun ended = finish(running);
+    EXPECT_EQ(ended.exitCode, 130) << ended.output;
+    EXPECT_EQ(ended.output.find("signed out"), std::string::npos) << "no sign-out without a sign-in\n" << ended.output;
+    for (const int client : queued) close(client);
+    close(listener);
+}
+
 // quenta-cli ends cleanly whenever it is stopped in a busy run: signed in, pushed messages
 // flooding in, the directory downloading and being exported. Each of 50 runs (a fresh data folder
 // each, so each downloads and exports the directory) is stopped a little later than the one
-// before; each signs out and exits 0 with no crash and no sanitizer report.
+// before; each signs out and exits 130 with no crash and no sanitizer report.
 TEST_F(QuentaCliTest, StoppedDuringAPushFloodAndADirectoryExportItEndsCleanlyEveryTime) {
     desk.addAccount("13700000002", "right");
     organisations.generate("13700000001", {1, 20, 600, 9});
@@ -351,7 +579,11 @@ TEST_F(QuentaCliTest, StoppedDuringAPushFloodAndADirectoryExportItEndsCleanlyEve
         loop().runUntil([&] { return service.receivedCount() >= before + static_cast<size_t>(round % 10) || running.done; });
         running.interrupt();
         const CliRun ended = finish(running);
-        EXPECT_EQ(ended.exitCode, 0) << ended.output;
+        // Interrupted: 130 with a line for each step it cut short; a run that ended first: 0.
+        EXPECT_TRUE(ended.exitCode == 130 || ended.exitCode == 0) << ended.exitCode << "\n" << ended.output;
+        if (ended.exitCode == 130) {
+            EXPECT_NE(ended.output.find(": not finished: interrupted"), std::string::npos) << ended.output;
+        }
         for (const char* fault : {"Sanitizer", "runtime error", "pure virtual", "terminate called"}) {
             EXPECT_EQ(ended.output.find(fault), std::string::npos) << ended.output;
         }

@@ -11,15 +11,32 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "Platform/Foundation/RunLoop.h"
+#include "QuentaVersion.h"
 #include "tools/local-service/DemoData.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/ServiceDesks.h"
 #include "tools/local-service/ServiceWebSite.h"
 #include "tools/local-service/SessionDesk.h"
+
+namespace {
+constexpr const char* kUsage =
+    "usage: local-service [--port N (0: any free port; 62715 by default)] [--web-port N] [--places-key KEY] [--demo]\n"
+    "                     [--demo-members N] [--org-password PASSWORD] [--certificate FILE] [--no-heartbeat-echo]\n"
+    "                     [--help] [--version]\n";
+
+// A port of 0 to 65535 written in digits; none otherwise.
+std::optional<unsigned> portOf(const std::string& text) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const unsigned long port = std::stoul(text);
+    if (port > 65535) return std::nullopt;
+    return static_cast<unsigned>(port);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     unsigned port = 62715;
@@ -31,10 +48,19 @@ int main(int argc, char** argv) {
     std::string certificateFile;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument == "--port" && i + 1 < argc) {
-            port = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        } else if (argument == "--web-port" && i + 1 < argc) {
-            webPort = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        if (argument == "--help") {
+            std::printf("%s", kUsage);
+            return 0;
+        } else if (argument == "--version") {
+            std::printf("local-service %s\n", kQuentaVersion);
+            return 0;
+        } else if ((argument == "--port" || argument == "--web-port") && i + 1 < argc) {
+            const auto number = portOf(argv[++i]);
+            if (!number) {
+                std::fprintf(stderr, "local-service: %s: a port of 0 to 65535 expected, not \"%s\"\n", argument.c_str(), argv[i]);
+                return 2;
+            }
+            (argument == "--port" ? port : webPort) = *number;
         } else if (argument == "--places-key" && i + 1 < argc) {
             placesKey = argv[++i];
         } else if (argument == "--demo") {
@@ -48,13 +74,9 @@ int main(int argc, char** argv) {
         } else if (argument == "--no-heartbeat-echo") {
             heartbeatEcho = false;
         } else {
-            std::fprintf(stderr, "usage: %s [--port N (0: any free port)] [--web-port N] [--places-key KEY] [--demo] [--demo-members N] [--org-password PASSWORD] [--certificate FILE] [--no-heartbeat-echo]\n", argv[0]);
+            std::fprintf(stderr, "local-service: unknown argument \"%s\"\n%s", argument.c_str(), kUsage);
             return 2;
         }
-    }
-    if (port > 65535 || webPort > 65535) {
-        std::fprintf(stderr, "port out of range\n");
-        return 2;
     }
     quenta::service::LocalService service(quenta::RunLoop::main());
     service.setHeartbeatEcho(heartbeatEcho);

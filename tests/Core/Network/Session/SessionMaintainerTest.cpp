@@ -121,6 +121,7 @@ TEST_F(SessionMaintainerTest, LosingTheNetworkDropsAtOnceAndItsReturnSignsInAgai
     EXPECT_FALSE(maintainer()->isConnected());
     waitFor([&] { return service.connectionCount() == 0; }, "the drop");
     EXPECT_EQ(HVSettings::getInstance()->sysStatus(), HVSettings::kStatusNetworkError);
+    EXPECT_EQ(HVSettings::getInstance()->sysDesc(), "当前网络不可用");
     EXPECT_FALSE(maintainer()->isOnline());
     EXPECT_FALSE(services->afterLoginDone);
     advanceTo(30);
@@ -130,6 +131,22 @@ TEST_F(SessionMaintainerTest, LosingTheNetworkDropsAtOnceAndItsReturnSignsInAgai
     reach->set(true);
     waitForSessions(2);
     waitFor([] { return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusOnline; }, "status 2");
+}
+
+// With the network up, a service that goes away is named in the status with its address and the
+// reason, first the closed connection, then each refused reconnection; never as "no network".
+TEST_F(SessionMaintainerTest, ALostServiceIsNamedWithItsAddressAndTheReasonInTheStatus) {
+    signIn();
+    const std::string address = "127.0.0.1:" + std::to_string(service.port());
+    service.stop();
+    const auto described = [](const std::string& reason) {
+        const std::string desc = HVSettings::getInstance()->sysDesc();
+        return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusNetworkError && desc.find(reason) != std::string::npos;
+    };
+    waitFor([&] { return described(address + ": connection closed by the service"); }, "the closed connection named");
+    EXPECT_EQ(HVSettings::getInstance()->sysDesc().rfind(SessionMaintainer::kConnectionFailureDesc, 0), 0u);
+    // The first reconnection follows at once.
+    waitFor([&] { return described(address + ": connection refused"); }, "the refused reconnection named");
 }
 
 TEST_F(SessionMaintainerTest, SignOutFailsPendingRequestsStopsReconnectingAndIgnoresLateCallbacks) {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace quenta::cli {
+
+// "FOLDER: reason" when a file cannot be written and synced to disk in the data folder (a full
+// disk, a read-only file system, a path through a file), none when it can. Checked before a
+// command signs in, and again to name the reason of a store write that failed.
+std::optional<std::string> dataFolderProblem();
+
+// A task of the main loop that threw (a store write that failed) marks the run as failed instead
+// of being only written out: the problem of the data folder, else the exception's text, goes to
+// stderr. Main loop.
+void watchFailedWrites();
+// The first failed write's description, none while every write succeeded.
+std::optional<std::string> failedWrite();
+
+}  // namespace quenta::cli

@@ -1,0 +1,28 @@
+#include "tools/quenta-cli/SyncSteps.h"
+
+#include <cstdio>
+
+#include "tools/quenta-cli/CliSession.h"
+#include "tools/quenta-cli/DataFolder.h"
+
+namespace quenta::cli {
+
+bool reportSteps(const std::vector<SyncStep>& steps, long seconds) {
+    bool allWell = true;
+    const std::optional<std::string> folder = dataFolderProblem();
+    for (const auto& step : steps) {
+        std::string line;
+        if (!step.end.ended) {
+            line = stopRequested() ? "not finished: interrupted" : "not finished within " + std::to_string(seconds) + " s";
+        } else if (step.end.failure) {
+            line = "failed: " + (folder ? *folder : *step.end.failure);
+        } else {
+            continue;
+        }
+        allWell = false;
+        std::fprintf(stderr, "sync: %s: %s\n", step.name, line.c_str());
+    }
+    return allWell;
+}
+
+}  // namespace quenta::cli

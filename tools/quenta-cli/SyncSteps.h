@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// How each step of `sync` ended, and its report.
+namespace quenta::cli {
+
+struct StepEnd {
+    bool ended = false;
+    std::optional<std::string> failure;  // why an ended step failed
+
+    static StepEnd done() { return {true, std::nullopt}; }
+    static StepEnd failed(std::string why) { return {true, std::move(why)}; }
+};
+
+struct SyncStep {
+    const char* name;
+    StepEnd end;
+};
+
+// Writes one line on stderr for each step that failed ("sync: NAME: failed: WHY") or did not end
+// ("sync: NAME: not finished within N s", or "...: interrupted" after a stop request); a failure
+// names the data folder's problem instead of its own text when the folder has one (a full disk, a
+// read-only folder). Answers whether every step ended well.
+bool reportSteps(const std::vector<SyncStep>& steps, long seconds);
+
+}  // namespace quenta::cli
