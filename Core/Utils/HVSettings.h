@@ -150,8 +150,6 @@ public:
     void updateStatusWithLogining();
     // Sets the status -1 and announces it 0.5 s later on the main loop, if it is still -1 then.
     void updateStatusWithLoginError();
-    // Status -1 naming the refusal of a packet of the service over the size limits.
-    void updateStatusWithOversizedReply(const std::string& desc);
     // As updateStatusWithLoginError, except while offline and in the first 3 s of a sign-in.
     void updateStatusWithClosedSocket();
     // Announces the status when it still is `status`.
