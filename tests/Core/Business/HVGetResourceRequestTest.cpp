@@ -94,6 +94,29 @@ TEST_F(HVGetResourceRequestTest, FailuresReachTheDelegateOnceWithTheirText) {
     }
 }
 
+// The owner changes the delegate on the main loop (a picture control let go, another taking the
+// request) while the work hands on a failure on its own thread: each outcome reaches exactly one
+// of the delegates set, and setting one never races with the handing on.
+TEST_F(HVGetResourceRequestTest, TheDelegateMayBeChangedWhileAnOutcomeIsHandedOn) {
+    constexpr size_t kRequests = 50;
+    Heard before, after;
+    auto first = recordingDelegate(before);
+    auto second = recordingDelegate(after);
+    for (size_t i = 0; i < kRequests; ++i) {
+        auto request = std::make_shared<HVGetResourceRequest>("", "1");
+        request->setDelegate(first);
+        request->startAsyn();
+        request->setDelegate(second);
+    }
+    ASSERT_TRUE(loop().runUntil([&] { return before.outcomes() + after.outcomes() == kRequests; }));
+    settleBackgroundWork();
+    loop().runPending();
+    EXPECT_EQ(before.outcomes() + after.outcomes(), kRequests);
+    for (const Heard* heard : {&before, &after}) {
+        for (const auto& text : heard->errors) EXPECT_EQ(text, "无效资源id");
+    }
+}
+
 TEST_F(HVGetResourceRequestTest, AnIdThatNamesAPathStaysInsideTheCache) {
     desk.store().put("../../x", {std::make_shared<const Bytes>(Bytes{7}), "image/png", std::nullopt});
     Heard heard;
