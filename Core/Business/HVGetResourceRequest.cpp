@@ -47,7 +47,7 @@ void HVGetResourceRequest::onFailure(const std::string& text) {
 
 void HVGetResourceRequest::deliver(std::function<void(NSGetResourceDelegate&)> call, bool outcome) {
     if (outcome && delivered_.exchange(true)) return;
-    Dispatch::async_main([weak = delegate_, call = std::move(call)] {
+    Dispatch::async_main([weak = delegate_.get(), call = std::move(call)] {
         if (auto delegate = weak.lock()) call(*delegate);
     });
 }

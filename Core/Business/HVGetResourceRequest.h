@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "Core/Business/GuardedDelegate.h"
 #include "Core/Business/HVBaseRequest.h"
 #include "Platform/Foundation/Bytes.h"
 
@@ -28,7 +29,7 @@ class HVGetResourceRequest : public HVBaseRequest {
 public:
     HVGetResourceRequest(std::string resId, std::optional<std::string> resType);
 
-    void setDelegate(const std::shared_ptr<NSGetResourceDelegate>& delegate) { delegate_ = delegate; }
+    void setDelegate(const std::shared_ptr<NSGetResourceDelegate>& delegate) { delegate_.set(delegate); }
     // The fetched bytes, once fetched.
     std::optional<Bytes> getData() const;
 
@@ -44,7 +45,7 @@ private:
 
     const std::string resId_;
     const std::optional<std::string> resType_;
-    std::weak_ptr<NSGetResourceDelegate> delegate_;
+    GuardedDelegate<std::weak_ptr<NSGetResourceDelegate>> delegate_;
     mutable std::mutex dataMutex_;
     std::optional<Bytes> data_;
     std::atomic<bool> delivered_{false};

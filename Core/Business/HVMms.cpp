@@ -147,9 +147,8 @@ HVMms::Contents HVMms::unpackBody(ByteView body) {
         const ByteView data = body.subspan(cursor + *headersLength, *dataLength);
         const uint8_t firstHeader = *headersLength > 0 ? body[cursor] : 0;
         if (firstHeader == kTextContentType) {
-            // Text that is not UTF-8 is no text.
-            std::string text(data.begin(), data.end());
-            contents.msgText = UnicodeText::isValidUtf8(text) ? std::move(text) : std::string();
+            // Malformed UTF-8 reads as U+FFFD.
+            contents.msgText = UnicodeText::repaired(asText(data));
         } else if (firstHeader != kSmilContentType && data.size() >= kMinPictureSize) {
             contents.picture = Bytes(data.begin(), data.end());
         }

@@ -78,14 +78,10 @@ const Message& as(const ProtocolBaseEx& message) {
 }  // namespace
 
 void HVOrganizationRequest::setDelegate(std::weak_ptr<HVOrganizationRequestDelegate> delegate) {
-    std::lock_guard lock(mutex_);
-    delegate_ = std::move(delegate);
+    delegate_.set(std::move(delegate));
 }
 
-std::shared_ptr<HVOrganizationRequestDelegate> HVOrganizationRequest::delegate() const {
-    std::lock_guard lock(mutex_);
-    return delegate_.lock();
-}
+std::shared_ptr<HVOrganizationRequestDelegate> HVOrganizationRequest::delegate() const { return delegate_.get().lock(); }
 
 int32_t HVOrganizationRequest::stateCode() const {
     std::lock_guard lock(mutex_);

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Core/Business/GuardedDelegate.h"
 #include "Core/Model/HVModelOrganizaion.h"
 #include "Core/Model/HVModelOrganizationMember.h"
 #include "Core/Model/HVModelOrganizationStruct.h"
@@ -88,7 +89,7 @@ private:
     std::shared_ptr<HVOrganizationRequestDelegate> delegate() const;
 
     mutable std::mutex mutex_;
-    std::weak_ptr<HVOrganizationRequestDelegate> delegate_;
+    GuardedDelegate<std::weak_ptr<HVOrganizationRequestDelegate>> delegate_;
     int32_t stateCode_ = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Core/Business/GuardedDelegate.h"
 #include "Core/Model/RecordTypes.h"
 
 namespace quenta {
@@ -38,8 +39,8 @@ public:
     void QueryNewSysMessages(Number sysMessageId, Number count);
     void QueryPreSysMessages(Number sysMessageId, Number count);
 
-    std::shared_ptr<HVSystemMessageRequestDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(const std::shared_ptr<HVSystemMessageRequestDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<HVSystemMessageRequestDelegate> delegate() const { return delegate_.get().lock(); }
+    void setDelegate(const std::shared_ptr<HVSystemMessageRequestDelegate>& delegate) { delegate_.set(delegate); }
     // The state code of the last answer (0 at creation).
     int32_t stateCode() const { return stateCode_.load(); }
     // The number of messages of the last newer-messages answer; 0 after an older-messages answer.
@@ -51,7 +52,7 @@ private:
     void onOrgRequestCallback(const std::shared_ptr<ProtocolBase>& packet);
     void onOrgRequestError(const std::optional<std::string>& text);
 
-    std::weak_ptr<HVSystemMessageRequestDelegate> delegate_;
+    GuardedDelegate<std::weak_ptr<HVSystemMessageRequestDelegate>> delegate_;
     std::atomic<int32_t> stateCode_{0};
     std::atomic<int32_t> receviedUnreadSysMsgCount_{0};
 };

@@ -14,14 +14,13 @@ using JsonFields::Json;
 
 namespace {
 
-// The text of a "message" value: Base64 of UTF-8 bytes, line breaks allowed. Anything that does
-// not decode to UTF-8 reads as the empty text.
+// The text of a "message" value: Base64 of UTF-8 bytes, line breaks allowed; malformed UTF-8
+// reads as U+FFFD. Anything that is not Base64 reads as the empty text.
 std::string decodeMessageText(const std::optional<std::string>& encoded) {
     if (!encoded) return {};
     const auto bytes = Base64::decode(*encoded);
     if (!bytes) return {};
-    std::string text(bytes->begin(), bytes->end());
-    return UnicodeText::isValidUtf8(text) ? text : std::string();
+    return UnicodeText::repaired(asText(*bytes));
 }
 
 }  // namespace

@@ -342,11 +342,8 @@ void MessageManager::socketDidConnect(const std::shared_ptr<AsyncSocket>& socket
     if (replaced) replaced->detach();
     clearAllExistSock(socket);
     writeAddress(remote);
-    dq_->async([weak = weak_from_this(), socket] {
-        if (const auto self = weak.lock()) {
-            self->decodingSocket_ = socket;
-            self->decoder_.reInitBuffer();
-        }
+    dq_->async([weak = weak_from_this()] {
+        if (const auto self = weak.lock()) self->decoder_.reInitBuffer();
     });
     post(kConnectNotification);
     socket->startReading();
@@ -445,14 +442,16 @@ void MessageManager::onReceivePart(float percentage, uint16_t seq) {
     info->onReceivePart(percentage);
 }
 
-void MessageManager::onOversizedFrame() {
-    // Drop the connection these bytes came from, unless another has replaced it meanwhile.
-    if (!decodingSocket_ || decodingSocket_ != getInnerSocket()) return;
+void MessageManager::onOversizedFrame(const SkippedFrame& frame) {
     const PacketLimits limits = PacketLimits::current();
-    StderrReport::line("refused a packet of the service over the size limits (" +
-                       std::to_string(limits.maxInflatedBodySize) + " bytes of body, " +
-                       std::to_string(limits.maxFrameSize) + " bytes of frame): the connection is dropped");
-    disconnectSocket(Error{kErrorDomain, kErrorCodeOversized, kErrorOversized});
+    const bool push = frame.msgAction == PackageHeader::kActionPush;
+    StderrReport::line("skipped " + std::string(push ? "a push" : "a reply") + " of command " +
+                       std::to_string(frame.command) + " of " + std::to_string(frame.frameSize) +
+                       " bytes over the size limits (" + std::to_string(limits.maxInflatedBodySize) + " bytes of body, " +
+                       std::to_string(limits.maxFrameSize) + " bytes of frame): " +
+                       (push ? "nothing of it is kept" : "its request fails"));
+    if (push) return;
+    if (const auto info = removeMessage(frame.seq)) info->onError(kErrorOversized);
 }
 
 }  // namespace quenta

@@ -32,9 +32,11 @@ class SerialQueue;
 // Threads: socket events, request timers and notifications run on the main loop; received bytes
 // are decoded on this connection's serial decode queue; outcomes and pushes are delivered on the
 // high-priority global queue. Received bytes that are not yet delivered are bounded
-// (PacketLimits::maxUndeliveredSize): the socket stops reading while the bound is reached. Requests may be sent from any thread. Every request gets exactly one
-// outcome: its reply, or an error named "socket" with kErrorTimeout, kErrorNotConnected or
-// kErrorClosed as its reason.
+// (PacketLimits::maxUndeliveredSize): the socket stops reading while the bound is reached.
+// A frame over PacketLimits is skipped, named on standard error, and the connection kept: a
+// push of that size is lost, a reply fails its request with kErrorOversized. Requests may be sent
+// from any thread. Every request gets exactly one outcome: its reply, or an error named "socket"
+// with kErrorTimeout, kErrorNotConnected, kErrorClosed or kErrorOversized as its reason.
 //
 // Notifications on the platform's default centre, object: this manager (MessageManager*):
 // kConnectNotification when a socket became the connection, kDisconnectNotification when the
@@ -54,9 +56,7 @@ public:
     static constexpr const char* kErrorTimeout = "timeout";
     static constexpr const char* kErrorNotConnected = "没有连接服务器.";
     static constexpr const char* kErrorClosed = "连接已关闭.";
-    // The error of a connection dropped for a packet over PacketLimits (the "err" of
-    // kDisconnectNotification).
-    static constexpr int kErrorCodeOversized = -2;
+    // The error of a request whose reply was skipped for being over PacketLimits.
     static constexpr const char* kErrorOversized = "服务器回复超过大小限制";
     // User-defaults key of the address of the last successful connection.
     static constexpr const char* kLastLoginAddressKey = "lastLoginAddress";
@@ -147,7 +147,7 @@ private:
     void onMessage(const std::shared_ptr<ProtocolBase>& packet) override;
     void onHeartBeat() override;
     void onReceivePart(float percentage, uint16_t seq) override;
-    void onOversizedFrame() override;
+    void onOversizedFrame(const SkippedFrame& frame) override;
 
     mutable std::mutex tableMutex_;
     std::unordered_map<uint16_t, std::shared_ptr<ClientMessageInfo>> messages_;
@@ -163,7 +163,6 @@ private:
     std::string serviceHost_;
 
     PackageDecoder decoder_{*this};
-    std::shared_ptr<AsyncSocket> decodingSocket_;  // decode queue: the socket whose bytes are decoded
     // Stopped first by the destructor, finishing its queued decoding while the rest still exists.
     std::shared_ptr<SerialQueue> dq_;
 };

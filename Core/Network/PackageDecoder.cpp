@@ -11,66 +11,112 @@ namespace {
 constexpr size_t kSizeField = 4;
 // Progress needs the sequence number, at bytes 13 and 14.
 constexpr size_t kProgressMinimum = PackageHeader::kSeqOffset + 2;
+constexpr size_t kActionOffset = 12;
+constexpr size_t kCommandOffset = 28;
+constexpr size_t kBodyLengthOffset = PackageHeader::kSize;
 
 uint32_t readBigEndian32(ByteView bytes) {
     return static_cast<uint32_t>(bytes[0]) << 24 | static_cast<uint32_t>(bytes[1]) << 16 |
            static_cast<uint32_t>(bytes[2]) << 8 | static_cast<uint32_t>(bytes[3]);
+}
+
+// The size of the frame starting `bytes`, its size field included; nothing before the field is there.
+std::optional<uint64_t> frameSizeOf(ByteView bytes) {
+    if (bytes.size() < kSizeField) return std::nullopt;
+    return uint64_t{readBigEndian32(bytes)} + kSizeField;
 }
 }  // namespace
 
 void PackageDecoder::reInitBuffer() {
     receivedData_.clear();
     receivedData_.shrink_to_fit();
-    refused_ = false;
+    skipRemaining_ = 0;
 }
 
 void PackageDecoder::onReceiveData(ByteView data) {
-    if (refused_ || data.empty()) return;
-    bool reportProgress = true;
-    if (!receivedData_.empty()) {
-        data = data.subspan(appendToHeldFrame(data));
-        if (heldFrameSize() && receivedData_.size() == *heldFrameSize()) {
-            deliverHeldFrame();
-            reportProgress = false;  // progress is that of the first frame of the call only
+    bool firstFrame = true;  // progress is that of the first frame of the call only
+    while (!data.empty()) {
+        if (skipRemaining_ > 0) {
+            const size_t skipped = static_cast<size_t>(std::min<uint64_t>(skipRemaining_, data.size()));
+            skipRemaining_ -= skipped;
+            data = data.subspan(skipped);
+        } else if (receivedData_.empty()) {
+            // Nothing held: frames are read straight from the chunk, only an incomplete tail is kept.
+            data = data.subspan(deliverFrames(data, firstFrame));
+            if (skipRemaining_ == 0) {
+                holdTail(data);
+                return;
+            }
         } else {
-            deliverFrames(receivedData_, true);  // reports the progress, or refuses the frame
+            data = data.subspan(appendToHeldFrame(data));
+            const std::optional<uint64_t> frameSize = frameSizeOf(receivedData_);
+            if (skipRemaining_ == 0 && frameSize && receivedData_.size() == *frameSize) {
+                deliverHeldFrame();
+            } else if (skipRemaining_ == 0) {
+                if (firstFrame && frameSize) reportProgress(receivedData_, *frameSize);
+                return;
+            }
         }
-    }
-    if (!refused_ && receivedData_.empty()) {
-        // Nothing held: frames are read straight from the chunk, only its tail is kept.
-        const size_t used = deliverFrames(data, reportProgress);
-        if (!refused_) {
-            receivedData_.assign(data.begin() + static_cast<std::ptrdiff_t>(used), data.end());
-            appendToHeldFrame({});
-        }
-    }
-    if (refused_) {
-        receivedData_.clear();
-        receivedData_.shrink_to_fit();
+        firstFrame = false;
     }
 }
 
-std::optional<uint64_t> PackageDecoder::heldFrameSize() const {
-    if (receivedData_.size() < kSizeField) return std::nullopt;
-    return readBigEndian32(receivedData_) + kSizeField;
+std::optional<bool> PackageDecoder::isOversized(ByteView bytes) const {
+    const std::optional<uint64_t> frameSize = frameSizeOf(bytes);
+    if (!frameSize || bytes.size() < std::min<uint64_t>(*frameSize, kDecisionSize)) return std::nullopt;
+    const PacketLimits limits = PacketLimits::current();
+    if (*frameSize > limits.maxFrameSize) return true;
+    // A body block longer than the bound is over it, plain or compressed: the service compresses
+    // only JSON text, which deflate never makes longer than a few bytes more than it was.
+    return *frameSize >= kDecisionSize && readBigEndian32(bytes.subspan(kBodyLengthOffset)) > limits.maxInflatedBodySize;
+}
+
+void PackageDecoder::startSkipping(ByteView prefix) {
+    SkippedFrame skipped;
+    skipped.msgAction = prefix[kActionOffset];
+    skipped.seq = static_cast<uint16_t>(prefix[PackageHeader::kSeqOffset] << 8 | prefix[PackageHeader::kSeqOffset + 1]);
+    skipped.command = readBigEndian32(prefix.subspan(kCommandOffset));
+    skipped.frameSize = *frameSizeOf(prefix);
+    skipRemaining_ = skipped.frameSize;
+    try {
+        listener_.onOversizedFrame(skipped);
+    } catch (...) {
+    }
 }
 
 size_t PackageDecoder::appendToHeldFrame(ByteView data) {
     size_t taken = 0;
-    auto take = [&](size_t wanted) {
-        const size_t count = std::min(wanted, data.size() - taken);
+    auto takeUpTo = [&](uint64_t wanted) {
+        if (receivedData_.size() >= wanted) return;
+        const size_t count = static_cast<size_t>(std::min<uint64_t>(wanted - receivedData_.size(), data.size() - taken));
         receivedData_.insert(receivedData_.end(), data.begin() + static_cast<std::ptrdiff_t>(taken),
                              data.begin() + static_cast<std::ptrdiff_t>(taken + count));
         taken += count;
     };
-    if (receivedData_.size() < kSizeField) take(kSizeField - receivedData_.size());
-    const std::optional<uint64_t> frameSize = heldFrameSize();
-    if (!frameSize || *frameSize > PacketLimits::current().maxFrameSize) return taken;
-    // Room for the whole frame at once, so a large one is not moved again at every chunk. Only the
-    // frame's own bytes join it: a frame above the cap is refused before anything is reserved.
+    takeUpTo(kSizeField);
+    const std::optional<uint64_t> frameSize = frameSizeOf(receivedData_);
+    if (!frameSize) return taken;
+    const uint64_t prefix = std::min<uint64_t>(*frameSize, kDecisionSize);
+    receivedData_.reserve(prefix);  // no more room than the prefix until the frame is known to fit
+    takeUpTo(prefix);
+    const std::optional<bool> oversized = isOversized(receivedData_);
+    if (!oversized) return taken;
+    if (*oversized) {
+        startSkipping(receivedData_);
+        skipRemaining_ -= receivedData_.size();
+        receivedData_.clear();
+        receivedData_.shrink_to_fit();
+        return taken;
+    }
+    // Room for the whole frame at once, so a large one is not moved again at every chunk.
     receivedData_.reserve(*frameSize);
-    if (receivedData_.size() < *frameSize) take(*frameSize - receivedData_.size());
+    takeUpTo(*frameSize);
     return taken;
+}
+
+void PackageDecoder::holdTail(ByteView tail) {
+    receivedData_.clear();
+    appendToHeldFrame(tail);
 }
 
 void PackageDecoder::deliverHeldFrame() {
@@ -84,33 +130,34 @@ void PackageDecoder::deliverHeldFrame() {
     }
 }
 
-size_t PackageDecoder::deliverFrames(ByteView data, bool reportProgress) {
-    const uint64_t maxFrame = PacketLimits::current().maxFrameSize;
+size_t PackageDecoder::deliverFrames(ByteView data, bool reportFirstProgress) {
     size_t position = 0;
-    for (bool first = reportProgress;; first = false) {
+    for (bool first = reportFirstProgress;; first = false) {
         const ByteView rest = data.subspan(position);
-        const uint64_t frameSize = (rest.size() < kSizeField ? 0 : readBigEndian32(rest)) + kSizeField;
-        if (frameSize > maxFrame) {
-            refused_ = true;
-            listener_.onOversizedFrame();
+        const std::optional<bool> oversized = isOversized(rest);
+        if (oversized && *oversized) {
+            startSkipping(rest);
             return position;
         }
-        if (rest.size() < frameSize) {
-            if (first && rest.size() >= kProgressMinimum) {
-                constexpr size_t at = PackageHeader::kSeqOffset;
-                const auto seq = static_cast<uint16_t>(rest[at] << 8 | rest[at + 1]);
-                listener_.onReceivePart(static_cast<float>(rest.size()) * 100.0f / static_cast<float>(frameSize), seq);
-            }
+        const std::optional<uint64_t> frameSize = frameSizeOf(rest);
+        if (!frameSize || rest.size() < *frameSize) {
+            if (first && frameSize) reportProgress(rest, *frameSize);
             return position;
         }
-        position += frameSize;
-        if (frameSize == kSizeField) {
+        position += *frameSize;
+        if (*frameSize == kSizeField) {
             heartBeat();
         } else {
-            deliver(rest.first(frameSize));
-            if (refused_) return position;
+            deliver(rest.first(*frameSize));
         }
     }
+}
+
+void PackageDecoder::reportProgress(ByteView incomplete, uint64_t frameSize) {
+    if (incomplete.size() < kProgressMinimum) return;
+    constexpr size_t at = PackageHeader::kSeqOffset;
+    const auto seq = static_cast<uint16_t>(incomplete[at] << 8 | incomplete[at + 1]);
+    listener_.onReceivePart(static_cast<float>(incomplete.size()) * 100.0f / static_cast<float>(frameSize), seq);
 }
 
 void PackageDecoder::heartBeat() {
@@ -137,13 +184,13 @@ void PackageDecoder::deliver(Bytes frame) {
     } catch (...) {
         return;  // out of memory for this frame: it is skipped
     }
-    if (packet->bodyExceededLimit()) {
-        refused_ = true;
-        listener_.onOversizedFrame();
-        return;
-    }
     try {
-        listener_.onMessage(packet);
+        if (packet->bodyExceededLimit()) {
+            const PackageHeader& header = packet->packageHeaderRes();
+            listener_.onOversizedFrame({header.msgAction, header.seq, header.ptclModelType, header.packageSize + kSizeField});
+        } else {
+            listener_.onMessage(packet);
+        }
     } catch (...) {
         // A failing handler costs only its own frame.
     }

@@ -10,6 +10,14 @@ namespace quenta {
 
 class ProtocolBase;
 
+// The header fields of a frame that was skipped for its size: enough to tell whose it was.
+struct SkippedFrame {
+    uint8_t msgAction = 0;
+    uint16_t seq = 0;
+    uint32_t command = 0;
+    uint64_t frameSize = 0;  // the whole frame, its size field included
+};
+
 // What the decoder finds in the byte stream. Implemented by MessageManager.
 class PackageDecoderListener {
 public:
@@ -18,35 +26,54 @@ public:
     virtual void onHeartBeat() = 0;
     // The first frame held is incomplete: `percentage` of it has arrived.
     virtual void onReceivePart(float percentage, uint16_t seq) = 0;
-    // A frame, or its inflated body, is larger than PacketLimits allows: the stream is refused.
-    virtual void onOversizedFrame() = 0;
+    // A frame larger than PacketLimits allows (the frame, its body, or its body once inflated) was
+    // skipped; the frames after it are read as usual.
+    virtual void onOversizedFrame(const SkippedFrame& frame) = 0;
 };
 
 // Cuts the received byte stream of one connection into frames: a 4-byte big-endian size N, then N
 // bytes (N = 0 is a heart-beat). Each complete frame is parsed into a ProtocolBase and handed on,
 // in order; a frame is consumed before it is handed on, so a handler that throws neither receives
-// it again nor loses the frames after it. After a refused frame everything is dropped until
-// reInitBuffer(). Used by one thread at a time (the connection's decode queue).
+// it again nor loses the frames after it.
+//
+// Memory stays bounded whatever the service sends: the size of a frame and of its body are known
+// from its first kDecisionSize bytes, and a frame over PacketLimits is skipped from there, its
+// bytes discarded as they arrive and never held. Only a frame within the bounds is held whole.
+// Used by one thread at a time (the connection's decode queue).
 class PackageDecoder {
 public:
+    // The 32-byte header (its size field included) and the body's length: what decides whether a
+    // frame is kept.
+    static constexpr size_t kDecisionSize = 32 + 4;
+
     explicit PackageDecoder(PackageDecoderListener& listener) : listener_(listener) {}
 
     void onReceiveData(ByteView data);
-    // Forgets what was held (a new connection starts).
+    // Forgets what was held or was being skipped (a new connection starts).
     void reInitBuffer();
     // Bytes of the incomplete frame held until the rest of it arrives.
     size_t heldBytes() const { return receivedData_.size(); }
+    // The room taken for the frame held (at least heldBytes()).
+    size_t heldCapacity() const { return receivedData_.capacity(); }
 
 private:
-    // Delivers the complete frames at the start of `data`; returns how many bytes they took. The
-    // progress of an incomplete first frame is reported when `reportProgress`.
+    // Delivers the complete frames at the start of `data` and stops at an incomplete one, or at
+    // an oversized one, whose skipping it starts; returns how many bytes the frames delivered took.
+    // The progress of an incomplete first frame is reported when `reportProgress`.
     size_t deliverFrames(ByteView data, bool reportProgress);
-    // The size of the frame held, once its size field is.
-    std::optional<uint64_t> heldFrameSize() const;
-    // Adds the bytes of `data` that belong to the frame held (none past its end); returns how many.
+    // Whether the frame at the start of `bytes` is over the limits; nothing until kDecisionSize
+    // bytes of it (or the whole of a shorter one) are there.
+    std::optional<bool> isOversized(ByteView bytes) const;
+    // Reports the oversized frame starting `prefix` and discards its bytes from there on.
+    void startSkipping(ByteView prefix);
+    // Adds the bytes of `data` that belong to the frame held (none past its end), or starts
+    // skipping the frame once it is known to be oversized; returns how many bytes it took.
     size_t appendToHeldFrame(ByteView data);
+    // Keeps the incomplete frame at the start of `tail`.
+    void holdTail(ByteView tail);
     // Hands on the complete frame held, without copying it.
     void deliverHeldFrame();
+    void reportProgress(ByteView incomplete, uint64_t frameSize);
     void heartBeat();
     // Parses a copy of the frame, or the frame itself, and hands it on.
     void deliver(ByteView frame);
@@ -54,7 +81,7 @@ private:
 
     PackageDecoderListener& listener_;
     Bytes receivedData_;
-    bool refused_ = false;
+    uint64_t skipRemaining_ = 0;  // bytes of an oversized frame still to discard
 };
 
 }  // namespace quenta

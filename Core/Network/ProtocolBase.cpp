@@ -8,6 +8,7 @@
 #include "Core/Network/GZip.h"
 #include "Core/Network/PacketLimits.h"
 #include "Core/Network/RetiredClient.h"
+#include "Core/Utils/UnicodeText.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/JsonDocument.h"
 
@@ -26,39 +27,9 @@ size_t utf16Length(std::string_view text) {
     return units;
 }
 
-bool isValidUtf8(ByteView bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const uint8_t lead = bytes[i];
-        size_t extra;
-        uint32_t codePoint;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1;
-            codePoint = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2;
-            codePoint = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3;
-            codePoint = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (bytes.size() - i <= extra) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80) return false;
-            codePoint = (codePoint << 6) | (bytes[i + k] & 0x3F);
-        }
-        static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-        if (codePoint < kSmallest[extra] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-            return false;
-        }
-        i += extra + 1;
-    }
-    return true;
+// The bytes as text: a malformed part reads as U+FFFD, so one bad sequence costs only itself.
+std::string textOf(ByteView bytes) {
+    return UnicodeText::repaired(asText(bytes));
 }
 
 ByteView textBytes(std::string_view text) {
@@ -257,14 +228,12 @@ void ProtocolBase::parse(Bytes frame) {
         if (packageHeaderRes_.ptclZip == PackageHeader::kZipGzip) {
             GZip::Inflated inflated = GZip::inflate(view(*block), limit);
             bodyExceededLimit_ = inflated.status == GZip::InflateStatus::tooLarge;
-            if (inflated.status == GZip::InflateStatus::ok && isValidUtf8(inflated.bytes)) {
-                text.emplace(inflated.bytes.begin(), inflated.bytes.end());
-            }
+            if (inflated.status == GZip::InflateStatus::ok) text = textOf(inflated.bytes);
         } else {
             // A plain body has the bound an inflated one has.
             const ByteView plain = view(*block);
             bodyExceededLimit_ = plain.size() > limit;
-            if (!bodyExceededLimit_ && isValidUtf8(plain)) text.emplace(plain.begin(), plain.end());
+            if (!bodyExceededLimit_) text = textOf(plain);
         }
     }
     if (text) {
@@ -301,9 +270,8 @@ ByteView ProtocolBase::view(const Block& block) const { return ByteView(parseDat
 
 std::optional<std::string> ProtocolBase::popString() {
     const auto block = popBlock();
-    if (!block || !isValidUtf8(view(*block))) return std::nullopt;
-    const ByteView bytes = view(*block);
-    return std::string(bytes.begin(), bytes.end());
+    if (!block) return std::nullopt;
+    return textOf(view(*block));
 }
 
 std::optional<Bytes> ProtocolBase::popData() {

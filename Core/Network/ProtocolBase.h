@@ -109,7 +109,7 @@ public:
     uint16_t popInt16();
     uint32_t popInt32();
     uint64_t popInt64();
-    // Nothing for an empty block, a block past the end or bytes that are not UTF-8.
+    // Nothing for an empty block or a block past the end; malformed UTF-8 reads as U+FFFD.
     std::optional<std::string> popString();
     std::optional<Bytes> popData();
 

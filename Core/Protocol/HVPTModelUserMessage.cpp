@@ -8,13 +8,12 @@
 namespace quenta {
 
 namespace {
-// The text of a "message" value; the empty text when there is none or it does not decode to UTF-8.
-// Line breaks inside the Base64 text are skipped by the decoder.
+// The text of a "message" value; the empty text when there is none or it is not Base64. Line
+// breaks inside the Base64 text are skipped by the decoder; malformed UTF-8 reads as U+FFFD.
 std::string decodedText(const std::optional<std::string>& encoded) {
     const auto bytes = encoded ? Base64::decode(*encoded) : std::nullopt;
     if (!bytes) return {};
-    std::string text(bytes->begin(), bytes->end());
-    return UnicodeText::isValidUtf8(text) ? text : std::string();
+    return UnicodeText::repaired(asText(*bytes));
 }
 }  // namespace
 

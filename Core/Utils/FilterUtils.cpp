@@ -32,12 +32,6 @@ private:
     locale_t previous_;
 };
 
-std::string validUtf8(std::string_view bytes) {
-    std::string text;
-    for (std::size_t offset = 0; offset < bytes.size();) UnicodeText::appendUtf8(text, UnicodeText::nextCodePoint(bytes, offset));
-    return text;
-}
-
 struct Lengths {
     int64_t utf16Units = 0;
     int64_t utf8Bytes = 0;
@@ -70,7 +64,7 @@ bool FilterUtils::matches(std::string_view pattern, std::string_view text, std::
             const regmatch_t& part = found[group];
             groups->push_back(part.rm_so < 0 || part.rm_eo < part.rm_so
                                   ? std::string()
-                                  : validUtf8(std::string_view(subject).substr(
+                                  : UnicodeText::repaired(std::string_view(subject).substr(
                                         static_cast<std::size_t>(part.rm_so), static_cast<std::size_t>(part.rm_eo - part.rm_so))));
         }
     }

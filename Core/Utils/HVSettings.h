@@ -152,8 +152,6 @@ public:
     void updateStatusWithLoginError();
     // As updateStatusWithLoginError with the text of a connection that failed while the network is up.
     void updateStatusWithConnectionFailure(const std::string& desc);
-    // Status -1 naming the refusal of a packet of the service over the size limits.
-    void updateStatusWithOversizedReply(const std::string& desc);
     // As updateStatusWithLoginError, except while offline and in the first 3 s of a sign-in.
     void updateStatusWithClosedSocket();
     // Announces the status when it still is `status`.

@@ -61,15 +61,6 @@ void HVSettings::updateStatusWithConnectionFailure(const std::string& desc) {
     announceErrorLater();
 }
 
-void HVSettings::updateStatusWithOversizedReply(const std::string& desc) {
-    {
-        std::lock_guard lock(fieldsMutex_);
-        setStatusLocked(kStatusNetworkError, desc.c_str(), desc.c_str());
-    }
-    // At once: the reconnection that follows would hide a later announcement.
-    postStatus();
-}
-
 void HVSettings::updateStatusWithClosedSocket() {
     {
         std::lock_guard lock(fieldsMutex_);

@@ -97,6 +97,14 @@ bool isValidUtf8(std::string_view text) {
     return true;
 }
 
+std::string repaired(std::string_view bytes) {
+    if (isValidUtf8(bytes)) return std::string(bytes);
+    std::string text;
+    text.reserve(bytes.size() + 8);
+    for (std::size_t offset = 0; offset < bytes.size();) appendUtf8(text, nextCodePoint(bytes, offset));
+    return text;
+}
+
 std::u32string toCodePoints(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());

@@ -20,6 +20,9 @@ char32_t nextCodePoint(std::string_view text, std::size_t& offset);
 void appendUtf8(std::string& out, char32_t codePoint);
 
 bool isValidUtf8(std::string_view text);
+// The bytes as UTF-8 text, each maximal malformed part replaced by U+FFFD: what a text received
+// from outside reads as, its readable characters kept.
+std::string repaired(std::string_view bytes);
 std::u32string toCodePoints(std::string_view text);
 std::u16string toUtf16(std::string_view text);
 // A lone surrogate becomes U+FFFD.

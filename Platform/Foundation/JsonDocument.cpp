@@ -1,5 +1,9 @@
 #include "Platform/Foundation/JsonDocument.h"
 
+#include <charconv>
+#include <optional>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace quenta::JsonDocument {
@@ -29,10 +33,55 @@ bool nestsDeeperThan(std::string_view text, size_t limit) {
     }
     return false;
 }
+
+// The value of four hexadecimal digits at `at`, or nothing.
+std::optional<unsigned> hex4(std::string_view text, size_t at) {
+    if (at + 4 > text.size()) return std::nullopt;
+    unsigned value = 0;
+    const char* end = text.data() + at + 4;
+    const auto [stop, error] = std::from_chars(text.data() + at, end, value, 16);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// A text may escape a lone surrogate ("\ud800"), which is no character, and the parser refuses the
+// whole document for it. The text with each such escape made "\ufffd" (as long, U+FFFD), or
+// nothing when it has none.
+std::optional<std::string> withLoneSurrogatesReplaced(std::string_view text) {
+    std::optional<std::string> replaced;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            ++i;
+            continue;
+        }
+        const auto unit = text[i + 1] == 'u' ? hex4(text, i + 2) : std::nullopt;
+        if (!unit) {
+            i += 2;  // any other escape, the escaped backslash included
+            continue;
+        }
+        const bool high = *unit >= 0xD800 && *unit <= 0xDBFF;
+        const bool low = *unit >= 0xDC00 && *unit <= 0xDFFF;
+        if (high && text.substr(i + 6, 2) == "\\u") {
+            const auto next = hex4(text, i + 8);
+            if (next && *next >= 0xDC00 && *next <= 0xDFFF) {
+                i += 12;  // a pair: one character beyond the BMP
+                continue;
+            }
+        }
+        if (high || low) {
+            if (!replaced) replaced.emplace(text);
+            replaced->replace(i, 6, "\\ufffd");
+        }
+        i += 6;
+    }
+    return replaced;
+}
 }  // namespace
 
 nlohmann::json parse(std::string_view text) {
     if (nestsDeeperThan(text, kMaxDepth)) return nlohmann::json(nlohmann::json::value_t::discarded);
+    if (const auto replaced = withLoneSurrogatesReplaced(text)) return nlohmann::json::parse(*replaced, nullptr, false);
     return nlohmann::json::parse(text, nullptr, false);
 }
 

@@ -11,7 +11,8 @@ namespace quenta::JsonDocument {
 constexpr size_t kMaxDepth = 32;
 
 // The value of a JSON text read from outside the program (the network, a file), or the discarded
-// value (is_discarded()) when it is not JSON or nests arrays and objects deeper than kMaxDepth.
+// value (is_discarded()) when it is not JSON or nests arrays and objects deeper than kMaxDepth. An
+// escaped lone surrogate ("\ud800") reads as U+FFFD rather than failing the whole text.
 // The depth is checked before anything is built, so a small text can neither make a huge document
 // nor one that overflows the stack when it is written out or read recursively.
 nlohmann::json parse(std::string_view text);

@@ -21,7 +21,7 @@ void HVQueryAdInfosRequest::queryAdInfoCallback(const std::shared_ptr<ProtocolBa
     answer.parseBody(packet->body());
     const auto ads = answer.adsArray();
     HVAdInfoDataManager().resetAllAds(ads);
-    Dispatch::async_main([delegate = delegate_, ads] {
+    Dispatch::async_main([delegate = delegate_.get(), ads] {
         if (delegate && delegate->onQueryAdInfosResponse) delegate->onQueryAdInfosResponse(ads);
     });
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "Core/Business/GuardedDelegate.h"
+
 namespace quenta {
 
 class HVModelAdInfo;
@@ -19,13 +21,13 @@ struct HVQueryAdInfosDelegate {
 // delegate. No error is ever reported: a transport failure ends silently.
 class HVQueryAdInfosRequest : public std::enable_shared_from_this<HVQueryAdInfosRequest> {
 public:
-    void setDelegate(std::shared_ptr<HVQueryAdInfosDelegate> delegate) { delegate_ = std::move(delegate); }
+    void setDelegate(std::shared_ptr<HVQueryAdInfosDelegate> delegate) { delegate_.set(std::move(delegate)); }
     void queryAdInfos();
 
 private:
     void queryAdInfoCallback(const std::shared_ptr<ProtocolBase>& packet);
 
-    std::shared_ptr<HVQueryAdInfosDelegate> delegate_;
+    GuardedDelegate<std::shared_ptr<HVQueryAdInfosDelegate>> delegate_;
 };
 
 }  // namespace quenta

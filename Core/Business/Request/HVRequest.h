@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "Core/Business/GuardedDelegate.h"
 #include "Core/Business/Request/HVRequestDelegate.h"
 #include "Platform/Foundation/Error.h"
 
@@ -33,8 +34,8 @@ class ProtocolSessionBase;
 //    cleared.
 // A success is never shown as a toast.
 //
-// Threads: outcomes may be reported from any thread; state code and text are locked, the flag is
-// atomic. The delegate and the toast are reached only from the main loop.
+// Threads: outcomes may be reported from any thread; state code, text and delegate are locked, the
+// flag is atomic. The delegate and the toast are called only on the main loop.
 class HVRequest : public std::enable_shared_from_this<HVRequest> {
 public:
     static constexpr int32_t kInitialStateCode = -1;
@@ -57,8 +58,8 @@ public:
     int32_t stateCode() const;
     // The state text; a text not set reads as empty.
     std::string stateDesc() const;
-    std::shared_ptr<HVRequestDelegate> delegate() const { return delegate_.lock(); }
-    void setDelegate(const std::shared_ptr<HVRequestDelegate>& delegate) { delegate_ = delegate; }
+    std::shared_ptr<HVRequestDelegate> delegate() const { return delegate_.get().lock(); }
+    void setDelegate(const std::shared_ptr<HVRequestDelegate>& delegate) { delegate_.set(delegate); }
     bool isRequesting() const { return requesting_.load(); }
 
     // Deliveries (see above); any thread.
@@ -97,7 +98,7 @@ private:
     mutable std::mutex stateMutex_;
     int32_t stateCode_ = kInitialStateCode;
     std::optional<std::string> stateDesc_ = std::string(kInitialStateDesc);
-    std::weak_ptr<HVRequestDelegate> delegate_;
+    GuardedDelegate<std::weak_ptr<HVRequestDelegate>> delegate_;
     std::atomic<bool> requesting_{false};
 };
 

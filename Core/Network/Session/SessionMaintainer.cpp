@@ -327,12 +327,7 @@ void SessionMaintainer::leaveConnection(SessionState next) {
 
 void SessionMaintainer::onDisconnect(const Notification& notification) {
     if (const auto err = notification.userInfo().find("err"); err != notification.userInfo().end()) {
-        const auto& error = std::any_cast<const Error&>(err->second);
-        if (error.code == MessageManager::kErrorCodeOversized) {
-            HVSettings::getInstance()->updateStatusWithOversizedReply(error.description);
-        } else {
-            reportConnectionFailure(error);
-        }
+        reportConnectionFailure(std::any_cast<const Error&>(err->second));
     }
     const SessionState state = state_;
     // Only the end of a connection reconnects; a failed attempt leaves the check to its timer.

@@ -19,7 +19,7 @@ public:
     void onMessage(const std::shared_ptr<ProtocolBase>&) override { ++packets; }
     void onHeartBeat() override {}
     void onReceivePart(float, uint16_t) override {}
-    void onOversizedFrame() override {}
+    void onOversizedFrame(const SkippedFrame&) override {}
 };
 
 Bytes stream(size_t frames) {

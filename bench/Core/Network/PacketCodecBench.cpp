@@ -52,7 +52,7 @@ public:
     void onMessage(const std::shared_ptr<ProtocolBase>& received) override { packet = received; }
     void onHeartBeat() override {}
     void onReceivePart(float, uint16_t) override {}
-    void onOversizedFrame() override {}
+    void onOversizedFrame(const SkippedFrame&) override {}
 };
 
 constexpr size_t kReadChunk = 64 * 1024;

@@ -22,7 +22,7 @@ public:
     }
     void onHeartBeat() override { ++consumed; }
     void onReceivePart(float, uint16_t seq) override { consumed += seq; }
-    void onOversizedFrame() override { ++consumed; }
+    void onOversizedFrame(const quenta::SkippedFrame&) override { ++consumed; }
     size_t consumed = 0;
 };
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -193,7 +194,10 @@ nlohmann::json replyOfSize(size_t size, int64_t id) {
     return body;
 }
 
-TEST_F(CatchUpTest, AReplyOfExactlyTheBodyLimitIsStoredAndOneByteOverIsNamedOnTheStatusLineAndStandardError) {
+// A page one byte over the body limit is skipped without losing the connection: messages pushed
+// meanwhile arrive, the next connection asks for the page once more, and a second refusal of the
+// same page stops asking for it, saying so, instead of fetching it at every order.
+TEST_F(CatchUpTest, AReplyOfExactlyTheBodyLimitIsStoredAndOneByteOverIsSkippedAndAskedForAtMostTwice) {
     PacketLimits limits;
     limits.maxInflatedBodySize = 64 * 1024;
     PacketLimits::setCurrent(limits);
@@ -204,17 +208,67 @@ TEST_F(CatchUpTest, AReplyOfExactlyTheBodyLimitIsStoredAndOneByteOverIsNamedOnTh
     settleBackgroundWork();
 
     service.on(4102, Script::answer(replyOfSize(limits.maxInflatedBodySize + 1, 2)));
+    const size_t asked = syncTimesAsked().size();
     const size_t drops = disconnectSeconds.size();
     testing::internal::CaptureStderr();
     service.push(4201, {{"synchType", 3}});
-    waitFor([&] { return disconnectSeconds.size() > drops; }, "the connection dropped");
+    waitFor([&] { return syncTimesAsked().size() == asked + 1 &&
+                         SynchManager::getInstance().runState() == SynchManager::RunState::Failed; },
+            "the synchronisation over the limit failed");
+    messages.send(kPeer, peerMessage("pushed meanwhile"));  // pushed to the signed-in user
+    waitFor([&] { return storedCount() == 2; }, "the message pushed after the refused page");
+    EXPECT_EQ(disconnectSeconds.size(), drops);
+
+    // The next connection asks once more; refused again, the page is not asked for any more.
+    service.dropConnections();
+    waitFor([&] { return syncTimesAsked().size() == asked + 2 &&
+                         SynchManager::getInstance().runState() == SynchManager::RunState::Failed; },
+            "the synchronisation of the next connection failed");
+    service.push(4201, {{"synchType", 3}});
+    service.push(4201, {{"synchType", 3}});
     settleBackgroundWork();
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(storedIds(), std::vector<int64_t>{1});
-    ASSERT_FALSE(statusLines.empty());
-    EXPECT_NE(std::find(statusLines.begin(), statusLines.end(), std::string("-1 ") + MessageManager::kErrorOversized),
-              statusLines.end());
-    EXPECT_NE(errors.find("over the size limits (65536 bytes of body"), std::string::npos) << errors;
+    EXPECT_EQ(syncTimesAsked().size(), asked + 2);
+    EXPECT_EQ(syncTimesAsked()[asked], syncTimesAsked()[asked + 1]);
+    EXPECT_EQ(storedCount(), 2);
+    EXPECT_EQ(disconnectSeconds.size(), drops + 1);  // the drop of the service only
+    for (const auto& line : statusLines) EXPECT_EQ(line.find(MessageManager::kErrorOversized), std::string::npos) << line;
+    EXPECT_NE(errors.find("skipped a reply of command 4102"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("over the size limits again; they are not asked for again"), std::string::npos) << errors;
+}
+
+// `size` random letters: a text that compresses no better than a real one.
+std::string letters(size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string text(size, ' ');
+    for (char& c : text) c = static_cast<char>('a' + random() % 26);
+    return text;
+}
+
+// With the limits in force: five texts of 4 MiB kept while the user was away come in one page over
+// the body bound, and a text of 13 MiB is pushed while online. Neither takes the user offline:
+// one connection, one sign-in, and a later text arrives.
+TEST_F(CatchUpTest, BigTextsKeptOrPushedNeverTakeTheUserOfflineAndLaterTextsArrive) {
+    for (unsigned i = 0; i < 5; ++i) messages.send(kPeer, peerMessage(letters(4 * 1024 * 1024, i)));
+    testing::internal::CaptureStderr();
+    signIn();
+    waitFor([&] { return SynchManager::getInstance().runState() == SynchManager::RunState::Failed; },
+            "the catch-up over the limits");
+    messages.send(kPeer, peerMessage(letters(13 * 1024 * 1024, 9)));
+    messages.send(kPeer, peerMessage("after the big ones"));
+    waitFor([&] { return storedCount() == 1; }, "the text after the big ones");
+    for (int i = 0; i < 6; ++i) {
+        advance(10s);
+        settleBackgroundWork();
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(storedCount(), 1);
+    EXPECT_TRUE(disconnectSeconds.empty());
+    EXPECT_EQ(signInAttempts().size(), 1u);
+    EXPECT_EQ(HVSettings::getInstance()->sysStatus(), 2);
+    EXPECT_EQ(syncTimesAsked().size(), 1u);
+    EXPECT_NE(errors.find("skipped a reply of command 4102"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("skipped a push of command 5201"), std::string::npos) << errors;
 }
 
 TEST_F(CatchUpTest, AHistoryAnswerPastItsCapOfPagesKeepsOnlyTheMessagesBeforeTheCap) {

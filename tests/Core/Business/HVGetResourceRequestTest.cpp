@@ -94,6 +94,34 @@ TEST_F(HVGetResourceRequestTest, FailuresReachTheDelegateOnceWithTheirText) {
     }
 }
 
+// The owner changes the delegate on the main loop (a picture control let go, another taking the
+// request) while the work hands on a failure on its own thread: each outcome reaches exactly one
+// of the delegates set, and setting one never races with the handing on.
+TEST_F(HVGetResourceRequestTest, TheDelegateMayBeChangedWhileAnOutcomeIsHandedOn) {
+    constexpr size_t kRequests = 20;
+    Heard one, other;
+    auto first = recordingDelegate(one);
+    auto second = recordingDelegate(other);
+    for (size_t i = 0; i < kRequests; ++i) {
+        auto request = std::make_shared<HVGetResourceRequest>("", "1");
+        request->setDelegate(first);
+        request->startAsyn();
+        // The owner changes its mind over and over while the work runs and a while after.
+        bool useFirst = false;
+        for (int after = 0; after < 200; after += request->isFinished() ? 1 : 0) {
+            request->setDelegate(useFirst ? first : second);
+            useFirst = !useFirst;
+        }
+    }
+    ASSERT_TRUE(loop().runUntil([&] { return one.outcomes() + other.outcomes() == kRequests; }));
+    settleBackgroundWork();
+    loop().runPending();
+    EXPECT_EQ(one.outcomes() + other.outcomes(), kRequests);
+    for (const Heard* heard : {&one, &other}) {
+        for (const auto& text : heard->errors) EXPECT_EQ(text, "无效资源id");
+    }
+}
+
 TEST_F(HVGetResourceRequestTest, AnIdThatNamesAPathStaysInsideTheCache) {
     desk.store().put("../../x", {std::make_shared<const Bytes>(Bytes{7}), "image/png", std::nullopt});
     Heard heard;

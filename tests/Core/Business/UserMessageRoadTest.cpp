@@ -140,6 +140,17 @@ TEST_F(UserMessageRoadTest, APushedMessageIsStoredAndAnnouncedOnceAndAnOlderOneK
     EXPECT_EQ(conversation->unReadCount, 3);
 }
 
+// A peer's text with a lone surrogate in CESU-8 (nine bytes, three of them bad) is stored and
+// shown with its readable characters and U+FFFD in place of each bad byte.
+TEST_F(UserMessageRoadTest, AReceivedTextWithBadSequencesKeepsItsReadableCharacters) {
+    signIn();
+    messages.send(kPeer, peerMessage("\xE4\xB8\xAD\xED\xA0\x80\xE6\x96\x87"));
+    waitFor([&] { return storedWith(kPeer).size() == 1; }, "the pushed message");
+    settleBackgroundWork();
+    EXPECT_EQ(storedWith(kPeer).at(0)->msgText, "中\uFFFD\uFFFD\uFFFD文");
+    EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kPeer)->lastMessage->msgText, "中\uFFFD\uFFFD\uFFFD文");
+}
+
 TEST_F(UserMessageRoadTest, AGroupMessageReachesEveryOtherMemberAndTheSendersCopyIsRead) {
     desk.addAccount(kThird, "third");
     const int64_t group = groups.createGroup(kPeer, "team", {{{"loginName", kMobile}}, {{"loginName", kThird}}});

@@ -158,7 +158,7 @@ TEST_F(HVModelMessageTest, TheLastRecipientDecidesTheAddress) {
     }
 }
 
-TEST_F(HVModelMessageTest, TextIsBase64OfUtf8AndAnythingElseReadsAsEmpty) {
+TEST_F(HVModelMessageTest, TextIsBase64OfUtf8WithBadSequencesReplacedAndAnythingElseReadsAsEmpty) {
     const std::string invalidUtf8 = Base64::encode(Bytes{0xE4, 0xBD, 0x41, 0xFF});
     struct Case {
         Json message;
@@ -171,7 +171,7 @@ TEST_F(HVModelMessageTest, TextIsBase64OfUtf8AndAnythingElseReadsAsEmpty) {
              Case{"", ""},
              Case{"@@@@", ""},                // not Base64
              Case{"aGk=aGk=", ""},            // padding inside
-             Case{invalidUtf8, ""},           // decodes, but not to UTF-8
+             Case{invalidUtf8, "\uFFFDA\uFFFD"},  // decodes, the bad sequences replaced
              Case{Json(12), ""},
              Case{Json(nullptr), ""},
          }) {

@@ -12,6 +12,7 @@
 #include "Core/Model/HVModelSysMessage.h"
 #include "Core/Model/HVModelURLContent.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/UnicodeText.h"
 #include "InMemoryModelLookups.h"
 
 namespace quenta {
@@ -69,7 +70,7 @@ TEST_F(RecordBadInputTest, NoReaderThrowsOnBodiesOfTheWrongShape) {
             member.keywordHasInCapital("zs");
         }) << text;
         if (body.is_object()) {
-            EXPECT_EQ(message.msgText, "") << text;  // never undecodable text
+            EXPECT_TRUE(UnicodeText::isValidUtf8(message.msgText.value_or(""))) << text;  // never undecodable text
             EXPECT_TRUE(message.state && message.status) << text;
             EXPECT_TRUE(group.type.has_value()) << text;
         }

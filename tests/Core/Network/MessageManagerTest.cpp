@@ -446,17 +446,49 @@ TEST_F(MessageManagerTest, UnmatchedRepliesAreDroppedAndPushesGoToTheDispatcher)
     EXPECT_EQ(manager->pendingCount(), 1u);  // seq 0 still waits
 }
 
-TEST_F(MessageManagerTest, OversizedFrameDropsTheConnectionWithAnErrorAndRequestsKeepWaiting) {
+// Over the limits, a reply is skipped from its head (a body that does not compress) or once it
+// inflates past them (one that does), and so is a push: the reply's request fails, the push is
+// lost, both are named on standard error, and the connection carries on.
+TEST_F(MessageManagerTest, OversizedFramesAreSkippedTheirRequestFailsAndTheConnectionStays) {
+    PacketLimits limits;
+    limits.maxInflatedBodySize = 64 * 1024;
+    PacketLimits::setCurrent(limits);
+    const AtEnd restore{[] { PacketLimits::setCurrent({}); }};
+    manager->setDispatcher(std::shared_ptr<PushHandler>(std::shared_ptr<void>(), this));
+    service.on(kAnswered, Script::answerState(0, "ok"));
     connect();
     send(3, kSilent);
     waitForFrames(1);
-    service.sendRaw({0xff, 0xff, 0xff, 0xff, 0x48, 0x41, 0x4c, 0x56});
-    ASSERT_TRUE(loop().runUntil([&] { return events.size() == 2; }));
-    EXPECT_FALSE(manager->isConnected());
-    // The drop is reported as an error, for the status line to name it.
-    EXPECT_EQ(events, (std::vector<std::string>{"connect", "disconnect err"}));
-    EXPECT_EQ(manager->pendingCount(), 1u);
-    EXPECT_TRUE(outcomes->list.empty());
+
+    std::string noise;
+    for (uint32_t x = 1; noise.size() < 200 * 1024; x = x * 1103515245 + 12345) noise += static_cast<char>('A' + (x >> 16) % 26);
+    service::ServicePacket reply;
+    reply.msgAction = service::kActionReply;
+    reply.seq = 3;
+    reply.command = kSilent;
+    reply.body = {{"blob", noise}};
+    service::ServicePacket push;
+    push.msgAction = service::kActionPush;
+    push.command = 5201;
+    push.body = {{"blob", std::string(200 * 1024, 'x')}};
+    testing::internal::CaptureStderr();
+    service.sendRaw(service::ServiceCodec::encode(reply));
+    service.sendRaw(service::ServiceCodec::encode(push));
+    service.push(5202, {{"n", 1}});
+    send(6, kAnswered);
+    waitForOutcomes(3);
+    loop().runPending();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    std::vector<std::string> seen;
+    for (const auto& outcome : outcomes->list) seen.push_back(std::to_string(outcome.seq) + " " + outcome.what);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 push 5202", std::string("3 ") + MessageManager::kErrorOversized, "6 reply"}));
+    EXPECT_TRUE(manager->isConnected());
+    EXPECT_EQ(events, (std::vector<std::string>{"connect"}));
+    EXPECT_EQ(manager->pendingCount(), 0u);
+    EXPECT_NE(errors.find("skipped a reply of command 5101"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("skipped a push of command 5201"), std::string::npos) << errors;
 }
 
 TEST_F(MessageManagerTest, WriteProgressReachesTheWholeRequest) {

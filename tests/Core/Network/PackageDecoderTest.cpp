@@ -10,12 +10,12 @@
 #include "Core/Network/PackageDecoder.h"
 #include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
-#include "tests/Core/Network/Hex.h"
 
 namespace quenta {
 namespace {
 
-// Records what the decoder reports as "packet 7", "heartbeat", "progress 7 40%", "refused".
+// Records what the decoder reports as "packet 7", "heartbeat", "progress 7 40%", and
+// "skipped <action> <seq> <command> <frame size>".
 class Recorder : public PackageDecoderListener {
 public:
     std::vector<std::string> events;
@@ -29,7 +29,10 @@ public:
     void onReceivePart(float percentage, uint16_t seq) override {
         events.push_back("progress " + std::to_string(seq) + " " + std::to_string(static_cast<int>(percentage)) + "%");
     }
-    void onOversizedFrame() override { events.push_back("refused"); }
+    void onOversizedFrame(const SkippedFrame& frame) override {
+        events.push_back("skipped " + std::to_string(frame.msgAction) + " " + std::to_string(frame.seq) + " " +
+                         std::to_string(frame.command) + " " + std::to_string(frame.frameSize));
+    }
 };
 
 Bytes frame(uint16_t seq, size_t bodyLength = 20) {
@@ -146,29 +149,107 @@ TEST_F(PackageDecoderTest, FramesAreConsumedBeforeAFailingHandlerRuns) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 1", "packet 2", "packet 3", "heartbeat"}));
 }
 
-TEST_F(PackageDecoderTest, OversizedFramesAreRefusedUntilANewConnection) {
-    const size_t cap = PacketLimits::current().maxFrameSize;
-    const uint32_t tooBig = static_cast<uint32_t>(cap - 4 + 1);
-    const Bytes header = {static_cast<uint8_t>(tooBig >> 24), static_cast<uint8_t>(tooBig >> 16),
-                          static_cast<uint8_t>(tooBig >> 8), static_cast<uint8_t>(tooBig)};
-    const Bytes stream = concat({frame(1), header, Bytes(100, 0)});
-    feed(stream, 0, stream.size());
-    feed(frame(2), 0, frame(2).size());
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 1", "refused"}));
-
-    decoder.reInitBuffer();
-    const Bytes maximal = test::fromHex("ffffffff");
-    feed(maximal, 0, 4);
-    // A size field split across reads is refused as well, before anything is held for it.
-    decoder.reInitBuffer();
-    feed(maximal, 0, 2);
-    feed(concat({Bytes(maximal.begin() + 2, maximal.end()), Bytes(100, 0)}), 0, 102);
-    decoder.reInitBuffer();
-    feed(frame(3), 0, frame(3).size());
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"packet 1", "refused", "refused", "refused", "packet 3"}));
+// The first bytes of a frame of `frameSize` bytes whose body block says `bodyLength`: the header
+// and the body's length, as the decoder decides on them.
+Bytes headOf(uint64_t frameSize, uint32_t bodyLength, uint8_t zip, uint8_t action, uint16_t seq, uint32_t command) {
+    Bytes head;
+    auto put = [&](uint64_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i) head.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    put(frameSize - 4, 4);
+    head.insert(head.end(), {'H', 'A', 'L', 'V'});
+    put(2, 2);
+    put(0, 1);
+    put(zip, 1);
+    put(action, 1);
+    put(seq, 2);
+    put(1, 1);
+    put(2, 2);
+    put(0, 8);
+    put(0, 2);
+    put(command, 4);
+    put(bodyLength, 4);
+    return head;
 }
 
-TEST_F(PackageDecoderTest, BodyInflatingPastTheLimitRefusesTheStream) {
+// Feeds `head`, then zero bytes up to `frameSize` in reads of `chunk` bytes, without ever holding
+// the whole frame in the test either; returns the largest room the decoder took meanwhile.
+size_t feedLargeFrame(PackageDecoder& decoder, const Bytes& head, uint64_t frameSize, size_t chunk) {
+    const Bytes zeros(chunk, 0);
+    size_t largest = 0;
+    for (size_t at = 0; at < head.size(); at += chunk) {
+        decoder.onReceiveData(ByteView(head).subspan(at, std::min(chunk, head.size() - at)));
+        largest = std::max(largest, decoder.heldCapacity());
+    }
+    for (uint64_t at = head.size(); at < frameSize; at += chunk) {
+        decoder.onReceiveData(ByteView(zeros).first(static_cast<size_t>(std::min<uint64_t>(chunk, frameSize - at))));
+        largest = std::max(largest, decoder.heldCapacity());
+    }
+    return largest;
+}
+
+// A frame over the limits is known from its header and body length: it is skipped as its bytes
+// arrive, whatever the reads, nothing of it is held, and the frames after it are read as usual.
+TEST_F(PackageDecoderTest, OversizedFramesAreSkippedFromTheirHeadWithoutHoldingThem) {
+    PacketLimits limits;
+    limits.maxFrameSize = 256 * 1024;
+    limits.maxInflatedBodySize = 64 * 1024;
+    PacketLimits::setCurrent(limits);
+    struct Case {
+        const char* name;
+        uint64_t frameSize;
+        uint32_t bodyLength;
+        uint8_t zip;
+        uint8_t action;
+    };
+    const Case cases[] = {
+            {"a frame over the frame bound", limits.maxFrameSize + 1, 10, PackageHeader::kZipNone, 2},
+            {"a plain body over the body bound", 36 + 64 * 1024 + 1, 64 * 1024 + 1, PackageHeader::kZipNone, 1},
+            {"a compressed body over the body bound", 36 + 100 * 1024, 100 * 1024, PackageHeader::kZipGzip, 2},
+    };
+    for (const Case& c : cases) {
+        for (const size_t chunk : {size_t{1}, size_t{7}, size_t{1000}, size_t{64 * 1024}}) {
+            if (chunk == 1 && c.frameSize > 100 * 1024) continue;  // a byte at a time is slow and shows nothing more
+            Recorder each;
+            PackageDecoder chunked(each);
+            const Bytes before = frame(1);
+            for (const uint8_t byte : before) chunked.onReceiveData(ByteView(&byte, 1));
+            const size_t largest = feedLargeFrame(chunked, headOf(c.frameSize, c.bodyLength, c.zip, c.action, 9, 5201),
+                                                  c.frameSize, chunk);
+            const Bytes after = concat({kHeartBeat, frame(2)});
+            chunked.onReceiveData(after);
+            std::erase_if(each.events, [](const std::string& event) { return event.starts_with("progress"); });
+            EXPECT_EQ(each.events, (std::vector<std::string>{"packet 1",
+                                                             "skipped " + std::to_string(c.action) + " 9 5201 " +
+                                                                     std::to_string(c.frameSize),
+                                                             "heartbeat", "packet 2"}))
+                    << c.name << ", reads of " << chunk;
+            EXPECT_LE(largest, PackageDecoder::kDecisionSize) << c.name << ", reads of " << chunk;
+        }
+    }
+    PacketLimits::setCurrent({});
+}
+
+// With the limits in force, a body of 30 MiB costs the decoder no more room than its head, and a
+// size field of 4 GiB is skipped as long as it lasts; a new connection reads frames again.
+TEST_F(PackageDecoderTest, AHugeFrameCostsNoMoreRoomThanItsHead) {
+    const uint64_t frameSize = 36 + 30 * 1024 * 1024;
+    const size_t largest = feedLargeFrame(decoder, headOf(frameSize, 30 * 1024 * 1024, PackageHeader::kZipGzip, 1, 0, 5201),
+                                          frameSize, 64 * 1024);
+    feed(frame(2), 0, frame(2).size());
+    EXPECT_LE(largest, PackageDecoder::kDecisionSize);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"skipped 1 0 5201 " + std::to_string(frameSize), "packet 2"}));
+
+    recorder.events.clear();
+    const uint64_t maximal = uint64_t{0xffffffff} + 4;
+    feedLargeFrame(decoder, headOf(maximal, 10, 0, 2, 4, 8102), 1024 * 1024, 1000);
+    feed(frame(3), 0, frame(3).size());  // still inside the 4 GiB frame
+    decoder.reInitBuffer();
+    feed(frame(4), 0, frame(4).size());
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"skipped 2 4 8102 " + std::to_string(maximal), "packet 4"}));
+}
+
+TEST_F(PackageDecoderTest, ABodyInflatingPastTheLimitIsSkippedAndTheStreamGoesOn) {
     ProtocolBase bomb;
     bomb.packHeader();
     bomb.packData(*GZip::compress(Bytes(PacketLimits::current().maxInflatedBodySize + 1, 'a')));
@@ -178,12 +259,13 @@ TEST_F(PackageDecoderTest, BodyInflatingPastTheLimitRefusesTheStream) {
     bytes[11] = 3;
     const Bytes stream = concat({bytes, frame(2)});
     feed(stream, 0, stream.size());
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"refused"}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"skipped 0 0 0 " + std::to_string(bytes.size()), "packet 2"}));
 }
 
-// A plain body has the bound an inflated one has: over it the stream is refused the same way, at
+// A plain body has the bound an inflated one has: over it the frame is skipped the same way, at
 // it the frame passes.
-TEST_F(PackageDecoderTest, ABodyOverTheLimitPlainOrInflatedRefusesTheStream) {
+TEST_F(PackageDecoderTest, ABodyOverTheLimitPlainOrInflatedIsSkipped) {
     PacketLimits limits;
     limits.maxInflatedBodySize = 4096;
     PacketLimits::setCurrent(limits);
@@ -202,8 +284,9 @@ TEST_F(PackageDecoderTest, ABodyOverTheLimitPlainOrInflatedRefusesTheStream) {
             recorder.events.clear();
             const Bytes stream = concat({bytes, frame(2)});
             feed(stream, 0, stream.size());
-            const auto expected = size > limits.maxInflatedBodySize ? std::vector<std::string>{"refused"}
-                                                                    : std::vector<std::string>{"packet 1", "packet 2"};
+            const auto expected = size > limits.maxInflatedBodySize
+                                          ? std::vector<std::string>{"skipped 0 1 0 " + std::to_string(bytes.size()), "packet 2"}
+                                          : std::vector<std::string>{"packet 1", "packet 2"};
             EXPECT_EQ(recorder.events, expected) << "zipped " << zipped << ", " << size << " bytes";
         }
     }

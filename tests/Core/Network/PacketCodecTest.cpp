@@ -223,7 +223,6 @@ TEST_F(PacketCodecTest, MalformedFramesReadAsAbsentWithoutCrashing) {
         {"huge body length", fromHex("00000030" + withZip("00") + "ffffffff 7b7d 00000002 0102")},
         {"garbage JSON", fromHex("00000030" + withZip("00") + "00000004 7b7b7b7b")},
         {"JSON that is not an object", fromHex("00000030" + withZip("00") + "00000002 5b5d")},
-        {"invalid UTF-8", fromHex("00000030" + withZip("00") + "00000008 7b2261223a22ff227d")},
         {"gzip that ends early", fromHex("00000030" + withZip("03") + cutGzipBlock)},
         {"gzip flag on plain text", fromHex("00000030" + withZip("03") + "00000002 7b7d")},
     };
@@ -244,6 +243,43 @@ TEST_F(PacketCodecTest, MalformedFramesReadAsAbsentWithoutCrashing) {
     EXPECT_FALSE(reader.popString());  // claims 5 bytes, 2 remain: nothing, and the position passes the end
     EXPECT_EQ(reader.popInt32(), 0u);
     EXPECT_FALSE(reader.popData());
+}
+
+// Malformed UTF-8 in a body, raw or as an escaped lone surrogate, costs only itself: the body is
+// read with U+FFFD in its place, every other field kept.
+TEST_F(PacketCodecTest, MalformedTextInABodyReadsAsReplacementCharacters) {
+    struct Case {
+        const char* name;
+        std::string json;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a raw byte that is never UTF-8", "{\"a\":\"x\xFFy\",\"n\":1}", "x\uFFFDy"},
+        {"a lone surrogate in CESU-8", "{\"a\":\"\xE4\xB8\xAD\xED\xA0\x80\",\"n\":1}", "中\uFFFD\uFFFD\uFFFD"},
+        {"an escaped lone high surrogate", R"({"a":"x\ud800y","n":1})", "x\uFFFDy"},
+        {"an escaped lone low surrogate", R"({"a":"\uDC00\u4e2d","n":1})", "\uFFFD中"},
+        {"a high surrogate before a second high one", R"({"a":"\ud800\ud83d\ude00","n":1})", "\uFFFD😀"},
+        {"an escaped pair is one character", R"({"a":"\ud83d\ude00","n":1})", "😀"},
+        {"an escaped backslash before u is no escape", R"({"a":"\\ud800","n":1})", "\\ud800"},
+    };
+    for (const Case& c : cases) {
+        for (const bool zipped : {false, true}) {
+            ProtocolBase frame;
+            frame.packHeader();
+            frame.packData(zipped ? *GZip::compress(toBytes(c.json)) : toBytes(c.json));
+            Bytes bytes = frame.packingData();
+            bytes[3] = static_cast<uint8_t>(bytes.size() - 4);  // size field, written by hand
+            bytes[11] = zipped ? 3 : 0;
+            auto packet = parsed(bytes);
+            ASSERT_NE(packet->body(), nullptr) << c.name << (zipped ? ", compressed" : "");
+            EXPECT_EQ((*packet->body())["a"], c.text) << c.name << (zipped ? ", compressed" : "");
+            EXPECT_EQ((*packet->body())["n"], 1) << c.name;
+        }
+    }
+    ProtocolBase reader;
+    reader.parsePackageHeader(fromHex("00000024 48414c56 0002 00 00 02 0005 01 0002 000001a229f12800 0000 00001403"
+                                      "00000004 61ff6263"));
+    EXPECT_EQ(reader.popString(), "a\uFFFDbc");
 }
 
 TEST_F(PacketCodecTest, AttachmentReadOnlyWhenMoreThanFourBytesFollowTheBody) {

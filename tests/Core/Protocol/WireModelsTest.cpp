@@ -234,7 +234,8 @@ TEST_F(WireModelsTest, ChatMessageText) {
         {R"({"message": "5L2g5aW9"})", "你好"},
         {R"({})", ""},
         {R"({"message": "not base64!"})", ""},
-        {R"({"message": "/w=="})", ""},  // one byte 0xFF: not UTF-8
+        {R"({"message": "/w=="})", "\uFFFD"},  // one byte 0xFF: not UTF-8, replaced
+        {R"({"message": "5Lit7aCA5paH"})", "中\uFFFD\uFFFD\uFFFD文"},  // a lone surrogate in CESU-8
         {R"({"message": 42})", ""},
     };
     for (const Case& c : cases) {

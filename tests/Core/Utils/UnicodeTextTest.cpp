@@ -45,6 +45,35 @@ TEST(UnicodeTextTest, MalformedInputReadsAsReplacementCharacters) {
     EXPECT_EQ(fromUtf16(toUtf16("张😀")), "张😀");
 }
 
+// A received text keeps its readable characters: each maximal malformed part, and only it,
+// becomes one U+FFFD.
+TEST(UnicodeTextTest, RepairedTextReplacesOnlyTheBadSequences) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"a lone surrogate in CESU-8 between characters", "\xE4\xB8\xAD\xED\xA0\x80\xE6\x96\x87", "中\uFFFD\uFFFD\uFFFD文"},
+        {"a surrogate pair in CESU-8", "a\xED\xA0\xBD\xED\xB8\x80" "b", "a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD" "b"},
+        {"a lone low surrogate", "\xED\xB0\x80!", "\uFFFD\uFFFD\uFFFD!"},
+        {"a stray continuation byte", "ab\x80" "c", "ab\uFFFD" "c"},
+        {"a sequence cut by an ASCII byte", "\xE4\xBD" "A\xFF", "\uFFFD" "A\uFFFD"},
+        {"a sequence cut by the end", "好\xE5\xBC", "好\uFFFD"},
+        {"an overlong slash", "\xC0\xAF", "\uFFFD\uFFFD"},
+        {"an overlong three-byte form", "\xE0\x80\xAF", "\uFFFD\uFFFD\uFFFD"},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"bytes that never occur", "\xFE\xFF", "\uFFFD\uFFFD"},
+        {"a NUL byte is a character", std::string_view("a\0b", 3), std::string_view("a\0b", 3)},
+        {"valid text is kept as it is", "张三😀", "张三😀"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = repaired(c.bytes);
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_TRUE(isValidUtf8(text)) << c.name;
+    }
+}
+
 TEST(UnicodeTextTest, TrimmingAndLetterCase) {
     EXPECT_EQ(trimmed(" \t\n 张 三\u3000\r\n"), "张 三");  // the ideographic space is white space
     EXPECT_EQ(trimmed(" \n "), "");
