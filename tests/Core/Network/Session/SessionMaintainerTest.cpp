@@ -67,9 +67,8 @@ TEST_F(SessionMaintainerTest, ASilentLinkIsDroppedAfterFourHeartBeats) {
 // A service that ends every connection as soon as the client signs in: the first drop is reopened
 // at once, the following ones after 5, 10, 20 and 40 seconds, then every minute; never in a loop.
 TEST_F(SessionMaintainerTest, ConnectionsThatKeepDroppingAreReopenedOnAGrowingDelay) {
-    const Bytes oversized = {0x7f, 0xff, 0xff, 0xff, 'H', 'A', 'L', 'V'};
     service.on(3106, [&](const service::ReceivedFrame&) {
-        service.sendRaw(oversized);
+        service.dropConnections();
         return std::vector<service::ServiceReply>{};
     });
     maintainer()->connect();
