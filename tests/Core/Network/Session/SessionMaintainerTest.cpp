@@ -67,9 +67,8 @@ TEST_F(SessionMaintainerTest, ASilentLinkIsDroppedAfterFourHeartBeats) {
 // A service that ends every connection as soon as the client signs in: the first drop is reopened
 // at once, the following ones after 5, 10, 20 and 40 seconds, then every minute; never in a loop.
 TEST_F(SessionMaintainerTest, ConnectionsThatKeepDroppingAreReopenedOnAGrowingDelay) {
-    const Bytes oversized = {0x7f, 0xff, 0xff, 0xff, 'H', 'A', 'L', 'V'};
     service.on(3106, [&](const service::ReceivedFrame&) {
-        service.sendRaw(oversized);
+        service.dropConnections();
         return std::vector<service::ServiceReply>{};
     });
     maintainer()->connect();
@@ -202,8 +201,9 @@ TEST_F(SessionMaintainerTest, CheckIsConnectAnswersAtOnceOrAfterTheWait) {
     EXPECT_EQ(answers, (std::vector<std::string>{"timeout", "connected"}));
 }
 
-// A faulty service: whatever it sends, nothing crashes; a frame the client must refuse costs the
-// connection, and the client reconnects on its schedule and signs in again.
+// A faulty service: whatever it sends, nothing crashes; a frame over the size limits is skipped and
+// the connection kept; a connection closed inside a frame is left, and the client reconnects on its
+// schedule and signs in again.
 TEST_F(SessionMaintainerTest, AServiceThatSendsBadInputIsSurvivedOrLeftAndSignedInToAgain) {
     struct Case {
         const char* what;
@@ -217,7 +217,7 @@ TEST_F(SessionMaintainerTest, AServiceThatSendsBadInputIsSurvivedOrLeftAndSigned
     garbage.resize(44, 0xee);
     const Case cases[] = {
         {"garbage", false, [&](service::LocalService& s) { s.sendRaw(garbage); }},
-        {"oversized frame", true, [&](service::LocalService& s) { s.sendRaw(oversized); }},
+        {"oversized frame", false, [&](service::LocalService& s) { s.sendRaw(oversized); }},
         {"closed inside a frame", true,
          [&](service::LocalService& s) {
              s.sendRaw({0, 0, 0, 60, 'H', 'A', 'L', 'V', 0, 2});
