@@ -134,13 +134,17 @@ Number HVContactBuzManager::insertContact(const Contact& contact) const {
 
 bool HVContactBuzManager::updateContact(const Contact& contact) const {
     contact->setMark(kMarkChanged);
-    return HVBuzTransaction::run([&] {
-        processInsertOrUpdateContact(contact);
+    bool stored = false;
+    const bool committed = HVBuzTransaction::run([&] {
+        // A new contact that is not valid (no way) is not inserted: nothing to cache or announce.
+        stored = processInsertOrUpdateContact(contact).has_value();
+        if (!stored) return;
         HVBuzTransaction::afterCommit([contact] {
             defaultCache().addContact(contact);
             announce();
         });
     });
+    return committed && stored;
 }
 
 bool HVContactBuzManager::deleteContactWithID(const Number& contactId) const {

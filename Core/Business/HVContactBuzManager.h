@@ -48,7 +48,8 @@ public:
 
     // Mark 0, stored; its id, none when undone or not valid (then nothing is stored).
     Number insertContact(const Contact& contact) const;
-    // Mark 2, stored over the contact of its id or server id; true when kept.
+    // Mark 2, stored over the contact of its id or server id, else inserted; true when kept (false,
+    // nothing stored, for a new contact that is not valid).
     bool updateContact(const Contact& contact) const;
     // Marks the contact deleted; true when kept.
     bool deleteContactWithID(const Number& contactId) const;

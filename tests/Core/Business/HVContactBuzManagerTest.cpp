@@ -220,6 +220,13 @@ TEST_F(HVContactBuzManagerTest, InsertUpdateAndDeleteReachTheCacheOnlyAfterTheir
 
     EXPECT_FALSE(manager.insertContact(std::make_shared<HVModelContact>()));  // no way: nothing stored
     EXPECT_EQ(updates, 4);
+
+    // A new contact saved from the form without any way is not stored, and says so.
+    auto wayless = contact("Nobody", mobileOf(2));
+    wayless->inActivedCard()->setContactWayList({});
+    EXPECT_FALSE(manager.updateContact(wayless));
+    EXPECT_EQ(HVDatabaseManager::getInstance()->getContacterDatabase().loadRawContactList().size(), 0u);
+    EXPECT_EQ(updates, 4);
 }
 
 TEST_F(HVContactBuzManagerTest, TheListIsSortedByNameWithNumbersByValue) {
