@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/CustomUIkit/HVUIIconControl.h"
+#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/Contacts/ContacterView.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationRootTableViewCell.h"
@@ -59,8 +60,6 @@ void HVUIOrganizationContacterNewTableView::setUp(const std::shared_ptr<UIViewCo
     setBackgroundColor(UIColor::white(1));
 
     node_ = readNode();
-    numOfMember_ = HVOrganizationBuzManager::numberOfMembersInNode(structId_);
-    numOfBranch_ = HVOrganizationBuzManager::numberOfBranchsInNode(structId_);
     setRowHeight(kIconRowHeight);
     normalRowHeight = kIconRowHeight;
     selectableRowHeight = kIconRowHeight;
@@ -95,6 +94,13 @@ void HVUIOrganizationContacterNewTableView::setUp(const std::shared_ptr<UIViewCo
     refreshHeaderView_->setDelegate(std::shared_ptr<PLRRefreshTableHeaderDelegate>(self, static_cast<PLRRefreshTableHeaderDelegate*>(this)));
     addSubview(refreshHeaderView_);
     refreshHeaderView_->refreshLastUpdatedDate();
+
+    // A user in no organisation has an empty list of organisations: the tip says so instead of a
+    // blank page, and the pull above it downloads the directory again.
+    noDataTip_ = std::make_shared<HVUINoDataTipView>(bounds());
+    noDataTip_->setTipText(kNoDataTip);
+    addSubview(noDataTip_);
+    countNode();
 
     topSearchBar_ = std::make_shared<UISearchBar>(Rect{0, 0, size.width, UISearchBar::kHeight});
     topSearchBar_->searchField()->placeholder = kSearchPlaceholder;
@@ -186,10 +192,15 @@ void HVUIOrganizationContacterNewTableView::refreshOrganizationView() {
     showNode();
 }
 
-void HVUIOrganizationContacterNewTableView::showNode() {
-    updateOwnerTitle();
+void HVUIOrganizationContacterNewTableView::countNode() {
     numOfMember_ = HVOrganizationBuzManager::numberOfMembersInNode(structId_);
     numOfBranch_ = HVOrganizationBuzManager::numberOfBranchsInNode(structId_);
+    noDataTip_->setHidden(!atOrganizationList() || numOfBranch_ > 0);
+}
+
+void HVUIOrganizationContacterNewTableView::showNode() {
+    updateOwnerTitle();
+    countNode();
     if (numOfMember_ > 0 || numOfBranch_ > 0 || atOrganizationList()) {
         reloadData();
     } else {

@@ -21,6 +21,8 @@
 
 namespace quenta {
 
+class HVUINoDataTipView;
+
 // The department tab's organisation browser: one node of the downloaded directory at a time, the
 // list of the user's organisations (node 0 or absent) or one branch with its members as icons, four
 // a row, and its sub-branches as rows. A branch row goes down (the place left is kept on a stack
@@ -41,6 +43,7 @@ class HVUIOrganizationContacterNewTableView : public HVUIIconTableView,
 public:
     static constexpr const char* kOrganizationListTitle = "企业通讯录";
     static constexpr const char* kSearchPlaceholder = "输入姓名或者电话号码查询";
+    static constexpr const char* kNoDataTip = "下拉刷新数据\n暂无数据";
     static constexpr double kIconRowHeight = 110;
     static constexpr double kPullMinimumSeconds = 1.0;
 
@@ -108,6 +111,8 @@ public:
     const std::shared_ptr<UISearchBar>& topSearchBar() const { return topSearchBar_; }
     const std::unique_ptr<HVUITopSearch>& topSearch() const { return topSearch_; }
     const std::shared_ptr<PLRRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
+    // Shown over the list of organisations when it is empty.
+    const std::shared_ptr<HVUINoDataTipView>& noDataTip() const { return noDataTip_; }
     bool isPulling() const { return reloading_ || delayReloading_; }
 
 private:
@@ -116,6 +121,8 @@ private:
     // The current node's tree row (none for the list of organisations), read once per move or
     // refresh: the bar rules, the title, the search's organisation and up all use it.
     std::shared_ptr<HVModelOrganizationStruct> readNode() const;
+    // Reads the node's counts; the empty-list tip shows over an empty list of organisations.
+    void countNode();
     // The current node's title, children and rows, or home when it has none.
     void showNode();
     void updateOwnerTitle();
@@ -136,6 +143,7 @@ private:
     std::shared_ptr<UIBarButtonItem> goToHomeItem_;
     std::shared_ptr<UIBarButtonItem> rightItem_;
     std::shared_ptr<PLRRefreshTableHeaderView> refreshHeaderView_;
+    std::shared_ptr<HVUINoDataTipView> noDataTip_;
     std::shared_ptr<UISearchBar> topSearchBar_;
     std::unique_ptr<HVUITopSearch> topSearch_;
     std::shared_ptr<UITableViewDataSource> rows_ = std::make_shared<UITableViewDataSource>();

@@ -6,8 +6,10 @@
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/HVOrganizationRequest.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/CustomUIkit/HVUIIconControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIIconTableViewCell.h"
+#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableViewCell.h"
 #include "iPhone/UI/Organization/HVUIOrganizationNodeTableViewCell.h"
@@ -104,6 +106,18 @@ TEST_F(BrowserTest, OrganisationListIsTitledAndATapOpensTheHomeBranchInThatOrgan
     tapBranch(*browser, "Org");
     EXPECT_EQ(browser->structId(), kEast);
     EXPECT_EQ(owner->navigationItem().title(), "East");
+}
+
+TEST_F(BrowserTest, AUserInNoOrganisationSeesTheEmptyListTipNotABlankPage) {
+    const auto listed = showBrowser(std::nullopt);
+    EXPECT_TRUE(listed->noDataTip()->isHidden()) << "the list holds the user's organisation";
+
+    OrganisationFile::execute("delete from organizationTree");
+    HVOrganizationBuzManager::resetCache();
+    const auto browser = showBrowser(std::nullopt);
+    EXPECT_EQ(browser->numberOfRowsInSection(1), 0);
+    EXPECT_FALSE(browser->noDataTip()->isHidden());
+    EXPECT_EQ(browser->noDataTip()->tipLabel()->text(), "下拉刷新数据\n暂无数据");
 }
 
 TEST_F(BrowserTest, UpTwiceRestoresEachLevelsOffsetAndUpFromHomeShowsTheParentAtTheTop) {
