@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 
 namespace quenta {
@@ -190,6 +191,24 @@ bool SQLiteDatabase::releaseSavePoint(std::string_view name) {
 
 bool SQLiteDatabase::rollbackToSavePoint(std::string_view name) {
     return executeUncached("rollback transaction to savepoint " + quoted(name) + ";");
+}
+
+bool SQLiteDatabase::isDamage(int errorCode) {
+    const int primary = errorCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool SQLiteDatabase::quickCheck() {
+    std::string verdict;
+    {
+        SQLiteResultSet rows = executeQuery("PRAGMA quick_check(1)");
+        if (rows.next()) verdict = rows.stringForColumn(0);
+    }
+    if (hadError()) return false;
+    if (verdict == "ok") return true;
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the first problem, on one line
+    recordError(SQLITE_CORRUPT, "the quick check found damage: " + (verdict.empty() ? std::string("no answer") : verdict));
+    return false;
 }
 
 bool SQLiteDatabase::lastErrorIsConstraint() const { return (lastErrorCode_ & 0xff) == SQLITE_CONSTRAINT; }
