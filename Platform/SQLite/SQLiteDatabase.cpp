@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace quenta {
 
@@ -37,7 +38,10 @@ bool SQLiteDatabase::open(OpenMode mode) {
     sqlite3* handle = nullptr;
     const int result = sqlite3_open_v2(path_.c_str(), &handle, access | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
-        recordError(result, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result));
+        std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
+        // SQLite's text does not say why the file could not be opened; the system's reason does.
+        if (const int systemError = handle ? sqlite3_system_errno(handle) : 0) message += ": " + std::string(std::strerror(systemError));
+        recordError(result, std::move(message));
         sqlite3_close(handle);
         return false;
     }

@@ -298,7 +298,8 @@ TEST(HVDatabaseQueueOpenTest, NewFileIsAtVersionZeroAndWhatCannotBeOpenedGivesNo
     EXPECT_EQ(std::filesystem::file_size(text), size);
     EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath(folder.path() / "missing" / "a.db", &why));
     EXPECT_FALSE(SQLiteDatabase::isDamage(why.code)) << why.code << " " << why.description;
-    EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath(text / "a.db"));
+    EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath(text / "a.db", &why));
+    EXPECT_NE(why.description.find("Not a directory"), std::string::npos) << why.description;  // the system's reason
     EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath("/proc/quenta-test.db"));
 }
 
