@@ -21,6 +21,8 @@ std::shared_ptr<HVDatabaseQueue> HVDbHelper::getDataBase() {
     if (!queue && SQLiteDatabase::isDamage(why.code)) queue = replaceDamagedFile(why);
     if (!queue) {
         StderrReport::line("the store " + writableDBPath_.string() + " cannot be opened: " + why.description);
+        HVNotificationCenter::postNotificationName(kStoreNotOpened, {},
+                                                   {{kFileKey, writableDBPath_.string()}, {kReasonKey, why.description}});
         return nullptr;
     }
     innerDataBase_ = std::move(queue);

@@ -21,14 +21,18 @@ namespace quenta {
 // opening) is set aside under a new name (DamagedStoreFile) and a fresh one opened in its place,
 // to be filled again from the service; a line on standard error and kStoreSetAside say so. A file
 // that is busy, locked, out of reach or on a full disk is left as it is (another program may be
-// using it): it gives no queue, and the line on standard error names the reason.
+// using it): it gives no queue, and a line on standard error and kStoreNotOpened name the reason.
 class HVDbHelper {
 public:
     // Posted on the main thread when a damaged file was set aside; its user info holds the file's
     // path (kFileKey) and the path it was moved to (kKeptAsKey), both texts.
     static constexpr const char* kStoreSetAside = "HVNOTIFY_STORE_SET_ASIDE";
+    // Posted on the main thread when a file gives no queue; its user info holds the file's path
+    // (kFileKey) and the reason (kReasonKey), both texts.
+    static constexpr const char* kStoreNotOpened = "HVNOTIFY_STORE_NOT_OPENED";
     static constexpr const char* kFileKey = "file";
     static constexpr const char* kKeptAsKey = "keptAs";
+    static constexpr const char* kReasonKey = "reason";
 
     // The file `name` in the user's folder `curUserDocDir`, wanted at `version`.
     HVDbHelper(const std::string& name, int32_t version, const std::filesystem::path& curUserDocDir);

@@ -94,7 +94,9 @@ bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& appli
     ApplicationServices::install();
     // Before anything opens a store: a damaged one is set aside as it opens.
     HVNotificationCenter::addObserver(
-        this, [this](const Notification& notification) { storeSetAside(notification); }, HVDbHelper::kStoreSetAside);
+        this, [](const Notification& notification) { storeAlert(notification); }, HVDbHelper::kStoreSetAside);
+    HVNotificationCenter::addObserver(
+        this, [](const Notification& notification) { storeAlert(notification); }, HVDbHelper::kStoreNotOpened);
     RetiredClient::setForcedUpgradeAlert(weak_from_this());
     application.setStatusBarStyle(UIApplication::StatusBarStyle::blackOpaque);
     application.setStatusBarHidden(false);
@@ -283,15 +285,18 @@ void HalvoAppDelegate_iPhone::syncBeginResp() {
     if (HVSettings::getInstance()->getPrivateSettings(HVOrganizationStartup::kFirstImportKey) != "1") showWaitView(true);
 }
 
-void HalvoAppDelegate_iPhone::storeSetAside(const Notification& notification) {
+void HalvoAppDelegate_iPhone::storeAlert(const Notification& notification) {
     const auto text = [&](const char* key) {
         const auto found = notification.userInfo().find(key);
         const auto* value = found == notification.userInfo().end() ? nullptr : std::any_cast<std::string>(&found->second);
         return value ? *value : std::string();
     };
-    auto alert = std::make_shared<UIAlertView>(
-        kStoreSetAsideTitle, text(HVDbHelper::kFileKey) + " 已损坏，已另存为 " + text(HVDbHelper::kKeptAsKey) + "，数据将从服务器重新同步。",
-        std::weak_ptr<UIAlertViewDelegate>(), "确定", std::vector<std::string>{});
+    const bool setAside = notification.name() == HVDbHelper::kStoreSetAside;
+    const std::string message =
+        setAside ? text(HVDbHelper::kFileKey) + " 已损坏，已另存为 " + text(HVDbHelper::kKeptAsKey) + "，数据将从服务器重新同步。"
+                 : text(HVDbHelper::kFileKey) + " 无法打开：" + text(HVDbHelper::kReasonKey);
+    auto alert = std::make_shared<UIAlertView>(setAside ? kStoreSetAsideTitle : kStoreNotOpenedTitle, message,
+                                               std::weak_ptr<UIAlertViewDelegate>(), "确定", std::vector<std::string>{});
     alert->show();
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
@@ -170,9 +172,21 @@ TEST_F(SpoiltStoreLaunchTest, ADamagedMainStoreIsNamedInOneAlertKeptAsideAndTheL
 }
 
 // No store can be opened at all: the first import cannot be marked, and its panel ends all the same.
-TEST_F(SpoiltStoreLaunchTest, AFileInPlaceOfTheUsersFolderStillEndsTheLoadingPanel) {
+// Each store is named in an alert with the system's reason; nothing is set aside.
+TEST_F(SpoiltStoreLaunchTest, AFileInPlaceOfTheUsersFolderStillEndsTheLoadingPanelAndNamesEachStore) {
     launchSpoilt([&] { std::ofstream(folder) << "not a folder"; });
-    EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+    std::vector<std::string> messages;
+    for (const auto& alert : UIAlertView::visibleAlerts()) {
+        EXPECT_EQ(alert->title(), HalvoAppDelegate_iPhone::kStoreNotOpenedTitle);
+        messages.push_back(alert->message());
+    }
+    std::sort(messages.begin(), messages.end());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].rfind(mainStore.string() + " 无法打开：", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[1].rfind((folder / "HalvoOrg.db").string() + " 无法打开：", 0), 0u) << messages[1];
+    EXPECT_NE(messages[0].find("Not a directory"), std::string::npos) << messages[0];
+    std::ifstream in(folder);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a folder");
 }
 
 TEST_F(HalvoAppDelegateLaunchTest, TheRemoteNotificationTokenGoesToTheSettings) {
