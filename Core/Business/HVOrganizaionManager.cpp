@@ -1,5 +1,6 @@
 #include "Core/Business/HVOrganizaionManager.h"
 
+#include "Core/Business/HVOrganizationStartup.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDbSchema.h"
@@ -8,7 +9,9 @@
 #include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/ProcessState.h"
+#include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/ProgramShutdown.h"
+#include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
 
@@ -66,7 +69,9 @@ void HVOrganizaionManager::resetSelected() {
 
 void HVOrganizaionManager::open() {
     if (const auto folder = HVSettings::getInstance()->getCurrDBPath()) {
-        dbQueue_ = HVDbHelper(kFileName, HVDbSchema::kVersion, *folder).getDataBase();
+        HVDbHelper file(kFileName, HVDbSchema::kVersion, *folder);
+        dbQueue_ = file.getDataBase();
+        if (file.setAsideAs()) forgetDownloadedDirectory();
     }
     if (dbQueue_) {
         HVOrganizationIndexes::createIndexes(*dbQueue_);
@@ -80,6 +85,16 @@ void HVOrganizaionManager::open() {
     searchCache_->setDelegate(self);
     request_ = std::make_shared<HVOrganizationRequest>();
     request_->setDelegate(self);
+}
+
+void HVOrganizaionManager::forgetDownloadedDirectory() {
+    const auto settings = HVSettings::getInstance();
+    try {
+        settings->setPrivateSettings(kOrgLastSyncTimeKey, 0);
+        settings->setPrivateSettings(HVOrganizationStartup::kFirstImportKey, 0);
+    } catch (const NamedException& e) {
+        StderrReport::line("the directory's download time could not be cleared: " + e.reason());
+    }
 }
 
 HVOrganizaionManager::~HVOrganizaionManager() = default;

@@ -174,6 +174,10 @@ private:
 
     HVOrganizaionManager();
     void open();
+    // After a damaged file was replaced by a fresh one: clears "orgLastSyncTime" and
+    // "firstImportSucced", so that the next download takes the whole directory and the home
+    // branch's head images again.
+    static void forgetDownloadedDirectory();
     HVOrganizationDatabase database() const;
     static int64_t lastSyncTime();
 

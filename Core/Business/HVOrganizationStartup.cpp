@@ -10,7 +10,9 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/ProcessState.h"
+#include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
 
@@ -43,8 +45,7 @@ void HVOrganizationStartup::organizationDownloadFinished() {
     const auto home = HVOrganizationBuzManager::getHomeBranch();
     const auto self = shared_from_this();
     if (!home || !home->structID) {
-        settings->setPrivateSettings(kFirstImportKey, 1);
-        HVNotificationCenter::postNotificationName(kHomeBranchDownloaded, self);
+        markFirstImportAndPost();
         return;
     }
     const int64_t branch = *home->structID;
@@ -63,9 +64,18 @@ void HVOrganizationStartup::organizationDownloadFinished() {
             photos.addOperation([index, branch](const OperationQueue::Operation&) { fetchPhoto(index, branch); });
         }
         photos.waitUntilAllOperationsAreFinished();
-        HVSettings::getInstance()->setPrivateSettings(kFirstImportKey, 1);
-        HVNotificationCenter::postNotificationName(kHomeBranchDownloaded, self);
+        self->markFirstImportAndPost();
     });
+}
+
+void HVOrganizationStartup::markFirstImportAndPost() {
+    try {
+        HVSettings::getInstance()->setPrivateSettings(kFirstImportKey, 1);
+    } catch (const NamedException& e) {
+        // The wait for the first import ends all the same; the next start tries the mark again.
+        StderrReport::line("the first import of the directory could not be marked: " + e.reason());
+    }
+    HVNotificationCenter::postNotificationName(kHomeBranchDownloaded, shared_from_this());
 }
 
 void HVOrganizationStartup::waitForOwnQueue() {

@@ -35,6 +35,10 @@ public:
     void organizationDownloadFinished();
 
 private:
+    // Sets "firstImportSucced" and posts kHomeBranchDownloaded; a mark the store cannot take is
+    // named on standard error and the notification posted all the same, so that the wait for
+    // the first import ends.
+    void markFirstImportAndPost();
     // On a worker: the photo of the home branch's member entry at the index, when it has one
     // that is not stored yet.
     static void fetchPhoto(uint32_t index, int64_t branch);

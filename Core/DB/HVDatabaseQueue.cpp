@@ -37,21 +37,26 @@ HVDatabaseQueue::HVDatabaseQueue(std::filesystem::path path)
 
 HVDatabaseQueue::~HVDatabaseQueue() = default;
 
-std::shared_ptr<HVDatabaseQueue> HVDatabaseQueue::databaseQueueWithPath(const std::filesystem::path& path) {
+std::shared_ptr<HVDatabaseQueue> HVDatabaseQueue::databaseQueueWithPath(const std::filesystem::path& path, Error* why) {
     std::shared_ptr<HVDatabaseQueue> queue(new HVDatabaseQueue(path));
-    if (!queue->openConnections()) return nullptr;
+    if (std::optional<Error> failure = queue->openConnections()) {
+        if (why) *why = std::move(*failure);
+        return nullptr;
+    }
     return queue;
 }
 
-bool HVDatabaseQueue::openConnections() {
+std::optional<Error> HVDatabaseQueue::openConnections() {
     writeConnection_.setBusyTimeout(kDefaultBusyTimeout);
     readConnection_.setBusyTimeout(kDefaultBusyTimeout);
-    if (!openWriteConnection()) return false;
-    if (!readConnection_.open(SQLiteDatabase::OpenMode::ReadOnly)) {
+    if (!openWriteConnection()) return errorOf(writeConnection_);
+    // Damage found now is found before anything is written on top of it.
+    if (!writeConnection_.quickCheck() || !readConnection_.open(SQLiteDatabase::OpenMode::ReadOnly)) {
+        const Error failure = errorOf(writeConnection_.hadError() ? writeConnection_ : readConnection_);
         writeConnection_.close();
-        return false;
+        return failure;
     }
-    return true;
+    return std::nullopt;
 }
 
 SQLiteDatabase& HVDatabaseQueue::databaseForRead() {

@@ -46,9 +46,11 @@ public:
 
     static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 
-    // Opens both connections to the file (creating it when missing) and puts it in
-    // write-ahead-log mode; nullptr when the file cannot be opened or is not a database.
-    static std::shared_ptr<HVDatabaseQueue> databaseQueueWithPath(const std::filesystem::path& path);
+    // Opens both connections to the file (creating it when missing), puts it in write-ahead-log
+    // mode and runs SQLite's quick check on it; nullptr when the file cannot be opened, is not a
+    // database or fails the check, with SQLite's error in `why` (SQLiteDatabase::isDamage tells a
+    // damaged file from one that is busy, locked or out of reach).
+    static std::shared_ptr<HVDatabaseQueue> databaseQueueWithPath(const std::filesystem::path& path, Error* why = nullptr);
     ~HVDatabaseQueue();
     HVDatabaseQueue(const HVDatabaseQueue&) = delete;
     HVDatabaseQueue& operator=(const HVDatabaseQueue&) = delete;
@@ -93,7 +95,8 @@ private:
     };
 
     explicit HVDatabaseQueue(std::filesystem::path path);
-    bool openConnections();
+    // Opens both connections and checks the file; the error of the step that failed otherwise.
+    std::optional<Error> openConnections();
     // Opens the write connection with the file's journal mode and the connection's sync level.
     bool openWriteConnection();
     // The connections, reopened when closed; an unopenable one is handed out closed, so its

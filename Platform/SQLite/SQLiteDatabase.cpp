@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace quenta {
 
@@ -36,7 +38,10 @@ bool SQLiteDatabase::open(OpenMode mode) {
     sqlite3* handle = nullptr;
     const int result = sqlite3_open_v2(path_.c_str(), &handle, access | SQLITE_OPEN_NOMUTEX, nullptr);
     if (result != SQLITE_OK) {
-        recordError(result, handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result));
+        std::string message = handle ? sqlite3_errmsg(handle) : sqlite3_errstr(result);
+        // SQLite's text does not say why the file could not be opened; the system's reason does.
+        if (const int systemError = handle ? sqlite3_system_errno(handle) : 0) message += ": " + std::string(std::strerror(systemError));
+        recordError(result, std::move(message));
         sqlite3_close(handle);
         return false;
     }
@@ -190,6 +195,24 @@ bool SQLiteDatabase::releaseSavePoint(std::string_view name) {
 
 bool SQLiteDatabase::rollbackToSavePoint(std::string_view name) {
     return executeUncached("rollback transaction to savepoint " + quoted(name) + ";");
+}
+
+bool SQLiteDatabase::isDamage(int errorCode) {
+    const int primary = errorCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool SQLiteDatabase::quickCheck() {
+    std::string verdict;
+    {
+        SQLiteResultSet rows = executeQuery("PRAGMA quick_check(1)");
+        if (rows.next()) verdict = rows.stringForColumn(0);
+    }
+    if (hadError()) return false;
+    if (verdict == "ok") return true;
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the first problem, on one line
+    recordError(SQLITE_CORRUPT, "the quick check found damage: " + (verdict.empty() ? std::string("no answer") : verdict));
+    return false;
 }
 
 bool SQLiteDatabase::lastErrorIsConstraint() const { return (lastErrorCode_ & 0xff) == SQLITE_CONSTRAINT; }

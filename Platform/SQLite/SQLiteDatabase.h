@@ -107,6 +107,13 @@ public:
 
     bool hadError() const { return lastErrorCode_ != 0; }
     int lastErrorCode() const { return lastErrorCode_; }
+    // The error code says the file itself is damaged: not a database, or corrupt. A busy or locked
+    // file, one that cannot be opened or read, and a full disk are not damage: the file may be
+    // healthy and in use by another program.
+    static bool isDamage(int errorCode);
+    // Runs SQLite's quick check of the whole file; false, with the error kept, when it finds
+    // damage (SQLITE_CORRUPT and the first problem found) or cannot run.
+    bool quickCheck();
     // The last statement was refused by a constraint of its table (a key already there, a value a
     // column does not take), as opposed to failing to read or write the file.
     bool lastErrorIsConstraint() const;

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/PrivateFolder.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace quenta::cli {
@@ -39,9 +41,13 @@ std::optional<std::string> probe(const std::filesystem::path& folder) {
 }
 }  // namespace
 
-std::optional<std::string> dataFolderProblem() {
+std::optional<std::string> dataFolderProblem(const std::string& mobile) {
     const std::filesystem::path folder = DataLocations::documents();
     if (auto reason = probe(folder)) return folder.string() + ": " + *reason;
+    if (!HVDatabaseManager::isValidFolderName(mobile)) return std::nullopt;
+    const std::filesystem::path userFolder = folder / mobile;
+    PrivateFolder::make(userFolder);  // its owner's only, as the stores make it
+    if (auto reason = probe(userFolder)) return userFolder.string() + ": " + *reason;
     return std::nullopt;
 }
 

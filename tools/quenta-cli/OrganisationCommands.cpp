@@ -34,8 +34,10 @@ OrganisationDownloadWatch::OrganisationDownloadWatch() {
 OrganisationDownloadWatch::~OrganisationDownloadWatch() { HVNotificationCenter::removeObserver(this); }
 
 void printOrganisation() {
+    const std::shared_ptr<HVDatabaseQueue> store = HVOrganizaionManager::getInstance()->dbQueue();
+    if (!store) return;  // its step fails with the store's reason instead
     int64_t members = 0;
-    HVOrganizaionManager::getInstance()->dbQueue()->queryInDatabase([&](SQLiteDatabase& db) {
+    store->queryInDatabase([&](SQLiteDatabase& db) {
         SQLiteResultSet rows = db.executeQuery("select count(*) from organizationMember");
         if (rows.next()) members = rows.longForColumn(0);
     });
@@ -52,11 +54,18 @@ int runOrganisationSearch(const std::string& mobile, const std::string& key) {
         std::fprintf(stderr, "quenta-cli: no stored directory for %s\n", mobile.c_str());
         return kBadInput;
     }
+    // Checked before the version rule, which would set a damaged file aside: a search only reads.
+    // The next sync sets it aside and downloads the directory again.
+    const std::filesystem::path stored = folder / HVOrganizaionManager::kFileName;
+    Error why;
+    const bool opens = HVDatabaseQueue::databaseQueueWithPath(stored, &why) != nullptr;
     HVDbHelper file(HVOrganizaionManager::kFileName, HVDbSchema::kVersion, folder);
-    if (!file.getDataBase()) {
+    if (!opens || !file.getDataBase()) {
         const auto problem = dataFolderProblem();
-        std::fprintf(stderr, "quenta-cli: the stored directory %s cannot be opened%s\n",
-                     (folder / HVOrganizaionManager::kFileName).c_str(), problem ? (": " + *problem).c_str() : "");
+        const std::string reason = problem ? *problem : why.description;
+        std::fprintf(stderr, "quenta-cli: the stored directory %s cannot be opened%s%s\n", stored.c_str(),
+                     reason.empty() ? "" : (": " + reason).c_str(),
+                     SQLiteDatabase::isDamage(why.code) ? "; the next sync sets it aside and downloads it again" : "");
         return kWorkFailed;
     }
     const HVOrganizationDatabase directory(file.getDataBase(), [mobile] { return mobile; });

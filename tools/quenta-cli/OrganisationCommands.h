@@ -21,7 +21,8 @@ private:
     StepEnd end_;
 };
 
-// "organisation members <count>" of the signed-in user's directory.
+// "organisation members <count>" of the signed-in user's directory; nothing when its store is
+// not open.
 void printOrganisation();
 
 // `org --mobile M --search KEY`: the first 20 members of M's stored directory that the key finds,

@@ -33,6 +33,7 @@
 #include <CLI/CLI.hpp>
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
@@ -133,6 +134,12 @@ void printStore() {
     cli::printOrganisation();
 }
 
+// A step whose store is not open failed for that reason, whatever it waited for.
+StepEnd unlessStoreClosed(const std::shared_ptr<HVDatabaseQueue>& store, const char* fileName, const StepEnd& end) {
+    if (store) return end;
+    return StepEnd::failed(std::string("its store ") + fileName + " is not open");
+}
+
 int runSync(const Options& options, const std::string& password) {
     HVServiceInit::install();
     HVAudioConferenceRequest::install();
@@ -159,11 +166,15 @@ int runSync(const Options& options, const std::string& password) {
         const StepEnd contacts = stopRequested() ? StepEnd{} : cli::synchroniseContacts(deadline);
         printStore();
         cli::printContacts();
-        const bool allWell = reportSteps({{"groups", groups},
-                                          {"messages", messages.end()},
-                                          {"organisation directory", organisation.end()},
-                                          {"contacts", contacts}},
-                                         options.seconds);
+        const auto mainStore = HVDatabaseManager::getInstance()->innerDatabase();
+        const auto directory = HVOrganizaionManager::getInstance()->dbQueue();
+        const char* mainFile = HVDatabaseManager::kMainFileName;
+        const bool allWell = reportSteps(
+                {{"groups", unlessStoreClosed(mainStore, mainFile, groups)},
+                 {"messages", unlessStoreClosed(mainStore, mainFile, messages.end())},
+                 {"organisation directory", unlessStoreClosed(directory, HVOrganizaionManager::kFileName, organisation.end())},
+                 {"contacts", unlessStoreClosed(mainStore, mainFile, contacts)}},
+                options.seconds);
         session.signOut();
         exitCode = stopRequested() ? kInterrupted : (allWell && !failedWrite()) ? kDone : kWorkFailed;
     }
@@ -181,7 +192,7 @@ int runSignedIn(const CLI::App* signIn, const CLI::App* send, const CLI::App* li
             return kBadInput;
         }
     }
-    if (const auto problem = dataFolderProblem()) {
+    if (const auto problem = dataFolderProblem(options.mobile)) {
         std::fprintf(stderr, "quenta-cli: the data folder cannot be written: %s\n", problem->c_str());
         return kWorkFailed;
     }

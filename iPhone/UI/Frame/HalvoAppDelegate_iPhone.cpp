@@ -7,12 +7,14 @@
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Network/Session/MessageDispatcher.h"
 #include "Core/Network/Session/SessionManager.h"
+#include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -90,6 +92,11 @@ std::shared_ptr<HalvoAppDelegate_iPhone> HalvoAppDelegate_iPhone::sharedAppDeleg
 
 bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& application, const LaunchOptions& options) {
     ApplicationServices::install();
+    // Before anything opens a store: a damaged one is set aside as it opens.
+    HVNotificationCenter::addObserver(
+        this, [](const Notification& notification) { storeAlert(notification); }, HVDbHelper::kStoreSetAside);
+    HVNotificationCenter::addObserver(
+        this, [](const Notification& notification) { storeAlert(notification); }, HVDbHelper::kStoreNotOpened);
     RetiredClient::setForcedUpgradeAlert(weak_from_this());
     application.setStatusBarStyle(UIApplication::StatusBarStyle::blackOpaque);
     application.setStatusBarHidden(false);
@@ -276,6 +283,21 @@ void HalvoAppDelegate_iPhone::showWaitView(bool show) {
 
 void HalvoAppDelegate_iPhone::syncBeginResp() {
     if (HVSettings::getInstance()->getPrivateSettings(HVOrganizationStartup::kFirstImportKey) != "1") showWaitView(true);
+}
+
+void HalvoAppDelegate_iPhone::storeAlert(const Notification& notification) {
+    const auto text = [&](const char* key) {
+        const auto found = notification.userInfo().find(key);
+        const auto* value = found == notification.userInfo().end() ? nullptr : std::any_cast<std::string>(&found->second);
+        return value ? *value : std::string();
+    };
+    const bool setAside = notification.name() == HVDbHelper::kStoreSetAside;
+    const std::string message =
+        setAside ? text(HVDbHelper::kFileKey) + " 已损坏，已另存为 " + text(HVDbHelper::kKeptAsKey) + "，数据将从服务器重新同步。"
+                 : text(HVDbHelper::kFileKey) + " 无法打开：" + text(HVDbHelper::kReasonKey);
+    auto alert = std::make_shared<UIAlertView>(setAside ? kStoreSetAsideTitle : kStoreNotOpenedTitle, message,
+                                               std::weak_ptr<UIAlertViewDelegate>(), "确定", std::vector<std::string>{});
+    alert->show();
 }
 
 std::string HalvoAppDelegate_iPhone::applicationDocumentsDirectory() { return DataLocations::documents().string(); }

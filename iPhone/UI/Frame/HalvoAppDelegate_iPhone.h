@@ -34,6 +34,9 @@ public:
     // Entries into the background that are survived; the next one ends the process.
     static constexpr int32_t kBackgroundEntriesSurvived = 20;
     static constexpr const char* kUpdateAlertTitle = "发现新版本，马上升级？";
+    // The alerts of a damaged store that was set aside and of one that cannot be opened.
+    static constexpr const char* kStoreSetAsideTitle = "数据文件已损坏";
+    static constexpr const char* kStoreNotOpenedTitle = "数据文件无法打开";
     static constexpr const char* kNoShowAgainText = "该版本不再提示";
     static constexpr int kNoShowButtonTag = 1;
 
@@ -101,6 +104,9 @@ private:
     void btnNoShowClick(UIButton& button);
     void loginResponse(const Notification& notification);
     void syncBeginResp();
+    // One alert for a damaged store that was set aside and opened fresh, or one that cannot be
+    // opened, naming the file.
+    static void storeAlert(const Notification& notification);
     // Runs the block on a later turn of the main loop while the delegate lives.
     void later(std::function<void(HalvoAppDelegate_iPhone&)> block);
 

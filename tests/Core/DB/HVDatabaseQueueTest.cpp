@@ -292,10 +292,14 @@ TEST(HVDatabaseQueueOpenTest, NewFileIsAtVersionZeroAndWhatCannotBeOpenedGivesNo
     const auto text = folder.path() / "text.db";
     std::ofstream(text) << "plain text, not a database file at all; plain text, not a database file at all\n";
     const auto size = std::filesystem::file_size(text);
-    EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath(text));
+    Error why;
+    EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath(text, &why));
+    EXPECT_TRUE(SQLiteDatabase::isDamage(why.code)) << why.code << " " << why.description;
     EXPECT_EQ(std::filesystem::file_size(text), size);
-    EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath(folder.path() / "missing" / "a.db"));
-    EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath(text / "a.db"));
+    EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath(folder.path() / "missing" / "a.db", &why));
+    EXPECT_FALSE(SQLiteDatabase::isDamage(why.code)) << why.code << " " << why.description;
+    EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath(text / "a.db", &why));
+    EXPECT_NE(why.description.find("Not a directory"), std::string::npos) << why.description;  // the system's reason
     EXPECT_FALSE(HVDatabaseQueue::databaseQueueWithPath("/proc/quenta-test.db"));
 }
 

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <mutex>
+#include <random>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -492,6 +494,69 @@ TEST_F(QuentaCliTest, SyncImportsThePhoneBookOfTheDataFolderAndImportContactsAVC
     const CliRun missing = run("import-contacts --file " + (home() / "none.vcf").string() + server + " --password right", "cli-book");
     EXPECT_EQ(missing.exitCode, 2) << missing.output;
     EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
+}
+
+// The "<kind> <count>" lines of a sync, in order.
+std::string countLines(const std::string& output) {
+    static const char* const kinds[] = {"groups ", "group members ", "conferences ", "messages ", "organisation members ",
+                                        "contacts "};
+    std::string counts;
+    size_t start = 0;
+    while (start < output.size()) {
+        const size_t end = std::min(output.find('\n', start), output.size());
+        const std::string line = output.substr(start, end - start);
+        for (const char* kind : kinds) {
+            if (line.rfind(kind, 0) == 0) counts += line + "\n";
+        }
+        start = end + 1;
+    }
+    return counts;
+}
+
+// Random bytes in either store of a synchronised folder: the next sync keeps the damaged bytes
+// beside under a new name that it names, fills a fresh store from the service and ends as a healthy
+// sync does. A file in place of the user's folder is named with the system's reason.
+TEST_F(QuentaCliTest, ADamagedStoreIsKeptAsideAndFilledAgainAndAFileForTheFolderIsNamed) {
+    groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}, {{"loginName", "13700000003"}}});
+    organisations.generate("13700000001", {1, 3, 40, 2});
+    const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                             " --mobile 13700000001 --password right --seconds 20";
+    const CliRun healthy = run(sync, "cli-damaged");
+    ASSERT_EQ(healthy.exitCode, 0) << healthy.output;
+    const std::string counts = countLines(healthy.output);
+    ASSERT_NE(counts.find("organisation members "), std::string::npos) << counts;
+
+    const auto folder = home() / "cli-damaged" / "Documents" / "13700000001";
+    std::mt19937 random(77);
+    for (const std::string store : {"Halvo18", "HalvoOrg"}) {
+        SCOPED_TRACE(store);
+        std::string damage(64 * 1024, '\0');
+        for (char& byte : damage) byte = static_cast<char>(random());
+        std::ofstream(folder / (store + ".db"), std::ios::binary | std::ios::trunc) << damage;
+
+        const CliRun again = run(sync, "cli-damaged");
+        EXPECT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_EQ(countLines(again.output), counts) << again.output;
+        std::vector<std::filesystem::path> kept;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename().string().rfind(store + ".damaged-", 0) == 0) kept.push_back(entry.path());
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].extension(), ".db");
+        std::ifstream in(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damage);
+        EXPECT_NE(again.output.find("the store " + (folder / (store + ".db")).string() + " was damaged"), std::string::npos)
+            << again.output;
+        EXPECT_NE(again.output.find("kept as " + kept[0].string()), std::string::npos) << again.output;
+    }
+
+    std::filesystem::remove_all(folder);
+    std::ofstream(folder) << "not a folder";
+    const CliRun blocked = run(sync, "cli-damaged");
+    EXPECT_EQ(blocked.exitCode, 4) << blocked.output;
+    EXPECT_NE(blocked.output.find("the data folder cannot be written: " + folder.string() + ": Not a directory"),
+              std::string::npos)
+        << blocked.output;
 }
 
 // Ctrl-C at the password prompt, typed on the terminal: the echo is back on, nothing connects, 130.

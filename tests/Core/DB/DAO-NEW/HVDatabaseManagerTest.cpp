@@ -1,6 +1,7 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include "Platform/Foundation/DataLocations.h"
@@ -65,15 +66,19 @@ TEST_F(HVDatabaseManagerTest, AMobileNumberThatCannotNameOneFolderOpensNothing) 
     EXPECT_TRUE(made.empty());
 }
 
-TEST_F(HVDatabaseManagerTest, AMainFileThatIsNoDatabaseIsLeftAloneAndOpensNothing) {
+// Not lost and not written over: the file keeps its bytes under a name of its own, and the user
+// gets a fresh store instead of one that fails on every start.
+TEST_F(HVDatabaseManagerTest, AMainFileThatIsNoDatabaseIsKeptAsideAndAFreshOneOpensInItsPlace) {
     const auto folder = DataLocations::documents() / mobile;
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "Halvo18.db") << "a note that was saved under the database's name, long enough to be read\n";
-    const auto size = std::filesystem::file_size(folder / "Halvo18.db");
-    EXPECT_FALSE(manager().innerDatabase());
+    const std::string note = "a note that was saved under the database's name, long enough to be read\n";
+    std::ofstream(folder / "Halvo18.db") << note;
+    EXPECT_TRUE(manager().innerDatabase());
     EXPECT_EQ(stored("k"), std::nullopt);
-    EXPECT_THROW(store("k", "v"), NamedException);
-    EXPECT_EQ(std::filesystem::file_size(folder / "Halvo18.db"), size);
+    store("k", "v");
+    EXPECT_EQ(stored("k"), "v");
+    std::ifstream kept(folder / "Halvo18.damaged-20261130-005320.db");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), note);
 }
 
 TEST_F(HVDatabaseManagerTest, ATransactionCommitsAllOrNothing) {

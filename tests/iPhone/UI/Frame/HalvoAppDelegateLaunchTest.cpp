@@ -1,8 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ToastPresenter.h"
+#include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
@@ -14,6 +25,7 @@
 #include "iPhone/UI/Frame/PZAppStart.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "tests/iPhone/UI/Frame/FrameFixture.h"
+#include "tools/local-service/OrganisationDesk.h"
 
 namespace quenta {
 namespace {
@@ -118,6 +130,63 @@ TEST_F(HalvoAppDelegateLaunchTest, AStoredSignInReachesTheMainWindowSignedInToTh
     waitFor([] { return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusOnline; }, "the sign-in");
     EXPECT_EQ(delegate->window->rootViewController(), delegate->appTabController());
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+}
+
+// A start with a stored sign-in on a user's folder spoilt before the launch, run until the loading
+// panel of the first import has come and gone.
+class SpoiltStoreLaunchTest : public HalvoAppDelegateLaunchTest {
+protected:
+    void launchSpoilt(const std::function<void()>& spoil) {
+        storeSeenGuide();
+        storeSignIn();
+        HVDatabaseManager::resetInstance();
+        spoil();
+        bool began = false;
+        HVNotificationCenter::addObserver(&began, [&](const Notification&) { began = true; }, HVServiceInit::kSyncBegin);
+        launch();
+        waitFor([&] { return began && !delegate->hvWaiting(); }, "the end of the first import's loading panel");
+        HVNotificationCenter::removeObserver(&began);
+        EXPECT_EQ(delegate->window->rootViewController(), delegate->appTabController());
+    }
+
+    service::OrganisationDesk organisations{service, desk};
+    const std::filesystem::path folder = DataLocations::documents() / kMobile;
+    const std::filesystem::path mainStore = folder / HVDatabaseManager::kMainFileName;
+};
+
+TEST_F(SpoiltStoreLaunchTest, ADamagedMainStoreIsNamedInOneAlertKeptAsideAndTheLoadingPanelEnds) {
+    const std::string damage(8192, '\x5a');
+    launchSpoilt([&] {
+        std::filesystem::create_directories(folder);
+        std::ofstream(mainStore, std::ios::binary | std::ios::trunc) << damage;
+    });
+
+    const auto alerts = UIAlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), HalvoAppDelegate_iPhone::kStoreSetAsideTitle);
+    const std::filesystem::path kept = folder / "Halvo18.damaged-20261130-005320.db";
+    EXPECT_EQ(alerts[0]->message(), mainStore.string() + " 已损坏，已另存为 " + kept.string() + "，数据将从服务器重新同步。");
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damage);
+    EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(HVOrganizationStartup::kFirstImportKey), "1");
+}
+
+// No store can be opened at all: the first import cannot be marked, and its panel ends all the same.
+// Each store is named in an alert with the system's reason; nothing is set aside.
+TEST_F(SpoiltStoreLaunchTest, AFileInPlaceOfTheUsersFolderStillEndsTheLoadingPanelAndNamesEachStore) {
+    launchSpoilt([&] { std::ofstream(folder) << "not a folder"; });
+    std::vector<std::string> messages;
+    for (const auto& alert : UIAlertView::visibleAlerts()) {
+        EXPECT_EQ(alert->title(), HalvoAppDelegate_iPhone::kStoreNotOpenedTitle);
+        messages.push_back(alert->message());
+    }
+    std::sort(messages.begin(), messages.end());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].rfind(mainStore.string() + " 无法打开：", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[1].rfind((folder / "HalvoOrg.db").string() + " 无法打开：", 0), 0u) << messages[1];
+    EXPECT_NE(messages[0].find("Not a directory"), std::string::npos) << messages[0];
+    std::ifstream in(folder);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a folder");
 }
 
 TEST_F(HalvoAppDelegateLaunchTest, TheRemoteNotificationTokenGoesToTheSettings) {
