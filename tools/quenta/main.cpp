@@ -21,6 +21,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
 #include "Platform/Graphics/GuiApplication.h"
+#include "Platform/Host/DisplayConnectionLoss.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Host/ViewTreeInput.h"
 #include "Platform/Speech/RecordingSpeechDialog.h"
@@ -104,6 +105,13 @@ int main(int argc, char** argv) {
         application.terminate();
         loop.stop();
     });
+    // The end of the work, after the loop or when Qt ends the process on a broken display connection.
+    const auto endWork = [&application] {
+        SessionMaintainer::getInstance()->disConnect();
+        application.setDelegate(nullptr);
+        ProgramShutdown::run();
+    };
+    const DisplayConnectionLoss displayLoss(endWork);
     QtWebEngine::showIn(&host.window(), [&host](Rect area) { return host.window().toWindow(area); });
     application.setDelegate(std::make_shared<HalvoAppDelegate_iPhone>());
     application.launch();
@@ -111,8 +119,6 @@ int main(int argc, char** argv) {
     shown = &host.window();
     loop.run();
     shown = nullptr;
-    SessionMaintainer::getInstance()->disConnect();
-    application.setDelegate(nullptr);
-    ProgramShutdown::run();
+    endWork();
     return exitCode;
 }
