@@ -66,11 +66,25 @@ TEST(ProgramsCommandLineTest, EveryProgramAnswersHelpAndVersionOnStandardOutput)
 }
 
 // A display that is named but cannot be opened: one line and 2, instead of Qt aborting the program.
+// A Wayland display needs Qt's Wayland platform as well as its socket; Qt falls back on $DISPLAY.
 TEST(ProgramsCommandLineTest, TheWindowSaysInOneLineThatItsDisplayCannotBeOpened) {
-    const Ran ran = runShell("env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=127.0.0.1:1999 " + std::string(QUENTA_PATH) +
-                             " 2>&1 </dev/null");
-    EXPECT_EQ(ran.exitCode, 2) << ran.output;
-    EXPECT_EQ(ran.output, "quenta: the display 127.0.0.1:1999 ($DISPLAY) cannot be opened\n");
+    const std::string wayland = "the Wayland display /nonexistent/wayland-test \\(\\$WAYLAND_DISPLAY\\) "
+                                "(needs Qt's Wayland platform, which is not installed \\(qt6-wayland\\)|cannot be opened)\n";
+    const struct {
+        const char* displays;
+        std::string line;  // a regular expression
+    } cases[] = {
+        {"-u WAYLAND_DISPLAY DISPLAY=127.0.0.1:1999", "the display 127\\.0\\.0\\.1:1999 \\(\\$DISPLAY\\) cannot be opened\n"},
+        {"-u DISPLAY WAYLAND_DISPLAY=/nonexistent/wayland-test", wayland},
+        {"DISPLAY=127.0.0.1:1999 WAYLAND_DISPLAY=/nonexistent/wayland-test",
+         "the display 127\\.0\\.0\\.1:1999 \\(\\$DISPLAY\\) cannot be opened\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.displays);
+        const Ran ran = runShell("env -u QT_QPA_PLATFORM " + std::string(each.displays) + " " + QUENTA_PATH + " 2>&1 </dev/null");
+        EXPECT_EQ(ran.exitCode, 2) << ran.output;
+        EXPECT_TRUE(std::regex_match(ran.output, std::regex("quenta: " + each.line))) << ran.output;
+    }
 }
 
 // Every environment variable the programs read is named in the README. They are read only through
