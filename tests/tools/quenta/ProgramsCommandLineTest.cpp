@@ -87,6 +87,19 @@ TEST(ProgramsCommandLineTest, TheWindowSaysInOneLineThatItsDisplayCannotBeOpened
     }
 }
 
+// `make app` without a display says so in one line before it starts the service or prints the
+// commands for a second terminal.
+TEST(ProgramsCommandLineTest, TheWindowsScriptRefusesWithoutADisplayBeforeStartingAnything) {
+    const std::filesystem::path source = QUENTA_SOURCE_DIR;
+    const std::filesystem::path build = std::filesystem::path(QUENTA_PATH).parent_path().parent_path().parent_path();
+    const Ran ran = runShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + (source / "scripts/app.sh").string() + " " +
+                             build.string() + " 2>&1 </dev/null");
+    EXPECT_EQ(ran.exitCode, 2) << ran.output;
+    EXPECT_EQ(ran.output,
+              "make app: no display to open the window on (neither $DISPLAY nor $WAYLAND_DISPLAY is set); "
+              "make gallery draws the screens without one\n");
+}
+
 // Every environment variable the programs read is named in the README. They are read only through
 // Platform/Foundation/Configuration (its header names each), so no other file of Core/, Platform/,
 // iPhone/ or tools/ calls getenv.
