@@ -51,6 +51,7 @@ TEST(ProgramsCommandLineTest, EveryProgramAnswersHelpAndVersionOnStandardOutput)
         {"local-service", LOCAL_SERVICE_PATH, "--help", "usage: local-service"},
         {"quenta", QUENTA_PATH, "--help", "usage: quenta"},
         {"quenta-gallery", QUENTA_GALLERY_PATH, "--help", "--out"},
+        {"quenta-images", QUENTA_IMAGES_PATH, "--help", "--icon"},
     };
     for (const auto& program : programs) {
         SCOPED_TRACE(std::string(program.name) + " " + program.helpArguments);
