@@ -46,11 +46,13 @@ bool waylandDisplayAnswers(const std::string& name) {
     return answered;
 }
 
+// An X display that opens stays connected for the life of the process: an X server whose only
+// client this was would reset as it left, and refuse the connection Qt makes a moment later.
 bool xDisplayOpens(const std::string& display) {
     xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
+    if (xcb_connection_has_error(connection) == 0) return true;
     xcb_disconnect(connection);
-    return opened;
+    return false;
 }
 }  // namespace
 
