@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,38 +90,21 @@ TEST(QuentaProgramTest, TheApplicationLaunchesAgainstTheServiceItsEnvironmentNam
     const ServiceProcess service;
     ASSERT_FALSE(service.port().empty());
     const std::string home = (folder.path() / "client").string();
-    const pid_t app = fork();
-    if (app == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("QUENTA_HOME", home.c_str(), 1);
-        setenv("QUENTA_SERVICE_HOST", "127.0.0.1", 1);
-        setenv("QUENTA_SERVICE_PORT", service.port().c_str(), 1);
-        execl(QUENTA_PATH, QUENTA_PATH, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(app, 0);
+    test::ProgramProcess app({QUENTA_PATH}, {"QT_QPA_PLATFORM=offscreen", "QUENTA_HOME=" + home, "QUENTA_SERVICE_HOST=127.0.0.1",
+                                              "QUENTA_SERVICE_PORT=" + service.port()});
+    ASSERT_GT(app.pid(), 0);
     // The launch stores its first-start settings and connects to that service; how soon depends on
-    // the build (a sanitizer build starts several times slower), so the file is watched for them.
+    // the build (a sanitizer build starts several times slower), so the file is read again each
+    // time the program has not ended within a twentieth of a second, for at most a minute.
     const std::string version = "\"soft_version\": 120";
     const std::string address = "\"lastLoginAddress\": \"127.0.0.1:" + service.port() + "\"";
     std::string defaults;
-    bool running = true;
-    for (int round = 0; round < 1200 && running; ++round) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!app.waitForEnd(std::chrono::milliseconds(50)) && std::chrono::steady_clock::now() < deadline) {
         defaults = readFile(folder.path() / "client" / "Documents" / "UserDefaults.json");
         if (defaults.find(version) != std::string::npos && defaults.find(address) != std::string::npos) break;
-        running = waitpid(app, nullptr, WNOHANG) == 0;
-        usleep(50'000);
     }
-    running = running && waitpid(app, nullptr, WNOHANG) == 0;
-    EXPECT_TRUE(running) << "the window stays open until it is closed";
-    if (running) {
-        kill(app, SIGTERM);
-        waitpid(app, nullptr, 0);
-    }
+    EXPECT_FALSE(app.hasEnded()) << "the window stays open until it is closed";
     EXPECT_NE(defaults.find(version), std::string::npos) << defaults;
     EXPECT_NE(defaults.find(address), std::string::npos) << defaults;
 }
