@@ -18,8 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/TestEnvironment.h"
-#include "tests/tools/quenta/ProgramProcess.h"
-#include "tests/tools/quenta/XDisplayServer.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/XDisplayServer.h"
 #include "tools/local-service/DemoData.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ResourceDesk.h"

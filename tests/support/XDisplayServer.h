@@ -8,13 +8,14 @@
 
 #include <xcb/xcb.h>
 
-#include "tests/tools/quenta/ProgramProcess.h"
+#include "tests/support/ProgramProcess.h"
 
 namespace quenta::test {
 
 // A private X display with no window manager, for the window program: Xvfb on a display number
 // it picks itself, and a connection that hears every window mapped on it, so a test waits for
-// the program's window and then closes it as a person, or the display, would. Ends with the test.
+// the program's window and then closes it as a person, or the display, would. Ends with the test,
+// or once its last client has gone.
 class XDisplayServer {
 public:
     XDisplayServer();

@@ -1,4 +1,4 @@
-#include "tests/tools/quenta/XDisplayServer.h"
+#include "tests/support/XDisplayServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,12 +22,13 @@ int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
 }  // namespace
 
 XDisplayServer::XDisplayServer() {
-    // Xvfb writes the number of the display it chose on this pipe once it takes connections.
+    // Xvfb writes the number of the display it chose on this pipe once it takes connections, and
+    // ends when its last client leaves, so it goes with a test process that ends without unwinding.
     int chosen[2];
     if (pipe(chosen) != 0) return;
     fcntl(chosen[0], F_SETFD, FD_CLOEXEC);
     server_ = std::make_unique<ProgramProcess>(
-        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(chosen[1]), "-nolisten", "tcp", "-screen", "0",
+        std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(chosen[1]), "-terminate", "-nolisten", "tcp", "-screen", "0",
                                  "1280x1024x24"},
         std::vector<std::string>{});
     close(chosen[1]);

@@ -1,4 +1,4 @@
-#include "tests/tools/quenta/ProgramProcess.h"
+#include "tests/support/ProgramProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
