@@ -21,7 +21,9 @@ demo: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target local-service quenta-cli
 	@scripts/demo.sh $(BUILD)
 
-app: configure
+app:
+	@scripts/require-display.sh
+	@$(MAKE) --no-print-directory configure
 	@cmake --build $(BUILD) -j $(JOBS) --target local-service quenta quenta-cli
 	@scripts/app.sh $(BUILD)
 

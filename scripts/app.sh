@@ -4,6 +4,7 @@
 set -euo pipefail
 
 build=${1:-build}
+"$(dirname "$0")/require-display.sh"
 source "$(dirname "$0")/local-service.sh"
 start_local_service "$build"
 

@@ -10,7 +10,7 @@ packages=("$@")
   libcurl4-openssl-dev libicu-dev libopencore-amrnb-dev libopencore-amrwb-dev
   espeak-ng sox libsox-fmt-all qt6-multimedia-dev
   libjpeg62-turbo-dev libpng-dev
-  qt6-base-dev qt6-qpa-plugins libxcb1-dev fonts-noto-cjk qt6-webengine-dev libcpp-httplib-dev
+  qt6-base-dev qt6-qpa-plugins libxcb1-dev xvfb fonts-noto-cjk qt6-webengine-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev lld
 )
 

@@ -50,6 +50,8 @@ constexpr const char* kSpeechApplicationKey = "QUENTA_SPEECH_APPLICATION_KEY";
 constexpr const char* kQtPlatform = "QT_QPA_PLATFORM";
 constexpr const char* kDisplay = "DISPLAY";
 constexpr const char* kWaylandDisplay = "WAYLAND_DISPLAY";
+// The user's runtime folder, where a Wayland display's socket is named relative to.
+constexpr const char* kRuntimeFolder = "XDG_RUNTIME_DIR";
 
 // The web engine's own switches: its sandbox turned off, and its browser's command-line flags.
 constexpr const char* kWebEngineSandboxDisabled = "QTWEBENGINE_DISABLE_SANDBOX";

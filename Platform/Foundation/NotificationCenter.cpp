@@ -5,8 +5,10 @@
 namespace quenta {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    static NotificationCenter center;
-    return center;
+    // Never destroyed: an observer held by a static object (the application's delegate) still
+    // unregisters as it goes, whatever the order in which static objects end.
+    static auto* center = new NotificationCenter;
+    return *center;
 }
 
 void NotificationCenter::addObserver(const void* observer, const std::string& name, Handler handler) {

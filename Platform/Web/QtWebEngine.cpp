@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QRegion>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <QWebEngineSettings>
 
 #include "Platform/Foundation/Configuration.h"
+#include "Platform/Foundation/ProcessState.h"
 
 namespace quenta {
 
@@ -67,15 +69,21 @@ Host& host() {
 }  // namespace
 
 // Makes the pages of the engines that wait for the window's next frame, once it is painted: the
-// first page starts the engine, which holds the main thread for a while.
+// first page starts the engine, which holds the main thread for a while. A test begins as a new
+// process would: no page made yet, none waiting.
 class PageStarter final : public QObject {
 public:
     static PageStarter& shared() {
-        static auto* starter = new PageStarter;  // lives as long as the application, like the window
+        static auto* starter = [] {
+            auto* made = new PageStarter;  // lives as long as the application, like the window
+            ProcessState::addReset(made, [made] { made->reset(); });
+            return made;
+        }();
         return *starter;
     }
     // Whether a page was made in this process: the engine runs, later pages are made at once.
-    static inline bool engineStarted = false;
+    bool engineStarted() const { return engineStarted_; }
+    void noteEngineStarted() { engineStarted_ = true; }
 
     void wait(QtWebEngine& engine) {
         waiting_.push_back(&engine);
@@ -99,9 +107,14 @@ private:
     void makePages() {
         for (QtWebEngine* engine : std::exchange(waiting_, {})) engine->makePage();
     }
+    void reset() {
+        engineStarted_ = false;
+        waiting_.clear();
+    }
 
+    bool engineStarted_ = false;
     std::vector<QtWebEngine*> waiting_;
-    QWindow* watched_ = nullptr;
+    QPointer<QWindow> watched_;  // a window that goes is forgotten
 };
 
 // The pages' views are widgets, so the program's Qt application is a widget one.
@@ -137,7 +150,7 @@ std::optional<std::string> QtWebEngine::startProblem() {
 QtWebEngine::QtWebEngine() {
     // The engine's page is made only where it can start: otherwise its helper process ends ours.
     if (startProblem()) return;
-    if (PageStarter::engineStarted || !host().window || !host().window->isExposed()) {
+    if (PageStarter::shared().engineStarted() || !host().window || !host().window->isExposed()) {
         makePage();
     } else {
         PageStarter::shared().wait(*this);
@@ -150,7 +163,7 @@ QtWebEngine::~QtWebEngine() {
 }
 
 void QtWebEngine::makePage() {
-    PageStarter::engineStarted = true;
+    PageStarter::shared().noteEngineStarted();
     page_ = std::make_unique<QtWebPage>();
     page_->events = events_;
     page_->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scriptsEnabled_);

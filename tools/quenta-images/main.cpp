@@ -1,6 +1,6 @@
 // quenta-images --out DIR --icon FILE: renders every picture of the catalogue to DIR/<name>.png
 // and DIR/<name>@2x.png, writes DIR/LICENSES (the sources they are made from) and the
-// application's 256 × 256 icon to FILE. Pictures of DIR no longer in the catalogue are removed.
+// application's 256 × 256 icon to FILE; --version prints its version. Pictures of DIR no longer in the catalogue are removed.
 // Needs the Debian packages fonts-noto-color-emoji, fonts-material-design-icons-iconfont and
 // fonts-noto-cjk.
 #include <CLI/CLI.hpp>
@@ -16,6 +16,7 @@
 #include "tools/quenta-images/Catalogue.h"
 #include "tools/quenta-images/Illustrations.h"
 #include "tools/quenta-images/Material.h"
+#include "QuentaVersion.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ bool save(const QImage& image, const std::filesystem::path& file) {
 int main(int argc, char** argv) {
     using namespace quenta::images;
     CLI::App app{"Renders the application's pictures"};
+    app.set_version_flag("--version", std::string("quenta-images ") + kQuentaVersion);
     std::filesystem::path out, icon;
     app.add_option("--out", out, "the pictures' folder (Resources/Images)")->required();
     app.add_option("--icon", icon, "the application's icon file (Resources/quenta.png)")->required();

@@ -12,15 +12,14 @@
 #include <optional>
 #include <string>
 
-#include <xcb/xcb.h>
-
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Platform/Audio/QtAudioDevices.h"
-#include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
 #include "Platform/Graphics/GuiApplication.h"
+#include "Platform/Host/DisplayCheck.h"
+#include "Platform/Host/DisplayConnectionLoss.h"
 #include "Platform/Host/Host.h"
 #include "Platform/Host/ViewTreeInput.h"
 #include "Platform/Speech/RecordingSpeechDialog.h"
@@ -37,26 +36,6 @@ constexpr const char* kUsage =
     "Opens the client's window on $DISPLAY or $WAYLAND_DISPLAY; the service is\n"
     "$QUENTA_SERVICE_HOST:$QUENTA_SERVICE_PORT (127.0.0.1:62715 by default), the data folder $QUENTA_HOME\n"
     "(~/.local/share/quenta by default).\n";
-
-// Why the window cannot be shown, none when it can: no desktop named, or an X display that does
-// not open (Qt would abort the program on it). A Qt platform chosen by hand or a Wayland desktop is
-// left to Qt.
-std::optional<std::string> displayProblem() {
-    using namespace quenta;
-    if (Configuration::value(Configuration::kQtPlatform) || Configuration::value(Configuration::kWaylandDisplay)) {
-        return std::nullopt;
-    }
-    const auto display = Configuration::value(Configuration::kDisplay);
-    if (!display) {
-        return std::string("no display to open the window on (neither $DISPLAY nor $WAYLAND_DISPLAY is set); "
-                           "quenta-gallery draws the screens without one");
-    }
-    xcb_connection_t* connection = xcb_connect(display->c_str(), nullptr);
-    const bool opened = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    if (opened) return std::nullopt;
-    return "the display " + *display + " ($DISPLAY) cannot be opened";
-}
 
 }  // namespace
 
@@ -79,7 +58,7 @@ int main(int argc, char** argv) {
     StopSignals::install([&shown] {
         if (shown) shown->close();
     });
-    if (const auto problem = displayProblem()) {
+    if (const auto problem = DisplayCheck::problem()) {
         std::fprintf(stderr, "quenta: %s\n", problem->c_str());
         return 2;
     }
@@ -104,6 +83,13 @@ int main(int argc, char** argv) {
         application.terminate();
         loop.stop();
     });
+    // The end of the work, after the loop or when Qt ends the process on a broken display connection.
+    const auto endWork = [&application] {
+        SessionMaintainer::getInstance()->disConnect();
+        application.setDelegate(nullptr);
+        ProgramShutdown::run();
+    };
+    const DisplayConnectionLoss displayLoss(endWork);
     QtWebEngine::showIn(&host.window(), [&host](Rect area) { return host.window().toWindow(area); });
     application.setDelegate(std::make_shared<HalvoAppDelegate_iPhone>());
     application.launch();
@@ -111,8 +97,6 @@ int main(int argc, char** argv) {
     shown = &host.window();
     loop.run();
     shown = nullptr;
-    SessionMaintainer::getInstance()->disConnect();
-    application.setDelegate(nullptr);
-    ProgramShutdown::run();
+    endWork();
     return exitCode;
 }

@@ -51,6 +51,7 @@ TEST(ProgramsCommandLineTest, EveryProgramAnswersHelpAndVersionOnStandardOutput)
         {"local-service", LOCAL_SERVICE_PATH, "--help", "usage: local-service"},
         {"quenta", QUENTA_PATH, "--help", "usage: quenta"},
         {"quenta-gallery", QUENTA_GALLERY_PATH, "--help", "--out"},
+        {"quenta-images", QUENTA_IMAGES_PATH, "--help", "--icon"},
     };
     for (const auto& program : programs) {
         SCOPED_TRACE(std::string(program.name) + " " + program.helpArguments);
@@ -66,11 +67,38 @@ TEST(ProgramsCommandLineTest, EveryProgramAnswersHelpAndVersionOnStandardOutput)
 }
 
 // A display that is named but cannot be opened: one line and 2, instead of Qt aborting the program.
+// A Wayland display needs Qt's Wayland platform as well as its socket; Qt falls back on $DISPLAY.
 TEST(ProgramsCommandLineTest, TheWindowSaysInOneLineThatItsDisplayCannotBeOpened) {
-    const Ran ran = runShell("env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=127.0.0.1:1999 " + std::string(QUENTA_PATH) +
-                             " 2>&1 </dev/null");
+    const std::string wayland = "the Wayland display /nonexistent/wayland-test \\(\\$WAYLAND_DISPLAY\\) "
+                                "(needs Qt's Wayland platform, which is not installed \\(qt6-wayland\\)|cannot be opened)\n";
+    const struct {
+        const char* displays;
+        std::string line;  // a regular expression
+    } cases[] = {
+        {"-u WAYLAND_DISPLAY DISPLAY=127.0.0.1:1999", "the display 127\\.0\\.0\\.1:1999 \\(\\$DISPLAY\\) cannot be opened\n"},
+        {"-u DISPLAY WAYLAND_DISPLAY=/nonexistent/wayland-test", wayland},
+        {"DISPLAY=127.0.0.1:1999 WAYLAND_DISPLAY=/nonexistent/wayland-test",
+         "the display 127\\.0\\.0\\.1:1999 \\(\\$DISPLAY\\) cannot be opened\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.displays);
+        const Ran ran = runShell("env -u QT_QPA_PLATFORM " + std::string(each.displays) + " " + QUENTA_PATH + " 2>&1 </dev/null");
+        EXPECT_EQ(ran.exitCode, 2) << ran.output;
+        EXPECT_TRUE(std::regex_match(ran.output, std::regex("quenta: " + each.line))) << ran.output;
+    }
+}
+
+// `make app` without a display says so in one line before it starts the service or prints the
+// commands for a second terminal.
+TEST(ProgramsCommandLineTest, TheWindowsScriptRefusesWithoutADisplayBeforeStartingAnything) {
+    const std::filesystem::path source = QUENTA_SOURCE_DIR;
+    const std::filesystem::path build = std::filesystem::path(QUENTA_PATH).parent_path().parent_path().parent_path();
+    const Ran ran = runShell("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + (source / "scripts/app.sh").string() + " " +
+                             build.string() + " 2>&1 </dev/null");
     EXPECT_EQ(ran.exitCode, 2) << ran.output;
-    EXPECT_EQ(ran.output, "quenta: the display 127.0.0.1:1999 ($DISPLAY) cannot be opened\n");
+    EXPECT_EQ(ran.output,
+              "make app: no display to open the window on (neither $DISPLAY nor $WAYLAND_DISPLAY is set); "
+              "make gallery draws the screens without one\n");
 }
 
 // Every environment variable the programs read is named in the README. They are read only through

@@ -1,22 +1,30 @@
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/ProgramProcess.h"
+#include "tests/support/XDisplayServer.h"
+#include "tools/local-service/DemoData.h"
 #include "tools/local-service/LocalService.h"
+#include "tools/local-service/ResourceDesk.h"
+#include "tools/local-service/ServiceDesks.h"
+#include "tools/local-service/SessionDesk.h"
 
 namespace quenta {
 namespace {
@@ -82,38 +90,21 @@ TEST(QuentaProgramTest, TheApplicationLaunchesAgainstTheServiceItsEnvironmentNam
     const ServiceProcess service;
     ASSERT_FALSE(service.port().empty());
     const std::string home = (folder.path() / "client").string();
-    const pid_t app = fork();
-    if (app == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("QUENTA_HOME", home.c_str(), 1);
-        setenv("QUENTA_SERVICE_HOST", "127.0.0.1", 1);
-        setenv("QUENTA_SERVICE_PORT", service.port().c_str(), 1);
-        execl(QUENTA_PATH, QUENTA_PATH, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    ASSERT_GT(app, 0);
+    test::ProgramProcess app({QUENTA_PATH}, {"QT_QPA_PLATFORM=offscreen", "QUENTA_HOME=" + home, "QUENTA_SERVICE_HOST=127.0.0.1",
+                                              "QUENTA_SERVICE_PORT=" + service.port()});
+    ASSERT_GT(app.pid(), 0);
     // The launch stores its first-start settings and connects to that service; how soon depends on
-    // the build (a sanitizer build starts several times slower), so the file is watched for them.
+    // the build (a sanitizer build starts several times slower), so the file is read again each
+    // time the program has not ended within a twentieth of a second, for at most a minute.
     const std::string version = "\"soft_version\": 120";
     const std::string address = "\"lastLoginAddress\": \"127.0.0.1:" + service.port() + "\"";
     std::string defaults;
-    bool running = true;
-    for (int round = 0; round < 1200 && running; ++round) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!app.waitForEnd(std::chrono::milliseconds(50)) && std::chrono::steady_clock::now() < deadline) {
         defaults = readFile(folder.path() / "client" / "Documents" / "UserDefaults.json");
         if (defaults.find(version) != std::string::npos && defaults.find(address) != std::string::npos) break;
-        running = waitpid(app, nullptr, WNOHANG) == 0;
-        usleep(50'000);
     }
-    running = running && waitpid(app, nullptr, WNOHANG) == 0;
-    EXPECT_TRUE(running) << "the window stays open until it is closed";
-    if (running) {
-        kill(app, SIGTERM);
-        waitpid(app, nullptr, 0);
-    }
+    EXPECT_FALSE(app.hasEnded()) << "the window stays open until it is closed";
     EXPECT_NE(defaults.find(version), std::string::npos) << defaults;
     EXPECT_NE(defaults.find(address), std::string::npos) << defaults;
 }
@@ -132,153 +123,161 @@ TEST(QuentaProgramTest, WithoutADisplayItSaysSoAndExitsNonZero) {
     EXPECT_NE(output.find("no display"), std::string::npos) << output;
 }
 
-// Closing the window (here by SIGTERM, which closes it as the person would) ends the program through
-// its orderly shutdown while it is connected: exit status 0, no crash, no sanitizer report.
-class QuentaWindowCloseTest : public test::ManualClockTest {
-protected:
-    QuentaWindowCloseTest() { service.start(); }
-    service::LocalService service;
+// How the window's program may end: how it is closed or lost, the status it ends with, and what
+// it says on standard error.
+struct WindowEnd {
+    const char* road;
+    std::function<void(test::XDisplayServer&, xcb_window_t, pid_t)> close;
+    int status;
+    int linesSaid;
 };
 
-TEST_F(QuentaWindowCloseTest, ClosingTheWindowWhileConnectedEndsWithStatusZero) {
-    for (int round = 0; round < 5; ++round) {
-        SCOPED_TRACE(round);
-        const auto errors = home() / ("stderr-" + std::to_string(round));
-        const std::string data = (home() / ("client-" + std::to_string(round))).string();
-        // Made before the fork: the child only redirects and executes.
-        std::vector<std::string> settings = {"QT_QPA_PLATFORM=offscreen", "QUENTA_HOME=" + data,
-                                             "QUENTA_SERVICE_HOST=127.0.0.1",
-                                             "QUENTA_SERVICE_PORT=" + std::to_string(service.port())};
-        for (char** each = environ; *each; ++each) settings.emplace_back(*each);
-        std::vector<char*> environment;
-        for (auto& setting : settings) environment.push_back(setting.data());
-        environment.push_back(nullptr);
-        const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int nothing = open("/dev/null", O_WRONLY);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            dup2(nothing, STDOUT_FILENO);
-            dup2(errorFile, STDERR_FILENO);
-            execle(QUENTA_PATH, QUENTA_PATH, static_cast<char*>(nullptr), environment.data());
-            _exit(127);
-        }
-        close(errorFile);
-        close(nothing);
-        ASSERT_GT(pid, 0);
-        int status = -1;
-        const auto ended = [&] { return waitpid(pid, &status, WNOHANG) == pid; };
-        EXPECT_TRUE(loop().runUntil([&] { return service.connectionCount() > 0 || ended(); }));
-        kill(pid, SIGTERM);
-        if (!ended()) waitpid(pid, &status, 0);  // it ends by itself; a hang is the test's time-out
-        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-        EXPECT_EQ(WEXITSTATUS(status), 0);
+const WindowEnd kWindowEnds[] = {
+    {"the window manager's close button (WM_DELETE_WINDOW)",
+     [](test::XDisplayServer& display, xcb_window_t window, pid_t) { display.askToClose(window); }, 0, 0},
+    {"the desktop session ending (SIGTERM)", [](test::XDisplayServer&, xcb_window_t, pid_t pid) { kill(pid, SIGTERM); }, 0, 0},
+    // Qt ends the process with 1 and its one line of warning; the program's own end runs first.
+    {"the display's connection killed",
+     [](test::XDisplayServer& display, xcb_window_t window, pid_t) { display.killClientOf(window); }, 1, 1},
+};
+
+// A person waits no longer than this for the program to end once the window is gone.
+constexpr auto kEndLimit = std::chrono::seconds(1);
+
+// The window program on a private X display with no window manager, its errors in a file, its
+// end awaited with a deadline.
+class QuentaWindowTest : public test::ManualClockTest {
+protected:
+    QuentaWindowTest() {
+        // Qt warns on standard error when it has no runtime folder, which would hide what the
+        // program itself says there.
+        runtime = home() / "runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    }
+
+    // Starts the window program against the service at `port`, with its data in `data`.
+    std::unique_ptr<test::ProgramProcess> startWindow(uint16_t port, const std::filesystem::path& data,
+                                                      const std::filesystem::path& errors,
+                                                      std::vector<std::string> settings = {}) {
+        settings.insert(settings.end(), {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "XDG_RUNTIME_DIR=" + runtime.string(),
+                                         "QUENTA_HOME=" + data.string(), "QUENTA_SERVICE_HOST=127.0.0.1",
+                                         "QUENTA_SERVICE_PORT=" + std::to_string(port)});
+        return std::make_unique<test::ProgramProcess>(std::vector<std::string>{QUENTA_PATH}, settings, errors.string());
+    }
+
+    // Closes the window by `end`'s road; checks the program ends within kEndLimit with its status,
+    // no crash and no more lines on standard error than the road gives.
+    void closeAndExpectEnd(const WindowEnd& end, test::ProgramProcess& program, xcb_window_t window,
+                           const std::filesystem::path& errors) {
+        const auto closedAt = std::chrono::steady_clock::now();
+        end.close(display, window, program.pid());
+        const auto status = program.waitForEnd(kEndLimit);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closedAt);
+        ASSERT_TRUE(status) << "the program still ran " << kEndLimit.count() << " s after the window went";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0) << "\n"
+                                        << readFile(errors);
+        EXPECT_EQ(WEXITSTATUS(*status), end.status);
         const std::string said = readFile(errors);
-        for (const char* fault : {"Sanitizer", "runtime error", "malloc", "pure virtual", "terminate called"}) {
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), end.linesSaid) << said;
+        for (const char* fault : {"Sanitizer", "runtime error", "malloc", "corruption", "pure virtual", "terminate called"}) {
             EXPECT_EQ(said.find(fault), std::string::npos) << said;
         }
+        RecordProperty("end_milliseconds", static_cast<int>(took.count()));
     }
-}
 
-// Starts a program with these settings added to the environment, its output thrown away.
-pid_t startProgram(const std::vector<std::string>& command, const std::vector<std::string>& settings) {
-    std::vector<std::string> environment = settings;
-    for (char** each = environ; *each; ++each) environment.emplace_back(*each);
-    std::vector<std::string> arguments = command;
-    std::vector<char*> envp, argv;
-    for (auto& setting : environment) envp.push_back(setting.data());
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    envp.push_back(nullptr);
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int nothing = open("/dev/null", O_RDWR);
-        dup2(nothing, STDIN_FILENO);
-        dup2(nothing, STDOUT_FILENO);
-        dup2(nothing, STDERR_FILENO);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
+    // Serves the in-process service on the main loop until `program` ends; its wait status, none
+    // when it still runs at `limit`.
+    std::optional<int> serveUntilEnded(test::ProgramProcess& program, std::chrono::seconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!program.hasEnded() && std::chrono::steady_clock::now() < deadline) {
+            loop().runPending();
+            program.waitForEnd(std::chrono::milliseconds(10));
+        }
+        return program.waitForEnd(std::chrono::milliseconds(0));
     }
-    return pid;
-}
 
-// Whether a client's connection to the port is established on this machine (read from the
-// kernel's table of TCP sockets: remote address and state, in hexadecimal).
-bool clientConnectedTo(const std::string& port) {
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    std::getline(table, line);  // the heading
-    char wanted[8];
-    std::snprintf(wanted, sizeof wanted, "%04X", std::stoi(port));
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state;
-        fields >> slot >> local >> remote >> state;
-        if (remote.size() > 5 && remote.substr(remote.size() - 4) == wanted && state == "01") return true;
-    }
-    return false;
-}
+    std::filesystem::path runtime;
+    test::XDisplayServer display;
+};
 
-// Waits for the program's end for at most `limit`; its exit status, or none when it still runs.
-std::optional<int> waitForEnd(pid_t pid, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) != pid) {
-        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-        usleep(10'000);
+// However the window goes while the program is connected to its service, the program ends at once
+// through its orderly shutdown: no crash, no sanitizer report, the status of the road.
+TEST_F(QuentaWindowTest, HoweverTheWindowGoesWhileConnectedTheProgramEndsAtOnce) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
+    service::LocalService service;
+    service.start();
+    int round = 0;
+    for (const auto& end : kWindowEnds) {
+        for (int again = 0; again < 2; ++again, ++round) {
+            SCOPED_TRACE(std::string(end.road) + ", round " + std::to_string(round));
+            const auto errors = home() / ("stderr-" + std::to_string(round));
+            const size_t connectedBefore = service.connectionCount();
+            auto program = startWindow(service.port(), home() / ("client-" + std::to_string(round)), errors);
+            const xcb_window_t window = display.waitForWindowOf(program->pid(), std::chrono::seconds(60));
+            ASSERT_NE(window, 0u) << "the program showed no window\n" << readFile(errors);
+            ASSERT_TRUE(loop().runUntil([&] { return service.connectionCount() > connectedBefore || program->hasEnded(); }));
+            ASSERT_FALSE(program->hasEnded()) << readFile(errors);
+            closeAndExpectEnd(end, *program, window, errors);
+            ASSERT_TRUE(loop().runUntil([&] { return service.connectionCount() == connectedBefore; }));
+        }
     }
-    return status;
 }
 
 // The window signed in as the demo account closes while another client signs in as the same
-// account: the program ends by itself with status 0, long before the hang detector's limit.
-TEST(QuentaProgramTest, ClosingTheWindowWhileTheAccountSignsInElsewhereEndsTheProgram) {
-    const test::TemporaryFolder folder;
-    const std::string certificate = (folder.path() / "service.der").string();
-    const ServiceProcess service(certificate);
-    ASSERT_FALSE(service.port().empty());
-    const std::vector<std::string> common{"QUENTA_CERTIFICATE_FILE=" + certificate, "QUENTA_PASSWORD=quenta-demo",
-                                          "QUENTA_SERVICE_HOST=127.0.0.1", "QUENTA_SERVICE_PORT=" + service.port()};
-    const auto cli = [&](const std::string& home, const std::string& seconds) {
+// account: the program ends at once.
+TEST_F(QuentaWindowTest, ClosingTheWindowWhileTheAccountSignsInElsewhereEndsTheProgram) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
+    service::LocalService service;
+    service::SessionDesk sessions{service};
+    service::ResourceDesk resources{service, [&sessions](const std::string& id) { return sessions.sessionKeyOf(id); },
+                                    sessions.randoms()};
+    service::ServiceDesks desks{service, sessions, resources};
+    service::DemoData::seed(sessions, desks, resources, {});
+    // Sign-ins (by token or by password) as they reach the service.
+    int signIns = 0;
+    for (const uint32_t command : {3106u, 3101u}) {
+        service.on(command, [&signIns, signIn = service.handlerOf(command)](const service::ReceivedFrame& request) {
+            ++signIns;
+            return signIn(request);
+        });
+    }
+    service.start();
+    const auto certificate = home() / "service.der";
+    const auto& der = sessions.serviceKey().certificate();
+    std::ofstream(certificate, std::ios::binary).write(reinterpret_cast<const char*>(der.data()), std::streamsize(der.size()));
+    const std::vector<std::string> common{"QUENTA_CERTIFICATE_FILE=" + certificate.string(), "QUENTA_PASSWORD=quenta-demo",
+                                          "QUENTA_SERVICE_HOST=127.0.0.1", "QUENTA_SERVICE_PORT=" + std::to_string(service.port())};
+    const auto cli = [&](const std::string& folder, const std::string& seconds) {
         auto settings = common;
-        settings.push_back("QUENTA_HOME=" + (folder.path() / home).string());
-        return startProgram({QUENTA_CLI_PATH, "signin", "--server", "127.0.0.1:" + service.port(), "--mobile",
-                             kDemoMobile, "--seconds", seconds},
-                            settings);
+        settings.push_back("QUENTA_HOME=" + (home() / folder).string());
+        return std::make_unique<test::ProgramProcess>(
+            std::vector<std::string>{QUENTA_CLI_PATH, "signin", "--server", "127.0.0.1:" + std::to_string(service.port()),
+                                     "--mobile", kDemoMobile, "--seconds", seconds},
+            settings);
     };
     // The window's data folder holds the account's sign-in, as a first sign-in there leaves it.
-    const auto signedIn = waitForEnd(cli("first", "0"), std::chrono::seconds(120));
-    ASSERT_TRUE(signedIn && WIFEXITED(*signedIn) && WEXITSTATUS(*signedIn) == 0);
-    const auto window = folder.path() / "window" / "Documents";
+    {
+        auto first = cli("first", "0");
+        const auto status = serveUntilEnded(*first, std::chrono::seconds(60));
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    }
+    const auto window = home() / "window" / "Documents";
     std::filesystem::create_directories(window);
     for (const char* file : {"UserDefaults.json", "PasswordDigest"}) {
-        std::filesystem::copy_file(folder.path() / "first" / "Documents" / file, window / file);
+        std::filesystem::copy_file(home() / "first" / "Documents" / file, window / file);
     }
-    auto settings = common;
-    settings.insert(settings.end(), {"QT_QPA_PLATFORM=offscreen", "QUENTA_HOME=" + (folder.path() / "window").string()});
-    const pid_t app = startProgram({QUENTA_PATH}, settings);
-    ASSERT_GT(app, 0);
-    // The window connects to sign in with what its folder holds.
-    bool connected = false;
-    for (int round = 0; round < 2400 && !connected; ++round) {
-        connected = clientConnectedTo(service.port());
-        usleep(50'000);
-    }
-    ASSERT_TRUE(connected) << "the window never connected";
-    usleep(500'000);  // its sign-in under way
-
-    const pid_t elsewhere = cli("elsewhere", "5");
-    usleep(200'000);  // its sign-in under way
-    const auto closedAt = std::chrono::steady_clock::now();
-    kill(app, SIGTERM);  // closes the window as the person would
-    const auto status = waitForEnd(app, std::chrono::seconds(30));
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closedAt);
-    if (!status) kill(app, SIGKILL);
-    kill(elsewhere, SIGTERM);
-    waitpid(elsewhere, nullptr, 0);
-    ASSERT_TRUE(status) << "the window's program still ran after its close";
-    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << (WIFSIGNALED(*status) ? WTERMSIG(*status) : 0);
-    EXPECT_EQ(WEXITSTATUS(*status), 0);
-    RecordProperty("close_milliseconds", static_cast<int>(took.count()));
+    const int signInsBefore = signIns;
+    const auto errors = home() / "stderr";
+    auto program = startWindow(service.port(), home() / "window", errors, common);
+    const xcb_window_t shown = display.waitForWindowOf(program->pid(), std::chrono::seconds(60));
+    ASSERT_NE(shown, 0u) << "the program showed no window\n" << readFile(errors);
+    // The window signs in with what its folder holds; meanwhile another client signs in.
+    ASSERT_TRUE(loop().runUntil([&] { return signIns > signInsBefore || program->hasEnded(); }));
+    ASSERT_FALSE(program->hasEnded()) << readFile(errors);
+    auto elsewhere = cli("elsewhere", "5");
+    ASSERT_TRUE(loop().runUntil([&] { return signIns > signInsBefore + 1 || elsewhere->hasEnded(); }));
+    closeAndExpectEnd(kWindowEnds[0], *program, shown, errors);
 }
 
 }  // namespace
