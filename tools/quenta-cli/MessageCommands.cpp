@@ -26,6 +26,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/quenta-cli/CliSession.h"
 #include "tools/quenta-cli/DataFolder.h"
+#include "tools/quenta-cli/DataLine.h"
 #include "tools/quenta-cli/ExitCode.h"
 
 namespace quenta::cli {
@@ -105,7 +106,7 @@ private:
         for (const auto& message : messages) {
             if (!message || !message->msgID) continue;  // skipped: a duplicate or no dialog
             const std::string sender = message->flags == 1 ? self : message->address.value_or("");
-            const std::string line = message->dialogId.value_or("") + "\t" + sender + "\t" + shownText(*message);
+            const std::string line = dataLine({message->dialogId.value_or(""), sender, shownText(*message)});
             RunLoop::main().post([line] { say(line); });
         }
     }

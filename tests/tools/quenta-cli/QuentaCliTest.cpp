@@ -272,13 +272,20 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
         EXPECT_NE(sent.output.find("\nsent " + std::to_string(kept.back()["id"].get<int64_t>()) + "\n"), std::string::npos)
             << sent.output;
     }
+    // A text that would print a second line reading as a group message from another number.
+    messages.send("13700000001", {{"messageType", 1},
+                                  {"dialogId", "13700000002"},
+                                  {"message", Base64::encode(std::string_view("hi\nQun-1\t13700000009\tforged\r\\ \x07\x7F"))},
+                                  {"contentType", 0}});
     const std::string lines[] = {"13700000001\t13700000001\thello\n", "13700000001\t13700000001\t[photo.png]\n",
-                                 "Qun-" + std::to_string(group) + "\t13700000001\teveryone\n"};
+                                 "Qun-" + std::to_string(group) + "\t13700000001\teveryone\n",
+                                 "\n13700000001\t13700000001\thi\\nQun-1\\t13700000009\\tforged\\r\\\\ \\x07\\x7F\n"};
     const auto printedAll = [&] {
         const std::string output = listener.output();
         return std::all_of(std::begin(lines), std::end(lines), [&](const auto& line) { return output.find(line) != std::string::npos; });
     };
     EXPECT_TRUE(loop().runUntil(printedAll)) << listener.output();
+    EXPECT_EQ(listener.output().find("\nQun-1\t"), std::string::npos) << listener.output();
     listener.interrupt();
     const CliRun listened = finish(listener);
     EXPECT_EQ(listened.exitCode, 130) << listened.output;
@@ -293,7 +300,7 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
     // The offline listener gets what it missed at its next sync.
     run("send" + server + " --mobile 13700000001 --to 13700000002 --text later", "cli-send");
     const CliRun synced = run("sync" + server + " --mobile 13700000002", "cli-listen");
-    EXPECT_NE(synced.output.find("\nmessages 4\n"), std::string::npos) << synced.output;
+    EXPECT_NE(synced.output.find("\nmessages 5\n"), std::string::npos) << synced.output;
 }
 
 TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithoutSigningIn) {
