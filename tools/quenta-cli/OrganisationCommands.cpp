@@ -44,10 +44,6 @@ void printOrganisation() {
 }
 
 int runOrganisationSearch(const std::string& mobile, const std::string& key) {
-    if (!HVDatabaseManager::isValidFolderName(mobile)) {
-        std::fprintf(stderr, "quenta-cli: %s cannot name a user's folder\n", mobile.c_str());
-        return kBadInput;
-    }
     const std::filesystem::path folder = DataLocations::documents() / mobile;
     if (!std::filesystem::exists(folder / HVOrganizaionManager::kFileName)) {
         std::fprintf(stderr, "quenta-cli: no stored directory for %s\n", mobile.c_str());
