@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The demo: starts the local service with its demo accounts on a free port, signs in with quenta-cli
-# for a few seconds, synchronises its groups, shows a refused sign-in; then the two accounts talk:
-# B listens while A sends B a text and a picture and the group they share a text, and B, offline,
-# misses a message that its next sync brings. Then it stops the service.
+# for a few seconds, synchronises the demo account and prints what its store holds, shows a refused
+# sign-in; then the two accounts talk: B listens while A sends B a text and a picture and the group
+# they share a text, and B, offline, misses a message that its next sync brings. Then it stops the
+# service.
 set -euo pipefail
 
 build=${1:-build}
@@ -13,7 +14,7 @@ start_local_service "$build"
 echo "== local service on 127.0.0.1:$port, demo account $mobile"
 echo "== quenta-cli signin (3 seconds online, then sign-out)"
 QUENTA_HOME="$work/client" "$cli" signin --server "127.0.0.1:$port" --mobile "$mobile" --password "$password" --seconds 3
-echo "== quenta-cli sync (the demo account's groups into a local store)"
+echo "== quenta-cli sync (sign-in, the start-up synchronisation, then what the local store holds)"
 QUENTA_HOME="$work/client" QUENTA_PASSWORD="$password" "$cli" sync --server "127.0.0.1:$port" --mobile "$mobile"
 echo "== quenta-cli signin with a wrong password"
 if QUENTA_HOME="$work/client-refused" "$cli" signin --server "127.0.0.1:$port" --mobile "$mobile" --password wrong --seconds 1; then

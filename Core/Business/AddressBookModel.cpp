@@ -1,6 +1,5 @@
 #include "Core/Business/AddressBookModel.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <mutex>
@@ -9,6 +8,7 @@
 #include "Platform/AddressBook/InMemoryAddressBook.h"
 #include "Platform/AddressBook/VCardReader.h"
 #include "Platform/AddressBook/VCardWriter.h"
+#include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
 
@@ -27,7 +27,7 @@ std::shared_ptr<AddressBookBackend> userVCardFile() {
     if (!std::filesystem::exists(path, error)) return std::make_shared<InMemoryAddressBook>();
     auto result = VCardReader::readFile(path);
     for (const auto& problem : result.problems) {
-        std::fprintf(stderr, "quenta: %s\n", VCardReader::describe(problem, path).c_str());
+        StderrReport::line(VCardReader::describe(problem, path));
     }
     return std::make_shared<InMemoryAddressBook>(std::move(result.persons));
 }

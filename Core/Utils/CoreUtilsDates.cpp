@@ -34,7 +34,7 @@ int64_t CoreUtils::getLongFormatWithDate(Date date) {
 
 int64_t CoreUtils::getLongFormatWithNowDate() { return getLongFormatWithDate(dateNow()); }
 
-Date CoreUtils::getDateFormatWithLong(int64_t millis) { return Date(std::chrono::seconds(millis / 1000)); }
+Date CoreUtils::getDateFormatWithLong(int64_t millis) { return dateFromMillis(millis / 1000 * 1000); }
 
 double CoreUtils::timeIntervalWithZeroTodayDate(Date date) {
     return secondsBetween(date, threadDateFormatter().startOfDay(dateNow()));

@@ -52,23 +52,23 @@ int finestFieldOf(std::string_view pattern) {
     return finest;
 }
 
-// [from, to) in ICU milliseconds.
-struct Span {
-    UDate from = 0;
-    UDate to = 0;
-    bool holds(UDate at) const { return from <= at && at < to; }
-};
-
-// A value made from a date, kept for the span in which every date makes the same value.
-template <typename Value>
-struct Kept {
-    Span span;
-    Value value{};
-};
-
 }  // namespace
 
 struct DateFormatter::Icu {
+    // [from, to) in ICU milliseconds.
+    struct Span {
+        UDate from = 0;
+        UDate to = 0;
+        bool holds(UDate at) const { return from <= at && at < to; }
+    };
+
+    // A value made from a date, kept for the span in which every date makes the same value.
+    template <typename Value>
+    struct Kept {
+        Span span;
+        Value value{};
+    };
+
     struct Format {
         std::unique_ptr<icu::SimpleDateFormat> format;
         int finest = kNoSpan;
@@ -182,7 +182,7 @@ int DateFormatter::year(Date date) {
     const UDate at = toUDate(date);
     for (const auto& kept : icu_->years)
         if (kept.span.holds(at)) return kept.value;
-    Kept<int>& replaced = icu_->years[icu_->olderYear];
+    Icu::Kept<int>& replaced = icu_->years[icu_->olderYear];
     icu_->olderYear = 1 - icu_->olderYear;
     return icu_->keep(replaced, at, kYear, [&] {
         UErrorCode status = U_ZERO_ERROR;

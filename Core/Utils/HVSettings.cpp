@@ -207,13 +207,23 @@ void HVSettings::changeVersionFunction(const std::string& name, bool enable) {
     UserDefaults::standard().setBoolMap(kVersionFunctionControl, functions);
 }
 
-std::string HVSettings::loginMobileNumber() const { return UserDefaults::standard().getString(kPhoneNumber); }
+std::string HVSettings::loginMobileNumber() const {
+    {
+        std::lock_guard lock(fieldsMutex_);
+        if (heldLogin_) return heldLogin_->mobile;
+    }
+    return UserDefaults::standard().getString(kPhoneNumber);
+}
 
 void HVSettings::setLoginMobileNumber(const std::string& mobile) {
     UserDefaults::standard().setString(kPhoneNumber, mobile);
 }
 
 std::optional<Bytes> HVSettings::pwdMD5(Error* error) const {
+    {
+        std::lock_guard lock(fieldsMutex_);
+        if (heldLogin_) return heldLogin_->digest;
+    }
     std::optional<Bytes> digest = passwordDigestFile().read(error);
     if (!digest || digest->size() == kPasswordDigestSize) return digest;
     if (error) *error = Error{"HVSettings", 1, "the stored password digest is not 16 bytes long"};
@@ -285,11 +295,39 @@ bool HVSettings::canAutoLogin() const {
 }
 
 bool HVSettings::loginWithName(const std::string& mobile, const std::string& password) {
+    return storeLogin(mobile, EncryptUtils::getPasswordMD5(password), nullptr);
+}
+
+bool HVSettings::storeLogin(const std::string& mobile, const std::optional<Bytes>& digest, Error* error) {
     setLoginMobileNumber(mobile);
-    const std::optional<Bytes> digest = EncryptUtils::getPasswordMD5(password);
-    if (digest && setPwdMD5(digest)) return true;
+    if (digest && setPwdMD5(digest, error)) return true;
     setPwdMD5(std::nullopt);  // never leave the previous user's digest beside the new number
     return false;
+}
+
+bool HVSettings::holdLogin(const std::string& mobile, const std::string& password) {
+    std::optional<Bytes> digest = EncryptUtils::getPasswordMD5(password);
+    if (!digest) return false;
+    std::lock_guard lock(fieldsMutex_);
+    heldLogin_ = HeldLogin{mobile, std::move(*digest)};
+    return true;
+}
+
+bool HVSettings::keepHeldLogin(Error* error) {
+    std::optional<HeldLogin> held;
+    {
+        std::lock_guard lock(fieldsMutex_);
+        held = heldLogin_;
+    }
+    // Stored before it stops being held, so no reader meanwhile sees the login stored before.
+    const bool stored = !held || storeLogin(held->mobile, held->digest, error);
+    dropHeldLogin();
+    return stored;
+}
+
+void HVSettings::dropHeldLogin() {
+    std::lock_guard lock(fieldsMutex_);
+    heldLogin_.reset();
 }
 
 // Folders, texts and sounds ------------------------------------------------------------------------

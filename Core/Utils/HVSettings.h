@@ -130,6 +130,15 @@ public:
     // Stores the mobile number and the digest of the password; false when the digest could not
     // be made or stored (no digest is kept then).
     bool loginWithName(const std::string& mobile, const std::string& password);
+    // A login held in memory only: while held, loginMobileNumber() and pwdMD5() answer it and the
+    // stored ones stay as they are, so a sign-in that is refused, or a process killed before the
+    // service answers, leaves them untouched. false when no digest can be made of the password.
+    bool holdLogin(const std::string& mobile, const std::string& password);
+    // Stores the held login as loginWithName() does and stops holding it; false with `error` set
+    // when it cannot be stored (nothing is held then either).
+    bool keepHeldLogin(Error* error = nullptr);
+    // Forgets the held login: the stored one answers again.
+    void dropHeldLogin();
 
     // Folders and texts ----------------------------------------------------------------------
     // The documents folder.
@@ -209,6 +218,9 @@ private:
         std::lock_guard lock(fieldsMutex_);
         field = std::move(value);
     }
+    // The mobile number and digest stored together: none, or one that cannot be written, removes the
+    // stored digest.
+    bool storeLogin(const std::string& mobile, const std::optional<Bytes>& digest, Error* error);
     // Sets the status and its texts (the error text only when given) under the lock.
     void setStatusLocked(int32_t status, const char* desc, const char* errorDesc = nullptr);
     // Announces the error status 0.5 s later on the main loop, if it is still the status then.
@@ -219,6 +231,11 @@ private:
     const uint32_t soundFileObject_;
 
     mutable std::mutex fieldsMutex_;  // guards every field below
+    struct HeldLogin {
+        std::string mobile;
+        Bytes digest;
+    };
+    std::optional<HeldLogin> heldLogin_;
     bool needShowNewcomerGuide_ = false;
     std::string loginRandom_;
     Bytes deviceToken_;

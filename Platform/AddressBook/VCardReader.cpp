@@ -1,6 +1,7 @@
 #include "Platform/AddressBook/VCardReader.h"
 
 #include <chrono>
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <unordered_map>
@@ -311,18 +312,19 @@ Result read(std::string_view text) {
             continue;
         }
         const auto property = VCardLines::parse(line.text);
-        if (!property) {
-            if (current && !line.text.empty()) {
-                result.problems.push_back({line.lineNumber, "not a property line (NAME:value); left out"});
-            }
+        const bool opensCard = property && property->name == "BEGIN" && equalsIgnoringCase(property->value, "VCARD");
+        if (!current && !opensCard) {
+            if (!line.text.empty()) result.problems.push_back({line.lineNumber, "outside any vCard; left out"});
             continue;
         }
-        if (property->name == "BEGIN" && equalsIgnoringCase(property->value, "VCARD")) {
+        if (!property) {
+            if (!line.text.empty()) result.problems.push_back({line.lineNumber, "not a property line (NAME:value); left out"});
+            continue;
+        }
+        if (opensCard) {
             if (current) reject(*current, "no END:VCARD before the next card");
             current = Card{};
             current->lineNumber = line.lineNumber;
-        } else if (!current) {
-            continue;  // outside any card
         } else if (property->name == "END" && equalsIgnoringCase(property->value, "VCARD")) {
             applyGroupedLabels(*current);
             completeName(current->person);
@@ -339,17 +341,21 @@ Result read(std::string_view text) {
 }
 
 std::string describe(const Problem& problem, const std::filesystem::path& path) {
+    if (problem.lineNumber == 0) return path.string() + ": " + problem.reason;
     return path.string() + ": line " + std::to_string(problem.lineNumber) + ": " + problem.reason;
 }
 
 Result readFile(const std::filesystem::path& path) {
+    const auto cannotRead = [](const std::error_code& error) { return Result{{}, {{0, "cannot be read: " + error.message()}}}; };
     std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return cannotRead(std::make_error_code(std::errc::is_a_directory));
     const auto size = std::filesystem::file_size(path, error);
-    if (error) return {{}, {{0, "cannot read " + path.string()}}};
-    if (size > kMaxFileBytes) return {{}, {{0, path.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes"}}};
+    if (error) return cannotRead(error);
+    if (size > kMaxFileBytes) return {{}, {{0, "larger than " + std::to_string(kMaxFileBytes) + " bytes"}}};
     std::ifstream file(path, std::ios::binary);
+    if (!file) return cannotRead(std::error_code(errno, std::generic_category()));
     std::string text(static_cast<size_t>(size), '\0');
-    if (!file.read(text.data(), static_cast<std::streamsize>(size))) return {{}, {{0, "cannot read " + path.string()}}};
+    if (!file.read(text.data(), static_cast<std::streamsize>(size))) return cannotRead(std::make_error_code(std::errc::io_error));
     return read(text);
 }
 

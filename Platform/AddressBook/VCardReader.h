@@ -24,7 +24,9 @@ inline constexpr size_t kMaxLineBytes = 4 * 1024 * 1024;
 inline constexpr size_t kMaxFileBytes = 64 * 1024 * 1024;
 
 struct Problem {
-    size_t lineNumber = 0;  // of the property left out, or of the first line (BEGIN) of a card left out
+    // Of the property or line left out, or of the first line (BEGIN) of a card left out; 0 for the
+    // file as a whole.
+    size_t lineNumber = 0;
     std::string reason;
 
     bool operator==(const Problem&) const = default;
@@ -36,10 +38,10 @@ struct Result {
 };
 
 Result read(std::string_view text);
-// "path: line N: reason", as the problem is shown to the user.
+// "path: line N: reason" ("path: reason" for the file as a whole), as the problem is shown to the user.
 std::string describe(const Problem& problem, const std::filesystem::path& path);
-// The file's persons; a file that cannot be opened, or that is larger than kMaxFileBytes, gives no
-// person and one problem at line 0.
+// The file's persons; a file that cannot be opened (with the system's reason), or that is larger
+// than kMaxFileBytes, gives no person and one problem at line 0.
 Result readFile(const std::filesystem::path& path);
 
 }  // namespace VCardReader

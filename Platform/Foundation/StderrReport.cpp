@@ -1,5 +1,6 @@
 #include "Platform/Foundation/StderrReport.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -7,7 +8,7 @@ namespace quenta::StderrReport {
 
 void line(std::string_view text) {
     // One write per line, so lines of several threads do not interleave.
-    const std::string whole = "quenta: " + std::string(text) + "\n";
+    const std::string whole = std::string(program_invocation_short_name) + ": " + std::string(text) + "\n";
     std::fwrite(whole.data(), 1, whole.size(), stderr);
     std::fflush(stderr);
 }

@@ -4,8 +4,9 @@
 
 namespace quenta::StderrReport {
 
-// Writes one line, "quenta: " and `text`, on standard error at once: how the client names input
-// it refused or work it ended (the system keeps no log file). Callable from any thread.
+// Writes one line, the program's name ("quenta: ", "quenta-cli: ", ...) and `text`, on standard
+// error at once: how the client names input it refused or work it ended (the system keeps no log
+// file). Callable from any thread.
 void line(std::string_view text);
 
 }  // namespace quenta::StderrReport

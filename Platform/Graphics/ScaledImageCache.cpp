@@ -32,7 +32,7 @@ bool isOpaque(const QImage& image) {
 }  // namespace
 
 ScaledImageCache& ScaledImageCache::shared() {
-    static ScaledImageCache& cache = [] -> ScaledImageCache& {
+    static ScaledImageCache& cache = []() -> ScaledImageCache& {
         static ScaledImageCache made;
         UIImage::setDrawingPreparer(&prepare);
         return made;

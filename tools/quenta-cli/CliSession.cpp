@@ -94,24 +94,23 @@ void CliSession::onConnectionEnded(const std::string& reason) {
         exitCode_ = kNoSignIn;
         return;
     }
-    if (!lostService_) std::fprintf(stderr, "quenta-cli: lost the service: %s\n", reason.c_str());
+    if (!lostService_) {
+        std::fprintf(stderr, "quenta-cli: lost the service: %s\n", reason.c_str());
+        RunLoop& loop = RunLoop::main();
+        lostSince_ = loop.clock().now();
+        loop.postAfter(kReconnectGrace, [] {});  // wakes the waits that end on lostForGood()
+    }
     lostService_ = reason;
 }
 
-void CliSession::restoreCredentials() {
-    const auto settings = HVSettings::getInstance();
-    settings->setLoginMobileNumber(previousMobile_);
-    settings->setPwdMD5(previousDigest_);
+bool CliSession::lostForGood() const {
+    return lostService_ && RunLoop::main().clock().now() - lostSince_ >= kReconnectGrace;
 }
 
 int CliSession::signIn(const std::string& mobile, const std::string& password) {
     const auto settings = HVSettings::getInstance();
-    previousMobile_ = settings->loginMobileNumber();
-    previousDigest_ = settings->pwdMD5();
-    if (!settings->loginWithName(mobile, password)) {
-        restoreCredentials();
-        std::fprintf(stderr, "quenta-cli: the password digest could not be stored: %s\n",
-                     dataFolderProblem().value_or("reason unknown").c_str());
+    if (!settings->holdLogin(mobile, password)) {
+        std::fprintf(stderr, "quenta-cli: no password digest could be made\n");
         return kWorkFailed;
     }
     // The address named now, not the one that worked last time.
@@ -127,10 +126,10 @@ int CliSession::signIn(const std::string& mobile, const std::string& password) {
         exitCode_ = kNoSignIn;
     });
     loop.runUntil([this] { return signedIn_ || exitCode_.has_value() || stopRequested(); });
-    if (signedIn_) return kDone;
+    if (signedIn_) return keepCredentials();
     maintainer->disConnect();
     loop.runPending();
-    restoreCredentials();
+    settings->dropHeldLogin();
     if (!exitCode_) return kInterrupted;
     if (*exitCode_ == kRefused) {
         std::fprintf(stderr, "quenta-cli: sign-in refused: %s\n", failure_.c_str());
@@ -138,6 +137,15 @@ int CliSession::signIn(const std::string& mobile, const std::string& password) {
         std::fprintf(stderr, "quenta-cli: no sign-in: %s\n", failure_.c_str());
     }
     return *exitCode_;
+}
+
+int CliSession::keepCredentials() {
+    Error error;
+    if (HVSettings::getInstance()->keepHeldLogin(&error)) return kDone;
+    std::fprintf(stderr, "quenta-cli: the password digest could not be stored: %s\n",
+                 dataFolderProblem().value_or(error.description).c_str());
+    signOut();
+    return kWorkFailed;
 }
 
 void CliSession::signOut() {

@@ -6,17 +6,21 @@
 #include <optional>
 #include <string>
 
-#include "Platform/Foundation/Bytes.h"
+#include "Platform/Foundation/Clock.h"
 
 namespace quenta::cli {
 
-// One signed-in run of quenta-cli: stores the mobile number and password digest as the sign-in
-// screen does, connects and signs in by token, printing every session status change and the
-// sign-in reply as lines; then signs out. A sign-in that does not succeed puts back the mobile
-// number and digest stored before it, so a refused attempt never replaces good credentials.
+// One signed-in run of quenta-cli: connects and signs in by token with the mobile number and
+// password digest held in memory, printing every session status change and the sign-in reply as
+// lines; then signs out. They are stored, as the sign-in screen stores them, only once the service
+// accepted them: a refused attempt, or a process killed before the answer, never replaces the
+// credentials stored before.
 class CliSession {
 public:
     static constexpr auto kSignInLimit = std::chrono::seconds(30);
+    // How long a lost service may take to come back (the session tries again every 5 s) before a
+    // command stops waiting for answers it cannot get.
+    static constexpr auto kReconnectGrace = std::chrono::seconds(8);
 
     CliSession();
     ~CliSession();
@@ -25,24 +29,27 @@ public:
 
     // An ExitCode: kDone once signed in; kRefused with the service's text on stderr; kNoSignIn with
     // the address and reason as soon as a connection fails, or after kSignInLimit without an
-    // answer; kWorkFailed when the credentials cannot be stored; kInterrupted on a stop request.
+    // answer; kWorkFailed (signed out again) when the accepted credentials cannot be stored;
+    // kInterrupted on a stop request.
     int signIn(const std::string& mobile, const std::string& password);
     // Signs out, disconnects and prints "signed out".
     void signOut();
     // Why the connection to the service is down since it was signed in: none while it is up again.
     const std::optional<std::string>& lostService() const { return lostService_; }
+    // Whether the service is lost and has not come back within kReconnectGrace.
+    bool lostForGood() const;
 
 private:
     void onConnectionEnded(const std::string& reason);
-    void restoreCredentials();
+    // Stores the accepted credentials: kDone, or kWorkFailed with the reason on stderr.
+    int keepCredentials();
 
     int lastStatus_;
     bool signedIn_ = false;
     std::optional<int> exitCode_;
     std::string failure_;
     std::optional<std::string> lostService_;
-    std::string previousMobile_;
-    std::optional<Bytes> previousDigest_;
+    TimePoint lostSince_{};
 };
 
 // Prints a line on standard output at once.

@@ -10,13 +10,13 @@
 
 namespace quenta::cli {
 
-StepEnd synchroniseContacts(TimePoint deadline) {
+StepEnd synchroniseContacts(TimePoint deadline, const CliSession& session) {
     const auto manager = HVServiceSyncManager::getInstance();
     manager->syncContactReq();
     manager->waitForSyncQueue();
     const auto request = manager->contactSyncRequest();
     if (!request) return StepEnd::failed("it could not start");
-    RunLoop::main().runUntil([&] { return !request->isRequesting() || stopRequested(); }, deadline);
+    RunLoop::main().runUntil([&] { return !request->isRequesting() || stopRequested() || session.lostForGood(); }, deadline);
     if (request->isRequesting()) return StepEnd{};
     if (request->stateCode() != 0) {
         const std::string text = request->stateDesc();

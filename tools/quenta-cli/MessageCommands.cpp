@@ -26,6 +26,7 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/quenta-cli/CliSession.h"
 #include "tools/quenta-cli/DataFolder.h"
+#include "tools/quenta-cli/DataLine.h"
 #include "tools/quenta-cli/ExitCode.h"
 
 namespace quenta::cli {
@@ -105,7 +106,7 @@ private:
         for (const auto& message : messages) {
             if (!message || !message->msgID) continue;  // skipped: a duplicate or no dialog
             const std::string sender = message->flags == 1 ? self : message->address.value_or("");
-            const std::string line = message->dialogId.value_or("") + "\t" + sender + "\t" + shownText(*message);
+            const std::string line = dataLine({message->dialogId.value_or(""), sender, shownText(*message)});
             RunLoop::main().post([line] { say(line); });
         }
     }
@@ -158,7 +159,7 @@ int runSend(const std::string& mobile, const std::string& password, const SendOp
         return !stored || stored->sendState() != SendState::sending;
     };
     RunLoop& loop = RunLoop::main();
-    loop.runUntil([&] { return answered() || stopRequested(); }, loop.clock().now() + kAnswerLimit);
+    loop.runUntil([&] { return answered() || stopRequested() || session.lostForGood(); }, loop.clock().now() + kAnswerLimit);
     loop.runPending();  // the failure's toast
     const auto shown = toasts->toasts();
     std::string failure = shown.empty() ? std::string() : shown.back().text;
@@ -170,6 +171,8 @@ int runSend(const std::string& mobile, const std::string& password, const SendOp
         std::fprintf(stderr, "quenta-cli: interrupted before the service answered\n");
         exitCode = kInterrupted;
     } else {
+        // The lost service is the cause of whatever the send reported since.
+        if (session.lostService()) failure = "send failed: lost the service: " + *session.lostService();
         if (failure.empty()) failure = stored ? "send failed (state " + std::to_string(stored->state.value_or(0)) + ")" : "send failed";
         std::fprintf(stderr, "quenta-cli: %s\n", failure.c_str());
         exitCode = kWorkFailed;

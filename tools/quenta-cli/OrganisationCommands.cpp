@@ -12,6 +12,7 @@
 #include "Platform/Foundation/DataLocations.h"
 #include "tools/quenta-cli/CliSession.h"
 #include "tools/quenta-cli/DataFolder.h"
+#include "tools/quenta-cli/DataLine.h"
 #include "tools/quenta-cli/ExitCode.h"
 
 namespace quenta::cli {
@@ -45,10 +46,6 @@ void printOrganisation() {
 }
 
 int runOrganisationSearch(const std::string& mobile, const std::string& key) {
-    if (!HVDatabaseManager::isValidFolderName(mobile)) {
-        std::fprintf(stderr, "quenta-cli: %s cannot name a user's folder\n", mobile.c_str());
-        return kBadInput;
-    }
     const std::filesystem::path folder = DataLocations::documents() / mobile;
     if (!std::filesystem::exists(folder / HVOrganizaionManager::kFileName)) {
         std::fprintf(stderr, "quenta-cli: no stored directory for %s\n", mobile.c_str());
@@ -74,10 +71,8 @@ int runOrganisationSearch(const std::string& mobile, const std::string& key) {
         const auto member = directory.memberForSearchAtRow(row, key, std::nullopt, std::nullopt);
         if (!member) continue;
         const auto branch = directory.getParentStruct(member->memberID());
-        std::printf("%s\t%s\t%s\n", member->name().value_or("").c_str(), member->mobile().value_or("").c_str(),
-                    branch ? branch->path.value_or("").c_str() : "");
+        say(dataLine({member->name().value_or(""), member->mobile().value_or(""), branch ? branch->path.value_or("") : ""}));
     }
-    std::fflush(stdout);
     return 0;
 }
 

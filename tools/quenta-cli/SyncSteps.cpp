@@ -7,13 +7,13 @@
 
 namespace quenta::cli {
 
-bool reportSteps(const std::vector<SyncStep>& steps, long seconds) {
+bool reportSteps(const std::vector<SyncStep>& steps, const std::string& whyNotFinished) {
     bool allWell = true;
     const std::optional<std::string> folder = dataFolderProblem();
     for (const auto& step : steps) {
         std::string line;
         if (!step.end.ended) {
-            line = stopRequested() ? "not finished: interrupted" : "not finished within " + std::to_string(seconds) + " s";
+            line = "not finished" + whyNotFinished;
         } else if (step.end.failure) {
             line = "failed: " + (folder ? *folder : *step.end.failure);
         } else {

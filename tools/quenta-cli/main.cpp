@@ -15,7 +15,8 @@
 // default), prints what the local store then holds as "<kind> <count>" lines, signs out, and
 // exits 0 when every step ended well; otherwise one line per step that failed or did not end goes
 // to stderr and it exits 4. Its contact synchronisation imports the phone book exported to
-// $QUENTA_ADDRESS_BOOK (else addressbook.vcf in the data folder).
+// $QUENTA_ADDRESS_BOOK (else addressbook.vcf in the data folder); one that holds no vCard exits 2
+// before anything is signed in, as import-contacts does.
 // import-contacts is sync with the persons of the vCard file as the phone book; each line it
 // leaves out is reported on stderr with its number, a file it cannot read or that holds no vCard
 // exits 2.
@@ -24,7 +25,9 @@
 // $QUENTA_PASSWORD, else a prompt without echo on a terminal. The service address is
 // $QUENTA_SERVICE_HOST / $QUENTA_SERVICE_PORT unless --server names one. A SIGINT or SIGTERM ends
 // any command within a second (signed in: after the sign-out) with 130. The exit codes: ExitCode.h.
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -91,11 +94,18 @@ std::string checkSeconds(const std::string& text) {
     return "";
 }
 
+// A mobile number names the user's folder of stores: an empty one, or one with a path in it, names none.
+std::string checkMobile(const std::string& mobile) {
+    return HVDatabaseManager::isValidFolderName(mobile) ? "" : "a mobile number expected, not \"" + mobile + "\"";
+}
+
 // The options every subcommand that signs in shares; --seconds where the command stays signed in.
 void addSharedOptions(CLI::App& command, Options& options, std::optional<long> defaultSeconds) {
     command.add_option("--server", options.server, "the service as HOST:PORT (else $QUENTA_SERVICE_HOST:$QUENTA_SERVICE_PORT)")
         ->check(applyServer);
-    command.add_option("--mobile", options.mobile, "the mobile number to sign in with")->required();
+    command.add_option("--mobile", options.mobile, "the mobile number to sign in with")
+        ->required()
+        ->check(CLI::Validator(checkMobile, "MOBILE"));
     command.add_option("--password", options.password, "the password (else $QUENTA_PASSWORD or a prompt)");
     if (!defaultSeconds) return;
     options.seconds = *defaultSeconds;
@@ -161,9 +171,10 @@ int runSync(const Options& options, const std::string& password) {
     if (exitCode == kDone) {
         RunLoop& loop = RunLoop::main();
         const TimePoint deadline = loop.clock().now() + std::chrono::seconds(options.seconds);
-        loop.runUntil([&] { return (groups.ended && messages.end().ended && organisation.end().ended) || stopRequested(); },
+        const auto cutShort = [&] { return stopRequested() || session.lostForGood(); };
+        loop.runUntil([&] { return (groups.ended && messages.end().ended && organisation.end().ended) || cutShort(); },
                       deadline);
-        const StepEnd contacts = stopRequested() ? StepEnd{} : cli::synchroniseContacts(deadline);
+        const StepEnd contacts = cutShort() ? StepEnd{} : cli::synchroniseContacts(deadline, session);
         printStore();
         cli::printContacts();
         const auto mainStore = HVDatabaseManager::getInstance()->innerDatabase();
@@ -174,7 +185,9 @@ int runSync(const Options& options, const std::string& password) {
                  {"messages", unlessStoreClosed(mainStore, mainFile, messages.end())},
                  {"organisation directory", unlessStoreClosed(directory, HVOrganizaionManager::kFileName, organisation.end())},
                  {"contacts", unlessStoreClosed(mainStore, mainFile, contacts)}},
-                options.seconds);
+                stopRequested()         ? ": interrupted"
+                : session.lostForGood() ? ": lost the service: " + *session.lostService()
+                                        : " within " + std::to_string(options.seconds) + " s");
         session.signOut();
         exitCode = stopRequested() ? kInterrupted : (allWell && !failedWrite()) ? kDone : kWorkFailed;
     }
@@ -242,9 +255,17 @@ int main(int argc, char** argv) {
     std::string orgMobile;
     std::string orgKey;
     CLI::App* org = app.add_subcommand("org", "search the stored directory of a user without signing in");
-    org->add_option("--mobile", orgMobile, "whose directory")->required();
+    org->add_option("--mobile", orgMobile, "whose directory")->required()->check(CLI::Validator(checkMobile, "MOBILE"));
     org->add_option("--search", orgKey, "what to find in mobiles or names")->required();
     for (CLI::App* command : {signIn, sync, send, listen, importContacts, org}) command->footer(kExitCodeTable);
+    const CLI::App* const commands[] = {signIn, sync, send, listen, importContacts, org};
+    const auto isCommand = [&](const char* word) {
+        return std::any_of(std::begin(commands), std::end(commands), [&](const CLI::App* command) { return command->check_name(word); });
+    };
+    if (argc > 1 && argv[1][0] != '-' && !isCommand(argv[1])) {
+        std::fprintf(stderr, "quenta-cli: unknown command \"%s\" (see --help)\n", argv[1]);
+        return kBadInput;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
@@ -254,6 +275,7 @@ int main(int argc, char** argv) {
     const int exitCode = [&] {
         if (org->parsed()) return cli::runOrganisationSearch(orgMobile, orgKey);
         if (importContacts->parsed() && !cli::useVCardFile(vCardFile)) return static_cast<int>(kBadInput);
+        if (sync->parsed() && !cli::usePhoneBookFile()) return static_cast<int>(kBadInput);
         const Options& options = signIn->parsed()   ? signInOptions
                                  : sync->parsed()   ? syncOptions
                                  : send->parsed()   ? sendOptions

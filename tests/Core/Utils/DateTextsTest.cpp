@@ -91,6 +91,15 @@ TEST_F(DateTextsTest, MillisecondsSince1970) {
     EXPECT_EQ(CoreUtils::getLongFormatWithDate(Date(-1234567us)), -1234);  // toward zero
     setNow(china(2026, 3, 15));
     EXPECT_EQ(CoreUtils::getLongFormatWithNowDate(), 1773504000000);
+
+    // A time from the network beyond what a date holds reads as the farthest one it holds, in its
+    // own direction: never as 1970 or as a wrapped-around date.
+    for (const int64_t far : {int64_t{1} << 62, INT64_MAX}) {
+        EXPECT_EQ(CoreUtils::getStringWithNormalDate(dateFromMillis(far)), "2261年04月11日") << far;
+        EXPECT_EQ(CoreUtils::getStringWithNormalDate(CoreUtils::getDateFormatWithLong(far)), "2261年04月11日") << far;
+        EXPECT_GT(dateFromMillis(far), china(2261, 1, 1));
+    }
+    for (const int64_t far : {-(int64_t{1} << 62), INT64_MIN}) EXPECT_LT(dateFromMillis(far), china(1679, 1, 1)) << far;
 }
 
 // A formatter keeps a text for the span of its pattern's finest field: after any date, what it

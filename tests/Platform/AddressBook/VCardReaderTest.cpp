@@ -180,6 +180,12 @@ TEST(VCardReaderTest, ABrokenFileReadsTheGoodPersonsAndReportsTheRest) {
     EXPECT_NE(result.problems[3].reason.find("not a property line"), std::string::npos);
     EXPECT_EQ(result.problems[4].lineNumber, 21u);
     EXPECT_NE(result.problems[4].reason.find("end of the file"), std::string::npos);
+
+    // Lines between two cards are left out with their numbers; blank ones say nothing.
+    const auto between = VCardReader::read(good + crlf({"", "a stray line", "X-STRAY:1"}) + good);
+    EXPECT_EQ(between.persons.size(), 2u);
+    EXPECT_EQ(between.problems, (std::vector<VCardReader::Problem>{{7, "outside any vCard; left out"},
+                                                                   {8, "outside any vCard; left out"}}));
 }
 
 TEST(VCardReaderTest, CardsOfTheShapesPhonesExportReadAsTheirPerson) {
@@ -267,12 +273,19 @@ TEST(VCardReaderTest, DatesOfTheFormsPhonesWrite) {
     }
 }
 
-TEST(VCardReaderTest, AFileThatCannotBeReadGivesOneProblemAndNoPerson) {
-    const auto result = VCardReader::readFile(std::filesystem::temp_directory_path() / "no-such-quenta-book.vcf");
-
-    EXPECT_TRUE(result.persons.empty());
-    ASSERT_EQ(result.problems.size(), 1u);
-    EXPECT_EQ(result.problems[0].lineNumber, 0u);
+TEST(VCardReaderTest, AFileThatCannotBeReadGivesOneProblemWithTheSystemsReasonAndNoPerson) {
+    const auto missing = std::filesystem::temp_directory_path() / "no-such-quenta-book.vcf";
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {missing, missing.string() + ": cannot be read: No such file or directory"},
+        {std::filesystem::temp_directory_path(), std::filesystem::temp_directory_path().string() + ": cannot be read: Is a directory"},
+    };
+    for (const auto& [path, shown] : cases) {
+        const auto result = VCardReader::readFile(path);
+        EXPECT_TRUE(result.persons.empty());
+        ASSERT_EQ(result.problems.size(), 1u);
+        EXPECT_EQ(result.problems[0].lineNumber, 0u);
+        EXPECT_EQ(VCardReader::describe(result.problems[0], path), shown);
+    }
 }
 
 TEST(InMemoryAddressBookTest, AfterARefusalTheBookReadsEmpty) {

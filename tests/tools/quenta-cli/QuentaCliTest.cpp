@@ -12,6 +12,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <iterator>
 #include <mutex>
@@ -274,13 +275,20 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
         EXPECT_NE(sent.output.find("\nsent " + std::to_string(kept.back()["id"].get<int64_t>()) + "\n"), std::string::npos)
             << sent.output;
     }
+    // A text that would print a second line reading as a group message from another number.
+    messages.send("13700000001", {{"messageType", 1},
+                                  {"dialogId", "13700000002"},
+                                  {"message", Base64::encode(std::string_view("hi\nQun-1\t13700000009\tforged\r\\ \x07\x7F"))},
+                                  {"contentType", 0}});
     const std::string lines[] = {"13700000001\t13700000001\thello\n", "13700000001\t13700000001\t[photo.png]\n",
-                                 "Qun-" + std::to_string(group) + "\t13700000001\teveryone\n"};
+                                 "Qun-" + std::to_string(group) + "\t13700000001\teveryone\n",
+                                 "\n13700000001\t13700000001\thi\\nQun-1\\t13700000009\\tforged\\r\\\\ \\x07\\x7F\n"};
     const auto printedAll = [&] {
         const std::string output = listener.output();
         return std::all_of(std::begin(lines), std::end(lines), [&](const auto& line) { return output.find(line) != std::string::npos; });
     };
     EXPECT_TRUE(loop().runUntil(printedAll)) << listener.output();
+    EXPECT_EQ(listener.output().find("\nQun-1\t"), std::string::npos) << listener.output();
     listener.interrupt();
     const CliRun listened = finish(listener);
     EXPECT_EQ(listened.exitCode, 130) << listened.output;
@@ -295,7 +303,7 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
     // The offline listener gets what it missed at its next sync.
     run("send" + server + " --mobile 13700000001 --to 13700000002 --text later", "cli-send");
     const CliRun synced = run("sync" + server + " --mobile 13700000002", "cli-listen");
-    EXPECT_NE(synced.output.find("\nmessages 4\n"), std::string::npos) << synced.output;
+    EXPECT_NE(synced.output.find("\nmessages 5\n"), std::string::npos) << synced.output;
 }
 
 TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithoutSigningIn) {
@@ -335,13 +343,17 @@ TEST_F(QuentaCliTest, CommandLinesAndInputFilesThatCannotRunExitWithTheirCodeAnd
          "--seconds: a number of seconds of 0 or more expected"},
         {"sync" + server + " --mobile 13700000001 --password right --seconds 1e400", 2, "0 or more expected"},
         {"sync" + server + " --mobile 13700000001", 2, "no password"},
-        {"dance", 2, "subcommand"},
+        {"dance", 2, "unknown command \"dance\""},
+        {"sync" + server + " --mobile '' --password right", 2, "--mobile: a mobile number expected, not \"\""},
+        {"org --mobile ../13700000001 --search 1", 2, "a mobile number expected, not \"../13700000001\""},
         {"send" + server + " --mobile 13700000001 --password right --to 13700000002", 2, "--text or --file"},
         {"send" + server + " --mobile 13700000001 --password right --to 13700000002 --text hi --seconds 5", 2, "--seconds"},
         {"send" + server + " --mobile 13700000001 --password right --to 13700000002 --file " + empty, 2,
          empty + " is empty"},
         {"import-contacts --file " + picture + server + " --mobile 13700000001 --password right", 2, "no vCard in " + picture},
         {"import-contacts --file " + empty + server + " --mobile 13700000001 --password right", 2, "no vCard in " + empty},
+        {"sync" + server + " --mobile 13700000001 --password right", 2, "quenta-cli: no vCard in " + picture + "\n",
+         "QUENTA_ADDRESS_BOOK=" + picture},
         {"signin --mobile 13700000001 --password right", 2, "$QUENTA_SERVICE_PORT: a port of 1 to 65535 expected, not \"62x\"",
          "QUENTA_SERVICE_PORT=62x"},
     };
@@ -376,6 +388,20 @@ TEST_F(QuentaCliTest, ARefusedSignInKeepsTheCredentialsOfTheLastGoodOne) {
         EXPECT_NE(defaults.find("\"13700000001\""), std::string::npos) << defaults;
         EXPECT_EQ(defaults.find("13700000009"), std::string::npos) << defaults;
     }
+
+    // Killed while the service has not answered yet: the new mobile and digest were never stored,
+    // so the next start (of the window too) signs in with the last good ones.
+    bool asked = false;
+    service.on(3106, [&](const service::ReceivedFrame&) {
+        asked = true;
+        return std::vector<service::ServiceReply>{};
+    });
+    Running killed(command("signin" + server + " --mobile 13700000009 --password other", "cli-right"));
+    ASSERT_TRUE(loop().runUntil([&] { return asked || killed.done; }));
+    kill(killed.pid, SIGKILL);
+    finish(killed);
+    EXPECT_EQ(read(documents / "PasswordDigest"), digest);
+    EXPECT_EQ(read(documents / "UserDefaults.json").find("13700000009"), std::string::npos);
 }
 
 // A port where nothing listens: the address and the reason at once, not after the 30 s limit.
@@ -440,6 +466,47 @@ TEST_F(QuentaCliTest, AListenThatLosesItsServiceForGoodEndsWithFour) {
         << listened.output;
 }
 
+// A send whose service goes away while the attachment is on its way names that cause.
+TEST_F(QuentaCliTest, ASendWhoseServiceGoesAwayNamesTheCause) {
+    desk.addAccount("13700000002", "right");
+    bool asked = false;
+    service.on(8103, [&](const service::ReceivedFrame&) {  // is the file stored? never answered
+        asked = true;
+        return std::vector<service::ServiceReply>{};
+    });
+    const std::string picture = (home() / "photo.png").string();
+    std::ofstream(picture, std::ios::binary) << "\x89PNG picture";
+    Running send(command("send --server 127.0.0.1:" + std::to_string(service.port()) +
+                             " --mobile 13700000001 --password right --to 13700000002 --file " + picture,
+                         "cli-send-lost"));
+    ASSERT_TRUE(loop().runUntil([&] { return asked || send.done; }));
+    service.stop();
+    const CliRun sent = finish(send);
+    EXPECT_EQ(sent.exitCode, 4) << sent.output;
+    EXPECT_NE(sent.output.find("quenta-cli: send failed: lost the service: 127.0.0.1:"), std::string::npos) << sent.output;
+}
+
+// Without a short cap, a sync whose service went away stops waiting once it has not come back for
+// a while, long before its 30 s, and says why its steps did not end.
+TEST_F(QuentaCliTest, ASyncStopsWaitingWhenItsServiceIsGoneForGood) {
+    organisations.generate("13700000001", {1, 3, 10, 1});
+    bool asked = false;
+    service.on(14102, [&](const service::ReceivedFrame&) {
+        asked = true;
+        return std::vector<service::ServiceReply>{};
+    });
+    Running sync(command("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001 --password right",
+                         "cli-gone"));
+    ASSERT_TRUE(loop().runUntil([&] { return asked || sync.done; }));
+    const auto lostAt = std::chrono::steady_clock::now();
+    service.stop();
+    const CliRun synced = finish(sync);
+    EXPECT_LT(std::chrono::steady_clock::now() - lostAt, std::chrono::seconds(20));
+    EXPECT_EQ(synced.exitCode, 4) << synced.output;
+    EXPECT_NE(synced.output.find("sync: organisation directory: not finished: lost the service: 127.0.0.1:"), std::string::npos)
+        << synced.output;
+}
+
 // The service goes away in the middle of a sync (the directory step it never answers is under way):
 // 4 and the reason, the sync's short cap ending the step the lost service left unanswered. A stored
 // directory that cannot be opened ends org with 4.
@@ -493,7 +560,7 @@ TEST_F(QuentaCliTest, SyncImportsThePhoneBookOfTheDataFolderAndImportContactsAVC
 
     const CliRun missing = run("import-contacts --file " + (home() / "none.vcf").string() + server + " --password right", "cli-book");
     EXPECT_EQ(missing.exitCode, 2) << missing.output;
-    EXPECT_NE(missing.output.find("cannot read"), std::string::npos) << missing.output;
+    EXPECT_NE(missing.output.find("none.vcf: cannot be read: No such file or directory\n"), std::string::npos) << missing.output;
 }
 
 // The "<kind> <count>" lines of a sync, in order.

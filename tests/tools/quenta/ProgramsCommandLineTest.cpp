@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -99,6 +103,24 @@ TEST(ProgramsCommandLineTest, TheWindowsScriptRefusesWithoutADisplayBeforeStarti
     EXPECT_EQ(ran.output,
               "make app: no display to open the window on (neither $DISPLAY nor $WAYLAND_DISPLAY is set); "
               "make gallery draws the screens without one\n");
+}
+
+// A port that another program listens on: one line naming it and the system's reason, and 1,
+// instead of an uncaught exception.
+TEST(ProgramsCommandLineTest, TheLocalServiceSaysInOneLineThatItsPortIsTaken) {
+    const int taken = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    socklen_t length = sizeof address;
+    getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    const Ran ran = runShell(std::string(LOCAL_SERVICE_PATH) + " --port " + port + " 2>&1 </dev/null");
+    close(taken);
+    EXPECT_EQ(ran.exitCode, 1) << ran.output;
+    EXPECT_EQ(ran.output, "local-service: cannot listen on 127.0.0.1:" + port + ": Address already in use\n");
 }
 
 // Every environment variable the programs read is named in the README. They are read only through

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "Platform/Foundation/RunLoop.h"
 #include "QuentaVersion.h"
@@ -99,9 +100,18 @@ int main(int argc, char** argv) {
         const auto seeded = quenta::service::DemoData::seed(desk, desks, resources, directory);
         std::printf("demo group: %lld\n", static_cast<long long>(seeded.teamGroup));
     }
-    const uint16_t listening = service.start(static_cast<uint16_t>(port));
     quenta::service::ServiceWebSite webSite(placesKey);
-    const uint16_t webListening = webSite.start(static_cast<uint16_t>(webPort));
+    uint16_t listening = 0;
+    uint16_t webListening = 0;
+    try {
+        listening = service.start(static_cast<uint16_t>(port));
+        webListening = webSite.start(static_cast<uint16_t>(webPort));
+    } catch (const std::system_error& error) {
+        // A port that is taken, or one this user may not open.
+        std::fprintf(stderr, "local-service: cannot listen on 127.0.0.1:%u: %s\n", listening ? webPort : port,
+                     error.code().message().c_str());
+        return 1;
+    }
     std::printf("local-service listening on 127.0.0.1:%u\n", listening);
     std::printf("local-service web host on 127.0.0.1:%u\n", webListening);
     if (demo) {
