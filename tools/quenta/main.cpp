@@ -21,7 +21,9 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
 #include "Platform/Graphics/GuiApplication.h"
+#include "Platform/Host/DesktopPictureChooser.h"
 #include "Platform/Host/Host.h"
+#include "Platform/Host/QtFileDialog.h"
 #include "Platform/Host/ViewTreeInput.h"
 #include "Platform/Speech/RecordingSpeechDialog.h"
 #include "Platform/Web/QtWebEngine.h"
@@ -105,6 +107,7 @@ int main(int argc, char** argv) {
         loop.stop();
     });
     QtWebEngine::showIn(&host.window(), [&host](Rect area) { return host.window().toWindow(area); });
+    DesktopPictureChooser::install(std::make_shared<QtFileDialog>(&host.window()));
     application.setDelegate(std::make_shared<HalvoAppDelegate_iPhone>());
     application.launch();
     host.window().show();
