@@ -108,7 +108,8 @@ std::shared_ptr<UISearchBar> searchBarShowingCancel(const std::shared_ptr<UIView
     return nullptr;
 }
 
-// Escape: the cancel button of the alert, else of the sheet, on top, else of a search bar.
+// Escape: the cancel button of the alert, else of the sheet, on top, else of a search bar, else
+// the command the first responder or a view around it offers for it (a picker's way back).
 void pressCancel() {
     if (const auto alerts = UIAlertView::visibleAlerts(); !alerts.empty()) {
         if (alerts.back()->cancelButtonIndex() >= 0) alerts.back()->pressButton(alerts.back()->cancelButtonIndex());
@@ -120,7 +121,9 @@ void pressCancel() {
     }
     if (const auto bar = searchBarShowingCancel(UIWindow::keyWindow())) {
         bar->cancelButton()->sendActionsForControlEvents(UIControl::touchUpInside);
+        return;
     }
+    UIKeyCommand::perform(UIView::currentFirstResponder(), UIKeyCommand::inputEscape, UIKeyCommand::none);
 }
 
 // Presses the button of an alert or sheet under a screen point, if any.

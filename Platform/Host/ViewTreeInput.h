@@ -15,7 +15,8 @@ namespace quenta {
 // is a text field or text view, and while an alert or sheet is shown only when it is one of the
 // alert's; a number pad's field takes digits only. Tab moves to the next enabled text input of
 // the window in reading order (back tab to the one before); escape presses the cancel button of
-// the alert, else of the sheet, on top, else of a search bar that shows one. Return performs the
+// the alert, else of the sheet, on top, else of a search bar that shows one, else performs the
+// key command the first responder or a view around it offers for it. Return performs the
 // key command the first responder or a view around it offers for it (a conversation bar's
 // sending), else it is typed: a one-line field's return key, a line break in a text view;
 // Shift+Return is always typed.

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
-#include <set>
 
 #include "Platform/Foundation/PercentEscapes.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIKeyCommand.h"
 
 namespace quenta {
 
@@ -27,17 +29,59 @@ StandIn& standIn() {
 }
 const ProcessState::Registration registration{&standIn(), [] { UIImagePickerController::resetStandIn(); }};
 
+// What UIImage reads (GIF through the window's toolkit), and the films a picker may offer.
+const std::vector<std::string> kPictureExtensions = {"png", "jpg", "jpeg", "gif"};
+const std::vector<std::string> kMovieExtensions = {"mp4", "mov", "m4v", "3gp", "avi", "mkv", "webm"};
+
 bool isMovieFile(const std::filesystem::path& path) {
-    static const std::set<std::string> kMovieExtensions = {".mp4", ".mov", ".m4v", ".3gp", ".avi", ".mkv", ".webm"};
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::error_code error;
-    return kMovieExtensions.contains(extension) && std::filesystem::is_regular_file(path, error);
+    return extension.size() > 1 &&
+           std::find(kMovieExtensions.begin(), kMovieExtensions.end(), extension.substr(1)) != kMovieExtensions.end() &&
+           std::filesystem::is_regular_file(path, error);
 }
+
+// The picker's own page: a blank view that takes the Escape key as "leave".
+class PickerPage final : public UIView {
+public:
+    PickerPage(Rect frame, std::function<void()> leave) : UIView(frame), leave_(std::move(leave)) {}
+    std::vector<UIKeyCommand> keyCommands() const override {
+        return {UIKeyCommand{std::string(UIKeyCommand::inputEscape), UIKeyCommand::none, leave_}};
+    }
+
+private:
+    std::function<void()> leave_;
+};
 }  // namespace
 
 UIImagePickerController::UIImagePickerController() : UINavigationController(std::make_shared<UIViewController>()) {}
+
+std::vector<std::string> UIImagePickerController::fileExtensions() const {
+    auto extensions = kPictureExtensions;
+    if (offersMovies_) extensions.insert(extensions.end(), kMovieExtensions.begin(), kMovieExtensions.end());
+    return extensions;
+}
+
+void UIImagePickerController::loadView() {
+    const auto page = viewControllers().front();
+    const auto leave = [weak = weak_from_this()] {
+        if (const auto self = std::static_pointer_cast<UIImagePickerController>(weak.lock())) self->cancel();
+    };
+    auto pageView = std::make_shared<PickerPage>(UIApplication::sharedApplication().applicationFrame(), leave);
+    pageView->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
+    pageView->setBackgroundColor(UIColor::rgba(1, 1, 1));
+    page->setView(pageView);
+    page->navigationItem().setLeftBarButtonItem(
+        std::make_shared<UIBarButtonItem>(kBackTitle, UIBarButtonItem::Style::bordered, leave));
+    UINavigationController::loadView();
+}
+
+void UIImagePickerController::viewWillAppear(bool animated) {
+    UINavigationController::viewWillAppear(animated);
+    viewControllers().front()->setTitle(title());
+}
 
 bool UIImagePickerController::isSourceTypeAvailable(SourceType type) { return standIn().available[type]; }
 
@@ -53,7 +97,14 @@ void UIImagePickerController::resetStandIn() { standIn() = StandIn{}; }
 
 void UIImagePickerController::viewDidAppear(bool animated) {
     UINavigationController::viewDidAppear(animated);
+    // Keys go to the page from now on, not to what lies beneath the picker.
+    viewControllers().front()->view()->becomeFirstResponder();
     if (const auto& chooser = standIn().hostChooser) chooser(*this);
+}
+
+void UIImagePickerController::viewWillDisappear(bool animated) {
+    viewControllers().front()->view()->resignFirstResponder();
+    UINavigationController::viewWillDisappear(animated);
 }
 
 bool UIImagePickerController::chooseFile(const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -27,11 +28,14 @@ struct UIImagePickerControllerDelegate {
 
 // The phone's picture chooser, presented modally. Here a person chooses a picture file: once the
 // picker has appeared the host's chooser (a file dialog of the window program) is asked, and
-// answers with chooseFile() or cancel(); tests call those directly. Whether a source exists is a
-// setting: the photo library and album do, a camera does not unless a host or test says so.
+// answers with chooseFile() or cancel(); tests call those directly. Whatever the host does, the
+// picker's own page, under the picker's title, leads back: its bar's "返回" and the Escape key
+// (the page is the first responder while shown) cancel. Whether a source exists is a setting: the
+// photo library and album do, a camera does not unless a host or test says so.
 class UIImagePickerController : public UINavigationController {
 public:
     enum class SourceType { photoLibrary, camera, savedPhotosAlbum };
+    static constexpr const char* kBackTitle = "返回";
 
     UIImagePickerController();
 
@@ -49,6 +53,9 @@ public:
     // Whether films are offered besides pictures (pictures only until set).
     bool offersMovies() const { return offersMovies_; }
     void setOffersMovies(bool offers) { offersMovies_ = offers; }
+    // The extensions (lower case, without the dot) of the files chooseFile() may take: pictures,
+    // and films when they are offered.
+    std::vector<std::string> fileExtensions() const;
     void setPickerDelegate(const std::shared_ptr<UIImagePickerControllerDelegate>& delegate) { delegate_ = delegate; }
 
     // A file chosen: the delegate hears the picture, or the film when films are offered and the
@@ -58,7 +65,10 @@ public:
     void choose(std::shared_ptr<UIImage> image);
     void cancel();
 
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     SourceType sourceType_ = SourceType::photoLibrary;

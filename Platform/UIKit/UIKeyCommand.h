@@ -17,6 +17,7 @@ class UIView;
 struct UIKeyCommand {
     enum ModifierFlags : unsigned { none = 0, shift = 1u << 0 };
     static constexpr std::string_view inputReturn = "\r";
+    static constexpr std::string_view inputEscape = "\x1b";
 
     std::string input;
     unsigned modifierFlags = none;

@@ -167,6 +167,14 @@ std::shared_ptr<UIAlertView> ScreenDriver::currentAlert() const {
     return alerts.empty() ? nullptr : alerts.back();
 }
 
+std::vector<std::string> ScreenDriver::currentAlertTexts() const {
+    const auto alert = currentAlert();
+    if (!alert) return {};
+    std::vector<std::string> texts{alert->title(), alert->message()};
+    texts.insert(texts.end(), alert->buttonTitles().begin(), alert->buttonTitles().end());
+    return texts;
+}
+
 bool ScreenDriver::pressAlertButton(int32_t index) {
     const auto alert = currentAlert();
     if (!alert || index < 0 || index >= alert->numberOfButtons()) return false;

@@ -61,6 +61,8 @@ public:
     std::shared_ptr<UIViewController> presented() const;
     // The alert on top; null for none.
     std::shared_ptr<UIAlertView> currentAlert() const;
+    // What the alert on top reads: its title, its message, then its buttons' titles; empty for none.
+    std::vector<std::string> currentAlertTexts() const;
     // Presses a button of the alert, or of the action sheet, on top; false when none is shown or
     // it has no such button.
     bool pressAlertButton(int32_t index);

@@ -5,6 +5,7 @@
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Model/HVModelContact.h"
 #include "Core/Model/HVModelMySelfCard.h"
+#include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Contacts/ContacterHeaderUpdateViewController.h"
 #include "iPhone/UI/Contacts/ContacterTextDataViewController.h"
@@ -65,6 +66,16 @@ std::shared_ptr<UIWindow> form(const char* mode) {
     return pushedOwnCardScreen(screen);
 }
 
+// 修改头像 → 图片: the album picker's own page over the card, under the sheet's title, with its
+// way back (the desktop's file dialog opens over it in the window).
+std::shared_ptr<UIWindow> ownCardPicturePicker() {
+    auto card = std::make_shared<HVMySelfCardViewController>();
+    auto window = pushedOwnCardScreen(card);
+    card->showImagePicker();
+    UIActionSheet::visibleSheets().back()->pressButton(0);
+    return window;
+}
+
 const GalleryRegistration ownCardRegistration("OwnCard", [] {
     return std::vector<GalleryState>{
         {"contact-form-new", [] { return form("new"); }},
@@ -74,6 +85,7 @@ const GalleryRegistration ownCardRegistration("OwnCard", [] {
         {"own-card-conversation", [] { return pushedOwnCardScreen(std::make_shared<MySelfCardViewController>()); }},
         {"own-card-signature", [] { return pushedOwnCardScreen(std::make_shared<ContacterTextDataViewController>()); }},
         {"own-card-stock-heads", [] { return pushedOwnCardScreen(std::make_shared<ContacterHeaderUpdateViewController>()); }},
+        {"own-card-picture-picker", ownCardPicturePicker},
     };
 });
 

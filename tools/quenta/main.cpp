@@ -18,9 +18,11 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
 #include "Platform/Graphics/GuiApplication.h"
+#include "Platform/Host/DesktopPictureChooser.h"
 #include "Platform/Host/DisplayCheck.h"
 #include "Platform/Host/DisplayConnectionLoss.h"
 #include "Platform/Host/Host.h"
+#include "Platform/Host/QtFileDialog.h"
 #include "Platform/Host/ViewTreeInput.h"
 #include "Platform/Speech/RecordingSpeechDialog.h"
 #include "Platform/Web/QtWebEngine.h"
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
     };
     const DisplayConnectionLoss displayLoss(endWork);
     QtWebEngine::showIn(&host.window(), [&host](Rect area) { return host.window().toWindow(area); });
+    DesktopPictureChooser::install(std::make_shared<QtFileDialog>(&host.window()));
     application.setDelegate(std::make_shared<HalvoAppDelegate_iPhone>());
     application.launch();
     host.window().show();

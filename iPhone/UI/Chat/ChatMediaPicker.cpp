@@ -3,6 +3,7 @@
 #include "Core/Model/HVModelDocument.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/PercentEscapes.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVImageProcessController.h"
@@ -32,6 +33,12 @@ ChatMediaPicker::ChatMediaPicker(std::weak_ptr<UIViewController> owner, std::wea
 void ChatMediaPicker::present(bool fromLibrary) {
     const auto owner = owner_.lock();
     if (!owner) return;
+    if (!fromLibrary && !UIImagePickerController::isSourceTypeAvailable(UIImagePickerController::SourceType::camera)) {
+        std::make_shared<UIAlertView>(kNoCameraTitle, kNoCameraText, std::weak_ptr<UIAlertViewDelegate>(),
+                                      kNoCameraButton, std::vector<std::string>())
+            ->show();
+        return;
+    }
     auto picker = std::make_shared<UIImagePickerController>();
     picker->setSourceType(fromLibrary ? UIImagePickerController::SourceType::photoLibrary
                                       : UIImagePickerController::SourceType::camera);

@@ -18,12 +18,16 @@ class UIViewController;
 // bar becomes first responder either way. Main thread only.
 class ChatMediaPicker {
 public:
+    static constexpr const char* kNoCameraTitle = "提示";
+    static constexpr const char* kNoCameraText = "设备没有摄像头";
+    static constexpr const char* kNoCameraButton = "关闭";
+
     ChatMediaPicker(std::weak_ptr<UIViewController> owner, std::weak_ptr<HVFaceRichTextEditView> bar);
     ChatMediaPicker(const ChatMediaPicker&) = delete;
     ChatMediaPicker& operator=(const ChatMediaPicker&) = delete;
 
     // Presents the picker: the photo library (pictures and films, animated) or the camera
-    // (pictures, not animated).
+    // (pictures, not animated). Without a camera the person is told so in an alert instead.
     void present(bool fromLibrary);
 
 private:

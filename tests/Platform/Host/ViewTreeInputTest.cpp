@@ -9,7 +9,9 @@
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIMenuController.h"
+#include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UISearchDisplayController.h"
 #include "Platform/UIKit/UITextField.h"
@@ -306,6 +308,46 @@ TEST_F(ViewTreeInputTest, EscapeEndsASearchAsItsCancelButtonDoes) {
         EXPECT_EQ(bar->text(), "");
         EXPECT_FALSE(bar->showsCancelButton());
         screen->view()->removeFromSuperview();
+    }
+}
+
+// The picture picker's own page leads back whatever the desktop's dialog does: its bar's 返回
+// and the Escape key both cancel, even while a field beneath was typing when it opened.
+TEST_F(ViewTreeInputTest, ThePicturePickersPageLeadsBackByItsBackButtonAndByEscape) {
+    const auto screen = std::make_shared<UIViewController>();
+    window->setRootViewController(screen);
+    const auto field = std::make_shared<UITextField>(makeRect(20, 400, 200, 30));
+    screen->view()->addSubview(field);
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "返回");
+        ASSERT_TRUE(field->becomeFirstResponder());
+        const auto picker = std::make_shared<UIImagePickerController>();
+        picker->setTitle("头像修改");
+        const auto delegate = std::make_shared<UIImagePickerControllerDelegate>();
+        int cancels = 0;
+        delegate->didCancel = [&](UIImagePickerController& shown) {
+            ++cancels;
+            shown.dismissViewControllerAnimated(true);
+        };
+        picker->setPickerDelegate(delegate);
+        screen->presentViewController(picker, true);
+        advance(std::chrono::seconds(1));
+        const auto& bar = *picker->navigationBar();
+        EXPECT_EQ(bar.topItem()->title(), "头像修改");
+        ASSERT_TRUE(bar.topItem()->leftBarButtonItem());
+        EXPECT_EQ(bar.topItem()->leftBarButtonItem()->title(), "返回");
+        input.insertText("x");
+        EXPECT_EQ(field->text(), "") << "the field beneath takes no typing while the picker is shown";
+
+        if (byEscape) {
+            input.editingKey(HostInput::EditingKey::escape, false);
+        } else {
+            tap(viewPointOnScreen(bar.leftButtonFrame().center(), bar));
+        }
+        advance(std::chrono::seconds(1));
+        EXPECT_EQ(cancels, 1);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        EXPECT_FALSE(picker->view()->superview());
     }
 }
 

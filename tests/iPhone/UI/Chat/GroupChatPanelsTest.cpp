@@ -12,6 +12,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/Chat/HVFacePanel.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "Platform/UIKit/UISearchBar.h"
@@ -205,6 +206,16 @@ TEST_F(GroupChatPanelsTest, WhileAConferenceRunsTheOtherTabsKeepTheirTopsAndTheM
     screen->groupSegment()->setSelectedSegmentIndex(HVUIGroupChatDetailController::kTabChat);
     screen->segmentedChange();
     EXPECT_FALSE(tips->isHidden());
+}
+
+TEST_F(GroupChatPanelsTest, WithoutACameraTheCameraButtonSaysSoAndOpensNothing) {
+    screen->pushFaceView();
+    const auto camera = std::dynamic_pointer_cast<UIButton>(screen->faceView()->viewWithTag(HVFacePanel::kCameraSource));
+    ASSERT_TRUE(camera);
+    ASSERT_TRUE(driver.tap(*camera));
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
+    EXPECT_EQ(driver.currentAlertTexts(), (std::vector<std::string>{"提示", "设备没有摄像头", "关闭"}));
 }
 
 TEST_F(GroupChatPanelsTest, TheFacePanelOffersFortyFacesOnTwoPages) {

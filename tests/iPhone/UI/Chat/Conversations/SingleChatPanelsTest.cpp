@@ -171,6 +171,7 @@ TEST_F(SingleChatPanelsTest, ThePanelHoldsTwoPagesOfFacesAndItsPageControlFollow
 }
 
 TEST_F(SingleChatPanelsTest, TheAttachmentButtonsOpenTheirChoosers) {
+    UIImagePickerController::setSourceTypeAvailable(UIImagePickerController::SourceType::camera, true);
     struct Case {
         int tag;
         const char* title;
@@ -223,6 +224,17 @@ TEST_F(SingleChatPanelsTest, TheAttachmentButtonsOpenTheirChoosers) {
         navigation->popToViewController(*chat, false);
         advance(1s);
     }
+}
+
+TEST_F(SingleChatPanelsTest, WithoutACameraTheCameraButtonSaysSoAndOpensNothing) {
+    faceButton();
+    ASSERT_TRUE(driver.tap(*panelButton(HVFacePanel::kCameraSource)));
+    advance(1s);
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
+    EXPECT_EQ(driver.currentAlertTexts(), (std::vector<std::string>{"提示", "设备没有摄像头", "关闭"}));
+    driver.pressAlertButton(0);
+    EXPECT_FALSE(driver.currentAlert());
+    EXPECT_EQ(top(), chat);
 }
 
 TEST_F(SingleChatPanelsTest, APickedPictureIsShownFirstAndTheChosenBytesGoIntoTheBar) {
