@@ -62,7 +62,7 @@ std::shared_ptr<UILabel> caption(const std::string& text, double y) {
     return label;
 }
 
-// Received (blue) and own (green) voice messages: not yet played, played, and one playing.
+// Received (blue), own (green) and plain voice messages: not yet played, played, and one playing.
 std::shared_ptr<UIWindow> chips() {
     auto window = std::make_shared<UIWindow>();
     window->setBackgroundColor(UIColor::rgba(0.93, 0.93, 0.95));
@@ -76,6 +76,7 @@ std::shared_ptr<UIWindow> chips() {
         {"收到的语音，未播放", HVUIVoiceControl::kTypeReceived, 7.3, false},
         {"收到的语音，已播放", HVUIVoiceControl::kTypeReceived, 75.2, true},
         {"自己的语音", HVUIVoiceControl::kTypeOwn, 3.1, true},
+        {"无气泡的语音，未播放", HVUIVoiceControl::kTypePlain, 9.4, false},
         {"正在播放", HVUIVoiceControl::kTypeReceived, 12.0, false},
     };
     double y = 60;

@@ -303,7 +303,8 @@ void comingScreens(Builder& b) {
         {"icon_map_KTV", "mic"}, {"icon_map_bank", "account_balance"}, {"icon_map_bus", "directions_bus"},
         {"icon_map_cate", "restaurant"}, {"icon_map_gasStation", "local_gas_station"},
         {"icon_map_starredHotel", "hotel"}, {"icon_map_supermarket", "local_grocery_store"},
-        {"icon_map_tavern", "local_bar"}, {"voice0", "volume_mute"}, {"voice3", "volume_up"}};
+        {"icon_map_tavern", "local_bar"}, {"voice0", "volume_mute"}, {"voice1", "volume_down"},
+        {"voice2", "volume_up"}, {"voice3", "volume_up"}};
     for (const auto& [name, glyph] : icons) b.icon(name, {30, 30}, glyph, P::kIcon);
     // The map callout's "附近" button: a white arrow left of the text it shows at x 27, on the dark callout.
     b.add("button_nearby", {63, 35}, [](QPainter& p, QSizeF) { Material::icon(p, QRectF(5, 8, 19, 19), "near_me", P::kSurface); });

@@ -1,5 +1,7 @@
 #include "iPhone/UI/Chat/HVUIVoiceControl.h"
 
+#include <vector>
+
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -18,10 +20,37 @@ constexpr double kIconSide = 30;
 constexpr double kDotSide = 10;
 constexpr double kLabelHeight = 16;
 constexpr double kVoiceSpinnerSide = 20;
+constexpr double kPlainIconWidth = 38;
+constexpr double kPlainIconHeight = 40;
+constexpr double kPlainDotSide = 7;
 
-// The pictures of a colour: "voice_blue" or "voice_green".
+// The pictures of a bubble's colour: "voice_blue" or "voice_green".
 std::string pictureName(int controlType, const std::string& suffix) {
     return std::string(controlType == HVUIVoiceControl::kTypeOwn ? "voice_green" : "voice_blue") + suffix + ".png";
+}
+
+// What a control type is drawn with.
+struct VoicePictures {
+    std::string background;  // none for the plain type
+    std::string dot;
+    std::vector<std::string> animation;
+    std::string notOnDevice;
+    std::string downloading;
+    std::string onDevice;
+};
+
+VoicePictures picturesOf(int controlType) {
+    if (controlType == HVUIVoiceControl::kTypePlain) {
+        return {"", "btn_dot.png", {"voice0.png", "voice1.png", "voice2.png", "voice3.png"},
+                "ic_file_download.png", "ic_file.png", "btn_play.png"};
+    }
+    return {pictureName(controlType, "_bg"),
+            "voice_readed.png",
+            {pictureName(controlType, "_icon"), pictureName(controlType, "_animate1"), pictureName(controlType, "_animate2"),
+             pictureName(controlType, "_animate3")},
+            pictureName(controlType, "_animate3"),
+            pictureName(controlType, "_icon"),
+            pictureName(controlType, "")};
 }
 
 }  // namespace
@@ -59,20 +88,22 @@ HVUIVoiceControl::~HVUIVoiceControl() {
 }
 
 void HVUIVoiceControl::initWithControlType() {
-    setBackgroundImage(UIImage::imageNamed(pictureName(controlType_, "_bg"))->stretchableImageWithLeftCapWidth(10, 5),
-                       UIControl::normal);
-    playState_ = std::make_shared<UIImageView>(UIImage::imageNamed("voice_readed.png"));
+    const VoicePictures pictures = picturesOf(controlType_);
+    if (!pictures.background.empty()) {
+        setBackgroundImage(UIImage::imageNamed(pictures.background)->stretchableImageWithLeftCapWidth(10, 5), UIControl::normal);
+    }
+    playState_ = std::make_shared<UIImageView>(UIImage::imageNamed(pictures.dot));
     icon_ = std::make_shared<UIImageView>();
-    std::vector<std::shared_ptr<UIImage>> frames{UIImage::imageNamed(pictureName(controlType_, "_icon"))};
-    for (int step = 1; step <= 3; ++step) frames.push_back(UIImage::imageNamed(pictureName(controlType_, "_animate" + std::to_string(step))));
+    std::vector<std::shared_ptr<UIImage>> frames;
+    for (const std::string& name : pictures.animation) frames.push_back(UIImage::imageNamed(name));
     icon_->setAnimationImages(std::move(frames));
     icon_->setAnimationDuration(AudioPlayer::kAnimationSeconds);
     auto spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorView::Style::gray);
     spinner->setBounds({{0, 0}, {kVoiceSpinnerSide, kVoiceSpinnerSide}});
     adoptStateViews(icon_, spinner);
-    setIconNone(UIImage::imageNamed(pictureName(controlType_, "_animate3")));
-    setIconDownloading(UIImage::imageNamed(pictureName(controlType_, "_icon")));
-    setIconExist(UIImage::imageNamed(pictureName(controlType_, "")));
+    setIconNone(UIImage::imageNamed(pictures.notOnDevice));
+    setIconDownloading(UIImage::imageNamed(pictures.downloading));
+    setIconExist(UIImage::imageNamed(pictures.onDevice));
 
     voiceTimelenthDescription_ = std::make_shared<UILabel>();
     voiceTimelenthDescription_->setBackgroundColor(std::nullopt);
@@ -104,11 +135,18 @@ void HVUIVoiceControl::layoutParts() {
     if (!icon_) return;
     const double w = bounds().size.width;
     const double h = bounds().size.height;
-    const bool own = controlType_ == kTypeOwn;
-    playState_->setFrame({{own ? 3.0 : w - 13, (h - kDotSide) / 2}, {kDotSide, kDotSide}});
-    playState_->setAutoresizingMask(own ? flexibleRightMargin : flexibleLeftMargin);
-    icon_->setFrame({{own ? w - 40 : 10.0, (h - kIconSide) / 2}, {kIconSide, kIconSide}});
-    voiceTimelenthDescription_->setFrame({{own ? 10.0 : 50.0, (h - kLabelHeight) / 2}, {w - 60, kLabelHeight}});
+    if (controlType_ == kTypePlain) {
+        playState_->setFrame({{w - 20, (h - 26) / 2}, {kPlainDotSide, kPlainDotSide}});
+        playState_->setAutoresizingMask(flexibleLeftMargin);
+        icon_->setFrame({{20, (h - kPlainIconHeight) / 2}, {kPlainIconWidth, kPlainIconHeight}});
+        voiceTimelenthDescription_->setFrame({{80, (h - kLabelHeight) / 2}, {w - 90, kLabelHeight}});
+    } else {
+        const bool own = controlType_ == kTypeOwn;
+        playState_->setFrame({{own ? 3.0 : w - 13, (h - kDotSide) / 2}, {kDotSide, kDotSide}});
+        playState_->setAutoresizingMask(own ? flexibleRightMargin : flexibleLeftMargin);
+        icon_->setFrame({{own ? w - 40 : 10.0, (h - kIconSide) / 2}, {kIconSide, kIconSide}});
+        voiceTimelenthDescription_->setFrame({{own ? 10.0 : 50.0, (h - kLabelHeight) / 2}, {w - 60, kLabelHeight}});
+    }
     spinner()->setCenter(icon_->center());
 }
 

@@ -12,11 +12,14 @@ namespace quenta {
 // A voice message: a bubble-shaped chip with a speaker icon, the recording's length and a dot
 // while it has not been played. A tap plays it through the shared AudioPlayer (a second tap
 // stops it); a voice file not on the device is downloaded as soon as the chip is made (an open
-// chip, action 1). The spinner turns while the file downloads and while the player decodes it. Type 1 is the blue chip of received messages, type 2 the green one of the
-// user's own messages and recordings. 200 points wide for action 1, else 140; 34 high.
+// chip, action 1). The spinner turns while the file downloads and while the player decodes it.
+// Type 1 is the blue chip of received messages, type 2 the green one of the user's own messages
+// and recordings, type 0 a plain one without a bubble: a play button, the length and a dot at the
+// right. 200 points wide for action 1, else 140; 34 high.
 // Main thread only.
 class HVUIVoiceControl : public HVUIFileControl {
 public:
+    static constexpr int kTypePlain = 0;
     static constexpr int kTypeReceived = 1;
     static constexpr int kTypeOwn = 2;
     static constexpr double kHeight = 34;

@@ -46,6 +46,13 @@ std::filesystem::path VoiceConverter::wavPathForVoiceFile(const std::filesystem:
     return text + ".wav";
 }
 
+std::filesystem::path VoiceConverter::amrPathForWavFile(const std::filesystem::path& path) {
+    std::string text = path.string();
+    constexpr std::string_view kWav = ".wav";
+    if (text.ends_with(kWav)) return text.substr(0, text.size() - kWav.size()) + ".amr";
+    return text + ".amr";
+}
+
 bool VoiceConverter::amrToWavFullPath(const std::filesystem::path& path) {
     switch (findAmrFileType(path)) {
         case kAmrNarrowBand: return AmrFiles::amrDecodeToWavFile(path, wavPathForVoiceFile(path)) > 0;
@@ -58,6 +65,26 @@ int VoiceConverter::wavDataToAmr(const std::string& fileName, ByteView data, int
     const std::filesystem::path path = CoreUtils::getDocumentFullName(fileName);
     if (path.empty()) return 1;
     return AmrFiles::amrEncodePcmData(data, sampleRate, path) > 0 ? 0 : 1;
+}
+
+int VoiceConverter::wavToAmrFullPath(const std::filesystem::path& path) {
+    return AmrFiles::amrEncodeWavFile(path, amrPathForWavFile(path)) > 0 ? 0 : 1;
+}
+
+int VoiceConverter::wavToAmr(const std::string& fileName) {
+    const std::filesystem::path path = CoreUtils::getDocumentFullName(fileName);
+    return path.empty() ? 1 : wavToAmrFullPath(path);
+}
+
+bool VoiceConverter::amrToWav(const std::string& fileName) {
+    const std::filesystem::path path = CoreUtils::getDocumentFullName(fileName);
+    return !path.empty() && amrToWavFullPath(path);
+}
+
+int VoiceConverter::saveWavData(const std::string& fileName, ByteView data) {
+    const std::filesystem::path path = CoreUtils::getDocumentFullName(fileName);
+    if (data.empty() || path.empty()) return 1;
+    return AmrFiles::amrSavePcmAsWav16k(data, path) > 0 ? 0 : 1;
 }
 
 }  // namespace quenta

@@ -236,6 +236,115 @@ TEST_F(VoiceConverterTest, TooLittleSpeechWritesOnlyTheMagicAndFails) {
     EXPECT_FALSE(fs::exists(documents().parent_path() / "outside.amr"));
 }
 
+// A WAV file of the chunks given, each as its id and content (padded to an even size).
+Bytes wavFile(const std::vector<std::pair<std::string, Bytes>>& chunks) {
+    Bytes body{'W', 'A', 'V', 'E'};
+    for (const auto& [id, content] : chunks) {
+        body.insert(body.end(), id.begin(), id.end());
+        for (int shift = 0; shift < 32; shift += 8) body.push_back(static_cast<uint8_t>(content.size() >> shift));
+        body.insert(body.end(), content.begin(), content.end());
+        if (content.size() % 2) body.push_back(0);
+    }
+    Bytes file{'R', 'I', 'F', 'F'};
+    for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<uint8_t>(body.size() >> shift));
+    file.insert(file.end(), body.begin(), body.end());
+    return file;
+}
+
+Bytes formatChunk(uint16_t format, uint16_t channels, uint16_t bits) {
+    const uint32_t rate = 8000;
+    const uint16_t block = static_cast<uint16_t>(channels * bits / 8);
+    const uint32_t perSecond = rate * block;
+    return {static_cast<uint8_t>(format), 0, static_cast<uint8_t>(channels), 0,
+            static_cast<uint8_t>(rate), static_cast<uint8_t>(rate >> 8), 0, 0,
+            static_cast<uint8_t>(perSecond), static_cast<uint8_t>(perSecond >> 8), static_cast<uint8_t>(perSecond >> 16), 0,
+            static_cast<uint8_t>(block), 0, static_cast<uint8_t>(bits), 0};
+}
+
+TEST_F(VoiceConverterTest, AWavFileOfSpeechEncodesIntoTheAmrFileBesideIt) {
+    const fs::path wav = documents() / "tone.wav";
+    run("sox -n -r 8000 -c 1 -b 16 -e signed " + quoted(wav) + " synth 1 sine 440");
+    ASSERT_EQ(VoiceConverter::wavToAmr("tone.wav"), 0);
+    const Bytes encoded = readAll(documents() / "tone.amr");
+    ASSERT_EQ(encoded.size(), 6u + 50 * 32);
+    EXPECT_EQ(std::string(encoded.begin(), encoded.begin() + 6), "#!AMR\n");
+    for (size_t frame = 0; frame < 50; ++frame) ASSERT_EQ(encoded[6 + 32 * frame], 0x3C) << "frame " << frame;
+    const std::string stat = run("sox -t amr-nb " + quoted(documents() / "tone.amr") + " -n stat");
+    const size_t at = stat.find("Length (seconds):");
+    ASSERT_NE(at, std::string::npos) << stat;
+    EXPECT_NEAR(std::stod(stat.substr(at + 17)), 1.0, 1e-6);
+
+    // And back by its name in the documents folder: one second of 8000 Hz samples.
+    ASSERT_TRUE(VoiceConverter::amrToWav("tone.amr"));
+    const Bytes decoded = readAll(documents() / "tone.wav");
+    EXPECT_EQ(le32(decoded, 44), 16000u);
+    EXPECT_GT(envelope(samplesOf(decoded, 48), 800)[5], 1000) << "the tone is heard";
+    EXPECT_FALSE(VoiceConverter::amrToWav("../tone.amr"));
+}
+
+TEST_F(VoiceConverterTest, WavLayoutsDecideWhatIsEncoded) {
+    struct Case {
+        const char* name;
+        Bytes content;
+        int result;
+        size_t frames;  // of the AMR file written; none when it is not written
+    };
+    const Bytes second(16000, 0x11);
+    const Case cases[] = {
+        {"chunks before the data are skipped, an odd one with its pad byte",
+         wavFile({{"fmt ", formatChunk(1, 1, 16)}, {"LIST", Bytes(7, 'x')}, {"data", second}}), 0, 50},
+        {"a chunk after the data is not speech", wavFile({{"fmt ", formatChunk(1, 1, 16)}, {"data", Bytes(320 * 3, 1)}, {"LIST", Bytes(640, 2)}}), 0, 3},
+        {"less than a frame of samples", wavFile({{"fmt ", formatChunk(1, 1, 16)}, {"data", Bytes(319, 1)}}), 1, 0},
+        {"stereo", wavFile({{"fmt ", formatChunk(1, 2, 16)}, {"data", second}}), 1, SIZE_MAX},
+        {"8-bit samples", wavFile({{"fmt ", formatChunk(1, 1, 8)}, {"data", second}}), 1, SIZE_MAX},
+        {"not PCM", wavFile({{"fmt ", formatChunk(3, 1, 16)}, {"data", second}}), 1, SIZE_MAX},
+        {"no data chunk", wavFile({{"fmt ", formatChunk(1, 1, 16)}}), 1, SIZE_MAX},
+        {"no format chunk", wavFile({{"data", second}}), 1, SIZE_MAX},
+        {"not a WAV file", Bytes{'#', '!', 'A', 'M', 'R', '\n'}, 1, SIZE_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path wav = file("layout.wav");
+        fs::remove(file("layout.amr"));
+        writeAll(wav, c.content);
+        EXPECT_EQ(VoiceConverter::wavToAmrFullPath(wav), c.result);
+        if (c.frames == SIZE_MAX) {
+            EXPECT_FALSE(fs::exists(file("layout.amr")));
+        } else {
+            EXPECT_EQ(readAll(file("layout.amr")).size(), 6 + 32 * c.frames);
+        }
+    }
+    EXPECT_EQ(VoiceConverter::wavToAmrFullPath(file("missing.wav")), 1);
+}
+
+TEST_F(VoiceConverterTest, PcmIsSavedAsA16kHzWavWithThe48ByteHeader) {
+    Bytes pcm(1000);
+    for (size_t index = 0; index < pcm.size(); ++index) pcm[index] = static_cast<uint8_t>(index);
+    ASSERT_EQ(VoiceConverter::saveWavData("saved.wav", pcm), 0);
+    const Bytes wav = readAll(documents() / "saved.wav");
+    ASSERT_EQ(wav.size(), 48 + pcm.size());
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(le32(wav, 4), 1040u);
+    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(le32(wav, 16), 20u);
+    EXPECT_EQ(le16(wav, 20), 1);
+    EXPECT_EQ(le16(wav, 22), 1);
+    EXPECT_EQ(le32(wav, 24), 16000u);
+    EXPECT_EQ(le32(wav, 28), 32000u);
+    EXPECT_EQ(le16(wav, 32), 2);
+    EXPECT_EQ(le16(wav, 34), 16);
+    EXPECT_EQ(le32(wav, 36), 0u);
+    EXPECT_EQ(std::string(wav.begin() + 40, wav.begin() + 44), "data");
+    EXPECT_EQ(le32(wav, 44), 1000u);
+    EXPECT_EQ(Bytes(wav.begin() + 48, wav.end()), pcm);
+
+    EXPECT_EQ(VoiceConverter::saveWavData("empty.wav", {}), 1);
+    EXPECT_EQ(VoiceConverter::saveWavData("../outside.wav", pcm), 1);
+    EXPECT_FALSE(fs::exists(documents().parent_path() / "outside.wav"));
+    fs::create_directories(documents() / "taken.wav");
+    EXPECT_EQ(VoiceConverter::saveWavData("taken.wav", pcm), 1) << "a file that cannot be written is a failure";
+}
+
 TEST_F(VoiceConverterTest, TheWavBesideAVoiceFileNeverNamesTheVoiceFileItself) {
     const std::pair<fs::path, fs::path> cases[] = {
         {"/cache/res/doc/3f.demo.amr", "/cache/res/doc/3f.demo.wav"},
@@ -245,6 +354,8 @@ TEST_F(VoiceConverterTest, TheWavBesideAVoiceFileNeverNamesTheVoiceFileItself) {
         {"/cache/res/doc/x.amr.gz", "/cache/res/doc/x.amr.gz.wav"},
     };
     for (const auto& [voice, wav] : cases) EXPECT_EQ(VoiceConverter::wavPathForVoiceFile(voice), wav);
+    EXPECT_EQ(VoiceConverter::amrPathForWavFile("/docs/take.wav"), "/docs/take.amr");
+    EXPECT_EQ(VoiceConverter::amrPathForWavFile("/docs/take.wav.gz"), "/docs/take.wav.gz.amr");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "Platform/Media/WavFile.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIDevice.h"
+#include "Platform/UIKit/UIImage.h"
 #include "iPhone/UI/Chat/AmrFiles.h"
 #include "iPhone/UI/Chat/AudioPlayer.h"
 #include "iPhone/UI/Chat/HVUIVoiceControl.h"
@@ -114,6 +115,35 @@ TEST_F(VoicePlaybackTest, ATapPlaysTheDecodedSoundOnceMarksItPlayedAndLeavesNoWa
     same.mimeType = "voice";
     same.documentName = "demo.amr";
     EXPECT_TRUE(bubble(same, 100)->playState()->isHidden());
+}
+
+TEST_F(VoicePlaybackTest, ThePlainTypeShowsAPlayButtonTheLengthAndADotWithoutABubble) {
+    std::vector<std::string> missing;
+    UIImage::setMissingImageObserver([&](const std::string& name) { missing.push_back(name); });
+    auto control = HVUIVoiceControl::initWithAction(1, voice("7a0c5e2a-0000-4000-8000-000000000003"), HVUIVoiceControl::kTypePlain);
+    UIImage::setMissingImageObserver(nullptr);
+    EXPECT_TRUE(missing.empty()) << missing.front();
+    control->setFrame({20, 40, 200, 34});
+    screen->addSubview(control);
+
+    EXPECT_EQ(control->currentBackgroundImage(), nullptr);
+    EXPECT_EQ(control->icon()->frame(), (Rect{{20, -3}, {38, 40}}));
+    EXPECT_EQ(control->icon()->image(), UIImage::imageNamed("btn_play.png"));
+    EXPECT_EQ(control->playState()->frame(), (Rect{{180, 4}, {7, 7}}));
+    EXPECT_EQ(control->playState()->image(), UIImage::imageNamed("btn_dot.png"));
+    EXPECT_FALSE(control->playState()->isHidden());
+    EXPECT_EQ(control->voiceTimelenthDescription()->frame(), (Rect{{80, 9}, {110, 16}}));
+    EXPECT_EQ(control->voiceTimelenthDescription()->text(), "1''");
+    ASSERT_EQ(control->icon()->animationImages().size(), 4u);
+    EXPECT_EQ(control->icon()->animationImages()[0], UIImage::imageNamed("voice0.png"));
+
+    // Wider, the dot keeps to the right edge; a tap plays it like any voice message.
+    control->setFrame({20, 40, 260, 34});
+    EXPECT_EQ(control->playState()->frame().origin.x, 240);
+    tapAndWaitForDecoding(*control);
+    EXPECT_EQ(sink->played().size(), 1u);
+    EXPECT_TRUE(control->icon()->isAnimating());
+    EXPECT_TRUE(control->playState()->isHidden());
 }
 
 TEST_F(VoicePlaybackTest, ASecondTapStopsAndAnotherMessageTakesOverTheAnimation) {
