@@ -71,8 +71,9 @@ nlohmann::json ActivityDesk::numberedOptions(nlohmann::json options, int64_t act
     int64_t optionId = 1;
     for (auto& option : options) {
         if (!option.is_object()) option = nlohmann::json::object();
-        option["id"] = activityId * 100 + optionId++;
-        option["number"] = 0;
+        if (DeskReply::integer(option, "id").value_or(0) <= 0) option["id"] = activityId * 100 + optionId;
+        if (!option.contains("number")) option["number"] = 0;
+        ++optionId;
     }
     return options;
 }
@@ -95,8 +96,15 @@ std::vector<ServiceReply> ActivityDesk::create(const nlohmann::json& body, const
     activity["status"] = 0;
     activity["activityRecords"] = nlohmann::json::array();
     // Requests carry the options under "options", answers under "activityOptions".
-    activity["activityOptions"] = numberedOptions(activity.value("options", nlohmann::json::array()), id);
+    nlohmann::json options = activity.value("options", nlohmann::json::array());
     activity.erase("options");
+    if (!options.is_array()) options = nlohmann::json::array();
+    for (auto& option : options) {
+        if (!option.is_object()) option = nlohmann::json::object();
+        option.erase("id");
+        option["number"] = 0;
+    }
+    activity["activityOptions"] = numberedOptions(std::move(options), id);
     touch(activity);
     activities_[id] = activity;
     return DeskReply::success({{"activity", activity}});
