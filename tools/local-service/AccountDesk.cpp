@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "tools/local-service/BodyValue.h"
 #include "tools/local-service/DeskReply.h"
-#include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
 
@@ -85,10 +85,10 @@ std::vector<ServiceReply> AccountDesk::resetPassword(const ReceivedFrame& reques
 }
 
 std::vector<ServiceReply> AccountDesk::changePassword(const ReceivedFrame& request) {
-    const auto mobile = signedInMobile(sessions_, request.packet.body);
+    const auto mobile = sessions_.accountOf(request);
     if (!mobile) return DeskReply::refusal(SessionDesk::kStateNoSession, SessionDesk::kNoSessionText);
     const std::string newPassword = bodyValue(request.packet.body, "newPassword", std::string());
-    const auto key = sessions_.sessionKeyOf(bodyValue(request.packet.body, "sessionId", std::string()));
+    const auto key = sessions_.keyOf(request);
     auto digest = key ? SessionDesk::digestFromAES(newPassword, *key) : std::nullopt;
     if (!digest) return DeskReply::refusal(kStateNoPassword, kNoPasswordText);
     sessions_.setPasswordDigest(*mobile, std::move(*digest));
@@ -98,7 +98,7 @@ std::vector<ServiceReply> AccountDesk::changePassword(const ReceivedFrame& reque
 }
 
 std::vector<ServiceReply> AccountDesk::queryCard(const ReceivedFrame& request) {
-    if (!signedInMobile(sessions_, request.packet.body)) return DeskReply::refusal(SessionDesk::kStateNoSession, SessionDesk::kNoSessionText);
+    if (!sessions_.accountOf(request)) return DeskReply::refusal(SessionDesk::kStateNoSession, SessionDesk::kNoSessionText);
     const std::string mobile = bodyValue(request.packet.body, "mobile", std::string());
     std::lock_guard lock(mutex_);
     const auto found = cards_.find(mobile);

@@ -56,13 +56,26 @@ int64_t ActivityDesk::add(nlohmann::json activity) {
     std::lock_guard lock(mutex_);
     const int64_t id = DeskReply::integer(activity, "id").value_or(nextId_++);
     activity["id"] = id;
-    for (const char* list : {"activityOptions", "activityRecords"}) {
-        if (!activity.contains(list) || !activity[list].is_array()) activity[list] = nlohmann::json::array();
+    activity["activityOptions"] = numberedOptions(activity.value("activityOptions", nlohmann::json::array()), id);
+    if (!activity.contains("activityRecords") || !activity["activityRecords"].is_array()) {
+        activity["activityRecords"] = nlohmann::json::array();
     }
     if (!activity.contains("status")) activity["status"] = 0;
     touch(activity);
     activities_[id] = std::move(activity);
     return id;
+}
+
+nlohmann::json ActivityDesk::numberedOptions(nlohmann::json options, int64_t activityId) {
+    if (!options.is_array()) return nlohmann::json::array();
+    int64_t optionId = 1;
+    for (auto& option : options) {
+        if (!option.is_object()) option = nlohmann::json::object();
+        if (DeskReply::integer(option, "id").value_or(0) <= 0) option["id"] = activityId * 100 + optionId;
+        if (!option.contains("number")) option["number"] = 0;
+        ++optionId;
+    }
+    return options;
 }
 
 nlohmann::json* ActivityDesk::findActivity(const nlohmann::json& body) {
@@ -86,13 +99,12 @@ std::vector<ServiceReply> ActivityDesk::create(const nlohmann::json& body, const
     nlohmann::json options = activity.value("options", nlohmann::json::array());
     activity.erase("options");
     if (!options.is_array()) options = nlohmann::json::array();
-    int64_t optionId = 1;
     for (auto& option : options) {
         if (!option.is_object()) option = nlohmann::json::object();
-        option["id"] = id * 100 + optionId++;
+        option.erase("id");
         option["number"] = 0;
     }
-    activity["activityOptions"] = std::move(options);
+    activity["activityOptions"] = numberedOptions(std::move(options), id);
     touch(activity);
     activities_[id] = activity;
     return DeskReply::success({{"activity", activity}});

@@ -25,7 +25,8 @@ public:
     nlohmann::json activity(int64_t id) const;
     std::vector<int64_t> reminders() const;
     // Stores an activity made elsewhere (another creator, a chosen id): its "id" is kept, or the
-    // next one given; missing options, records and status start empty and open. Returns the id.
+    // next one given; its "activityOptions" without ids are numbered as those of a created one; missing
+    // options, records and status start empty and open. Returns the id.
     int64_t add(nlohmann::json activity);
 
 private:
@@ -45,6 +46,8 @@ private:
     std::vector<ServiceReply> exportSurvey(const nlohmann::json& body, const std::string& account);
     std::vector<ServiceReply> unjoined(const nlohmann::json& body, const std::string& account);
 
+    // The options, each without an id given one under the activity's, without a count none chosen.
+    static nlohmann::json numberedOptions(nlohmann::json options, int64_t activityId);
     // Under the lock: the activity named by the body's "activityId", nullptr when unknown.
     nlohmann::json* findActivity(const nlohmann::json& body);
     // Under the lock: marks the activity changed.

@@ -14,6 +14,7 @@ constexpr uint32_t kSyncPhotoInfo = 4105;
 constexpr uint32_t kNotifyRegisterStatus = 2204;
 constexpr uint32_t kNotifySetContactSynchFlag = 2205;
 constexpr uint32_t kNotifyBatchSync = 4201;
+constexpr int32_t kSyncTypeContacts = 1;
 constexpr int32_t kActionAdd = 0;
 constexpr int32_t kActionDelete = 1;
 constexpr int32_t kActionUpdate = 2;
@@ -36,11 +37,6 @@ const nlohmann::json& listOf(const nlohmann::json& body, const char* key) {
     const auto found = body.find(key);
     return found != body.end() && found->is_array() ? *found : empty;
 }
-
-std::string sessionOf(const nlohmann::json& body) {
-    const auto found = body.find("sessionId");
-    return found != body.end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 }  // namespace
 
 ContactDesk::ContactDesk(LocalService& service, SessionDesk& sessions) : service_(service), sessions_(sessions) {
@@ -48,6 +44,11 @@ ContactDesk::ContactDesk(LocalService& service, SessionDesk& sessions) : service
     service_.on(kSyncContacts, [this](const ReceivedFrame& request) { return syncContacts(request); });
     service_.on(kSyncSelfCard, [this](const ReceivedFrame& request) { return syncOwnCard(request); });
     service_.on(kSyncPhotoInfo, [this](const ReceivedFrame& request) { return syncCardPhotos(request); });
+}
+
+bool ContactDesk::hasUnsent(const Account& account) {
+    return std::any_of(account.contacts.begin(), account.contacts.end(),
+                       [&](const auto& entry) { return entry.second.serviceVersion > account.sentVersion; });
 }
 
 void ContactDesk::addRegisteredMobile(const std::string& mobile) {
@@ -102,12 +103,13 @@ bool ContactDesk::isRegistered(const std::string& mobile) const {
     return registered_.count(mobile) > 0 || sessions_.hasAccount(mobile);
 }
 
-nlohmann::json ContactDesk::marked(nlohmann::json contact, int64_t serverId) const {
+nlohmann::json ContactDesk::marked(nlohmann::json contact, int64_t serverId) {
     if (!contact.is_object()) contact = nlohmann::json::object();
     contact["id"] = serverId;
     for (const char* cardKey : {"activeCard", "inactiveCard"}) {
         const auto card = contact.find(cardKey);
         if (card == contact.end() || !card->is_object()) continue;
+        if (numberOf<int64_t>(*card, "id") <= 0) (*card)["id"] = nextId_++;
         const auto ways = card->find("contactWays");
         if (ways == card->end() || !ways->is_array()) continue;
         for (auto& way : *ways) {
@@ -121,7 +123,7 @@ nlohmann::json ContactDesk::marked(nlohmann::json contact, int64_t serverId) con
 
 std::vector<ServiceReply> ContactDesk::checkRegistration(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
-    if (!body.is_object() || sessions_.mobileOfSession(sessionOf(body)).empty()) return noContactSession();
+    if (!body.is_object() || !sessions_.accountOf(request)) return noContactSession();
     nlohmann::json registered = nlohmann::json::array();
     std::lock_guard lock(mutex_);
     for (const auto& mobile : listOf(body, "addMobiles")) {
@@ -150,7 +152,7 @@ std::optional<nlohmann::json> ContactDesk::apply(Account& account, const nlohman
 
 std::vector<ServiceReply> ContactDesk::syncContacts(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
-    const std::string mobile = body.is_object() ? sessions_.mobileOfSession(sessionOf(body)) : std::string();
+    const std::string mobile = sessions_.accountOf(request).value_or("");
     if (mobile.empty()) return noContactSession();
     const int64_t asked = numberOf<int64_t>(body, "batchSize");
     const int64_t batch = asked > 0 ? std::min(asked, kMaxBatch) : kMaxBatch;
@@ -172,6 +174,7 @@ std::vector<ServiceReply> ContactDesk::syncContacts(const ReceivedFrame& request
         if (id <= maxId || contact.serviceVersion <= last || contact.serviceVersion > begin) continue;
         commands.push_back({{"action", last == 0 ? kActionAdd : kActionUpdate}, {"clientRecId", 0}, {"serverRecId", id},
                             {"contact", contact.body}});
+        account.sentVersion = std::max(account.sentVersion, contact.serviceVersion);
         --room;
     }
     return answer({{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", begin}, {"synchContactCmds", std::move(commands)}});
@@ -179,7 +182,7 @@ std::vector<ServiceReply> ContactDesk::syncContacts(const ReceivedFrame& request
 
 std::vector<ServiceReply> ContactDesk::syncOwnCard(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
-    const std::string mobile = body.is_object() ? sessions_.mobileOfSession(sessionOf(body)) : std::string();
+    const std::string mobile = sessions_.accountOf(request).value_or("");
     if (mobile.empty()) return noContactSession();
     const auto last = numberOf<uint64_t>(body, "lastSynchTime");
     std::lock_guard lock(mutex_);
@@ -199,12 +202,13 @@ std::vector<ServiceReply> ContactDesk::syncOwnCard(const ReceivedFrame& request)
         commands.push_back({{"action", kActionUpdate}, {"clientRecId", 0}, {"serverRecId", numberOf<int64_t>(account.ownCard, "id")},
                             {"card", account.ownCard}});
     }
+    if (hasUnsent(account)) service_.pushAfterAnswers(request.connection, kNotifyBatchSync, {{"synchType", kSyncTypeContacts}});
     return answer({{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", version_}, {"synchSelfCardCmds", std::move(commands)}});
 }
 
 std::vector<ServiceReply> ContactDesk::syncCardPhotos(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
-    const std::string mobile = body.is_object() ? sessions_.mobileOfSession(sessionOf(body)) : std::string();
+    const std::string mobile = sessions_.accountOf(request).value_or("");
     if (mobile.empty()) return noContactSession();
     std::lock_guard lock(mutex_);
     Account& account = accounts_[mobile];

@@ -21,7 +21,11 @@ namespace quenta::service {
 // changes made here since "lastSynchTime" with ids above "maxServerRecId", at most "batchSize" (up
 // to 500) commands in all beyond the answers) and the own-card and card-photo synchronisations
 // (4104, 4105: an uploaded own card is kept under a server id and sent back, with the head photo
-// of a later 4105). It pushes the contact orders (4201, 2204, 2205) when a test or the demo asks.
+// of a later 4105). Every card it sends has a server id ("id" above 0), so the client names the
+// contact by it. The own-card synchronisation of the client's start-up, while the account has
+// contacts changed here that no contact synchronisation has sent, is followed by the order to
+// synchronise contacts (4201, "synchType" 1): it comes once the client has taken the sign-in in
+// and heeds pushes. It pushes the contact orders (4201, 2204, 2205) when a test asks too.
 // Handlers run on the service's run loop; the other operations may be called from any thread.
 class ContactDesk {
 public:
@@ -56,6 +60,7 @@ private:
     };
     struct Account {
         std::map<int64_t, Contact> contacts;
+        uint64_t sentVersion = 0;  // the newest change made here that a synchronisation has sent
         nlohmann::json ownCard;
         uint64_t ownCardVersion = 0;
     };
@@ -66,8 +71,11 @@ private:
     std::vector<ServiceReply> syncCardPhotos(const ReceivedFrame& request);
     // The answer to one uploaded command; none for a command that is not understood. Under the lock.
     std::optional<nlohmann::json> apply(Account& account, const nlohmann::json& command);
-    // The contact with "id" and every way of a registered number marked "registered". Under the lock.
-    nlohmann::json marked(nlohmann::json contact, int64_t serverId) const;
+    // The contact with "id", a server id on each card that has none, and every way of a registered
+    // number marked "registered". Under the lock.
+    nlohmann::json marked(nlohmann::json contact, int64_t serverId);
+    // Whether the account has changes made here that no synchronisation has sent. Under the lock.
+    static bool hasUnsent(const Account& account);
     bool isRegistered(const std::string& mobile) const;
 
     LocalService& service_;

@@ -49,7 +49,7 @@ DemoData DemoData::seed(SessionDesk& sessions, ServiceDesks& desks, ResourceDesk
     DemoData demo;
     sessions.addAccount(kMobile, kPassword);
     sessions.addAccount(kPeerMobile, kPassword);
-    desks.organisations.generate(kMobile, directory);
+    desks.organisations.generate(kMobile, kName, directory);
     desks.organisations.addToHomeBranch(kMobile, kPeerMobile, kPeerName, "产品经理");
 
     demo.teamGroup = desks.groups.createGroup(kMobile, "Product team", {{{"loginName", kPeerMobile}, {"name", kPeerName}}});
@@ -63,6 +63,9 @@ DemoData DemoData::seed(SessionDesk& sessions, ServiceDesks& desks, ResourceDesk
                                           {"creatorLoginName", kPeerMobile},
                                           {"title", "周五团建"},
                                           {"content", "周五下午去爬山，请报名"},
+                                          {"activityOptions", {{{"content", "参加"}}, {{"content", "不参加"}}}},
+                                          {"voteLimit", 1},
+                                          {"overt", 1},
                                           {"createTime", now},
                                           {"startTime", now},
                                           {"endTime", now + 3 * kDayMillis}});
@@ -80,8 +83,10 @@ DemoData DemoData::seed(SessionDesk& sessions, ServiceDesks& desks, ResourceDesk
                          {"dialogId", kMobile},
                          {"message", Base64::encode(std::string_view("您好，这里是组织1的管理员帐号。"))},
                          {"contentType", 0}});
-    desks.contacts.setOwnCard(kMobile, {{"id", 900}, {"name", "Demo"}, {"company", "Quenta"}, {"position", "Tester"},
+    desks.contacts.setOwnCard(kMobile, {{"id", 900}, {"name", kName}, {"company", "Quenta"}, {"position", "Tester"},
                                         {"contactWays", {{{"type", 1}, {"name", "手机"}, {"value", kMobile}}}}});
+    desks.contacts.setOwnCard(kPeerMobile, {{"id", 901}, {"name", kPeerName}, {"company", "Quenta"}, {"position", "产品经理"},
+                                            {"contactWays", {{{"type", 1}, {"name", "手机"}, {"value", kPeerMobile}}}}});
     return demo;
 }
 

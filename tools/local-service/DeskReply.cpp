@@ -30,19 +30,13 @@ void onSignedIn(LocalService& service, const SessionDesk& sessions, std::initial
                 AccountHandler handler) {
     for (const uint32_t command : commands) {
         service.on(command, [&sessions, handler](const ReceivedFrame& request) {
-            const nlohmann::json& given = request.packet.body;
-            const nlohmann::json body = given.is_object() ? given : nlohmann::json::object();
-            const auto sessionId = body.find("sessionId");
-            if (sessionId == body.end() || !sessionId->is_string()) return noSession();
-            for (const auto& session : sessions.sessions()) {
-                if (session.sessionId != sessionId->get<std::string>() || session.signedOut) continue;
-                try {
-                    return handler(request.packet.command, body, session.mobile);
-                } catch (const nlohmann::json::exception&) {
-                    return refusal(kStateBadRequest, kBadRequestText);
-                }
+            const auto account = sessions.accountOf(request);
+            if (!account) return noSession();
+            try {
+                return handler(request.packet.command, request.packet.body, *account);
+            } catch (const nlohmann::json::exception&) {
+                return refusal(kStateBadRequest, kBadRequestText);
             }
-            return noSession();
         });
     }
 }

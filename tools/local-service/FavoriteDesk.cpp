@@ -60,8 +60,30 @@ std::vector<ServiceReply> FavoriteDesk::create(const nlohmann::json& body, const
     return DeskReply::success();
 }
 
+std::vector<ServiceReply> FavoriteDesk::exportChosen(const nlohmann::json& body, const std::string& account) {
+    const std::string title = body.value("title", "");
+    std::string text;
+    size_t exported = 0;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& chosen : body.value("favoriteIds", nlohmann::json::array())) {
+            const auto found = chosen.is_number_integer() ? favorites_.find(chosen.get<int64_t>()) : favorites_.end();
+            if (found == favorites_.end() || found->second["owner"] != account) continue;
+            const nlohmann::json& favorite = found->second;
+            const std::string attachment = favorite.value("attachmentName", "");
+            text += favorite.value("authorName", "") + "（" + favorite.value("title", "") + "）\n";
+            text += favorite.value("content", "") + (attachment.empty() ? "" : "[" + attachment + "]") + "\n\n";
+            ++exported;
+        }
+    }
+    if (exported == 0) return DeskReply::notFound();
+    if (exporter_) exporter_(account, (title.empty() ? std::string("收藏") : title) + ".txt", text);
+    return DeskReply::success({{"url", kFavoriteExportHost + account}});
+}
+
 std::vector<ServiceReply> FavoriteDesk::handle(uint32_t command, const nlohmann::json& body, const std::string& account) {
     if (command == kCreateFavorite) return create(body, account);
+    if (command == kExport) return exportChosen(body, account);
     const auto mine = [&](const nlohmann::json& favorite) { return favorite["owner"] == account; };
     std::lock_guard lock(mutex_);
     switch (command) {
@@ -74,11 +96,9 @@ std::vector<ServiceReply> FavoriteDesk::handle(uint32_t command, const nlohmann:
     case kFavoriteQueryPre:
         return DeskReply::success({{"favorites", DeskReply::olderPage(favorites_, DeskReply::integer(body, "favoriteId"),
                                                                       DeskReply::integer(body, "count"), mine)}});
-    case kFavoriteQueryNew:
+    default:  // kFavoriteQueryNew
         return DeskReply::success({{"favorites", DeskReply::newerPage(favorites_, DeskReply::integer(body, "favoriteId"),
                                                                       DeskReply::integer(body, "count"), mine)}});
-    default:
-        return DeskReply::success({{"url", kFavoriteExportHost + account}});
     }
 }
 

@@ -6,6 +6,7 @@
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/MessageDesk.h"
 #include "tools/local-service/MicroblogDesk.h"
+#include "tools/local-service/OrganisationDesk.h"
 
 namespace quenta::service {
 
@@ -36,8 +37,9 @@ int64_t sourceGroupOf(const std::string& dialogId) {
 }  // namespace
 
 FavoriteSources::FavoriteSources(const MessageDesk& messages, const GroupArchiveDesk& archive,
-                                 const MicroblogDesk& microblogs, const GroupDesk& groups, const ContactDesk& contacts)
-    : messages_(messages), archive_(archive), microblogs_(microblogs), groups_(groups), contacts_(contacts) {}
+                                 const MicroblogDesk& microblogs, const GroupDesk& groups, const OrganisationDesk& directory,
+                                 const ContactDesk& contacts)
+    : messages_(messages), archive_(archive), microblogs_(microblogs), groups_(groups), directory_(directory), contacts_(contacts) {}
 
 std::optional<nlohmann::json> FavoriteSources::find(const std::string& account, int64_t sourceId) const {
     if (auto message = messages_.messageSeenBy(account, sourceId)) return message;
@@ -48,11 +50,12 @@ std::optional<nlohmann::json> FavoriteSources::find(const std::string& account, 
 }
 
 FavoriteSources::Person FavoriteSources::person(const std::string& mobile, const nlohmann::json& group) const {
-    Person person;
+    Person person{directory_.memberNameOf(mobile), {}};
     if (group.is_object()) {
         for (const auto& member : group.value("members", nlohmann::json::array())) {
             if (!member.is_object() || sourceText(member, "loginName") != mobile) continue;
-            person = {sourceText(member, "name"), sourceText(member, "photoResId")};
+            if (person.name.empty()) person.name = sourceText(member, "name");
+            person.photoResId = sourceText(member, "photoResId");
         }
     }
     if (person.name.empty()) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "tools/local-service/BodyValue.h"
 #include "tools/local-service/DeskReply.h"
-#include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
 
@@ -116,7 +116,7 @@ int64_t GroupArchiveDesk::groupOfDialog(const nlohmann::json& body) {
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::refusalFor(const ReceivedFrame& request, int64_t groupId) const {
-    const auto mobile = signedInMobile(sessions_, request.packet.body);
+    const auto mobile = sessions_.accountOf(request);
     if (!mobile) return DeskReply::refusal(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     if (!groups_.isMember(groupId, *mobile)) {
         return DeskReply::refusal(GroupDesk::kStateNotMember, GroupDesk::kNotMemberText);
@@ -150,7 +150,7 @@ std::vector<ServiceReply> GroupArchiveDesk::listWelcome(const ReceivedFrame& req
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::deleteMessages(const ReceivedFrame& request, bool documentsOnly) {
-    const auto mobile = signedInMobile(sessions_, request.packet.body);
+    const auto mobile = sessions_.accountOf(request);
     if (!mobile) return DeskReply::refusal(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     const std::vector<int64_t> ids = idsOf(request.packet.body, "userMessageIdList");
     std::lock_guard lock(mutex_);
@@ -174,7 +174,7 @@ std::vector<ServiceReply> GroupArchiveDesk::deleteMessages(const ReceivedFrame& 
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::deleteConversation(const ReceivedFrame& request) {
-    if (!signedInMobile(sessions_, request.packet.body)) {
+    if (!sessions_.accountOf(request)) {
         return DeskReply::refusal(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     }
     std::lock_guard lock(mutex_);
@@ -214,7 +214,7 @@ std::vector<ServiceReply> GroupArchiveDesk::earlierBySender(const ReceivedFrame&
 }
 
 std::vector<ServiceReply> GroupArchiveDesk::smsStatus(const ReceivedFrame& request) {
-    if (!signedInMobile(sessions_, request.packet.body)) {
+    if (!sessions_.accountOf(request)) {
         return DeskReply::refusal(GroupDesk::kStateNoSession, GroupDesk::kNoSessionText);
     }
     const int64_t id = bodyValue(request.packet.body, "userMessageId", int64_t{0});

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Platform/Foundation/Clock.h"
+#include "tools/local-service/BodyValue.h"
 #include "tools/local-service/DeskReply.h"
-#include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
 
@@ -96,6 +96,8 @@ nlohmann::json GroupDesk::bodyOf(int64_t id, const Group& group) const {
         if (isPresent(member)) members.push_back(described(sessions_, member));
     }
     nlohmann::json body = group.settings;
+    // The capacity the group holds: the paid one, else the free one.
+    if (bodyValue(body, "vipFlag", 0) != 1) body["vipCapacity"] = kFreeCapacity;
     body.update({{"id", id},
                  {"dialogId", "Qun-" + std::to_string(id)},
                  {"name", group.name},
@@ -215,7 +217,7 @@ void GroupDesk::updateMembers(int64_t id, const std::vector<nlohmann::json>& mem
 
 std::vector<ServiceReply> GroupDesk::sync(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
-    const auto signedIn = signedInMobile(sessions_, body);
+    const auto signedIn = sessions_.accountOf(request);
     if (!signedIn) return DeskReply::refusal(kStateNoSession, kNoSessionText);
     const std::string& mobile = *signedIn;
     const int64_t last = bodyValue(body, "lastSynchTime", int64_t{0});
@@ -252,7 +254,7 @@ void GroupDesk::setNoClientMembers(int64_t id, std::vector<nlohmann::json> membe
 
 GroupDesk::Asker GroupDesk::memberAsking(const ReceivedFrame& request) const {
     Asker asker;
-    const auto mobile = signedInMobile(sessions_, request.packet.body);
+    const auto mobile = sessions_.accountOf(request);
     if (!mobile) {
         asker.refusal = DeskReply::refusal(kStateNoSession, kNoSessionText);
         return asker;
@@ -272,7 +274,7 @@ GroupDesk::Asker GroupDesk::memberAsking(const ReceivedFrame& request) const {
 
 std::vector<ServiceReply> GroupDesk::create(const ReceivedFrame& request) {
     const nlohmann::json& body = request.packet.body;
-    const auto mobile = signedInMobile(sessions_, body);
+    const auto mobile = sessions_.accountOf(request);
     if (!mobile) return DeskReply::refusal(kStateNoSession, kNoSessionText);
     std::vector<nlohmann::json> members = membersOf(body, "qunMembers");
     const bool paid = bodyValue(body, "vipFlag", 0) == 1;

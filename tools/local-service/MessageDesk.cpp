@@ -32,18 +32,12 @@ std::optional<int64_t> groupOf(const std::string& dialogId) {
 }  // namespace
 
 MessageDesk::MessageDesk(LocalService& service, SessionDesk& sessions, GroupDesk& groups)
-    : service_(service), sessions_(sessions), groups_(groups) {
+    : service_(service),
+      sessions_(sessions),
+      groups_(groups),
+      nextId_(kLowestMessageId + Clock::current()->wallMillis() * kMessageIdsPerMillisecond) {
     service_.on(kSendMessage, [this](const ReceivedFrame& request) { return sendRequest(request); });
     service_.on(kSyncMessages, [this](const ReceivedFrame& request) { return sync(request); });
-}
-
-std::optional<std::string> MessageDesk::senderOf(const nlohmann::json& body) const {
-    const std::string sessionId = textOf(body, "sessionId");
-    if (sessionId.empty() || !sessions_.sessionKeyOf(sessionId)) return std::nullopt;
-    for (const auto& session : sessions_.sessions()) {
-        if (session.sessionId == sessionId) return session.mobile;
-    }
-    return std::nullopt;
 }
 
 int64_t MessageDesk::nextTime() {
@@ -54,7 +48,7 @@ int64_t MessageDesk::nextTime() {
 std::vector<ServiceReply> MessageDesk::sendRequest(const ReceivedFrame& request) {
     const auto& body = request.packet.body;
     if (!body.is_object()) return answer(stateBody(kStateBadMessage, kBadMessageText));
-    const auto sender = senderOf(body);
+    const auto sender = sessions_.accountOf(request);
     if (!sender) return answer(stateBody(kStateNoSession, kNoSessionText));
     const auto message = body.find("userMessage");
     if (message == body.end() || !message->is_object()) return answer(stateBody(kStateBadMessage, kBadMessageText));
@@ -118,7 +112,7 @@ nlohmann::json MessageDesk::send(const std::string& sender, const nlohmann::json
 
 std::vector<ServiceReply> MessageDesk::sync(const ReceivedFrame& request) {
     const auto& body = request.packet.body;
-    const auto mobile = body.is_object() ? senderOf(body) : std::nullopt;
+    const auto mobile = sessions_.accountOf(request);
     if (!mobile) return answer(stateBody(kStateNoSession, kNoSessionText));
     const auto since = body.find("lastSynchTime");
     const int64_t last = since != body.end() && since->is_number_integer() ? since->get<int64_t>() : 0;

@@ -24,11 +24,14 @@ namespace quenta::service {
 // serves the copies kept for its account since the request's "lastSynchTime", oldest first and at
 // most a page of them, with the time of the newest one served as "serverSynchTime"; while more
 // remain, the answer is followed by the order to synchronise again (4201, "synchType" 3). Attachments travel through the resource store by their id.
-// Message ids begin above 2^53, where a double would lose them. Handlers run on the service's run
-// loop; the reading operations may be called from any thread.
+// Message ids lie above 2^53, where a double would lose them, and begin where the clock says (a
+// thousand a millisecond since 1970), so a service started again later gives ids above those it
+// gave before and a client that kept them takes the new ones for new messages. Handlers run on the
+// service's run loop; the reading operations may be called from any thread.
 class MessageDesk {
 public:
-    static constexpr int64_t kFirstMessageId = (int64_t{1} << 53) + 1;
+    static constexpr int64_t kLowestMessageId = (int64_t{1} << 53) + 1;
+    static constexpr int64_t kMessageIdsPerMillisecond = 1000;
     static constexpr uint32_t kSendMessage = 5101;
     static constexpr uint32_t kSyncMessages = 4102;
     static constexpr uint32_t kNotifyMessage = 5201;
@@ -73,8 +76,6 @@ private:
 
     std::vector<ServiceReply> sendRequest(const ReceivedFrame& request);
     std::vector<ServiceReply> sync(const ReceivedFrame& request);
-    // The mobile of the signed-in session the body names.
-    std::optional<std::string> senderOf(const nlohmann::json& body) const;
     // Under the lock: a time after every time given before.
     int64_t nextTime();
 
@@ -85,7 +86,7 @@ private:
     std::map<std::string, std::vector<Kept>> kept_;
     std::vector<nlohmann::json> sent_;
     std::map<int64_t, Accepted> accepted_;  // by server id
-    int64_t nextId_ = kFirstMessageId;
+    int64_t nextId_;
     int64_t lastTime_ = 0;
     size_t syncPageSize_ = kSyncPageSize;
     GroupMessageKeeper groupMessageKeeper_;

@@ -78,7 +78,7 @@ bool OrganisationDesk::mayAdminister(const ReceivedFrame& request, int64_t orgId
 
 std::vector<ServiceReply> OrganisationDesk::applyOrganisation(const ReceivedFrame& request) {
     const std::string account = accountOf(request);
-    const auto key = sessions_.sessionKeyOf(sessionIdOf(request));
+    const auto key = sessions_.keyOf(request);
     if (account.empty() || !key) return noAdministrationSession();
     const json& body = request.packet.body;
     const json* entity = objectIn(body, "orgEntity");
@@ -146,7 +146,7 @@ std::vector<ServiceReply> OrganisationDesk::modifyBranch(const ReceivedFrame& re
 }
 
 std::vector<ServiceReply> OrganisationDesk::authenticate(const ReceivedFrame& request) {
-    const auto key = sessions_.sessionKeyOf(sessionIdOf(request));
+    const auto key = sessions_.keyOf(request);
     if (accountOf(request).empty() || !key) return noAdministrationSession();
     const json& body = request.packet.body;
     const int64_t orgId = DeskReply::integer(body, "orgId").value_or(0);
@@ -239,7 +239,7 @@ std::vector<ServiceReply> OrganisationDesk::batchCreateMembers(const ReceivedFra
 }
 
 std::vector<ServiceReply> OrganisationDesk::modifyPassword(const ReceivedFrame& request) {
-    const auto key = sessions_.sessionKeyOf(sessionIdOf(request));
+    const auto key = sessions_.keyOf(request);
     if (accountOf(request).empty() || !key) return noAdministrationSession();
     const json& body = request.packet.body;
     const int64_t orgId = DeskReply::integer(body, "orgId").value_or(0);

@@ -65,13 +65,14 @@ OrganisationDesk::OrganisationDesk(LocalService& service, SessionDesk& sessions)
     registerAdministration();
 }
 
-void OrganisationDesk::generate(const std::string& account, const Size& size) {
+void OrganisationDesk::generate(const std::string& account, const std::string& accountName, const Size& size) {
     std::mt19937 random(size.seed);
     auto pick = [&random](size_t count) { return static_cast<size_t>(random() % count); };
     std::lock_guard lock(mutex_);
     organisations_.clear();
     nodes_.clear();
     members_.clear();
+    generatedAccount_ = account;
     const int count = std::max(1, size.organisations);
     std::vector<std::vector<int64_t>> branches(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -110,7 +111,7 @@ void OrganisationDesk::generate(const std::string& account, const Size& size) {
                 break;
             }
         }
-        addMember(kFirstOrganisationId + i, home, "本人", account);
+        addMember(kFirstOrganisationId + i, home, accountName, account);
     }
     for (int m = 0; m < size.members; ++m) {
         const size_t org = static_cast<size_t>(m % count);
@@ -147,7 +148,7 @@ void OrganisationDesk::changeOrganisation(int64_t orgId, int renamed) {
     ++version_;
     for (auto& [id, member] : members_) {
         if (renamed <= 0) break;
-        if (member.org != orgId || member.name == "本人") continue;
+        if (member.org != orgId || member.mobile == generatedAccount_) continue;
         member.name += "新";
         for (auto& [nodeId, node] : nodes_) {
             if (node.type == 1 && node.member == id) node.name = member.name;
@@ -207,13 +208,16 @@ nlohmann::json OrganisationDesk::memberBody(int64_t memberId) const {
     return found == members_.end() ? nlohmann::json() : memberBodyOf(memberId, found->second);
 }
 
-std::string OrganisationDesk::accountOf(const ReceivedFrame& request) const {
-    const nlohmann::json& body = request.packet.body;
-    const std::string sessionId = body.is_object() ? body.value("sessionId", std::string()) : std::string();
-    for (const auto& session : sessions_.sessions()) {
-        if (!sessionId.empty() && session.sessionId == sessionId && !session.signedOut) return session.mobile;
+std::string OrganisationDesk::memberNameOf(const std::string& mobile) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, member] : members_) {
+        if (member.mobile == mobile) return member.name;
     }
     return {};
+}
+
+std::string OrganisationDesk::accountOf(const ReceivedFrame& request) const {
+    return sessions_.accountOf(request).value_or("");
 }
 
 bool OrganisationDesk::isMemberOf(const std::string& account, int64_t orgId) const {

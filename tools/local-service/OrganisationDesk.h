@@ -57,9 +57,9 @@ public:
 
     OrganisationDesk(LocalService& service, SessionDesk& sessions);
 
-    // Replaces the directory by a generated one in which `account` is a member of every
-    // organisation (in a branch two levels below the root).
-    void generate(const std::string& account, const Size& size);
+    // Replaces the directory by a generated one in which `account` is a member named `accountName`
+    // of every organisation (in a branch two levels below the root).
+    void generate(const std::string& account, const std::string& accountName, const Size& size);
 
     // `mobile` joins, as a member named `name` with that position, the branch that holds the
     // account's own entry in each organisation the account belongs to (those trees and members
@@ -82,6 +82,8 @@ public:
     std::vector<int64_t> organisationIds() const;
     // A member's body as the service sends it.
     nlohmann::json memberBody(int64_t memberId) const;
+    // The name of the mobile's first member record; empty when the directory does not hold it.
+    std::string memberNameOf(const std::string& mobile) const;
 
 private:
     struct Organisation {
@@ -160,6 +162,7 @@ private:
     std::map<int64_t, Organisation> organisations_;
     std::map<int64_t, Node> nodes_;
     std::map<int64_t, Member> members_;
+    std::string generatedAccount_;  // the account a generated directory was made for
     std::set<std::pair<std::string, int64_t>> administeringSessions_;  // session id, organisation
     int64_t nextNodeId_ = 1;
     int64_t nextMemberId_ = 1;

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "tools/local-service/BodyValue.h"
 #include "tools/local-service/DeskReply.h"
-#include "tools/local-service/SignedInMobile.h"
 
 namespace quenta::service {
 

@@ -1,7 +1,6 @@
 #include "tools/local-service/ResourceDesk.h"
 
 #include "tools/local-service/DeskReply.h"
-#include "tools/local-service/SessionDesk.h"
 
 namespace quenta::service {
 
@@ -23,16 +22,11 @@ nlohmann::json describe(const std::string& resID, const ResourceStore::Resource&
 
 }  // namespace
 
-ResourceDesk::ResourceDesk(LocalService& service, SessionKeys sessionKeys, RandomDesk& randoms)
-    : sessionKeys_(std::move(sessionKeys)), randoms_(randoms) {
+ResourceDesk::ResourceDesk(LocalService& service, SessionDesk& sessions) : sessions_(sessions) {
     service.on(3105, [this](const ReceivedFrame& request) { return bind(request); });
     service.on(8101, [this](const ReceivedFrame& request) { return upload(request); });
     service.on(8102, [this](const ReceivedFrame& request) { return download(request); });
     service.on(8103, [this](const ReceivedFrame& request) { return queryInfo(request); });
-    service.onConnectionClosed([this](uint64_t connection) {
-        std::lock_guard lock(mutex_);
-        boundConnections_.erase(connection);
-    });
 }
 
 size_t ResourceDesk::bindCount() const {
@@ -42,10 +36,11 @@ size_t ResourceDesk::bindCount() const {
 
 std::vector<ServiceReply> ResourceDesk::bind(const ReceivedFrame& request) {
     const std::string sessionId = text(request.packet.body, "sessionId");
-    const std::optional<Bytes> key = sessionId.empty() ? std::nullopt : sessionKeys_(sessionId);
-    if (!key || !provesKey(request, *key)) return refusal(kStateBadToken, kBadTokenText);
+    const std::optional<Bytes> key = sessionId.empty() ? std::nullopt : sessions_.sessionKeyOf(sessionId);
+    if (!key || !provesKey(request, *key) || !sessions_.bindConnection(sessionId, request.connection)) {
+        return refusal(kStateBadToken, kBadTokenText);
+    }
     std::lock_guard lock(mutex_);
-    boundConnections_[request.connection] = sessionId;
     ++bindCount_;
     return DeskReply::success();
 }
@@ -59,19 +54,13 @@ bool ResourceDesk::provesKey(const ReceivedFrame& request, const Bytes& key) {
         return timestamp != body.end() && timestamp->is_number_unsigned() &&
                token == SessionDesk::authToken(random, timestamp->get<uint64_t>(), key);
     }
-    const auto issued = randoms_.take(request.connection);
+    const auto issued = sessions_.randoms().take(request.connection);
     if (!issued) return false;
     return !random.empty() && SessionDesk::aesBase64(Bytes(issued->begin(), issued->end()), key) == random;
 }
 
-bool ResourceDesk::isBound(const ReceivedFrame& request) const {
-    std::lock_guard lock(mutex_);
-    auto found = boundConnections_.find(request.connection);
-    return found != boundConnections_.end() && found->second == text(request.packet.body, "sessionId");
-}
-
 std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
-    if (!isBound(request)) return refusal(kStateNotBound, kNotBoundText);
+    if (!sessions_.isBoundConnection(request)) return refusal(kStateNotBound, kNotBoundText);
     const nlohmann::json& body = request.packet.body;
     const std::string resID = text(body, "resourceId");
     if (resID.empty() || !request.packet.attachment || request.packet.attachment->empty())
@@ -86,7 +75,7 @@ std::vector<ServiceReply> ResourceDesk::upload(const ReceivedFrame& request) {
 }
 
 std::vector<ServiceReply> ResourceDesk::download(const ReceivedFrame& request) {
-    if (!isBound(request)) return refusal(kStateNotBound, kNotBoundText);
+    if (!sessions_.isBoundConnection(request)) return refusal(kStateNotBound, kNotBoundText);
     const std::string resID = text(request.packet.body, "resourceId");
     const std::shared_ptr<const ResourceStore::Resource> resource = store_.find(resID);
     if (!resource) return refusal(kStateUnknownResource, kUnknownResourceText);
@@ -104,8 +93,7 @@ void ResourceDesk::setDownloadDelay(Duration delay) {
 }
 
 std::vector<ServiceReply> ResourceDesk::queryInfo(const ReceivedFrame& request) {
-    const std::string sessionId = text(request.packet.body, "sessionId");
-    if (sessionId.empty() || !sessionKeys_(sessionId)) return refusal(kStateBadToken, kBadTokenText);
+    if (!sessions_.accountOf(request)) return refusal(kStateBadToken, kBadTokenText);
     const std::string resID = text(request.packet.body, "resourceId");
     const std::shared_ptr<const ResourceStore::Resource> resource = store_.find(resID);
     if (!resource) return refusal(kStateUnknownResource, kUnknownResourceText);

@@ -1,17 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <optional>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "Platform/Foundation/Bytes.h"
 #include "tools/local-service/LocalService.h"
-#include "tools/local-service/RandomDesk.h"
 #include "tools/local-service/ResourceStore.h"
+#include "tools/local-service/SessionDesk.h"
 
 namespace quenta::service {
 
@@ -19,13 +17,10 @@ namespace quenta::service {
 // a token over the session key or by the random number (7101, RandomDesk) given on that connection
 // encrypted under the session key; uploads (8101, answered 0, or 801 when the id is already stored), downloads
 // with the file as the attachment (8102) and the description query (8103, answered 0 or 803).
-// Uploads and downloads are served only on a bound connection. Installs its handlers on a
-// LocalService; they run on the service's run loop.
+// Uploads and downloads are served only on a bound connection. The sessions keep the bindings.
+// Installs its handlers on a LocalService; they run on the service's run loop.
 class ResourceDesk {
 public:
-    // The key of a signed-in session, none for an unknown session.
-    using SessionKeys = std::function<std::optional<Bytes>(const std::string& sessionId)>;
-
     static constexpr int64_t kStateBadToken = 2;
     static constexpr int64_t kStateNotBound = 3;
     static constexpr int64_t kStateNoFile = 4;
@@ -37,7 +32,7 @@ public:
     static constexpr const char* kAlreadyStoredText = "资源已存在";
     static constexpr const char* kUnknownResourceText = "资源不存在";
 
-    ResourceDesk(LocalService& service, SessionKeys sessionKeys, RandomDesk& randoms);
+    ResourceDesk(LocalService& service, SessionDesk& sessions);
 
     ResourceStore& store() { return store_; }
     // Downloads asked for from now on are answered `delay` after they arrive, on the service's run
@@ -54,14 +49,10 @@ private:
     std::vector<ServiceReply> upload(const ReceivedFrame& request);
     std::vector<ServiceReply> download(const ReceivedFrame& request);
     std::vector<ServiceReply> queryInfo(const ReceivedFrame& request);
-    // The session the request's connection is bound to, when it names that session.
-    bool isBound(const ReceivedFrame& request) const;
 
-    SessionKeys sessionKeys_;
-    RandomDesk& randoms_;
+    SessionDesk& sessions_;
     ResourceStore store_;
     mutable std::mutex mutex_;
-    std::map<uint64_t, std::string> boundConnections_;  // connection -> session id
     size_t bindCount_ = 0;
     Duration downloadDelay_{};
 };

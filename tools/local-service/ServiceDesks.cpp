@@ -1,5 +1,7 @@
 #include "tools/local-service/ServiceDesks.h"
 
+#include "Platform/Foundation/Clock.h"
+
 namespace quenta::service {
 
 namespace {
@@ -39,7 +41,7 @@ ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, Resourc
       registrations(service, sessions, accounts),
       contacts(service, sessions),
       membership(service, sessions, groups),
-      favoriteSources_(messages, archive, microblogs, groups, contacts) {
+      favoriteSources_(messages, archive, microblogs, groups, organisations, contacts) {
     const auto sentPost = [](const nlohmann::json& body) {
         return body.is_object() && isPost(body.value("userMessage", nlohmann::json()), "messageType");
     };
@@ -51,6 +53,13 @@ ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, Resourc
     });
     favorites.setSourceReader([this](const std::string& account, int64_t sourceId, int64_t category) {
         return favoriteSources_.read(account, sourceId, category);
+    });
+    favorites.setExporter([this, &resources](const std::string& account, const std::string& name, const std::string& text) {
+        // A new id for every export, unlike any an earlier run of the service gave.
+        const std::string resourceId = "favorites-" + account + "-" + std::to_string(Clock::current()->wallMillis()) + "-" +
+                                       std::to_string(++exports_);
+        resources.store().upload(resourceId, {std::make_shared<const Bytes>(text.begin(), text.end()), "text/plain", name});
+        documents.add(account, {{"resourceId", resourceId}, {"documentName", name}, {"mimeType", "text/plain"}});
     });
 }
 

@@ -26,7 +26,8 @@ namespace quenta::service {
 // Two commands are shared: a sent message (5101) that is a microblog post (message type 3) goes to
 // the microblog desk, any other to the message desk; a history query (5104) for posts (type 3)
 // goes to the microblog desk, any other to the group archive. The archive keeps every message sent
-// into a group, and a favorite keeps what its account saw of the message or post it names.
+// into a group, and a favorite keeps what its account saw of the message or post it names. Exported
+// favorites become a document of the account, its file in the resource store.
 class ServiceDesks {
 public:
     ServiceDesks(LocalService& service, SessionDesk& sessions, ResourceDesk& resources);
@@ -57,6 +58,7 @@ public:
 
 private:
     FavoriteSources favoriteSources_;
+    uint64_t exports_ = 0;  // on the service's run loop
 };
 
 }  // namespace quenta::service

@@ -62,6 +62,10 @@ SessionDesk::SessionDesk(LocalService& service) : randoms_(service) {
     service.on(3103, [this](const ReceivedFrame& request) { return signOut(request); });
     service.on(1106, [this](const ReceivedFrame& request) { return reportDeviceToken(request); });
     service.on(7102, [this](const ReceivedFrame& request) { return queryUpdate(request); });
+    service.onConnectionClosed([this](uint64_t connection) {
+        std::lock_guard lock(mutex_);
+        for (auto& session : sessions_) session.boundConnections.erase(connection);
+    });
 }
 
 Bytes SessionDesk::passwordDigest(const std::string& password) { return md5(md5(md5(password))); }
@@ -131,6 +135,16 @@ void SessionDesk::setUpdatePackage(std::optional<nlohmann::json> package) {
     updatePackage_ = std::move(package);
 }
 
+void SessionDesk::addSession(const std::string& sessionId, const std::string& mobile, Bytes key, uint64_t connection) {
+    std::lock_guard lock(mutex_);
+    if (Session* session = liveSession(sessionId)) {
+        session->sessionKey = std::move(key);
+        session->connection = connection;
+        return;
+    }
+    sessions_.push_back({sessionId, mobile, std::move(key), connection});
+}
+
 std::vector<SessionDesk::Session> SessionDesk::sessions() const {
     std::lock_guard lock(mutex_);
     return sessions_;
@@ -143,10 +157,32 @@ std::optional<Bytes> SessionDesk::sessionKeyOf(const std::string& sessionId) con
     return session->sessionKey;
 }
 
-std::string SessionDesk::mobileOfSession(const std::string& sessionId) const {
+bool SessionDesk::bindConnection(const std::string& sessionId, uint64_t connection) {
     std::lock_guard lock(mutex_);
-    const Session* session = liveSession(sessionId);
-    return session ? session->mobile : std::string();
+    Session* session = liveSession(sessionId);
+    if (!session) return false;
+    session->boundConnections.insert(connection);
+    return true;
+}
+
+std::optional<std::string> SessionDesk::accountOf(const ReceivedFrame& request) const {
+    std::lock_guard lock(mutex_);
+    const Session* session = sessionOf(request);
+    if (!session) return std::nullopt;
+    return session->mobile;
+}
+
+std::optional<Bytes> SessionDesk::keyOf(const ReceivedFrame& request) const {
+    std::lock_guard lock(mutex_);
+    const Session* session = sessionOf(request);
+    if (!session) return std::nullopt;
+    return session->sessionKey;
+}
+
+bool SessionDesk::isBoundConnection(const ReceivedFrame& request) const {
+    std::lock_guard lock(mutex_);
+    const Session* session = sessionOf(request);
+    return session && session->boundConnections.contains(request.connection);
 }
 
 bool SessionDesk::hasAccount(const std::string& mobile) const {
@@ -155,10 +191,25 @@ bool SessionDesk::hasAccount(const std::string& mobile) const {
 }
 
 const SessionDesk::Session* SessionDesk::liveSession(const std::string& sessionId) const {
-    for (const auto& session : sessions_) {
+    return const_cast<SessionDesk*>(this)->liveSession(sessionId);
+}
+
+SessionDesk::Session* SessionDesk::liveSession(const std::string& sessionId) {
+    for (auto& session : sessions_) {
         if (session.sessionId == sessionId && !session.signedOut) return &session;
     }
     return nullptr;
+}
+
+const SessionDesk::Session* SessionDesk::sessionOf(const ReceivedFrame& request) const {
+    return const_cast<SessionDesk*>(this)->sessionOf(request);
+}
+
+SessionDesk::Session* SessionDesk::sessionOf(const ReceivedFrame& request) {
+    Session* session = liveSession(textField(request.packet.body, "sessionId"));
+    if (!session) return nullptr;
+    const bool belongs = session->connection == request.connection || session->boundConnections.contains(request.connection);
+    return belongs ? session : nullptr;
 }
 
 std::vector<nlohmann::json> SessionDesk::deviceTokenReports() const {
@@ -218,17 +269,16 @@ std::vector<ServiceReply> SessionDesk::signedIn(size_t index) const {
 }
 
 std::vector<ServiceReply> SessionDesk::signOut(const ReceivedFrame& request) {
-    const std::string sessionId = textField(request.packet.body, "sessionId");
     std::lock_guard lock(mutex_);
-    for (auto& session : sessions_) {
-        if (session.sessionId == sessionId) session.signedOut = true;
-    }
+    Session* session = sessionOf(request);
+    if (!session) return refusal(kStateNoSession, kNoSessionText);
+    session->signedOut = true;
     return success();
 }
 
 std::vector<ServiceReply> SessionDesk::reportDeviceToken(const ReceivedFrame& request) {
     std::lock_guard lock(mutex_);
-    if (!liveSession(textField(request.packet.body, "sessionId"))) return refusal(kStateNoSession, kNoSessionText);
+    if (!sessionOf(request)) return refusal(kStateNoSession, kNoSessionText);
     deviceTokenReports_.push_back(request.packet.body);
     return success();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,11 @@ namespace quenta::service {
 // password digest, the password sign-in (3101) with the random number given on its connection
 // (7101, its RandomDesk), sessions with their keys, the device token report of a signed-in session
 // (1106), the update query (7102) and the sign-out (3103). A token signs in once: the same request
-// written again is answered again, the token in any other request is refused. It installs its handlers on a LocalService; its state is read
-// and changed on the service's run loop (and guarded for readers elsewhere).
+// written again is answered again, the token in any other request is refused. A session belongs to
+// the connection that signed in and to the resource connections bound to it (3105): a request that
+// names it on any other connection is treated as naming no session, as if it were signed out. It
+// installs its handlers on a LocalService; its state is read and changed on the service's run loop
+// (and guarded for readers elsewhere).
 class SessionDesk {
 public:
     static constexpr int64_t kStateUnknownUser = 1;
@@ -37,7 +41,8 @@ public:
         std::string sessionId;
         std::string mobile;
         Bytes sessionKey;
-        uint64_t connection = 0;
+        uint64_t connection = 0;  // the one that signed in
+        std::set<uint64_t> boundConnections;
         bool signedOut = false;
     };
 
@@ -49,11 +54,23 @@ public:
     // The answer to the update query: a package description, or none (no update).
     void setUpdatePackage(std::optional<nlohmann::json> package);
 
+    // Opens (or gives a new key to) a session signed in elsewhere, as on another front of the
+    // service, held by `connection` (0: by none) and by the connections bound to it by 3105.
+    void addSession(const std::string& sessionId, const std::string& mobile, Bytes key, uint64_t connection = 0);
+
     std::vector<Session> sessions() const;
-    // The key of a session that is signed in and not signed out.
+    // The key of a session that is signed in and not signed out, wherever it is asked from: what a
+    // resource connection's bind proves it knows.
     std::optional<Bytes> sessionKeyOf(const std::string& sessionId) const;
-    // The mobile of a live session; empty when the session is unknown or signed out.
-    std::string mobileOfSession(const std::string& sessionId) const;
+    // Binds the connection to a live session (after its bind proved the key); false when the
+    // session is unknown or signed out. The binding ends when the connection closes.
+    bool bindConnection(const std::string& sessionId, uint64_t connection);
+    // The mobile and the key of the live session the request's "sessionId" names, when the request
+    // came on a connection the session belongs to; none otherwise.
+    std::optional<std::string> accountOf(const ReceivedFrame& request) const;
+    std::optional<Bytes> keyOf(const ReceivedFrame& request) const;
+    // Whether the request came on a resource connection bound to the live session it names.
+    bool isBoundConnection(const ReceivedFrame& request) const;
     bool hasAccount(const std::string& mobile) const;
     // The bodies of the device token reports accepted.
     std::vector<nlohmann::json> deviceTokenReports() const;
@@ -90,6 +107,10 @@ private:
     std::vector<ServiceReply> signedIn(size_t index) const;
     // The session named, when it is signed in and not signed out (under the lock).
     const Session* liveSession(const std::string& sessionId) const;
+    Session* liveSession(const std::string& sessionId);
+    // The live session the request names, when the request's connection belongs to it (under the lock).
+    const Session* sessionOf(const ReceivedFrame& request) const;
+    Session* sessionOf(const ReceivedFrame& request);
     std::vector<ServiceReply> signOut(const ReceivedFrame& request);
     std::vector<ServiceReply> reportDeviceToken(const ReceivedFrame& request);
     std::vector<ServiceReply> queryUpdate(const ReceivedFrame& request);

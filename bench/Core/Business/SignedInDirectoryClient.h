@@ -35,7 +35,7 @@ public:
         std::filesystem::create_directories(home_);
         DataLocations::setHome(home_);
         desk_.addAccount(kMobile, kPassword);
-        directory_.generate(kMobile, kSize);
+        directory_.generate(kMobile, "Tester", kSize);
         const uint16_t port = service_.start();
         setenv("QUENTA_SERVICE_HOST", "127.0.0.1", 1);
         setenv("QUENTA_SERVICE_PORT", std::to_string(port).c_str(), 1);

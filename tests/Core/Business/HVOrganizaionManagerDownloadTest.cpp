@@ -19,7 +19,7 @@ using namespace test::OrganisationFile;
 class HVOrganizaionManagerDownloadTest : public test::OrganisationFixture {
 protected:
     HVOrganizaionManagerDownloadTest() {
-        directory.generate(kMobile, {3, 60, 4500, 7});
+        directory.generate(kMobile, "Tester", {3, 60, 4500, 7});
         signIn();
     }
 

@@ -239,7 +239,7 @@ protected:
         ResourceManager::setSession(nullptr);
     }
 
-    service::ResourceDesk resources{service, [this](const std::string& id) { return desk.sessionKeyOf(id); }, desk.randoms()};
+    service::ResourceDesk resources{service, desk};
 };
 
 TEST_F(OwnPhotoTest, ANewOwnPhotoReachesTheOwnMemberRecordsAndIsAnnounced) {

@@ -30,7 +30,7 @@ class HVOrganizationDownloadFullStoreTest : public test::OrganisationFixture {
 protected:
     HVOrganizationDownloadFullStoreTest() {
         // Some 2,300 members in each organisation: two pages of members, and of tree nodes, each.
-        directory.generate(kMobile, {3, 60, 7000, 7});
+        directory.generate(kMobile, "Tester", {3, 60, 7000, 7});
         signIn();
         download();
     }

@@ -21,7 +21,7 @@ using namespace test::OrganisationFile;
 class HVOrganizationStartupTest : public test::OrganisationFixture {
 protected:
     HVOrganizationStartupTest() {
-        directory.generate(kMobile, {2, 30, 200, 9});
+        directory.generate(kMobile, "Tester", {2, 30, 200, 9});
         signIn();
         HVNotificationCenter::addObserver(this, [this](const Notification&) { ++homeBranches; },
                                           HVOrganizationStartup::kHomeBranchDownloaded);
@@ -55,7 +55,7 @@ protected:
 
     HomeBranchPhotosTest() {
         const int members = 3 * static_cast<int>(std::max(4u, std::thread::hardware_concurrency()));
-        directory.generate(kMobile, {1, 1, members, 5});  // one branch: every member is in the user's
+        directory.generate(kMobile, "Tester", {1, 1, members, 5});  // one branch: every member is in the user's
         photos = directory.giveEveryMemberAPhoto();
         for (const auto& photo : photos) {
             resources.store().upload(photo, {std::make_shared<const Bytes>(Bytes{0x89, 'P', 'N', 'G'}), "image/png", {}});
@@ -81,8 +81,7 @@ protected:
         }));
     }
 
-    service::ResourceDesk resources{service, [this](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); },
-                                    desk.randoms()};
+    service::ResourceDesk resources{service, desk};
     std::vector<std::string> photos;
     std::atomic<int> homeBranches{0};
 };

@@ -17,7 +17,7 @@
 namespace quenta::test {
 
 MessagingFixture::MessagingFixture()
-    : resources(service, [this](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms()) {
+    : resources(service, desk) {
     desk.addAccount(kPeer, kPeerPassword);
     HVServiceInit::install();
     HVDatabaseManager::resetInstance();

@@ -46,7 +46,7 @@ public:
 class OrganisationRequestFixture : public OrganisationFixture {
 protected:
     OrganisationRequestFixture() {
-        directory.generate(kMobile, {1, 20, 100, 3});
+        directory.generate(kMobile, "Tester", {1, 20, 100, 3});
         signIn();
         download();
         request->setDelegate(delegate);

@@ -33,8 +33,7 @@ private:
 }  // namespace
 
 RequestFixture::RequestFixture()
-    : resources(service, [this](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); },
-                desk.randoms()) {
+    : resources(service, desk) {
     HVSettingsDatabaseStorage::install();
     HVDatabaseManager::resetInstance();
     ResourceManager::resetInstance();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/local-service/RawClient.h"
@@ -31,8 +32,9 @@ protected:
     Signed signIn(const char* mobile) {
         Signed signed_{std::make_unique<RawClient>(port), {}};
         const uint64_t timestamp = 1796000000000;
-        signed_.sessionId = ask(signed_, 3106, {{"loginName", mobile}, {"random", "5a"}, {"timestamp", timestamp},
-                                                {"authToken", SessionDesk::authToken("5a", timestamp, SessionDesk::passwordDigest(DemoData::kPassword))}})
+        const std::string random = std::string("5a-") + mobile;
+        signed_.sessionId = ask(signed_, 3106, {{"loginName", mobile}, {"random", random}, {"timestamp", timestamp},
+                                                {"authToken", SessionDesk::authToken(random, timestamp, SessionDesk::passwordDigest(DemoData::kPassword))}})
                                 .value("sessionId", "");
         return signed_;
     }
@@ -63,7 +65,7 @@ protected:
 
     LocalService service;
     SessionDesk sessions{service};
-    ResourceDesk resources{service, [this](const std::string& id) { return sessions.sessionKeyOf(id); }, sessions.randoms()};
+    ResourceDesk resources{service, sessions};
     ServiceDesks desks{service, sessions, resources};
     DemoData demo;
     uint16_t port = 0;
@@ -88,6 +90,76 @@ TEST_F(DemoDataTest, TheDemoAccountFindsAMicroblogAnActivityADocumentAndAFavouri
     ASSERT_TRUE(file && file->data);
     EXPECT_FALSE(file->data->empty()) << "the document opens";
     EXPECT_EQ(ask(account, 11103, {{"count", 10}})["favorites"].size(), 1u);
+}
+
+// What the demo account's screens show leads on: the activity can be answered, the group reads a
+// capacity, exported favourites become a document of its list, and every one is named.
+TEST_F(DemoDataTest, TheDemoAccountsScreensLeadOn) {
+    Signed account = signIn(DemoData::kMobile);
+    ASSERT_FALSE(account.sessionId.empty());
+    // The start-up's own-card step is followed by the order to synchronise the contact it keeps,
+    // whose card is the service's (a server id), so the contact list names it.
+    EXPECT_EQ(ask(account, 4104, {{"lastSynchTime", 0}})["stateCode"], 0);
+    loop().runPending();
+    const auto order = account.client->next();
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->command, 4201u);
+    EXPECT_EQ(order->body, (nlohmann::json{{"synchType", 1}}));
+    const auto contacts = ask(account, 4101, {{"lastSynchTime", 0}})["synchContactCmds"];
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0]["contact"]["activeCard"]["name"], DemoData::kPeerName);
+    EXPECT_GT(contacts[0]["contact"]["activeCard"].value("id", 0), 0);
+
+    const auto activity = ask(account, 10105, {{"qunId", demo.teamGroup}, {"lastSynchTime", 0}})["activitys"].at(0);
+    ASSERT_EQ(activity["activityOptions"].size(), 2u);
+    const auto option = activity["activityOptions"][0]["id"];
+    EXPECT_EQ(ask(account, 10102, {{"activityId", demo.activity}, {"optionIds", {option}}})["stateCode"], 0);
+    EXPECT_EQ(desks.activities.activity(demo.activity)["activityOptions"][0]["number"], 1);
+
+    const auto groups = ask(account, 4106, {{"lastSynchTime", 0}})["synchQunCmds"];
+    ASSERT_FALSE(groups.empty());
+    for (const auto& command : groups) EXPECT_EQ(command["qun"]["vipCapacity"], GroupDesk::kFreeCapacity);
+
+    const auto favorite = ask(account, 11103, {{"count", 10}})["favorites"].at(0);
+    EXPECT_EQ(ask(account, 11105, {{"title", "评审"}, {"favoriteIds", {favorite["id"]}}})["stateCode"], 0);
+    const auto documents = ask(account, 13102, {{"count", 10}})["documents"];
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_EQ(documents[0]["documentName"], "评审.txt") << "the newest first";
+    const auto file = resources.store().find(documents[0]["resourceId"]);
+    ASSERT_TRUE(file && file->data);
+    EXPECT_NE(std::string(file->data->begin(), file->data->end()).find("下周一上午十点评审新版登录页"), std::string::npos);
+}
+
+// Each demo account is named as its own card names it, in the other's directory, on its own card
+// and on the favourites of what it wrote.
+TEST_F(DemoDataTest, BothDemoAccountsAreNamed) {
+    struct Case {
+        const char* mobile;
+        const char* name;
+    };
+    Signed account = signIn(DemoData::kMobile);
+    Signed peer = signIn(DemoData::kPeerMobile);
+    for (const Case& c : {Case{DemoData::kMobile, DemoData::kName}, Case{DemoData::kPeerMobile, DemoData::kPeerName}}) {
+        SCOPED_TRACE(c.mobile);
+        Signed& session = std::string(c.mobile) == DemoData::kMobile ? account : peer;
+        ASSERT_FALSE(session.sessionId.empty());
+        const auto card = ask(session, 4104, {{"lastSynchTime", 0}})["synchSelfCardCmds"];
+        ASSERT_EQ(card.size(), 1u);
+        EXPECT_EQ(card[0]["card"]["name"], c.name);
+        EXPECT_EQ(desks.organisations.memberNameOf(c.mobile), c.name);
+    }
+    const auto members = ask(peer, 14105, {{"orgIds", {OrganisationDesk::kFirstOrganisationId}}, {"count", 1000}})["orgMembers"];
+    std::map<std::string, std::string> names;
+    for (const auto& member : members) names[member.value("mobile", "")] = member.value("name", "");
+    EXPECT_EQ(names[DemoData::kMobile], DemoData::kName);
+
+    // The peer keeps the demo account's message in their shared group: its author is named.
+    const auto sent = desks.messages.send(DemoData::kMobile, {{"messageType", 2},
+                                                               {"dialogId", "Qun-" + std::to_string(demo.teamGroup)},
+                                                               {"message", "b2s="},
+                                                               {"contentType", 0}});
+    EXPECT_EQ(ask(peer, 11101, {{"sourceId", sent["userMessageId"]}, {"sourceCategory", 0}})["stateCode"], 0);
+    EXPECT_EQ(ask(peer, 11103, {{"count", 10}})["favorites"].at(0)["authorName"], DemoData::kName);
 }
 
 // The peer belongs to the demo account's organisations, in the demo account's own branch, so

@@ -70,7 +70,7 @@ protected:
 // The desks as the service program makes them.
 class ProgramDesksTest : public RawClientTest {
 protected:
-    ResourceDesk resources{service, [this](const std::string& id) { return sessions.sessionKeyOf(id); }, sessions.randoms()};
+    ResourceDesk resources{service, sessions};
     ServiceDesks desks{service, sessions, resources};
 };
 

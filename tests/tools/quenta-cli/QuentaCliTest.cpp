@@ -214,7 +214,7 @@ TEST_F(QuentaCliTest, SyncGoesOnWhenTheServiceRefusesAStepLongBeforeItsDeadline)
                                                     {"message", Base64::encode(std::string_view("offline"))},
                                                     {"contentType", 0}});
     ASSERT_TRUE(sent.contains("userMessageId")) << sent;
-    organisations.generate("13700000001", {1, 3, 10, 1});
+    organisations.generate("13700000001", "本人", {1, 3, 10, 1});
     constexpr uint32_t kSyncGroups = 4106;
     constexpr uint32_t kDirectoryStatus = 14102;
     constexpr uint32_t kSyncContacts = 4101;
@@ -307,7 +307,7 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
 }
 
 TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithoutSigningIn) {
-    organisations.generate("13700000001", {2, 20, 300, 5});
+    organisations.generate("13700000001", "本人", {2, 20, 300, 5});
     const CliRun sync = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001",
                             "cli-org", "QUENTA_PASSWORD=right");
     EXPECT_EQ(sync.exitCode, 0) << sync.output;
@@ -512,7 +512,7 @@ TEST_F(QuentaCliTest, ASyncStopsWaitingWhenItsServiceIsGoneForGood) {
 // directory that cannot be opened ends org with 4.
 TEST_F(QuentaCliTest, ASyncThatLosesItsServiceOrAStoreThatCannotBeOpenedEndsWithFour) {
     constexpr uint32_t kDirectoryStatus = 14102;
-    organisations.generate("13700000001", {1, 3, 10, 1});
+    organisations.generate("13700000001", "本人", {1, 3, 10, 1});
     bool asked = false;
     service.on(kDirectoryStatus, [&](const service::ReceivedFrame&) {
         asked = true;
@@ -694,7 +694,7 @@ TEST_F(QuentaCliTest, ASigintWhileConnectingToAServiceThatDoesNotAnswerEndsThePr
 // before; each signs out and exits 130 with no crash and no sanitizer report.
 TEST_F(QuentaCliTest, StoppedDuringAPushFloodAndADirectoryExportItEndsCleanlyEveryTime) {
     desk.addAccount("13700000002", "right");
-    organisations.generate("13700000001", {1, 20, 600, 9});
+    organisations.generate("13700000001", "本人", {1, 20, 600, 9});
     const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) + " --password right --mobile 13700000001 --seconds 60";
     const auto pushed = [](int number) {
         return nlohmann::json{{"messageType", 1},

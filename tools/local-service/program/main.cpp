@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     service.setHeartbeatEcho(heartbeatEcho);
     quenta::service::SessionDesk desk(service);
     quenta::service::ResourceDesk resources(
-        service, [&desk](const std::string& sessionId) { return desk.sessionKeyOf(sessionId); }, desk.randoms());
+        service, desk);
     quenta::service::ServiceDesks desks(service, desk, resources);
     const std::string organisationAccount =
         quenta::service::OrganisationDesk::accountLoginName(quenta::service::OrganisationDesk::kFirstOrganisationId);

@@ -87,11 +87,9 @@ uint16_t startServiceProcess(pid_t& child) {
     if (child == 0) {
         ::close(pipeEnds[0]);
         service::LocalService localService(RunLoop::main());
-        service::RandomDesk randoms(localService);
-        service::ResourceDesk desk(localService, [](const std::string& id) -> std::optional<Bytes> {
-            if (id == kSessionId) return kSessionKey;
-            return std::nullopt;
-        }, randoms);
+        service::SessionDesk sessions(localService);
+        sessions.addSession(kSessionId, "13912345678", kSessionKey);
+        service::ResourceDesk desk(localService, sessions);
         const uint16_t port = localService.start();
         (void)!::write(pipeEnds[1], &port, sizeof port);
         RunLoop::main().run();

@@ -42,7 +42,7 @@ protected:
     std::vector<HeardOutcome> heard;
     std::shared_ptr<RecordingToastPresenter> toasts = std::make_shared<RecordingToastPresenter>();
     service::ResourceDesk resources{
-        service, [this](const std::string& id) { return desk.sessionKeyOf(id); }, desk.randoms()};
+        service, desk};
     service::GroupDesk groups{service, desk};
     service::GroupArchiveDesk archive{service, desk, groups};
 

@@ -269,6 +269,28 @@ TEST_F(HVContactSyncRequestTest, ThePushesOfTheServiceStartARunAndSetTheFullSync
     EXPECT_EQ(stored().size(), 2u);
 }
 
+// A contact the service keeps for the user (added on another device) reaches the contact list
+// after the sign-in, named by its card, with no contact step of the client's own start-up: the
+// service orders the synchronisation and sends its card with a server id.
+TEST_F(HVContactSyncRequestTest, AContactKeptOnTheServiceArrivesNamedAfterTheSignIn) {
+    contacts.addContact(kMobile, {{"activeCard", {{"name", "Lin"}, {"contactWays", {{{"type", 1}, {"value", mobileOf(1)}}}}}}});
+    HVServiceInit::getInstance()->setCanSync(true);
+    signIn();
+    waitFor([&] { return stored().size() == 1; }, "the contact");
+    settleBackgroundWork();
+    const auto lin = stored().at(0);
+    EXPECT_EQ(lin->name(), "Lin");
+    EXPECT_EQ(lin->getContactWays().at(0)->value(), mobileOf(1));
+
+    // Once sent, a later sign-in is not ordered again.
+    const size_t syncs = requestsOf(4101).size();
+    SessionMaintainer::getInstance()->disConnect();
+    signIn();
+    waitFor([&] { return requestsOf(4104).size() == 2; }, "the second start-up's own-card step");
+    settleBackgroundWork();
+    EXPECT_EQ(requestsOf(4101).size(), syncs);
+}
+
 TEST_F(HVContactSyncRequestTest, ACardQueryIsAnnouncedWithTheServicesAnswerOr404) {
     std::vector<std::string> announced;
     HVNotificationCenter::addObserver(this, [&](const Notification& n) {

@@ -61,11 +61,8 @@ void TestSession::setReachable(bool on) {
     }
     for (const auto& observer : observers) observer(on);
 }
-ResourceTest::ResourceTest()
-    : desk(service, [this](const std::string& id) -> std::optional<Bytes> {
-          if (id == "session-1") return sessionKey;
-          return std::nullopt;
-      }, randoms) {
+ResourceTest::ResourceTest() {
+    sessions.addSession("session-1", "13912345678", sessionKey);
     session->port = service.start();
     HVSettings::getInstance()->setSessionKey(sessionKey);
     manager = ResourceManager::create(session);

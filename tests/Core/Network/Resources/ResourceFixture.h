@@ -15,6 +15,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ResourceDesk.h"
+#include "tools/local-service/SessionDesk.h"
 
 namespace quenta::test {
 
@@ -73,8 +74,8 @@ protected:
 
     Bytes sessionKey = Bytes(16, 0x5a);
     service::LocalService service;
-    service::RandomDesk randoms{service};
-    service::ResourceDesk desk;
+    service::SessionDesk sessions{service};
+    service::ResourceDesk desk{service, sessions};
     std::shared_ptr<TestSession> session = std::make_shared<TestSession>();
     std::shared_ptr<ResourceManager> manager;
 };

@@ -307,7 +307,9 @@ TEST_F(ResourceManagerTest, DescriptionQueryTravelsOnTheMainConnection) {
     desk.store().put("known", {std::make_shared<const Bytes>(Bytes(12, 3)), "text/plain", std::string("a.txt")});
     auto main = MessageManager::getInstance();
     ASSERT_TRUE(main->openConnection("", service.port()));
-    ASSERT_TRUE(loop().runUntil([&] { return main->isConnected(); }));
+    ASSERT_TRUE(loop().runUntil([&] { return main->isConnected() && service.connectionCount() == 1; }));
+    // The session as the sign-in on the main connection (the service's first) leaves it.
+    sessions.addSession("session-1", "13912345678", sessionKey, 1);
     for (auto [id, code] : {std::pair<std::string, uint32_t>{"known", 0}, {"unknown", 803}}) {
         auto outcome = std::make_shared<Outcome>();
         manager->getResouceInfo(id, recordingCallback(outcome));

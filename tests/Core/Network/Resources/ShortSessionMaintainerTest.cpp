@@ -73,7 +73,7 @@ TEST_F(ShortSessionMaintainerTest, BindsByRandomNumberEncryptedUnderTheSignInKey
     settings->setLoginMobileNumber("13912345678");
     ASSERT_TRUE(settings->setPwdMD5(digest));
     settings->setSessionKey(Bytes(16, 0x01));  // the token bind sent on connecting is refused
-    sessionKey = service::SessionDesk::sessionKey("sign-in random", digest);
+    sessions.addSession("session-1", "13912345678", service::SessionDesk::sessionKey("sign-in random", digest));
     maintainer->connect();
     waitForWakes(1);
     ASSERT_FALSE(maintainer->isBinded());

@@ -41,8 +41,7 @@ protected:
 
     service::LocalService service;
     service::SessionDesk accounts{service};
-    service::ResourceDesk resources{service, [this](const std::string& id) { return accounts.sessionKeyOf(id); },
-                                    accounts.randoms()};
+    service::ResourceDesk resources{service, accounts};
 };
 
 // Points the configured service port at the local service for the life of the object.

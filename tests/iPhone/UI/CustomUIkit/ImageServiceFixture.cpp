@@ -11,11 +11,8 @@ namespace {
 constexpr uint32_t kDownloadCommand = 8102;
 }
 
-ImageServiceTest::ImageServiceTest()
-    : resources(service, [this](const std::string& id) -> std::optional<Bytes> {
-          if (id == SignedInTestSession::kSessionId) return sessionKey;
-          return std::nullopt;
-      }, randoms) {
+ImageServiceTest::ImageServiceTest() {
+    sessions.addSession(SignedInTestSession::kSessionId, "13912345678", sessionKey);
     const uint16_t port = service.start();
     HVSettings::getInstance()->setSessionKey(sessionKey);
     ResourceManager::setSession(std::make_shared<SignedInTestSession>(port));

@@ -11,8 +11,8 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "tests/support/ScreenTest.h"
 #include "tools/local-service/LocalService.h"
-#include "tools/local-service/RandomDesk.h"
 #include "tools/local-service/ResourceDesk.h"
+#include "tools/local-service/SessionDesk.h"
 
 namespace quenta::test {
 
@@ -53,8 +53,8 @@ protected:
 
     const Bytes sessionKey = Bytes(16, 0x5a);
     service::LocalService service;
-    service::RandomDesk randoms{service};
-    service::ResourceDesk resources;
+    service::SessionDesk sessions{service};
+    service::ResourceDesk resources{service, sessions};
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
 };
 

@@ -96,7 +96,7 @@ TEST_F(GroupMemberTableTest, TheUserAndTheCreatorStandFirstAndRemovedMembersAreN
     EXPECT_EQ(loginNames({shown.begin(), shown.begin() + 2}),
               (std::vector<std::string>{kMobile, "13700000009"}))
         << "the one of the two met later in the group's order stands first";
-    EXPECT_EQ(owner->table->headerText(), "群成员 4 人(上限不限人)  已注册 1 人");
+    EXPECT_EQ(owner->table->headerText(), "群成员 4 人(上限20人)  已注册 1 人") << "the service's free capacity";
 }
 
 TEST_F(GroupMemberTableTest, HeaderCountsShownAndRegisteredMembersAgainstTheCapacity) {

@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 class BrowserPullTest : public OrganisationFixture {
 protected:
     BrowserPullTest() {
-        directory.generate(kMobile, {1, 20, 100, 3});
+        directory.generate(kMobile, "Tester", {1, 20, 100, 3});
         signIn();
         download();
         navigation = std::make_shared<UINavigationController>(owner);

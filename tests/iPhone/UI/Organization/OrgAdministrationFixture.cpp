@@ -12,7 +12,7 @@ namespace quenta::test {
 using namespace std::chrono_literals;
 
 OrgAdministrationFixture::OrgAdministrationFixture() {
-    directory.generate(kMobile, {1, 20, 60, 3});
+    directory.generate(kMobile, "Tester", {1, 20, 60, 3});
     signIn();
     download();
     navigation = std::make_shared<UINavigationController>(root);

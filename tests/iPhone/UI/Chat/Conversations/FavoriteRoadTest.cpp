@@ -22,6 +22,7 @@
 #include "tools/local-service/FavoriteSources.h"
 #include "tools/local-service/GroupArchiveDesk.h"
 #include "tools/local-service/MicroblogDesk.h"
+#include "tools/local-service/OrganisationDesk.h"
 
 namespace quenta {
 namespace {
@@ -72,7 +73,8 @@ protected:
     service::MicroblogDesk microblogs{service, desk, comments};
     service::ContactDesk contacts{service, desk};
     service::FavoriteDesk favorites{service, desk};
-    service::FavoriteSources sources{messages, archive, microblogs, groups, contacts};
+    service::OrganisationDesk directory{service, desk};
+    service::FavoriteSources sources{messages, archive, microblogs, groups, directory, contacts};
 };
 
 std::string favoriteText(const std::shared_ptr<HVUIFavoriteView>& view) {

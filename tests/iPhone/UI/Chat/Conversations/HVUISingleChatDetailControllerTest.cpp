@@ -494,7 +494,7 @@ protected:
 
     OrganisationAccountChatTest() {
         HVOrganizaionManager::reset();
-        directory.generate(kMobile, {.organisations = 1, .branches = 3, .members = 4});
+        directory.generate(kMobile, "Tester", {.organisations = 1, .branches = 3, .members = 4});
     }
     ~OrganisationAccountChatTest() override {
         HVOrganizaionManager::reset();
