@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -334,6 +335,47 @@ TEST_F(CatchUpTest, TextsOverTheCapInAReplyLeaveLinesAndTheNextSignInGoesOnFromI
     waitFor([&] { return syncTimesAsked().size() == 2; }, "the catch-up of the next sign-in");
     EXPECT_EQ(syncTimesAsked().back(), 7'000);
     EXPECT_EQ(storedWith(kPeer).back()->msgText, "later");
+}
+
+// Without a folder for temporary files a reply over the body bound is skipped and its
+// synchronisation fails; it is asked for again at every sign-in, never given up, and arrives
+// once it can be read.
+TEST_F(CatchUpTest, AReplyThatCannotBeReadIsAskedForAgainAtEverySignInUntilItArrives) {
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    setenv("TMPDIR", "/nonexistent/quenta-no-temporary-folder", 1);
+    std::vector<std::string> texts;
+    for (unsigned i = 0; i < 70; ++i) texts.push_back(letters(250'000, 60 + i));
+    service.on(4102, Script::answer(catchUpReply(texts, 1, 800'000)));
+    testing::internal::CaptureStderr();
+    signIn();
+    waitFor([&] { return SynchManager::getInstance().runState() == SynchManager::RunState::Failed; }, "the skipped reply");
+    // The service ends the connection; the client signs in again once its delay to reconnect is over.
+    const auto signInAgain = [&] {
+        const size_t drops = disconnectSeconds.size();
+        service.dropConnections();
+        waitFor([&] { return disconnectSeconds.size() > drops; }, "the end of the connection");
+        advance(60s);
+    };
+    for (size_t asked = 2; asked <= 3; ++asked) {
+        signInAgain();
+        waitFor([&] { return syncTimesAsked().size() == asked &&
+                             SynchManager::getInstance().runState() == SynchManager::RunState::Failed; },
+                "the catch-up of the next sign-in");
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("skipped a reply of command 4102"), std::string::npos) << errors;
+    EXPECT_EQ(storedCount(), 0);
+
+    if (before) {
+        setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    signInAgain();
+    waitFor([&] { return storedCount() == 70; }, "the reply once it can be read");
+    EXPECT_EQ(syncTimesAsked(), std::vector<int64_t>(4, 0));
+    EXPECT_EQ(storedSyncTime(), 800'000);
 }
 
 // The local service cuts its catch-up by size to stay under the body bound, and orders the next
