@@ -260,7 +260,11 @@ bool HVUserMessageBuzManager::addHistoryMessages(const Messages& messages) {
 bool HVUserMessageBuzManager::processSyncUserMessages(const SyncCommands& commands, int64_t syncTime) {
     Messages added;
     for (const auto& command : commands) {
-        if (command && command->action == 0 && command->userMsg) added.push_back(command->userMsg);
+        if (command && command->action == 0 && command->userMsg) {
+            // A command read with a string left out for its size keeps only a line that says so.
+            added.push_back(command->oversizedString ? ReceivedMessageCheck::keepable(command->userMsg, true)
+                                                     : command->userMsg);
+        }
     }
     return storeBatch(ReceivedMessageCheck::acceptable(added), false, syncTime);
 }

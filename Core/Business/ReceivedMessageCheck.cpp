@@ -52,11 +52,30 @@ std::optional<std::string> problemOf(const HVModelMessage& message) {
     return std::nullopt;
 }
 
+std::shared_ptr<HVModelMessage> keepable(const std::shared_ptr<HVModelMessage>& message, bool oversizedString) {
+    if (!message) return message;
+    const size_t textBytes = message->msgText ? message->msgText->size() : 0;
+    if (!oversizedString && textBytes <= kMaxTextBytes) return message;
+    auto standIn = std::make_shared<HVModelMessage>(*message);
+    standIn->msgText = kTooLargeText;
+    standIn->contentType = 0;
+    standIn->attachResID.reset();
+    standIn->attachmentName.reset();
+    standIn->mimeType.reset();
+    StderrReport::line("a message too large to keep (id " + std::to_string(message->serverID.value_or(0)) + ", from " +
+                       message->address.value_or("?") + " in " + message->dialogId.value_or("?") + ", " +
+                       (oversizedString ? "a string over " + std::to_string(kMaxWireStringLength) + " characters"
+                                        : "a text of " + std::to_string(textBytes) + " bytes") +
+                       "): its conversation shows " + kTooLargeText);
+    return standIn;
+}
+
 std::vector<std::shared_ptr<HVModelMessage>> acceptable(const std::vector<std::shared_ptr<HVModelMessage>>& messages) {
     std::vector<std::shared_ptr<HVModelMessage>> accepted;
     accepted.reserve(messages.size());
-    for (const auto& message : messages) {
-        if (!message) continue;
+    for (const auto& received : messages) {
+        if (!received) continue;
+        const auto message = keepable(received, false);
         if (const auto problem = problemOf(*message)) {
             StderrReport::line("skipped a message of the service with " + *problem + " (id " +
                                std::to_string(message->serverID.value_or(0)) + ")");

@@ -14,6 +14,11 @@ namespace quenta::ReceivedMessageCheck {
 // of UTF-8.
 constexpr size_t kMaxTextBytes = 256 * 1024;
 constexpr size_t kMaxAttachmentNameBytes = 1024;
+// The length of the Base64 of the largest text: a longer string of a message read from the wire is
+// over the caps.
+constexpr size_t kMaxWireStringLength = (kMaxTextBytes + 2) / 3 * 4;
+// What a conversation shows in place of a text too large to keep.
+constexpr const char* kTooLargeText = "[消息过大，无法接收]";
 // The longest organisation account name a one-to-one dialog may have.
 constexpr size_t kMaxAccountNameBytes = 64;
 
@@ -23,8 +28,14 @@ constexpr size_t kMaxAccountNameBytes = 64;
 // or "Qun-" and a group id of 64 bits (the others), and a text and an attachment name within the caps above.
 std::optional<std::string> problemOf(const HVModelMessage& message);
 
-// The messages that may be stored, in order; each other one is named with its problem on
-// standard error.
+// The message itself, or, when its text is over kMaxTextBytes or a string of it was left out in
+// reading for its size (`oversizedString`), a copy whose text is kTooLargeText and which has no
+// attachment, so that the conversation tells that a message was not received; standard error
+// names it.
+std::shared_ptr<HVModelMessage> keepable(const std::shared_ptr<HVModelMessage>& message, bool oversizedString);
+
+// The messages that may be stored, in order, each text too large to keep replaced (keepable); each
+// other one is named with its problem on standard error.
 std::vector<std::shared_ptr<HVModelMessage>> acceptable(const std::vector<std::shared_ptr<HVModelMessage>>& messages);
 
 }  // namespace quenta::ReceivedMessageCheck

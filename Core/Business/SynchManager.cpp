@@ -9,10 +9,11 @@
 
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/RequestSending.h"
 #include "Core/Business/RunCaps.h"
-#include "Core/Network/MessageManager.h"
 #include "Core/Network/ProtocolBase.h"
+#include "Core/Network/SpooledFrame.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -36,8 +37,6 @@ SynchManager& SynchManager::getInstance() {
 
 void SynchManager::reset() {
     std::lock_guard lock(mutex_);
-    refusedSince_.reset();
-    refusedTwice_ = false;
     connection_ = 0;
     ++serial_;
     running_ = again_ = capped_ = false;
@@ -93,10 +92,6 @@ void SynchManager::syncUserMsgWithLastSyncTime(int64_t lastSyncTime) {
 }
 
 bool SynchManager::send(int64_t lastSyncTime, uint64_t serial) {
-    {
-        std::lock_guard lock(mutex_);
-        if (refusedTwice_ && refusedSince_ == lastSyncTime) return false;
-    }
     const auto sessionId = SessionManager::getInstance()->currentSessionId();
     if (!sessionId) return false;
     auto request = std::make_shared<ProtocolSyncUserMessage>();
@@ -113,37 +108,21 @@ bool SynchManager::send(int64_t lastSyncTime, uint64_t serial) {
             }
             self.finished(serial, syncUserMsgCallBack(packet));
         },
-        [serial, lastSyncTime](const Error& error) {
-            if (error.description == MessageManager::kErrorOversized) getInstance().refused(lastSyncTime);
-            getInstance().finished(serial, std::nullopt);
-        });
+        [serial](const Error&) { getInstance().finished(serial, std::nullopt); });
     return true;
-}
-
-void SynchManager::refused(int64_t lastSyncTime) {
-    std::string line;
-    {
-        std::lock_guard lock(mutex_);
-        if (refusedSince_ != lastSyncTime) {
-            refusedSince_ = lastSyncTime;
-            refusedTwice_ = false;
-            line = "the messages since " + std::to_string(lastSyncTime) +
-                   " came over the size limits: they are asked for again on the next connection";
-        } else if (!refusedTwice_) {
-            refusedTwice_ = true;
-            line = "message synchronisation stopped: the service serves the messages since " +
-                   std::to_string(lastSyncTime) + " over the size limits again; they are not asked for again";
-        }
-    }
-    if (!line.empty()) StderrReport::line(line);
 }
 
 std::optional<size_t> SynchManager::syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet) {
     if (!RequestSending::isAnswerOf(packet, ProtocolSyncUserMessage::kCode)) return std::nullopt;
-    // Without an object there is no answer, not an answer without messages: the time stays.
-    if (!packet->body() || !packet->body()->is_object()) return std::nullopt;
     ProtocolSyncUserMessage reply;
-    reply.parseBody(packet->body());
+    if (const auto& spooled = packet->spooledFrame()) {
+        // Over the size limits: read from its file, the strings longer than any text kept left out.
+        if (!reply.parseSpooledReply(*spooled, ReceivedMessageCheck::kMaxWireStringLength)) return std::nullopt;
+    } else {
+        // Without an object there is no answer, not an answer without messages: the time stays.
+        if (!packet->body() || !packet->body()->is_object()) return std::nullopt;
+        reply.parseBody(packet->body());
+    }
     if (reply.stateCode() != 0) return std::nullopt;
     const auto& commands = reply.syncUserMsgCmdResArray();
     if (!HVUserMessageBuzManager().processSyncUserMessages(commands, reply.serverSyncTime())) return std::nullopt;

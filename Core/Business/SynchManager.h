@@ -24,10 +24,11 @@ class ProtocolBase;
 // messages, a further order ends it: a line on standard error names the cap, what was stored
 // stays, and nothing more is asked until the next connection.
 //
-// A page the service serves over the size limits is skipped by the connection and fails its
-// synchronisation (standard error names it); the next connection asks for it again. When the same
-// page is refused a second time, it is not asked for again while the program runs: the line says
-// so, and messages pushed meanwhile still arrive.
+// The service answers with every message since the time asked for, in one reply of any size: a
+// reply over the size limits is read from a temporary file in bounded memory, and a message whose
+// text is too large to keep is stored as a line that says so (ReceivedMessageCheck::keepable).
+// A synchronisation that fails stores nothing and is asked for again at the next order or
+// sign-in.
 //
 // Threads: orders come from the start-up synchronisation and the push handlers, answers on the
 // answer pool; the state is guarded by a lock.
@@ -56,11 +57,8 @@ public:
 private:
     // Applies a good answer; the number of messages it carried, none when nothing was stored.
     static std::optional<size_t> syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet);
-    // Sends the request of synchronisation `serial`; false when it could not be sent, or when
-    // the page from `lastSyncTime` was refused twice.
+    // Sends the request of synchronisation `serial`; false when it could not be sent.
     bool send(int64_t lastSyncTime, uint64_t serial);
-    // The page from `lastSyncTime` came over the size limits.
-    void refused(int64_t lastSyncTime);
     // The outcome of synchronisation `serial`: the next one when ordered meanwhile, else idle.
     void finished(uint64_t serial, std::optional<size_t> stored);
     // Under the lock: starts counting a new run when the connection changed.
@@ -77,9 +75,6 @@ private:
     bool capped_ = false;
     size_t runMessages_ = 0;
     RunState lastEnded_ = RunState::Waiting;  // how the last synchronisation of the run ended
-    // The time whose page came over the size limits, and whether it came so twice.
-    std::optional<int64_t> refusedSince_;
-    bool refusedTwice_ = false;
 };
 
 }  // namespace quenta

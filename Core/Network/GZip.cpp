@@ -75,4 +75,45 @@ std::optional<Bytes> decompress(ByteView bytes, size_t maxSize) {
     return std::move(inflated.bytes);
 }
 
+struct StreamInflater::State {
+    z_stream stream{};
+    bool initialised = false;
+};
+
+StreamInflater::StreamInflater() : state_(std::make_unique<State>()) {
+    state_->initialised = inflateInit2(&state_->stream, kAutoDetectWindowBits) == Z_OK;
+    corrupt_ = !state_->initialised;
+}
+
+StreamInflater::~StreamInflater() {
+    if (state_->initialised) inflateEnd(&state_->stream);
+}
+
+void StreamInflater::give(ByteView input) {
+    state_->stream.next_in = const_cast<Bytef*>(input.data());
+    state_->stream.avail_in = static_cast<uInt>(input.size());
+}
+
+bool StreamInflater::needsInput() const { return state_->stream.avail_in == 0; }
+
+InflateStatus StreamInflater::take(size_t room, Bytes& out) {
+    z_stream& stream = state_->stream;
+    if (!corrupt_ && ended_ && stream.avail_in > 0) corrupt_ = true;  // bytes after the end
+    if (corrupt_) return InflateStatus::corrupt;
+    if (ended_ || stream.avail_in == 0 || room == 0) return InflateStatus::ok;
+    const size_t before = out.size();
+    out.resize(before + room);
+    stream.next_out = out.data() + before;
+    stream.avail_out = static_cast<uInt>(room);
+    const int result = ::inflate(&stream, Z_NO_FLUSH);
+    out.resize(before + room - stream.avail_out);
+    if (result == Z_STREAM_END) {
+        ended_ = true;
+        corrupt_ = stream.avail_in > 0;
+    } else if (result != Z_OK && result != Z_BUF_ERROR) {
+        corrupt_ = true;
+    }
+    return corrupt_ ? InflateStatus::corrupt : InflateStatus::ok;
+}
+
 }  // namespace quenta::GZip

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "Platform/Foundation/Bytes.h"
@@ -31,6 +32,30 @@ std::optional<Bytes> decompress(ByteView bytes, size_t maxSize = kNoLimit);
 
 // zlib-format (RFC 1950) compression of the bytes; nothing on failure.
 std::optional<Bytes> compressedDataWithBytes(ByteView bytes);
+
+// Inflates a gzip or zlib stream piece by piece: the output is taken a piece of bounded size at a
+// time, so memory stays bounded whatever the stream inflates to.
+class StreamInflater {
+public:
+    StreamInflater();
+    ~StreamInflater();
+    StreamInflater(const StreamInflater&) = delete;
+    StreamInflater& operator=(const StreamInflater&) = delete;
+
+    // The next input; the bytes must stay valid until needsInput().
+    void give(ByteView input);
+    bool needsInput() const;
+    // Appends at most `room` bytes of output to `out`. corrupt when the stream is damaged or goes
+    // on after its end; ok otherwise (ended() tells whether it is complete).
+    InflateStatus take(size_t room, Bytes& out);
+    bool ended() const { return ended_; }
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+    bool ended_ = false;
+    bool corrupt_ = false;
+};
 
 }  // namespace GZip
 

@@ -442,6 +442,15 @@ void MessageManager::onReceivePart(float percentage, uint16_t seq) {
     info->onReceivePart(percentage);
 }
 
+bool MessageManager::acceptsSpooledFrame(const SkippedFrame& frame) {
+    if (frame.msgAction == PackageHeader::kActionPush) return false;
+    std::lock_guard lock(tableMutex_);
+    const auto found = messages_.find(frame.seq);
+    if (found == messages_.end()) return false;
+    const ProtocolBase& request = *found->second->data();
+    return request.acceptsSpooledReply() && request.packageHeader().ptclModelType == frame.command;
+}
+
 void MessageManager::onOversizedFrame(const SkippedFrame& frame) {
     const PacketLimits limits = PacketLimits::current();
     const bool push = frame.msgAction == PackageHeader::kActionPush;

@@ -34,7 +34,9 @@ class SerialQueue;
 // high-priority global queue. Received bytes that are not yet delivered are bounded
 // (PacketLimits::maxUndeliveredSize): the socket stops reading while the bound is reached.
 // A frame over PacketLimits is skipped, named on standard error, and the connection kept: a
-// push of that size is lost, a reply fails its request with kErrorOversized. Requests may be sent
+// push of that size is lost, a reply fails its request with kErrorOversized. The reply of a
+// request that accepts it (ProtocolBase::acceptsSpooledReply) is instead written to a temporary
+// file as it arrives, whatever its size, and handed on from there. Requests may be sent
 // from any thread. Every request gets exactly one outcome: its reply, or an error named "socket"
 // with kErrorTimeout, kErrorNotConnected, kErrorClosed or kErrorOversized as its reason.
 //
@@ -148,6 +150,7 @@ private:
     void onHeartBeat() override;
     void onReceivePart(float percentage, uint16_t seq) override;
     void onOversizedFrame(const SkippedFrame& frame) override;
+    bool acceptsSpooledFrame(const SkippedFrame& frame) override;
 
     mutable std::mutex tableMutex_;
     std::unordered_map<uint16_t, std::shared_ptr<ClientMessageInfo>> messages_;

@@ -4,6 +4,7 @@
 
 #include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
+#include "Core/Network/SpooledFrame.h"
 
 namespace quenta {
 
@@ -31,15 +32,17 @@ void PackageDecoder::reInitBuffer() {
     receivedData_.clear();
     receivedData_.shrink_to_fit();
     skipRemaining_ = 0;
+    spool_.reset();
+    heldWhole_ = false;
 }
 
 void PackageDecoder::onReceiveData(ByteView data) {
     bool firstFrame = true;  // progress is that of the first frame of the call only
     while (!data.empty()) {
         if (skipRemaining_ > 0) {
-            const size_t skipped = static_cast<size_t>(std::min<uint64_t>(skipRemaining_, data.size()));
-            skipRemaining_ -= skipped;
-            data = data.subspan(skipped);
+            const size_t passed = static_cast<size_t>(std::min<uint64_t>(skipRemaining_, data.size()));
+            passOver(data.first(passed));
+            data = data.subspan(passed);
         } else if (receivedData_.empty()) {
             // Nothing held: frames are read straight from the chunk, only an incomplete tail is kept.
             data = data.subspan(deliverFrames(data, firstFrame));
@@ -71,16 +74,51 @@ std::optional<bool> PackageDecoder::isOversized(ByteView bytes) const {
     return *frameSize >= kDecisionSize && readBigEndian32(bytes.subspan(kBodyLengthOffset)) > limits.maxInflatedBodySize;
 }
 
-void PackageDecoder::startSkipping(ByteView prefix) {
-    SkippedFrame skipped;
-    skipped.msgAction = prefix[kActionOffset];
-    skipped.seq = static_cast<uint16_t>(prefix[PackageHeader::kSeqOffset] << 8 | prefix[PackageHeader::kSeqOffset + 1]);
-    skipped.command = readBigEndian32(prefix.subspan(kCommandOffset));
-    skipped.frameSize = *frameSizeOf(prefix);
-    skipRemaining_ = skipped.frameSize;
+bool PackageDecoder::startPassingOver(ByteView prefix, bool oversized) {
+    if (!oversized && prefix.size() < kDecisionSize) return false;  // too short to be a reply with a body
+    SkippedFrame& frame = passedOver_;
+    frame.msgAction = prefix[kActionOffset];
+    frame.seq = static_cast<uint16_t>(prefix[PackageHeader::kSeqOffset] << 8 | prefix[PackageHeader::kSeqOffset + 1]);
+    frame.command = readBigEndian32(prefix.subspan(kCommandOffset));
+    frame.frameSize = *frameSizeOf(prefix);
+    bool accepted = false;
     try {
-        listener_.onOversizedFrame(skipped);
+        accepted = listener_.acceptsSpooledFrame(frame);
     } catch (...) {
+    }
+    spool_ = accepted ? SpooledFrame::create() : nullptr;
+    if (!spool_ && !oversized) return false;
+    skipRemaining_ = frame.frameSize;
+    if (!spool_) skipPassedOver();
+    return true;
+}
+
+void PackageDecoder::skipPassedOver() {
+    spool_.reset();
+    try {
+        listener_.onOversizedFrame(passedOver_);
+    } catch (...) {
+    }
+}
+
+void PackageDecoder::passOver(ByteView bytes) {
+    skipRemaining_ -= bytes.size();
+    if (!spool_) return;
+    if (!spool_->append(bytes)) {
+        skipPassedOver();  // the disk is full: the frame is skipped after all
+    } else if (skipRemaining_ == 0) {
+        deliverSpooled(std::move(spool_));
+    }
+}
+
+void PackageDecoder::deliverSpooled(std::shared_ptr<SpooledFrame> frame) {
+    spool_.reset();
+    auto packet = std::make_shared<ProtocolBase>();
+    try {
+        packet->parseSpooled(std::move(frame));
+        listener_.onMessage(packet);
+    } catch (...) {
+        // A failing handler costs only its own frame.
     }
 }
 
@@ -101,12 +139,14 @@ size_t PackageDecoder::appendToHeldFrame(ByteView data) {
     takeUpTo(prefix);
     const std::optional<bool> oversized = isOversized(receivedData_);
     if (!oversized) return taken;
-    if (*oversized) {
-        startSkipping(receivedData_);
-        skipRemaining_ -= receivedData_.size();
-        receivedData_.clear();
-        receivedData_.shrink_to_fit();
-        return taken;
+    if (!heldWhole_) {
+        if (startPassingOver(receivedData_, *oversized)) {
+            passOver(receivedData_);
+            receivedData_.clear();
+            receivedData_.shrink_to_fit();
+            return taken;
+        }
+        heldWhole_ = true;
     }
     // Room for the whole frame at once, so a large one is not moved again at every chunk.
     receivedData_.reserve(*frameSize);
@@ -116,6 +156,7 @@ size_t PackageDecoder::appendToHeldFrame(ByteView data) {
 
 void PackageDecoder::holdTail(ByteView tail) {
     receivedData_.clear();
+    heldWhole_ = false;
     appendToHeldFrame(tail);
 }
 
@@ -123,6 +164,7 @@ void PackageDecoder::deliverHeldFrame() {
     // The buffer becomes the frame: it is handed on without a copy.
     Bytes frame = std::move(receivedData_);
     receivedData_.clear();
+    heldWhole_ = false;
     if (frame.size() == kSizeField) {
         heartBeat();
     } else {
@@ -135,8 +177,7 @@ size_t PackageDecoder::deliverFrames(ByteView data, bool reportFirstProgress) {
     for (bool first = reportFirstProgress;; first = false) {
         const ByteView rest = data.subspan(position);
         const std::optional<bool> oversized = isOversized(rest);
-        if (oversized && *oversized) {
-            startSkipping(rest);
+        if (oversized && startPassingOver(rest, *oversized)) {
             return position;
         }
         const std::optional<uint64_t> frameSize = frameSizeOf(rest);

@@ -9,6 +9,7 @@
 namespace quenta {
 
 class ProtocolBase;
+class SpooledFrame;
 
 // The header fields of a frame that was skipped for its size: enough to tell whose it was.
 struct SkippedFrame {
@@ -29,6 +30,9 @@ public:
     // A frame larger than PacketLimits allows (the frame, its body, or its body once inflated) was
     // skipped; the frames after it are read as usual.
     virtual void onOversizedFrame(const SkippedFrame& frame) = 0;
+    // Whether a frame is to be written to a temporary file as it arrives and handed on from there
+    // (its packet's spooledFrame() set), whatever its size, rather than held or skipped.
+    virtual bool acceptsSpooledFrame(const SkippedFrame&) { return false; }
 };
 
 // Cuts the received byte stream of one connection into frames: a 4-byte big-endian size N, then N
@@ -38,8 +42,10 @@ public:
 //
 // Memory stays bounded whatever the service sends: the size of a frame and of its body are known
 // from its first kDecisionSize bytes, and a frame over PacketLimits is skipped from there, its
-// bytes discarded as they arrive and never held. Only a frame within the bounds is held whole.
-// Used by one thread at a time (the connection's decode queue).
+// bytes discarded as they arrive and never held. A frame the listener accepts for spooling is
+// written to a temporary file as it arrives, whatever its size, and handed on once complete (when
+// no temporary file can be made it is treated as any other). Only a frame within the bounds is
+// held whole. Used by one thread at a time (the connection's decode queue).
 class PackageDecoder {
 public:
     // The 32-byte header (its size field included) and the body's length: what decides whether a
@@ -64,8 +70,16 @@ private:
     // Whether the frame at the start of `bytes` is over the limits; nothing until kDecisionSize
     // bytes of it (or the whole of a shorter one) are there.
     std::optional<bool> isOversized(ByteView bytes) const;
-    // Reports the oversized frame starting `prefix` and discards its bytes from there on.
-    void startSkipping(ByteView prefix);
+    // Decides on the frame starting `prefix` (its first kDecisionSize bytes, or all of a shorter
+    // one): true when it is passed over, into a temporary file when the listener accepts it
+    // (whatever its size), else skipped and reported when `oversized`; false when it is held.
+    bool startPassingOver(ByteView prefix, bool oversized);
+    // Bytes of the frame passed over: written to its file, or discarded.
+    void passOver(ByteView bytes);
+    // Skips the rest of the frame passed over, reporting it.
+    void skipPassedOver();
+    // Hands on the frame read into a temporary file.
+    void deliverSpooled(std::shared_ptr<SpooledFrame> frame);
     // Adds the bytes of `data` that belong to the frame held (none past its end), or starts
     // skipping the frame once it is known to be oversized; returns how many bytes it took.
     size_t appendToHeldFrame(ByteView data);
@@ -81,7 +95,10 @@ private:
 
     PackageDecoderListener& listener_;
     Bytes receivedData_;
-    uint64_t skipRemaining_ = 0;  // bytes of an oversized frame still to discard
+    uint64_t skipRemaining_ = 0;  // bytes of an oversized frame still to pass over
+    SkippedFrame passedOver_;     // its header fields
+    std::shared_ptr<SpooledFrame> spool_;  // where its bytes go, when it is kept
+    bool heldWhole_ = false;      // the frame held was decided on: it is held until complete
 };
 
 }  // namespace quenta

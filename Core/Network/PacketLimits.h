@@ -5,8 +5,9 @@
 namespace quenta {
 
 // Upper bounds on what the network may make the client allocate. A frame whose size field, or a
-// body whose size (plain, or once inflated), is above its bound is refused and its connection
-// dropped.
+// body whose size (plain, or once inflated), is above its bound is skipped and the connection
+// kept. The reply of a request that accepts it (the message synchronisation) goes to a temporary
+// file instead, whatever its size, and is parsed from there piece by piece.
 struct PacketLimits {
     size_t maxFrameSize = 64 * 1024 * 1024;
     size_t maxInflatedBodySize = 16 * 1024 * 1024;

@@ -7,6 +7,7 @@
 
 #include "Core/Network/GZip.h"
 #include "Core/Network/PacketLimits.h"
+#include "Core/Network/SpooledFrame.h"
 #include "Core/Network/RetiredClient.h"
 #include "Core/Utils/UnicodeText.h"
 #include "Platform/Foundation/Clock.h"
@@ -216,8 +217,18 @@ void ProtocolBase::parsePackageHeader(Bytes frame) {
     }
 }
 
+void ProtocolBase::parseSpooled(std::shared_ptr<SpooledFrame> frame) {
+    parsePackageHeader(frame->head(PackageHeader::kSize));
+    body_.reset();
+    attachDataRes_.reset();
+    bodyExceededLimit_ = false;
+    spooledFrame_ = std::move(frame);
+    indexTag_ = 0;
+}
+
 void ProtocolBase::parse(Bytes frame) {
     parsePackageHeader(std::move(frame));
+    spooledFrame_.reset();
     body_.reset();
     attachDataRes_.reset();
     bodyExceededLimit_ = false;

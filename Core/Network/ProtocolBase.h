@@ -30,6 +30,8 @@ namespace quenta {
 // deeper than any command does (JsonDocument), is absent.
 //
 // One object is used by one thread at a time; distinct objects are independent.
+class SpooledFrame;
+
 class ProtocolBase {
 public:
     // Bodies whose JSON text is longer than this many UTF-16 code units go out gzip-compressed.
@@ -102,6 +104,15 @@ public:
     void parsePtclTypeID(Bytes frame) { parsePackageHeader(std::move(frame)); }
     // True when the last parse() refused a body that inflates past PacketLimits.
     bool bodyExceededLimit() const { return bodyExceededLimit_; }
+    // A request whose reply may be of any size: it is written to a temporary file as it arrives and
+    // read from there (see spooledFrame()). Every other frame over PacketLimits is skipped.
+    bool acceptsSpooledReply() const { return acceptsSpooledReply_; }
+    void setAcceptsSpooledReply(bool accepts) { acceptsSpooledReply_ = accepts; }
+    // Reads the header of a frame kept in a temporary file; its body is left there, to be read
+    // piece by piece from spooledFrame() (body() is absent).
+    void parseSpooled(std::shared_ptr<SpooledFrame> frame);
+    // The received frame kept in a temporary file, when it came so.
+    const std::shared_ptr<SpooledFrame>& spooledFrame() const { return spooledFrame_; }
 
     // Reads at indexTag() in the parsed frame. An integer that would pass the end reads 0 and does
     // not move; a block whose length passes the end reads nothing and moves past the end.
@@ -149,6 +160,8 @@ private:
     Bytes parseData_;
     size_t indexTag_ = 0;
     bool bodyExceededLimit_ = false;
+    bool acceptsSpooledReply_ = false;
+    std::shared_ptr<SpooledFrame> spooledFrame_;
 };
 
 }  // namespace quenta

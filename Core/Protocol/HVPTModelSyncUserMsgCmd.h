@@ -15,6 +15,9 @@ struct HVPTModelSyncUserMsgCmd {
     int64_t clientRecID = 0;  // "clientRecId"
     int64_t serverRecID = 0;  // "serverRecId"
     std::shared_ptr<HVModelMessage> userMsg = std::make_shared<HVModelMessage>();  // "userMessage"
+    // Read from a reply too large to hold: a string of the command was over the reading cap and
+    // was read as "" (ProtocolSyncUserMessage::parseSpooledReply).
+    bool oversizedString = false;
 
     // The head, then the record's packed form under "userMessage" when there is a record.
     nlohmann::json packJsonData() const;

@@ -11,7 +11,10 @@
 
 namespace quenta {
 
-// Synchronises the messages.
+class SpooledFrame;
+
+// Synchronises the messages. The reply carries every change since the time asked for, so it may
+// come over the size limits: it is then read from a temporary file (parseSpooledReply).
 class ProtocolSyncUserMessage : public ProtocolSyncBase {
 public:
     static constexpr uint32_t kCode = 4102;
@@ -25,6 +28,12 @@ public:
     // The changes for the client, from the reply.
     const CommandList& syncUserMsgCmdResArray() const { return syncUserMsgCmdResArray_; }
     void setSyncUserMsgCmdResArray(CommandList value) { syncUserMsgCmdResArray_ = std::move(value); }
+
+    // Reads a reply kept in a temporary file piece by piece, in memory bounded by one command: a
+    // string longer than `maxStringLength` characters is read as "" and its command marked
+    // (HVPTModelSyncUserMsgCmd::oversizedString). False, with nothing read, when the body is
+    // damaged or is not a JSON object.
+    bool parseSpooledReply(const SpooledFrame& frame, size_t maxStringLength);
 
 private:
     nlohmann::json packCommands() const override;

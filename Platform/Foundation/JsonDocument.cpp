@@ -44,9 +44,8 @@ std::optional<unsigned> hex4(std::string_view text, size_t at) {
     return value;
 }
 
-// A text may escape a lone surrogate ("\ud800"), which is no character, and the parser refuses the
-// whole document for it. The text with each such escape made "\ufffd" (as long, U+FFFD), or
-// nothing when it has none.
+}  // namespace
+
 std::optional<std::string> withLoneSurrogatesReplaced(std::string_view text) {
     std::optional<std::string> replaced;
     size_t i = 0;
@@ -77,7 +76,6 @@ std::optional<std::string> withLoneSurrogatesReplaced(std::string_view text) {
     }
     return replaced;
 }
-}  // namespace
 
 nlohmann::json parse(std::string_view text) {
     if (nestsDeeperThan(text, kMaxDepth)) return nlohmann::json(nlohmann::json::value_t::discarded);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -16,5 +18,10 @@ constexpr size_t kMaxDepth = 32;
 // The depth is checked before anything is built, so a small text can neither make a huge document
 // nor one that overflows the stack when it is written out or read recursively.
 nlohmann::json parse(std::string_view text);
+
+// A text may escape a lone surrogate ("\ud800"), which is no character, and the parser refuses the
+// whole document for it. The text with each such escape made "\ufffd" (as long, U+FFFD), or
+// nothing when it has none.
+std::optional<std::string> withLoneSurrogatesReplaced(std::string_view text);
 
 }  // namespace quenta::JsonDocument

@@ -88,7 +88,8 @@ nlohmann::json MessageDesk::send(const std::string& sender, const nlohmann::json
         time = nextTime();
         copy["id"] = id;
         copy["sendTime"] = time;
-        for (const auto& recipient : recipients) kept_[recipient].push_back({time, copy});
+        const size_t textSize = copy.dump().size();
+        for (const auto& recipient : recipients) kept_[recipient].push_back({time, copy, textSize});
         sent_.push_back(message);
         nlohmann::json asSent = message;
         asSent.update({{"id", id}, {"sendTime", time}, {"selfInfo", sender}});
@@ -126,7 +127,10 @@ std::vector<ServiceReply> MessageDesk::sync(const ReceivedFrame& request) {
             const auto& kept = found->second;
             auto next = std::upper_bound(kept.begin(), kept.end(), last,
                                          [](int64_t time, const Kept& k) { return time < k.time; });
+            size_t pageBytes = 0;
             for (; next != kept.end() && commands.size() < syncPageSize_; ++next) {
+                if (!commands.empty() && pageBytes + next->textSize > syncPageBytes_) break;
+                pageBytes += next->textSize;
                 commands.push_back({{"action", 0}, {"serverRecId", next->message["id"]}, {"userMessage", next->message}});
                 serverTime = next->time;
             }
@@ -164,6 +168,11 @@ std::optional<nlohmann::json> MessageDesk::messageSeenBy(const std::string& acco
         return accepted.copy;
     }
     return std::nullopt;
+}
+
+void MessageDesk::setSyncPageBytes(size_t bytes) {
+    std::lock_guard lock(mutex_);
+    syncPageBytes_ = bytes;
 }
 
 void MessageDesk::setSyncPageSize(size_t messages) {

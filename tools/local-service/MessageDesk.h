@@ -22,8 +22,10 @@ namespace quenta::service {
 // recipient's side (the dialog is the sender's mobile for one-to-one messages), kept, and pushed
 // (5201) to the recipient's signed-in sessions; the message synchronisation (4102) of a session
 // serves the copies kept for its account since the request's "lastSynchTime", oldest first and at
-// most a page of them, with the time of the newest one served as "serverSynchTime"; while more
-// remain, the answer is followed by the order to synchronise again (4201, "synchType" 3). Attachments travel through the resource store by their id.
+// most a page of them (a count, and a size of their JSON text that keeps the answer under the
+// client's body bound; a single message larger than that goes alone), with the time of the newest
+// one served as "serverSynchTime"; while more remain, the answer is followed by the order to
+// synchronise again (4201, "synchType" 3). Attachments travel through the resource store by their id.
 // Message ids lie above 2^53, where a double would lose them, and begin where the clock says (a
 // thousand a millisecond since 1970), so a service started again later gives ids above those it
 // gave before and a client that kept them takes the new ones for new messages. Handlers run on the
@@ -38,6 +40,7 @@ public:
     static constexpr uint32_t kOrderSync = 4201;
     static constexpr int kSyncTypeMessages = 3;
     static constexpr size_t kSyncPageSize = 1000;
+    static constexpr size_t kSyncPageBytes = 12 * 1024 * 1024;
     static constexpr int64_t kStateNoSession = 3;
     static constexpr int64_t kStateBadMessage = 4;
     static constexpr int64_t kStateNotMember = 5;
@@ -59,6 +62,8 @@ public:
     std::optional<nlohmann::json> messageSeenBy(const std::string& account, int64_t id) const;
     // The most messages one synchronisation answer serves (kSyncPageSize until set).
     void setSyncPageSize(size_t messages);
+    // The most bytes of message JSON one synchronisation answer serves (kSyncPageBytes until set).
+    void setSyncPageBytes(size_t bytes);
     // Told of every message accepted into a group: the group, its sender and the members' copy.
     using GroupMessageKeeper = std::function<void(int64_t groupId, const std::string& sender, const nlohmann::json& copy)>;
     void setGroupMessageKeeper(GroupMessageKeeper keeper) { groupMessageKeeper_ = std::move(keeper); }
@@ -67,6 +72,7 @@ private:
     struct Kept {
         int64_t time = 0;
         nlohmann::json message;
+        size_t textSize = 0;  // of the message as JSON text
     };
     struct Accepted {
         nlohmann::json asSent;
@@ -89,6 +95,7 @@ private:
     int64_t nextId_;
     int64_t lastTime_ = 0;
     size_t syncPageSize_ = kSyncPageSize;
+    size_t syncPageBytes_ = kSyncPageBytes;
     GroupMessageKeeper groupMessageKeeper_;
 };
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Business/QunManager.h"
+#include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/RunCaps.h"
 #include "Core/Business/SynchManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -194,47 +196,29 @@ nlohmann::json replyOfSize(size_t size, int64_t id) {
     return body;
 }
 
-// A page one byte over the body limit is skipped without losing the connection: messages pushed
-// meanwhile arrive, the next connection asks for the page once more, and a second refusal of the
-// same page stops asking for it, saying so, instead of fetching it at every order.
-TEST_F(CatchUpTest, AReplyOfExactlyTheBodyLimitIsStoredAndOneByteOverIsSkippedAndAskedForAtMostTwice) {
+// The reply is read from its temporary file whatever its size: one at the body limit and one a
+// byte over it are both stored, on the one connection.
+TEST_F(CatchUpTest, RepliesAtAndOverTheBodyLimitAreBothStoredOnTheSameConnection) {
     PacketLimits limits;
     limits.maxInflatedBodySize = 64 * 1024;
     PacketLimits::setCurrent(limits);
     ASSERT_EQ(replyOfSize(limits.maxInflatedBodySize, 1).dump().size(), limits.maxInflatedBodySize);
     service.on(4102, Script::answer(replyOfSize(limits.maxInflatedBodySize, 1)));
+    testing::internal::CaptureStderr();
     signIn();
     waitFor([&] { return storedCount() == 1; }, "the reply at the limit");
     settleBackgroundWork();
 
     service.on(4102, Script::answer(replyOfSize(limits.maxInflatedBodySize + 1, 2)));
-    const size_t asked = syncTimesAsked().size();
-    const size_t drops = disconnectSeconds.size();
-    testing::internal::CaptureStderr();
     service.push(4201, {{"synchType", 3}});
-    waitFor([&] { return syncTimesAsked().size() == asked + 1 &&
-                         SynchManager::getInstance().runState() == SynchManager::RunState::Failed; },
-            "the synchronisation over the limit failed");
-    messages.send(kPeer, peerMessage("pushed meanwhile"));  // pushed to the signed-in user
-    waitFor([&] { return storedCount() == 2; }, "the message pushed after the refused page");
-    EXPECT_EQ(disconnectSeconds.size(), drops);
-
-    // The next connection asks once more; refused again, the page is not asked for any more.
-    service.dropConnections();
-    waitFor([&] { return syncTimesAsked().size() == asked + 2 &&
-                         SynchManager::getInstance().runState() == SynchManager::RunState::Failed; },
-            "the synchronisation of the next connection failed");
-    service.push(4201, {{"synchType", 3}});
-    service.push(4201, {{"synchType", 3}});
+    waitFor([&] { return storedCount() == 2; }, "the reply over the limit");
     settleBackgroundWork();
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(syncTimesAsked().size(), asked + 2);
-    EXPECT_EQ(syncTimesAsked()[asked], syncTimesAsked()[asked + 1]);
-    EXPECT_EQ(storedCount(), 2);
-    EXPECT_EQ(disconnectSeconds.size(), drops + 1);  // the drop of the service only
+    EXPECT_EQ(storedSyncTime(), 1002);
+    EXPECT_TRUE(disconnectSeconds.empty());
+    EXPECT_EQ(signInAttempts().size(), 1u);
     for (const auto& line : statusLines) EXPECT_EQ(line.find(MessageManager::kErrorOversized), std::string::npos) << line;
-    EXPECT_NE(errors.find("skipped a reply of command 4102"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("over the size limits again; they are not asked for again"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("skipped a reply"), std::string::npos) << errors;
 }
 
 // `size` random letters: a text that compresses no better than a real one.
@@ -245,30 +229,174 @@ std::string letters(size_t size, unsigned seed) {
     return text;
 }
 
-// With the limits in force: five texts of 4 MiB kept while the user was away come in one page over
-// the body bound, and a text of 13 MiB is pushed while online. Neither takes the user offline:
-// one connection, one sign-in, and a later text arrives.
+// With the limits in force: five texts of 4 MiB kept while the user was away come in pages the
+// service cuts by size, and a text of 13 MiB is pushed while online. Neither takes the user
+// offline: one connection, one sign-in; each big text kept shows as a line that says it was too
+// large, and a later text arrives.
 TEST_F(CatchUpTest, BigTextsKeptOrPushedNeverTakeTheUserOfflineAndLaterTextsArrive) {
     for (unsigned i = 0; i < 5; ++i) messages.send(kPeer, peerMessage(letters(4 * 1024 * 1024, i)));
     testing::internal::CaptureStderr();
     signIn();
-    waitFor([&] { return SynchManager::getInstance().runState() == SynchManager::RunState::Failed; },
-            "the catch-up over the limits");
+    waitFor([&] { return storedCount() == 5; }, "the lines of the big texts kept");
     messages.send(kPeer, peerMessage(letters(13 * 1024 * 1024, 9)));
     messages.send(kPeer, peerMessage("after the big ones"));
-    waitFor([&] { return storedCount() == 1; }, "the text after the big ones");
+    waitFor([&] { return storedCount() == 6; }, "the text after the big ones");
     for (int i = 0; i < 6; ++i) {
         advance(10s);
         settleBackgroundWork();
     }
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(storedCount(), 1);
+    std::vector<std::string> texts;
+    for (const auto& message : storedWith(kPeer)) texts.push_back(message->msgText.value_or(""));
+    std::vector<std::string> expected(5, ReceivedMessageCheck::kTooLargeText);
+    expected.push_back("after the big ones");
+    EXPECT_EQ(texts, expected);
     EXPECT_TRUE(disconnectSeconds.empty());
     EXPECT_EQ(signInAttempts().size(), 1u);
     EXPECT_EQ(HVSettings::getInstance()->sysStatus(), 2);
-    EXPECT_EQ(syncTimesAsked().size(), 1u);
-    EXPECT_NE(errors.find("skipped a reply of command 4102"), std::string::npos) << errors;
+    EXPECT_EQ(syncTimesAsked().size(), 3u);  // pages of two, two and one
+    EXPECT_NE(errors.find("a message too large to keep"), std::string::npos) << errors;
     EXPECT_NE(errors.find("skipped a push of command 5201"), std::string::npos) << errors;
+}
+
+// A catch-up reply of `texts` of kPeer (ids from `firstId`), with `serverTime` as its time.
+nlohmann::json catchUpReply(const std::vector<std::string>& texts, int64_t firstId, int64_t serverTime) {
+    nlohmann::json commands = nlohmann::json::array();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const int64_t id = firstId + static_cast<int64_t>(i);
+        commands.push_back({{"action", 0},
+                            {"serverRecId", id},
+                            {"userMessage",
+                             {{"messageType", 1},
+                              {"dialogId", "13900000002"},
+                              {"id", id},
+                              {"sendTime", 1000 + id},
+                              {"beenRead", 0},
+                              {"message", Base64::encode(std::string_view(texts[i]))},
+                              {"contactInfos", nlohmann::json::array({{{"value", "13900000002"}}})}}}});
+    }
+    return {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", serverTime}, {"synchUserMessageCmds", commands}};
+}
+
+// A service may answer the catch-up in one reply over the client's body bound (the wire has no
+// paging): every text within the cap in it is stored, with the reply's time.
+TEST_F(CatchUpTest, SeventyTextsJustUnderTheCapInOneReplyOverTheBodyBoundAreAllStored) {
+    std::vector<std::string> texts;
+    for (unsigned i = 0; i < 70; ++i) texts.push_back(letters(250'000, i));
+    texts.push_back("the short one after them");
+    const nlohmann::json reply = catchUpReply(texts, 1, 900'000);
+    ASSERT_GT(reply.dump().size(), PacketLimits::current().maxInflatedBodySize);
+    service.on(4102, Script::answer(reply));
+    signIn();
+    waitFor([&] { return storedCount() == 71; }, "the 71 texts of the reply");
+    settleBackgroundWork();
+    SQLiteDatabase file(DataLocations::documents() / kMobile / "Halvo18.db");
+    ASSERT_TRUE(file.open(SQLiteDatabase::OpenMode::ReadOnly));
+    auto rows = file.executeQuery("select length(text), server_id from message_personal order by id");
+    std::vector<std::pair<int64_t, int64_t>> stored;
+    while (rows.next()) stored.emplace_back(rows.longForColumn(0), rows.longForColumn(1));
+    std::vector<std::pair<int64_t, int64_t>> expected;
+    for (size_t i = 0; i < texts.size(); ++i) expected.emplace_back(texts[i].size(), i + 1);
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(storedSyncTime(), 900'000);
+}
+
+// Texts over the cap in a reply do not cost the rest of it: the short text is stored, each big one
+// is a line that says it was too large (and is named on standard error), the reply's time is
+// stored with them, and the next sign-in asks from that time and gets the later text.
+TEST_F(CatchUpTest, TextsOverTheCapInAReplyLeaveLinesAndTheNextSignInGoesOnFromItsTime) {
+    std::vector<std::string> texts;
+    for (unsigned i = 0; i < 5; ++i) texts.push_back(letters(4 * 1024 * 1024, 20 + i));
+    texts.push_back("short");
+    const auto deskHandler = service.handlerOf(4102);
+    service.on(4102, Script::answer(catchUpReply(texts, 1, 7'000)));
+    testing::internal::CaptureStderr();
+    signIn();
+    waitFor([&] { return storedCount() == 6; }, "the reply with the big texts");
+    settleBackgroundWork();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    std::vector<std::string> shown;
+    for (const auto& message : storedWith(kPeer)) shown.push_back(message->msgText.value_or(""));
+    std::vector<std::string> expected(5, ReceivedMessageCheck::kTooLargeText);
+    expected.push_back("short");
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(storedSyncTime(), 7'000);
+    for (int id = 1; id <= 5; ++id) {
+        EXPECT_NE(errors.find("a message too large to keep (id " + std::to_string(id) + ", from 13900000002"),
+                  std::string::npos)
+                << errors;
+    }
+
+    // The next sign-in asks from the stored time and gets what was kept since.
+    service.on(4102, deskHandler);
+    service.dropConnections();
+    messages.send(kPeer, peerMessage("later"));
+    waitFor([&] { return storedCount() == 7; }, "the later text");
+    waitFor([&] { return syncTimesAsked().size() == 2; }, "the catch-up of the next sign-in");
+    EXPECT_EQ(syncTimesAsked().back(), 7'000);
+    EXPECT_EQ(storedWith(kPeer).back()->msgText, "later");
+}
+
+// Without a folder for temporary files a reply over the body bound is skipped and its
+// synchronisation fails; it is asked for again at every sign-in, never given up, and arrives
+// once it can be read.
+TEST_F(CatchUpTest, AReplyThatCannotBeReadIsAskedForAgainAtEverySignInUntilItArrives) {
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    setenv("TMPDIR", "/nonexistent/quenta-no-temporary-folder", 1);
+    std::vector<std::string> texts;
+    for (unsigned i = 0; i < 70; ++i) texts.push_back(letters(250'000, 60 + i));
+    service.on(4102, Script::answer(catchUpReply(texts, 1, 800'000)));
+    testing::internal::CaptureStderr();
+    signIn();
+    waitFor([&] { return SynchManager::getInstance().runState() == SynchManager::RunState::Failed; }, "the skipped reply");
+    // The service ends the connection; the client signs in again once its delay to reconnect is over.
+    const auto signInAgain = [&] {
+        const size_t drops = disconnectSeconds.size();
+        service.dropConnections();
+        waitFor([&] { return disconnectSeconds.size() > drops; }, "the end of the connection");
+        advance(60s);
+    };
+    for (size_t asked = 2; asked <= 3; ++asked) {
+        signInAgain();
+        waitFor([&] { return syncTimesAsked().size() == asked &&
+                             SynchManager::getInstance().runState() == SynchManager::RunState::Failed; },
+                "the catch-up of the next sign-in");
+    }
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("skipped a reply of command 4102"), std::string::npos) << errors;
+    EXPECT_EQ(storedCount(), 0);
+
+    if (before) {
+        setenv("TMPDIR", saved.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
+    signInAgain();
+    waitFor([&] { return storedCount() == 70; }, "the reply once it can be read");
+    EXPECT_EQ(syncTimesAsked(), std::vector<int64_t>(4, 0));
+    EXPECT_EQ(storedSyncTime(), 800'000);
+}
+
+// The local service cuts its catch-up by size to stay under the body bound, and orders the next
+// page at once: the rest arrives on the same connection, page after page from the time of the
+// last message of the page before.
+TEST_F(CatchUpTest, AReplyTheServiceCutsBySizeIsFollowedByTheOrderAndTheRestArrivesWithoutANewSignIn) {
+    messages.setSyncPageBytes(1024 * 1024);
+    std::vector<int64_t> ids;
+    for (unsigned i = 0; i < 10; ++i) {
+        ids.push_back(messages.send(kPeer, peerMessage(letters(250'000, 40 + i)))["userMessageId"].get<int64_t>());
+    }
+    signIn();
+    waitFor([&] { return storedCount() == 10; }, "the whole backlog");
+    settleBackgroundWork();
+    EXPECT_EQ(storedIds(), ids);
+    // Three texts of 250,000 bytes (333,336 as Base64) fit a page of 1 MiB.
+    EXPECT_EQ(syncTimesAsked(),
+              (std::vector<int64_t>{0, sendTimeOf(ids[2]), sendTimeOf(ids[5]), sendTimeOf(ids[8])}));
+    EXPECT_EQ(signInAttempts().size(), 1u);
+    EXPECT_TRUE(disconnectSeconds.empty());
+    EXPECT_EQ(storedSyncTime(), sendTimeOf(ids.back()));
 }
 
 TEST_F(CatchUpTest, AHistoryAnswerPastItsCapOfPagesKeepsOnlyTheMessagesBeforeTheCap) {

@@ -36,8 +36,6 @@ TEST_F(ReceivedMessageCheckTest, HostileMessagesArePushedAndSynchronisedInVainEa
         const char* problem;
     };
     const std::vector<Case> cases = {
-            {"text over the cap", pushed(11, [&](auto& m) { m["message"] = Base64::encode(std::string_view(longText)); }),
-             "a text over"},
             {"attachment name over the cap", pushed(12, [&](auto& m) { m["attachmentName"] = longName; }),
              "an attachment name over"},
             {"dialog of letters", pushed(13, [](auto& m) { m["contactInfos"][0]["value"] = "1abcdefghij"; }),
@@ -60,6 +58,9 @@ TEST_F(ReceivedMessageCheckTest, HostileMessagesArePushedAndSynchronisedInVainEa
     };
     std::vector<nlohmann::json> commands;
     for (const auto& c : cases) commands.push_back({{"action", 0}, {"userMessage", c.message}});
+    // A text over the cap is not silently gone: its conversation keeps a line that says so.
+    const nlohmann::json tooLarge = pushed(11, [&](auto& m) { m["message"] = Base64::encode(std::string_view(longText)); });
+    commands.push_back({{"action", 0}, {"userMessage", tooLarge}});
     commands.push_back({{"action", 0}, {"userMessage", pushed(1)}});
     service.on(4102, service::Script::answer({{"stateCode", 0},
                                               {"stateDesc", ""},
@@ -71,16 +72,24 @@ TEST_F(ReceivedMessageCheckTest, HostileMessagesArePushedAndSynchronisedInVainEa
 
     testing::internal::CaptureStderr();
     signIn();
-    waitFor([&] { return storedCount() == 1; }, "the one sound message of the synchronisation");
-    // Each again by push, twice: none is stored, the one without an id not at its second delivery.
+    waitFor([&] { return storedCount() == 2; }, "the sound message and the line of the synchronisation");
+    // Each again by push, twice: none is stored, the one without an id not at its second delivery,
+    // nor the line again.
     for (int round = 0; round < 2; ++round) {
         for (const auto& c : cases) service.push(5201, {{"userMessage", c.message}, {"mute", 0}});
+        service.push(5201, {{"userMessage", tooLarge}, {"mute", 0}});
     }
     service.push(5201, {{"userMessage", pushed(2)}, {"mute", 0}});
-    waitFor([&] { return storedCount() == 2; }, "the sound pushed message");
+    waitFor([&] { return storedCount() == 3; }, "the sound pushed message");
     settleBackgroundWork();
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(storedCount(), 2);
+    EXPECT_EQ(storedCount(), 3);
+    std::vector<std::string> texts;
+    for (const auto& message : storedWith(kPeer)) texts.push_back(message->msgText.value_or(""));
+    EXPECT_EQ(texts, (std::vector<std::string>{"hello", "hello", ReceivedMessageCheck::kTooLargeText}));  // by send time
+    EXPECT_NE(errors.find("a message too large to keep (id 11, from 13900000002 in 13900000002, a text of 262145 bytes)"),
+              std::string::npos)
+            << errors;
     size_t skipped = 0;
     for (size_t at = errors.find("skipped a message"); at != std::string::npos; at = errors.find("skipped a message", at + 1)) {
         ++skipped;

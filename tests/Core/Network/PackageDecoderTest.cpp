@@ -10,6 +10,7 @@
 #include "Core/Network/PackageDecoder.h"
 #include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
+#include "Core/Network/SpooledFrame.h"
 
 namespace quenta {
 namespace {
@@ -291,6 +292,98 @@ TEST_F(PackageDecoderTest, ABodyOverTheLimitPlainOrInflatedIsSkipped) {
         }
     }
     PacketLimits::setCurrent({});
+}
+
+}  // namespace
+}  // namespace quenta
+
+namespace quenta {
+namespace {
+
+// Takes the frames of sequence number 9 into temporary files.
+class Spooler : public Recorder {
+public:
+    bool acceptsSpooledFrame(const SkippedFrame& frame) override { return frame.seq == 9; }
+    void onMessage(const std::shared_ptr<ProtocolBase>& packet) override {
+        Recorder::onMessage(packet);
+        if (!packet->spooledFrame()) return;
+        SpooledFrame::BodyReader reader(*packet->spooledFrame());
+        std::string text;
+        for (std::string piece; reader.next(piece);) text += piece;
+        spooledBodies.push_back(reader.corrupt() ? "corrupt" : text);
+    }
+    std::vector<std::string> spooledBodies;
+};
+
+// A body that goes out plain, however long.
+class PlainBody : public ProtocolBase {
+    std::optional<Bytes> compressBody(ByteView) const override { return std::nullopt; }
+};
+
+// The frame of `seq` whose body is {"k": text}, compressed or not.
+Bytes frameWithText(uint16_t seq, const std::string& text, bool compressed) {
+    std::unique_ptr<ProtocolBase> message = compressed ? std::make_unique<ProtocolBase>() : std::make_unique<PlainBody>();
+    message->setHeaderSeq(seq);
+    message->setBody({{"k", text}});
+    message->pack();
+    return message->packingData();
+}
+
+// A frame the listener accepts goes to a temporary file whatever its size and however it is read,
+// holding no more than its head, and comes back as sent; the frames around it are read as usual.
+TEST_F(PackageDecoderTest, AcceptedFramesGoToATemporaryFileWhateverTheirSizeAndReadBackAsSent) {
+    PacketLimits limits;
+    limits.maxFrameSize = 256 * 1024;
+    limits.maxInflatedBodySize = 64 * 1024;
+    PacketLimits::setCurrent(limits);
+    std::string random(200 * 1024, ' ');
+    for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>('a' + (i * 7919 + i / 13) % 26);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool compressed;
+    };
+    const Case cases[] = {
+            {"a small plain body", "small", false},
+            {"a small compressed body", std::string(300, 'c'), true},
+            {"a plain body over the body bound", random.substr(0, 100 * 1024), false},
+            {"a compressed frame over the frame bound", random, true},
+            {"a compressed body that inflates past the bound", std::string(1024 * 1024, 'z'), true},
+    };
+    for (const Case& c : cases) {
+        for (const size_t chunk : {size_t{7}, size_t{1000}, size_t{64 * 1024}}) {
+            SCOPED_TRACE(std::string(c.name) + ", reads of " + std::to_string(chunk));
+            Spooler spooler;
+            PackageDecoder chunked(spooler);
+            const Bytes stream = concat({frame(1), frameWithText(9, c.text, c.compressed), kHeartBeat, frame(2)});
+            size_t largest = 0;
+            for (size_t at = 0; at < stream.size(); at += chunk) {
+                chunked.onReceiveData(ByteView(stream).subspan(at, std::min(chunk, stream.size() - at)));
+                largest = std::max(largest, chunked.heldCapacity());
+            }
+            std::erase_if(spooler.events, [](const std::string& event) { return event.starts_with("progress"); });
+            EXPECT_EQ(spooler.events, (std::vector<std::string>{"packet 1", "packet 9", "heartbeat", "packet 2"}));
+            ASSERT_EQ(spooler.spooledBodies.size(), 1u);
+            EXPECT_EQ(spooler.spooledBodies[0], nlohmann::json({{"k", c.text}}).dump());
+            EXPECT_LE(largest, std::max(PackageDecoder::kDecisionSize, frame(1).size()));
+        }
+    }
+    PacketLimits::setCurrent({});
+}
+
+// A body in its file that is cut short, or whose compression is damaged, reads as corrupt.
+TEST_F(PackageDecoderTest, ASpooledBodyCutShortOrDamagedReadsAsCorrupt) {
+    Bytes compressed = frameWithText(9, std::string(5000, 'q'), true);
+    Bytes damaged = compressed;
+    damaged[damaged.size() - 5] ^= 0xFF;  // in the stream's check sum
+    Bytes lengthPastTheEnd = frameWithText(9, "plain", false);
+    lengthPastTheEnd[35] += 10;  // the body's length passes the end of the frame
+    for (const Bytes& bad : {damaged, lengthPastTheEnd}) {
+        Spooler spooler;
+        PackageDecoder chunked(spooler);
+        chunked.onReceiveData(bad);
+        EXPECT_EQ(spooler.spooledBodies, (std::vector<std::string>{"corrupt"}));
+    }
 }
 
 }  // namespace

@@ -202,6 +202,41 @@ TEST_F(QuentaCliTest, SyncPrintsItsCountsOnceEveryPageOfABacklogIsStored) {
     EXPECT_NE(result.output.find("\nmessages 35\n"), std::string::npos) << result.output;
 }
 
+// A catch-up page over the client's body bound with five texts over the cap and a short one: sync
+// stores the short one and a line for each big one, prints the count, names the big ones on
+// standard error and exits 0.
+TEST_F(QuentaCliTest, SyncOfAPageWithTextsOverTheCapStoresTheRestNamesThemAndExitsZero) {
+    nlohmann::json commands = nlohmann::json::array();
+    for (int64_t id = 1; id <= 6; ++id) {
+        std::string text = id == 6 ? "short" : std::string(4 * 1024 * 1024, static_cast<char>('a' + id));
+        for (size_t i = 0; i < text.size(); i += 7) text[i] = static_cast<char>('a' + (i / 7 + id) % 26);
+        commands.push_back({{"action", 0},
+                            {"userMessage",
+                             {{"messageType", 1},
+                              {"dialogId", "13700000002"},
+                              {"id", id},
+                              {"sendTime", 1000 + id},
+                              {"message", Base64::encode(std::string_view(text))},
+                              {"contactInfos", nlohmann::json::array({{{"value", "13700000002"}}})}}}});
+    }
+    // The page, then nothing newer.
+    const auto page = service::Script::answer(
+            {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 2000}, {"synchUserMessageCmds", commands}});
+    const auto nothing = service::Script::answer(
+            {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 2000}, {"synchUserMessageCmds", nlohmann::json::array()}});
+    auto asked = std::make_shared<int>(0);
+    service.on(4102, [=](const service::ReceivedFrame& request) { return (*asked)++ == 0 ? page(request) : nothing(request); });
+    const CliRun result = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001",
+                              "cli-big-page", "QUENTA_PASSWORD=right");
+    EXPECT_EQ(result.exitCode, 0) << result.output.substr(0, 2000);
+    EXPECT_NE(result.output.find("\nmessages 6\n"), std::string::npos) << result.output.substr(0, 2000);
+    for (int id = 1; id <= 5; ++id) {
+        EXPECT_NE(result.output.find("a message too large to keep (id " + std::to_string(id) + ", from 13700000002"),
+                  std::string::npos)
+                << result.output.substr(0, 2000);
+    }
+}
+
 // A synchronisation step that fails ends its wait like one that is done: sync goes on to the
 // contacts, prints what the store then holds, names the step that failed on stderr and exits 4. Its
 // deadline of an hour outlasts any test's time-out, so a wait that only its deadline ends fails the

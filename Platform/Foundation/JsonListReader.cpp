@@ -1,0 +1,162 @@
+#include "Platform/Foundation/JsonListReader.h"
+
+#include <istream>
+#include <memory>
+#include <streambuf>
+
+#include <nlohmann/json.hpp>
+
+#include "Platform/Foundation/JsonDocument.h"
+#include "Platform/Foundation/JsonLongStringFilter.h"
+
+namespace quenta::JsonListReader {
+
+namespace {
+
+using Json = nlohmann::json;
+using DomBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
+
+// The pieces of the text, through the filter, as a stream the parser pulls from.
+class FilteredPieces : public std::streambuf {
+public:
+    FilteredPieces(const NextPiece& nextPiece, JsonLongStringFilter& filter) : nextPiece_(nextPiece), filter_(filter) {}
+
+protected:
+    int_type underflow() override {
+        while (gptr() == egptr()) {
+            if (!nextPiece_(piece_)) return traits_type::eof();
+            filtered_.clear();
+            filter_.feed(piece_, filtered_);
+            setg(filtered_.data(), filtered_.data(), filtered_.data() + filtered_.size());
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+private:
+    const NextPiece& nextPiece_;
+    JsonLongStringFilter& filter_;
+    std::string piece_;
+    std::string filtered_;
+};
+
+// Builds the object, but hands each element of its list on instead of keeping it.
+class ListHandler {
+public:
+    ListHandler(Json& object, std::string_view listKey, JsonLongStringFilter& filter, const OnElement& onElement)
+        : object_(object, false), listKey_(listKey), filter_(filter), onElement_(onElement) {}
+
+    bool null() { return value([](DomBuilder& b) { return b.null(); }); }
+    bool boolean(bool v) { return value([&](DomBuilder& b) { return b.boolean(v); }); }
+    bool number_integer(Json::number_integer_t v) { return value([&](DomBuilder& b) { return b.number_integer(v); }); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value([&](DomBuilder& b) { return b.number_unsigned(v); }); }
+    bool number_float(Json::number_float_t v, const std::string& s) {
+        return value([&](DomBuilder& b) { return b.number_float(v, s); });
+    }
+    bool binary(Json::binary_t& v) { return value([&](DomBuilder& b) { return b.binary(v); }); }
+    bool string(std::string& v) {
+        countString();
+        return value([&](DomBuilder& b) { return b.string(v); });
+    }
+    bool key(std::string& k) {
+        countString();
+        if (element_) return element_->key(k);
+        if (depth_ == 1) lastKey_ = k;
+        return object_.key(k);
+    }
+    bool start_object(size_t size) { return open([&](DomBuilder& b) { return b.start_object(size); }, false); }
+    bool start_array(size_t size) { return open([&](DomBuilder& b) { return b.start_array(size); }, true); }
+    bool end_object() { return close([](DomBuilder& b) { return b.end_object(); }); }
+    bool end_array() { return close([](DomBuilder& b) { return b.end_array(); }); }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    bool isObject() const { return isObject_; }
+
+private:
+    template <class Event>
+    bool value(Event event) {
+        if (element_) return event(*element_);
+        if (!inList_) return event(object_);
+        // A scalar element: complete at once.
+        Json scalar;
+        DomBuilder builder(scalar, false);
+        const bool ok = event(builder);
+        finishElement(std::move(scalar));
+        return ok;
+    }
+
+    template <class Event>
+    bool open(Event event, bool array) {
+        if (++depth_ > JsonDocument::kMaxDepth) return false;
+        if (depth_ == 1) isObject_ = !array;
+        if (element_) return event(*element_);
+        if (inList_) {
+            elementValue_ = Json();
+            element_ = std::make_unique<DomBuilder>(elementValue_, false);
+            elementDepth_ = depth_;
+            return event(*element_);
+        }
+        inList_ = array && depth_ == 2 && lastKey_ == listKey_;
+        return event(object_);
+    }
+
+    template <class Event>
+    bool close(Event event) {
+        const size_t closing = depth_--;
+        if (element_) {
+            const bool ok = event(*element_);
+            if (closing == elementDepth_) {
+                element_.reset();
+                finishElement(std::move(elementValue_));
+            }
+            return ok;
+        }
+        if (inList_ && closing == 2) inList_ = false;
+        return event(object_);
+    }
+
+    // Every string, keys included, in the filter's order; only an element's count for it.
+    void countString() {
+        if (filter_.wasEmptied(strings_++) && (element_ || inList_)) elementEmptied_ = true;
+    }
+
+    void finishElement(Json element) {
+        const bool emptied = elementEmptied_;
+        elementEmptied_ = false;
+        onElement_(std::move(element), emptied);
+    }
+
+    DomBuilder object_;
+    std::string_view listKey_;
+    JsonLongStringFilter& filter_;
+    const OnElement& onElement_;
+    size_t depth_ = 0;
+    bool isObject_ = false;
+    std::string lastKey_;
+    bool inList_ = false;
+    std::unique_ptr<DomBuilder> element_;
+    Json elementValue_;
+    size_t elementDepth_ = 0;
+    bool elementEmptied_ = false;
+    uint64_t strings_ = 0;
+};
+
+}  // namespace
+
+std::optional<nlohmann::json> read(const NextPiece& nextPiece, std::string_view listKey, size_t maxStringLength,
+                                   const OnElement& onElement) {
+    JsonLongStringFilter filter(maxStringLength);
+    FilteredPieces pieces(nextPiece, filter);
+    std::istream stream(&pieces);
+    Json object;
+    ListHandler handler(object, listKey, filter, onElement);
+    bool parsed = false;
+    try {
+        parsed = Json::sax_parse(stream, &handler);
+    } catch (const std::exception&) {
+        parsed = false;
+    }
+    if (!parsed || !handler.isObject()) return std::nullopt;
+    return object;
+}
+
+}  // namespace quenta::JsonListReader

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace quenta::JsonListReader {
+
+// The next piece of a text: false at its end.
+using NextPiece = std::function<bool(std::string& piece)>;
+// One element of the list, and whether one of its strings was too long and read as "".
+using OnElement = std::function<void(nlohmann::json element, bool emptiedString)>;
+
+// Reads a JSON object from a text that comes piece by piece, whose list under `listKey` (a member
+// of the object itself) may be of any length: each element of that list is handed to `onElement`
+// as soon as it is complete and is not kept, and a string longer than `maxStringLength`
+// characters (JsonLongStringFilter) is never held whole. Memory therefore stays within one
+// element, one piece and the members outside the list, whatever the length of the text.
+// Returns the object with that list left empty, or nothing when the text is not a JSON object or
+// nests deeper than JsonDocument::kMaxDepth (elements handed on before the fault stay handed on).
+std::optional<nlohmann::json> read(const NextPiece& nextPiece, std::string_view listKey, size_t maxStringLength,
+                                   const OnElement& onElement);
+
+}  // namespace quenta::JsonListReader
