@@ -522,12 +522,16 @@ TEST_F(OrganisationAccountChatTest, ThePeersHeadLooksTheAccountUpOnceAndOpensIts
     messages.send("org7001", peerMessage("您好"));
     waitFor([&] { return storedWith("org7001").size() == 1; }, "the account's message");
     const auto chat = open("org7001");
+    // Naming the conversation may have asked for the account already; the head asks on its own.
+    const auto asked = lookedUpNames();
     tapPeerHead(*chat);
     EXPECT_FALSE(chat->waitingView()->isHidden()) << "waiting for the service";
     chat->showContacterDetail(0);  // the overlay takes taps; the screen itself also asks once
     const auto info = [&] { return std::dynamic_pointer_cast<HVUIOrgAdminInfoController>(top()); };
     waitFor([&] { return info() != nullptr; }, "the administrator information");
-    EXPECT_EQ(lookedUpNames(), std::vector<nlohmann::json>{nlohmann::json::array({"org7001"})}) << "one look-up at a time";
+    auto expected = asked;
+    expected.push_back(nlohmann::json::array({"org7001"}));
+    EXPECT_EQ(lookedUpNames(), expected) << "one look-up at a time";
     EXPECT_TRUE(chat->waitingView()->isHidden());
     EXPECT_TRUE(info()->hidesBottomBarWhenPushed());
     ASSERT_TRUE(info()->org() && info()->org()->orgEntity);
@@ -540,6 +544,48 @@ TEST_F(OrganisationAccountChatTest, ThePeersHeadLooksTheAccountUpOnceAndOpensIts
     const auto base = std::dynamic_pointer_cast<HVUIOrgBaseInfoController>(top());
     ASSERT_TRUE(base);
     EXPECT_EQ(base->org()->orgID.value_or(0), service::OrganisationDesk::kFirstOrganisationId);
+}
+
+// The directory names the peer: the conversation's row and title read that name, whether the
+// conversation begins after the directory came or before it (then the download renames it).
+TEST_F(OrganisationAccountChatTest, AConversationIsTitledByThePeersDirectoryNameFromTheFirstDownloadOn) {
+    signIn();
+    showList();
+    int downloads = 0;
+    HVNotificationCenter::addObserver(&downloads, [&](const Notification&) { ++downloads; }, HVOrganizaionManager::kDownloaded);
+    const std::shared_ptr<void> stopObserving(nullptr, [&](void*) { HVNotificationCenter::removeObserver(&downloads); });
+    for (const bool conversationFirst : {false, true}) {
+        SCOPED_TRACE(conversationFirst ? "conversation before the download" : "conversation after the download");
+        const std::string peer = conversationFirst ? "13900000011" : "13900000012";
+        const std::string name = conversationFirst ? "林一" : "林二";
+        directory.addToHomeBranch(kMobile, peer, name, "经理");
+        const auto download = [&] {
+            const int before = downloads;
+            HVOrganizaionManager::getInstance()->getNewestOrgFromServer();
+            waitFor([&] { return downloads > before; }, "the directory downloaded");
+        };
+        const auto converse = [&] {
+            messages.send(peer, peerMessage("你好"));
+            waitFor([&] { return storedWith(peer).size() == 1; }, "the peer's message");
+        };
+        if (conversationFirst) {
+            converse();
+            download();
+        } else {
+            download();
+            converse();
+        }
+        settleBackgroundWork();
+        advance(1s);
+        const auto rows = rowNames();
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), name), 1) << "the list row";
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), peer), 0);
+        const auto chat = open(peer);
+        EXPECT_EQ(chat->titleNameLabel()->text(), name);
+        ASSERT_TRUE(chat->bubbleAt(0));
+        navigation->popToRootViewControllerAnimated(false);
+        advance(1s);
+    }
 }
 
 TEST_F(OrganisationAccountChatTest, AnUnknownOrRefusedAccountOpensNothingAndOfflineNothingIsAsked) {
