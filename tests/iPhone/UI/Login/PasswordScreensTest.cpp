@@ -76,6 +76,18 @@ TEST_F(PasswordScreensTest, AResetWithTheSentCodeSignsInWithTheNewPassword) {
     EXPECT_EQ(desk.sessions().back().mobile, kMobile);
 }
 
+TEST_F(PasswordScreensTest, ReturnInTheResetFieldsResetsOnceAsTheBarsButtonDoes) {
+    const auto screen = resetScreen();
+    ASSERT_TRUE(screen);
+    fill(screen, accounts.checkCodeOf(kMobile), "brand-new");
+    screen->passwordInput()->returnKeyPressed();
+    EXPECT_FALSE(confirmButton(*screen).isEnabled()) << "resetting";
+    screen->passwordVerification()->returnKeyPressed();
+    waitFor([&] { return mainWindowShown(); }, "the main window");
+    awaitEverythingSent();
+    EXPECT_EQ(requestsOf(1109), 1u);
+}
+
 TEST_F(PasswordScreensTest, TheResetChecksItsFieldsInOrderBeforeAnyRequest) {
     const auto screen = resetScreen();
     ASSERT_TRUE(screen);

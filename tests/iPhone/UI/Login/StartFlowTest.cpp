@@ -109,6 +109,34 @@ TEST_F(StartFlowTest, ARegisteredMobileSignsInAndOpensTheMainWindowOnTheSecondTa
     EXPECT_EQ(alertMessage(), "");
 }
 
+// Return in the number and password fields does what the bar's 确定 and the 登 录 button do, and
+// only while they are enabled: a second Return while the question or the sign-in runs sends nothing.
+TEST_F(StartFlowTest, ReturnAsksAndSignsInAsTheButtonsDoButNeverTwiceWhileTheyWait) {
+    app->showGetCheckCodeWidow();
+    finishTransition();
+    const auto phone = top<HVGetCheckCode>();
+    ASSERT_TRUE(phone);
+    driver().typeText(*phone->bellInput(), kMobile);
+    phone->bellInput()->returnKeyPressed();
+    EXPECT_FALSE(phone->hvWaiting()->isHidden()) << "asking the service";
+    phone->bellInput()->returnKeyPressed();
+    passConnectWait();
+    waitFor([&] { return top<HVLogin>() != nullptr; }, "the sign-in screen");
+    awaitEverythingSent();
+    EXPECT_EQ(requestsOf(1104), 1u);
+
+    const auto login = top<HVLogin>();
+    finishTransition();
+    driver().typeText(*login->passwordInput(), kPassword);
+    login->passwordInput()->returnKeyPressed();
+    EXPECT_TRUE(login->indicatorView()->isAnimating()) << "signing in";
+    login->passwordInput()->returnKeyPressed();
+    waitFor([&] { return mainWindowShown(); }, "the main window");
+    awaitEverythingSent();
+    EXPECT_EQ(signInsOf(kMobile), 1u);
+    EXPECT_EQ(alertMessage(), "");
+}
+
 TEST_F(StartFlowTest, AWrongPasswordShowsTheServicesTextAndLeavesTheScreenReady) {
     signInThroughScreens("wrong-1");
     const auto login = top<HVLogin>();
@@ -250,6 +278,19 @@ TEST_F(StartFlowTest, AnUnknownMobileRegistersWithTheSentCodeAndSignsIn) {
     waitFor([] { return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusOnline; }, "the sign-in");
     EXPECT_EQ(desk.sessions().back().mobile, kNewMobile);
     EXPECT_EQ(app->appTabController()->selectedIndex(), 1u);
+}
+
+TEST_F(StartFlowTest, ReturnInTheRegistrationFieldsRegistersOnceAsTheBarsButtonDoes) {
+    const auto screen = registrationScreen();
+    ASSERT_TRUE(screen);
+    fillRegistration(*screen, accounts.checkCodeOf(kNewMobile), "n3w-pass", "n3w-pass");
+    screen->passwordVerification()->returnKeyPressed();
+    EXPECT_FALSE(confirmButton(*screen).isEnabled()) << "registering";
+    screen->checkCodeField()->returnKeyPressed();
+    waitFor([&] { return mainWindowShown(); }, "the main window");
+    awaitEverythingSent();
+    EXPECT_EQ(requestsOf(1103), 1u);
+    EXPECT_TRUE(desk.hasAccount(kNewMobile));
 }
 
 TEST_F(StartFlowTest, RegistrationChecksTheCodeThenThePasswordsInTheirOrder) {
