@@ -80,12 +80,7 @@ TEST_F(PasswordScreensTest, ReturnInTheResetFieldsResetsOnceAsTheBarsButtonDoes)
     const auto screen = resetScreen();
     ASSERT_TRUE(screen);
     fill(screen, accounts.checkCodeOf(kMobile), "brand-new");
-    screen->passwordInput()->returnKeyPressed();
-    EXPECT_FALSE(confirmButton(*screen).isEnabled()) << "resetting";
-    screen->passwordVerification()->returnKeyPressed();
-    waitFor([&] { return mainWindowShown(); }, "the main window");
-    awaitEverythingSent();
-    EXPECT_EQ(requestsOf(1109), 1u);
+    returnTwiceSendsOnce(*screen, *screen->passwordInput(), *screen->passwordVerification(), 1109);
 }
 
 TEST_F(PasswordScreensTest, TheResetChecksItsFieldsInOrderBeforeAnyRequest) {

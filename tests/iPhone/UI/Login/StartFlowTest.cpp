@@ -65,9 +65,7 @@ protected:
 
 // The window delivers a finger on the navigation bar through the touch router, as a person taps.
 TEST_F(StartFlowTest, AFingerOnTheConfirmButtonOfTheBarAsksTheService) {
-    app->showGetCheckCodeWidow();
-    finishTransition();
-    const auto phone = top<HVGetCheckCode>();
+    const auto phone = phoneScreen();
     ASSERT_TRUE(phone);
     driver().typeText(*phone->bellInput(), kMobile);
     const auto bar = phone->navigationController()->navigationBar();
@@ -79,9 +77,7 @@ TEST_F(StartFlowTest, AFingerOnTheConfirmButtonOfTheBarAsksTheService) {
 }
 
 TEST_F(StartFlowTest, ARegisteredMobileSignsInAndOpensTheMainWindowOnTheSecondTab) {
-    app->showGetCheckCodeWidow();
-    finishTransition();
-    const auto phone = top<HVGetCheckCode>();
+    const auto phone = phoneScreen();
     ASSERT_TRUE(phone);
     EXPECT_TRUE(phone->bellInput()->isFirstResponder());
     driver().typeText(*phone->bellInput(), kMobile);
@@ -112,9 +108,7 @@ TEST_F(StartFlowTest, ARegisteredMobileSignsInAndOpensTheMainWindowOnTheSecondTa
 // Return in the number and password fields does what the bar's 确定 and the 登 录 button do, and
 // only while they are enabled: a second Return while the question or the sign-in runs sends nothing.
 TEST_F(StartFlowTest, ReturnAsksAndSignsInAsTheButtonsDoButNeverTwiceWhileTheyWait) {
-    app->showGetCheckCodeWidow();
-    finishTransition();
-    const auto phone = top<HVGetCheckCode>();
+    const auto phone = phoneScreen();
     ASSERT_TRUE(phone);
     driver().typeText(*phone->bellInput(), kMobile);
     phone->bellInput()->returnKeyPressed();
@@ -284,12 +278,7 @@ TEST_F(StartFlowTest, ReturnInTheRegistrationFieldsRegistersOnceAsTheBarsButtonD
     const auto screen = registrationScreen();
     ASSERT_TRUE(screen);
     fillRegistration(*screen, accounts.checkCodeOf(kNewMobile), "n3w-pass", "n3w-pass");
-    screen->passwordVerification()->returnKeyPressed();
-    EXPECT_FALSE(confirmButton(*screen).isEnabled()) << "registering";
-    screen->checkCodeField()->returnKeyPressed();
-    waitFor([&] { return mainWindowShown(); }, "the main window");
-    awaitEverythingSent();
-    EXPECT_EQ(requestsOf(1103), 1u);
+    returnTwiceSendsOnce(*screen, *screen->passwordVerification(), *screen->checkCodeField(), 1103);
     EXPECT_TRUE(desk.hasAccount(kNewMobile));
 }
 
