@@ -33,6 +33,10 @@
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgBaseInfoController.h"
+#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UITabBarItem.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 #include "tools/local-service/OrganisationDesk.h"
 
@@ -187,32 +191,53 @@ TEST_F(HVUISingleChatDetailControllerTest, LeavingTheConversationStopsTheVoiceMe
 }
 
 // Opened from another tab (a member card's "发送Quenta"), not from the list: a reply that arrives
-// while it is shown is stored read, and the conversation keeps no unread count.
+// while it is shown is read, so neither the conversation's row in the list nor the list's tab shows
+// an unread badge. The program's own main window, as the application delegate builds it.
 TEST_F(HVUISingleChatDetailControllerTest, AReplyArrivingWhileTheConversationIsShownFromAnotherTabIsRead) {
-    // The window program reads the open conversation from the navigation stacks.
-    ShownConversation::install(&ScreenUtils::isInChat);
-    const std::shared_ptr<void> uninstall(nullptr, [](void*) { ShownConversation::install(nullptr); });
     signIn();
-    showList();
-    auto contacts = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
-    tabs->setViewControllers({navigation, contacts});
-    tabs->setSelectedIndex(1);
+    receive(kPeer, "在吗", 1000);
+    userMessages.getMessageList(DialogId::personal(kPeer));  // read: the badges start empty
+    auto app = std::make_shared<HalvoAppDelegate_iPhone>();
+    UIApplication::sharedApplication().setDelegate(app);
+    UIApplication::sharedApplication().launch();
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) {
+        ShownConversation::install(nullptr);
+        UIApplication::sharedApplication().setDelegate(nullptr);
+    });
+    app->showMainWindow();  // past the newcomer guide a fresh data folder shows first
+    advance(1s);
+    const auto conversations = std::dynamic_pointer_cast<GroupListViewController>(app->nvGroup()->viewControllers().front());
+    ASSERT_TRUE(conversations);
+    const auto rowBadge = [&] {
+        conversations->tableView()->layoutIfNeeded();
+        const auto names = [&] {
+            std::vector<std::string> found;
+            for (const auto& row : conversations->groupMuArray()) found.push_back(row->getName());
+            return found;
+        }();
+        const auto row = std::find(names.begin(), names.end(), kPeer) - names.begin();
+        const auto cell = std::dynamic_pointer_cast<UITableCellContactWayListItems>(
+            conversations->tableView()->cellForRowAtIndexPath({0, static_cast<int>(row)}));
+        return cell && !cell->newMsgBadge()->isHidden() ? cell->newMsgBadge()->textlbl()->text() : std::string("-");
+    };
+    const auto tabBadge = [&] { return app->nvGroup()->tabBarItem()->badgeValue().value_or("-"); };
+    app->appTabController()->setSelectedIndex(1);
     advance(1s);
     auto chat = std::make_shared<HVUISingleChatDetailController>();
     chat->setMsgList(userMessages.getPersonalMsgGroupByMobile(kPeer));
     chat->setHidesBottomBarWhenPushed(true);
-    contacts->pushViewController(chat, false);
+    std::dynamic_pointer_cast<UINavigationController>(app->appTabController()->viewControllers()[1])->pushViewController(chat, false);
     settleBackgroundWork();
     advance(1s);
-    EXPECT_TRUE(HVUserMessageBuzManager::isCurrentDialog(DialogId::personal(kPeer)));
 
     messages.send(kPeer, peerMessage("回复"));
-    waitFor([&] { return texts(*chat) == std::vector<std::string>{"回复"}; }, "the reply shown");
+    waitFor([&] { return texts(*chat) == std::vector<std::string>{"在吗", "回复"}; }, "the reply shown");
     settleBackgroundWork();
     advance(1s);
-    ASSERT_EQ(storedWith(kPeer).size(), 1u);
-    EXPECT_EQ(storedWith(kPeer).back()->readed, 1);
-    EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kPeer)->unReadCount.value_or(0), 0);
+    app->appTabController()->setSelectedIndex(0);
+    advance(1s);
+    EXPECT_EQ(rowBadge(), "-");
+    EXPECT_EQ(tabBadge(), "-");
 }
 
 TEST_F(HVUISingleChatDetailControllerTest, OnlyAMobileNumberPeerGetsThePeerMenuAndThePersonHeadPicture) {
