@@ -1,6 +1,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
@@ -50,12 +51,18 @@ void prepareGroups() {
     }
 }
 
-// The chooser on its group segment: one group wholly chosen.
-std::shared_ptr<UIWindow> chooserWithSelections() {
-    prepareGroups();
+// A new chooser pushed on the conversations tab, and the window showing it.
+std::pair<std::shared_ptr<HVUIContacterChooseViewController>, std::shared_ptr<UIWindow>> shownChooser() {
     auto chooser = std::make_shared<HVUIContacterChooseViewController>();
     chooser->setHidesBottomBarWhenPushed(true);
     auto window = pushedInMainWindow(MainTab::conversations, chooser);
+    return {chooser, window};
+}
+
+// The chooser on its group segment: one group wholly chosen.
+std::shared_ptr<UIWindow> chooserWithSelections() {
+    prepareGroups();
+    const auto [chooser, window] = shownChooser();
     chooser->contactSegment()->setSelectedSegmentIndex(1);
     chooser->segmentedChange();
     if (const auto groups = std::dynamic_pointer_cast<HVUIGroupChooseView>(chooser->viewArray().at(1))) groups->selectGroup(0);
@@ -74,15 +81,12 @@ std::shared_ptr<UISearchBar> searchBarIn(const std::shared_ptr<UIView>& view) {
 // segments, the done bar below the results.
 std::shared_ptr<UIWindow> chooserSearch() {
     prepareGalleryDirectory();
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setHidesBottomBarWhenPushed(true);
-    auto window = pushedInMainWindow(MainTab::conversations, chooser);
+    const auto [chooser, window] = shownChooser();
     if (const auto bar = searchBarIn(chooser->view())) {
         const auto& field = bar->searchField();
         field->becomeFirstResponder();
         field->insertText("张");
         field->returnKeyPressed();
-        RunLoop::main().runUntil([] { return false; }, Clock::current()->now() + std::chrono::milliseconds(500));
         // The results stand directly in the chooser's view.
         for (const auto& subview : chooser->view()->subviews()) {
             const auto results = std::dynamic_pointer_cast<UITableView>(subview);
@@ -99,9 +103,7 @@ std::shared_ptr<UIWindow> chooserSearch() {
 // A group's members with two chosen.
 std::shared_ptr<UIWindow> memberChooser() {
     prepareGroups();
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setHidesBottomBarWhenPushed(true);
-    auto window = pushedInMainWindow(MainTab::conversations, chooser);
+    const auto [chooser, window] = shownChooser();
     const auto groups = std::dynamic_pointer_cast<HVUIGroupChooseView>(chooser->viewArray().at(1));
     groups->openGroup(1);
     // The member chooser slides in: wait until the chooser below has left the window.
