@@ -9,6 +9,7 @@
 #include "Core/Business/HVPushServices.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/Business/SelfCardServices.h"
+#include "Core/Business/StoredModelLookups.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/SynchManager.h"
 #include "Core/Business/UserMessageServices.h"
@@ -61,6 +62,7 @@ void HVServiceInit::resetInstance() {
 
 void HVServiceInit::install() {
     HVSettingsDatabaseStorage::install();
+    HVModelLookups::install(std::make_shared<StoredModelLookups>());
     const auto services = getInstance();
     SessionManager::setServices(services);
     SessionMaintainer::getInstance()->messageManager()->setDispatcher(

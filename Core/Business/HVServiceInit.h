@@ -32,8 +32,9 @@ public:
     // Forgets the shared object (tests).
     static void resetInstance();
     // Connects the business services at start-up: the settings store keeps private settings in
-    // the user's main file, the session calls the shared object after sign-ins, and the main
-    // connection's pushes reach the business operations.
+    // the user's main file, the records look up contacts and members in the user's stores, the
+    // session calls the shared object after sign-ins, and the main connection's pushes reach the
+    // business operations.
     static void install();
 
     // The work of later managers, one implementer of each kind (LaterServices.h): registering

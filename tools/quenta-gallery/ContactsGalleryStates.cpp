@@ -1,6 +1,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
@@ -8,6 +9,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
@@ -49,24 +51,59 @@ void prepareGroups() {
     }
 }
 
-// The chooser on its group segment: one group wholly chosen.
-std::shared_ptr<UIWindow> chooserWithSelections() {
-    prepareGroups();
+// A new chooser pushed on the conversations tab, and the window showing it.
+std::pair<std::shared_ptr<HVUIContacterChooseViewController>, std::shared_ptr<UIWindow>> shownChooser() {
     auto chooser = std::make_shared<HVUIContacterChooseViewController>();
     chooser->setHidesBottomBarWhenPushed(true);
     auto window = pushedInMainWindow(MainTab::conversations, chooser);
+    return {chooser, window};
+}
+
+// The chooser on its group segment: one group wholly chosen.
+std::shared_ptr<UIWindow> chooserWithSelections() {
+    prepareGroups();
+    const auto [chooser, window] = shownChooser();
     chooser->contactSegment()->setSelectedSegmentIndex(1);
     chooser->segmentedChange();
     if (const auto groups = std::dynamic_pointer_cast<HVUIGroupChooseView>(chooser->viewArray().at(1))) groups->selectGroup(0);
     return window;
 }
 
+std::shared_ptr<UISearchBar> searchBarIn(const std::shared_ptr<UIView>& view) {
+    if (auto bar = std::dynamic_pointer_cast<UISearchBar>(view)) return bar;
+    for (const auto& subview : view->subviews()) {
+        if (auto bar = searchBarIn(subview)) return bar;
+    }
+    return nullptr;
+}
+
+// The directory searched for "张" with the search key, one found member ticked: the bar over the
+// segments, the done bar below the results.
+std::shared_ptr<UIWindow> chooserSearch() {
+    prepareGalleryDirectory();
+    const auto [chooser, window] = shownChooser();
+    if (const auto bar = searchBarIn(chooser->view())) {
+        const auto& field = bar->searchField();
+        field->becomeFirstResponder();
+        field->insertText("张");
+        field->returnKeyPressed();
+        // The results stand directly in the chooser's view.
+        for (const auto& subview : chooser->view()->subviews()) {
+            const auto results = std::dynamic_pointer_cast<UITableView>(subview);
+            if (!results || results->isHidden() || results->numberOfRowsInSection(0) == 0) continue;
+            results->layoutIfNeeded();
+            if (const auto rows = results->tableDelegate(); rows && rows->didSelectRowAtIndexPath) {
+                rows->didSelectRowAtIndexPath(*results, {0, 0});
+            }
+        }
+    }
+    return window;
+}
+
 // A group's members with two chosen.
 std::shared_ptr<UIWindow> memberChooser() {
     prepareGroups();
-    auto chooser = std::make_shared<HVUIContacterChooseViewController>();
-    chooser->setHidesBottomBarWhenPushed(true);
-    auto window = pushedInMainWindow(MainTab::conversations, chooser);
+    const auto [chooser, window] = shownChooser();
     const auto groups = std::dynamic_pointer_cast<HVUIGroupChooseView>(chooser->viewArray().at(1));
     groups->openGroup(1);
     // The member chooser slides in: wait until the chooser below has left the window.
@@ -118,6 +155,7 @@ const GalleryRegistration contactsRegistration("Contacts", [] {
          }},
         {"contacts-chooser-selections", chooserWithSelections},
         {"contacts-chooser-members", memberChooser},
+        {"contacts-chooser-search", chooserSearch},
         {"contacts-pay-accounts", payAccounts},
         {"contacts-cells", contactCells},
     };

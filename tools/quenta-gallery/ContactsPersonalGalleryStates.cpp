@@ -99,8 +99,8 @@ std::shared_ptr<UIWindow> stranger() {
 }
 
 // The department tab with its second segment, the personal contacts, selected.
-std::shared_ptr<UIWindow> personalList() {
-    preparePersonalContacts();
+std::shared_ptr<UIWindow> personalList(bool withContacts = true) {
+    if (withContacts) preparePersonalContacts();
     prepareGalleryDirectory();
     const auto window = inMainWindow(MainTab::department)->window;
     const auto tabs = std::dynamic_pointer_cast<UITabBarController>(window->rootViewController());
@@ -109,6 +109,17 @@ std::shared_ptr<UIWindow> personalList() {
     root->contactSegment()->setSelectedSegmentIndex(1);
     root->segmentedChange();
     return window;
+}
+
+// The same with no personal contact: the tip and picture of an empty list under the search field
+// and the count. The states that list contacts store them again.
+std::shared_ptr<UIWindow> emptyPersonalList() {
+    prepareGalleryStore();
+    const HVContactBuzManager contacts;
+    if (const auto all = contacts.getAllContact()) {
+        for (const auto& stored : *all) contacts.deleteContactWithID(stored->contactID());
+    }
+    return personalList(false);
 }
 
 std::shared_ptr<UIWindow> olderScreen() {
@@ -152,7 +163,8 @@ const GalleryRegistration contactsPersonalRegistration("ContactsPersonal", [] {
         {"contacts-detail", contactDetail},
         {"contacts-detail-member-card", memberCard},
         {"contacts-stranger", stranger},
-        {"contacts-personal-list", personalList},
+        {"contacts-personal-list", [] { return personalList(); }},
+        {"contacts-personal-list-empty", emptyPersonalList},
         {"contacts-older-screen", olderScreen},
         {"contacts-chooser-personal", chooserPersonal},
         {"contacts-new-member", newMember},

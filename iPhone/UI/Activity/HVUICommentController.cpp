@@ -17,6 +17,7 @@
 #include "iPhone/UI/Activity/HVUICommentTableViewCell.h"
 #include "iPhone/UI/Activity/HVUIStartCommentController.h"
 #include "iPhone/UI/Activity/PullPagedList.h"
+#include "iPhone/UI/Activity/MicroblogAuthor.h"
 #include "iPhone/UI/Chat/HVHypertextView.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
@@ -169,7 +170,7 @@ std::shared_ptr<UITableViewCell> HVUICommentController::cellForRow(NSIndexPath i
     const auto& row = *commentList_[static_cast<size_t>(indexPath.row)];
     const auto& member = row.groupMember();
     cell->header()->setResourceID(member ? member->headerResID().value_or("") : "");
-    cell->memberName()->setText(member ? member->name().value_or("") : "");
+    cell->memberName()->setText(MicroblogAuthor::nameOf(member, row.comment() ? row.comment()->loginName.value_or("") : ""));
     cell->commentDate()->setText(row.getDateString());
     cell->commentContent()->setHypertext(row.content());
     cell->commentContent()->fixSizeWithWidth(commentTextWidth());

@@ -19,6 +19,7 @@
 #include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Activity/PullPagedList.h"
+#include "iPhone/UI/Activity/MicroblogAuthor.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 
 namespace quenta {
@@ -137,8 +138,8 @@ std::shared_ptr<UITableViewCell> HVUIWeiboNoticeTableView::cellForRow(NSIndexPat
     if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= noticeList_.size()) return cell;
     const auto& message = *noticeList_[static_cast<size_t>(indexPath.row)];
     cell->setIconWithType(message.category.value_or(0));
-    const auto member = HVMessageGroupBuzManager().getMemberByMobile(message.address);
-    cell->author()->setText(member ? member->name().value_or("") : "");
+    cell->author()->setText(MicroblogAuthor::nameOf(HVMessageGroupBuzManager().getMemberByMobile(message.address),
+                                                    message.address.value_or("")));
     cell->content()->setText(message.msgText.value_or(""));
     cell->date()->setText(message.dateStr());
     return cell;

@@ -14,6 +14,7 @@
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIPasteboard.h"
 #include "iPhone/UI/Activity/ActivityViews.h"
+#include "iPhone/UI/Activity/MicroblogAuthor.h"
 #include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVHypertextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
@@ -68,7 +69,7 @@ void HVUIWeiboView::build() {
     const double height = data.currSize().height;
 
     const auto member = HVMessageGroupBuzManager().getMemberByMobile(message_->address);
-    if (member) authorName_ = member->name().value_or("").empty() ? member->address().value_or("") : *member->name();
+    authorName_ = MicroblogAuthor::nameOf(member, message_->address.value_or(""));
     data.title = authorName_;
     const UIFont nameFont = UIFont::systemFontOfSize(12);
     addSubview(ActivityViews::label({60, 10, 120, 12}, authorName_, nameFont, UIColor::white(0)));

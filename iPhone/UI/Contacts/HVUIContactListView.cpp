@@ -1,5 +1,6 @@
 #include "iPhone/UI/Contacts/HVUIContactListView.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "Core/Business/HVContactBuzManager.h"
@@ -56,12 +57,6 @@ HVUIContactListView::HVUIContactListView(Rect frame, std::weak_ptr<UIViewControl
     panel_->setSearchList({contacterListArray_.begin(), contacterListArray_.end()});
     setTableHeaderView(panel_->header());
 
-    noContactView_ = std::make_shared<HVUINoDataTipView>(bounds());
-    noContactView_->setTipText(kNoContacts);
-    noContactView_->setHidden(!sectionArray_.empty());
-    addSubview(noContactView_);
-    addSubview(panel_->overlay());
-
     if (!options_.countRow) {
         footer_ = std::make_shared<UILabel>(Rect{0, 0, 320, ContactListRows::kRowHeight});
         footer_->setTextAlignment(UITextAlignment::center);
@@ -71,6 +66,16 @@ HVUIContactListView::HVUIContactListView(Rect frame, std::weak_ptr<UIViewControl
     } else {
         setTableFooterView(std::make_shared<UIView>());
     }
+
+    // Shown only while there is no row: below the search field and the count, which an empty
+    // list still shows, its picture moved up to stay inside the list.
+    noContactView_ = std::make_shared<HVUINoDataTipView>(bounds());
+    const double belowContent = panel_->header()->frame().size.height + tableFooterView()->frame().size.height;
+    noContactView_->setFrame({0, belowContent, bounds().size.width, std::max(0.0, bounds().size.height - belowContent)});
+    noContactView_->setTipText(kNoContacts);
+    noContactView_->setHidden(!sectionArray_.empty());
+    addSubview(noContactView_);
+    addSubview(panel_->overlay());
 
     setRowHeight(kRowHeight);
     source_ = std::make_shared<UITableViewDataSource>();

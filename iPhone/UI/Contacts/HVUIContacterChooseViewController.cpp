@@ -83,8 +83,9 @@ void HVUIContacterChooseViewController::viewDidLoad() {
     contactSegment_->setSelectedSegmentIndex(0);
     contactSegment_->addTarget(this, [this](UIControl&) { segmentedChange(); }, UIControl::valueChanged);
     toolbar_->addSubview(contactSegment_);
-    for (const auto& source : viewArray_) view()->addSubview(source->contacterView());
+    // A source moved up by its search covers the segments with its search bar.
     view()->addSubview(toolbar_);
+    for (const auto& source : viewArray_) view()->addSubview(source->contacterView());
     view()->addSubview(bottomBar_);
     segmentedChange();
 }

@@ -1,3 +1,4 @@
+#include "iPhone/UI/Login/FormReturnKey.h"
 #include "iPhone/UI/Login/HVChangePasswordController.h"
 
 #include "Core/Business/Request/HVModifyPasswordRequest.h"
@@ -30,6 +31,8 @@ void HVChangePasswordController::viewDidLoad() {
                                                 UITextField::KeyboardType::standard, true);
     confirmPasswordTxtField_ = LoginViews::addField(root, Rect{35, 103, 270, 25}, 14, "请再次输入新密码",
                                                     UITextField::KeyboardType::standard, true);
+    returnKey_ = FormReturnKey::pressing(navigationItem().rightBarButtonItem());
+    returnKey_->serve({newPasswordTxtField_, confirmPasswordTxtField_});
     newPasswordTxtField_->becomeFirstResponder();
 }
 

@@ -7,6 +7,7 @@
 
 namespace quenta {
 
+class FormReturnKey;
 class HVModifyPasswordRequest;
 class HVRequest;
 struct HVRequestDelegate;
@@ -38,6 +39,7 @@ private:
 
     std::shared_ptr<UITextField> newPasswordTxtField_;
     std::shared_ptr<UITextField> confirmPasswordTxtField_;
+    std::shared_ptr<FormReturnKey> returnKey_;  // Return in the fields presses the button
     std::shared_ptr<HVModifyPasswordRequest> request_;
     std::shared_ptr<HVRequestDelegate> requestDelegate_;
 };

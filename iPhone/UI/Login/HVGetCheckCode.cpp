@@ -1,3 +1,4 @@
+#include "iPhone/UI/Login/FormReturnKey.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 
 #include "Core/Business/UserManager.h"
@@ -47,6 +48,8 @@ void HVGetCheckCode::viewDidLoad() {
     bellInput_ = LoginViews::addField(root, Rect{119, d + 140, 167, 31}, 17, "请输入手机号码",
                                       UITextField::KeyboardType::numberPad, false);
     bellInput_->setText(mobile_);
+    returnKey_ = FormReturnKey::pressing(navigationItem().rightBarButtonItem());
+    returnKey_->serve({bellInput_});
 
     const Size size = root.bounds().size;
     hvWaiting_ = std::make_shared<HVWaitingView>(

@@ -7,6 +7,7 @@
 
 namespace quenta {
 
+class FormReturnKey;
 class HVWaitingView;
 class Notification;
 class UITextField;
@@ -44,6 +45,7 @@ private:
     std::string mobile_;
     std::shared_ptr<UITextField> bellInput_;
     std::shared_ptr<HVWaitingView> hvWaiting_;
+    std::shared_ptr<FormReturnKey> returnKey_;  // Return in the fields presses the button
 };
 
 }  // namespace quenta

@@ -1,3 +1,4 @@
+#include "iPhone/UI/Login/FormReturnKey.h"
 #include "iPhone/UI/Login/HVLogin.h"
 
 #include "Core/Network/Session/SessionMaintainer.h"
@@ -44,6 +45,8 @@ void HVLogin::viewDidLoad() {
     loginButton_->setTitleColor(UIColor::rgba(1, 1, 1), UIControl::normal);
     loginButton_->titleLabel()->setShadowColor(UIColor::rgba(0, 0, 0));
     loginButton_->addTarget(this, [this](UIControl&) { loginButtonPressed(); }, UIControl::touchUpInside);
+    returnKey_ = FormReturnKey::pressing(loginButton_);
+    returnKey_->serve({passwordInput_});
 
     indicatorView_ = std::make_shared<UIActivityIndicatorView>();
     indicatorView_->setFrame(Rect{95, 125, 20, 20});

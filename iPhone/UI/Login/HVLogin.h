@@ -7,6 +7,7 @@
 
 namespace quenta {
 
+class FormReturnKey;
 class Notification;
 class UIActivityIndicatorView;
 class UIButton;
@@ -52,6 +53,7 @@ private:
     std::shared_ptr<UIButton> loginButton_;
     std::shared_ptr<UIButton> forgetButton_;
     std::shared_ptr<UIActivityIndicatorView> indicatorView_;
+    std::shared_ptr<FormReturnKey> returnKey_;  // Return in the fields presses the button
 };
 
 }  // namespace quenta

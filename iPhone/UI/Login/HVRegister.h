@@ -8,6 +8,7 @@
 
 namespace quenta {
 
+class FormReturnKey;
 class Notification;
 class UILabel;
 class UITextField;
@@ -47,6 +48,7 @@ private:
     std::shared_ptr<UITextField> checkCodeField_;
     std::shared_ptr<UITextField> passwordInput_;
     std::shared_ptr<UITextField> passwordVerification_;
+    std::shared_ptr<FormReturnKey> returnKey_;  // Return in the fields presses the button
     std::optional<std::string> checkCode_;
 };
 

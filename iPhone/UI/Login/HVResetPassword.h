@@ -8,6 +8,7 @@
 
 namespace quenta {
 
+class FormReturnKey;
 class HVRequest;
 struct HVRequestDelegate;
 class HVResetPasswordWithCheckCodeRequest;
@@ -52,6 +53,7 @@ private:
     std::shared_ptr<UITextField> checkCodeField_;
     std::shared_ptr<UITextField> passwordInput_;
     std::shared_ptr<UITextField> passwordVerification_;
+    std::shared_ptr<FormReturnKey> returnKey_;  // Return in the fields presses the button
     std::optional<std::string> checkCode_;
     // Each request gets a delegate of its own; letting it go detaches this screen from it.
     std::shared_ptr<HVSendSMSCheckCodeRequest> smsrequest_;

@@ -1,5 +1,7 @@
 #include "iPhone/UI/Organization/HVUITopSearch.h"
 
+#include <algorithm>
+
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/AffineTransform.h"
 #include "Platform/UIKit/UIButton.h"
@@ -43,6 +45,7 @@ HVUITopSearch::HVUITopSearch(const std::shared_ptr<UISearchBar>& topSearchBar, c
     displayDelegate_->searchDisplayControllerDidEndSearch = [this](UISearchDisplayController&) { endSearch(); };
     displayDelegate_->shouldReloadTableForSearchString = [](UISearchDisplayController&, const std::string&) { return false; };
     displayDelegate_->didShowSearchResultsTableView = [this](UISearchDisplayController&, UITableView&) {
+        keepResultsOverTheSearchedView();
         if (!searchResultShowNow_) showResultsTable(false);
     };
     displayDelegate_->didHideSearchResultsTableView = [this](UISearchDisplayController&, UITableView&) {
@@ -131,6 +134,18 @@ void HVUITopSearch::searchButtonClicked() {
     noResultsLabel_->setFrame({{0, kNoResultsTop}, {resultsTable()->bounds().size.width, kNoResultsHeight}});
     noResultsLabel_->setHidden(resultsTable()->numberOfRowsInSection(0) > 0);
     showResultsTable(true);
+}
+
+void HVUITopSearch::keepResultsOverTheSearchedView() {
+    const auto view = delegateView_.lock();
+    const auto& table = resultsTable();
+    const auto parent = table->superview();
+    if (!view || !parent) return;
+    const auto searched = view->convertRectToView(view->bounds(), parent.get());
+    if (!searched) return;
+    Rect frame = table->frame();
+    frame.size.height = std::max(0.0, std::min(frame.maxY(), searched->maxY()) - frame.origin.y);
+    table->setFrame(frame);
 }
 
 void HVUITopSearch::showResultsTable(bool show) {

@@ -18,9 +18,10 @@ namespace quenta {
 // A member search over a directory view, run from a search bar: while the user types the view is
 // only dimmed by a black overlay; the results (rows kRowHeight high, from the delegate, for the
 // bar's text) are fetched and shown when the search button is pressed, with kNoResultsText on an
-// empty table. The bar stays above the dimming; the cancel button or a tap on the dimmed view ends
-// the search. Entering the search moves the view down by the delegate's offset, ending it moves it
-// back 0.1 s later. The delegate must be a view; it is not retained. Main thread only.
+// empty table; they never reach below the delegate view. The bar stays above the dimming; the
+// cancel button or a tap on the dimmed view ends the search. Entering the search moves the view
+// down by the delegate's offset, ending it moves it back 0.1 s later. The delegate must be a view;
+// it is not retained. Main thread only.
 class HVUITopSearch {
 public:
     static constexpr double kRowHeight = 56;
@@ -56,6 +57,9 @@ private:
     void beginSearch();
     void endSearch();
     void showResultsTable(bool show);
+    // The results end where the searched view ends, so what the screen keeps below it (a done bar)
+    // stays in sight.
+    void keepResultsOverTheSearchedView();
 
     std::shared_ptr<UISearchBar> topSearchBar_;
     std::string cancelTitle_;

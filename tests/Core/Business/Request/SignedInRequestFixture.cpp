@@ -60,8 +60,14 @@ std::vector<HeardOutcome> SignedInRequestFixture::runToOutcome(const std::shared
 }
 
 int64_t SignedInRequestFixture::sharedGroup(const std::vector<std::string>& otherMembers) {
+    std::vector<std::pair<std::string, std::string>> named;
+    for (const auto& mobile : otherMembers) named.emplace_back(mobile, "m" + mobile);
+    return sharedGroupNamed(named);
+}
+
+int64_t SignedInRequestFixture::sharedGroupNamed(const std::vector<std::pair<std::string, std::string>>& otherMembersAndNames) {
     std::vector<nlohmann::json> members;
-    for (const auto& mobile : otherMembers) members.push_back({{"loginName", mobile}, {"name", "m" + mobile}});
+    for (const auto& [mobile, name] : otherMembersAndNames) members.push_back({{"loginName", mobile}, {"name", name}});
     const int64_t id = groups.createGroup(kMobile, "Shared", members);
     // The service pushes the new group too: once that has been applied, nothing late can overwrite
     // what the test changes next.

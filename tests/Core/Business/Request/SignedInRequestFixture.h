@@ -36,8 +36,9 @@ protected:
     std::vector<HeardOutcome> runToOutcome(const std::shared_ptr<HVRequest>& request,
                                            const std::function<void()>& start = {});
     // The group that `owner` made in the service, with the members given, stored and cached here
-    // through the group synchronisation.
+    // through the group synchronisation; each member is named "m<mobile>" unless a name is given.
     int64_t sharedGroup(const std::vector<std::string>& otherMembers);
+    int64_t sharedGroupNamed(const std::vector<std::pair<std::string, std::string>>& otherMembersAndNames);
 
     std::vector<HeardOutcome> heard;
     std::shared_ptr<RecordingToastPresenter> toasts = std::make_shared<RecordingToastPresenter>();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "Core/Business/HVCommentRequest.h"
 #include "Core/Business/HVFavoriteRequest.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVWeiboRequest.h"
+#include "Core/Model/HVModelComment.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -12,6 +15,7 @@
 #include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Activity/HVUICommentController.h"
+#include "iPhone/UI/Activity/HVUICommentTableViewCell.h"
 #include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
 #include "iPhone/UI/Activity/HVUIGroupWeiboSettingController.h"
 #include "iPhone/UI/Activity/HVUIWeiboNoticeTableView.h"
@@ -176,6 +180,53 @@ TEST_F(HVUIGroupWeiboControllerTest, ATappedPostOpensByItsCategory) {
     const auto page = std::dynamic_pointer_cast<WebHalvomeViewController>(topController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->url(), HVSurveyPage::url(kAbove32Bits).value_or(""));
+}
+
+// A post's and a comment's author line: the member's name; a member without one reads as the
+// directory names the mobile, and the mobile itself when the directory has no name either.
+TEST_F(HVUIGroupWeiboControllerTest, AuthorsWithoutAMemberNameAreSignedByTheirDirectoryNameOrElseTheirMobile) {
+    const std::string named = "13700000077";
+    group = sharedGroupNamed({{kColleague, ""}, {kOther, ""}, {named, "老李"}});
+    HVOrganizaionManager::getInstance()->dbQueue()->inTransaction([&](SQLiteDatabase& db, bool&) {
+        const std::pair<std::string, const char*> listed[] = {{kColleague, "林"}, {named, "李四"}};
+        int64_t id = 901;
+        for (const auto& [mobile, name] : listed) {
+            db.executeUpdate("insert into organizationTree(struct_id, parent_id, org_id, name, type, member_id) values (?, 1, 7, ?, 1, ?)",
+                             id, name, id);
+            db.executeUpdate("insert into organizationMember(member_id, org_id, name, mobile) values (?, 7, ?, ?)", id, name, mobile);
+            ++id;
+        }
+    });
+    const std::pair<std::string, std::string> expected[] = {{kColleague, "林"}, {kOther, kOther}, {named, "老李"}};
+    std::map<std::string, std::string> postedBy;  // text -> the line expected over it
+    for (const auto& [author, line] : expected) {
+        addPost(author, "post of " + author);
+        postedBy["post of " + author] = line;
+    }
+    const auto home = openHome();
+    auto& list = *home->dataTableView();
+    ASSERT_EQ(list.weiboArray().size(), 3u);
+    for (int row = 0; row < 3; ++row) {
+        const auto posts = test::findViews<HVUIWeiboView>(list.cellForRowAtIndexPath({0, row}));
+        ASSERT_EQ(posts.size(), 1u);
+        const std::string text = list.weiboArray()[static_cast<size_t>(row)]->msgText.value_or("");
+        EXPECT_TRUE(test::findViewWithText(posts[0], postedBy[text])) << text;
+    }
+
+    const int64_t postId = list.weiboArray()[0]->serverID.value_or(0);
+    for (const auto& entry : expected) comments.add(postId, 6, entry.first, "comment of " + entry.first);
+    auto screen = HVUICommentController::initWithSource(list.weiboArray()[0], group);
+    await(HVCommentRequest::kQueryPre, [&] { push(screen); });
+    ASSERT_EQ(screen->commentList().size(), 3u);
+    for (int row = 0; row < 3; ++row) {
+        const auto cell = std::dynamic_pointer_cast<HVUICommentTableViewCell>(
+            screen->tableView()->cellForRowAtIndexPath({0, row}));
+        ASSERT_TRUE(cell);
+        const std::string author = screen->commentList()[static_cast<size_t>(row)]->comment()->loginName.value_or("");
+        const auto line = std::find_if(std::begin(expected), std::end(expected), [&](const auto& e) { return e.first == author; });
+        ASSERT_NE(line, std::end(expected)) << author;
+        EXPECT_EQ(cell->memberName()->text(), line->second) << author;
+    }
 }
 
 TEST_F(HVUIGroupWeiboControllerTest, ALongPressOffersCopyAndKeepOnlyForAPostWithText) {

@@ -139,6 +139,24 @@ TEST_F(HVUIContactListViewTest, AnEmptyListShowsThePlaceholderNoIndexAndACountOf
     EXPECT_TRUE(test::findViewWithText(wrap, ContactListRows::countText(0)));
 }
 
+// The empty list's pale tip and picture stand below the search field and the count, where a
+// person reads all three.
+TEST_F(HVUIContactListViewTest, TheEmptyListsTipAndPictureStandClearOfTheSearchFieldAndTheCount) {
+    const auto wrap = openList();
+    const auto& tip = *wrap->listView()->noContactView();
+    ASSERT_FALSE(tip.isHidden());
+    const auto onScreen = [](const UIView& view) { return *view.convertRectToView(view.bounds(), nullptr); };
+    const auto count = test::findViewWithText(wrap, ContactListRows::countText(0));
+    ASSERT_TRUE(count);
+    const Rect search = onScreen(*wrap->listView()->searchPanel().searchBar());
+    const Rect counted = onScreen(*count);
+    for (const UIView* shown : {static_cast<const UIView*>(tip.tipLabel().get()), static_cast<const UIView*>(tip.pictureView().get())}) {
+        const Rect drawn = onScreen(*shown);
+        EXPECT_GE(drawn.origin.y, search.maxY()) << "over the search field";
+        EXPECT_TRUE(drawn.origin.y >= counted.maxY() || drawn.maxY() <= counted.origin.y) << "over the count";
+    }
+}
+
 TEST_F(HVUIContactListViewTest, TheSearchTextHoldsAtMostThirtyCharactersAndFindsByPinyin) {
     storeNamed({"张三", "李四"});
     const auto wrap = openList();

@@ -12,6 +12,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "Platform/UIKit/UISearchBar.h"
 #include "iPhone/UI/Contacts/HVUIGroupChooseView.h"
 #include "iPhone/UI/Contacts/HVUIGroupMemberChooseController.h"
 #include "tests/iPhone/UI/Contacts/ContactsScreenFixture.h"
@@ -233,6 +234,43 @@ TEST_F(HVUIContacterChooseViewControllerTest, CancelPopsWithoutCallingTheDelegat
     advance(1s);
     EXPECT_EQ(top(), root);
     EXPECT_TRUE(delegate->results.empty());
+}
+
+
+// The directory's search bar moves up over the segments while it is used and stays in sight above
+// them, with its 确定 to end the search; the results it lists leave the done bar below them, so a
+// person ticks a found member and hands the choice on without leaving the search.
+TEST_F(HVUIContacterChooseViewControllerTest, SearchStaysInSightOverTheSegmentsAndLeavesTheDoneBarUsable) {
+    addDirectoryMembers(1, 3);
+    open();
+    advance(1s);
+    const auto bars = test::findViews<UISearchBar>(chooser->view());
+    ASSERT_EQ(bars.size(), 1u);
+    auto& bar = *bars[0];
+    auto& field = *bar.searchField();
+    ASSERT_TRUE(driver().tap(field));
+    driver().typeText(field, "员工2");
+    advance(1s);
+    EXPECT_TRUE(driver().tap(field)) << "the search row is covered";
+    EXPECT_EQ(field.text(), "员工2");
+    EXPECT_EQ(bar.cancelButton()->titleForState(UIControl::normal), "确定");
+
+    field.returnKeyPressed();
+    advance(1s);
+    const auto tables = test::findViews<UITableView>(chooser->view());
+    const auto results = std::find_if(tables.begin(), tables.end(), [](const auto& table) {
+        return !table->isHidden() && table->numberOfRowsInSection(0) == 1 && table->frame().origin.y > 0;
+    });
+    ASSERT_NE(results, tables.end());
+    ASSERT_TRUE(driver().selectRow(**results, {0, 0}));
+    EXPECT_EQ(count(), "（已选1人）");
+    EXPECT_TRUE(driver().tap(*chooser->doneBtn())) << "the done bar is covered by the results";
+    ASSERT_EQ(delegate->results.size(), 1u);
+    EXPECT_EQ(mobilesOf(delegate->results[0]), std::vector<std::string>{"13810000002"});
+
+    EXPECT_TRUE(driver().tap(*bar.cancelButton()));
+    advance(1s);
+    EXPECT_TRUE(driver().tap(*chooser->contactSegment())) << "the segments come back when the search ends";
 }
 
 }  // namespace

@@ -98,10 +98,26 @@ void LoginScreenTest::awaitEverythingSent() {
     waitFor([&] { return heartBeats() > before; }, "the heart-beat written last");
 }
 
-void LoginScreenTest::askWithMobile(const std::string& mobile) {
+std::shared_ptr<HVGetCheckCode> LoginScreenTest::phoneScreen() {
     app->showGetCheckCodeWidow();
     finishTransition();
-    const auto phone = top<HVGetCheckCode>();
+    auto phone = top<HVGetCheckCode>();
+    EXPECT_TRUE(phone);
+    return phone;
+}
+
+void LoginScreenTest::returnTwiceSendsOnce(UIViewController& screen, UITextField& first, UITextField& second,
+                                           uint32_t command) {
+    first.returnKeyPressed();
+    EXPECT_FALSE(confirmButton(screen).isEnabled()) << "waiting for the service";
+    second.returnKeyPressed();
+    waitFor([&] { return mainWindowShown(); }, "the main window");
+    awaitEverythingSent();
+    EXPECT_EQ(requestsOf(command), 1u);
+}
+
+void LoginScreenTest::askWithMobile(const std::string& mobile) {
+    const auto phone = phoneScreen();
     ASSERT_TRUE(phone);
     driver().typeText(*phone->bellInput(), mobile);
     confirmButton(*phone).tap();

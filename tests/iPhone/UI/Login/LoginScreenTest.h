@@ -14,7 +14,9 @@
 #include "tools/local-service/SessionDesk.h"
 
 namespace quenta {
+class HVGetCheckCode;
 class UIBarButtonItem;
+class UITextField;
 class UIViewController;
 }  // namespace quenta
 
@@ -56,9 +58,14 @@ protected:
     // Settles the client's work and waits until the service has received all the client has sent.
     void awaitEverythingSent();
 
+    // The phone-number screen as the start window, shown.
+    std::shared_ptr<HVGetCheckCode> phoneScreen();
     // The phone-number screen as the start window, with `mobile` typed and "确定" pressed; waits
     // for the answer.
     void askWithMobile(const std::string& mobile);
+    // Return in `first`, then in `second` while the first press waits: the bar's "确定" of the
+    // screen is disabled at once, the main window opens and the service heard `command` once.
+    void returnTwiceSendsOnce(UIViewController& screen, UITextField& first, UITextField& second, uint32_t command);
     // The question waits 3 s for the connection before it is asked: connects, then lets them pass.
     void passConnectWait();
     // Signs in from the sign-in screen reached through the phone-number screen.

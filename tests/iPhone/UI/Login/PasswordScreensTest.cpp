@@ -76,6 +76,13 @@ TEST_F(PasswordScreensTest, AResetWithTheSentCodeSignsInWithTheNewPassword) {
     EXPECT_EQ(desk.sessions().back().mobile, kMobile);
 }
 
+TEST_F(PasswordScreensTest, ReturnInTheResetFieldsResetsOnceAsTheBarsButtonDoes) {
+    const auto screen = resetScreen();
+    ASSERT_TRUE(screen);
+    fill(screen, accounts.checkCodeOf(kMobile), "brand-new");
+    returnTwiceSendsOnce(*screen, *screen->passwordInput(), *screen->passwordVerification(), 1109);
+}
+
 TEST_F(PasswordScreensTest, TheResetChecksItsFieldsInOrderBeforeAnyRequest) {
     const auto screen = resetScreen();
     ASSERT_TRUE(screen);

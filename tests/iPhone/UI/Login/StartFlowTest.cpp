@@ -65,9 +65,7 @@ protected:
 
 // The window delivers a finger on the navigation bar through the touch router, as a person taps.
 TEST_F(StartFlowTest, AFingerOnTheConfirmButtonOfTheBarAsksTheService) {
-    app->showGetCheckCodeWidow();
-    finishTransition();
-    const auto phone = top<HVGetCheckCode>();
+    const auto phone = phoneScreen();
     ASSERT_TRUE(phone);
     driver().typeText(*phone->bellInput(), kMobile);
     const auto bar = phone->navigationController()->navigationBar();
@@ -79,9 +77,7 @@ TEST_F(StartFlowTest, AFingerOnTheConfirmButtonOfTheBarAsksTheService) {
 }
 
 TEST_F(StartFlowTest, ARegisteredMobileSignsInAndOpensTheMainWindowOnTheSecondTab) {
-    app->showGetCheckCodeWidow();
-    finishTransition();
-    const auto phone = top<HVGetCheckCode>();
+    const auto phone = phoneScreen();
     ASSERT_TRUE(phone);
     EXPECT_TRUE(phone->bellInput()->isFirstResponder());
     driver().typeText(*phone->bellInput(), kMobile);
@@ -106,6 +102,32 @@ TEST_F(StartFlowTest, ARegisteredMobileSignsInAndOpensTheMainWindowOnTheSecondTa
     EXPECT_EQ(app->appStartController(), nullptr) << "the start screens go with the start window";
     EXPECT_EQ(HVSettings::getInstance()->loginMobileNumber(), kMobile);
     EXPECT_EQ(HVSettings::getInstance()->pwdMD5(), service::SessionDesk::passwordDigest(kPassword));
+    EXPECT_EQ(alertMessage(), "");
+}
+
+// Return in the number and password fields does what the bar's 确定 and the 登 录 button do, and
+// only while they are enabled: a second Return while the question or the sign-in runs sends nothing.
+TEST_F(StartFlowTest, ReturnAsksAndSignsInAsTheButtonsDoButNeverTwiceWhileTheyWait) {
+    const auto phone = phoneScreen();
+    ASSERT_TRUE(phone);
+    driver().typeText(*phone->bellInput(), kMobile);
+    phone->bellInput()->returnKeyPressed();
+    EXPECT_FALSE(phone->hvWaiting()->isHidden()) << "asking the service";
+    phone->bellInput()->returnKeyPressed();
+    passConnectWait();
+    waitFor([&] { return top<HVLogin>() != nullptr; }, "the sign-in screen");
+    awaitEverythingSent();
+    EXPECT_EQ(requestsOf(1104), 1u);
+
+    const auto login = top<HVLogin>();
+    finishTransition();
+    driver().typeText(*login->passwordInput(), kPassword);
+    login->passwordInput()->returnKeyPressed();
+    EXPECT_TRUE(login->indicatorView()->isAnimating()) << "signing in";
+    login->passwordInput()->returnKeyPressed();
+    waitFor([&] { return mainWindowShown(); }, "the main window");
+    awaitEverythingSent();
+    EXPECT_EQ(signInsOf(kMobile), 1u);
     EXPECT_EQ(alertMessage(), "");
 }
 
@@ -250,6 +272,14 @@ TEST_F(StartFlowTest, AnUnknownMobileRegistersWithTheSentCodeAndSignsIn) {
     waitFor([] { return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusOnline; }, "the sign-in");
     EXPECT_EQ(desk.sessions().back().mobile, kNewMobile);
     EXPECT_EQ(app->appTabController()->selectedIndex(), 1u);
+}
+
+TEST_F(StartFlowTest, ReturnInTheRegistrationFieldsRegistersOnceAsTheBarsButtonDoes) {
+    const auto screen = registrationScreen();
+    ASSERT_TRUE(screen);
+    fillRegistration(*screen, accounts.checkCodeOf(kNewMobile), "n3w-pass", "n3w-pass");
+    returnTwiceSendsOnce(*screen, *screen->passwordVerification(), *screen->checkCodeField(), 1103);
+    EXPECT_TRUE(desk.hasAccount(kNewMobile));
 }
 
 TEST_F(StartFlowTest, RegistrationChecksTheCodeThenThePasswordsInTheirOrder) {

@@ -33,6 +33,10 @@
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgBaseInfoController.h"
+#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
+#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UITabBarItem.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 #include "tools/local-service/OrganisationDesk.h"
 
@@ -187,32 +191,53 @@ TEST_F(HVUISingleChatDetailControllerTest, LeavingTheConversationStopsTheVoiceMe
 }
 
 // Opened from another tab (a member card's "发送Quenta"), not from the list: a reply that arrives
-// while it is shown is stored read, and the conversation keeps no unread count.
+// while it is shown is read, so neither the conversation's row in the list nor the list's tab shows
+// an unread badge. The program's own main window, as the application delegate builds it.
 TEST_F(HVUISingleChatDetailControllerTest, AReplyArrivingWhileTheConversationIsShownFromAnotherTabIsRead) {
-    // The window program reads the open conversation from the navigation stacks.
-    ShownConversation::install(&ScreenUtils::isInChat);
-    const std::shared_ptr<void> uninstall(nullptr, [](void*) { ShownConversation::install(nullptr); });
     signIn();
-    showList();
-    auto contacts = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
-    tabs->setViewControllers({navigation, contacts});
-    tabs->setSelectedIndex(1);
+    receive(kPeer, "在吗", 1000);
+    userMessages.getMessageList(DialogId::personal(kPeer));  // read: the badges start empty
+    auto app = std::make_shared<HalvoAppDelegate_iPhone>();
+    UIApplication::sharedApplication().setDelegate(app);
+    UIApplication::sharedApplication().launch();
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) {
+        ShownConversation::install(nullptr);
+        UIApplication::sharedApplication().setDelegate(nullptr);
+    });
+    app->showMainWindow();  // past the newcomer guide a fresh data folder shows first
+    advance(1s);
+    const auto conversations = std::dynamic_pointer_cast<GroupListViewController>(app->nvGroup()->viewControllers().front());
+    ASSERT_TRUE(conversations);
+    const auto rowBadge = [&] {
+        conversations->tableView()->layoutIfNeeded();
+        const auto names = [&] {
+            std::vector<std::string> found;
+            for (const auto& row : conversations->groupMuArray()) found.push_back(row->getName());
+            return found;
+        }();
+        const auto row = std::find(names.begin(), names.end(), kPeer) - names.begin();
+        const auto cell = std::dynamic_pointer_cast<UITableCellContactWayListItems>(
+            conversations->tableView()->cellForRowAtIndexPath({0, static_cast<int>(row)}));
+        return cell && !cell->newMsgBadge()->isHidden() ? cell->newMsgBadge()->textlbl()->text() : std::string("-");
+    };
+    const auto tabBadge = [&] { return app->nvGroup()->tabBarItem()->badgeValue().value_or("-"); };
+    app->appTabController()->setSelectedIndex(1);
     advance(1s);
     auto chat = std::make_shared<HVUISingleChatDetailController>();
     chat->setMsgList(userMessages.getPersonalMsgGroupByMobile(kPeer));
     chat->setHidesBottomBarWhenPushed(true);
-    contacts->pushViewController(chat, false);
+    std::dynamic_pointer_cast<UINavigationController>(app->appTabController()->viewControllers()[1])->pushViewController(chat, false);
     settleBackgroundWork();
     advance(1s);
-    EXPECT_TRUE(HVUserMessageBuzManager::isCurrentDialog(DialogId::personal(kPeer)));
 
     messages.send(kPeer, peerMessage("回复"));
-    waitFor([&] { return texts(*chat) == std::vector<std::string>{"回复"}; }, "the reply shown");
+    waitFor([&] { return texts(*chat) == std::vector<std::string>{"在吗", "回复"}; }, "the reply shown");
     settleBackgroundWork();
     advance(1s);
-    ASSERT_EQ(storedWith(kPeer).size(), 1u);
-    EXPECT_EQ(storedWith(kPeer).back()->readed, 1);
-    EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kPeer)->unReadCount.value_or(0), 0);
+    app->appTabController()->setSelectedIndex(0);
+    advance(1s);
+    EXPECT_EQ(rowBadge(), "-");
+    EXPECT_EQ(tabBadge(), "-");
 }
 
 TEST_F(HVUISingleChatDetailControllerTest, OnlyAMobileNumberPeerGetsThePeerMenuAndThePersonHeadPicture) {
@@ -522,12 +547,16 @@ TEST_F(OrganisationAccountChatTest, ThePeersHeadLooksTheAccountUpOnceAndOpensIts
     messages.send("org7001", peerMessage("您好"));
     waitFor([&] { return storedWith("org7001").size() == 1; }, "the account's message");
     const auto chat = open("org7001");
+    // Naming the conversation may have asked for the account already; the head asks on its own.
+    const auto asked = lookedUpNames();
     tapPeerHead(*chat);
     EXPECT_FALSE(chat->waitingView()->isHidden()) << "waiting for the service";
     chat->showContacterDetail(0);  // the overlay takes taps; the screen itself also asks once
     const auto info = [&] { return std::dynamic_pointer_cast<HVUIOrgAdminInfoController>(top()); };
     waitFor([&] { return info() != nullptr; }, "the administrator information");
-    EXPECT_EQ(lookedUpNames(), std::vector<nlohmann::json>{nlohmann::json::array({"org7001"})}) << "one look-up at a time";
+    auto expected = asked;
+    expected.push_back(nlohmann::json::array({"org7001"}));
+    EXPECT_EQ(lookedUpNames(), expected) << "one look-up at a time";
     EXPECT_TRUE(chat->waitingView()->isHidden());
     EXPECT_TRUE(info()->hidesBottomBarWhenPushed());
     ASSERT_TRUE(info()->org() && info()->org()->orgEntity);
@@ -540,6 +569,48 @@ TEST_F(OrganisationAccountChatTest, ThePeersHeadLooksTheAccountUpOnceAndOpensIts
     const auto base = std::dynamic_pointer_cast<HVUIOrgBaseInfoController>(top());
     ASSERT_TRUE(base);
     EXPECT_EQ(base->org()->orgID.value_or(0), service::OrganisationDesk::kFirstOrganisationId);
+}
+
+// The directory names the peer: the conversation's row and title read that name, whether the
+// conversation begins after the directory came or before it (then the download renames it).
+TEST_F(OrganisationAccountChatTest, AConversationIsTitledByThePeersDirectoryNameFromTheFirstDownloadOn) {
+    signIn();
+    showList();
+    int downloads = 0;
+    HVNotificationCenter::addObserver(&downloads, [&](const Notification&) { ++downloads; }, HVOrganizaionManager::kDownloaded);
+    const std::shared_ptr<void> stopObserving(nullptr, [&](void*) { HVNotificationCenter::removeObserver(&downloads); });
+    for (const bool conversationFirst : {false, true}) {
+        SCOPED_TRACE(conversationFirst ? "conversation before the download" : "conversation after the download");
+        const std::string peer = conversationFirst ? "13900000011" : "13900000012";
+        const std::string name = conversationFirst ? "林一" : "林二";
+        directory.addToHomeBranch(kMobile, peer, name, "经理");
+        const auto download = [&] {
+            const int before = downloads;
+            HVOrganizaionManager::getInstance()->getNewestOrgFromServer();
+            waitFor([&] { return downloads > before; }, "the directory downloaded");
+        };
+        const auto converse = [&] {
+            messages.send(peer, peerMessage("你好"));
+            waitFor([&] { return storedWith(peer).size() == 1; }, "the peer's message");
+        };
+        if (conversationFirst) {
+            converse();
+            download();
+        } else {
+            download();
+            converse();
+        }
+        settleBackgroundWork();
+        advance(1s);
+        const auto rows = rowNames();
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), name), 1) << "the list row";
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), peer), 0);
+        const auto chat = open(peer);
+        EXPECT_EQ(chat->titleNameLabel()->text(), name);
+        ASSERT_TRUE(chat->bubbleAt(0));
+        navigation->popToRootViewControllerAnimated(false);
+        advance(1s);
+    }
 }
 
 TEST_F(OrganisationAccountChatTest, AnUnknownOrRefusedAccountOpensNothingAndOfflineNothingIsAsked) {

@@ -1,0 +1,33 @@
+#include "iPhone/UI/Login/FormReturnKey.h"
+
+#include "Platform/UIKit/UIBarButtonItem.h"
+#include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UITextField.h"
+
+namespace quenta {
+
+std::shared_ptr<FormReturnKey> FormReturnKey::pressing(std::weak_ptr<UIBarButtonItem> item) {
+    return std::shared_ptr<FormReturnKey>(new FormReturnKey([item = std::move(item)] {
+        if (const auto shown = item.lock()) shown->tap();
+    }));
+}
+
+std::shared_ptr<FormReturnKey> FormReturnKey::pressing(std::weak_ptr<UIButton> button) {
+    return std::shared_ptr<FormReturnKey>(new FormReturnKey([button = std::move(button)] {
+        const auto shown = button.lock();
+        if (shown && shown->isEnabled()) shown->sendActionsForControlEvents(UIControl::touchUpInside);
+    }));
+}
+
+void FormReturnKey::serve(std::initializer_list<std::shared_ptr<UITextField>> fields) {
+    for (const auto& field : fields) {
+        if (field) field->setDelegate(std::static_pointer_cast<UITextFieldDelegate>(shared_from_this()));
+    }
+}
+
+bool FormReturnKey::textFieldShouldReturn(UITextField&) {
+    press_();
+    return false;
+}
+
+}  // namespace quenta
