@@ -524,7 +524,7 @@ TEST_F(QuentaCliTest, ASendWhoseServiceGoesAwayNamesTheCause) {
 // Without a short cap, a sync whose service went away stops waiting once it has not come back for
 // a while, long before its 30 s, and says why its steps did not end.
 TEST_F(QuentaCliTest, ASyncStopsWaitingWhenItsServiceIsGoneForGood) {
-    organisations.generate("13700000001", {1, 3, 10, 1});
+    organisations.generate("13700000001", "本人", {1, 3, 10, 1});
     bool asked = false;
     service.on(14102, [&](const service::ReceivedFrame&) {
         asked = true;
@@ -620,7 +620,7 @@ std::string countLines(const std::string& output) {
 // sync does. A file in place of the user's folder is named with the system's reason.
 TEST_F(QuentaCliTest, ADamagedStoreIsKeptAsideAndFilledAgainAndAFileForTheFolderIsNamed) {
     groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}, {{"loginName", "13700000003"}}});
-    organisations.generate("13700000001", {1, 3, 40, 2});
+    organisations.generate("13700000001", "本人", {1, 3, 40, 2});
     const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) +
                              " --mobile 13700000001 --password right --seconds 20";
     const CliRun healthy = run(sync, "cli-damaged");

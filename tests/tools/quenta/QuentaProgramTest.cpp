@@ -230,8 +230,7 @@ TEST_F(QuentaWindowTest, ClosingTheWindowWhileTheAccountSignsInElsewhereEndsTheP
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
     service::LocalService service;
     service::SessionDesk sessions{service};
-    service::ResourceDesk resources{service, [&sessions](const std::string& id) { return sessions.sessionKeyOf(id); },
-                                    sessions.randoms()};
+    service::ResourceDesk resources{service, sessions};
     service::ServiceDesks desks{service, sessions, resources};
     service::DemoData::seed(sessions, desks, resources, {});
     // Sign-ins (by token or by password) as they reach the service.
