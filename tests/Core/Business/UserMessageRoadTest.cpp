@@ -121,6 +121,10 @@ TEST_F(UserMessageRoadTest, ABatchSyncOrderAsksForTheMessagesSinceTheStoredTime)
 
 TEST_F(UserMessageRoadTest, APushedMessageIsStoredAndAnnouncedOnceAndAnOlderOneKeepsTheLastMessage) {
     signIn();
+    // The start-up synchronisation answered first: one answered later would hold the pushed
+    // message too and store it in its batch, announced for the open dialog.
+    waitFor([&] { return framesOf(4102) >= 1; }, "the start-up synchronisation");
+    settleBackgroundWork();
     const auto answer = messages.send(kPeer, peerMessage("first"));
     ASSERT_EQ(answer["stateCode"], 0);
     waitFor([&] { return storedWith(kPeer).size() == 1; }, "the pushed message");
