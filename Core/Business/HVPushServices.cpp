@@ -51,8 +51,13 @@ void HVPushServices::queryNewSysMessages(std::optional<int64_t> maxID, int count
 }
 
 void HVPushServices::addMessage(const std::shared_ptr<HVModelMessage>& message, uint32_t mute) {
+    addMessage(message, mute, {});
+}
+
+void HVPushServices::addMessage(const std::shared_ptr<HVModelMessage>& message, uint32_t mute,
+                                PushedMessageQueue::Stored stored) {
     if (ReceivedMessageCheck::acceptable({message}).empty()) return;
-    HVUserMessageBuzManager().addMessage(message, mute);
+    PushedMessageQueue::shared().add(message, mute, std::move(stored));
 }
 
 void HVPushServices::addMessages(const std::vector<std::shared_ptr<HVModelMessage>>& messages) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Business/PushedMessageQueue.h"
 #include "Core/Network/Session/PushServices.h"
 
 namespace quenta {
@@ -35,6 +36,10 @@ public:
 
     void notifyAudioConEvent(const std::shared_ptr<ProtocolBase>& packet) override;
     void notifyAudioConMemberEvent(const std::shared_ptr<ProtocolBase>& packet) override;
+
+protected:
+    // Queues the pushed message to be stored (PushedMessageQueue); `stored` runs once it was.
+    void addMessage(const std::shared_ptr<HVModelMessage>& message, uint32_t mute, PushedMessageQueue::Stored stored);
 };
 
 }  // namespace quenta

@@ -14,6 +14,7 @@
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/RequestSending.h"
 #include "Core/Business/StoreBackedCache.h"
+#include "Core/Business/UnreadTally.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -180,15 +181,47 @@ Number HVUserMessageBuzManager::insert(HVModelMessage& message) {
 
 bool HVUserMessageBuzManager::addMessage(const Message& message, uint32_t mute) {
     if (!message) return false;
+    return addEach({{message, mute}}).front();
+}
+
+std::vector<bool> HVUserMessageBuzManager::addEach(const std::vector<Arrival>& arrivals) {
+    std::vector<bool> kept(arrivals.size(), false);
+    const auto file = userMessageDatabase()->innerDatabase();
+    // Known before the transaction: a write begun inside another one joins it.
+    const bool outermost = file && !file->isWriting();
     const Text shown = shownDialog();  // asked before the transaction: the main loop may wait for it
-    return HVBuzTransaction::run([&] {
-        if (!prepareReceived(*message, shown)) return;
-        dateAfterNewest(*message);
-        if (!insert(*message)) return;
-        HVBuzTransaction::afterCommit([message, mute, unread = unreadCountsOf({message})] {
-            HVUserMessageBuzManager().onAddMessage(message, mute, unread);
+    const bool committed = HVBuzTransaction::run([&] {
+        auto tally = std::make_shared<UnreadTally::Transaction>(file, outermost);
+        std::vector<Arrival> added;
+        UnreadCounts unread{{}, file->writesEnded() + 1};
+        for (size_t i = 0; i < arrivals.size(); ++i) {
+            const Message& message = arrivals[i].message;
+            if (!message) continue;
+            bool inserted = false;
+            kept[i] = HVBuzTransaction::run([&] {
+                if (!prepareReceived(*message, shown)) return;
+                dateAfterNewest(*message);
+                inserted = insert(*message).has_value();
+            });
+            if (!kept[i] || !inserted) continue;
+            if (isUnread(*message)) {
+                const std::string& dialogId = *message->dialogId;
+                unread.byDialog[dialogId] = tally->afterUnreadInsert(dialogId, [&] { return storedUnreadCount(*message); });
+            }
+            added.push_back(arrivals[i]);
+        }
+        HVBuzTransaction::afterCommit([added = std::move(added), unread = std::move(unread), tally] {
+            tally->carry();
+            HVUserMessageBuzManager().onAddEach(added, unread);
         });
     });
+    if (!committed) kept.assign(arrivals.size(), false);
+    return kept;
+}
+
+int64_t HVUserMessageBuzManager::storedUnreadCount(const HVModelMessage& message) {
+    return isPersonal(message) ? userMessageDatabase()->getPersonalMessageDatabase().getUnreadCountByMobile(message.dialogId)
+                               : userMessageDatabase()->getMsgGroupMessageDatabase().getUnreadMessageCount(message.groupID);
 }
 
 HVUserMessageBuzManager::UnreadCounts HVUserMessageBuzManager::unreadCountsOf(const Messages& inserted) {
@@ -196,9 +229,7 @@ HVUserMessageBuzManager::UnreadCounts HVUserMessageBuzManager::unreadCountsOf(co
     for (const auto& message : inserted) {
         const std::string& dialogId = *message->dialogId;
         if (!isUnread(*message) || counts.byDialog.contains(dialogId)) continue;
-        counts.byDialog[dialogId] = isPersonal(*message)
-                                   ? userMessageDatabase()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
-                                   : userMessageDatabase()->getMsgGroupMessageDatabase().getUnreadMessageCount(message->groupID);
+        counts.byDialog[dialogId] = storedUnreadCount(*message);
     }
     return counts;
 }
@@ -216,16 +247,21 @@ HVUserMessageBuzManager::Messages copiesOf(const HVUserMessageBuzManager::Messag
 
 }  // namespace
 
-void HVUserMessageBuzManager::onAddMessage(const Message& message, uint32_t mute, const UnreadCounts& unread) {
-    checkVoiceOrUrlMsgDownload(*message);
-    const std::string dialogId = *message->dialogId;
-    const Messages lastMessages = copiesOf({message});
-    defaultDialogMsgCache().addMessage(message, dialogId);
-    post(kCurrentMessage, currentMessageInfo(dialogId));
-    if (mute == 0 && shownDialog() != dialogId) HVSettings::getInstance()->notifyNewMsg(true);
+void HVUserMessageBuzManager::onAddEach(const std::vector<Arrival>& added, const UnreadCounts& unread) {
+    const bool mayPlay = std::any_of(added.begin(), added.end(), [](const Arrival& each) { return each.mute == 0; });
+    const Text shown = mayPlay ? shownDialog() : Text();
+    Messages messages;
+    messages.reserve(added.size());
+    for (const auto& each : added) messages.push_back(each.message);
+    const Messages lastMessages = copiesOf(messages);
+    for (const auto& [message, mute] : added) {
+        checkVoiceOrUrlMsgDownload(*message);
+        defaultDialogMsgCache().addMessage(message, *message->dialogId);
+        post(kCurrentMessage, currentMessageInfo(message->dialogId));
+        if (mute == 0 && shown != message->dialogId) HVSettings::getInstance()->notifyNewMsg(true);
+    }
     updateMsgGroupLastMsgAndUnreadCountAtAddMessage(lastMessages, unread);
 }
-
 
 bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistory,
                                          const std::optional<int64_t>& syncTime) {
@@ -345,13 +381,12 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(co
         const std::string& dialogId = conversation.first;
         const Messages& added = conversation.second;
         const bool personal = isPersonal(*added.front());
-        const auto count = [&, groupId = added.front()->groupID] {
+        const auto count = [&] {
             const auto stored = unread.byDialog.find(dialogId);
             if (stored != unread.byDialog.end() && userMessageDatabase()->innerDatabase()->writesEnded() == unread.writesEnded) {
                 return stored->second;
             }
-            return personal ? userMessageDatabase()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
-                            : userMessageDatabase()->getMsgGroupMessageDatabase().getUnreadMessageCount(groupId);
+            return storedUnreadCount(*added.front());
         };
         // Applies the messages to the conversation's last message and unread count.
         const auto apply = [&](std::shared_ptr<HVModelMessage>& last, Number& unreadCount) {

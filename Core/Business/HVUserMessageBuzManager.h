@@ -94,6 +94,17 @@ public:
     // it; a message already stored (same server id) or naming no dialog is skipped. Answers whether
     // the transaction was kept.
     bool addMessage(const Message& message, uint32_t mute);
+    // A message received with its push's mute flag.
+    struct Arrival {
+        Message message;
+        uint32_t mute = 0;
+    };
+    // Messages that arrived one a push, stored as addMessage stores each, in one transaction with a
+    // savepoint each: a message whose insert fails undoes only itself. After the commit each is
+    // announced, in order, as addMessage announces it (its notification with its dialog id, its
+    // sound); then their conversations' last messages and unread counts are updated once, each
+    // notification of that posted once. Answers, for each, whether it was kept.
+    std::vector<bool> addEach(const std::vector<Arrival>& arrivals);
     // A batch: announced once, without sound.
     bool addMessages(const Messages& messages);
     // Older messages from the service, stored read and announced as history.
@@ -149,7 +160,11 @@ private:
     // The unread counts of the dialogs of the messages that are unread; called in the transaction
     // that inserted them, on the write connection (no wait for the read connection per dialog).
     static UnreadCounts unreadCountsOf(const Messages& inserted);
-    void onAddMessage(const Message& message, uint32_t mute, const UnreadCounts& unread);
+    // The unread messages the store holds in the message's dialog (dialog id given).
+    static int64_t storedUnreadCount(const HVModelMessage& message);
+    // The messages that addEach stored, each announced with its dialog and sound (none for the
+    // dialog shown then), then the conversations updated once with the last unread counts.
+    void onAddEach(const std::vector<Arrival>& added, const UnreadCounts& unread);
     void onAddMessages(const Messages& messages, const UnreadCounts& unread);
     void onAddHistoryMessages(const Messages& messages);
     void onUpdateMessge(const Message& message);

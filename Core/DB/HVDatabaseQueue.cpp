@@ -167,8 +167,13 @@ std::optional<Error> HVDatabaseQueue::inSavePoint(const TransactionCallback& cal
 }
 
 HVDatabaseQueue::SavePointResult HVDatabaseQueue::runSavePoint(SQLiteDatabase& db, const TransactionCallback& callback) {
-    static std::atomic<long> counter{0};
-    const std::string name = "savePoint" + std::to_string(counter++);
+    // Named by its depth: a savepoint's statements are then the same each time, prepared once.
+    thread_local int depth = 0;
+    const std::string name = "savePoint" + std::to_string(depth);
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
     SavePointResult result;
     if (!db.startSavePoint(name)) {
         result.error = errorOf(db);

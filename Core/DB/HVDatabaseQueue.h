@@ -72,6 +72,8 @@ public:
     // Read inside a write, the value plus one is the count once that write has ended: finding it
     // still so later tells that nothing was written since, so what the write read is current.
     uint64_t writesEnded() const { return writesEnded_.load(); }
+    // True on the write queue, inside a write of this file: a write started now joins that one.
+    bool isWriting() const { return update_.isCurrent(); }
     // Runs the action once what was just written is what readers of other threads see: at the
     // end of the outermost write under way on this thread (committed or undone), or at once
     // outside a write. Actions of one write run on the write queue, in order.

@@ -152,20 +152,6 @@ SQLiteResultSet SQLiteDatabase::startQuery(SQLiteStatement& statement, int bindR
     return SQLiteResultSet(*this, statement);
 }
 
-bool SQLiteDatabase::executeUncached(const std::string& sql) {
-    if (!handle_) {
-        recordError(SQLITE_MISUSE, "database is not open");
-        return false;
-    }
-    const int result = sqlite3_exec(handle_, sql.c_str(), nullptr, nullptr, nullptr);
-    if (result != SQLITE_OK) {
-        recordError(result);
-        return false;
-    }
-    recordSuccess();
-    return true;
-}
-
 bool SQLiteDatabase::beginTransaction() { return begun(executeUpdate("begin exclusive transaction")); }
 
 bool SQLiteDatabase::beginDeferredTransaction() { return begun(executeUpdate("begin deferred transaction")); }
@@ -181,7 +167,7 @@ bool SQLiteDatabase::holdsTransaction() const {
 }
 
 bool SQLiteDatabase::startSavePoint(std::string_view name) {
-    return begun(executeUncached("savepoint " + quoted(name) + ";"));
+    return begun(executeUpdate("savepoint " + quoted(name)));
 }
 
 bool SQLiteDatabase::begun(bool started) {
@@ -190,11 +176,11 @@ bool SQLiteDatabase::begun(bool started) {
 }
 
 bool SQLiteDatabase::releaseSavePoint(std::string_view name) {
-    return executeUncached("release savepoint " + quoted(name) + ";");
+    return executeUpdate("release savepoint " + quoted(name));
 }
 
 bool SQLiteDatabase::rollbackToSavePoint(std::string_view name) {
-    return executeUncached("rollback transaction to savepoint " + quoted(name) + ";");
+    return executeUpdate("rollback transaction to savepoint " + quoted(name));
 }
 
 bool SQLiteDatabase::isDamage(int errorCode) {

@@ -142,8 +142,6 @@ private:
     SQLiteStatement* prepare(std::string_view sql);
     bool finishUpdate(SQLiteStatement& statement, int bindResult);
     SQLiteResultSet startQuery(SQLiteStatement& statement, int bindResult);
-    // Runs a statement that is not worth caching (savepoints carry a new name each time).
-    bool executeUncached(const std::string& sql);
     void recordSuccess();
     void recordError(int code);
     void recordError(int code, std::string message);

@@ -92,8 +92,7 @@ std::string shownText(const HVModelMessage& message) {
 class PrintingPushServices : public HVPushServices {
 public:
     void addMessage(const Message& message, uint32_t mute) override {
-        HVPushServices::addMessage(message, mute);
-        print({message});
+        HVPushServices::addMessage(message, mute, [](const Message& stored) { print({stored}); });
     }
     void addMessages(const std::vector<Message>& messages) override {
         HVPushServices::addMessages(messages);

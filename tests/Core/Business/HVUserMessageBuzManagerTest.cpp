@@ -393,6 +393,78 @@ TEST_F(HVUserMessageBuzManagerTest, TheSyncTimeIsKeptOnlyTogetherWithItsMessages
     EXPECT_EQ(sounds->plays, 0);
 }
 
+// Pushes stored together, one transaction with a savepoint each: every kept message is announced
+// with its own dialog and sound, a message the store refuses undoes only itself, and the unread
+// counts the list rows and the badge show are the store's.
+TEST_F(HVUserMessageBuzManagerTest, PushesStoredTogetherKeepEachMessagesAnnouncementSoundAndTheStoresUnreadCounts) {
+    manager.addMessageGroupWithGroup(group(kGroup, "team", {kMobile, kPeer}));
+    openDialog(kOtherPeer, true);
+    executeOnStore("create trigger refuse_text before insert on message_personal when new.text = 'refused' "
+                   "begin select raise(abort, 'refused'); end");
+    const auto first = next(kPeer);
+    auto own = next(kPeer);
+    own->flags = 1;  // sent by the user from another device: read
+    auto refused = next(kPeer);
+    refused->msgText = "refused";
+    const std::vector<HVUserMessageBuzManager::Arrival> arrivals = {
+        {first, 0}, {next(kPeer, kGroup), 0}, {own, 0}, {next(kOtherPeer), 0}, {refused, 0},
+        {next(kPeer), 1}, {next(kPeer, kGroup), 0}, {received(kPeer, *first->serverID, 1), 0}};
+
+    EXPECT_EQ(userMessages.addEach(arrivals), (std::vector<bool>{true, true, true, true, false, true, true, true}));
+
+    const std::string team = "Qun-" + std::to_string(kGroup);
+    const std::string announced = "HVNOTIFY_MSGGROUP_CURRENT_MESSAGE ";
+    EXPECT_EQ(messagePosts, (std::vector<std::string>{announced + kPeer, announced + team, announced + kPeer,
+                                                      announced + kOtherPeer, announced + kPeer, announced + team}));
+    EXPECT_EQ(sounds->plays, 4) << "neither the open conversation's message nor the muted one sounds";
+    EXPECT_EQ(storedWith(kPeer), 3);
+    EXPECT_FALSE(refused->msgID);
+    const auto store = HVDatabaseManager::getInstance();
+    EXPECT_EQ(unreadOf(kPeer), 2);
+    EXPECT_EQ(unreadOf(kPeer), store->getPersonalMessageDatabase().getUnreadCountByMobile(std::string(kPeer)));
+    EXPECT_EQ(unreadOf(kOtherPeer), 0);
+    EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(kGroup)->unReadedCount, 2);
+    EXPECT_EQ(userMessages.getUnreadTotolCount(), 4);
+    EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kPeer)->lastMessage->serverID, lastServerId - 1);
+}
+
+// The unread counts carried from one store of pushes to the next are dropped by any other write of
+// the file: the next push's conversation is counted from the store again.
+TEST_F(HVUserMessageBuzManagerTest, AWriteBetweenPushesLeavesTheNextPushWithTheStoresUnreadCount) {
+    manager.addMessageGroupWithGroup(group(kGroup, "team", {kMobile, kPeer}));
+    const auto store = HVDatabaseManager::getInstance();
+    struct Case {
+        const char* what;
+        std::optional<int64_t> group;
+        std::function<void()> write;
+        int64_t unreadAfterPush;
+    };
+    std::shared_ptr<HVModelMessage> unread;
+    const Case cases[] = {
+        {"the conversation marked read behind the caches", std::nullopt,
+         [&] { store->getPersonalMessageDatabase().clearAllUnreadFlag(std::string(kPeer)); }, 1},
+        {"an unread message removed behind the caches", std::nullopt,
+         [&] { store->getPersonalMessageDatabase().removeMessage(*unread); }, 2},
+        {"the group marked read behind the caches", kGroup,
+         [&] { store->getMsgGroupMessageDatabase().setAllMessageReaded(kGroup); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->getPersonalMessageDatabase().removeAllMsgByMobile(std::string(kPeer));
+        store->getMsgGroupMessageDatabase().removeMessageByGroupID(kGroup);
+        HVUserMessageBuzManager::resetCache();
+        unread = next(kPeer, c.group);
+        ASSERT_EQ(userMessages.addEach({{unread, 1}, {next(kPeer, c.group), 1}}), (std::vector<bool>{true, true}));
+        c.write();
+        ASSERT_TRUE(userMessages.addMessage(next(kPeer, c.group), 1));
+        const int64_t shown = c.group ? manager.findMsgGroupWithMsgGroupID(kGroup)->unReadedCount.value_or(0) : unreadOf(kPeer);
+        const int64_t stored = c.group ? store->getMsgGroupMessageDatabase().getUnreadMessageCount(kGroup)
+                                       : store->getPersonalMessageDatabase().getUnreadCountByMobile(std::string(kPeer));
+        EXPECT_EQ(shown, c.unreadAfterPush);
+        EXPECT_EQ(shown, stored);
+    }
+}
+
 TEST_F(HVUserMessageBuzManagerTest, MobileNumbersAndLinksOfMessages) {
     EXPECT_TRUE(HVUserMessageBuzManager::isMobile("13912345678"));
     EXPECT_TRUE(HVUserMessageBuzManager::isMobile("+8613912345678"));

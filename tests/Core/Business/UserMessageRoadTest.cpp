@@ -121,6 +121,10 @@ TEST_F(UserMessageRoadTest, ABatchSyncOrderAsksForTheMessagesSinceTheStoredTime)
 
 TEST_F(UserMessageRoadTest, APushedMessageIsStoredAndAnnouncedOnceAndAnOlderOneKeepsTheLastMessage) {
     signIn();
+    // The start-up synchronisation answered first: one answered later would hold the pushed
+    // message too and store it in its batch, announced for the open dialog.
+    waitFor([&] { return framesOf(4102) >= 1; }, "the start-up synchronisation");
+    settleBackgroundWork();
     const auto answer = messages.send(kPeer, peerMessage("first"));
     ASSERT_EQ(answer["stateCode"], 0);
     waitFor([&] { return storedWith(kPeer).size() == 1; }, "the pushed message");
@@ -138,6 +142,37 @@ TEST_F(UserMessageRoadTest, APushedMessageIsStoredAndAnnouncedOnceAndAnOlderOneK
     const auto conversation = userMessages.getPersonalMsgGroupByMobile(kPeer);
     EXPECT_EQ(conversation->lastMessage->msgText, "third");
     EXPECT_EQ(conversation->unReadCount, 3);
+}
+
+// Two peers push texts back to back, faster than one at a time is stored: every text is stored
+// once and announced with its own conversation, and the unread counts the list rows and the badge
+// show are the store's.
+TEST_F(UserMessageRoadTest, ABurstOfPushesFromTwoPeersIsStoredWholeWithTheStoresUnreadCounts) {
+    desk.addAccount(kThird, "third");
+    // Kept while offline: once it is stored the start-up synchronisation is over, and every later
+    // text comes as a push.
+    messages.send(kThird, peerMessage("before"));
+    signIn();
+    const auto store = HVDatabaseManager::getInstance()->getPersonalMessageDatabase();
+    const auto storedFrom = [&](const char* peer) { return store.getUnreadCountByMobile(std::string(peer)); };
+    waitFor([&] { return storedFrom(kThird) == 1; }, "the start-up synchronisation");
+    settleBackgroundWork();
+    constexpr int kFromPeer = 300;
+    constexpr int kFromThird = 100;
+    for (int i = 0; i < kFromPeer; ++i) {
+        messages.send(kPeer, peerMessage("burst " + std::to_string(i)));
+        if (i % 3 == 0) messages.send(kThird, peerMessage("aside " + std::to_string(i)));
+    }
+    waitFor([&] { return storedFrom(kPeer) == kFromPeer && storedFrom(kThird) == 1 + kFromThird; }, "the burst");
+    settleBackgroundWork();
+    EXPECT_EQ(store.getMessageCount(), 1 + kFromPeer + kFromThird);
+    const auto lines = recorded();
+    EXPECT_EQ(count(lines, "HVNOTIFY_MSGGROUP_CURRENT_MESSAGE " + std::string(kPeer)), static_cast<size_t>(kFromPeer));
+    EXPECT_EQ(count(lines, "HVNOTIFY_MSGGROUP_CURRENT_MESSAGE " + std::string(kThird)), static_cast<size_t>(kFromThird));
+    EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kPeer)->unReadCount, kFromPeer);
+    EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kThird)->unReadCount, 1 + kFromThird);
+    EXPECT_EQ(userMessages.getUnreadTotolCount(), 1 + kFromPeer + kFromThird);
+    EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kPeer)->lastMessage->msgText, "burst " + std::to_string(kFromPeer - 1));
 }
 
 // A peer's text with a lone surrogate in CESU-8 (nine bytes, three of them bad) is stored and
