@@ -28,7 +28,7 @@ set(layer_prefixes
     "Core/Business/=Business" "iPhone/UI/CustomUIkit/=Controls" "iPhone/UI/Base/=Controls"
     "iPhone/UI/Login/=Screens" "iPhone/UI/More/=Screens" "iPhone/UI/Chat/=Screens" "iPhone/UI/Contacts/=Screens"
     "iPhone/UI/Groups/=Screens" "iPhone/UI/Organization/=Screens" "iPhone/UI/Activity/=Screens"
-    "iPhone/UI/Documents/=Screens" "iPhone/UI/Frame/=App" "Platform/=Platform")
+    "iPhone/UI/Documents/=Screens" "iPhone/UI/Shared/=Screens" "iPhone/UI/Frame/=App" "Platform/=Platform")
 
 # What each layer may include besides itself.
 set(below_Platform "")

@@ -2,8 +2,8 @@
 
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Activity/ActivityViews.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

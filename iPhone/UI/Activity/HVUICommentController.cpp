@@ -17,9 +17,9 @@
 #include "iPhone/UI/Activity/HVUICommentTableViewCell.h"
 #include "iPhone/UI/Activity/HVUIStartCommentController.h"
 #include "iPhone/UI/Activity/PullPagedList.h"
-#include "iPhone/UI/Chat/HVHypertextView.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Shared/HVHypertextView.h"
 
 namespace quenta {
 

@@ -12,11 +12,11 @@
 #include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUIActivityTableView.h"
 #include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFaceView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Documents/MapViewController.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

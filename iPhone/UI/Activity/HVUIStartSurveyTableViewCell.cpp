@@ -11,7 +11,7 @@
 #include "iPhone/UI/Activity/HVUIActivityChoiceTableView.h"
 #include "iPhone/UI/Activity/HVUIActivityEssayTableView.h"
 #include "iPhone/UI/Activity/HVUIActivityTableViewCell.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

@@ -19,11 +19,11 @@
 #include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyController.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

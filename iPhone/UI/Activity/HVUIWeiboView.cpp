@@ -14,9 +14,9 @@
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIPasteboard.h"
 #include "iPhone/UI/Activity/ActivityViews.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Chat/HVHypertextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVHypertextView.h"
 
 namespace quenta {
 

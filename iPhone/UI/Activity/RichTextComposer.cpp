@@ -6,10 +6,10 @@
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Activity/ActivityViews.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFaceView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/MapViewController.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

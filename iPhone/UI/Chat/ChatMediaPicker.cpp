@@ -4,8 +4,8 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVImageProcessController.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 namespace quenta {
 

@@ -21,9 +21,9 @@
 #include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Login/HVUIStatusBarView.h"
-#include "iPhone/UI/More/FirstWindow.h"
 #include "iPhone/UI/More/HVUISysMessageViewControllerV2.h"
+#include "iPhone/UI/Shared/FirstWindow.h"
+#include "iPhone/UI/Shared/HVUIStatusBarView.h"
 
 namespace quenta {
 

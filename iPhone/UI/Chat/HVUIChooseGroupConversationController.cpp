@@ -17,14 +17,14 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Chat/ConversationScreens.h"
-#include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Documents/DocumentScreenActions.h"
 #include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/More/HVMoreTable.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
 
 namespace quenta {
 

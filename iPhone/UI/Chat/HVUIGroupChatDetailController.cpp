@@ -19,11 +19,8 @@
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "iPhone/UI/Activity/HVUIBroadboardView.h"
-#include "iPhone/UI/Chat/AudioPlayer.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
-#include "iPhone/UI/Chat/HVChatCellViewelegate.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
@@ -33,7 +30,10 @@
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/AudioPlayer.h"
+#include "iPhone/UI/Shared/HVChatCellViewelegate.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {
 

@@ -2,7 +2,7 @@
 // deletion of messages.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVAudioConferenceBuzManager.h"
 #include "Core/Business/HVFavoriteRequest.h"
@@ -22,7 +22,6 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
-#include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVUIQuerySmsSendStateViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
@@ -31,6 +30,7 @@
 #include "iPhone/UI/Documents/MapViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/HVChatData.h"
 
 namespace quenta {
 

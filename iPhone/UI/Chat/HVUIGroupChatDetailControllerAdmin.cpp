@@ -3,7 +3,7 @@
 // the group's events.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/QunManager.h"
@@ -26,12 +26,12 @@
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/MenuButton.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Groups/GroupMemberBars.h"
-#include "iPhone/UI/Groups/GroupMemberRules.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Groups/HVUIGroupSettingsController.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/GroupMemberBars.h"
+#include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {
 

@@ -9,10 +9,10 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Documents/MapViewController.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 namespace quenta {
 

@@ -2,7 +2,7 @@
 // created-activity answer, the board's badge) and the strip of the group's conferences.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVActivityRequest.h"
 #include "Core/Business/HVAudioConferenceBuzManager.h"
@@ -29,7 +29,7 @@
 #include "iPhone/UI/Documents/HVUIAudioConferenceListViewController.h"
 #include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {
 

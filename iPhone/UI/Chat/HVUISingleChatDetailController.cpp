@@ -34,10 +34,6 @@
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
-#include "iPhone/UI/Chat/HVChatCellView.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Chat/HVChatTableViewCell.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/ConversationScreens.h"
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/Contacts/MySelfCardViewController.h"
@@ -52,7 +48,11 @@
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
-#include "iPhone/UI/Organization/OrgRequestHandlers.h"
+#include "iPhone/UI/Shared/HVChatCellView.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVChatTableViewCell.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/OrgRequestHandlers.h"
 
 namespace quenta {
 

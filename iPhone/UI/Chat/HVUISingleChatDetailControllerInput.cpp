@@ -8,14 +8,14 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Chat/AudioPlayer.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
-#include "iPhone/UI/Chat/HVFacePanel.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Documents/MapViewController.h"
+#include "iPhone/UI/Shared/AudioPlayer.h"
+#include "iPhone/UI/Shared/HVFacePanel.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 namespace quenta {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
 
 namespace quenta {
 

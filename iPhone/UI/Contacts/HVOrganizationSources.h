@@ -6,8 +6,8 @@
 #include "Core/Model/RecordTypes.h"
 #include "Platform/UIKit/Geometry.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ChooseContacterView.h"
-#include "iPhone/UI/Contacts/ContacterView.h"
+#include "iPhone/UI/Shared/ChooseContacterView.h"
+#include "iPhone/UI/Shared/ContacterView.h"
 
 namespace quenta {
 

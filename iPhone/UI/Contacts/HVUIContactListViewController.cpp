@@ -9,7 +9,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/Contacts/HVUIContactListWrapView.h"
-#include "iPhone/UI/More/FirstWindow.h"
+#include "iPhone/UI/Shared/FirstWindow.h"
 
 namespace quenta {
 

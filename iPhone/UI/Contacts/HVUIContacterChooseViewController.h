@@ -8,9 +8,9 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ChooseContacterView.h"
 #include "Core/Model/HVModelContact.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/ChooseContacterView.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
 
 namespace quenta {
 

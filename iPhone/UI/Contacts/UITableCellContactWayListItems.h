@@ -1,6 +1,6 @@
 #pragma once
 
-#include "iPhone/UI/Chat/UITableCellContactWayListItem.h"
+#include "iPhone/UI/Shared/UITableCellContactWayListItem.h"
 
 namespace quenta {
 

@@ -18,10 +18,10 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/Contacts/SmallBarButton.h"
 #include "iPhone/UI/Documents/ConferenceLooks.h"
 #include "iPhone/UI/Documents/HVUIAudioConferenceControlTableView.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
+#include "iPhone/UI/Shared/SmallBarButton.h"
 
 namespace quenta {
 

@@ -22,13 +22,13 @@
 #include "iPhone/UI/Chat/ConversationScreens.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/Contacts/SmallBarButton.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/ConferenceLooks.h"
-#include "iPhone/UI/Groups/ChosenPersonCell.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Shared/ChosenPersonCell.h"
+#include "iPhone/UI/Shared/SmallBarButton.h"
 
 namespace quenta {
 

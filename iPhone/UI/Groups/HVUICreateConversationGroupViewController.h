@@ -11,10 +11,10 @@
 #include "Platform/UIKit/UIAlertViewDelegate.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
-#include "iPhone/UI/Groups/ConversationGroupCreateDelegate.h"
-#include "iPhone/UI/Groups/ChosenPeople.h"
-#include "iPhone/UI/Groups/ChosenPersonCell.h"
+#include "iPhone/UI/Shared/ChosenPeople.h"
+#include "iPhone/UI/Shared/ChosenPersonCell.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/ConversationGroupCreateDelegate.h"
 
 namespace quenta {
 

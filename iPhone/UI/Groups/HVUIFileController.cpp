@@ -28,7 +28,7 @@
 #include "iPhone/UI/Groups/GroupMediaPager.h"
 
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Groups/GroupLabel.h"
+#include "iPhone/UI/Shared/GroupLabel.h"
 
 namespace quenta {
 

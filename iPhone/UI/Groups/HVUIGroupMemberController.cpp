@@ -31,10 +31,10 @@
 #include "iPhone/UI/CustomUIkit/ContactComposers.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/Groups/GroupMemberRules.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberTagController.h"
 #include "iPhone/UI/Groups/HVUIQunPreMsgByLoginController.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {
 

@@ -18,11 +18,11 @@
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Groups/GroupMemberBars.h"
-#include "iPhone/UI/Groups/GroupMemberRules.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/GroupMemberBars.h"
+#include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {
 

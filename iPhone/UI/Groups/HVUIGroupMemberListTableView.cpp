@@ -18,12 +18,12 @@
 #include "Platform/UIKit/UISearchDisplayDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Contacts/HVDContacterSearch.h"
-#include "iPhone/UI/Groups/GroupLabel.h"
 #include "iPhone/UI/Groups/GroupMemberCell.h"
-#include "iPhone/UI/Groups/GroupMemberRules.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
+#include "iPhone/UI/Shared/GroupLabel.h"
+#include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/HVDContacterSearch.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListDelegate.h"
 
 namespace quenta {
 

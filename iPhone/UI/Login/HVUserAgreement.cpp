@@ -8,7 +8,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
-#include "iPhone/UI/Login/LoginViews.h"
+#include "iPhone/UI/Shared/LoginViews.h"
 
 namespace quenta {
 

@@ -22,10 +22,10 @@
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Login/HVChangePasswordController.h"
-#include "iPhone/UI/More/FirstWindow.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
+#include "iPhone/UI/Shared/FirstWindow.h"
 
 namespace quenta {
 

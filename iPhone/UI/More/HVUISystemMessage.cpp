@@ -17,8 +17,8 @@
 #include "iPhone/UI/Documents/HVUIAudioConferenceListViewController.h"
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "iPhone/UI/More/HVMoreTable.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
 
 namespace quenta {
 

@@ -14,8 +14,8 @@
 #include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Login/HVUIStatusBarView.h"
 #include "iPhone/UI/More/HVUISysMessageViewControllerV2.h"
+#include "iPhone/UI/Shared/HVUIStatusBarView.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 namespace quenta {
