@@ -20,9 +20,9 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Documents/DocumentScreenActions.h"
 #include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVMoreTable.h"
 

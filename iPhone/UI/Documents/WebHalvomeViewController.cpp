@@ -27,7 +27,7 @@
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
-#include "iPhone/UI/Documents/DocumentScreenActions.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
 
 namespace quenta {
 namespace {

@@ -21,7 +21,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/Documents/DocumentScreenActions.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
 #include "iPhone/UI/Shared/GroupMemberRules.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVChatExtendURLView.h"

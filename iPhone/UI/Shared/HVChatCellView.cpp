@@ -16,7 +16,7 @@
 #include "Platform/UIKit/UITapGestureRecognizer.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Documents/DocumentScreenActions.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVChatExtendURLView.h"
 #include "iPhone/UI/Shared/HVHypertext.h"

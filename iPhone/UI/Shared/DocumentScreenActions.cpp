@@ -1,4 +1,4 @@
-#include "iPhone/UI/Documents/DocumentScreenActions.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
 
 #include "Core/Utils/ScreenUtils.h"
 #include "Platform/UIKit/UIApplication.h"
