@@ -22,8 +22,8 @@
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -246,8 +246,7 @@ void HVUIStartWeiboController::imagePicked(UIImagePickerController& picker, cons
 }
 
 void HVUIStartWeiboController::getFile() {
-    auto chooser = std::make_shared<HVUIDocumentSelectController>();
-    chooser->setDelegate(textView());
+    auto chooser = ScreenNavigation::documentChooser(textView());
     chooser->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(chooser, true);
 }

@@ -27,10 +27,10 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Documents/HVUIAudioConferenceControlViewController.h"
-#include "iPhone/UI/Documents/MapViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -140,7 +140,7 @@ void HVUIGroupChatDetailController::atContacter(HVUIImageControl& head) {
 }
 
 void HVUIGroupChatDetailController::showLocationView(const std::string& name, double latitude, double longtitude) {
-    pushHidingTabBar(MapViewController::initWithName(name, latitude, longtitude));
+    pushHidingTabBar(ScreenNavigation::placeOnMap(name, latitude, longtitude));
 }
 
 void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category) {

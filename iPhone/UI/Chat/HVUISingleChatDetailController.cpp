@@ -47,12 +47,12 @@
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
-#include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Shared/HVChatCellView.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVChatTableViewCell.h"
 #include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Shared/OrgRequestHandlers.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -426,9 +426,7 @@ void HVUISingleChatDetailController::showContactDetail() {
         return;
     }
     if (member->value().value_or("").empty() || !navigationController()) return;
-    auto card = std::make_shared<HVUIOrgMemberDetailInfoController>();
-    card->setMember(member);
-    card->setIsEditable(false);
+    auto card = ScreenNavigation::memberCard(member);
     card->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(card, true);
 }

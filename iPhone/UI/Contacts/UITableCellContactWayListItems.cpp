@@ -5,7 +5,7 @@
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -63,9 +63,7 @@ void UITableCellContactWayListItems::imageClick(HVUIImageControl& control) {
     const auto member = HVOrganizationBuzManager::getOrganizationMemberByMobile(mobile);
     const auto controller = viewCtrl();
     if (!member || member->value().value_or("").empty() || !controller || !controller->navigationController()) return;
-    auto card = std::make_shared<HVUIOrgMemberDetailInfoController>();
-    card->setMember(member);
-    card->setIsEditable(false);
+    auto card = ScreenNavigation::memberCard(member);
     card->setHidesBottomBarWhenPushed(true);
     controller->navigationController()->pushViewController(card, true);
 }

@@ -19,13 +19,13 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Login/HVChangePasswordController.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
 #include "iPhone/UI/Shared/FirstWindow.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -202,9 +202,7 @@ void HVMoreControllerV2::didSelectRow(UITableView& table, NSIndexPath indexPath)
             push(std::make_shared<HVMoreAbout>());
             break;
         case kRowHelp: {
-            auto help = std::make_shared<WebHalvomeViewController>();
-            help->setCaption("帮助");
-            help->setUrl("http://" + HVSettings::webHost() + kHelpPath);
+            auto help = ScreenNavigation::webPage("帮助", "http://" + HVSettings::webHost() + kHelpPath);
             push(help);
             break;
         }

@@ -4,9 +4,7 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/HalvoAppDelegate.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
-#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -15,19 +13,14 @@ HVUIFileControl::Actions documentScreenActions() {
     actions.showDocument = [](HVUIFileControl& chip) {
         const auto navigation = ScreenUtils::getCurrentNavControllor();
         if (!navigation) return;
-        auto viewer = std::make_shared<WebHalvomeViewController>();
-        viewer->setScalesPageToFit(true);
-        viewer->setResInfo(chip.resourceInfo());
-        viewer->setCaption(chip.description());
-        viewer->setChangeCaption(false);
+        auto viewer = ScreenNavigation::documentViewer(chip.resourceInfo(), chip.description());
         viewer->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(viewer, true);
     };
     actions.chooseDocument = [](HVUIFileControl& chip) {
         const auto navigation = ScreenUtils::getCurrentNavControllor();
         if (!navigation) return;
-        auto chooser = std::make_shared<HVUIDocumentSelectController>();
-        chooser->setDelegate(std::static_pointer_cast<HVUIFileControl>(chip.shared_from_this()));
+        auto chooser = ScreenNavigation::documentChooser(std::static_pointer_cast<HVUIFileControl>(chip.shared_from_this()));
         navigation->pushViewController(chooser, true);
     };
     return actions;
@@ -38,7 +31,7 @@ void showMyDocumentsFrom(const std::shared_ptr<UINavigationController>& current)
     if (const auto delegate = HalvoAppDelegate::current()) delegate->selectSysMessageTab();
     const auto documentsTab = ScreenUtils::getCurrentNavControllor();
     if (!documentsTab) return;
-    auto documents = std::make_shared<HVUIMyDocumentController>();
+    auto documents = ScreenNavigation::myDocuments();
     documents->setHidesBottomBarWhenPushed(true);
     documentsTab->pushViewController(documents, true);
 }

@@ -15,8 +15,8 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Shared/HVChatExtendURLViewButton.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 namespace {
@@ -219,8 +219,7 @@ void HVChatExtendURLView::itemViewPress(const HVChatExtendURLViewButton& button)
     if (button.content->flag == 1 && leadsToServiceWebHost(link)) link = withIdentity(link);
     const auto navigation = ScreenUtils::getCurrentNavControllor();
     if (!navigation) return;
-    auto web = std::make_shared<WebHalvomeViewController>();
-    web->setUrl(link);
+    auto web = ScreenNavigation::webPage("", link);
     web->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(web, true);
 }

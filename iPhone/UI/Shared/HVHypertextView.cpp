@@ -7,8 +7,8 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Documents/MapViewController.h"
 #include "iPhone/UI/Shared/HypertextTokens.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -83,7 +83,7 @@ void HVHypertextView::locationClick(const UIButton& button) {
     const auto place = HypertextTokens::placeOf(*piece);
     const auto navigation = ScreenUtils::getCurrentNavControllor();
     if (!place || !navigation) return;
-    auto map = MapViewController::initWithName(place->name, place->latitude, place->longitude);
+    auto map = ScreenNavigation::placeOnMap(place->name, place->latitude, place->longitude);
     map->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(map, true);
 }
