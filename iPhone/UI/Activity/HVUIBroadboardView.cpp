@@ -12,10 +12,9 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Activity/HVSurveyPage.h"
-#include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -134,11 +133,10 @@ void HVUIBroadboardView::didSelectRow(NSIndexPath indexPath) {
     const int64_t id = activity.activityID.value_or(0);
     if (activity.category == HVModelActivity::kSurvey) {
         needRefreshWhenAppear_ = true;
-        HVSurveyPage::open(id, *owner);
+        ScreenNavigation::openSurvey(id, *owner);
         return;
     }
-    auto detail = std::make_shared<HVUIActivityDetailController>();
-    detail->setActivityID(id);
+    auto detail = ScreenNavigation::activityDetail(id);
     detail->setHidesBottomBarWhenPushed(true);
     if (auto navigation = owner->navigationController()) navigation->pushViewController(detail, true);
 }

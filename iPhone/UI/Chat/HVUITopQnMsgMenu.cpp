@@ -1,9 +1,7 @@
 #include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
-#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 namespace {
@@ -22,15 +20,15 @@ HVUITopQnMsgMenu::HVUITopQnMsgMenu(const std::shared_ptr<UIViewController>& owne
     addMenuItem("电话会议", UIImage::imageNamed("btn_qnTele.png"), [this](UIControl&) { createAudioConference(); });
 }
 
-void HVUITopQnMsgMenu::createGroup() { pushChooser(HVUIContacterChooseViewController::createGroup); }
+void HVUITopQnMsgMenu::createGroup() { pushChooser(ContacterChooseDelegate::createGroup); }
 
-void HVUITopQnMsgMenu::createAudioConference() { pushChooser(HVUIContacterChooseViewController::audioConference); }
+void HVUITopQnMsgMenu::createAudioConference() { pushChooser(ContacterChooseDelegate::audioConference); }
 
 void HVUITopQnMsgMenu::pushChooser(int requestType) {
     const auto controller = owner();
     const auto navigation = controller ? controller->navigationController() : nullptr;
     if (!navigation) return;
-    HVUIContacterChooseViewController::pushFor(
+    ScreenNavigation::pushContactChooser(
             *navigation, std::dynamic_pointer_cast<HVUITopQnMsgMenu>(shared_from_this()), requestType);
 }
 
@@ -39,21 +37,21 @@ void HVUITopQnMsgMenu::contacterSelectDone(const std::vector<std::shared_ptr<HVM
     const auto controller = owner();
     const auto navigation = controller ? controller->navigationController() : nullptr;
     if (!navigation) return;
-    if (chooser.requestType() == HVUIContacterChooseViewController::audioConference) {
-        auto conference = std::make_shared<HVUICreateAudioConferenceViewController>();
-        conference->setArrDefault(contacts);
+    const int request = ScreenNavigation::contactChoiceRequest(chooser);
+    if (request == ContacterChooseDelegate::audioConference) {
+        auto conference = ScreenNavigation::conferenceCreation(contacts, Number());
         conference->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(conference, true);
         return;
     }
-    auto creation = std::make_shared<HVUICreateConversationGroupViewController>();
-    creation->setHidesBottomBarWhenPushed(true);
-    creation->setArrDefault(contacts);
-    if (chooser.requestType() == HVUIContacterChooseViewController::createGroup) {
-        creation->setGroupMode(kOnlineGroupMode);
-    } else if (chooser.requestType() == HVUIContacterChooseViewController::massSend) {
-        creation->setGroupMode(kMassSendGroupMode);
+    std::optional<int> mode;
+    if (request == ContacterChooseDelegate::createGroup) {
+        mode = kOnlineGroupMode;
+    } else if (request == ContacterChooseDelegate::massSend) {
+        mode = kMassSendGroupMode;
     }
+    auto creation = ScreenNavigation::groupCreation(contacts, mode);
+    creation->setHidesBottomBarWhenPushed(true);
     navigation->popViewControllerAnimated(false);
     navigation->pushViewController(creation, true);
 }

@@ -2,6 +2,7 @@
 
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
+#include "Core/Business/HVOrganizaionManager.h"
 
 namespace quenta::HVOrganizationSources {
 
@@ -13,6 +14,18 @@ HostedView makeBrowser(Rect frame, const Number& structId, const std::shared_ptr
             },
             [weak] {
                 if (const auto view = weak.lock()) view->homeBranchDownloaded();
+            }};
+}
+
+TreeView makeContactsTree(Rect frame, double searchModeOffset, const std::shared_ptr<UIViewController>& owner) {
+    auto tree = HVUIOrganizationContacterTableView::create(frame, std::nullopt, 0, owner);
+    tree->setSearchModeOffset(searchModeOffset);
+    std::weak_ptr<HVUIOrganizationContacterTableView> weak = tree;
+    return {tree, [weak] {
+                const auto view = weak.lock();
+                if (!view) return;
+                HVOrganizaionManager::getInstance()->setCurrentDisplayView(static_cast<const void*>(view.get()));
+                view->reloadDataAndRefreshTableView();
             }};
 }
 

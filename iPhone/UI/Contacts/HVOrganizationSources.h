@@ -12,7 +12,8 @@
 namespace quenta {
 
 // Where the contacts screens get the organisation views they host: the browser of the department
-// tab (the organisation browser) and the tree the contact chooser picks from.
+// tab (the organisation browser), the tree of the contacts tab and the tree the contact chooser picks
+// from. Made by the application frame, which knows the organisation screens.
 namespace HVOrganizationSources {
 
 // A hosted view of the department tab together with the view itself.
@@ -29,6 +30,13 @@ struct HostedView {
 // tab root, which it retitles and whose "+" item it shows at the home branch only.
 HostedView makeBrowser(Rect frame, const Number& structId, const std::shared_ptr<UIViewController>& owner);
 
+// The organisation tree of the contacts tab, shifted by `searchModeOffset` while its search is active.
+struct TreeView {
+    std::shared_ptr<UIView> view;
+    // Makes the tree the directory's displayed view and reloads it (each time the tab appears).
+    std::function<void()> showCurrent;
+};
+TreeView makeContactsTree(Rect frame, double searchModeOffset, const std::shared_ptr<UIViewController>& owner);
 // The organisation tree in select mode for the chooser (its owner), over every organisation of the
 // user; making it clears the directory's selection marks.
 std::shared_ptr<ChooseContacterView> makeChooseSource(Rect frame, const std::shared_ptr<UIViewController>& owner);

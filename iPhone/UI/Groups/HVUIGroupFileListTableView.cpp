@@ -11,8 +11,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Groups/GroupNotificationValues.h"
-#include "iPhone/UI/Groups/HVUIFileController.h"
-#include "iPhone/UI/Groups/HVUIGroupAlbumController.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -92,14 +91,9 @@ std::shared_ptr<UITableViewCell> HVUIGroupFileListTableView::cellFor(UITableView
 void HVUIGroupFileListTableView::didSelect(int row) {
     std::shared_ptr<UIViewController> opened;
     if (row == 1) {
-        auto documents = std::make_shared<HVUIFileController>();
-        documents->setMsgGroup(msgGroup_);
-        documents->setCanEdit(msgGroup_ && msgGroup_->selfIsManager);
-        opened = documents;
+        opened = ScreenNavigation::groupDocuments(msgGroup_, msgGroup_ && msgGroup_->selfIsManager);
     } else if (row == 0) {
-        auto album = std::make_shared<HVUIGroupAlbumController>();
-        album->setMsgGroup(msgGroup_);
-        opened = album;
+        opened = ScreenNavigation::groupAlbum(msgGroup_);
     }
     if (!opened) return;
     if (const auto navigation = ScreenUtils::getCurrentNavControllor()) navigation->pushViewController(opened, true);

@@ -19,11 +19,11 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Groups/GroupMemberCell.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Shared/GroupLabel.h"
 #include "iPhone/UI/Shared/GroupMemberRules.h"
 #include "iPhone/UI/Shared/HVDContacterSearch.h"
 #include "iPhone/UI/Shared/HVUIGroupMemberListDelegate.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -317,11 +317,10 @@ void HVUIGroupMemberListTableView::didSelect(UITableView& table, NSIndexPath pat
     const auto controller = std::dynamic_pointer_cast<UIViewController>(owner);
     const auto navigation = controller ? controller->navigationController() : nullptr;
     if (!navigation) return;
-    auto detail = std::make_shared<HVUIGroupMemberController>();
     const auto openGroup = group();
-    detail->setDialogID(openGroup ? openGroup->converDialogID.value_or("") : "");
-    detail->setMember(member);
-    detail->setOrgMember(HVOrganizationBuzManager::getOrganizationMemberByMobile(member->loginName().value_or("")));
+    auto detail = ScreenNavigation::groupMemberCard(
+            openGroup ? openGroup->converDialogID.value_or("") : "", member,
+            HVOrganizationBuzManager::getOrganizationMemberByMobile(member->loginName().value_or("")));
     detail->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(detail, true);
 }

@@ -17,10 +17,8 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Base/HalvoAppDelegate.h"
-#include "iPhone/UI/Login/HVChangePasswordController.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
@@ -162,7 +160,7 @@ void HVMoreControllerV2::updateImage(const std::optional<Bytes>& data) {
 
 void HVMoreControllerV2::imageClick() { showImagePicker(); }
 
-void HVMoreControllerV2::showMyCard() { push(std::make_shared<HVMySelfCardViewController>()); }
+void HVMoreControllerV2::showMyCard() { push(ScreenNavigation::ownCard()); }
 
 void HVMoreControllerV2::push(std::shared_ptr<UIViewController> controller) {
     controller->setHidesBottomBarWhenPushed(true);
@@ -187,7 +185,7 @@ void HVMoreControllerV2::didSelectRow(UITableView& table, NSIndexPath indexPath)
             push(std::make_shared<HVMessageSettings>());
             break;
         case kRowChangePassword:
-            push(std::make_shared<HVChangePasswordController>());
+            push(ScreenNavigation::passwordChange());
             break;
         case kRowFeedback:
             push(std::make_shared<HVMoreFeedback>());

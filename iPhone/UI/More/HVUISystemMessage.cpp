@@ -12,10 +12,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Activity/HVUIFavoriteController.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Documents/HVUIAudioConferenceListViewController.h"
-#include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
 #include "iPhone/UI/Shared/HVMoreTable.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
@@ -164,20 +161,17 @@ void HVUISystemMessage::didSelectRow(UITableView& table, NSIndexPath indexPath) 
             break;
         }
         case kSectionFrequent:
-            shown = std::make_shared<HVUIOrgMemberKeepedViewController>();
+            shown = ScreenNavigation::keptMembers();
             break;
         case kSectionDocuments:
             shown = ScreenNavigation::myDocuments();
             break;
         case kSectionFavorites:
-            shown = std::make_shared<HVUIFavoriteController>();
+            shown = ScreenNavigation::favorites();
             break;
-        default: {
-            auto conferences = std::make_shared<HVUIAudioConferenceListViewController>();
-            conferences->setType(kOwnConferences);
-            shown = conferences;
+        default:
+            shown = ScreenNavigation::conferenceList(kOwnConferences, Number());
             break;
-        }
     }
     shown->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(shown, true);

@@ -12,6 +12,9 @@ class HVUIContacterChooseViewController;
 // Who receives the contact chooser's result; it decides what to push or pop next.
 class ContacterChooseDelegate {
 public:
+    // What a choice is for (the chooser's request type); the delegate reads it back.
+    enum RequestType { createGroup = 4, massSend = 6, audioConference = 7 };
+
     virtual ~ContacterChooseDelegate() = default;
 
     // The chosen contacts, in no defined order. Optional: by default nothing happens.
