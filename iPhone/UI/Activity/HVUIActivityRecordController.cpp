@@ -15,9 +15,9 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {

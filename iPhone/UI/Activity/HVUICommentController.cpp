@@ -13,12 +13,12 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUICommentTableViewCell.h"
 #include "iPhone/UI/Activity/HVUIStartCommentController.h"
 #include "iPhone/UI/Activity/PullPagedList.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/HVHypertextView.h"
 
 namespace quenta {

@@ -16,7 +16,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {

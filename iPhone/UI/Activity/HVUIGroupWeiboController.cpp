@@ -18,7 +18,7 @@
 #include "iPhone/UI/Activity/HVUIWeiboNoticeTableView.h"
 #include "iPhone/UI/Activity/HVUIWeiboTableView.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
-#include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
+#include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {

@@ -15,9 +15,9 @@
 #include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {

@@ -13,7 +13,6 @@
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUIActivityActivityTableView.h"
 #include "iPhone/UI/Activity/HVUIActivityNoticeTableView.h"
 #include "iPhone/UI/Activity/HVUIActivityTableViewCell.h"
@@ -23,6 +22,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 
 namespace quenta {

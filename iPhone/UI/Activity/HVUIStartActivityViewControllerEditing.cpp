@@ -9,11 +9,11 @@
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITextView.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUIActivityTableView.h"
 #include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
 #include "iPhone/UI/CustomUIkit/HVUIFaceView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 

@@ -16,12 +16,12 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyController.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 

@@ -13,8 +13,8 @@
 #include "Platform/UIKit/UILongPressGestureRecognizer.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIPasteboard.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVHypertextView.h"
 

@@ -5,9 +5,9 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/CustomUIkit/HVUIFaceView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 

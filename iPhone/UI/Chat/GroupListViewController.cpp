@@ -16,13 +16,13 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
-#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
-#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Shared/FirstWindow.h"
 #include "iPhone/UI/Shared/HVUIStatusBarView.h"
+#include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
+#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
 
 namespace quenta {
 

@@ -19,11 +19,11 @@
 #include "iPhone/UI/Chat/ConversationScreens.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/Shared/DocumentScreenActions.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVMoreTable.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
+#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
 
 namespace quenta {
 

@@ -18,7 +18,6 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
-#include "iPhone/UI/Activity/HVUIBroadboardView.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
@@ -28,11 +27,12 @@
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/AudioPlayer.h"
 #include "iPhone/UI/Shared/HVChatCellViewelegate.h"
 #include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVUIBroadboardView.h"
+#include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {

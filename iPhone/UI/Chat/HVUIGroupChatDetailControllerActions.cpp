@@ -24,8 +24,8 @@
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {

@@ -25,9 +25,9 @@
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/MenuButton.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/GroupMemberBars.h"
 #include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/NotificationFields.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 

@@ -19,11 +19,11 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Activity/HVUIBroadboardView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
 #include "iPhone/UI/Base/Palette.h"
+#include "iPhone/UI/Shared/HVUIBroadboardView.h"
 #include "iPhone/UI/Shared/NotificationFields.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 

@@ -20,11 +20,11 @@
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/HVChatCellView.h"
 #include "iPhone/UI/Shared/HVChatCellViewelegate.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVChatTableViewCell.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 
 namespace quenta {
 

@@ -7,7 +7,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Contacts/ContactListRows.h"
-#include "iPhone/UI/Contacts/HVOrganizationSources.h"
+#include "iPhone/UI/Shared/HVOrganizationSources.h"
 
 namespace quenta {
 

@@ -17,9 +17,9 @@
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/GroupMemberBars.h"
 #include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/NotificationFields.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 

@@ -25,11 +25,11 @@
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/GroupLeaving.h"
 #include "iPhone/UI/Shared/HVChatCellView.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 namespace quenta::test {

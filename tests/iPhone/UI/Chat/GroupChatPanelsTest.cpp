@@ -12,9 +12,9 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 namespace quenta::test {

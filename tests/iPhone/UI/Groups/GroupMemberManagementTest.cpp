@@ -12,9 +12,9 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/GroupLeaving.h"
 #include "iPhone/UI/Shared/GroupMemberBars.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 
 namespace quenta::test {

@@ -14,9 +14,9 @@
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITextField.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/GroupMemberRules.h"
 #include "iPhone/UI/Shared/HVUIGroupMemberListDelegate.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 
 namespace quenta::test {

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Contacts/HVOrganizationSources.h"
+#include "iPhone/UI/Shared/HVOrganizationSources.h"
 
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"

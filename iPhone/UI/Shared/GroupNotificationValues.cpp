@@ -1,4 +1,4 @@
-#include "iPhone/UI/Groups/GroupNotificationValues.h"
+#include "iPhone/UI/Shared/GroupNotificationValues.h"
 
 #include <any>
 #include <charconv>

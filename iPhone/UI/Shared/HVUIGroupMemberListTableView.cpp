@@ -1,4 +1,4 @@
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
@@ -18,8 +18,8 @@
 #include "Platform/UIKit/UISearchDisplayDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Groups/GroupMemberCell.h"
 #include "iPhone/UI/Shared/GroupLabel.h"
+#include "iPhone/UI/Shared/GroupMemberCell.h"
 #include "iPhone/UI/Shared/GroupMemberRules.h"
 #include "iPhone/UI/Shared/HVDContacterSearch.h"
 #include "iPhone/UI/Shared/HVUIGroupMemberListDelegate.h"

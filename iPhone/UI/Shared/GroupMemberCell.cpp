@@ -1,4 +1,4 @@
-#include "iPhone/UI/Groups/GroupMemberCell.h"
+#include "iPhone/UI/Shared/GroupMemberCell.h"
 
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Platform/UIKit/UIButton.h"

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
+#include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
 
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/QunManager.h"
@@ -10,7 +10,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Groups/GroupNotificationValues.h"
+#include "iPhone/UI/Shared/GroupNotificationValues.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
 
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"

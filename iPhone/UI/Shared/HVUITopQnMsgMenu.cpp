@@ -1,4 +1,4 @@
-#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
+#include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
 
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"

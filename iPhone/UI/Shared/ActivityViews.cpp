@@ -1,4 +1,4 @@
-#include "iPhone/UI/Activity/ActivityViews.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 
 #include "Core/Business/HVActivityRequest.h"
 #include "Core/Utils/Outcome.h"
