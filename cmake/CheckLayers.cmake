@@ -1,14 +1,16 @@
 # Checks that every #include of the sources points down the layers (or within its own layer):
 #   Platform <- Utils <- Network (transport) <- Model <- Protocol <- Session; Model <- DB;
-#   Session and DB <- Business <- Controls <- Screens <- App.
+#   Session and DB <- Business <- Controls <- Shared <- Screens <- App.
 # Session is Core/Network/Session, Core/Network/Resources and Core/Network/Legacy. The database
-# never includes the network. The user interface stands on three floors: the shared controls and
+# never includes the network. The user interface stands on four floors: the shared controls and
 # what every screen stands on (iPhone/UI/CustomUIkit, iPhone/UI/Base: the delegate's base, the
-# stand-in controller, the screen layout), the screen areas, and the application frame
-# (iPhone/UI/Frame: the working delegate, the tabs, the start). A screen reaches the application
-# through HalvoAppDelegate::current() and a control takes what opens a screen from its owner. A
-# source folder that belongs to no layer fails the check, so a new folder is placed on the line
-# when it is made.
+# stand-in controller, the screen layout), the parts several screen areas share with the navigation
+# face (iPhone/UI/Shared), the screen areas, and the application frame (iPhone/UI/Frame: the working
+# delegate, the tabs, the start, the navigation face's implementation). A screen area includes only
+# the floors below it and its own files, never another area: a part two areas use moves down to
+# iPhone/UI/Shared, and a screen opens another area's screen through the navigation face. A source
+# folder that belongs to no layer fails the check, so a new folder is placed on the line when it is
+# made.
 #
 #   cmake -DROOT=<source tree> -P cmake/CheckLayers.cmake
 #
@@ -28,7 +30,7 @@ set(layer_prefixes
     "Core/Business/=Business" "iPhone/UI/CustomUIkit/=Controls" "iPhone/UI/Base/=Controls"
     "iPhone/UI/Login/=Screens" "iPhone/UI/More/=Screens" "iPhone/UI/Chat/=Screens" "iPhone/UI/Contacts/=Screens"
     "iPhone/UI/Groups/=Screens" "iPhone/UI/Organization/=Screens" "iPhone/UI/Activity/=Screens"
-    "iPhone/UI/Documents/=Screens" "iPhone/UI/Frame/=App" "Platform/=Platform")
+    "iPhone/UI/Documents/=Screens" "iPhone/UI/Shared/=Shared" "iPhone/UI/Frame/=App" "Platform/=Platform")
 
 # What each layer may include besides itself.
 set(below_Platform "")
@@ -40,7 +42,8 @@ set(below_Session Platform Utils Network Model Protocol)
 set(below_DB Platform Utils Model)
 set(below_Business Platform Utils Network Model Protocol Session DB)
 set(below_Controls Platform Utils Network Model Protocol Session DB Business)
-set(below_Screens ${below_Controls} Controls)
+set(below_Shared ${below_Controls} Controls)
+set(below_Screens ${below_Shared} Shared)
 set(below_App ${below_Screens} Screens)
 
 # Known breaks, "<file>=<included header>", each with the reason it stands.
@@ -78,6 +81,15 @@ foreach(source ${sources})
   foreach(line ${includes})
     string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
     layer_of("${header}" to)
+    if(from STREQUAL "Screens" AND to STREQUAL "Screens")
+      string(REGEX MATCH "^iPhone/UI/[^/]+/" from_area "${source}")
+      string(REGEX MATCH "^iPhone/UI/[^/]+/" to_area "${header}")
+      if(NOT from_area STREQUAL to_area)
+        message("${source}: the screen area includes ${header} of another area")
+        math(EXPR breaks "${breaks} + 1")
+      endif()
+      continue()
+    endif()
     if(to STREQUAL "" OR to STREQUAL from OR "${source}=${header}" IN_LIST allowed_exceptions)
       continue()
     endif()

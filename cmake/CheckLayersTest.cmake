@@ -1,6 +1,7 @@
 # The layer check on small trees: includes down the line pass (the business and screen folders
 # too, before they exist in the sources), an include up the line (among them a screen including
-# the working delegate, a control including a screen) and a folder of no layer fail.
+# the working delegate, a control or a shared part including a screen), an include from one screen
+# area into another and a folder of no layer fail.
 #
 #   cmake -DWORK=<empty folder> -P cmake/CheckLayersTest.cmake
 
@@ -41,8 +42,9 @@ check_tree(down_the_line TRUE ""
            "Core/Network/Session/D.cpp=Core/Protocol/E.h" "Core/DB/F.h=Core/Model/B.h"
            "Core/Business/G.h=Core/Network/Resources/H.h" "Core/Business/G.cpp=Core/DB/F.h"
            "iPhone/UI/CustomUIkit/L.cpp=Core/Business/G.h" "iPhone/UI/Base/M.h=iPhone/UI/CustomUIkit/L.h"
-           "iPhone/UI/Chat/I.cpp=iPhone/UI/Base/M.h" "iPhone/UI/Chat/I.h=iPhone/UI/Documents/N.h"
-           "iPhone/UI/Frame/O.cpp=iPhone/UI/Chat/I.h" "Core/Protocol/J.cpp=J.h")
+           "iPhone/UI/Shared/S.h=iPhone/UI/Base/M.h" "iPhone/UI/Chat/I.cpp=iPhone/UI/Shared/S.h"
+           "iPhone/UI/Chat/I.h=iPhone/UI/Chat/R.h" "iPhone/UI/Frame/O.cpp=iPhone/UI/Chat/I.h"
+           "iPhone/UI/Frame/O.h=iPhone/UI/Documents/N.h" "Core/Protocol/J.cpp=J.h")
 check_tree(utils_includes_a_record FALSE "Core/Utils/A.h: Utils includes Core/Model/B.h of Model"
            "Core/Utils/A.h=Core/Model/B.h")
 check_tree(database_includes_the_network FALSE "Core/DB/DAO-NEW/F.h: DB includes Core/Network/C.h of Network"
@@ -57,6 +59,12 @@ check_tree(screen_includes_the_working_delegate FALSE
 check_tree(control_includes_a_screen FALSE
            "iPhone/UI/CustomUIkit/Q.cpp: Controls includes iPhone/UI/Documents/N.h of Screens"
            "iPhone/UI/CustomUIkit/Q.cpp=iPhone/UI/Documents/N.h")
+check_tree(screen_area_includes_another_area FALSE
+           "iPhone/UI/Chat/I.h: the screen area includes iPhone/UI/Documents/N.h of another area"
+           "iPhone/UI/Chat/I.h=iPhone/UI/Documents/N.h")
+check_tree(shared_part_includes_a_screen_area FALSE
+           "iPhone/UI/Shared/S.cpp: Shared includes iPhone/UI/Chat/I.h of Screens"
+           "iPhone/UI/Shared/S.cpp=iPhone/UI/Chat/I.h")
 check_tree(folder_of_no_layer FALSE "Core/Cache/K.h: its folder belongs to no layer" "Core/Cache/K.h=Core/Utils/A.h")
 
 if(failures GREATER 0)

@@ -5,9 +5,9 @@
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelURLContent.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Chat/HVChatCellView.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Chat/HVChatExtendURLView.h"
+#include "iPhone/UI/Shared/HVChatCellView.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVChatExtendURLView.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {

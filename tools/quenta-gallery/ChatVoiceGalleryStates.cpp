@@ -12,9 +12,9 @@
 #include "Platform/Media/RecordingAudioSink.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Chat/AmrFiles.h"
-#include "iPhone/UI/Chat/AudioPlayer.h"
-#include "iPhone/UI/Chat/HVUIVoiceControl.h"
+#include "iPhone/UI/Shared/AmrFiles.h"
+#include "iPhone/UI/Shared/AudioPlayer.h"
+#include "iPhone/UI/Shared/HVUIVoiceControl.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {

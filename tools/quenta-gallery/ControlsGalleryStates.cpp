@@ -6,9 +6,9 @@
 #include "iPhone/UI/CustomUIkit/HVUIFaceView.h"
 #include "iPhone/UI/CustomUIkit/HVUIIconTableView.h"
 #include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
-#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
+#include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
 #include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 

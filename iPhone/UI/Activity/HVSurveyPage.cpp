@@ -6,7 +6,7 @@
 #include "Core/Utils/Outcome.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta::HVSurveyPage {
 
@@ -26,9 +26,7 @@ bool open(int64_t surveyId, UIViewController& owner) {
     }
     const auto navigation = owner.navigationController();
     if (!navigation) return false;
-    auto page = std::make_shared<WebHalvomeViewController>();
-    page->setCaption("调查问卷");
-    page->setUrl(*address);
+    auto page = ScreenNavigation::webPage("调查问卷", *address);
     page->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(page, true);
     return true;

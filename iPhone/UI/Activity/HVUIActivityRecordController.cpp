@@ -15,10 +15,10 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -232,8 +232,7 @@ void HVUIActivityRecordController::createGroup() {
             members.push_back(HVModelUniversalContacter::initWithGroupMember(member));
         }
     }
-    auto creation = std::make_shared<HVUICreateConversationGroupViewController>();
-    creation->setArrDefault(std::move(members));
+    auto creation = ScreenNavigation::groupCreation(std::move(members));
     creation->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(creation, true);
 }

@@ -1,9 +1,9 @@
 #include "iPhone/UI/Activity/HVUIActivityTableViewCell.h"
 
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

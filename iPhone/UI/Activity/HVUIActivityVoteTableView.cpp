@@ -1,4 +1,4 @@
-#include "iPhone/UI/Activity/ActivityViews.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUIActivityVoteTableView.h"
 
 #include "Core/Model/HVModelActivity.h"

@@ -13,14 +13,14 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUICommentTableViewCell.h"
 #include "iPhone/UI/Activity/HVUIStartCommentController.h"
 #include "iPhone/UI/Activity/PullPagedList.h"
 #include "iPhone/UI/Activity/MicroblogAuthor.h"
-#include "iPhone/UI/Chat/HVHypertextView.h"
+#include "iPhone/UI/Shared/HVHypertextView.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 
 namespace quenta {
 

@@ -7,8 +7,8 @@
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/Date.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
-#include "iPhone/UI/Chat/HVHypertext.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/HVHypertext.h"
 
 namespace quenta {
 

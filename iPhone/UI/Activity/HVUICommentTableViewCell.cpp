@@ -2,9 +2,9 @@
 
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIScreen.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
-#include "iPhone/UI/Chat/HVHypertextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/HVHypertextView.h"
 
 namespace quenta {
 

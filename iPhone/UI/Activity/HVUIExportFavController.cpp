@@ -16,8 +16,8 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITextField.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
-#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -98,7 +98,7 @@ void HVUIExportFavController::alertView(UIAlertView&, int32_t) {
     const auto root = navigation->viewControllers().front();
     const auto keep = shared_from_this();
     navigation->popToRootViewControllerAnimated(false);
-    auto documents = std::make_shared<HVUIMyDocumentController>();
+    auto documents = ScreenNavigation::myDocuments();
     documents->setHidesBottomBarWhenPushed(true);
     if (auto rootNavigation = root->navigationController()) rootNavigation->pushViewController(documents, true);
 }

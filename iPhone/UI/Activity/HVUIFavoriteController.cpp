@@ -9,7 +9,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Activity/HVUIExportFavController.h"
 #include "iPhone/UI/Activity/HVUIFavoriteTableView.h"
-#include "iPhone/UI/Chat/AudioPlayer.h"
+#include "iPhone/UI/Shared/AudioPlayer.h"
 
 namespace quenta {
 

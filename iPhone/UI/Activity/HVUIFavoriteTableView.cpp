@@ -11,9 +11,9 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/PullPagedList.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 
 namespace quenta {
 

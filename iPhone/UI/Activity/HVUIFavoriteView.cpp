@@ -7,11 +7,11 @@
 #include "Platform/UIKit/UILongPressGestureRecognizer.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIPasteboard.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
-#include "iPhone/UI/Chat/HVHypertext.h"
-#include "iPhone/UI/Chat/HVHypertextView.h"
-#include "iPhone/UI/Chat/HVUIVoiceControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/HVHypertext.h"
+#include "iPhone/UI/Shared/HVHypertextView.h"
+#include "iPhone/UI/Shared/HVUIVoiceControl.h"
 
 namespace quenta {
 

@@ -17,9 +17,9 @@
 #include "iPhone/UI/Activity/HVUIStartWeiboController.h"
 #include "iPhone/UI/Activity/HVUIWeiboNoticeTableView.h"
 #include "iPhone/UI/Activity/HVUIWeiboTableView.h"
-#include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
-#include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
+#include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -150,13 +150,7 @@ void HVUIGroupWeiboController::pushToCreateWeiboController() {
 void HVUIGroupWeiboController::backToRootViewController() {
     auto navigation = navigationController();
     if (!navigation) return;
-    for (const auto& controller : navigation->viewControllers()) {
-        if (std::dynamic_pointer_cast<GroupListViewController>(controller)) {
-            navigation->popToViewController(*controller, true);
-            return;
-        }
-    }
-    navigation->popViewControllerAnimated(true);
+    if (!ScreenNavigation::popBackToConversationList(*navigation)) navigation->popViewControllerAnimated(true);
 }
 
 void HVUIGroupWeiboController::refreshWeiboQun(const Notification& notification) {

@@ -15,12 +15,10 @@
 #include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Groups/HVUIAssistantController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
-#include "iPhone/UI/Groups/HVUISettingsTextViewController.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -171,23 +169,15 @@ void HVUIGroupWeiboSettingController::didSelectRow(NSIndexPath indexPath) {
     switch (indexPath.section) {
         case kPicture: {
             if (!mayEdit()) return;
-            auto editor = std::make_shared<HVUISettingsTextViewController>();
-            editor->setType(HVUISettingsTextViewController::kGroupName);
-            editor->setMsgGroup(msgGroup_);
-            next = editor;
+            next = ScreenNavigation::groupNameEditor(msgGroup_);
             break;
         }
         case kMembers: {
-            auto members = std::make_shared<HVUIGroupMemberListController>();
-            members->setMsgGroup(msgGroup_);
-            next = members;
+            next = ScreenNavigation::groupMembers(msgGroup_);
             break;
         }
         case kAssistants: {
-            auto assistants = std::make_shared<HVUIAssistantController>();
-            assistants->setIsCreator(isCreator());
-            assistants->setGroupChoose(HVUIGroupCheckInfo::candidatesOf(msgGroup_));
-            next = assistants;
+            next = ScreenNavigation::groupAssistants(msgGroup_, isCreator());
             break;
         }
         default:

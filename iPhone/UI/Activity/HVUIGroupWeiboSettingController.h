@@ -6,7 +6,7 @@
 #include "Core/Model/RecordTypes.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/UITableView.h"
-#include "iPhone/UI/More/HVImagePickerController.h"
+#include "iPhone/UI/Shared/HVImagePickerController.h"
 
 namespace quenta {
 

@@ -11,9 +11,9 @@
 #include "Platform/UIKit/UIActionSheetDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Activity/HVUIEditingScreen.h"
-#include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
 #include "iPhone/UI/CustomUIkit/HVUIFaceViewDelegate.h"
-#include "iPhone/UI/Documents/MapViewControllerDelegate.h"
+#include "iPhone/UI/Shared/HVRichTextEditDelegate.h"
+#include "iPhone/UI/Shared/MapViewControllerDelegate.h"
 
 namespace quenta {
 

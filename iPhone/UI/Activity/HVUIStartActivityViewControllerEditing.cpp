@@ -9,14 +9,13 @@
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITextView.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUIActivityTableView.h"
 #include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFaceView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
-#include "iPhone/UI/Documents/MapViewController.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -227,13 +226,12 @@ void HVUIStartActivityViewController::clickedButtonAtIndex(UIActionSheet& sheet,
 // Document and place -------------------------------------------------------------------------------
 
 void HVUIStartActivityViewController::getDocument() {
-    auto chooser = std::make_shared<HVUIDocumentSelectController>();
-    chooser->setDelegate(std::static_pointer_cast<HVUIDocumentSelectDelegete>(activityEditText_));
+    auto chooser = ScreenNavigation::documentChooser(std::static_pointer_cast<HVUIDocumentSelectDelegete>(activityEditText_));
     if (const auto navigation = navigationController()) navigation->pushViewController(chooser, true);
 }
 
 void HVUIStartActivityViewController::getPosition() {
-    auto map = MapViewController::initWithDelegate(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this()));
+    auto map = ScreenNavigation::placePicker(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this()));
     map->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(map, true);
 }

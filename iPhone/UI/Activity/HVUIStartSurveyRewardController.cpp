@@ -10,8 +10,8 @@
 #include "Platform/UIKit/UIPickerView.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UITableView.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 
 namespace quenta {
 

@@ -7,11 +7,11 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UITextView.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUIActivityChoiceTableView.h"
 #include "iPhone/UI/Activity/HVUIActivityEssayTableView.h"
 #include "iPhone/UI/Activity/HVUIActivityTableViewCell.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

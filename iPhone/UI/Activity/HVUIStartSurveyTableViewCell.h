@@ -5,7 +5,7 @@
 
 #include "Platform/UIKit/UITableViewCell.h"
 #include "iPhone/UI/Activity/HVUIEditingScreen.h"
-#include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
+#include "iPhone/UI/Shared/HVRichTextEditDelegate.h"
 
 namespace quenta {
 

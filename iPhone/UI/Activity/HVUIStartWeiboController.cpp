@@ -16,14 +16,14 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyController.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -246,8 +246,7 @@ void HVUIStartWeiboController::imagePicked(UIImagePickerController& picker, cons
 }
 
 void HVUIStartWeiboController::getFile() {
-    auto chooser = std::make_shared<HVUIDocumentSelectController>();
-    chooser->setDelegate(textView());
+    auto chooser = ScreenNavigation::documentChooser(textView());
     chooser->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(chooser, true);
 }

@@ -15,12 +15,12 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Activity/PullPagedList.h"
 #include "iPhone/UI/Activity/MicroblogAuthor.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 
 namespace quenta {
 

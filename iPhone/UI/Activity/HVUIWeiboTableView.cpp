@@ -10,12 +10,12 @@
 #include "Core/Utils/Outcome.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Activity/ActivityAnswers.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
 #include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Activity/HVUICommentController.h"
 #include "iPhone/UI/Activity/PullPagedList.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 
 namespace quenta {
 

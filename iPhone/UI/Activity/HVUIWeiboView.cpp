@@ -13,10 +13,10 @@
 #include "Platform/UIKit/UILongPressGestureRecognizer.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIPasteboard.h"
-#include "iPhone/UI/Activity/ActivityViews.h"
+#include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Activity/MicroblogAuthor.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Chat/HVHypertextView.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVHypertextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 
 namespace quenta {

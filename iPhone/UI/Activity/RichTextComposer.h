@@ -7,9 +7,9 @@
 
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
 #include "iPhone/UI/CustomUIkit/HVUIFaceViewDelegate.h"
-#include "iPhone/UI/Documents/MapViewControllerDelegate.h"
+#include "iPhone/UI/Shared/HVRichTextEditDelegate.h"
+#include "iPhone/UI/Shared/MapViewControllerDelegate.h"
 
 namespace quenta {
 

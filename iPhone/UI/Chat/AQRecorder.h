@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "Platform/Media/AudioSource.h"
-#include "iPhone/UI/Chat/PcmWavWriter.h"
+#include "iPhone/UI/Shared/PcmWavWriter.h"
 
 namespace quenta {
 

@@ -5,8 +5,8 @@
 #include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVImageProcessController.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 namespace quenta {
 

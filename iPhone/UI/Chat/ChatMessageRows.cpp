@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "Core/Utils/CoreUtils.h"
-#include "iPhone/UI/Chat/HVChatData.h"
+#include "iPhone/UI/Shared/HVChatData.h"
 
 namespace quenta {
 

@@ -14,16 +14,15 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
-#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
-#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Login/HVUIStatusBarView.h"
-#include "iPhone/UI/More/FirstWindow.h"
-#include "iPhone/UI/More/HVUISysMessageViewControllerV2.h"
+#include "iPhone/UI/Shared/FirstWindow.h"
+#include "iPhone/UI/Shared/HVUIStatusBarView.h"
+#include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
+#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
 
 namespace quenta {
 
@@ -268,14 +267,12 @@ void GroupListViewController::didSelectRow(UITableView& table, NSIndexPath index
             break;
         }
         case HVMessageListAdapter::kSystem:
-            shown = std::make_shared<HVUISysMessageViewControllerV2>();
+            shown = ScreenNavigation::systemMessages();
             break;
         default:
             if (!entry.group()) return;
             if (entry.group()->mode.value_or(0) == HVModelMessageGroup::kMicroblogMode) {
-                auto microblog = std::make_shared<HVUIGroupWeiboController>();
-                microblog->setMsgGroup(entry.group());
-                shown = microblog;
+                shown = ScreenNavigation::groupMicroblog(entry.group());
             } else {
                 auto chat = std::make_shared<HVUIGroupChatDetailController>();
                 chat->setMsgGroup(entry.group());

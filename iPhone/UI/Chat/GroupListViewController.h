@@ -16,9 +16,9 @@
 #include "Platform/UIKit/UISearchDisplayController.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Chat/HVMessageListAdapter.h"
 #include "iPhone/UI/Chat/HVMessageListRows.h"
-#include "iPhone/UI/Contacts/HVDContacterSearch.h"
+#include "iPhone/UI/Shared/HVDContacterSearch.h"
+#include "iPhone/UI/Shared/HVMessageListAdapter.h"
 
 namespace quenta {
 

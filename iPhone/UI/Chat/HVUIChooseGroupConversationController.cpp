@@ -17,14 +17,13 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Chat/ConversationScreens.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Documents/DocumentScreenActions.h"
-#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
-#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/More/HVMoreTable.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
+#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
 
 namespace quenta {
 
@@ -176,7 +175,7 @@ void HVUIChooseGroupConversationController::openConversation(const std::shared_p
 void HVUIChooseGroupConversationController::startNewConversation() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    HVUIContacterChooseViewController::pushFor(
+    ScreenNavigation::pushContactChooser(
             *navigation, std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
 }
 
@@ -191,10 +190,8 @@ void HVUIChooseGroupConversationController::contacterSelectDone(
     const auto navigation = navigationController();
     if (!navigation) return;
     navigation->popViewControllerAnimated(false);
-    auto creation = std::make_shared<HVUICreateConversationGroupViewController>();
-    creation->setDelegate(std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
-    creation->setArrDefault(contacts);
-    creation->setGroupMode(kGroupOnlineOnlyMode);
+    auto creation = ScreenNavigation::groupCreation(
+            contacts, kGroupOnlineOnlyMode, std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
     creation->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(creation, true);
 }

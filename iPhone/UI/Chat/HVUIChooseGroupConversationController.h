@@ -8,9 +8,9 @@
 #include "Platform/UIKit/UIAlertViewDelegate.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Chat/HVMessageListAdapter.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
-#include "iPhone/UI/Groups/ConversationGroupCreateDelegate.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/ConversationGroupCreateDelegate.h"
+#include "iPhone/UI/Shared/HVMessageListAdapter.h"
 
 namespace quenta {
 

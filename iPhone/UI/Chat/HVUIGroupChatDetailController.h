@@ -17,12 +17,12 @@
 #include "Platform/UIKit/UIScrollViewDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Chat/ChatMessageRows.h"
-#include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
-#include "iPhone/UI/Documents/MapViewControllerDelegate.h"
-#include "iPhone/UI/Groups/GroupLeaving.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/GroupLeaving.h"
+#include "iPhone/UI/Shared/HVRichTextEditDelegate.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListDelegate.h"
+#include "iPhone/UI/Shared/MapViewControllerDelegate.h"
 
 namespace quenta {
 

@@ -2,7 +2,7 @@
 // deletion of messages.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVAudioConferenceBuzManager.h"
 #include "Core/Business/HVFavoriteRequest.h"
@@ -20,17 +20,13 @@
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Activity/HVSurveyPage.h"
-#include "iPhone/UI/Activity/HVUIActivityDetailController.h"
-#include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVUIQuerySmsSendStateViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/Documents/HVUIAudioConferenceControlViewController.h"
-#include "iPhone/UI/Documents/MapViewController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -125,10 +121,9 @@ void HVUIGroupChatDetailController::showContacterDetail(HVUIImageControl& head) 
     if (!message || detailTableView_->isEditing()) return;
     const auto member = getContacterByMobile(message->address);
     if (!member) return;
-    auto detail = std::make_shared<HVUIGroupMemberController>();
-    detail->setDialogID(msgGroup_->converDialogID.value_or(""));
-    detail->setMember(member);
-    detail->setOrgMember(HVOrganizationBuzManager::getOrganizationMemberByMobile(message->address.value_or("")));
+    auto detail = ScreenNavigation::groupMemberCard(
+            msgGroup_->converDialogID.value_or(""), member,
+            HVOrganizationBuzManager::getOrganizationMemberByMobile(message->address.value_or("")));
     pushHidingTabBar(detail);
 }
 
@@ -140,7 +135,7 @@ void HVUIGroupChatDetailController::atContacter(HVUIImageControl& head) {
 }
 
 void HVUIGroupChatDetailController::showLocationView(const std::string& name, double latitude, double longtitude) {
-    pushHidingTabBar(MapViewController::initWithName(name, latitude, longtitude));
+    pushHidingTabBar(ScreenNavigation::placeOnMap(name, latitude, longtitude));
 }
 
 void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category) {
@@ -148,8 +143,7 @@ void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category
     if (category == kConferenceCategory) {
         if (!HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) return;
         if (auto stored = HVAudioConferenceBuzManager::getConferenceById(refId)) {
-            auto control = std::make_shared<HVUIAudioConferenceControlViewController>();
-            control->setConference(std::move(stored));
+            auto control = ScreenNavigation::conferenceControl(std::move(stored));
             pushHidingTabBar(control);
             return;
         }
@@ -161,11 +155,10 @@ void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category
         return;
     }
     if (category == kSurveyCategory) {
-        HVSurveyPage::open(refId, *this);
+        ScreenNavigation::openSurvey(refId, *this);
         return;
     }
-    auto detail = std::make_shared<HVUIActivityDetailController>();
-    detail->setActivityID(refId);
+    auto detail = ScreenNavigation::activityDetail(refId);
     pushHidingTabBar(detail);
 }
 
@@ -173,8 +166,7 @@ void HVUIGroupChatDetailController::conferenceFound(HVAudioConferenceRequest& re
     const auto conId = request.conId();
     auto stored = conId ? HVAudioConferenceBuzManager::getConferenceById(conId) : nullptr;
     if (!stored) return;
-    auto control = std::make_shared<HVUIAudioConferenceControlViewController>();
-    control->setConference(std::move(stored));
+    auto control = ScreenNavigation::conferenceControl(std::move(stored));
     pushHidingTabBar(control);
 }
 

@@ -3,7 +3,7 @@
 // the group's events.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/QunManager.h"
@@ -22,16 +22,14 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/MenuButton.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Groups/GroupMemberBars.h"
-#include "iPhone/UI/Groups/GroupMemberRules.h"
-#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
-#include "iPhone/UI/Groups/HVUIGroupSettingsController.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/GroupMemberBars.h"
+#include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -90,7 +88,7 @@ void HVUIGroupChatDetailController::addGroupMembers() {
         return;
     }
     if (const auto navigation = navigationController())
-        HVUIContacterChooseViewController::pushFor(*navigation, std::static_pointer_cast<ContacterChooseDelegate>(self()));
+        ScreenNavigation::pushContactChooser(*navigation, std::static_pointer_cast<ContacterChooseDelegate>(self()));
 }
 
 void HVUIGroupChatDetailController::contacterSelectDone(
@@ -108,7 +106,7 @@ void HVUIGroupChatDetailController::contacterSelectDone(
     request_ =
         std::make_shared<HVAddQunMembersRequest>(members, open ? open->msgGroupID.value_or(0) : 0, requestDelegate_);
     progressPanel_ = panel;
-    chooser.view()->addSubview(panel);
+    ScreenNavigation::contactChooserScreen(chooser).view()->addSubview(panel);
     request_->startAsyn();
 }
 
@@ -130,8 +128,7 @@ void HVUIGroupChatDetailController::createGroupBtnOkTapped() {
         ModalAlert::say(kChooseMembers);
         return;
     }
-    auto creation = std::make_shared<HVUICreateConversationGroupViewController>();
-    creation->setArrDefault(memberTableView_->chosenForNewGroup());
+    auto creation = ScreenNavigation::groupCreation(memberTableView_->chosenForNewGroup());
     pushHidingTabBar(creation);
 }
 
@@ -200,8 +197,7 @@ void HVUIGroupChatDetailController::muteGroup(UIButton& item) {
 
 void HVUIGroupChatDetailController::groupManagement() {
     closeKeyboard();
-    auto settings = std::make_shared<HVUIGroupSettingsController>();
-    settings->setMsgGroup(msgGroup_);
+    auto settings = ScreenNavigation::groupSettings(msgGroup_);
     pushHidingTabBar(settings);
 }
 

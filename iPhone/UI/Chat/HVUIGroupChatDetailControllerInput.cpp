@@ -9,10 +9,9 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
-#include "iPhone/UI/Documents/MapViewController.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -91,13 +90,12 @@ void HVUIGroupChatDetailController::gotoSelectImgWithType(UIButton& source) {
     becomeInput();
     switch (source.tag()) {
         case kDocumentSource: {
-            auto chooser = std::make_shared<HVUIDocumentSelectController>();
-            chooser->setDelegate(std::static_pointer_cast<HVUIDocumentSelectDelegete>(msgTextField_));
+            auto chooser = ScreenNavigation::documentChooser(std::static_pointer_cast<HVUIDocumentSelectDelegete>(msgTextField_));
             pushHidingTabBar(chooser);
             return;
         }
         case kPlaceSource:
-            pushHidingTabBar(MapViewController::initWithDelegate(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
+            pushHidingTabBar(ScreenNavigation::placePicker(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
             return;
         default:
             if (!mediaPicker_) mediaPicker_ = std::make_unique<ChatMediaPicker>(weak_from_this(), msgTextField_);

@@ -2,7 +2,7 @@
 // created-activity answer, the board's badge) and the strip of the group's conferences.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVActivityRequest.h"
 #include "Core/Business/HVAudioConferenceBuzManager.h"
@@ -19,17 +19,13 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Activity/HVUIBroadboardView.h"
-#include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
-#include "iPhone/UI/Activity/HVUIStartSurveyController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
-#include "iPhone/UI/Documents/HVUIAudioConferenceControlViewController.h"
-#include "iPhone/UI/Documents/HVUIAudioConferenceListViewController.h"
-#include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/HVUIBroadboardView.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -54,8 +50,7 @@ bool HVUIGroupChatDetailController::mayStartActivity() {
 
 void HVUIGroupChatDetailController::openActivityComposer(int32_t type) {
     if (!mayStartActivity()) return;
-    auto composer = HVUIStartActivityViewController::initWithType(type);
-    composer->setQunId(msgGroup_->msgGroupID.value_or(0));
+    auto composer = ScreenNavigation::activityComposer(type, msgGroup_->msgGroupID.value_or(0));
     pushHidingTabBar(composer);
 }
 
@@ -67,7 +62,7 @@ void HVUIGroupChatDetailController::gotoActivityController() { openActivityCompo
 
 void HVUIGroupChatDetailController::gotoSurveyController() {
     if (!mayStartActivity()) return;
-    pushHidingTabBar(HVUIStartSurveyController::initWithQunId(msgGroup_->msgGroupID.value_or(0)));
+    pushHidingTabBar(ScreenNavigation::surveyComposer(msgGroup_->msgGroupID.value_or(0)));
 }
 
 void HVUIGroupChatDetailController::createNoticeResponds(const Notification& notification) {
@@ -174,14 +169,11 @@ void HVUIGroupChatDetailController::viewConferencesInProgess() {
     const auto conferences = HVAudioConferenceBuzManager::getConferenceListInProgressByGroupId(msgGroup_->msgGroupID);
     if (conferences.empty()) return;
     if (conferences.size() == 1) {
-        auto control = std::make_shared<HVUIAudioConferenceControlViewController>();
-        control->setConference(conferences.front());
+        auto control = ScreenNavigation::conferenceControl(conferences.front());
         pushHidingTabBar(control);
         return;
     }
-    auto list = std::make_shared<HVUIAudioConferenceListViewController>();
-    list->setQunId(msgGroup_->msgGroupID);
-    list->setType(kConferencesInProgressOfGroup);
+    auto list = ScreenNavigation::conferenceList(kConferencesInProgressOfGroup, msgGroup_->msgGroupID);
     pushHidingTabBar(list);
 }
 
@@ -191,9 +183,7 @@ void HVUIGroupChatDetailController::createAudioConference() {
     for (const auto& member : HVMessageGroupBuzManager().getCurrentMembers())
         if (member->status().value_or(0) == 0)
             contacts.push_back(HVModelUniversalContacter::initWithGroupMember(member));
-    auto creation = std::make_shared<HVUICreateAudioConferenceViewController>();
-    creation->setArrDefault(std::move(contacts));
-    creation->setQunId(msgGroup_->msgGroupID);
+    auto creation = ScreenNavigation::conferenceCreation(std::move(contacts), msgGroup_->msgGroupID);
     pushHidingTabBar(creation);
 }
 

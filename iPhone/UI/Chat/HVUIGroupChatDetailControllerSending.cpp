@@ -2,7 +2,7 @@
 // forwarding, and what arrives with the screen (a shared document, a forwarded message).
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/UserMessageManager.h"
@@ -13,9 +13,9 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/ConversationScreens.h"
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
+#include "iPhone/UI/Shared/HVChatData.h"
 
 namespace quenta {
 

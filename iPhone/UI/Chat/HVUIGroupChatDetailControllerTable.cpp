@@ -2,7 +2,7 @@
 // receiving, history pages and the pull-down.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 
 #include <algorithm>
 
@@ -16,15 +16,15 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Chat/HVChatCellView.h"
-#include "iPhone/UI/Chat/HVChatCellViewelegate.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Chat/HVChatTableViewCell.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/HVChatCellView.h"
+#include "iPhone/UI/Shared/HVChatCellViewelegate.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVChatTableViewCell.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 
 namespace quenta {
 

@@ -30,18 +30,10 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Activity/HVSurveyPage.h"
-#include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
-#include "iPhone/UI/Chat/HVChatCellView.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Chat/HVChatTableViewCell.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/ConversationScreens.h"
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
-#include "iPhone/UI/Contacts/MySelfCardViewController.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
@@ -49,10 +41,12 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
-#include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
-#include "iPhone/UI/Organization/OrgRequestHandlers.h"
+#include "iPhone/UI/Shared/HVChatCellView.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVChatTableViewCell.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/OrgRequestHandlers.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -426,9 +420,7 @@ void HVUISingleChatDetailController::showContactDetail() {
         return;
     }
     if (member->value().value_or("").empty() || !navigationController()) return;
-    auto card = std::make_shared<HVUIOrgMemberDetailInfoController>();
-    card->setMember(member);
-    card->setIsEditable(false);
+    auto card = ScreenNavigation::memberCard(member);
     card->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(card, true);
 }
@@ -461,8 +453,7 @@ void HVUISingleChatDetailController::organisationAccountFound(const nlohmann::js
     if (found == result.end() || !found->is_array() || found->empty() || !navigationController()) return;
     auto account = std::make_shared<HVModelOrgAdmin>();
     account->parseJsonData(found->front());
-    auto info = std::make_shared<HVUIOrgAdminInfoController>();
-    info->setOrg(std::move(account));
+    auto info = ScreenNavigation::organisationAccount(std::move(account));
     info->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(info, true);
 }
@@ -470,8 +461,8 @@ void HVUISingleChatDetailController::organisationAccountFound(const nlohmann::js
 void HVUISingleChatDetailController::createGroup() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    HVUIContacterChooseViewController::pushFor(*navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()),
-                                               HVUIContacterChooseViewController::createGroup);
+    ScreenNavigation::pushContactChooser(*navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()),
+                                               ContacterChooseDelegate::createGroup);
 }
 
 void HVUISingleChatDetailController::contacterSelectDone(
@@ -481,10 +472,11 @@ void HVUISingleChatDetailController::contacterSelectDone(
     auto members = contacts;
     members.push_back(member ? HVModelUniversalContacter::initWithOrganizationMember(member)
                              : HVModelUniversalContacter::initWithName(titleNameLabel_->text(), mobile));
-    auto creation = std::make_shared<HVUICreateConversationGroupViewController>();
-    creation->setArrDefault(std::move(members));
-    if (chooser.requestType() == HVUIContacterChooseViewController::createGroup) creation->setGroupMode(kGroupOnlineOnly);
-    if (chooser.requestType() == HVUIContacterChooseViewController::massSend) creation->setGroupMode(kMassSend);
+    const int request = ScreenNavigation::contactChoiceRequest(chooser);
+    std::optional<int> mode;
+    if (request == ContacterChooseDelegate::createGroup) mode = kGroupOnlineOnly;
+    if (request == ContacterChooseDelegate::massSend) mode = kMassSend;
+    auto creation = ScreenNavigation::groupCreation(std::move(members), mode);
     creation->setHidesBottomBarWhenPushed(true);
     const auto navigation = navigationController();
     if (!navigation) return;
@@ -683,8 +675,7 @@ void HVUISingleChatDetailController::showContacterDetail(int section) {
         showContactDetail();
         return;
     }
-    auto card = std::make_shared<MySelfCardViewController>();
-    card->setIsReadOnly(false);
+    auto card = ScreenNavigation::ownCardForm();
     card->setHidesBottomBarWhenPushed(true);
     if (navigationController()) navigationController()->pushViewController(card, true);
 }
@@ -692,11 +683,10 @@ void HVUISingleChatDetailController::showContacterDetail(int section) {
 void HVUISingleChatDetailController::showActivity(int64_t refId, int32_t category) {
     if (refId <= 0 || !navigationController()) return;
     if (category == kSurvey) {
-        HVSurveyPage::open(refId, *this);
+        ScreenNavigation::openSurvey(refId, *this);
         return;
     }
-    auto detail = std::make_shared<HVUIActivityDetailController>();
-    detail->setActivityID(refId);
+    auto detail = ScreenNavigation::activityDetail(refId);
     detail->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(detail, true);
 }

@@ -18,12 +18,12 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UIScrollViewDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Chat/HVChatCellViewelegate.h"
-#include "iPhone/UI/Chat/HVRichTextEditDelegate.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
-#include "iPhone/UI/Documents/MapViewControllerDelegate.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/HVChatCellViewelegate.h"
+#include "iPhone/UI/Shared/HVRichTextEditDelegate.h"
+#include "iPhone/UI/Shared/MapViewControllerDelegate.h"
 
 namespace quenta {
 

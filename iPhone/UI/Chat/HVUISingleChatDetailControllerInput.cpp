@@ -8,14 +8,13 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Chat/AudioPlayer.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
-#include "iPhone/UI/Chat/HVFacePanel.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/RQFaceData.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
-#include "iPhone/UI/Documents/MapViewController.h"
+#include "iPhone/UI/Shared/AudioPlayer.h"
+#include "iPhone/UI/Shared/HVFacePanel.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -174,13 +173,12 @@ void HVUISingleChatDetailController::gotoSelectImgWithType(UIButton& source) {
     msgTextField_->becomeResponder();
     switch (source.tag()) {
         case HVFacePanel::kDocumentSource: {
-            auto chooser = std::make_shared<HVUIDocumentSelectController>();
-            chooser->setDelegate(std::static_pointer_cast<HVUIDocumentSelectDelegete>(msgTextField_));
+            auto chooser = ScreenNavigation::documentChooser(std::static_pointer_cast<HVUIDocumentSelectDelegete>(msgTextField_));
             pushHidingTabBar(chooser);
             return;
         }
         case HVFacePanel::kPlaceSource:
-            pushHidingTabBar(MapViewController::initWithDelegate(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
+            pushHidingTabBar(ScreenNavigation::placePicker(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
             return;
         case HVFacePanel::kLibrarySource:
         case HVFacePanel::kCameraSource:

@@ -3,7 +3,7 @@
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Contacts/ContactEditing.h"
-#include "iPhone/UI/Organization/HVUIOrgRegisterController.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -23,7 +23,7 @@ void ContactRootActions::showRegisterSheet(const std::shared_ptr<UIView>& over,
 void ContactRootActions::pushOrgRegister(UIViewController& from) {
     const auto navigation = from.navigationController();
     if (!navigation) return;
-    auto screen = std::make_shared<HVUIOrgRegisterController>();
+    auto screen = ScreenNavigation::organisationRegistration();
     screen->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(screen, true);
 }

@@ -13,7 +13,7 @@
 #include "Platform/UIKit/UISearchDisplayController.h"
 #include "Platform/UIKit/UISearchDisplayDelegate.h"
 #include "Platform/UIKit/UITableView.h"
-#include "iPhone/UI/Contacts/HVDContacterSearch.h"
+#include "iPhone/UI/Shared/HVDContacterSearch.h"
 
 namespace quenta {
 

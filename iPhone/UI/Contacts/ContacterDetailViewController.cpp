@@ -15,10 +15,10 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Contacts/ContactBookPerson.h"
 #include "iPhone/UI/Contacts/ContactEditing.h"
 #include "iPhone/UI/CustomUIkit/ContactComposers.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -310,8 +310,7 @@ void ContacterDetailViewController::showSMSPicker(const std::string& number) {
 void ContacterDetailViewController::sendMsg(const std::string& number) {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chat = std::make_shared<HVUISingleChatDetailController>();
-    chat->setMsgList(HVUserMessageBuzManager().getPersonalMsgGroupByMobile(number));
+    auto chat = ScreenNavigation::personConversation(HVUserMessageBuzManager().getPersonalMsgGroupByMobile(number));
     navigation->pushViewController(chat, true);
 }
 

@@ -15,7 +15,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITextField.h"
 #include "iPhone/UI/Contacts/OwnHeadImageChange.h"
-#include "iPhone/UI/More/HVImagePickerController.h"
+#include "iPhone/UI/Shared/HVImagePickerController.h"
 
 namespace quenta {
 

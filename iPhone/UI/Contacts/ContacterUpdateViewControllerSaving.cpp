@@ -18,7 +18,7 @@
 #include "iPhone/UI/Contacts/UITableCellContacter.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/More/FirstWindow.h"
+#include "iPhone/UI/Shared/FirstWindow.h"
 
 namespace quenta {
 

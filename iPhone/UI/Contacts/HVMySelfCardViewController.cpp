@@ -2,7 +2,7 @@
 
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/More/HVMoreTable.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
 
 namespace quenta {
 

@@ -13,9 +13,9 @@
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Contacts/ContactLetterSections.h"
 #include "iPhone/UI/Contacts/ContactSearchPanel.h"
-#include "iPhone/UI/Contacts/ContacterView.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
+#include "iPhone/UI/Shared/ContacterView.h"
 
 namespace quenta {
 

@@ -7,9 +7,9 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
-#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/Contacts/HVUIContactListWrapView.h"
-#include "iPhone/UI/More/FirstWindow.h"
+#include "iPhone/UI/Shared/FirstWindow.h"
+#include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
 
 namespace quenta {
 

@@ -9,8 +9,8 @@
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Contacts/ContactRootActions.h"
-#include "iPhone/UI/Contacts/ContacterView.h"
-#include "iPhone/UI/Contacts/HVOrganizationSources.h"
+#include "iPhone/UI/Shared/ContacterView.h"
+#include "iPhone/UI/Shared/HVOrganizationSources.h"
 
 namespace quenta {
 

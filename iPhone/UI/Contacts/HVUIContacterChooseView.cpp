@@ -11,7 +11,7 @@
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Contacts/HVUIContactListView.h"
 #include "iPhone/UI/CustomUIkit/CustomTableViewCell.h"
-#include "iPhone/UI/Groups/GroupLabel.h"
+#include "iPhone/UI/Shared/GroupLabel.h"
 
 namespace quenta {
 

@@ -8,10 +8,10 @@
 
 #include "Core/Model/HVModelUniversalContacter.h"
 #include "Platform/UIKit/UITableView.h"
-#include "iPhone/UI/Contacts/ChooseContacterView.h"
 #include "iPhone/UI/Contacts/ContactLetterSections.h"
 #include "iPhone/UI/Contacts/ContactSearchPanel.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
+#include "iPhone/UI/Shared/ChooseContacterView.h"
 
 namespace quenta {
 

@@ -9,12 +9,12 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationBar.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Contacts/HVOrganizationSelection.h"
-#include "iPhone/UI/Contacts/HVOrganizationSources.h"
 #include "iPhone/UI/Contacts/CreateNewMemberViewController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseView.h"
 #include "iPhone/UI/Contacts/HVUIGroupChooseView.h"
 #include "iPhone/UI/CustomUIkit/ContactComposers.h"
+#include "iPhone/UI/Shared/HVOrganizationSelection.h"
+#include "iPhone/UI/Shared/HVOrganizationSources.h"
 
 namespace quenta {
 

@@ -8,9 +8,9 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ChooseContacterView.h"
 #include "Core/Model/HVModelContact.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/ChooseContacterView.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
 
 namespace quenta {
 
@@ -26,8 +26,6 @@ namespace quenta {
 // refused with a message instead of being cut short. Main thread only.
 class HVUIContacterChooseViewController : public UIViewController, public ChooseViewController {
 public:
-    // What the choice is for; the delegate reads it back.
-    enum RequestType { createGroup = 4, massSend = 6, audioConference = 7 };
     // Source kinds of defaultViewWithType.
     enum SourceKind { kPersonalSource = 1, kOrganizationSource = 3, kGroupSource = 2 };
     static constexpr const char* kTitle = "选择联系人";

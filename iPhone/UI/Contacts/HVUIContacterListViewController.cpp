@@ -7,7 +7,7 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Contacts/ContactListRows.h"
-#include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
+#include "iPhone/UI/Shared/HVOrganizationSources.h"
 
 namespace quenta {
 
@@ -50,10 +50,11 @@ void HVUIContacterListViewController::viewDidLoad() {
     friTableView_->setSectionHeaderHeight(UITableView::kPlainSectionHeaderHeight);
     friView_->addSubview(friTableView_);
 
-    orgContacterTableView_ = HVUIOrganizationContacterTableView::create({0, kListBarHeight, 320, height - kListBarHeight}, std::nullopt, 0,
-                                                                         shared_from_this());
+    auto tree = HVOrganizationSources::makeContactsTree({0, kListBarHeight, 320, height - kListBarHeight}, -kListBarHeight,
+                                                        shared_from_this());
+    orgContacterTableView_ = tree.view;
+    showOrganisationTree_ = std::move(tree.showCurrent);
     orgContacterTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-    orgContacterTableView_->setSearchModeOffset(-kListBarHeight);
     view()->addSubview(orgContacterTableView_);
 
     if (!ContactListRows::hintClosed()) {
@@ -80,9 +81,7 @@ void HVUIContacterListViewController::viewDidLoad() {
 }
 
 void HVUIContacterListViewController::viewWillAppear(bool) {
-    if (!orgContacterTableView_) return;
-    HVOrganizaionManager::getInstance()->setCurrentDisplayView(static_cast<const void*>(orgContacterTableView_.get()));
-    orgContacterTableView_->reloadDataAndRefreshTableView();
+    if (showOrganisationTree_) showOrganisationTree_();
 }
 
 void HVUIContacterListViewController::segmentedChange() {

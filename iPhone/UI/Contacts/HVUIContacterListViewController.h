@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "Platform/UIKit/UIActionSheetDelegate.h"
@@ -11,7 +12,6 @@
 
 namespace quenta {
 
-class HVUIOrganizationContacterTableView;
 
 // "通讯录" in one screen: the organisation tree ("企业通讯录") and the personal contacts ("个人通讯录")
 // behind a segmented bar, the personal list ending in a row that counts the contacts, and a "+"
@@ -42,7 +42,7 @@ public:
     const std::shared_ptr<UIView>& toolbar() const { return toolbar_; }
     const std::shared_ptr<UIView>& friView() const { return friView_; }
     const std::shared_ptr<HVUIContactListView>& friTableView() const { return friTableView_; }
-    const std::shared_ptr<HVUIOrganizationContacterTableView>& orgContacterTableView() const { return orgContacterTableView_; }
+    const std::shared_ptr<UIView>& orgContacterTableView() const { return orgContacterTableView_; }
     const std::shared_ptr<UIView>& infoView() const { return infoView_; }
     const std::shared_ptr<ContactLetterFlash>& labelImageView() const { return labelImageView_; }
 
@@ -53,7 +53,8 @@ private:
     std::shared_ptr<UIView> toolbar_;
     std::shared_ptr<UIView> friView_;
     std::shared_ptr<HVUIContactListView> friTableView_;
-    std::shared_ptr<HVUIOrganizationContacterTableView> orgContacterTableView_;
+    std::shared_ptr<UIView> orgContacterTableView_;
+    std::function<void()> showOrganisationTree_;
     std::shared_ptr<UIView> infoView_;
     std::shared_ptr<ContactLetterFlash> labelImageView_;
     std::shared_ptr<ContactRootActions::RegisterSheetListener> sheetListener_;

@@ -7,9 +7,9 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ChooseContacterView.h"
 #include "iPhone/UI/Contacts/GroupMemberChooseChangedDelegate.h"
 #include "iPhone/UI/Contacts/HVModelGroupSelect.h"
+#include "iPhone/UI/Shared/ChooseContacterView.h"
 
 namespace quenta {
 

@@ -2,7 +2,7 @@
 
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Contacts/MemberChoiceCell.h"
-#include "iPhone/UI/Contacts/SmallBarButton.h"
+#include "iPhone/UI/Shared/SmallBarButton.h"
 
 namespace quenta {
 

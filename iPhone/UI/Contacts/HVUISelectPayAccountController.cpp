@@ -8,7 +8,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Contacts/SmallBarButton.h"
+#include "iPhone/UI/Shared/SmallBarButton.h"
 
 namespace quenta {
 

@@ -5,7 +5,7 @@
 
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/HVUISelectableAccount.h"
+#include "iPhone/UI/Shared/HVUISelectableAccount.h"
 
 namespace quenta {
 

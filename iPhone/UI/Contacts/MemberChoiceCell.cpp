@@ -8,7 +8,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Groups/GroupLabel.h"
+#include "iPhone/UI/Shared/GroupLabel.h"
 
 namespace quenta {
 

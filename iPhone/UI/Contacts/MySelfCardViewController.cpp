@@ -5,7 +5,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/More/HVMoreTable.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
 
 namespace quenta {
 

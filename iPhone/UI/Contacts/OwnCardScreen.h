@@ -6,7 +6,7 @@
 #include "Core/Model/HVModelMySelfCard.h"
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Contacts/OwnHeadImageChange.h"
-#include "iPhone/UI/More/HVImagePickerController.h"
+#include "iPhone/UI/Shared/HVImagePickerController.h"
 
 namespace quenta {
 

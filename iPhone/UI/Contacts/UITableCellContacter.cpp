@@ -2,7 +2,7 @@
 
 #include "Core/Utils/FilterUtils.h"
 #include "iPhone/UI/Contacts/ContacterUpdateViewController.h"
-#include "iPhone/UI/More/HVMoreTable.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
 
 namespace quenta {
 

@@ -11,7 +11,7 @@
 #include "iPhone/UI/Documents/ConferenceLooks.h"
 #include "iPhone/UI/Documents/HVConferenceStatusLabel.h"
 #include "iPhone/UI/Documents/HVUIAudioConferenceControlTableViewCell.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {
 

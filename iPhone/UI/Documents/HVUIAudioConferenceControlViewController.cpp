@@ -17,11 +17,11 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/Contacts/SmallBarButton.h"
 #include "iPhone/UI/Documents/ConferenceLooks.h"
 #include "iPhone/UI/Documents/HVUIAudioConferenceControlTableView.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
+#include "iPhone/UI/Shared/SmallBarButton.h"
 
 namespace quenta {
 
@@ -148,7 +148,7 @@ void HVUIAudioConferenceControlViewController::refreshControlPanel() {
 void HVUIAudioConferenceControlViewController::addNewMemberIntoConference() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    HVUIContacterChooseViewController::pushFor(
+    ScreenNavigation::pushContactChooser(
             *navigation, std::static_pointer_cast<HVUIAudioConferenceControlViewController>(shared_from_this()));
 }
 

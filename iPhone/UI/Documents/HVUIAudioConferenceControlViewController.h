@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
 
 namespace quenta {
 

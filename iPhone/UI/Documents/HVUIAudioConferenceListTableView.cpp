@@ -16,8 +16,8 @@
 #include "iPhone/UI/Documents/ConferenceLooks.h"
 #include "iPhone/UI/Documents/HVUIAudioConferenceListTableViewCell.h"
 #include "iPhone/UI/Documents/HVUIAudioConferenceRecordViewController.h"
-#include "iPhone/UI/Login/NotificationFields.h"
-#include "iPhone/UI/More/HVMoreTable.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {
 

@@ -13,7 +13,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Documents/ConferenceLooks.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {
 

@@ -19,16 +19,14 @@
 #include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITextField.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Chat/ConversationScreens.h"
-#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/Contacts/SmallBarButton.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/ConferenceLooks.h"
-#include "iPhone/UI/Groups/ChosenPersonCell.h"
-#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Shared/ChosenPersonCell.h"
+#include "iPhone/UI/Shared/GroupSizeTiers.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
+#include "iPhone/UI/Shared/SmallBarButton.h"
 
 namespace quenta {
 
@@ -241,7 +239,7 @@ void HVUICreateAudioConferenceViewController::closeKeyboard() { confNameTextFiel
 void HVUICreateAudioConferenceViewController::chooseContacterWay() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    HVUIContacterChooseViewController::pushFor(*navigation, self());
+    ScreenNavigation::pushContactChooser(*navigation, self());
 }
 
 void HVUICreateAudioConferenceViewController::contacterSelectDone(const std::vector<Contact>& contacts,
@@ -252,7 +250,7 @@ void HVUICreateAudioConferenceViewController::contacterSelectDone(const std::vec
 }
 
 void HVUICreateAudioConferenceViewController::popBack() {
-    if (const auto navigation = navigationController()) HVUIContacterChooseViewController::popPastChooser(*navigation);
+    if (const auto navigation = navigationController()) ScreenNavigation::popPastContactChooser(*navigation);
 }
 
 void HVUICreateAudioConferenceViewController::setBusy(bool busy) {
@@ -303,23 +301,20 @@ void HVUICreateAudioConferenceViewController::onRequestResponse(Request& request
     const auto conference = HVAudioConferenceBuzManager::getConferenceById(request.conId());
     const auto navigation = navigationController();
     if (!conference || !navigation) return;
-    const auto& stack = navigation->viewControllers();
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-        const auto chat = std::dynamic_pointer_cast<HVUIGroupChatDetailController>(*it);
-        if (!chat || !chat->msgGroup() || !conference->qunId || chat->msgGroup()->msgGroupID != conference->qunId) continue;
+    if (const auto chat = conference->qunId ? ScreenNavigation::groupConversationOn(*navigation, *conference->qunId) : nullptr) {
         navigation->popToViewController(*chat, false);
         ConferenceLooks::pushControlPanel(*navigation, conference);
         return;
     }
     navigation->popToRootViewControllerAnimated(false);
-    const auto tab = ConversationScreens::conversationTab();
+    const auto tab = ScreenNavigation::conversationTab();
     const auto target = tab ? tab : navigation;
     target->popToRootViewControllerAnimated(false);
     // A conference of a group not known here opens its panel alone rather than an empty conversation.
     const auto group =
         conference->qunId ? HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(*conference->qunId) : nullptr;
     if (group) {
-        auto chat = ConversationScreens::groupChat(group, HVResourceInfo(), nullptr);
+        auto chat = ScreenNavigation::groupConversation(group);
         chat->setHidesBottomBarWhenPushed(true);
         target->pushViewController(chat, false);
     }
@@ -341,10 +336,9 @@ void HVUICreateAudioConferenceViewController::onRequestError(Request& request) {
 
 // The sizes the service sells, as information: no request of the client orders one.
 void HVUICreateAudioConferenceViewController::showSizeOffer(const std::string& serviceText) {
-    using Groups = HVUICreateConversationGroupViewController;
     std::string message = serviceText + "\n";
-    for (const auto& tier : Groups::kTiers) message += std::string(tier.label) + "\n";
-    message += std::string("如果你需要创建更大的群，请致电") + Groups::kServiceHotLine + "。";
+    for (const auto& tier : GroupSizeTiers::kTiers) message += std::string(tier.label) + "\n";
+    message += std::string("如果你需要创建更大的群，请致电") + GroupSizeTiers::kServiceHotLine + "。";
     std::make_shared<UIAlertView>("提示", message, std::weak_ptr<UIAlertViewDelegate>(), "知道了", std::vector<std::string>{})->show();
 }
 

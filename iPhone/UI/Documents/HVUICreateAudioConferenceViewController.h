@@ -10,10 +10,10 @@
 #include "Core/Model/RecordTypes.h"
 #include "Platform/UIKit/UITableViewDataSource.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
-#include "iPhone/UI/Contacts/HVUISelectableAccount.h"
-#include "iPhone/UI/Groups/ChosenPeople.h"
-#include "iPhone/UI/Groups/ChosenPersonCell.h"
+#include "iPhone/UI/Shared/ChosenPeople.h"
+#include "iPhone/UI/Shared/ChosenPersonCell.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/HVUISelectableAccount.h"
 
 namespace quenta {
 

@@ -7,7 +7,7 @@
 #include "Platform/MapKit/MapGeometry.h"
 #include "Platform/UIKit/UIAlertViewDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Documents/MapViewControllerDelegate.h"
+#include "iPhone/UI/Shared/MapViewControllerDelegate.h"
 
 namespace quenta {
 

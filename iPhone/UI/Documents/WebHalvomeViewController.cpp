@@ -24,10 +24,10 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
-#include "iPhone/UI/Documents/DocumentScreenActions.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 namespace {
@@ -272,8 +272,7 @@ void WebHalvomeViewController::alertView(UIAlertView&, int32_t) {
 void WebHalvomeViewController::shareToConversation() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
-    chooser->setResInfo(*resInfo_);
+    auto chooser = ScreenNavigation::forwardingOfDocument(*resInfo_);
     chooser->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(chooser, true);
 }

@@ -16,7 +16,7 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Groups/GroupLabel.h"
+#include "iPhone/UI/Shared/GroupLabel.h"
 
 namespace quenta {
 

@@ -15,10 +15,8 @@
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Chat/ConversationScreens.h"
-#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -48,7 +46,7 @@ std::shared_ptr<HVUICreateConversationGroupViewController> HVUICreateConversatio
 
 void HVUICreateConversationGroupViewController::viewDidLoad() {
     setTitle(kTitle);
-    membersCount_ = kTiers[0].capacity;
+    membersCount_ = GroupSizeTiers::kTiers[0].capacity;
     std::weak_ptr<HVUICreateConversationGroupViewController> weak = self();
     cancelItem_ = std::make_shared<UIBarButtonItem>("取消", UIBarButtonItem::Style::bordered, [weak] {
         if (const auto screen = weak.lock()) screen->popBack();
@@ -171,7 +169,7 @@ std::vector<std::shared_ptr<HVModelMessageGroupMember>> HVUICreateConversationGr
 void HVUICreateConversationGroupViewController::chooseContacterWay() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    HVUIContacterChooseViewController::pushFor(*navigation, self());
+    ScreenNavigation::pushContactChooser(*navigation, self());
 }
 
 void HVUICreateConversationGroupViewController::contacterSelectDone(const std::vector<Contact>& contacts,
@@ -182,7 +180,7 @@ void HVUICreateConversationGroupViewController::contacterSelectDone(const std::v
 }
 
 void HVUICreateConversationGroupViewController::popBack() {
-    if (const auto navigation = navigationController()) HVUIContacterChooseViewController::popPastChooser(*navigation);
+    if (const auto navigation = navigationController()) ScreenNavigation::popPastContactChooser(*navigation);
 }
 
 void HVUICreateConversationGroupViewController::createNewGroup() {
@@ -262,7 +260,7 @@ void HVUICreateConversationGroupViewController::onCreateFailed(HVRequest& reques
 
 void HVUICreateConversationGroupViewController::showTierAlert(const std::string& serviceText) {
     alert_ = std::make_shared<UIAlertView>(
-        "提示", std::string(10, '\n') + "如果你需要创建更大的群，请致电" + kServiceHotLine + "。", self(), "取消",
+        "提示", std::string(10, '\n') + "如果你需要创建更大的群，请致电" + GroupSizeTiers::kServiceHotLine + "。", self(), "取消",
         std::vector<std::string>{"确定"});
     alert_->setTag(kTierAlertTag);
     auto text = std::make_shared<UILabel>(Rect{12, 40, 260, 40});
@@ -272,7 +270,7 @@ void HVUICreateConversationGroupViewController::showTierAlert(const std::string&
     text->setText(serviceText);
     alert_->addSubview(text);
     std::weak_ptr<HVUICreateConversationGroupViewController> weak = self();
-    for (size_t tier = 0; tier < kTiers.size(); ++tier) {
+    for (size_t tier = 0; tier < GroupSizeTiers::kTiers.size(); ++tier) {
         const double y = 85 + kTierRowSpacing * static_cast<double>(tier);
         auto button = std::make_shared<UIButton>(Rect{20, y, 32, 32});
         button->setTag(static_cast<int>(tier));
@@ -285,7 +283,7 @@ void HVUICreateConversationGroupViewController::showTierAlert(const std::string&
         auto label = std::make_shared<UILabel>(Rect{60, y, 210, 32});
         label->setFont(UIFont::systemFontOfSize(16));
         label->setTextColor(UIColor::white(1));
-        label->setText(kTiers[tier].label);
+        label->setText(GroupSizeTiers::kTiers[tier].label);
         alert_->addSubview(button);
         alert_->addSubview(label);
         selectButtons_[tier] = std::move(button);
@@ -296,7 +294,7 @@ void HVUICreateConversationGroupViewController::showTierAlert(const std::string&
 }
 
 void HVUICreateConversationGroupViewController::selectVIPType(int tag) {
-    if (tag < 0 || tag >= static_cast<int>(kTiers.size())) return;
+    if (tag < 0 || tag >= static_cast<int>(GroupSizeTiers::kTiers.size())) return;
     for (size_t tier = 0; tier < selectButtons_.size(); ++tier) {
         if (!selectButtons_[tier]) continue;
         const bool chosen = static_cast<int>(tier) == tag;
@@ -304,7 +302,7 @@ void HVUICreateConversationGroupViewController::selectVIPType(int tag) {
             UIImage::imageNamed(chosen ? "multi_selected_total.png" : "multi_selected_default.png"), UIControl::normal);
         selectButtons_[tier]->setSelected(chosen);
     }
-    membersCount_ = kTiers[static_cast<size_t>(tag)].capacity;
+    membersCount_ = GroupSizeTiers::kTiers[static_cast<size_t>(tag)].capacity;
 }
 
 void HVUICreateConversationGroupViewController::alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) {
@@ -319,10 +317,7 @@ void HVUICreateConversationGroupViewController::alertView(UIAlertView& alertView
 void HVUICreateConversationGroupViewController::gotoDetailChatViewController(int64_t groupId) {
     const auto navigation = navigationController();
     if (!navigation) return;
-    std::shared_ptr<HVUIGroupChatDetailController> below;
-    for (const auto& controller : navigation->viewControllers()) {
-        if (auto chat = std::dynamic_pointer_cast<HVUIGroupChatDetailController>(controller)) below = chat;
-    }
+    const auto below = ScreenNavigation::groupConversationOn(*navigation, std::nullopt);
     HVMessageGroupBuzManager groups;
     if (below) {
         const auto open = groups.getCurrentMsgGroup();
@@ -334,9 +329,9 @@ void HVUICreateConversationGroupViewController::gotoDetailChatViewController(int
     }
     const auto group = groups.findMsgGroupWithMsgGroupID(groupId);
     if (!group) return;
-    auto chat = ConversationScreens::groupChat(group, HVResourceInfo(), nullptr);
+    auto chat = ScreenNavigation::groupConversation(group);
     chat->setHidesBottomBarWhenPushed(true);
-    const auto target = below ? ConversationScreens::conversationTab() : navigation;
+    const auto target = below ? ScreenNavigation::conversationTab() : navigation;
     if (target) target->pushViewController(chat, true);
 }
 

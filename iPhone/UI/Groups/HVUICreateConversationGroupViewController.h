@@ -11,10 +11,11 @@
 #include "Platform/UIKit/UIAlertViewDelegate.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
-#include "iPhone/UI/Groups/ConversationGroupCreateDelegate.h"
-#include "iPhone/UI/Groups/ChosenPeople.h"
-#include "iPhone/UI/Groups/ChosenPersonCell.h"
+#include "iPhone/UI/Shared/ChosenPeople.h"
+#include "iPhone/UI/Shared/ChosenPersonCell.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/ConversationGroupCreateDelegate.h"
+#include "iPhone/UI/Shared/GroupSizeTiers.h"
 
 namespace quenta {
 
@@ -52,15 +53,6 @@ public:
     static constexpr int32_t kStateRefusedWithText = 9;
     static constexpr int32_t kStateOverCapacity = 901;
     static constexpr int32_t kStateOverCapacityPaid = 902;
-    struct Tier {
-        int capacity;
-        const char* label;
-    };
-    static constexpr std::array<Tier, 3> kTiers{{{25, "25人群，资费100群币"},
-                                                 {50, "50人群，资费500群币"},
-                                                 {100, "100人群，资费1000群币"}}};
-    // The operator's telephone line named in the size offer.
-    static constexpr const char* kServiceHotLine = "400-800-8800";
     static constexpr const char* kTitle = "新建群";
     static constexpr const char* kWaitingText = "开始群聊...";
     static constexpr const char* kOfflineText = "您已经离线，请登陆后继续操作。";
@@ -132,7 +124,7 @@ private:
     std::shared_ptr<HVRequestDelegate> requestDelegate_;
 
     ChosenPeople members_;
-    int membersCount_ = kTiers[0].capacity;
+    int membersCount_ = GroupSizeTiers::kTiers[0].capacity;
     bool isVIP_ = false;
 
     std::shared_ptr<UITextField> groupNameTextField_;

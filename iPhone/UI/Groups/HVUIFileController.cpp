@@ -24,11 +24,11 @@
 #include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Groups/GroupMediaPager.h"
 
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Groups/GroupLabel.h"
+#include "iPhone/UI/Shared/GroupLabel.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -254,11 +254,7 @@ void HVUIFileController::openDocument(int row) {
     info.setResID(message.attachResID);
     info.setResName(name);
     info.setResMimeType(message.mimeType);
-    auto viewer = std::make_shared<WebHalvomeViewController>();
-    viewer->setScalesPageToFit(true);
-    viewer->setCaption(name);
-    viewer->setChangeCaption(false);
-    viewer->setResInfo(info);
+    auto viewer = ScreenNavigation::documentViewer(info, name);
     viewer->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(viewer, true);
 }

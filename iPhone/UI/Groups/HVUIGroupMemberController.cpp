@@ -27,14 +27,14 @@
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UITableViewDataSource.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/ContactComposers.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/Groups/GroupMemberRules.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberTagController.h"
 #include "iPhone/UI/Groups/HVUIQunPreMsgByLoginController.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -396,8 +396,7 @@ void HVUIGroupMemberController::sendMail(const std::string& address) { ContactCo
 void HVUIGroupMemberController::sendMessage() {
     const auto navigation = navigationController();
     if (!member_ || !navigation) return;
-    auto chat = std::make_shared<HVUISingleChatDetailController>();
-    chat->setMsgList(HVUserMessageBuzManager().getPersonalMsgGroupByMobile(member_->loginName()));
+    auto chat = ScreenNavigation::personConversation(HVUserMessageBuzManager().getPersonalMsgGroupByMobile(member_->loginName()));
     navigation->pushViewController(chat, true);
 }
 

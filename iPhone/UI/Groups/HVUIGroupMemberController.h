@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
+#include "iPhone/UI/Shared/NameValue.h"
 
 namespace quenta {
 

@@ -15,14 +15,13 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Chat/GroupListViewController.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Groups/GroupMemberBars.h"
-#include "iPhone/UI/Groups/GroupMemberRules.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/GroupMemberBars.h"
+#include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -154,7 +153,7 @@ void HVUIGroupMemberListController::addGroupMembers() {
     }
     const auto navigation = navigationController();
     if (!navigation) return;
-    HVUIContacterChooseViewController::pushFor(*navigation, std::static_pointer_cast<ContacterChooseDelegate>(self()));
+    ScreenNavigation::pushContactChooser(*navigation, std::static_pointer_cast<ContacterChooseDelegate>(self()));
 }
 
 void HVUIGroupMemberListController::contacterSelectDone(
@@ -172,7 +171,7 @@ void HVUIGroupMemberListController::contacterSelectDone(
         std::make_shared<HVAddQunMembersRequest>(members, open ? open->msgGroupID.value_or(0) : 0, requestDelegate_);
     if (progressPanel_) progressPanel_->removeFromSuperview();
     progressPanel_ = GroupMemberBars::addingPanel();
-    chooser.view()->addSubview(progressPanel_);
+    ScreenNavigation::contactChooserScreen(chooser).view()->addSubview(progressPanel_);
     request_->startAsyn();
 }
 
@@ -282,7 +281,7 @@ void HVUIGroupMemberListController::removeMemberResponds(const Notification& not
 
 void HVUIGroupMemberListController::backToRootViewController() {
     const auto navigation = navigationController();
-    if (navigation && !GroupListViewController::popBackTo(*navigation)) navigation->popViewControllerAnimated(true);
+    if (navigation && !ScreenNavigation::popBackToConversationList(*navigation)) navigation->popViewControllerAnimated(true);
 }
 
 }  // namespace quenta

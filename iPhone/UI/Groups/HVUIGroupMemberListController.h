@@ -4,9 +4,9 @@
 
 #include "Platform/UIKit/UIAlertViewDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
-#include "iPhone/UI/Groups/GroupLeaving.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/GroupLeaving.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListDelegate.h"
 
 namespace quenta {
 

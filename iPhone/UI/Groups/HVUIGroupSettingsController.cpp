@@ -22,12 +22,12 @@
 #include "Platform/UIKit/UISwitch.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Groups/GroupLabel.h"
-#include "iPhone/UI/Groups/GroupNotificationValues.h"
 #include "iPhone/UI/Groups/HVUIAssistantController.h"
 #include "iPhone/UI/Groups/HVUINoClientUserListController.h"
 #include "iPhone/UI/Groups/HVUISettingsTextViewController.h"
 #include "iPhone/UI/Groups/HVUIWelcomeMsgViewController.h"
+#include "iPhone/UI/Shared/GroupLabel.h"
+#include "iPhone/UI/Shared/GroupNotificationValues.h"
 
 namespace quenta {
 

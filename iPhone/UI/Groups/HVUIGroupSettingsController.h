@@ -8,7 +8,7 @@
 
 #include "Platform/UIKit/UIAlertViewDelegate.h"
 #include "Platform/UIKit/UITableView.h"
-#include "iPhone/UI/More/HVImagePickerController.h"
+#include "iPhone/UI/Shared/HVImagePickerController.h"
 
 namespace quenta {
 

@@ -18,15 +18,15 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIPasteboard.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Chat/HVChatExtendURLView.h"
-#include "iPhone/UI/Chat/HVHypertextView.h"
-#include "iPhone/UI/Chat/HVUIVoiceControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/Documents/DocumentScreenActions.h"
-#include "iPhone/UI/Groups/GroupMemberRules.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
+#include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVChatExtendURLView.h"
+#include "iPhone/UI/Shared/HVHypertextView.h"
+#include "iPhone/UI/Shared/HVUIVoiceControl.h"
 
 namespace quenta {
 

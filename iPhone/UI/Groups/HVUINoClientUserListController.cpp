@@ -13,7 +13,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 
-#include "iPhone/UI/Groups/GroupLabel.h"
+#include "iPhone/UI/Shared/GroupLabel.h"
 
 namespace quenta {
 

@@ -7,9 +7,9 @@
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Login/LoginViews.h"
 #include "iPhone/UI/Login/PasswordRule.h"
 #include "iPhone/UI/Login/RequestDelegates.h"
+#include "iPhone/UI/Shared/LoginViews.h"
 
 namespace quenta {
 

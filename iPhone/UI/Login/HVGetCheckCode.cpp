@@ -12,8 +12,8 @@
 #include "iPhone/UI/Base/ScreenLayout.h"
 #include "iPhone/UI/Login/HVLogin.h"
 #include "iPhone/UI/Login/HVRegister.h"
-#include "iPhone/UI/Login/LoginViews.h"
-#include "iPhone/UI/Login/NotificationFields.h"
+#include "iPhone/UI/Shared/LoginViews.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {
 

@@ -14,9 +14,9 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Login/HVResetPassword.h"
-#include "iPhone/UI/Login/LoginViews.h"
-#include "iPhone/UI/Login/NotificationFields.h"
 #include "iPhone/UI/Login/PasswordRule.h"
+#include "iPhone/UI/Shared/LoginViews.h"
+#include "iPhone/UI/Shared/NotificationFields.h"
 
 namespace quenta {
 

@@ -8,9 +8,9 @@
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Base/HalvoAppDelegate.h"
-#include "iPhone/UI/Login/LoginViews.h"
 #include "iPhone/UI/Login/PasswordRule.h"
 #include "iPhone/UI/Login/RequestDelegates.h"
+#include "iPhone/UI/Shared/LoginViews.h"
 
 namespace quenta {
 

@@ -6,9 +6,9 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
-#include "iPhone/UI/Login/LoginViews.h"
+#include "iPhone/UI/Shared/LoginViews.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -87,9 +87,7 @@ void HVUserAgreement::agreeButtonPressed() {
 }
 
 void HVUserAgreement::openPage(const std::string& caption, const std::string& url) {
-    auto page = std::make_shared<WebHalvomeViewController>();
-    page->setCaption(caption);
-    page->setUrl(url);
+    auto page = ScreenNavigation::webPage(caption, url);
     if (const auto navigation = navigationController()) navigation->pushViewController(page, true);
 }
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "iPhone/UI/Chat/HVChatCellView.h"
+#include "iPhone/UI/Shared/HVChatCellView.h"
 
 namespace quenta {
 

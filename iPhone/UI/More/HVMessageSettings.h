@@ -4,7 +4,7 @@
 
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/More/HVMoreTable.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
 
 namespace quenta {
 

@@ -8,8 +8,8 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UILongPressGestureRecognizer.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
-#include "iPhone/UI/Login/LoginViews.h"
-#include "iPhone/UI/More/HVMoreTable.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
+#include "iPhone/UI/Shared/LoginViews.h"
 
 namespace quenta {
 

@@ -17,15 +17,13 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Base/HalvoAppDelegate.h"
-#include "iPhone/UI/Login/HVChangePasswordController.h"
-#include "iPhone/UI/More/FirstWindow.h"
 #include "iPhone/UI/More/HVMessageSettings.h"
 #include "iPhone/UI/More/HVMoreAbout.h"
 #include "iPhone/UI/More/HVMoreFeedback.h"
+#include "iPhone/UI/Shared/FirstWindow.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -162,7 +160,7 @@ void HVMoreControllerV2::updateImage(const std::optional<Bytes>& data) {
 
 void HVMoreControllerV2::imageClick() { showImagePicker(); }
 
-void HVMoreControllerV2::showMyCard() { push(std::make_shared<HVMySelfCardViewController>()); }
+void HVMoreControllerV2::showMyCard() { push(ScreenNavigation::ownCard()); }
 
 void HVMoreControllerV2::push(std::shared_ptr<UIViewController> controller) {
     controller->setHidesBottomBarWhenPushed(true);
@@ -187,7 +185,7 @@ void HVMoreControllerV2::didSelectRow(UITableView& table, NSIndexPath indexPath)
             push(std::make_shared<HVMessageSettings>());
             break;
         case kRowChangePassword:
-            push(std::make_shared<HVChangePasswordController>());
+            push(ScreenNavigation::passwordChange());
             break;
         case kRowFeedback:
             push(std::make_shared<HVMoreFeedback>());
@@ -202,9 +200,7 @@ void HVMoreControllerV2::didSelectRow(UITableView& table, NSIndexPath indexPath)
             push(std::make_shared<HVMoreAbout>());
             break;
         case kRowHelp: {
-            auto help = std::make_shared<WebHalvomeViewController>();
-            help->setCaption("帮助");
-            help->setUrl("http://" + HVSettings::webHost() + kHelpPath);
+            auto help = ScreenNavigation::webPage("帮助", "http://" + HVSettings::webHost() + kHelpPath);
             push(help);
             break;
         }

@@ -8,8 +8,8 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/More/HVImagePickerController.h"
-#include "iPhone/UI/More/HVMoreTable.h"
+#include "iPhone/UI/Shared/HVImagePickerController.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
 
 namespace quenta {
 

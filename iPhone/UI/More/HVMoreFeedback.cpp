@@ -13,7 +13,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Login/LoginViews.h"
+#include "iPhone/UI/Shared/LoginViews.h"
 
 namespace quenta {
 

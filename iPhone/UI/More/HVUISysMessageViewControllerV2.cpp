@@ -14,14 +14,14 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Chat/HVChatCellViewelegate.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Chat/HVChatTableViewCell.h"
-#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/More/HVChatCellViewForSys.h"
+#include "iPhone/UI/Shared/HVChatCellViewelegate.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVChatTableViewCell.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -252,8 +252,7 @@ void HVUISysMessageViewControllerV2::deleteSection(int section) {
 void HVUISysMessageViewControllerV2::dispatchMsg(const std::shared_ptr<HVChatData>& data) {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
-    chooser->setChatData(data);
+    auto chooser = ScreenNavigation::forwardingOfMessage(data);
     chooser->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(chooser, true);
 }

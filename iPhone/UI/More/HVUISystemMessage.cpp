@@ -12,13 +12,9 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Activity/HVUIFavoriteController.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Documents/HVUIAudioConferenceListViewController.h"
-#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "iPhone/UI/More/HVMoreTable.h"
-#include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
+#include "iPhone/UI/Shared/HVMoreTable.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -161,27 +157,21 @@ void HVUISystemMessage::didSelectRow(UITableView& table, NSIndexPath indexPath) 
     switch (tableData_.at(indexPath.section)) {
         case kSectionAds: {
             const auto& ad = *adInfoList_.at(indexPath.row);
-            auto page = std::make_shared<WebHalvomeViewController>();
-            page->setCaption(ad.title.value_or(""));
-            page->setUrl(adPageURL(ad));
-            shown = page;
+            shown = ScreenNavigation::webPage(ad.title.value_or(""), adPageURL(ad));
             break;
         }
         case kSectionFrequent:
-            shown = std::make_shared<HVUIOrgMemberKeepedViewController>();
+            shown = ScreenNavigation::keptMembers();
             break;
         case kSectionDocuments:
-            shown = std::make_shared<HVUIMyDocumentController>();
+            shown = ScreenNavigation::myDocuments();
             break;
         case kSectionFavorites:
-            shown = std::make_shared<HVUIFavoriteController>();
+            shown = ScreenNavigation::favorites();
             break;
-        default: {
-            auto conferences = std::make_shared<HVUIAudioConferenceListViewController>();
-            conferences->setType(kOwnConferences);
-            shown = conferences;
+        default:
+            shown = ScreenNavigation::conferenceList(kOwnConferences, Number());
             break;
-        }
     }
     shown->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(shown, true);

@@ -16,7 +16,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Organization/OrgBranchPicker.h"
-#include "iPhone/UI/Organization/OrgRequestHandlers.h"
+#include "iPhone/UI/Shared/OrgRequestHandlers.h"
 
 namespace quenta {
 

@@ -10,11 +10,11 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Organization/HVUIIntroduceController.h"
 #include "iPhone/UI/Organization/HVUIOrgManagementController.h"
 #include "iPhone/UI/Organization/HVUIOrgSettingsController.h"
 #include "iPhone/UI/Organization/OrgScreenParts.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -120,13 +120,11 @@ void HVUIOrgBaseInfoController::selectRow(int rowId) {
     if (!org_ || !navigation) return;
     switch (rowId) {
         case kHomepageRow: {
-            auto viewer = std::make_shared<WebHalvomeViewController>();
-            viewer->setCaption(org_->name.value_or(""));
-            if (const auto url = homepageURL(org_->homepage)) {
-                viewer->setUrl(*url);
-            } else {
-                viewer->setloadHtml(std::string(kHomepageHintStart) + ServiceAddress::kPhone + kHomepageHintEnd);
-            }
+            const std::string caption = org_->name.value_or("");
+            const auto url = homepageURL(org_->homepage);
+            auto viewer = url ? ScreenNavigation::webPage(caption, *url)
+                              : ScreenNavigation::htmlPage(caption, std::string(kHomepageHintStart) + ServiceAddress::kPhone +
+                                                                             kHomepageHintEnd);
             viewer->setHidesBottomBarWhenPushed(true);
             navigation->pushViewController(viewer, true);
             break;

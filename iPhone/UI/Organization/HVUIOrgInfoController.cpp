@@ -3,9 +3,9 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Organization/HVUIOrgRegisterController.h"
 #include "iPhone/UI/Organization/OrgScreenParts.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -71,9 +71,7 @@ std::shared_ptr<UITableViewCell> HVUIOrgInfoController::cellFor(NSIndexPath path
 void HVUIOrgInfoController::openDetail() {
     const auto navigation = navigationController();
     if (!org_ || !navigation) return;
-    auto viewer = std::make_shared<WebHalvomeViewController>();
-    viewer->setCaption(org_->name.value_or(""));
-    viewer->setUrl(org_->orgInfoResId.value_or(""));
+    auto viewer = ScreenNavigation::webPage(org_->name.value_or(""), org_->orgInfoResId.value_or(""));
     viewer->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(viewer, true);
 }

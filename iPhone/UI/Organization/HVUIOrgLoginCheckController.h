@@ -8,7 +8,7 @@
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Organization/OrgRequestHandlers.h"
+#include "iPhone/UI/Shared/OrgRequestHandlers.h"
 
 namespace quenta {
 

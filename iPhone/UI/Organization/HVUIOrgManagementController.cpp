@@ -10,11 +10,11 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/HVUIOrgStructEditController.h"
 #include "iPhone/UI/Organization/HVUIOrgStructEditDetailController.h"
 #include "iPhone/UI/Organization/OrgScreenParts.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -182,7 +182,7 @@ void HVUIOrgManagementController::addMember(const std::shared_ptr<HVModelOrganiz
 void HVUIOrgManagementController::batchAddMembers(const std::shared_ptr<HVModelOrganizationStruct>&) {
     const auto navigation = navigationController();
     if (!navigation) return;
-    HVUIContacterChooseViewController::pushFor(
+    ScreenNavigation::pushContactChooser(
             *navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
 }
 
@@ -190,7 +190,7 @@ void HVUIOrgManagementController::contacterSelectDone(const std::vector<std::sha
                                                       HVUIContacterChooseViewController& chooser) {
     // The members go to the branch the user confirmed, not to wherever the wheel was left.
     if (!selectParentId_) return;
-    startShowWaitingAtParentView(*chooser.view());
+    startShowWaitingAtParentView(*ScreenNavigation::contactChooserScreen(chooser).view());
     if (!batchAddRequest_->BatchCreateOrgMember(membersFromContacts(contacts, orgId_), HVOrganizationRequest::Ids{*selectParentId_})) {
         stopShowWaiting();
         ModalAlert::say(Outcome::kNetworkErrorText);

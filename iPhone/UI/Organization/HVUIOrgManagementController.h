@@ -9,11 +9,11 @@
 #include "Core/Model/HVModelOrganizationStruct.h"
 #include "Core/Model/RecordTypes.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ContacterChooseDelegate.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
 #include "iPhone/UI/Organization/OrgBranchPicker.h"
-#include "iPhone/UI/Organization/OrgRequestHandlers.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
+#include "iPhone/UI/Shared/OrgRequestHandlers.h"
 
 namespace quenta {
 

@@ -14,12 +14,12 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/ContactComposers.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/OrganizationPaths.h"
 #include "iPhone/UI/Organization/OrgScreenParts.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -303,8 +303,7 @@ void HVUIOrgMemberDetailInfoController::sendEmail(const std::string& address) { 
 
 void HVUIOrgMemberDetailInfoController::sendMsg() {
     if (!member_ || !navigationController()) return;
-    auto chat = std::make_shared<HVUISingleChatDetailController>();
-    chat->setMsgList(HVUserMessageBuzManager().getPersonalMsgGroupByMobile(member_->mobile()));
+    auto chat = ScreenNavigation::personConversation(HVUserMessageBuzManager().getPersonalMsgGroupByMobile(member_->mobile()));
     navigationController()->pushViewController(chat, true);
 }
 

@@ -11,14 +11,9 @@
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/Shared/NameValue.h"
 
 namespace quenta {
-
-// A name and a value shown as one row of a card.
-struct NameValue {
-    std::string name;
-    std::string value;
-};
 
 // The card of one organisation member: head picture, name, signature (asked of the service once),
 // department, position, mobile, telephone and e-mail, with call, SMS, mail, chat, keep, forward by

@@ -11,7 +11,7 @@
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableView.h"
 #include "iPhone/UI/CustomUIkit/KeyboardFittedTable.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Organization/OrgRequestHandlers.h"
+#include "iPhone/UI/Shared/OrgRequestHandlers.h"
 
 namespace quenta {
 

@@ -12,7 +12,7 @@
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/KeyboardFittedTable.h"
-#include "iPhone/UI/Organization/OrgRequestHandlers.h"
+#include "iPhone/UI/Shared/OrgRequestHandlers.h"
 
 namespace quenta {
 

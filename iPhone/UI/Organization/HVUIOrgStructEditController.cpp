@@ -7,10 +7,10 @@
 #include "Core/Utils/UIBlockAlertView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/HVUIOrgStructEditDetailController.h"
 #include "iPhone/UI/Organization/OrgScreenParts.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
@@ -130,14 +130,14 @@ void HVUIOrgStructEditController::deleteStruct() {
 void HVUIOrgStructEditController::batchAddMembers() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    HVUIContacterChooseViewController::pushFor(
+    ScreenNavigation::pushContactChooser(
             *navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
 }
 
 void HVUIOrgStructEditController::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
                                                       HVUIContacterChooseViewController& chooser) {
     if (!orgStruct_) return;
-    startShowWaitingAtParentView(*chooser.view());
+    startShowWaitingAtParentView(*ScreenNavigation::contactChooserScreen(chooser).view());
     if (!batchAddRequest_->BatchCreateOrgMember(membersFromContacts(contacts, orgStruct_->orgID),
                                                 HVOrganizationRequest::Ids{orgStruct_->structID.value_or(0)})) {
         stopShowWaiting();

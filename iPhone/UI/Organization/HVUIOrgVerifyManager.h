@@ -8,7 +8,7 @@
 #include "Core/Model/RecordTypes.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Organization/HVUIOrgVerifyManagerDelegate.h"
-#include "iPhone/UI/Organization/OrgRequestHandlers.h"
+#include "iPhone/UI/Shared/OrgRequestHandlers.h"
 
 namespace quenta {
 

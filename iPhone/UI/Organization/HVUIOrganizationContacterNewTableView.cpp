@@ -10,10 +10,10 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/CustomUIkit/HVUIIconControl.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
-#include "iPhone/UI/Contacts/ContacterView.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationRootTableViewCell.h"
 #include "iPhone/UI/Organization/OrganizationPaths.h"
+#include "iPhone/UI/Shared/ContacterView.h"
 
 namespace quenta {
 

@@ -13,11 +13,11 @@
 #include "iPhone/UI/CustomUIkit/HVUIIconTableView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
-#include "iPhone/UI/Contacts/ContacterView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableViewCell.h"
 #include "iPhone/UI/Organization/HVUITopSearch.h"
 #include "iPhone/UI/Organization/HVUITopSearchDelegate.h"
 #include "iPhone/UI/Organization/ViewStackInfo.h"
+#include "iPhone/UI/Shared/ContacterView.h"
 
 namespace quenta {
 

@@ -8,11 +8,11 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "iPhone/UI/Contacts/ChooseContacterView.h"
-#include "iPhone/UI/Contacts/HVOrganizationSelection.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgStructEditController.h"
+#include "iPhone/UI/Shared/ChooseContacterView.h"
+#include "iPhone/UI/Shared/HVOrganizationSelection.h"
 
 namespace quenta {
 

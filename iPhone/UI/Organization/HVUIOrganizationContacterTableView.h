@@ -9,12 +9,12 @@
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Contacts/ChooseContacterView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableViewCell.h"
 #include "iPhone/UI/Organization/HVUITopSearch.h"
 #include "iPhone/UI/Organization/HVUITopSearchDelegate.h"
+#include "iPhone/UI/Shared/ChooseContacterView.h"
 
 namespace quenta {
 

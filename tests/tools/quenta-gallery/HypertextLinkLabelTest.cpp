@@ -3,8 +3,8 @@
 
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Chat/HVHypertext.h"
-#include "iPhone/UI/Chat/HVHypertextView.h"
+#include "iPhone/UI/Shared/HVHypertext.h"
+#include "iPhone/UI/Shared/HVHypertextView.h"
 #include "tests/support/QtScreenTest.h"
 
 namespace quenta::test {

@@ -19,7 +19,7 @@
 #include "Platform/Graphics/TextLayout.h"
 #include "bench/ThreadCpuTime.h"
 #include "Platform/UIKit/UIScreen.h"
-#include "iPhone/UI/Chat/HVHypertext.h"
+#include "iPhone/UI/Shared/HVHypertext.h"
 
 using namespace quenta;
 

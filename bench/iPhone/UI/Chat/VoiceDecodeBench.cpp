@@ -16,7 +16,7 @@
 
 #include <opencore-amrnb/interf_dec.h>
 
-#include "iPhone/UI/Chat/AmrFiles.h"
+#include "iPhone/UI/Shared/AmrFiles.h"
 
 using namespace quenta;
 

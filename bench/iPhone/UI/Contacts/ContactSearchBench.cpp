@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Core/Model/HVModelMessageGroupMember.h"
-#include "iPhone/UI/Contacts/HVDContacterSearch.h"
+#include "iPhone/UI/Shared/HVDContacterSearch.h"
 
 namespace quenta {
 namespace {

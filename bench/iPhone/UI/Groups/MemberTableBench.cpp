@@ -41,8 +41,8 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "bench/Core/Business/BenchSupport.h"
 #include "bench/ThreadCpuTime.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListDelegate.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 
 namespace quenta {
 namespace {

@@ -10,7 +10,7 @@
 #include <opencore-amrnb/interf_dec.h>
 #include <opencore-amrwb/dec_if.h>
 
-#include "iPhone/UI/Chat/AmrFrameReader.h"
+#include "iPhone/UI/Shared/AmrFrameReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using quenta::AmrFormat;

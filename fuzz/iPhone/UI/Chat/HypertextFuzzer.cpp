@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "iPhone/UI/Chat/HVHypertext.h"
-#include "iPhone/UI/Chat/HypertextTokens.h"
+#include "iPhone/UI/Shared/HVHypertext.h"
+#include "iPhone/UI/Shared/HypertextTokens.h"
 
 namespace {
 

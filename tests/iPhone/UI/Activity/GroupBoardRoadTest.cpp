@@ -7,9 +7,9 @@
 #include "Core/Model/HVModelActivity.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISegmentedControl.h"
-#include "iPhone/UI/Activity/HVUIBroadboardView.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
+#include "iPhone/UI/Shared/HVUIBroadboardView.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
 
 namespace quenta {

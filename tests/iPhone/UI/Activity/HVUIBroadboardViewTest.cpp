@@ -6,10 +6,10 @@
 #include "Platform/Foundation/Base64.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "iPhone/UI/Activity/HVSurveyPage.h"
-#include "iPhone/UI/Activity/HVUIBroadboardView.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
+#include "iPhone/UI/Shared/HVUIBroadboardView.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
 
 namespace quenta {

@@ -25,7 +25,7 @@
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
+#include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
 #include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
 
 namespace quenta {

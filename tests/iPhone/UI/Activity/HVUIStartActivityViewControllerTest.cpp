@@ -23,13 +23,13 @@
 #include "iPhone/UI/Activity/HVUIActivityTableViewCell.h"
 #include "iPhone/UI/Activity/HVUIActivityVoteTableView.h"
 #include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFaceView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Documents/MapViewController.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
 
 namespace quenta {

@@ -19,8 +19,8 @@
 #include "iPhone/UI/Activity/HVUICloseKeyboardTableView.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyController.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyRewardController.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
 #include "tests/support/TallLineMeasurer.h"
 

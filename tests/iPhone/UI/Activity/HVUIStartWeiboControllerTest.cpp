@@ -12,8 +12,8 @@
 #include "iPhone/UI/Activity/HVUIStartWeiboController.h"
 #include "iPhone/UI/Activity/HVUIWeiboTableView.h"
 #include "iPhone/UI/Base/StandInViewController.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 #include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
 
 namespace quenta {

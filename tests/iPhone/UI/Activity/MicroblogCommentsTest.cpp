@@ -9,9 +9,9 @@
 #include "iPhone/UI/Activity/HVUIStartCommentController.h"
 #include "iPhone/UI/Activity/PullPagedList.h"
 #include "iPhone/UI/Base/StandInViewController.h"
-#include "iPhone/UI/Chat/HVUIActivityRichTextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
 #include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
 
 namespace quenta {

@@ -15,13 +15,13 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UITableView.h"
-#include "iPhone/UI/Chat/HVChatCellView.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Chat/HVFacePanel.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVImageProcessController.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/Shared/HVChatCellView.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVFacePanel.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 namespace quenta::test {

@@ -12,9 +12,9 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
-#include "iPhone/UI/Chat/HVFacePanel.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/HVFacePanel.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 

@@ -10,12 +10,12 @@
 #include "Core/Protocol/ProtocolConversationQueryPreMsg.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Chat/HVChatData.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
-#include "iPhone/UI/Activity/HVUIBroadboardView.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
-#include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Shared/HVUIBroadboardView.h"
+#include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 namespace quenta::test {

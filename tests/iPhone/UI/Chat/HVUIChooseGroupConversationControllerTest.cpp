@@ -12,7 +12,6 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Base/HalvoAppDelegate.h"
-#include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
@@ -22,6 +21,7 @@
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
 #include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Shared/HVChatData.h"
 #include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
 #include "tools/local-service/DocumentDesk.h"
 

@@ -11,10 +11,10 @@
 #include "Platform/UIKit/PNGCodec.h"
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Chat/HVMessageListAdapter.h"
-#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Contacts/UITableCellContacterListItem.h"
+#include "iPhone/UI/Shared/HVMessageListAdapter.h"
+#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
 #include "tests/iPhone/UI/Contacts/ContactsScreenFixture.h"
 
 namespace quenta {

@@ -13,12 +13,12 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/Contacts/ContactBookImport.h"
 #include "iPhone/UI/Contacts/ContacterDetailViewController.h"
 #include "iPhone/UI/Contacts/ContacterUpdateViewController.h"
 #include "iPhone/UI/Contacts/HVUIContactListWrapView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
+#include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
 #include "tests/iPhone/UI/Contacts/ContactsScreenFixture.h"
 
 namespace quenta {

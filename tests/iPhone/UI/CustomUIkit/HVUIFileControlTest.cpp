@@ -17,9 +17,9 @@
 #include "Platform/UIKit/UIProgressView.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileTableView.h"
-#include "iPhone/UI/Documents/DocumentScreenActions.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
 #include "tests/iPhone/UI/CustomUIkit/ImageServiceFixture.h"
 
 namespace quenta::test {

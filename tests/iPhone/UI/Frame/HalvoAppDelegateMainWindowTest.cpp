@@ -17,12 +17,12 @@
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Contacts/HVUIContactListViewController.h"
-#include "iPhone/UI/Contacts/ContacterView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Frame/CustomTabBarItem.h"
 #include "iPhone/UI/More/HVMoreControllerV2.h"
 #include "iPhone/UI/More/HVUISystemMessage.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
+#include "iPhone/UI/Shared/ContacterView.h"
 #include "tests/iPhone/UI/Frame/FrameFixture.h"
 
 namespace quenta {

@@ -18,7 +18,7 @@
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/Groups/ChosenPersonCell.h"
+#include "iPhone/UI/Shared/ChosenPersonCell.h"
 #include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
 
 namespace quenta::test {

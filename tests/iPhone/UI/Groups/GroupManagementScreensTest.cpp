@@ -30,12 +30,12 @@
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Groups/HVUIAssistantController.h"
 #include "iPhone/UI/Groups/HVUIFileController.h"
-#include "iPhone/UI/Groups/HVUIGroupFileListTableView.h"
 #include "iPhone/UI/Groups/HVUIGroupSettingsController.h"
 #include "iPhone/UI/Groups/HVUINoClientUserListController.h"
 #include "iPhone/UI/Groups/HVUIWelcomeMessageTableView.h"
 #include "iPhone/UI/Groups/HVUIMessageView.h"
 #include "iPhone/UI/Groups/HVUIWelcomeMsgViewController.h"
+#include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 #include "tests/support/DrawnCorners.h"
 

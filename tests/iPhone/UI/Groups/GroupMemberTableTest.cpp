@@ -13,10 +13,10 @@
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITextField.h"
-#include "iPhone/UI/Groups/GroupMemberRules.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListDelegate.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListTableView.h"
+#include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListDelegate.h"
+#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 
 namespace quenta::test {

@@ -4,7 +4,7 @@
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/More/HVImagePickerController.h"
+#include "iPhone/UI/Shared/HVImagePickerController.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizaionManager.h"
-#include "iPhone/UI/Contacts/ChooseContacterView.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgStructEditController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
+#include "iPhone/UI/Shared/ChooseContacterView.h"
 #include "tests/iPhone/UI/Organization/OrganizationScreenFixture.h"
 
 namespace quenta::test {

@@ -9,13 +9,13 @@
 #include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
-#include "iPhone/UI/Chat/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Login/HVUIStatusBarView.h"
 #include "iPhone/UI/More/HVUISysMessageViewControllerV2.h"
+#include "iPhone/UI/Shared/HVUIStatusBarView.h"
+#include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
+#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 namespace quenta {

@@ -6,8 +6,6 @@
 #include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UIKeyboard.h"
-#include "iPhone/UI/Chat/HVFacePanel.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVImageProcessController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
@@ -16,6 +14,8 @@
 #include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Documents/MapViewController.h"
+#include "iPhone/UI/Shared/HVFacePanel.h"
+#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 namespace quenta {

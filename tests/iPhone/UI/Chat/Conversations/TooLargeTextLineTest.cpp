@@ -6,9 +6,9 @@
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/UIKit/UITableView.h"
-#include "iPhone/UI/Chat/HVChatData.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
-#include "iPhone/UI/Contacts/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Shared/HVChatData.h"
+#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 namespace quenta {

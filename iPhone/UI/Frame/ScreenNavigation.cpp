@@ -1,0 +1,273 @@
+#include "iPhone/UI/Shared/ScreenNavigation.h"
+
+#include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Activity/HVSurveyPage.h"
+#include "iPhone/UI/Activity/HVUIActivityDetailController.h"
+#include "iPhone/UI/Activity/HVUIFavoriteController.h"
+#include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
+#include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
+#include "iPhone/UI/Activity/HVUIStartSurveyController.h"
+#include "iPhone/UI/Chat/ConversationScreens.h"
+#include "iPhone/UI/Chat/GroupListViewController.h"
+#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
+#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
+#include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
+#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
+#include "iPhone/UI/Contacts/MySelfCardViewController.h"
+#include "iPhone/UI/Documents/HVUIAudioConferenceControlViewController.h"
+#include "iPhone/UI/Documents/HVUIAudioConferenceListViewController.h"
+#include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
+#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
+#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
+#include "iPhone/UI/Documents/MapViewController.h"
+#include "iPhone/UI/Documents/WebHalvomeViewController.h"
+#include "iPhone/UI/Groups/HVUIAssistantController.h"
+#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
+#include "iPhone/UI/Groups/HVUIFileController.h"
+#include "iPhone/UI/Groups/HVUIGroupAlbumController.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberController.h"
+#include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
+#include "iPhone/UI/Groups/HVUIGroupSettingsController.h"
+#include "iPhone/UI/Groups/HVUISettingsTextViewController.h"
+#include "iPhone/UI/Login/HVChangePasswordController.h"
+#include "iPhone/UI/More/HVUISysMessageViewControllerV2.h"
+#include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
+#include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
+#include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
+#include "iPhone/UI/Organization/HVUIOrgRegisterController.h"
+
+namespace quenta::ScreenNavigation {
+
+// Conversations ----------------------------------------------------------------------------------
+
+std::shared_ptr<UIViewController> personConversation(std::shared_ptr<HVModelPersonalMsgGroup> conversation) {
+    auto chat = std::make_shared<HVUISingleChatDetailController>();
+    chat->setMsgList(std::move(conversation));
+    return chat;
+}
+
+std::shared_ptr<UIViewController> groupConversation(const std::shared_ptr<HVModelMessageGroup>& group) {
+    return ConversationScreens::groupChat(group, HVResourceInfo(), nullptr);
+}
+
+std::shared_ptr<UIViewController> groupConversationOn(const UINavigationController& navigation,
+                                                      std::optional<int64_t> groupId) {
+    const auto& stack = navigation.viewControllers();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        const auto chat = std::dynamic_pointer_cast<HVUIGroupChatDetailController>(*it);
+        if (!chat) continue;
+        if (groupId && (!chat->msgGroup() || chat->msgGroup()->msgGroupID != groupId)) continue;
+        return chat;
+    }
+    return nullptr;
+}
+
+bool popBackToConversationList(UINavigationController& navigation) { return GroupListViewController::popBackTo(navigation); }
+
+std::shared_ptr<UINavigationController> conversationTab() { return ConversationScreens::conversationTab(); }
+
+std::shared_ptr<UIViewController> forwardingOfMessage(std::shared_ptr<HVChatData> message) {
+    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
+    chooser->setChatData(std::move(message));
+    return chooser;
+}
+
+std::shared_ptr<UIViewController> forwardingOfDocument(const HVResourceInfo& document) {
+    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
+    chooser->setResInfo(document);
+    return chooser;
+}
+
+std::shared_ptr<UIViewController> systemMessages() { return std::make_shared<HVUISysMessageViewControllerV2>(); }
+
+// People -----------------------------------------------------------------------------------------
+
+std::shared_ptr<UIViewController> memberCard(std::shared_ptr<HVModelOrganizationMember> member) {
+    auto card = std::make_shared<HVUIOrgMemberDetailInfoController>();
+    card->setMember(member);
+    card->setIsEditable(false);
+    return card;
+}
+
+std::shared_ptr<UIViewController> groupMemberCard(const std::string& dialogId,
+                                                  std::shared_ptr<HVModelMessageGroupMember> member,
+                                                  std::shared_ptr<HVModelOrganizationMember> orgMember) {
+    auto card = std::make_shared<HVUIGroupMemberController>();
+    card->setDialogID(dialogId);
+    card->setMember(std::move(member));
+    card->setOrgMember(std::move(orgMember));
+    return card;
+}
+
+std::shared_ptr<UIViewController> ownCard() { return std::make_shared<HVMySelfCardViewController>(); }
+
+std::shared_ptr<UIViewController> ownCardForm() {
+    auto card = std::make_shared<MySelfCardViewController>();
+    card->setIsReadOnly(false);
+    return card;
+}
+
+std::shared_ptr<UIViewController> keptMembers() { return std::make_shared<HVUIOrgMemberKeepedViewController>(); }
+
+std::shared_ptr<UIViewController> organisationAccount(std::shared_ptr<HVModelOrgAdmin> account) {
+    auto info = std::make_shared<HVUIOrgAdminInfoController>();
+    info->setOrg(std::move(account));
+    return info;
+}
+
+std::shared_ptr<UIViewController> organisationRegistration() { return std::make_shared<HVUIOrgRegisterController>(); }
+
+void pushContactChooser(UINavigationController& navigation, std::weak_ptr<ContacterChooseDelegate> delegate,
+                        int requestType) {
+    HVUIContacterChooseViewController::pushFor(navigation, std::move(delegate), requestType);
+}
+
+void popPastContactChooser(UINavigationController& navigation) { HVUIContacterChooseViewController::popPastChooser(navigation); }
+
+int contactChoiceRequest(const HVUIContacterChooseViewController& chooser) { return chooser.requestType(); }
+
+UIViewController& contactChooserScreen(HVUIContacterChooseViewController& chooser) { return chooser; }
+
+std::shared_ptr<UIViewController> passwordChange() { return std::make_shared<HVChangePasswordController>(); }
+
+// Groups -----------------------------------------------------------------------------------------
+
+std::shared_ptr<UIViewController> groupCreation(std::vector<std::shared_ptr<HVModelUniversalContacter>> people,
+                                                std::optional<int> groupMode,
+                                                std::weak_ptr<ConversationGroupCreateDelegate> delegate) {
+    auto creation = std::make_shared<HVUICreateConversationGroupViewController>();
+    creation->setDelegate(std::move(delegate));
+    creation->setArrDefault(std::move(people));
+    if (groupMode) creation->setGroupMode(*groupMode);
+    return creation;
+}
+
+std::shared_ptr<UIViewController> groupSettings(std::shared_ptr<HVModelMessageGroup> group) {
+    auto settings = std::make_shared<HVUIGroupSettingsController>();
+    settings->setMsgGroup(std::move(group));
+    return settings;
+}
+
+std::shared_ptr<UIViewController> groupNameEditor(std::shared_ptr<HVModelMessageGroup> group) {
+    auto editor = std::make_shared<HVUISettingsTextViewController>();
+    editor->setType(HVUISettingsTextViewController::kGroupName);
+    editor->setMsgGroup(std::move(group));
+    return editor;
+}
+
+std::shared_ptr<UIViewController> groupMembers(std::shared_ptr<HVModelMessageGroup> group) {
+    auto members = std::make_shared<HVUIGroupMemberListController>();
+    members->setMsgGroup(std::move(group));
+    return members;
+}
+
+std::shared_ptr<UIViewController> groupAssistants(const std::shared_ptr<HVModelMessageGroup>& group, bool isCreator) {
+    auto assistants = std::make_shared<HVUIAssistantController>();
+    assistants->setIsCreator(isCreator);
+    assistants->setGroupChoose(HVUIGroupCheckInfo::candidatesOf(group));
+    return assistants;
+}
+
+std::shared_ptr<UIViewController> groupDocuments(std::shared_ptr<HVModelMessageGroup> group, bool canEdit) {
+    auto documents = std::make_shared<HVUIFileController>();
+    documents->setMsgGroup(std::move(group));
+    documents->setCanEdit(canEdit);
+    return documents;
+}
+
+std::shared_ptr<UIViewController> groupAlbum(std::shared_ptr<HVModelMessageGroup> group) {
+    auto album = std::make_shared<HVUIGroupAlbumController>();
+    album->setMsgGroup(std::move(group));
+    return album;
+}
+
+std::shared_ptr<UIViewController> groupMicroblog(const std::shared_ptr<HVModelMessageGroup>& group) {
+    auto microblog = std::make_shared<HVUIGroupWeiboController>();
+    microblog->setMsgGroup(group);
+    return microblog;
+}
+
+// Activities and conferences ---------------------------------------------------------------------
+
+std::shared_ptr<UIViewController> activityDetail(int64_t activityId) {
+    auto detail = std::make_shared<HVUIActivityDetailController>();
+    detail->setActivityID(activityId);
+    return detail;
+}
+
+bool openSurvey(int64_t surveyId, UIViewController& owner) { return HVSurveyPage::open(surveyId, owner); }
+
+std::shared_ptr<UIViewController> activityComposer(int32_t type, int64_t groupId) {
+    auto composer = HVUIStartActivityViewController::initWithType(type);
+    composer->setQunId(groupId);
+    return composer;
+}
+
+std::shared_ptr<UIViewController> surveyComposer(int64_t groupId) { return HVUIStartSurveyController::initWithQunId(groupId); }
+
+std::shared_ptr<UIViewController> favorites() { return std::make_shared<HVUIFavoriteController>(); }
+
+std::shared_ptr<UIViewController> conferenceControl(std::shared_ptr<HVModelAudioConference> conference) {
+    auto control = std::make_shared<HVUIAudioConferenceControlViewController>();
+    control->setConference(std::move(conference));
+    return control;
+}
+
+std::shared_ptr<UIViewController> conferenceList(int listType, Number groupId) {
+    auto list = std::make_shared<HVUIAudioConferenceListViewController>();
+    list->setQunId(groupId);
+    list->setType(listType);
+    return list;
+}
+
+std::shared_ptr<UIViewController> conferenceCreation(std::vector<std::shared_ptr<HVModelUniversalContacter>> people,
+                                                     Number groupId) {
+    auto creation = std::make_shared<HVUICreateAudioConferenceViewController>();
+    creation->setArrDefault(std::move(people));
+    creation->setQunId(groupId);
+    return creation;
+}
+
+// Pages, documents and places --------------------------------------------------------------------
+
+std::shared_ptr<UIViewController> webPage(const std::string& caption, const std::string& url) {
+    auto page = std::make_shared<WebHalvomeViewController>();
+    page->setCaption(caption);
+    page->setUrl(url);
+    return page;
+}
+
+std::shared_ptr<UIViewController> htmlPage(const std::string& caption, const std::string& html) {
+    auto page = std::make_shared<WebHalvomeViewController>();
+    page->setCaption(caption);
+    page->setloadHtml(html);
+    return page;
+}
+
+std::shared_ptr<UIViewController> documentViewer(const HVResourceInfo& document, const std::string& caption) {
+    auto viewer = std::make_shared<WebHalvomeViewController>();
+    viewer->setScalesPageToFit(true);
+    viewer->setResInfo(document);
+    viewer->setCaption(caption);
+    viewer->setChangeCaption(false);
+    return viewer;
+}
+
+std::shared_ptr<UIViewController> documentChooser(std::weak_ptr<HVUIDocumentSelectDelegete> delegate) {
+    auto chooser = std::make_shared<HVUIDocumentSelectController>();
+    chooser->setDelegate(std::move(delegate));
+    return chooser;
+}
+
+std::shared_ptr<UIViewController> myDocuments() { return std::make_shared<HVUIMyDocumentController>(); }
+
+std::shared_ptr<UIViewController> placeOnMap(const std::string& name, double latitude, double longitude) {
+    return MapViewController::initWithName(name, latitude, longitude);
+}
+
+std::shared_ptr<UIViewController> placePicker(std::weak_ptr<MapViewControllerDelegate> delegate) {
+    return MapViewController::initWithDelegate(std::move(delegate));
+}
+
+}  // namespace quenta::ScreenNavigation

@@ -1,0 +1,59 @@
+#include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
+
+#include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Shared/ScreenNavigation.h"
+
+namespace quenta {
+namespace {
+
+// The group mode of the creation screen for the chooser's request: a group reached online only,
+// or a mass-send list.
+constexpr int kOnlineGroupMode = 3;
+constexpr int kMassSendGroupMode = 2;
+
+}  // namespace
+
+HVUITopQnMsgMenu::HVUITopQnMsgMenu(const std::shared_ptr<UIViewController>& owner, const std::shared_ptr<UIButton>& button)
+    : HVUITopPopMenu(owner, button) {
+    // The buttons belong to the menu, so their actions may call it directly.
+    addMenuItem("工作群", UIImage::imageNamed("btn_qnInter.png"), [this](UIControl&) { createGroup(); });
+    addMenuItem("电话会议", UIImage::imageNamed("btn_qnTele.png"), [this](UIControl&) { createAudioConference(); });
+}
+
+void HVUITopQnMsgMenu::createGroup() { pushChooser(ContacterChooseDelegate::createGroup); }
+
+void HVUITopQnMsgMenu::createAudioConference() { pushChooser(ContacterChooseDelegate::audioConference); }
+
+void HVUITopQnMsgMenu::pushChooser(int requestType) {
+    const auto controller = owner();
+    const auto navigation = controller ? controller->navigationController() : nullptr;
+    if (!navigation) return;
+    ScreenNavigation::pushContactChooser(
+            *navigation, std::dynamic_pointer_cast<HVUITopQnMsgMenu>(shared_from_this()), requestType);
+}
+
+void HVUITopQnMsgMenu::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
+                                           HVUIContacterChooseViewController& chooser) {
+    const auto controller = owner();
+    const auto navigation = controller ? controller->navigationController() : nullptr;
+    if (!navigation) return;
+    const int request = ScreenNavigation::contactChoiceRequest(chooser);
+    if (request == ContacterChooseDelegate::audioConference) {
+        auto conference = ScreenNavigation::conferenceCreation(contacts, Number());
+        conference->setHidesBottomBarWhenPushed(true);
+        navigation->pushViewController(conference, true);
+        return;
+    }
+    std::optional<int> mode;
+    if (request == ContacterChooseDelegate::createGroup) {
+        mode = kOnlineGroupMode;
+    } else if (request == ContacterChooseDelegate::massSend) {
+        mode = kMassSendGroupMode;
+    }
+    auto creation = ScreenNavigation::groupCreation(contacts, mode);
+    creation->setHidesBottomBarWhenPushed(true);
+    navigation->popViewControllerAnimated(false);
+    navigation->pushViewController(creation, true);
+}
+
+}  // namespace quenta
