@@ -740,7 +740,9 @@ TEST_F(QuentaCliTest, StoppedDuringAPushFloodAndADirectoryExportItEndsCleanlyEve
     for (int round = 0; round < 50; ++round) {
         SCOPED_TRACE(round);
         Running running(command(sync, "cli-exit-" + std::to_string(round)));
-        EXPECT_TRUE(loop().runUntil([&] { return running.output().find("status 2 ") != std::string::npos || running.done; }));
+        // Signed in: the reply handled, not only the connection online (a stop between the two
+        // ends the sign-in itself, before any step has begun).
+        EXPECT_TRUE(loop().runUntil([&] { return running.output().find("sign-in reply 0 ") != std::string::npos || running.done; }));
         const size_t before = service.receivedCount();
         for (int number = 0; number < 30; ++number) messages.send("13700000002", pushed(number));
         loop().runUntil([&] { return service.receivedCount() >= before + static_cast<size_t>(round % 10) || running.done; });
