@@ -9,12 +9,32 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "Core/Model/HVModelMessage.h"
 #include "Core/Model/RecordTypes.h"
 #include "Platform/Foundation/DataLocations.h"
 
 namespace quenta {
+
+// An unread one-to-one text from `peer` as a push delivers it: number `n` of a run, with a server
+// id and a time of its own.
+inline std::shared_ptr<HVModelMessage> receivedText(const std::string& peer, int64_t n, std::string text) {
+    auto message = std::make_shared<HVModelMessage>();
+    message->messageType = 1;
+    message->address = peer;
+    message->dialogId = message->address;
+    message->serverID = 9'000'000'000'000 + n;
+    message->date = 1'700'000'000'000 + n;
+    message->flags = 2;
+    message->readed = 0;
+    message->state = 0;
+    message->contentType = 0;
+    message->category = 0;
+    message->msgText = std::move(text);
+    return message;
+}
 
 // A data folder of the benchmark's own in the temporary folder, removed at the end.
 class BenchHome {

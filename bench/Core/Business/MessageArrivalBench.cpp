@@ -32,19 +32,7 @@ std::vector<Batch> makePushes() {
     int64_t n = 0;
     for (auto& push : pushes) {
         for (int i = 0; i < kPerPush; ++i, ++n) {
-            auto message = std::make_shared<HVModelMessage>();
-            message->messageType = 1;
-            message->address = "1390000" + std::to_string(1000 + n % kPeers);
-            message->dialogId = message->address;
-            message->serverID = 9'000'000'000'000 + n;
-            message->date = 1'700'000'000'000 + n;
-            message->flags = 2;
-            message->readed = 0;
-            message->state = 0;
-            message->contentType = 0;
-            message->category = 0;
-            message->msgText = "message number " + std::to_string(n);
-            push.push_back(message);
+            push.push_back(receivedText("1390000" + std::to_string(1000 + n % kPeers), n, "message number " + std::to_string(n)));
         }
     }
     return pushes;

@@ -40,21 +40,7 @@ using Messages = std::vector<std::shared_ptr<HVModelMessage>>;
 Messages makeBurst(int size) {
     Messages burst;
     burst.reserve(static_cast<size_t>(size));
-    for (int n = 0; n < size; ++n) {
-        auto message = std::make_shared<HVModelMessage>();
-        message->messageType = 1;
-        message->address = kPeer;
-        message->dialogId = message->address;
-        message->serverID = 9'000'000'000'000 + n;
-        message->date = 1'700'000'000'000 + n;
-        message->flags = 2;
-        message->readed = 0;
-        message->state = 0;
-        message->contentType = 0;
-        message->category = 0;
-        message->msgText = "pushed text number " + std::to_string(n);
-        burst.push_back(message);
-    }
+    for (int n = 0; n < size; ++n) burst.push_back(receivedText(kPeer, n, "pushed text number " + std::to_string(n)));
     return burst;
 }
 

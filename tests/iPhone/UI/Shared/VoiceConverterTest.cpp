@@ -34,6 +34,24 @@ uint32_t le32(const Bytes& bytes, size_t at) {
 
 uint16_t le16(const Bytes& bytes, size_t at) { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
 
+// Checks the 48-byte mono 16-bit header (a 20-byte format chunk) of a WAV of `dataLength` bytes.
+void expectWavHeader48(const Bytes& wav, uint32_t sampleRate, uint32_t dataLength) {
+    ASSERT_GE(wav.size(), 48u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(le32(wav, 4), dataLength + 40);
+    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(le32(wav, 16), 20u);
+    EXPECT_EQ(le16(wav, 20), 1);
+    EXPECT_EQ(le16(wav, 22), 1);
+    EXPECT_EQ(le32(wav, 24), sampleRate);
+    EXPECT_EQ(le32(wav, 28), sampleRate * 2);
+    EXPECT_EQ(le16(wav, 32), 2);
+    EXPECT_EQ(le16(wav, 34), 16);
+    EXPECT_EQ(le32(wav, 36), 0u);
+    EXPECT_EQ(std::string(wav.begin() + 40, wav.begin() + 44), "data");
+    EXPECT_EQ(le32(wav, 44), dataLength);
+}
+
 std::vector<int16_t> samplesOf(const Bytes& bytes, size_t from) {
     std::vector<int16_t> samples;
     for (size_t at = from; at + 1 < bytes.size(); at += 2) samples.push_back(static_cast<int16_t>(le16(bytes, at)));
@@ -126,19 +144,7 @@ TEST_F(VoiceConverterTest, SpokenChineseRoundTripsThroughOurEncoderAnOutsideRead
     ASSERT_TRUE(VoiceConverter::amrToWavFullPath(amr));
     const Bytes wav = readAll(documents() / "voice.wav");
     ASSERT_EQ(wav.size(), 48 + frames * 320);
-    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-    EXPECT_EQ(le32(wav, 4), frames * 320 + 40);
-    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(le32(wav, 16), 20u);
-    EXPECT_EQ(le16(wav, 20), 1);
-    EXPECT_EQ(le16(wav, 22), 1);
-    EXPECT_EQ(le32(wav, 24), 8000u);
-    EXPECT_EQ(le32(wav, 28), 16000u);
-    EXPECT_EQ(le16(wav, 32), 2);
-    EXPECT_EQ(le16(wav, 34), 16);
-    EXPECT_EQ(le32(wav, 36), 0u);
-    EXPECT_EQ(std::string(wav.begin() + 40, wav.begin() + 44), "data");
-    EXPECT_EQ(le32(wav, 44), frames * 320);
+    expectWavHeader48(wav, 8000, static_cast<uint32_t>(frames * 320));
     const double r = correlation(envelope(samplesOf(pcm, 0), 1600), envelope(samplesOf(wav, 48), 800));
     EXPECT_GT(r, 0.7);
 }
@@ -323,19 +329,7 @@ TEST_F(VoiceConverterTest, PcmIsSavedAsA16kHzWavWithThe48ByteHeader) {
     ASSERT_EQ(VoiceConverter::saveWavData("saved.wav", pcm), 0);
     const Bytes wav = readAll(documents() / "saved.wav");
     ASSERT_EQ(wav.size(), 48 + pcm.size());
-    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-    EXPECT_EQ(le32(wav, 4), 1040u);
-    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-    EXPECT_EQ(le32(wav, 16), 20u);
-    EXPECT_EQ(le16(wav, 20), 1);
-    EXPECT_EQ(le16(wav, 22), 1);
-    EXPECT_EQ(le32(wav, 24), 16000u);
-    EXPECT_EQ(le32(wav, 28), 32000u);
-    EXPECT_EQ(le16(wav, 32), 2);
-    EXPECT_EQ(le16(wav, 34), 16);
-    EXPECT_EQ(le32(wav, 36), 0u);
-    EXPECT_EQ(std::string(wav.begin() + 40, wav.begin() + 44), "data");
-    EXPECT_EQ(le32(wav, 44), 1000u);
+    expectWavHeader48(wav, 16000, 1000);
     EXPECT_EQ(Bytes(wav.begin() + 48, wav.end()), pcm);
 
     EXPECT_EQ(VoiceConverter::saveWavData("empty.wav", {}), 1);
