@@ -86,9 +86,11 @@ int main(int argc, char** argv) {
         loop.stop();
     });
     // The end of the work, after the loop or when Qt ends the process on a broken display connection.
+    // The screens go first, so none of them redraws on the session's close: on a broken display
+    // this runs inside exit(), after the main thread's thread-local objects are gone.
     const auto endWork = [&application] {
-        SessionMaintainer::getInstance()->disConnect();
         application.setDelegate(nullptr);
+        SessionMaintainer::getInstance()->disConnect();
         ProgramShutdown::run();
     };
     const DisplayConnectionLoss displayLoss(endWork);
