@@ -1,5 +1,8 @@
 #include "Platform/Host/DesktopPictureChooser.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/UIKit/PhotoAlbum.h"
 #include "Platform/UIKit/UIImagePickerController.h"
@@ -14,6 +17,9 @@ void ask(const std::shared_ptr<FileDialog>& dialog, const std::shared_ptr<UIImag
     FileDialog::Request request{picker->title(), PhotoAlbum::folder(),
                                 picker->offersMovies() ? kPicturesAndFilmsFilterName : kPicturesFilterName,
                                 picker->fileExtensions()};
+    // The album always exists on a phone; a dialog asked to open a missing folder opens elsewhere.
+    std::error_code ignored;
+    std::filesystem::create_directories(request.folder, ignored);
     std::weak_ptr<UIImagePickerController> weak = picker;
     dialog->open(request, [dialog, weak](const std::optional<std::filesystem::path>& chosen) {
         const auto shown = weak.lock();

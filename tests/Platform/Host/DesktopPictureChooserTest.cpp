@@ -110,7 +110,9 @@ TEST_F(DesktopPictureChooserTest, TheAlbumDialogsPictureReachesTheDelegateAndAFi
 }
 
 TEST_F(DesktopPictureChooserTest, ACancelledDialogCancelsThePickerAndALateAnswerIsDropped) {
+    std::filesystem::remove_all(album);  // no album yet: the dialog still opens on it
     present(UIImagePickerController::SourceType::photoLibrary, true);
+    EXPECT_TRUE(std::filesystem::is_directory(album));
     ASSERT_EQ(dialog->requests.size(), 1u);
     EXPECT_EQ(dialog->requests[0].filterName, "图片和视频");
     EXPECT_EQ(dialog->requests[0].extensions.back(), "webm");
