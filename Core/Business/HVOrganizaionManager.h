@@ -73,6 +73,10 @@ public:
 
     // The shared store, opened on the current user's file at first use.
     static std::shared_ptr<HVOrganizaionManager> getInstance();
+    // At program start: the directory's readers reach the store before anything else has used it
+    // (a restart shows the stored directory at once); while no one is signed in they read nothing
+    // and the store stays unopened.
+    static void install();
     // Clears every selection and lets the shared store go; the next getInstance opens the then
     // signed-in user's file. A download running loses its answers.
     static void reset();

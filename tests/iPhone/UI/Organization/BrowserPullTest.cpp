@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/Business/HVServiceInit.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Protocol/ProtocolQueryOrgModifiedStatus.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -86,6 +88,26 @@ TEST_F(BrowserPullTest, ALongDownloadKeepsTheHeaderLoadingUntilItEnds) {
     loop().runPending();
     EXPECT_FALSE(browser->isPulling());
     EXPECT_GT(browser->numOfMember() + browser->numOfBranch(), 0u);
+}
+
+TEST_F(BrowserPullTest, AfterARestartTheStoredDirectoryShowsAtOnceWithoutTheEmptyTip) {
+    // A new program on the same data: nothing has opened the directory's store yet.
+    browser->removeFromSuperview();
+    HVOrganizaionManager::reset();
+    HVDatabaseManager::setOrganizationQueueSource({});
+    HVOrganizationBuzManager::resetCache();
+    HVServiceInit::install();
+
+    // As the department tab makes it: at the user's home branch, or the list of organisations.
+    const auto home = HVOrganizationBuzManager::getHomeBranch();
+    const auto restarted = HVUIOrganizationContacterNewTableView::create(owner->view()->bounds(),
+                                                                         home ? home->structID : Number(), owner);
+    owner->view()->addSubview(restarted);
+    restarted->layoutIfNeeded();
+    restarted->onViewWillAppear();
+    EXPECT_TRUE(restarted->noDataTip()->isHidden());
+    EXPECT_GT(restarted->numberOfRowsInSection(0) + restarted->numberOfRowsInSection(1), 0);
+    EXPECT_EQ(owner->navigationItem().title(), browser->nameOfContacterView()) << "the home branch, as before the restart";
 }
 
 // The browser over the list of organisations of a signed-in user whose store holds no directory yet
