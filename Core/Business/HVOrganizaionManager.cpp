@@ -53,6 +53,14 @@ std::shared_ptr<HVOrganizaionManager> HVOrganizaionManager::getInstance() {
     return instance;
 }
 
+void HVOrganizaionManager::install() {
+    // Until the first read opens the store, which then answers for itself.
+    HVDatabaseManager::setOrganizationQueueSource([]() -> std::shared_ptr<HVDatabaseQueue> {
+        if (HVSettings::getInstance()->loginMobileNumber().empty()) return nullptr;
+        return getInstance()->dbQueue();
+    });
+}
+
 void HVOrganizaionManager::reset() {
     std::shared_ptr<HVOrganizaionManager> previous;
     {

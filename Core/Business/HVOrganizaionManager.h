@@ -34,7 +34,8 @@ namespace quenta {
 // could not write ends the download there and at most one page waits to be written. Then the
 // export, in one transaction, adds the live rows that stay to the download tables of the tree and
 // the members, and puts those in place of the live ones. A download asked for while one runs is
-// ignored; every download started posts "HVNOTIFY_ORGANIZATION_DOWNLOADED" once, after the export,
+// ignored; every download started posts "HVNOTIFY_ORGANIZATION_DOWNLOAD_STARTED" as it starts and
+// "HVNOTIFY_ORGANIZATION_DOWNLOADED" once, after the export,
 // after an empty status list, or after an error or a write the store could not make (a full disk),
 // which leave the live tables and "orgLastSyncTime" as they were. When the time cannot be stored
 // after the export, the download ends all the same and the next one asks again from the time
@@ -52,6 +53,7 @@ class HVOrganizaionManager : public HVOrganizationRequestDelegate,
                              public std::enable_shared_from_this<HVOrganizaionManager> {
 public:
     static constexpr const char* kFileName = "HalvoOrg.db";
+    static constexpr const char* kDownloadStarted = "HVNOTIFY_ORGANIZATION_DOWNLOAD_STARTED";
     static constexpr const char* kDownloaded = "HVNOTIFY_ORGANIZATION_DOWNLOADED";
     // kDownloaded's user info: true when the directory was brought up to date, false when the
     // download failed and the stored directory stayed as it was.
@@ -71,6 +73,10 @@ public:
 
     // The shared store, opened on the current user's file at first use.
     static std::shared_ptr<HVOrganizaionManager> getInstance();
+    // At program start: the directory's readers reach the store before anything else has used it
+    // (a restart shows the stored directory at once); while no one is signed in they read nothing
+    // and the store stays unopened.
+    static void install();
     // Clears every selection and lets the shared store go; the next getInstance opens the then
     // signed-in user's file. A download running loses its answers.
     static void reset();

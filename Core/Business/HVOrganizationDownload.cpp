@@ -65,6 +65,7 @@ void HVOrganizaionManager::getNewestOrgFromServer() {
         download_ = Download{};
         download_.downloading = true;
     }
+    HVNotificationCenter::postNotificationName(kDownloadStarted);
     // Tree rows and members go into tables shaped as the live ones, which then take their place.
     const bool prepared = HVStoreWrite::unit(dbQueue_, [](SQLiteDatabase& db) {
         for (std::string_view statement : kRecreateOrganizationTable) {

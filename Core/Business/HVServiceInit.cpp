@@ -5,6 +5,7 @@
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
+#include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/OrganizationDirectoryServices.h"
 #include "Core/Business/HVPushServices.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
@@ -62,6 +63,7 @@ void HVServiceInit::resetInstance() {
 
 void HVServiceInit::install() {
     HVSettingsDatabaseStorage::install();
+    HVOrganizaionManager::install();
     HVModelLookups::install(std::make_shared<StoredModelLookups>());
     const auto services = getInstance();
     SessionManager::setServices(services);

@@ -141,6 +141,12 @@ void PLRRefreshTableHeaderView::plrRefreshScrollViewDidEndDragging(UIScrollView&
     setState(RefreshState::loading);
 }
 
+void PLRRefreshTableHeaderView::showLoading(UIScrollView& scrollView) {
+    setState(RefreshState::loading);
+    scrollView.setContentInset(UIEdgeInsets{kOpenHeight, 0, 0, 0});
+    scrollView.setContentOffset({0, -kOpenHeight});
+}
+
 void PLRRefreshTableHeaderView::plrRefreshScrollViewDataSourceDidFinishedLoading(UIScrollView& scrollView) {
     // Out of loading first: the closing inset moves the content, and a loading header would
     // re-open itself at the new offset.

@@ -33,6 +33,9 @@ public:
     void plrRefreshScrollViewDidScroll(UIScrollView& scrollView);
     void plrRefreshScrollViewDidEndDragging(UIScrollView& scrollView);
     void plrRefreshScrollViewDataSourceDidFinishedLoading(UIScrollView& scrollView);
+    // Opens the header in its loading state for a load the owner started without a pull; the
+    // owner's report that loading has finished closes it as after a pull.
+    void showLoading(UIScrollView& scrollView);
 
     // Shows the delegate's last update date (and keeps the text in the user defaults), or nothing.
     void refreshLastUpdatedDate();

@@ -100,7 +100,9 @@ void HVUIOrganizationContacterNewTableView::setUp(const std::shared_ptr<UIViewCo
     noDataTip_ = std::make_shared<HVUINoDataTipView>(bounds());
     noDataTip_->setTipText(kNoDataTip);
     addSubview(noDataTip_);
+    directoryLoading_ = HVOrganizaionManager::getInstance()->isDownloading();
     countNode();
+    if (directoryLoading_ && showsEmptyOrganizationList()) refreshHeaderView_->showLoading(*this);
 
     topSearchBar_ = std::make_shared<UISearchBar>(Rect{0, 0, size.width, UISearchBar::kHeight});
     topSearchBar_->searchField()->placeholder = kSearchPlaceholder;
@@ -111,6 +113,11 @@ void HVUIOrganizationContacterNewTableView::setUp(const std::shared_ptr<UIViewCo
 
     resetNavigationBars();
 
+    HVNotificationCenter::addObserver(
+        this, [weak](const Notification&) {
+            if (auto browser = weak.lock()) browser->respondForOrganizationDownloadStarted();
+        },
+        HVOrganizaionManager::kDownloadStarted);
     HVNotificationCenter::addObserver(
         this, [weak](const Notification&) {
             if (auto browser = weak.lock()) browser->respondForOrganizationDownloadFinished();
@@ -195,7 +202,7 @@ void HVUIOrganizationContacterNewTableView::refreshOrganizationView() {
 void HVUIOrganizationContacterNewTableView::countNode() {
     numOfMember_ = HVOrganizationBuzManager::numberOfMembersInNode(structId_);
     numOfBranch_ = HVOrganizationBuzManager::numberOfBranchsInNode(structId_);
-    noDataTip_->setHidden(!atOrganizationList() || numOfBranch_ > 0);
+    noDataTip_->setHidden(!showsEmptyOrganizationList() || directoryLoading_);
 }
 
 void HVUIOrganizationContacterNewTableView::showNode() {
@@ -338,7 +345,7 @@ void HVUIOrganizationContacterNewTableView::plrRefreshTableHeaderDidTriggerRefre
 }
 
 bool HVUIOrganizationContacterNewTableView::plrRefreshTableHeaderDataSourceIsLoading(PLRRefreshTableHeaderView&) {
-    return isPulling();
+    return isPulling() || directoryLoading_;
 }
 
 std::optional<Date> HVUIOrganizationContacterNewTableView::plrRefreshTableHeaderDataSourceLastUpdated(PLRRefreshTableHeaderView&) {
@@ -360,7 +367,15 @@ void HVUIOrganizationContacterNewTableView::doneLoadingTableViewData() {
     if (!reloading_) finishPull();
 }
 
+void HVUIOrganizationContacterNewTableView::respondForOrganizationDownloadStarted() {
+    directoryLoading_ = true;
+    if (!showsEmptyOrganizationList()) return;
+    noDataTip_->setHidden(true);
+    if (!isPulling()) refreshHeaderView_->showLoading(*this);
+}
+
 void HVUIOrganizationContacterNewTableView::respondForOrganizationDownloadFinished() {
+    directoryLoading_ = false;
     reloading_ = false;
     if (!delayReloading_) finishPull();
 }

@@ -30,7 +30,9 @@ class HVUINoDataTipView;
 // goes to the user's home branch and empties the stack; an empty or vanished node also goes home.
 // The browser sets its owner's bar buttons itself and shows the owner's own right item only at the
 // home branch. A pull downloads the newest directory and ends at the later of 1.0 s and the end of
-// the download. Inside an organisation a search bar finds members by name or mobile; leaving the
+// the download. While a download started elsewhere (at sign-in) runs over an empty list of
+// organisations, the pull header shows its loading state; the empty-list tip shows only once the
+// stored directory, read at creation or after a download, has nothing to list. Inside an organisation a search bar finds members by name or mobile; leaving the
 // node the search was started on ends it, so the title always names what the list shows. A tap on a
 // member with a mobile opens the member card. The owner (a controller that is also an
 // HVUIContactListController) is not retained. Main thread only.
@@ -77,6 +79,8 @@ public:
     void refreshOrganizationView();
     Number getCurrentOrgId() const;
 
+    // A directory download started (by a pull or elsewhere).
+    void respondForOrganizationDownloadStarted();
     // The directory was downloaded (also after a failure).
     void respondForOrganizationDownloadFinished();
 
@@ -121,8 +125,10 @@ private:
     // The current node's tree row (none for the list of organisations), read once per move or
     // refresh: the bar rules, the title, the search's organisation and up all use it.
     std::shared_ptr<HVModelOrganizationStruct> readNode() const;
-    // Reads the node's counts; the empty-list tip shows over an empty list of organisations.
+    // Reads the node's counts; the empty-list tip shows over an empty list of organisations
+    // unless a download that may fill it runs.
     void countNode();
+    bool showsEmptyOrganizationList() const { return atOrganizationList() && numOfBranch_ == 0; }
     // The current node's title, children and rows, or home when it has none.
     void showNode();
     void updateOwnerTitle();
@@ -136,6 +142,7 @@ private:
     uint32_t numOfBranch_ = 0;
     HVStack<std::shared_ptr<ViewStackInfo>> viewInfoStack_;
     double searchModeOffset_ = 0;
+    bool directoryLoading_ = false;  // a directory download runs
     bool reloading_ = false;
     bool delayReloading_ = false;
     std::weak_ptr<UIViewController> ownController_;

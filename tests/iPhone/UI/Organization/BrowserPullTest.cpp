@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizationBuzManager.h"
+#include "Core/Business/HVServiceInit.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Protocol/ProtocolQueryOrgModifiedStatus.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 #include "tests/Core/Business/OrganisationFixture.h"
 #include "tests/iPhone/UI/Organization/OrganizationScreenFixture.h"
@@ -84,6 +88,92 @@ TEST_F(BrowserPullTest, ALongDownloadKeepsTheHeaderLoadingUntilItEnds) {
     loop().runPending();
     EXPECT_FALSE(browser->isPulling());
     EXPECT_GT(browser->numOfMember() + browser->numOfBranch(), 0u);
+}
+
+TEST_F(BrowserPullTest, AfterARestartTheStoredDirectoryShowsAtOnceWithoutTheEmptyTip) {
+    // A new program on the same data: nothing has opened the directory's store yet.
+    browser->removeFromSuperview();
+    HVOrganizaionManager::reset();
+    HVDatabaseManager::setOrganizationQueueSource({});
+    HVOrganizationBuzManager::resetCache();
+    HVServiceInit::install();
+
+    // As the department tab makes it: at the user's home branch, or the list of organisations.
+    const auto home = HVOrganizationBuzManager::getHomeBranch();
+    const auto restarted = HVUIOrganizationContacterNewTableView::create(owner->view()->bounds(),
+                                                                         home ? home->structID : Number(), owner);
+    owner->view()->addSubview(restarted);
+    restarted->layoutIfNeeded();
+    restarted->onViewWillAppear();
+    EXPECT_TRUE(restarted->noDataTip()->isHidden());
+    EXPECT_GT(restarted->numberOfRowsInSection(0) + restarted->numberOfRowsInSection(1), 0);
+    EXPECT_EQ(owner->navigationItem().title(), browser->nameOfContacterView()) << "the home branch, as before the restart";
+}
+
+// The browser over the list of organisations of a signed-in user whose store holds no directory yet
+// (the first sign-in) and who belongs to no organisation at the service.
+class BrowserFirstDownloadTest : public OrganisationFixture {
+protected:
+    BrowserFirstDownloadTest() {
+        signIn();
+        window->setRootViewController(std::make_shared<UINavigationController>(owner));
+        window->makeKeyAndVisible();
+    }
+    ~BrowserFirstDownloadTest() override { window->setRootViewController(nullptr); }
+
+    std::shared_ptr<HVUIOrganizationContacterNewTableView> showBrowser() {
+        auto browser = HVUIOrganizationContacterNewTableView::create(owner->view()->bounds(), std::nullopt, owner);
+        owner->view()->addSubview(browser);
+        browser->layoutIfNeeded();
+        return browser;
+    }
+    // What a person sees of the header: its text, when it is pulled into view.
+    static std::string visibleHeaderText(HVUIOrganizationContacterNewTableView& browser) {
+        return browser.contentOffset().y < 0 ? browser.refreshHeaderView()->statusLabel()->text() : "";
+    }
+
+    // Once the service holds the download's first step, lets its 3 s pass and waits for the end.
+    void finishDownload() {
+        waitFor([&] { return framesOf(ProtocolQueryOrgModifiedStatus::kCode) > 0; }, "the first step of the download");
+        advance(3s);
+        waitFor([&] { return downloads > 0; }, "the download");
+    }
+
+    ScreenState screen;
+    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
+    std::shared_ptr<TitleOwner> owner = std::make_shared<TitleOwner>();
+};
+
+TEST_F(BrowserFirstDownloadTest, WhileTheFirstDownloadRunsTheListLoadsAndOnlyAnEmptyResultShowsTheTip) {
+    service.on(ProtocolQueryOrgModifiedStatus::kCode,
+               service::Script::delayed(3s, service.handlerOf(ProtocolQueryOrgModifiedStatus::kCode)));
+    const auto browser = showBrowser();
+    store()->getNewestOrgFromServer();
+    loop().runPending();
+    EXPECT_TRUE(browser->noDataTip()->isHidden()) << "the download may still bring organisations";
+    EXPECT_EQ(visibleHeaderText(*browser), "数据刷新中...");
+
+    finishDownload();
+    loop().runPending();
+    EXPECT_FALSE(browser->noDataTip()->isHidden());
+    EXPECT_EQ(browser->noDataTip()->tipLabel()->text(), "下拉刷新数据\n暂无数据");
+    EXPECT_EQ(browser->refreshHeaderView()->state(), RefreshState::normal);
+}
+
+TEST_F(BrowserFirstDownloadTest, ABrowserMadeWhileTheDownloadRunsLoadsAndWithoutADownloadTheStoreDecidesAtOnce) {
+    const auto offline = showBrowser();
+    EXPECT_FALSE(offline->noDataTip()->isHidden()) << "no download runs: the empty store is what there is";
+    EXPECT_EQ(visibleHeaderText(*offline), "");
+
+    service.on(ProtocolQueryOrgModifiedStatus::kCode,
+               service::Script::delayed(3s, service.handlerOf(ProtocolQueryOrgModifiedStatus::kCode)));
+    store()->getNewestOrgFromServer();
+    const auto during = showBrowser();
+    EXPECT_TRUE(during->noDataTip()->isHidden());
+    EXPECT_EQ(visibleHeaderText(*during), "数据刷新中...");
+    finishDownload();
+    loop().runPending();
+    EXPECT_FALSE(during->noDataTip()->isHidden());
 }
 
 }  // namespace
