@@ -311,6 +311,9 @@ TEST_F(HVServiceInitTest, SwitchUserForgetsTheUserAndTheNextSignInResetsEverythi
     }
     ASSERT_TRUE(settings->loginWithName(kOther, "other"));
     SessionMaintainer::getInstance()->connectAndLogin();
+    // Online before the clock moves: a reconnect check due meanwhile would close the new session's
+    // connection under its start-up requests.
+    waitFor([&] { return settings->sysStatus() == HVSettings::kStatusOnline; }, "the other user's sign-in reply");
     eventually([&] { return init()->hasAfterLogin() && groupSyncEnds == 2; }, "the other user's sign-in");
     settleBackgroundWork();
     std::vector<std::string> expected{"resetOrganizationStore " + std::string(kOther), "resetContacts", "resetOrganization"};
