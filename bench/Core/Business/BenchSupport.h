@@ -110,4 +110,32 @@ inline void bindOrNull(sqlite3_stmt* statement, int index, const Number& number)
     }
 }
 
+// The columns a received one-to-one message fills in "message_personal", for raw inserts that stand
+// beside the store in a benchmark.
+constexpr const char* kRawPersonalMessageInsert =
+        "insert into message_personal (address ,group_id ,date ,text,content_type,message_type,message_category,"
+        "attach_res_id,attach_name,flags ,send_state ,readed,server_id,refId,mimetype) values "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+// Binds the message to a prepared kRawPersonalMessageInsert, runs it and resets it.
+inline void insertRawPersonalMessage(sqlite3_stmt* insert, const HVModelMessage& m) {
+    bindOrNull(insert, 1, m.address);
+    bindOrNull(insert, 2, m.groupID);
+    bindOrNull(insert, 3, m.date);
+    bindOrNull(insert, 4, m.msgText);
+    bindOrNull(insert, 5, m.contentType);
+    bindOrNull(insert, 6, m.messageType);
+    bindOrNull(insert, 7, m.category);
+    bindOrNull(insert, 8, m.attachResID);
+    bindOrNull(insert, 9, m.attachmentName);
+    bindOrNull(insert, 10, m.flags);
+    bindOrNull(insert, 11, m.state);
+    bindOrNull(insert, 12, m.readed);
+    bindOrNull(insert, 13, m.serverID);
+    bindOrNull(insert, 14, m.refId);
+    bindOrNull(insert, 15, m.mimeType);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+}
+
 }  // namespace quenta

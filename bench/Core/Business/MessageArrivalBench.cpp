@@ -20,10 +20,6 @@ namespace {
 constexpr int kPushes = 100;
 constexpr int kPerPush = 100;
 constexpr int kPeers = 20;
-constexpr const char* kInsert =
-        "insert into message_personal (address ,group_id ,date ,text,content_type,message_type,message_category,"
-        "attach_res_id,attach_name,flags ,send_state ,readed,server_id,refId,mimetype) values "
-        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
 using Batch = std::vector<std::shared_ptr<HVModelMessage>>;
 
@@ -63,7 +59,7 @@ struct UserFile {
 class RawInserts {
 public:
     explicit RawInserts(const std::filesystem::path& file) : db_(openLikeTheStore(file)) {
-        sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr);
+        sqlite3_prepare_v2(db_, kRawPersonalMessageInsert, -1, &insert_, nullptr);
     }
     ~RawInserts() {
         sqlite3_finalize(insert_);
@@ -74,23 +70,7 @@ public:
         for (const auto& push : pushes) {
             sqlite3_exec(db_, "begin exclusive transaction", nullptr, nullptr, nullptr);
             for (const auto& m : push) {
-                bindOrNull(insert_, 1, m->address);
-                bindOrNull(insert_, 2, m->groupID);
-                bindOrNull(insert_, 3, m->date);
-                bindOrNull(insert_, 4, m->msgText);
-                bindOrNull(insert_, 5, m->contentType);
-                bindOrNull(insert_, 6, m->messageType);
-                bindOrNull(insert_, 7, m->category);
-                bindOrNull(insert_, 8, m->attachResID);
-                bindOrNull(insert_, 9, m->attachmentName);
-                bindOrNull(insert_, 10, m->flags);
-                bindOrNull(insert_, 11, m->state);
-                bindOrNull(insert_, 12, m->readed);
-                bindOrNull(insert_, 13, m->serverID);
-                bindOrNull(insert_, 14, m->refId);
-                bindOrNull(insert_, 15, m->mimeType);
-                sqlite3_step(insert_);
-                sqlite3_reset(insert_);
+                insertRawPersonalMessage(insert_, *m);
             }
             good = sqlite3_exec(db_, "commit transaction", nullptr, nullptr, nullptr) == SQLITE_OK && good;
         }

@@ -30,10 +30,6 @@ namespace {
 constexpr int kSmallBurst = 2000;
 constexpr int kLargeBurst = 16000;
 constexpr const char* kPeer = "13900001000";
-constexpr const char* kInsert =
-        "insert into message_personal (address ,group_id ,date ,text,content_type,message_type,message_category,"
-        "attach_res_id,attach_name,flags ,send_state ,readed,server_id,refId,mimetype) values "
-        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
 
 using Messages = std::vector<std::shared_ptr<HVModelMessage>>;
 
@@ -71,26 +67,10 @@ struct UserFile {
 bool rawInserts(const std::filesystem::path& file, const Messages& rows) {
     sqlite3* db = openLikeTheStore(file);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr);
+    sqlite3_prepare_v2(db, kRawPersonalMessageInsert, -1, &insert, nullptr);
     sqlite3_exec(db, "begin exclusive transaction", nullptr, nullptr, nullptr);
     for (const auto& m : rows) {
-        bindOrNull(insert, 1, m->address);
-        bindOrNull(insert, 2, m->groupID);
-        bindOrNull(insert, 3, m->date);
-        bindOrNull(insert, 4, m->msgText);
-        bindOrNull(insert, 5, m->contentType);
-        bindOrNull(insert, 6, m->messageType);
-        bindOrNull(insert, 7, m->category);
-        bindOrNull(insert, 8, m->attachResID);
-        bindOrNull(insert, 9, m->attachmentName);
-        bindOrNull(insert, 10, m->flags);
-        bindOrNull(insert, 11, m->state);
-        bindOrNull(insert, 12, m->readed);
-        bindOrNull(insert, 13, m->serverID);
-        bindOrNull(insert, 14, m->refId);
-        bindOrNull(insert, 15, m->mimeType);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+        insertRawPersonalMessage(insert, *m);
     }
     const bool good = sqlite3_exec(db, "commit transaction", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_finalize(insert);
