@@ -21,6 +21,7 @@ constexpr uint32_t kNotifyMemberEvent = 15202;
 constexpr int64_t kRunning = 1;
 constexpr int64_t kEnded = 2;
 constexpr int64_t kBeingCalled = 2;
+constexpr int64_t kInConference = 3;
 
 // Member control codes and the event each one causes.
 const std::map<std::string, std::string>& controlEvents() {
@@ -116,6 +117,16 @@ std::vector<ServiceReply> ConferenceDesk::create(const nlohmann::json& body, con
     return DeskReply::success({{"audioCon", bodyOf(conference)}});
 }
 
+void ConferenceDesk::recordParticipation(Conference& conference, int64_t memberId) {
+    const nlohmann::json& member = conference.members.at(memberId);
+    conference.records.push_back({{"id", nextId_++},
+                                  {"conId", conference.body["id"]},
+                                  {"memberId", memberId},
+                                  {"name", member.value("name", "")},
+                                  {"phoneNumber", member.value("phoneNumber", "")},
+                                  {"endTime", Clock::current()->wallMillis()}});
+}
+
 std::vector<ServiceReply> ConferenceDesk::controlMember(Conference& conference, const nlohmann::json& body) {
     const auto found = conference.members.find(DeskReply::integer(body, "memberId").value_or(0));
     if (found == conference.members.end()) return DeskReply::notFound();
@@ -125,14 +136,7 @@ std::vector<ServiceReply> ConferenceDesk::controlMember(Conference& conference, 
         service_.pushToAllAfterAnswers(kNotifyMemberEvent, {{"conId", conference.body["id"]},
                                                             {"memberId", found->first},
                                                             {"event", event->second}});
-        if (event->first == "kick" || event->first == "hangup") {
-            conference.records.push_back({{"id", nextId_++},
-                                          {"conId", conference.body["id"]},
-                                          {"memberId", found->first},
-                                          {"name", found->second.value("name", "")},
-                                          {"phoneNumber", found->second.value("phoneNumber", "")},
-                                          {"endTime", Clock::current()->wallMillis()}});
-        }
+        if (event->first == "kick" || event->first == "hangup") recordParticipation(conference, found->first);
     }
     return DeskReply::success();
 }
@@ -167,6 +171,13 @@ std::vector<ServiceReply> ConferenceDesk::handle(uint32_t command, const nlohman
     case kControl:
         if (body.value("opcode", "") == "end") {
             conference.body["status"] = kEnded;
+            // Whoever is still called or in the conference leaves it now.
+            for (auto& [id, member] : conference.members) {
+                const int64_t status = member.value("status", int64_t{0});
+                if (status != kBeingCalled && status != kInConference) continue;
+                apply(member, "MemberLeave");
+                recordParticipation(conference, id);
+            }
             service_.pushToAllAfterAnswers(kNotifyEvent, {{"conId", found->first}, {"event", "ConferenceEnd"}});
         }
         return DeskReply::success();

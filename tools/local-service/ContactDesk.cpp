@@ -210,20 +210,29 @@ std::vector<ServiceReply> ContactDesk::syncCardPhotos(const ReceivedFrame& reque
     const nlohmann::json& body = request.packet.body;
     const std::string mobile = sessions_.accountOf(request).value_or("");
     if (mobile.empty()) return noContactSession();
-    std::lock_guard lock(mutex_);
-    Account& account = accounts_[mobile];
-    for (const auto& command : listOf(body, "synchPhotoInfoCmds")) {
-        const auto photo = command.is_object() ? command.find("photoInfo") : command.end();
-        if (photo == command.end() || !photo->is_object() || numberOf<int64_t>(*photo, "photoType") != -1) continue;
-        // The own card's head photo: kept on the card, which the next card synchronisation sends.
-        if (!account.ownCard.is_object()) continue;
-        const auto resource = photo->find("resourceId");
-        if (resource == photo->end() || !resource->is_string()) continue;
-        account.ownCard["photoInfo"] = {{"cardId", 0}, {"photoType", -1}, {"resourceId", *resource}};
-        account.ownCardVersion = ++version_;
+    std::vector<std::string> newPhotos;
+    std::vector<ServiceReply> answered;
+    {
+        std::lock_guard lock(mutex_);
+        Account& account = accounts_[mobile];
+        for (const auto& command : listOf(body, "synchPhotoInfoCmds")) {
+            const auto photo = command.is_object() ? command.find("photoInfo") : command.end();
+            if (photo == command.end() || !photo->is_object() || numberOf<int64_t>(*photo, "photoType") != -1) continue;
+            // The own card's head photo: kept on the card, which the next card synchronisation sends.
+            if (!account.ownCard.is_object()) continue;
+            const auto resource = photo->find("resourceId");
+            if (resource == photo->end() || !resource->is_string()) continue;
+            account.ownCard["photoInfo"] = {{"cardId", 0}, {"photoType", -1}, {"resourceId", *resource}};
+            account.ownCardVersion = ++version_;
+            newPhotos.push_back(resource->get<std::string>());
+        }
+        answered = answer({{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", version_},
+                           {"synchPhotoInfoCmds", nlohmann::json::array()}});
     }
-    return answer({{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", version_},
-                   {"synchPhotoInfoCmds", nlohmann::json::array()}});
+    if (headPhotoListener_) {
+        for (const auto& resourceId : newPhotos) headPhotoListener_(mobile, resourceId);
+    }
+    return answered;
 }
 
 }  // namespace quenta::service

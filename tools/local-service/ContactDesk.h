@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -21,7 +22,7 @@ namespace quenta::service {
 // changes made here since "lastSynchTime" with ids above "maxServerRecId", at most "batchSize" (up
 // to 500) commands in all beyond the answers) and the own-card and card-photo synchronisations
 // (4104, 4105: an uploaded own card is kept under a server id and sent back, with the head photo
-// of a later 4105). Every card it sends has a server id ("id" above 0), so the client names the
+// of a later 4105, which is also told to the head-photo listener). Every card it sends has a server id ("id" above 0), so the client names the
 // contact by it. The own-card synchronisation of the client's start-up, while the account has
 // contacts changed here that no contact synchronisation has sent, is followed by the order to
 // synchronise contacts (4201, "synchType" 1): it comes once the client has taken the sign-in in
@@ -45,6 +46,10 @@ public:
     void setOwnCard(const std::string& account, nlohmann::json card);
     // The account's own card as the service keeps it; null when it has none.
     nlohmann::json ownCardOf(const std::string& account) const;
+
+    // Told each new head photo an account gives its own card (4105), after the answer is made.
+    using HeadPhotoListener = std::function<void(const std::string& account, const std::string& resourceId)>;
+    void setHeadPhotoListener(HeadPhotoListener listener) { headPhotoListener_ = std::move(listener); }
 
     // Pushes 4201 with the synchronisation type (1 contacts, 4 own card, ...).
     void orderBatchSync(int32_t syncType);
@@ -85,6 +90,7 @@ private:
     std::set<std::string> registered_;
     int64_t nextId_ = kFirstServerId;
     uint64_t version_ = 1;
+    HeadPhotoListener headPhotoListener_;  // set before the service starts
 };
 
 }  // namespace quenta::service

@@ -191,7 +191,8 @@ std::vector<ServiceReply> GroupArchiveDesk::countBySender(const ReceivedFrame& r
     int64_t count = 0;
     std::lock_guard lock(mutex_);
     for (const auto& [id, stored] : archive_[groupId].messages) {
-        count += stored.sender == sender && bodyValue(stored.body, "messageType", int64_t{0}) == type;
+        // Type 0 asks for every message of the member.
+        count += stored.sender == sender && (type == 0 || bodyValue(stored.body, "messageType", int64_t{0}) == type);
     }
     return DeskReply::success({{"count", count}});
 }

@@ -18,9 +18,10 @@ namespace quenta::service {
 
 // The messages the service keeps of its groups and what members ask of them: welcome messages
 // (pin 9113, unpin 9114, list 9115), deletions (group messages 5110, group documents 5111, a
-// one-to-one conversation 5113), one member's message count (5107) and earlier messages (5108),
-// the SMS delivery states of a message (5112), and pages of earlier or newer messages (5104, 5105),
-// of one attachment type when the request names one. Only a signed-in member of the group is
+// one-to-one conversation 5113), one member's message count (5107: of the type asked, every
+// message for type 0) and earlier messages (5108), the SMS delivery states of a message (5112),
+// and pages of earlier or newer messages (5104, 5105), of one attachment type when the request
+// names one. Only a signed-in member of the group is
 // answered. Messages are added by the test or the demo, and every message sent into a group is
 // kept as it is sent. Handlers run on the service's run loop.
 class GroupArchiveDesk {

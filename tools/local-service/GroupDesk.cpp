@@ -77,6 +77,12 @@ GroupDesk::GroupDesk(LocalService& service, SessionDesk& sessions) : service_(se
     service_.on(kQueryMembers, [this](const ReceivedFrame& request) { return queryMembers(request); });
 }
 
+nlohmann::json GroupDesk::named(nlohmann::json member) const {
+    const std::string known = accountNamer_ ? accountNamer_(loginNameOf(member)) : std::string();
+    if (!known.empty() || !member.contains("name")) member["name"] = known;
+    return member;
+}
+
 bool GroupDesk::isPresent(const nlohmann::json& member) { return member.value("status", 0) != 1; }
 
 std::vector<std::string> GroupDesk::memberLoginNames(int64_t id) const {
@@ -124,6 +130,8 @@ int64_t GroupDesk::createGroup(const std::string& creator, const std::string& na
                                nlohmann::json settings) {
     nlohmann::json body;
     int64_t id = 0;
+    const nlohmann::json first = named({{"loginName", creator}});
+    for (auto& member : members) member = named(std::move(member));
     {
         std::lock_guard lock(mutex_);
         id = nextId_++;
@@ -132,7 +140,7 @@ int64_t GroupDesk::createGroup(const std::string& creator, const std::string& na
         group.creator = creator;
         group.createTime = Clock::current()->wallMillis();
         group.settings = std::move(settings);
-        group.members.push_back({{"loginName", creator}, {"name", creator}});
+        group.members.push_back(first);
         for (auto& member : members) {
             if (loginNameOf(member) != creator) group.members.push_back(std::move(member));
         }
@@ -154,6 +162,7 @@ void GroupDesk::renameGroup(int64_t id, const std::string& name) {
 
 void GroupDesk::addMembers(int64_t id, std::vector<nlohmann::json> members) {
     std::string creator;
+    for (auto& member : members) member = named(std::move(member));
     {
         std::lock_guard lock(mutex_);
         Group& group = groups_.at(id);
@@ -212,6 +221,17 @@ void GroupDesk::updateMembers(int64_t id, const std::vector<nlohmann::json>& mem
         service_.push(kNotifyMemberChanged, {{"qunId", id}, {"qunMember", changed.front()}});
     } else {
         service_.push(kNotifyMembersChanged, {{"qunId", id}, {"qunMembers", std::move(changed)}});
+    }
+}
+
+void GroupDesk::setMemberPhoto(const std::string& loginName, const std::string& resourceId) {
+    std::vector<int64_t> ids;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& entry : groups_) ids.push_back(entry.first);
+    }
+    for (const int64_t id : ids) {
+        if (isMember(id, loginName)) updateMembers(id, {{{"loginName", loginName}, {"photoResId", resourceId}}});
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,6 +41,12 @@ public:
 
     GroupDesk(LocalService& service, SessionDesk& sessions);
 
+    // The name the service knows an account by (its directory name), empty when it knows none. A
+    // member is named so when the service knows a name; else it keeps the name it was given, or
+    // none (""), so that the client names it itself.
+    using AccountNamer = std::function<std::string(const std::string& loginName)>;
+    void setAccountNamer(AccountNamer namer) { accountNamer_ = std::move(namer); }
+
     // A group made by `creator` (added as its first member) with the members (bodies with at least
     // "loginName") and further keys of its body (such as "mode"); answers its id. Pushes 9201.
     int64_t createGroup(const std::string& creator, const std::string& name, std::vector<nlohmann::json> members,
@@ -54,6 +61,9 @@ public:
     void dismissGroup(int64_t id);
     // Replaces the fields given for members found by "loginName": 9207 for one, 9208 for several.
     void updateMembers(int64_t id, const std::vector<nlohmann::json>& members);
+    // The account's new head photo on its entry ("photoResId") in every live group it is a
+    // present member of: 9207 for each group.
+    void setMemberPhoto(const std::string& loginName, const std::string& resourceId);
 
     // The group's body as the service sends it under "qun".
     nlohmann::json groupBody(int64_t id) const;
@@ -96,6 +106,8 @@ private:
     // Under the lock: marks the group changed and answers its body.
     nlohmann::json touch(int64_t id);
     static bool isPresent(const nlohmann::json& member);
+    // The member with the name the service knows it by (see setAccountNamer).
+    nlohmann::json named(nlohmann::json member) const;
     nlohmann::json bodyOf(int64_t id, const Group& group) const;
 
     LocalService& service_;
@@ -104,6 +116,7 @@ private:
     std::map<int64_t, Group> groups_;
     int64_t nextId_ = kFirstGroupId;
     uint64_t version_ = 1;
+    AccountNamer accountNamer_;  // set before the service starts
 };
 
 }  // namespace quenta::service

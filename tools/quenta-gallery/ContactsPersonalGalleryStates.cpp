@@ -3,12 +3,15 @@
 
 #include "Core/Business/HVContactBuzManager.h"
 #include "Core/Model/HVModelContact.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UISearchBar.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Contacts/ContacterDetailViewController.h"
 #include "iPhone/UI/Contacts/CreateNewMemberViewController.h"
 #include "iPhone/UI/Contacts/HVUIContactListViewController.h"
+#include "iPhone/UI/Contacts/HVUIContactListWrapView.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseView.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/Contacts/HVUIContacterListViewController.h"
@@ -122,6 +125,23 @@ std::shared_ptr<UIWindow> emptyPersonalList() {
     return personalList(false);
 }
 
+// The personal contacts searched for the text: its hits under "搜索结果如下：", or the header over
+// an empty table when nothing matches.
+std::shared_ptr<UIWindow> personalSearch(const char* text) {
+    const auto window = personalList();
+    const auto tabs = std::dynamic_pointer_cast<UITabBarController>(window->rootViewController());
+    const auto navigation = std::dynamic_pointer_cast<UINavigationController>(tabs->viewControllers().at(1));
+    const auto root = std::dynamic_pointer_cast<HVUIContactListViewController>(navigation->viewControllers().front());
+    if (const auto wrap = std::dynamic_pointer_cast<HVUIContactListWrapView>(root->viewArray().at(1).view)) {
+        const auto& field = wrap->listView()->searchPanel().searchBar()->searchField();
+        field->becomeFirstResponder();
+        field->insertText(text);
+        RunLoop::main().runPending();
+        wrap->listView()->searchPanel().resultsTable().layoutIfNeeded();
+    }
+    return window;
+}
+
 std::shared_ptr<UIWindow> olderScreen() {
     preparePersonalContacts();
     prepareGalleryDirectory();
@@ -165,6 +185,8 @@ const GalleryRegistration contactsPersonalRegistration("ContactsPersonal", [] {
         {"contacts-stranger", stranger},
         {"contacts-personal-list", [] { return personalList(); }},
         {"contacts-personal-list-empty", emptyPersonalList},
+        {"contacts-personal-search", [] { return personalSearch("wang"); }},
+        {"contacts-personal-search-no-hit", [] { return personalSearch("xyz"); }},
         {"contacts-older-screen", olderScreen},
         {"contacts-chooser-personal", chooserPersonal},
         {"contacts-new-member", newMember},

@@ -83,7 +83,7 @@ HVUIContactListView::HVUIContactListView(Rect frame, std::weak_ptr<UIViewControl
         return &table == this ? static_cast<int>(sectionArray_.size()) : 1;
     };
     source_->numberOfRowsInSection = [this](UITableView& table, int section) {
-        if (&table != this) return static_cast<int>(searchResultArray_.size());
+        if (&table != this) return static_cast<int>(panel_->results().size());
         if (section < 0 || section >= static_cast<int>(sectionArray_.size())) return 0;
         const bool last = section + 1 == static_cast<int>(sectionArray_.size());
         return static_cast<int>(sectionArray_[section].count()) + (options_.countRow && last ? 1 : 0);

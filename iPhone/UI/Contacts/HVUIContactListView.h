@@ -70,7 +70,7 @@ public:
 
     const std::vector<std::shared_ptr<HVModelContact>>& contacterListArray() const { return contacterListArray_; }
     const std::vector<HVContactSection>& sectionArray() const { return sectionArray_; }
-    const std::vector<std::shared_ptr<HVModelContact>>& searchResultArray() const { return searchResultArray_; }
+    // The search bar, its result table and the result of the last search (the rows of that table).
     ContactSearchPanel& searchPanel() const { return *panel_; }
     const std::shared_ptr<HVUINoDataTipView>& noContactView() const { return noContactView_; }
     const std::shared_ptr<PLRRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
@@ -102,7 +102,6 @@ private:
     double offset_ = 0;
     std::vector<std::shared_ptr<HVModelContact>> contacterListArray_;
     std::vector<HVContactSection> sectionArray_;
-    std::vector<std::shared_ptr<HVModelContact>> searchResultArray_;
     std::unique_ptr<ContactSearchPanel> panel_;
     std::shared_ptr<HVUINoDataTipView> noContactView_;
     std::shared_ptr<PLRRefreshTableHeaderView> refreshHeaderView_;

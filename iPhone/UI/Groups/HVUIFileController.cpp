@@ -249,7 +249,11 @@ std::shared_ptr<UITableViewCell> HVUIFileController::cellFor(int row) {
 void HVUIFileController::openDocument(int row) {
     if (row < 0 || row >= static_cast<int>(arrFiles_.size())) return;
     const auto& message = *arrFiles_[static_cast<size_t>(row)];
-    const std::string name = splitAttachmentName(message.attachmentName.value_or("")).name;
+    const std::string attachmentName = message.attachmentName.value_or("");
+    // The download stores the file under the name it was sent with: the row's name, or the whole
+    // attachment name when that has no size part (the row then shows no name).
+    const std::string listed = splitAttachmentName(attachmentName).name;
+    const std::string name = listed.empty() ? attachmentName : listed;
     HVResourceInfo info;
     info.setResID(message.attachResID);
     info.setResName(name);

@@ -290,6 +290,8 @@ void HVChatCellView::layOutAttachment(double contentX, Size size, double bottomR
         attachementPhoto_->setImageTag(kPictureImageTag);
         attachementPhoto_->setHidden(false);
         attachementPhoto_->setResourceID(data_->attachementResID);
+        // A reused bubble keeps its control: the upload's ring goes once the send has ended.
+        if (data_->sendState != SendState::sending && !attachementPhoto_->isLoading()) attachementPhoto_->hideloadingView();
         attachementPhoto_->setFrame({contentX, size.height - bottomReserve - picture.height + 20, picture.width - 10, picture.height});
     } else if (data_->isVoice()) {
         if (!voiceControl_) {

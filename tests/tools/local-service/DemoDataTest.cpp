@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/local-service/RawClient.h"
@@ -160,6 +161,57 @@ TEST_F(DemoDataTest, BothDemoAccountsAreNamed) {
                                                                {"contentType", 0}});
     EXPECT_EQ(ask(peer, 11101, {{"sourceId", sent["userMessageId"]}, {"sourceCategory", 0}})["stateCode"], 0);
     EXPECT_EQ(ask(peer, 11103, {{"count", 10}})["favorites"].at(0)["authorName"], DemoData::kName);
+}
+
+// Every group names the demo account as the directory does, also in the groups it made itself
+// (it was once named by its mobile, so the client's own naming never ran); a creator the
+// directory does not hold is left unnamed.
+TEST_F(DemoDataTest, GroupsNameTheirCreatorAsTheDirectoryDoes) {
+    Signed peer = signIn(DemoData::kPeerMobile);
+    Signed account = signIn(DemoData::kMobile);
+    std::map<std::string, std::set<std::string>> namesByMobile;
+    for (Signed* session : {&peer, &account}) {
+        ASSERT_FALSE(session->sessionId.empty());
+        const auto commands = ask(*session, 4106, {{"lastSynchTime", 0}})["synchQunCmds"];
+        for (const auto& command : commands) {
+            for (const auto& member : command["qun"]["members"]) namesByMobile[member["loginName"]].insert(member.value("name", "?"));
+        }
+    }
+    EXPECT_EQ(namesByMobile[DemoData::kMobile], (std::set<std::string>{DemoData::kName}));
+    EXPECT_EQ(namesByMobile[DemoData::kPeerMobile], (std::set<std::string>{DemoData::kPeerName}));
+    EXPECT_EQ(namesByMobile["13800000002"], (std::set<std::string>{""})) << "not in the directory";
+
+    const int64_t made = desks.groups.createGroup(DemoData::kPeerMobile, "made in the window", {});
+    EXPECT_EQ(desks.groups.groupBody(made)["members"][0]["name"], DemoData::kPeerName);
+}
+
+// A new own head photo (4105) reaches the account's entry in each of its groups: the members online
+// are told at once (9207), and a member's next group synchronisation carries it.
+TEST_F(DemoDataTest, ANewHeadPhotoReachesTheAccountsEntryInItsGroups) {
+    Signed peer = signIn(DemoData::kPeerMobile);
+    Signed account = signIn(DemoData::kMobile);
+    const uint64_t synced = ask(peer, 4106, {{"lastSynchTime", 0}})["serverSynchTime"].get<uint64_t>();
+
+    const nlohmann::json photo{{"action", 2}, {"serverRecId", 900}, {"photoInfo", {{"cardId", 900}, {"photoType", -1}, {"resourceId", "new-head"}}}};
+    ASSERT_EQ(ask(account, 4105, {{"lastSynchTime", 0}, {"synchPhotoInfoCmds", {photo}}})["stateCode"], 0);
+    loop().runPending();
+    std::set<int64_t> told;
+    for (auto packet = peer.client->next(nullptr, 1000); packet; packet = peer.client->next(nullptr, 1000)) {
+        if (packet->command != 9207 || packet->body["qunMember"]["loginName"] != DemoData::kMobile) continue;
+        EXPECT_EQ(packet->body["qunMember"]["photoResId"], "new-head");
+        told.insert(packet->body["qunId"].get<int64_t>());
+    }
+    EXPECT_TRUE(told.contains(demo.teamGroup) && told.contains(demo.microblogGroup)) << "the groups the peer shares";
+
+    const auto changed = ask(peer, 4106, {{"lastSynchTime", synced}})["synchQunCmds"];
+    std::set<int64_t> carried;
+    for (const auto& command : changed) {
+        for (const auto& member : command["qun"]["members"]) {
+            if (member["loginName"] == DemoData::kMobile && member.value("photoResId", "") == "new-head")
+                carried.insert(command["qun"]["id"].get<int64_t>());
+        }
+    }
+    EXPECT_EQ(carried, (std::set<int64_t>{demo.teamGroup, demo.microblogGroup}));
 }
 
 // The peer belongs to the demo account's organisations, in the demo account's own branch, so

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "Platform/Foundation/Base64.h"
 #include "tests/support/TestEnvironment.h"
@@ -133,6 +134,36 @@ TEST_F(FeatureDesksTest, APostCountsTheCommentsAddedToIt) {
     }
     comments.add(discussed + 100, 6, kAccountMobile, "on a post of another group");
     EXPECT_EQ(countsByPost(seq), (std::map<int64_t, int64_t>{{quiet, 0}, {discussed, 2}}));
+}
+
+// A conference's records list each of its participants once: the one who hung up when they did,
+// the others when the conference ended (it once wrote records only on a hang-up or removal). A
+// member whose call failed took no part.
+TEST_F(FeatureDesksTest, TheEndOfAConferenceWritesTheRecordOfEachParticipantStillInIt) {
+    const std::string sessionId = signIn();
+    ASSERT_FALSE(sessionId.empty());
+    nlohmann::json members = nlohmann::json::array();
+    for (const char* name : {"甲", "乙", "丙", "丁"}) members.push_back({{"name", name}, {"phoneNumber", std::string("139-") + name}});
+    const auto created = ask(2, 15101, {{"sessionId", sessionId}, {"audioCon", {{"qunId", 5}, {"conMemberList", members}}}});
+    const int64_t conId = created["audioCon"]["id"].get<int64_t>();
+    std::map<std::string, int64_t> ids;
+    for (const auto& member : created["audioCon"]["conMemberList"]) ids[member["name"]] = member["id"].get<int64_t>();
+    conferences.memberEvent(conId, ids["乙"], "MemberEnter");
+    conferences.memberEvent(conId, ids["丁"], "InviteFailure");
+    EXPECT_EQ(ask(3, 15106, {{"sessionId", sessionId}, {"conId", conId}, {"memberId", ids["丙"]}, {"opcode", "hangup"}})["stateCode"], 0);
+    EXPECT_EQ(ask(4, 15105, {{"sessionId", sessionId}, {"conId", conId}, {"opcode", "end"}})["stateCode"], 0);
+
+    std::multiset<std::string> recorded;
+    const auto records = ask(5, 15108, {{"sessionId", sessionId}, {"conId", conId}})["audioConRecordList"];
+    for (const auto& record : records) {
+        recorded.insert(record.value("name", "") + " " + record.value("phoneNumber", ""));
+        EXPECT_EQ(record["conId"], conId);
+    }
+    EXPECT_EQ(recorded, (std::multiset<std::string>{"甲 139-甲", "乙 139-乙", "丙 139-丙"}));
+    for (const auto& member : conferences.conference(conId)["conMemberList"]) {
+        const bool reached = member["name"] != "丁";
+        EXPECT_EQ(member["status"], reached ? 1 : 4) << member["name"];
+    }
 }
 
 TEST_F(ProgramDesksTest, APublishedPostComesBackWithTheGroupsPostsAndAMessageGoesToTheMessageDesk) {

@@ -17,6 +17,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Chat/HVImageProcessController.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
+#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/Shared/HVChatCellView.h"
 #include "iPhone/UI/Shared/HVChatData.h"
@@ -101,6 +102,35 @@ TEST_F(GroupChatEndToEndTest, WhatOneMemberSendsFromTheWindowTheOtherSeesOnceInO
         EXPECT_EQ(message.chatData->type, HVChatData::kReceived);
         EXPECT_EQ(message.chatData->title, "name-" + std::string(kMobile));
     }
+}
+
+// The upload ring of a picture sent into the group shows while the message goes and is gone once
+// its stored send state is 0, in the bubble the row keeps (it once stayed until the conversation
+// was opened again).
+TEST_F(GroupChatEndToEndTest, ThePicturesUploadRingGoesWhenItsSendEndsWithoutReopening) {
+    using namespace std::chrono_literals;
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const auto screen = open(group);
+    service.on(kSendMessage, service::Script::delayed(5s, service.handlerOf(kSendMessage)));
+    screen->msgTextField()->addImageWithData(UIImage::imageWithBitmap(Bitmap(64, 64))->pngData());
+    sendFromBar(*screen);
+    settleBackgroundWork();
+    const auto picture = [&]() -> std::shared_ptr<HVUIImageControl> {
+        screen->detailTableView()->layoutIfNeeded();
+        const auto cell = screen->detailTableView()->cellForRowAtIndexPath({0, 0});
+        for (const auto& control : findViews<HVUIImageControl>(cell))
+            if (control->imageType() == HVUIImageControl::kPictureType) return control;
+        return nullptr;
+    };
+    ASSERT_TRUE(picture());
+    EXPECT_EQ(screen->rows().at(0).message->sendState(), SendState::sending);
+    EXPECT_EQ(picture()->loadingView()->alpha(), 1) << "the upload's ring while the message goes";
+
+    advance(5s);
+    waitFor([&] { return allSent(*screen); }, "the answer");
+    settleBackgroundWork();
+    ASSERT_TRUE(picture());
+    EXPECT_EQ(picture()->loadingView()->alpha(), 0) << "no ring once sent";
 }
 
 TEST_F(GroupChatEndToEndTest, AFailedSendShowsItsMarkAndGoesAgainAsANewCopy) {

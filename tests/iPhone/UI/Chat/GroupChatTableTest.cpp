@@ -17,6 +17,7 @@
 #include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
 #include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
+#include "tools/local-service/OrganisationDesk.h"
 
 namespace quenta::test {
 namespace {
@@ -43,6 +44,9 @@ protected:
         const auto label = std::dynamic_pointer_cast<UILabel>(cell->contentView()->viewWithTag(7001));
         return label && !label->isHidden() ? label->text() : "";
     }
+
+    // The service's directory, which names accounts to the group desk as the service program does.
+    service::OrganisationDesk organisations{service, desk};
 };
 
 TEST_F(GroupChatTableTest, AnEmptyGroupShowsOneEmptySectionAndTheLoadingStripUntilTheHistoryAnswer) {
@@ -125,6 +129,50 @@ TEST_F(GroupChatTableTest, DayLinesNamesAndOneMemberQueryPerUnknownSender) {
     EXPECT_EQ(dayLineOf(*screen, 5), "");
     EXPECT_EQ(framesOf(ProtocalQueryQunMembers::kCode) - queriesBefore, 1u);
     EXPECT_EQ(screen->memberQueries(), 1);
+}
+
+// A group's creator is named as the service's directory names it, in its bubbles and in the member
+// list (the service once named it by its mobile, so "13800000000" stood where "Demo" belongs).
+TEST_F(GroupChatTableTest, TheCreatorIsNamedAsTheServicesDirectoryNamesIt) {
+    service::OrganisationDesk::Size small;
+    small.organisations = 1;
+    small.branches = 3;
+    small.members = 5;
+    organisations.generate(kPeer, "Demo", small);
+    groups.setAccountNamer([this](const std::string& loginName) { return organisations.memberNameOf(loginName); });
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const auto screen = open(group);
+    fromMember(kPeer, group, "hello");
+    waitFor([&] { return screen->rows().size() == 1; }, "the creator's message");
+    settleBackgroundWork();
+    EXPECT_EQ(screen->rows().at(0).message->chatData->title, "Demo");
+    const auto cell = screen->detailTableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(findViewWithText(cell, "Demo")) << "the bubble's name";
+
+    screen->groupSegment()->setSelectedSegmentIndex(HVUIGroupChatDetailController::kTabMembers);
+    screen->segmentedChange();
+    advance(std::chrono::seconds(1));
+    auto& members = *screen->memberTableView();
+    members.layoutIfNeeded();
+    EXPECT_TRUE(findViewWithText(members.shared_from_this(), "Demo")) << "the member list";
+}
+
+// A member's new head picture reaches the client by the member record: the service tells the
+// member's groups (9207) and the client stores the record that the group screens read the head
+// picture from, also for a conversation already open.
+TEST_F(GroupChatTableTest, AMembersNewHeadPictureReachesTheStoredMemberRecord) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const auto screen = open(group);
+    EXPECT_EQ(HVMessageGroupBuzManager().getMemberByMobile(kPeer, group)->headerResID().value_or(""), "");
+    groups.setMemberPhoto(kPeer, "new-head");
+    waitFor([&] { return HVMessageGroupBuzManager().getMemberByMobile(kPeer, group)->headerResID() == "new-head"; },
+            "the stored member");
+    settleBackgroundWork();
+    const auto& shown = screen->memberTableView()->arrOrgMember();
+    const auto peer = std::find_if(shown.begin(), shown.end(), [](const auto& member) { return member->loginName() == kPeer; });
+    ASSERT_NE(peer, shown.end());
+    EXPECT_EQ((*peer)->headerResID(), "new-head") << "the open screen's member list";
 }
 
 TEST_F(GroupChatTableTest, NewMessagesAreRowInsertionsAndOtherDialogsAreIgnored) {

@@ -17,6 +17,7 @@
 #include "iPhone/UI/Contacts/ContactListRows.h"
 #include "iPhone/UI/Contacts/ContacterDetailViewController.h"
 #include "iPhone/UI/Contacts/HVUIContactListWrapView.h"
+#include "iPhone/UI/Contacts/UITableCellContacterListItem.h"
 #include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
 
 namespace quenta {
@@ -170,6 +171,45 @@ TEST_F(HVUIContactListViewTest, TheSearchTextHoldsAtMostThirtyCharactersAndFinds
     ASSERT_EQ(panel.results().size(), 1u);
     EXPECT_EQ(std::dynamic_pointer_cast<HVModelContact>(panel.results()[0])->name(), "张三");
     EXPECT_TRUE(panel.resultReady());
+}
+
+// The result table shows the rows of the search that ran (it once counted them from a list that
+// nothing filled, so every search showed an empty table under its header).
+TEST_F(HVUIContactListViewTest, ASearchListsItsHitsInTheResultTableAndATapOpensTheHitsCard) {
+    store("Lin", {way(1, "13800000001")});
+    store("王伟", {way(1, "13912345678")});
+    store("张三", {way(1, "13700000000")});
+    const struct {
+        const char* typed;
+        std::vector<std::string> listed;
+    } cases[] = {{"Lin", {"Lin"}}, {"wang", {"王伟"}}, {"1391", {"王伟"}}, {"Zoe", {}}};
+    for (const auto& c : cases) {
+        const auto wrap = openList();
+        auto& panel = wrap->listView()->searchPanel();
+        driver().typeText(*panel.searchBar()->searchField(), c.typed);
+        advance(1s);
+        auto& results = panel.resultsTable();
+        EXPECT_FALSE(results.isHidden()) << c.typed;
+        EXPECT_TRUE(panel.overlay()->isHidden()) << c.typed;
+        results.layoutIfNeeded();
+        EXPECT_TRUE(test::findViewWithText(results.shared_from_this(), "搜索结果如下：")) << c.typed;
+        std::vector<std::string> listed;
+        for (int row = 0; row < results.numberOfRowsInSection(0); ++row) {
+            const auto cell = std::dynamic_pointer_cast<UITableCellContacterListItem>(results.cellForRowAtIndexPath({0, row}));
+            listed.push_back(cell ? cell->nameLabel()->text() : "(no cell)");
+        }
+        EXPECT_EQ(listed, c.listed) << c.typed;
+        if (listed.empty()) continue;
+
+        ASSERT_TRUE(driver().selectRow(results, {0, 0})) << c.typed;
+        advance(1s);
+        const auto card = std::dynamic_pointer_cast<ContacterDetailViewController>(top());
+        ASSERT_TRUE(card) << c.typed;
+        EXPECT_EQ(card->contacterData()->name(), c.listed.front());
+        EXPECT_TRUE(card->navigationItem().rightBarButtonItem()) << "the card offers its edit form";
+        navigation->popToRootViewControllerAnimated(false);
+        advance(1s);
+    }
 }
 
 TEST_F(HVUIContactListViewTest, APullImportsNewPhoneBookPersonsOnceAndAPullDuringTheImportStartsNoOther) {

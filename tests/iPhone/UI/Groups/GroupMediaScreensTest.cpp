@@ -10,6 +10,7 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/RecordingWebEngine.h"
 #include "Platform/UIKit/UIScrollView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileTableView.h"
@@ -24,6 +25,7 @@
 #include "iPhone/UI/Groups/HVUIGroupAlbumTableViewCell.h"
 #include "iPhone/UI/Groups/HVUIMessagePhoto.h"
 #include "iPhone/UI/Groups/ThumbnailReader.h"
+#include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 #include "tests/support/DrawnCorners.h"
 
@@ -355,6 +357,40 @@ TEST_F(GroupMediaScreensTest, DocumentsLoadFromTheServiceAndAManagerDeletesThemT
     EXPECT_NE(screen->arrFiles()[0]->serverID, first);
     waitFor([&] { return !toasts->toasts().empty(); }, "the toast");
     EXPECT_EQ(toasts->toasts().back().text, HVUIFileController::kDeletedText);
+}
+
+// A document sent with an attachment name without a size part is listed without a name, and opens
+// as the file the download stored (opening once looked for it under another name and showed
+// "文档下载失败"); opened again, it is read from there without a second download.
+TEST_F(GroupMediaScreensTest, ADocumentListedWithoutANameOpensAsTheDownloadedFile) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
+    const std::string text = "第一季度计划";
+    resources.store().put("plain-doc", {std::make_shared<const Bytes>(text.begin(), text.end()), "text/plain", "plan.txt"});
+    archive.addMessage(id, "13700000001",
+                       {{"id", 301}, {"messageType", 2}, {"attachmentType", "doc"}, {"contactInfos", {{{"value", "13700000001"}}}},
+                        {"attachmentResId", "plain-doc"}, {"attachmentName", "plan.txt"}, {"mimeType", "text/plain"}});
+    auto screen = std::make_shared<HVUIFileController>();
+    screen->setMsgGroup(std::make_shared<HVModelMessageGroup>(*stored(id)));
+    push(screen);
+    waitFor([&] { return screen->arrFiles().size() == 1; }, "the document");
+    screen->tableView()->layoutIfNeeded();
+    EXPECT_FALSE(findViewWithText(screen->tableView(), "plan.txt")) << "the row keeps its empty name";
+
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(driver().selectRow(*screen->tableView(), {0, 0}));
+        advance(1s);
+        const auto viewer = std::dynamic_pointer_cast<WebHalvomeViewController>(topController());
+        ASSERT_TRUE(viewer);
+        auto& engine = *RecordingWebEngine::of(*viewer->webView());
+        waitFor([&] { return !engine.loads().empty(); }, "the document shown");
+        EXPECT_EQ(engine.loads().back().kind, RecordingWebEngine::Load::Kind::data);
+        EXPECT_EQ(engine.loads().back().content, text);
+        EXPECT_TRUE(viewer->navigationItem().rightBarButtonItem()) << "the document can be shared";
+        navigation->popViewControllerAnimated(false);
+        advance(1s);
+    }
+    EXPECT_EQ(framesOf(8102), 1u) << "the second opening reads the stored file";
 }
 
 // Without a session the delete fails at once and the overlay does not stay.

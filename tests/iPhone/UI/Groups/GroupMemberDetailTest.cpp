@@ -120,9 +120,12 @@ TEST_F(GroupMemberDetailTest, DirectoryRowsShowOnlyWhereTheMembersGroupShowsNumb
     EXPECT_EQ(top->fields().at(0).value, "") << "a member directly under the organisation has no department";
 }
 
-TEST_F(GroupMemberDetailTest, TheMessageCountIsAskedOnEveryAppearance) {
+// The count asks for type 0, every message of the member: group messages are of type 2, and a
+// count of only the messages whose type is 0 read "0" beside the member's messages.
+TEST_F(GroupMemberDetailTest, TheMessageCountCountsEveryGroupMessageOfTheMemberOnEveryAppearance) {
     const int64_t id = makeGroup(kMobile, {person(kPeer, "甲")});
-    for (int64_t serverId : {1, 2, 3}) archive.addMessage(id, kPeer, {{"id", serverId}, {"messageType", 0}});
+    for (int64_t serverId : {1, 2, 3}) archive.addMessage(id, kPeer, {{"id", serverId}, {"messageType", 2}});
+    archive.addMessage(id, kMobile, {{"id", 10}, {"messageType", 2}});
     const auto detail = openDetail(id, kPeer);
     waitFor([&] { return detail->messageCount() == "3"; }, "the count");
     const auto countRow =
@@ -135,7 +138,7 @@ TEST_F(GroupMemberDetailTest, TheMessageCountIsAskedOnEveryAppearance) {
     ASSERT_TRUE(messages);
     EXPECT_EQ(messages->loginName(), kPeer);
     EXPECT_EQ(messages->dialogID(), "Qun-" + std::to_string(id));
-    archive.addMessage(id, kPeer, {{"id", 4}, {"messageType", 0}});
+    archive.addMessage(id, kPeer, {{"id", 4}, {"messageType", 2}});
     back();
     waitFor([&] { return detail->messageCount() == "4"; }, "the count asked again");
     EXPECT_EQ(framesOf(5107), 2u);

@@ -159,7 +159,9 @@ TEST_F(GroupMemberTableTest, ARowTakenBackFromThePoolShowsOnlyItsOwnMember) {
         std::sort(texts.begin(), texts.end());
         return texts;
     };
+    // An empty text (the creator, whom the service leaves unnamed here) shows nothing.
     const auto sorted = [](std::vector<std::string> texts) {
+        std::erase(texts, std::string());
         std::sort(texts.begin(), texts.end());
         return texts;
     };
