@@ -1,5 +1,6 @@
 #include "Core/Utils/HVSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "Core/Utils/EncryptUtils.h"
@@ -336,13 +337,15 @@ std::string HVSettings::getCurrDataPath() const { return DataLocations::document
 
 std::optional<std::string> HVSettings::getCurrDBPath() const {
     const std::string mobile = loginMobileNumber();
-    // The same names the database manager accepts for the user's folder.
-    if (mobile.empty() || SafeFileName::from(mobile) != mobile || mobile.find("..") != std::string::npos) {
-        return std::nullopt;
-    }
+    if (!isMobileNumber(mobile)) return std::nullopt;
     const std::filesystem::path folder = DataLocations::documents() / mobile;
     PrivateFolder::make(folder);  // a folder that cannot be made shows when a file in it is opened
     return folder.string();
+}
+
+bool HVSettings::isMobileNumber(std::string_view mobile) {
+    if (mobile.starts_with('+')) mobile.remove_prefix(1);
+    return !mobile.empty() && std::all_of(mobile.begin(), mobile.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<std::string> HVSettings::getDocumentFullName(const std::string& fileName) const {
