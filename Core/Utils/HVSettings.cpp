@@ -1,11 +1,11 @@
 #include "Core/Utils/HVSettings.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "Core/Utils/EncryptUtils.h"
 #include "Core/Utils/HVInviteNames.h"
 #include "Core/Utils/HVPrivateSettingsStorage.h"
+#include "Core/Utils/MobileNumber.h"
 #include "Core/Utils/SafeFileName.h"
 #include "Core/Utils/SecretFile.h"
 #include "Core/Utils/SystemSoundPlayer.h"
@@ -337,15 +337,10 @@ std::string HVSettings::getCurrDataPath() const { return DataLocations::document
 
 std::optional<std::string> HVSettings::getCurrDBPath() const {
     const std::string mobile = loginMobileNumber();
-    if (!isMobileNumber(mobile)) return std::nullopt;
+    if (!MobileNumber::isValid(mobile)) return std::nullopt;
     const std::filesystem::path folder = DataLocations::documents() / mobile;
     PrivateFolder::make(folder);  // a folder that cannot be made shows when a file in it is opened
     return folder.string();
-}
-
-bool HVSettings::isMobileNumber(std::string_view mobile) {
-    if (mobile.starts_with('+')) mobile.remove_prefix(1);
-    return !mobile.empty() && std::all_of(mobile.begin(), mobile.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<std::string> HVSettings::getDocumentFullName(const std::string& fileName) const {

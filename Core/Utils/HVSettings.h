@@ -6,7 +6,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "Core/Utils/PrivateSettingsCache.h"
 #include "Platform/Foundation/Bytes.h"
@@ -144,12 +143,9 @@ public:
     // Folders and texts ----------------------------------------------------------------------
     // The documents folder.
     std::string getCurrDataPath() const;
-    // The signed-in user's folder "<documents>/<mobile>", created when missing; none while the
-    // stored mobile number is not one (isMobileNumber).
+    // The signed-in user's folder "<documents>/<mobile>", created when missing; none while no
+    // mobile number that can name one folder is stored.
     std::optional<std::string> getCurrDBPath() const;
-    // What the sign-in takes for a mobile number, and so for the name of the user's folder: ASCII
-    // digits, at least one, after an optional leading "+".
-    static bool isMobileNumber(std::string_view mobile);
     std::optional<std::string> getDocumentFullName(const std::string& fileName) const;
     std::string getInviteSMSText(const std::string& mobile) const;
 

@@ -46,7 +46,7 @@
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/PushHandler.h"
 #include "Core/Utils/HVNotificationCenter.h"
-#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/MobileNumber.h"
 #include "Core/Utils/ServiceAddress.h"
 #include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/ProgramShutdown.h"
@@ -97,7 +97,7 @@ std::string checkSeconds(const std::string& text) {
 
 // A mobile number names the user's folder of stores: only what the sign-in takes for one does.
 std::string checkMobile(const std::string& mobile) {
-    return HVSettings::isMobileNumber(mobile) ? "" : "a mobile number expected, not \"" + mobile + "\"";
+    return MobileNumber::isValid(mobile) ? "" : "a mobile number expected, not \"" + mobile + "\"";
 }
 
 // The options every subcommand that signs in shares; --seconds where the command stays signed in.

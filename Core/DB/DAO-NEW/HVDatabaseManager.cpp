@@ -3,7 +3,7 @@
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDbSchema.h"
 #include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
-#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/MobileNumber.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/PrivateFolder.h"
@@ -84,7 +84,7 @@ HVOrganizationDatabase HVDatabaseManager::getOrganizationDatabase() const {
 
 std::optional<std::filesystem::path> HVDatabaseManager::currentUserFolder() {
     const std::string mobile = currentLoginMobile();
-    if (!HVSettings::isMobileNumber(mobile)) return std::nullopt;
+    if (!MobileNumber::isValid(mobile)) return std::nullopt;
     std::filesystem::path folder = DataLocations::documents() / mobile;
     PrivateFolder::make(folder);  // a folder that cannot be made shows as a file that cannot be opened
     return folder;

@@ -52,7 +52,7 @@ public:
     using OrganizationQueueSource = std::function<std::shared_ptr<HVDatabaseQueue>()>;
     static void setOrganizationQueueSource(OrganizationQueueSource source);
     // The signed-in user's folder, created when missing; none when nobody is signed in or the
-    // login is no mobile number (HVSettings::isMobileNumber), so that no other name makes a folder.
+    // login is no mobile number (MobileNumber::isValid), so that no other name makes a folder.
     static std::optional<std::filesystem::path> currentUserFolder();
 
     // Opens the main file of the current user's folder.
