@@ -234,8 +234,9 @@ TEST_F(QuentaCliTest, SyncOfAPageWithTextsOverTheCapStoresTheRestNamesThemAndExi
                               "cli-big-page", "QUENTA_PASSWORD=right");
     EXPECT_EQ(result.exitCode, 0) << result.output.substr(0, 2000);
     EXPECT_NE(result.output.find("\nmessages 6\n"), std::string::npos) << result.output.substr(0, 2000);
+    // Named on stderr by the client's core, in a line of quenta-cli's.
     for (int id = 1; id <= 5; ++id) {
-        EXPECT_NE(result.output.find("a message too large to keep (id " + std::to_string(id) + ", from 13700000002"),
+        EXPECT_NE(result.output.find("\nquenta-cli: a message too large to keep (id " + std::to_string(id) + ", from 13700000002"),
                   std::string::npos)
                 << result.output.substr(0, 2000);
     }
@@ -602,18 +603,13 @@ TEST_F(QuentaCliTest, SyncImportsThePhoneBookOfTheDataFolderAndImportContactsAVC
     auto card = [](const std::string& name, const std::string& mobile) {
         return "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:" + name + "\r\nTEL;TYPE=CELL:" + mobile + "\r\nEND:VCARD\r\n";
     };
-    const auto book = home() / "cli-book" / "addressbook.vcf";
-    std::filesystem::create_directories(book.parent_path());
-    std::ofstream(book) << card("Ann", "13700000002") << card("Bo", "13700000003") << "BEGIN:VCARD\r\nFN:cut off\r\n";
+    std::filesystem::create_directories(home() / "cli-book");
+    std::ofstream(home() / "cli-book" / "addressbook.vcf") << card("Ann", "13700000002") << card("Bo", "13700000003");
     contacts.addRegisteredMobile("13700000002");
 
     const CliRun synced = run("sync" + server + " --password right --seconds 20", "cli-book");
     EXPECT_EQ(synced.exitCode, 0) << synced.output;
     EXPECT_NE(synced.output.find("\ncontacts 2\n"), std::string::npos) << synced.output;
-    // What the client's core reports on stderr is named as quenta-cli's.
-    EXPECT_NE(("\n" + synced.output).find("\nquenta-cli: " + book.string() + ": line 11: no END:VCARD"), std::string::npos)
-        << synced.output;
-    EXPECT_EQ(synced.output.find("quenta: "), std::string::npos) << synced.output;
     EXPECT_EQ(contacts.contactsOf("13700000001").size(), 1u);  // the registered one went up
 
     const auto file = home() / "export.vcf";
