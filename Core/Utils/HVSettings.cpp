@@ -5,6 +5,7 @@
 #include "Core/Utils/EncryptUtils.h"
 #include "Core/Utils/HVInviteNames.h"
 #include "Core/Utils/HVPrivateSettingsStorage.h"
+#include "Core/Utils/MobileNumber.h"
 #include "Core/Utils/SafeFileName.h"
 #include "Core/Utils/SecretFile.h"
 #include "Core/Utils/SystemSoundPlayer.h"
@@ -336,10 +337,7 @@ std::string HVSettings::getCurrDataPath() const { return DataLocations::document
 
 std::optional<std::string> HVSettings::getCurrDBPath() const {
     const std::string mobile = loginMobileNumber();
-    // The same names the database manager accepts for the user's folder.
-    if (mobile.empty() || SafeFileName::from(mobile) != mobile || mobile.find("..") != std::string::npos) {
-        return std::nullopt;
-    }
+    if (!MobileNumber::isValid(mobile)) return std::nullopt;
     const std::filesystem::path folder = DataLocations::documents() / mobile;
     PrivateFolder::make(folder);  // a folder that cannot be made shows when a file in it is opened
     return folder.string();

@@ -4,6 +4,7 @@
 
 #include <openssl/evp.h>
 
+#include "Platform/Foundation/Clock.h"
 #include "tools/local-service/DeskReply.h"
 
 namespace quenta::service {
@@ -56,7 +57,7 @@ using DeskReply::refusal;
 using DeskReply::success;
 }  // namespace
 
-SessionDesk::SessionDesk(LocalService& service) : randoms_(service) {
+SessionDesk::SessionDesk(LocalService& service) : randoms_(service), startedMillis_(Clock::current()->wallMillis()) {
     service.on(3106, [this](const ReceivedFrame& request) { return signIn(request); });
     service.on(3101, [this](const ReceivedFrame& request) { return signInWithPassword(request); });
     service.on(3103, [this](const ReceivedFrame& request) { return signOut(request); });
@@ -237,8 +238,17 @@ std::vector<ServiceReply> SessionDesk::signIn(const ReceivedFrame& request) {
         }
         return signedIn(first.session);
     }
+    if (!isFreshToken(timestamp->get<uint64_t>())) return refusal(kStateBadToken, kBadTokenText);
     redeemedTokens_[token] = {request.connection, request.packet.seq, sessions_.size()};
     return openSession(mobile, sessionKey(random, account->second), request.connection);
+}
+
+bool SessionDesk::isFreshToken(uint64_t timestamp) const {
+    const int64_t tolerance = std::chrono::milliseconds(kTokenTimeTolerance).count();
+    const int64_t now = Clock::current()->wallMillis();
+    if (timestamp > static_cast<uint64_t>(now + tolerance)) return false;
+    const auto made = static_cast<int64_t>(timestamp);
+    return made >= startedMillis_ && made >= now - tolerance;
 }
 
 std::vector<ServiceReply> SessionDesk::signInWithPassword(const ReceivedFrame& request) {

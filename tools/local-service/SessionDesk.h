@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,7 +23,10 @@ namespace quenta::service {
 // password digest, the password sign-in (3101) with the random number given on its connection
 // (7101, its RandomDesk), sessions with their keys, the device token report of a signed-in session
 // (1106), the update query (7102) and the sign-out (3103). A token signs in once: the same request
-// written again is answered again, the token in any other request is refused. A session belongs to
+// written again is answered again, the token in any other request is refused. A token's timestamp
+// is that of its making: one more than kTokenTimeTolerance from the desk's clock, or older than the
+// desk itself, is refused, so a sign-in overheard before a restart cannot be replayed after it (the
+// tokens spent are known only since the start). A session belongs to
 // the connection that signed in and to the resource connections bound to it (3105): a request that
 // names it on any other connection is treated as naming no session, as if it were signed out. It
 // installs its handlers on a LocalService; its state is read and changed on the service's run loop
@@ -36,6 +40,7 @@ public:
     static constexpr const char* kBadTokenText = "用户名或密码错误";
     static constexpr const char* kNoSessionText = "会话不存在";
     static constexpr const char* kSignedInText = "登录成功";
+    static constexpr auto kTokenTimeTolerance = std::chrono::minutes(5);
 
     struct Session {
         std::string sessionId;
@@ -115,7 +120,11 @@ private:
     std::vector<ServiceReply> reportDeviceToken(const ReceivedFrame& request);
     std::vector<ServiceReply> queryUpdate(const ReceivedFrame& request);
 
+    // Whether a token made at `timestamp` (milliseconds since 1970) may still sign in.
+    bool isFreshToken(uint64_t timestamp) const;
+
     RandomDesk randoms_;
+    const int64_t startedMillis_;  // the desk's clock when it was made
     mutable std::once_flag serviceKeyMade_;
     mutable std::unique_ptr<ServiceKeyPair> serviceKey_;
     mutable std::mutex mutex_;

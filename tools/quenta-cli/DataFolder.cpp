@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Utils/MobileNumber.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/PrivateFolder.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -44,7 +44,7 @@ std::optional<std::string> probe(const std::filesystem::path& folder) {
 std::optional<std::string> dataFolderProblem(const std::string& mobile) {
     const std::filesystem::path folder = DataLocations::documents();
     if (auto reason = probe(folder)) return folder.string() + ": " + *reason;
-    if (!HVDatabaseManager::isValidFolderName(mobile)) return std::nullopt;
+    if (!MobileNumber::isValid(mobile)) return std::nullopt;
     const std::filesystem::path userFolder = folder / mobile;
     PrivateFolder::make(userFolder);  // its owner's only, as the stores make it
     if (auto reason = probe(userFolder)) return userFolder.string() + ": " + *reason;

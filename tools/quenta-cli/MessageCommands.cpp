@@ -50,7 +50,8 @@ void attach(HVModelMessage& message, const fs::path& path, const Bytes& data) {
     info.setResID(CoreUtils::getUUID());
     info.setResName(path.filename().string());
     message.attachResID = info.resID();
-    message.attachmentName = info.resName();
+    // "name,size" as the conversation screens name an attachment.
+    message.attachmentName = path.filename().string() + "," + CoreUtils::getDocFileSizeString(static_cast<int64_t>(data.size()));
     message.contentType = 1;
     const std::string mime = CoreUtils::getMimeByFilename(path);
     if (mime.starts_with("image/")) {

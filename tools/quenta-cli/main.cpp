@@ -46,6 +46,7 @@
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/PushHandler.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/MobileNumber.h"
 #include "Core/Utils/ServiceAddress.h"
 #include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/ProgramShutdown.h"
@@ -94,9 +95,9 @@ std::string checkSeconds(const std::string& text) {
     return "";
 }
 
-// A mobile number names the user's folder of stores: an empty one, or one with a path in it, names none.
+// A mobile number names the user's folder of stores: only what the sign-in takes for one does.
 std::string checkMobile(const std::string& mobile) {
-    return HVDatabaseManager::isValidFolderName(mobile) ? "" : "a mobile number expected, not \"" + mobile + "\"";
+    return MobileNumber::isValid(mobile) ? "" : "a mobile number expected, not \"" + mobile + "\"";
 }
 
 // The options every subcommand that signs in shares; --seconds where the command stays signed in.

@@ -3,6 +3,7 @@
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDbSchema.h"
 #include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
+#include "Core/Utils/MobileNumber.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/PrivateFolder.h"
@@ -81,14 +82,9 @@ HVOrganizationDatabase HVDatabaseManager::getOrganizationDatabase() const {
     return HVOrganizationDatabase(source ? source() : nullptr, currentLoginMobile);
 }
 
-bool HVDatabaseManager::isValidFolderName(const std::string& mobile) {
-    return !mobile.empty() && mobile != "." && mobile.find("..") == std::string::npos &&
-           mobile.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
-}
-
 std::optional<std::filesystem::path> HVDatabaseManager::currentUserFolder() {
     const std::string mobile = currentLoginMobile();
-    if (!isValidFolderName(mobile)) return std::nullopt;
+    if (!MobileNumber::isValid(mobile)) return std::nullopt;
     std::filesystem::path folder = DataLocations::documents() / mobile;
     PrivateFolder::make(folder);  // a folder that cannot be made shows as a file that cannot be opened
     return folder;

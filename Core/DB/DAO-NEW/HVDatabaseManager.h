@@ -52,9 +52,8 @@ public:
     using OrganizationQueueSource = std::function<std::shared_ptr<HVDatabaseQueue>()>;
     static void setOrganizationQueueSource(OrganizationQueueSource source);
     // The signed-in user's folder, created when missing; none when nobody is signed in or the
-    // mobile number cannot name one folder (empty, ".", "..", a path separator, a NUL).
+    // login is no mobile number (MobileNumber::isValid), so that no other name makes a folder.
     static std::optional<std::filesystem::path> currentUserFolder();
-    static bool isValidFolderName(const std::string& mobile);
 
     // Opens the main file of the current user's folder.
     HVDatabaseManager();

@@ -350,12 +350,14 @@ TEST_F(CatchUpTest, AReplyThatCannotBeReadIsAskedForAgainAtEverySignInUntilItArr
     testing::internal::CaptureStderr();
     signIn();
     waitFor([&] { return SynchManager::getInstance().runState() == SynchManager::RunState::Failed; }, "the skipped reply");
-    // The service ends the connection; the client signs in again once its delay to reconnect is over.
+    // The service ends a connection that lived a heart-beat interval, so the client connects and
+    // signs in again at once, with the clock standing still: no guard, resend or heart-beat time
+    // runs out while the sign-in and its catch-up are on their way, however slow the machine.
     const auto signInAgain = [&] {
+        advance(SessionMaintainer::kHeartBeatInterval);
         const size_t drops = disconnectSeconds.size();
         service.dropConnections();
         waitFor([&] { return disconnectSeconds.size() > drops; }, "the end of the connection");
-        advance(60s);
     };
     for (size_t asked = 2; asked <= 3; ++asked) {
         signInAgain();

@@ -448,13 +448,17 @@ TEST_F(HVSettingsTest, AUserDefaultsFileWithWrongTypesReadsAsDefaultsAndIsRewrit
 
 TEST_F(HVSettingsTest, TheUserFolderNeedsAStoredMobileNumberThatNamesOneFolder) {
     EXPECT_EQ(settings()->getCurrDataPath(), DataLocations::documents().string());
-    for (const std::string mobile : {"", ".", "..", "../13800138000", "138/00", "1..2", "a\\b"}) {
+    for (const std::string mobile : {"", ".", "..", "../13800138000", "138/00", "1..2", "a\\b", " ", "13800138000 ",
+                                     "１３８００１３８０００", "-1", "+", "13800138000\n"}) {
         settings()->setLoginMobileNumber(mobile);
         EXPECT_EQ(settings()->getCurrDBPath(), std::nullopt) << mobile;
         EXPECT_EQ(settings()->getDocumentFullName("Halvo18.db"), std::nullopt) << mobile;
     }
     EXPECT_FALSE(std::filesystem::exists(home() / "13800138000"));
+    EXPECT_FALSE(std::filesystem::exists(DataLocations::documents() / "13800138000 "));
 
+    settings()->setLoginMobileNumber("+8613800138000");
+    EXPECT_EQ(settings()->getCurrDBPath(), (DataLocations::documents() / "+8613800138000").string());
     settings()->setLoginMobileNumber("13800138000");
     const auto folder = DataLocations::documents() / "13800138000";
     EXPECT_EQ(settings()->getCurrDBPath(), folder.string());

@@ -52,7 +52,7 @@ protected:
     // A token sign-in on `client`: the session id and its key.
     std::pair<std::string, Bytes> signIn(RawClient& client, const char* mobile) {
         const std::string random = "r" + std::to_string(++seq_);
-        const uint64_t timestamp = 1796000000000;
+        const uint64_t timestamp = clock().wallMillis();
         const Bytes digest = SessionDesk::passwordDigest(kBindingPassword);
         const auto answer = ask(client, 3106, {{"loginName", mobile}, {"random", random}, {"timestamp", timestamp},
                                                {"authToken", SessionDesk::authToken(random, timestamp, digest)}});

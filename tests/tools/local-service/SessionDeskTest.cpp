@@ -1,6 +1,11 @@
 #include "tools/local-service/SessionDesk.h"
 
+#include <cstdint>
+#include <optional>
+
 #include <gtest/gtest.h>
+
+#include "Platform/Foundation/Clock.h"
 
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/local-service/RawClient.h"
@@ -17,22 +22,24 @@ protected:
         desk.addAccount(kMobile, kPassword);
         service.start();
     }
-    // A token sign-in body with a random number of its own.
-    static nlohmann::json signInBody(const std::string& random) {
-        const uint64_t timestamp = 1796000000000;
+    // A token sign-in body with a random number of its own, made at `timestamp` (now by default).
+    static nlohmann::json signInBody(const std::string& random, std::optional<uint64_t> madeAt = std::nullopt) {
+        const uint64_t timestamp = madeAt.value_or(Clock::current()->wallMillis());
         return {{"loginName", kMobile},
                 {"random", random},
                 {"timestamp", timestamp},
                 {"authToken", SessionDesk::authToken(random, timestamp, SessionDesk::passwordDigest(kPassword))}};
     }
-    // The answer to one request on `client` (the run loop runs while the service handles it).
-    nlohmann::json ask(RawClient& client, uint16_t seq, uint32_t command, nlohmann::json body) {
-        return answerTo(client, [&] { client.request(seq, command, body); });
+    // The answer to one request on `client` (the run loop runs while the service handles it), from
+    // the test's service unless another is named.
+    nlohmann::json ask(RawClient& client, uint16_t seq, uint32_t command, nlohmann::json body, LocalService* answering = nullptr) {
+        return answerTo(client, [&] { client.request(seq, command, body); }, answering);
     }
-    nlohmann::json answerTo(RawClient& client, const std::function<void()>& send) {
-        const size_t before = service.receivedCount();
+    nlohmann::json answerTo(RawClient& client, const std::function<void()>& send, LocalService* answering = nullptr) {
+        LocalService& from = answering ? *answering : service;
+        const size_t before = from.receivedCount();
         send();
-        EXPECT_TRUE(loop().runUntil([&] { return service.receivedCount() > before; }));
+        EXPECT_TRUE(loop().runUntil([&] { return from.receivedCount() > before; }));
         const auto reply = client.next();
         return reply ? reply->body : nlohmann::json();
     }
@@ -64,6 +71,52 @@ TEST_F(SessionDeskTest, ASignInTokenOpensOneSessionAndIsRefusedWhenReplayed) {
     EXPECT_EQ(fresh["stateCode"], 0);
     EXPECT_NE(fresh["sessionId"], first["sessionId"]);
     EXPECT_EQ(desk.sessions().size(), 2u);
+}
+
+// A token's timestamp is the time of its making, within five minutes of the service's clock either
+// way; a sign-in overheard before a restart is refused after it.
+TEST_F(SessionDeskTest, ATokenFromAnotherTimeOrFromBeforeARestartIsRefused) {
+    const nlohmann::json refused = {{"stateCode", SessionDesk::kStateBadToken}, {"stateDesc", SessionDesk::kBadTokenText}};
+    advance(std::chrono::minutes(10));
+    const uint64_t now = Clock::current()->wallMillis();
+    constexpr uint64_t kFiveMinutes = 5 * 60 * 1000;
+    const struct {
+        const char* when;
+        uint64_t timestamp;
+        bool signsIn;
+    } cases[] = {
+        {"2001", 978307200000, false},
+        {"just over five minutes ago", now - kFiveMinutes - 1, false},
+        {"five minutes ago", now - kFiveMinutes, true},
+        {"in five minutes", now + kFiveMinutes, true},
+        {"in just over five minutes", now + kFiveMinutes + 1, false},
+        {"past any time", UINT64_MAX, false},
+    };
+    RawClient client(service.port());
+    uint16_t seq = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.when);
+        const auto answer = ask(client, ++seq, 3106, signInBody("t" + std::to_string(seq), c.timestamp));
+        if (c.signsIn) {
+            EXPECT_EQ(answer["stateCode"], 0);
+        } else {
+            EXPECT_EQ(answer, refused);
+        }
+    }
+
+    // The service started again a second later knows no token spent before: it takes none made before.
+    const auto overheard = signInBody("before");
+    ASSERT_EQ(ask(client, ++seq, 3106, overheard)["stateCode"], 0);
+    service.stop();
+    advance(std::chrono::seconds(1));
+    LocalService restarted;
+    SessionDesk restartedDesk{restarted};
+    restartedDesk.addAccount(kMobile, kPassword);
+    restarted.start();
+    RawClient replaying(restarted.port());
+    EXPECT_EQ(ask(replaying, 1, 3106, overheard, &restarted), refused);
+    EXPECT_TRUE(restartedDesk.sessions().empty());
+    EXPECT_EQ(ask(replaying, 2, 3106, signInBody("after"), &restarted)["stateCode"], 0);
 }
 
 TEST_F(SessionDeskTest, DeviceTokenReportsWithoutASignedInSessionAreRefused) {

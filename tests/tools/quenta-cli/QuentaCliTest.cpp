@@ -29,7 +29,9 @@
 #include <fstream>
 
 #include "Platform/Foundation/Base64.h"
+#include "tests/support/SlowBuildFactor.h"
 #include "tests/support/TestEnvironment.h"
+#include "tools/quenta-cli/CliSession.h"
 #include "tools/local-service/ContactDesk.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/LocalService.h"
@@ -66,6 +68,8 @@ size_t occurrences(const std::string& text, const std::string& part) {
 class QuentaCliTest : public test::ManualClockTest {
 protected:
     QuentaCliTest() {
+        // The programs sign in with tokens of the machine's time, which the service checks by its clock.
+        clock().setWallMillis(SteadyClock().wallMillis());
         service.start();
         desk.addAccount("13700000001", "right");
     }
@@ -230,8 +234,9 @@ TEST_F(QuentaCliTest, SyncOfAPageWithTextsOverTheCapStoresTheRestNamesThemAndExi
                               "cli-big-page", "QUENTA_PASSWORD=right");
     EXPECT_EQ(result.exitCode, 0) << result.output.substr(0, 2000);
     EXPECT_NE(result.output.find("\nmessages 6\n"), std::string::npos) << result.output.substr(0, 2000);
+    // Named on stderr by the client's core, in a line of quenta-cli's.
     for (int id = 1; id <= 5; ++id) {
-        EXPECT_NE(result.output.find("a message too large to keep (id " + std::to_string(id) + ", from 13700000002"),
+        EXPECT_NE(result.output.find("\nquenta-cli: a message too large to keep (id " + std::to_string(id) + ", from 13700000002"),
                   std::string::npos)
                 << result.output.substr(0, 2000);
     }
@@ -310,14 +315,18 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
         EXPECT_NE(sent.output.find("\nsent " + std::to_string(kept.back()["id"].get<int64_t>()) + "\n"), std::string::npos)
             << sent.output;
     }
+    // The attachment is named "name,size" as the conversation screens name it.
+    EXPECT_EQ(messages.keptFor("13700000002")[1].value("attachmentName", ""), "photo.png,12.00B");
     // A text that would print a second line reading as a group message from another number.
     messages.send("13700000001", {{"messageType", 1},
                                   {"dialogId", "13700000002"},
-                                  {"message", Base64::encode(std::string_view("hi\nQun-1\t13700000009\tforged\r\\ \x07\x7F"))},
+                                  {"message", Base64::encode(std::string_view("hi\nQun-1\t13700000009\tforged\r\\ \x07\x7F"
+                                                                              "\u202Edesrever\u2066\u2069\u200E\u200F好\u0085\u2028\u2029"))},
                                   {"contentType", 0}});
     const std::string lines[] = {"13700000001\t13700000001\thello\n", "13700000001\t13700000001\t[photo.png]\n",
                                  "Qun-" + std::to_string(group) + "\t13700000001\teveryone\n",
-                                 "\n13700000001\t13700000001\thi\\nQun-1\\t13700000009\\tforged\\r\\\\ \\x07\\x7F\n"};
+                                 "\n13700000001\t13700000001\thi\\nQun-1\\t13700000009\\tforged\\r\\\\ \\x07\\x7F"
+                                 "\\u{202E}desrever\\u{2066}\\u{2069}\\u{200E}\\u{200F}好\\u{0085}\\u{2028}\\u{2029}\n"};
     const auto printedAll = [&] {
         const std::string output = listener.output();
         return std::all_of(std::begin(lines), std::end(lines), [&](const auto& line) { return output.find(line) != std::string::npos; });
@@ -342,7 +351,8 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
 }
 
 TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithoutSigningIn) {
-    organisations.generate("13700000001", "本人", {2, 20, 300, 5});
+    // A name that would print a forged member line, reverse what follows and break the line.
+    organisations.generate("13700000001", "本人\t13700000009\n\u202E伪造\u2029", {2, 20, 300, 5});
     const CliRun sync = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001",
                             "cli-org", "QUENTA_PASSWORD=right");
     EXPECT_EQ(sync.exitCode, 0) << sync.output;
@@ -351,7 +361,7 @@ TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithout
 
     const CliRun search = run("org --mobile 13700000001 --search 本人", "cli-org");
     EXPECT_EQ(search.exitCode, 0) << search.output;
-    EXPECT_EQ(search.output.rfind("本人\t13700000001\t组织", 0), 0u) << search.output;
+    EXPECT_EQ(search.output.rfind("本人\\t13700000009\\n\\u{202E}伪造\\u{2029}\t13700000001\t组织", 0), 0u) << search.output;
     EXPECT_EQ(std::count(search.output.begin(), search.output.end(), '\n'), 2) << search.output;
     EXPECT_EQ(desk.sessions().size(), sessions);
     EXPECT_EQ(run("org --mobile 13700000002 --search 1", "cli-org").exitCode, 2);
@@ -381,6 +391,11 @@ TEST_F(QuentaCliTest, CommandLinesAndInputFilesThatCannotRunExitWithTheirCodeAnd
         {"dance", 2, "unknown command \"dance\""},
         {"sync" + server + " --mobile '' --password right", 2, "--mobile: a mobile number expected, not \"\""},
         {"org --mobile ../13700000001 --search 1", 2, "a mobile number expected, not \"../13700000001\""},
+        {"sync" + server + " --mobile ' ' --password right", 2, "--mobile: a mobile number expected, not \" \""},
+        {"sync" + server + " --mobile '13700000001 ' --password right", 2, "not \"13700000001 \""},
+        {"sync" + server + " --mobile １３７００００００２ --password right", 2, "not \"１３７００００００２\""},
+        {"sync" + server + " --mobile -1 --password right", 2, "not \"-1\""},
+        {"org --mobile +-1 --search 1", 2, "not \"+-1\""},
         {"send" + server + " --mobile 13700000001 --password right --to 13700000002", 2, "--text or --file"},
         {"send" + server + " --mobile 13700000001 --password right --to 13700000002 --text hi --seconds 5", 2, "--seconds"},
         {"send" + server + " --mobile 13700000001 --password right --to 13700000002 --file " + empty, 2,
@@ -400,6 +415,11 @@ TEST_F(QuentaCliTest, CommandLinesAndInputFilesThatCannotRunExitWithTheirCodeAnd
         EXPECT_LT(result.output.size(), 2000u) << result.output;  // a reason, not a number written out in full
     }
     EXPECT_TRUE(desk.sessions().empty()) << "nothing signed in";
+    std::vector<std::string> folders;
+    for (const auto& entry : std::filesystem::directory_iterator(home() / "cli-refused" / "Documents")) {
+        if (entry.is_directory()) folders.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(folders, std::vector<std::string>{"13700000001"}) << "a folder for the mobile number only";
 }
 
 // A good sign-in stores the mobile number and the password digest; a refused one, with a wrong
@@ -515,10 +535,16 @@ TEST_F(QuentaCliTest, ASendWhoseServiceGoesAwayNamesTheCause) {
                              " --mobile 13700000001 --password right --to 13700000002 --file " + picture,
                          "cli-send-lost"));
     ASSERT_TRUE(loop().runUntil([&] { return asked || send.done; }));
+    const auto stopped = std::chrono::steady_clock::now();
     service.stop();
     const CliRun sent = finish(send);
     EXPECT_EQ(sent.exitCode, 4) << sent.output;
     EXPECT_NE(sent.output.find("quenta-cli: send failed: lost the service: 127.0.0.1:"), std::string::npos) << sent.output;
+    // It ends once the service has stayed away for the session's grace, not at the send's own
+    // time-out a minute later.
+    const auto took = std::chrono::steady_clock::now() - stopped;
+    EXPECT_LT(took, cli::CliSession::kReconnectGrace + test::kSlowBuildFactor * std::chrono::seconds(4))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
 }
 
 // Without a short cap, a sync whose service went away stops waiting once it has not come back for

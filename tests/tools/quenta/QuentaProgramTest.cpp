@@ -30,6 +30,7 @@ namespace quenta {
 namespace {
 
 constexpr const char* kDemoMobile = "13800000000";
+constexpr int kSoftVersion = 120;  // the version whose first start the user defaults record
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path);
@@ -149,6 +150,8 @@ constexpr auto kEndLimit = std::chrono::seconds(1);
 class QuentaWindowTest : public test::ManualClockTest {
 protected:
     QuentaWindowTest() {
+        // The programs sign in with tokens of the machine's time, which the service checks by its clock.
+        clock().setWallMillis(SteadyClock().wallMillis());
         // Qt warns on standard error when it has no runtime folder, which would hide what the
         // program itself says there.
         runtime = home() / "runtime";
@@ -197,6 +200,71 @@ protected:
         return program.waitForEnd(std::chrono::milliseconds(0));
     }
 
+    // The local service with the demo data on the test's main loop, counting sign-ins and answered
+    // message catch-ups, and its certificate in the test's folder for clients that sign in.
+    struct DemoService {
+        explicit DemoService(QuentaWindowTest& test) : test(test) {
+            service::DemoData::seed(sessions, desks, resources, {});
+            for (const uint32_t command : {3106u, 3101u}) {
+                service.on(command, [this, signIn = service.handlerOf(command)](const service::ReceivedFrame& request) {
+                    ++signIns;
+                    return signIn(request);
+                });
+            }
+            service.on(4102, [this, catchUp = service.handlerOf(4102)](const service::ReceivedFrame& request) {
+                auto answer = catchUp(request);
+                ++catchUpsAnswered;
+                return answer;
+            });
+            service.start();
+            const auto& der = sessions.serviceKey().certificate();
+            std::ofstream(certificate(), std::ios::binary).write(reinterpret_cast<const char*>(der.data()), std::streamsize(der.size()));
+        }
+        std::filesystem::path certificate() const { return test.home() / "service.der"; }
+        std::vector<std::string> settings() const {
+            return {"QUENTA_CERTIFICATE_FILE=" + certificate().string(), "QUENTA_PASSWORD=quenta-demo", "QUENTA_SERVICE_HOST=127.0.0.1",
+                    "QUENTA_SERVICE_PORT=" + std::to_string(service.port())};
+        }
+        // quenta-cli signed in as the demo account for `seconds`, with its data in `folder`.
+        std::unique_ptr<test::ProgramProcess> cli(const std::string& folder, const std::string& seconds) const {
+            auto environment = settings();
+            environment.push_back("QUENTA_HOME=" + (test.home() / folder).string());
+            return std::make_unique<test::ProgramProcess>(
+                std::vector<std::string>{QUENTA_CLI_PATH, "signin", "--server", "127.0.0.1:" + std::to_string(service.port()),
+                                         "--mobile", kDemoMobile, "--seconds", seconds},
+                environment);
+        }
+        // The window with a data folder that holds the demo account's sign-in, as a first sign-in
+        // there leaves it, started there before (so it opens on its conversations, not the
+        // newcomer's guide), and the window it shows (0 when it shows none); it signs in as it starts.
+        std::pair<std::unique_ptr<test::ProgramProcess>, xcb_window_t> showSignedInWindow(const std::filesystem::path& errors) {
+            {
+                auto first = cli("first", "0");
+                const auto status = test.serveUntilEnded(*first, std::chrono::seconds(60));
+                EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "the first sign-in";
+            }
+            const auto window = test.home() / "window" / "Documents";
+            std::filesystem::create_directories(window);
+            std::filesystem::copy_file(test.home() / "first" / "Documents" / "PasswordDigest", window / "PasswordDigest");
+            auto defaults = nlohmann::json::parse(readFile(test.home() / "first" / "Documents" / "UserDefaults.json"));
+            defaults["soft_version"] = kSoftVersion;
+            std::ofstream(window / "UserDefaults.json") << defaults.dump();
+            signInsBefore = signIns;
+            auto program = test.startWindow(service.port(), test.home() / "window", errors, settings());
+            const xcb_window_t shown = test.display.waitForWindowOf(program->pid(), std::chrono::seconds(60));
+            return {std::move(program), shown};
+        }
+
+        QuentaWindowTest& test;
+        service::LocalService service;
+        service::SessionDesk sessions{service};
+        service::ResourceDesk resources{service, sessions};
+        service::ServiceDesks desks{service, sessions, resources};
+        int signIns = 0;  // sign-ins (by token or by password) as they reach the service
+        int signInsBefore = 0;
+        int catchUpsAnswered = 0;
+    };
+
     std::filesystem::path runtime;
     test::XDisplayServer display;
 };
@@ -228,55 +296,31 @@ TEST_F(QuentaWindowTest, HoweverTheWindowGoesWhileConnectedTheProgramEndsAtOnce)
 // account: the program ends at once.
 TEST_F(QuentaWindowTest, ClosingTheWindowWhileTheAccountSignsInElsewhereEndsTheProgram) {
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
-    service::LocalService service;
-    service::SessionDesk sessions{service};
-    service::ResourceDesk resources{service, sessions};
-    service::ServiceDesks desks{service, sessions, resources};
-    service::DemoData::seed(sessions, desks, resources, {});
-    // Sign-ins (by token or by password) as they reach the service.
-    int signIns = 0;
-    for (const uint32_t command : {3106u, 3101u}) {
-        service.on(command, [&signIns, signIn = service.handlerOf(command)](const service::ReceivedFrame& request) {
-            ++signIns;
-            return signIn(request);
-        });
-    }
-    service.start();
-    const auto certificate = home() / "service.der";
-    const auto& der = sessions.serviceKey().certificate();
-    std::ofstream(certificate, std::ios::binary).write(reinterpret_cast<const char*>(der.data()), std::streamsize(der.size()));
-    const std::vector<std::string> common{"QUENTA_CERTIFICATE_FILE=" + certificate.string(), "QUENTA_PASSWORD=quenta-demo",
-                                          "QUENTA_SERVICE_HOST=127.0.0.1", "QUENTA_SERVICE_PORT=" + std::to_string(service.port())};
-    const auto cli = [&](const std::string& folder, const std::string& seconds) {
-        auto settings = common;
-        settings.push_back("QUENTA_HOME=" + (home() / folder).string());
-        return std::make_unique<test::ProgramProcess>(
-            std::vector<std::string>{QUENTA_CLI_PATH, "signin", "--server", "127.0.0.1:" + std::to_string(service.port()),
-                                     "--mobile", kDemoMobile, "--seconds", seconds},
-            settings);
-    };
-    // The window's data folder holds the account's sign-in, as a first sign-in there leaves it.
-    {
-        auto first = cli("first", "0");
-        const auto status = serveUntilEnded(*first, std::chrono::seconds(60));
-        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    }
-    const auto window = home() / "window" / "Documents";
-    std::filesystem::create_directories(window);
-    for (const char* file : {"UserDefaults.json", "PasswordDigest"}) {
-        std::filesystem::copy_file(home() / "first" / "Documents" / file, window / file);
-    }
-    const int signInsBefore = signIns;
+    DemoService demo(*this);
     const auto errors = home() / "stderr";
-    auto program = startWindow(service.port(), home() / "window", errors, common);
-    const xcb_window_t shown = display.waitForWindowOf(program->pid(), std::chrono::seconds(60));
+    auto [program, shown] = demo.showSignedInWindow(errors);
     ASSERT_NE(shown, 0u) << "the program showed no window\n" << readFile(errors);
     // The window signs in with what its folder holds; meanwhile another client signs in.
-    ASSERT_TRUE(loop().runUntil([&] { return signIns > signInsBefore || program->hasEnded(); }));
+    ASSERT_TRUE(loop().runUntil([&] { return demo.signIns > demo.signInsBefore || program->hasEnded(); }));
     ASSERT_FALSE(program->hasEnded()) << readFile(errors);
-    auto elsewhere = cli("elsewhere", "5");
-    ASSERT_TRUE(loop().runUntil([&] { return signIns > signInsBefore + 1 || elsewhere->hasEnded(); }));
+    auto elsewhere = demo.cli("elsewhere", "5");
+    ASSERT_TRUE(loop().runUntil([&] { return demo.signIns > demo.signInsBefore + 1 || elsewhere->hasEnded(); }));
     closeAndExpectEnd(kWindowEnds[0], *program, shown, errors);
+}
+
+// The display goes while the window shows the signed-in account's conversations: the program's own
+// end runs inside Qt's exit, and no screen redraws there once the session closes (a crash with
+// signal 11 before).
+TEST_F(QuentaWindowTest, LosingTheDisplayWhileTheConversationsShowEndsThroughTheProgramsOwnEnd) {
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start (scripts/install-deps.sh installs it)";
+    DemoService demo(*this);
+    const auto errors = home() / "stderr";
+    auto [program, shown] = demo.showSignedInWindow(errors);
+    ASSERT_NE(shown, 0u) << "the program showed no window\n" << readFile(errors);
+    // Signed in, its conversations caught up and shown.
+    ASSERT_TRUE(loop().runUntil([&] { return demo.catchUpsAnswered > 0 || program->hasEnded(); }));
+    ASSERT_FALSE(program->hasEnded()) << readFile(errors);
+    closeAndExpectEnd(kWindowEnds[2], *program, shown, errors);
 }
 
 }  // namespace

@@ -47,7 +47,10 @@ TEST_F(HVDatabaseManagerTest, AManagerHeldAcrossAResetStaysUsable) {
 }
 
 TEST_F(HVDatabaseManagerTest, AMobileNumberThatCannotNameOneFolderOpensNothing) {
-    for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../13800000001", "138/000", "a\\b", std::string("138\0x", 5), "1..2"}) {
+    // What the sign-in takes for no mobile number: paths, and what only looks like a number.
+    const std::vector<std::string> notMobiles{"", ".", "..", "../13800000001", "138/000", "a\\b", std::string("138\0x", 5), "1..2",
+                                              " ", "13800000001 ", "１３８００００００１", "-1", "+", "++1", "1+1", "13800000001\n"};
+    for (const std::string& bad : notMobiles) {
         SCOPED_TRACE(bad);
         mobile = bad;
         HVDatabaseManager::resetInstance();
@@ -61,9 +64,9 @@ TEST_F(HVDatabaseManagerTest, AMobileNumberThatCannotNameOneFolderOpensNothing) 
     }
     std::vector<std::filesystem::path> made;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home())) {
-        if (entry.path().extension() == ".db") made.push_back(entry.path());
+        if (entry.path().extension() == ".db" || entry.is_directory()) made.push_back(entry.path());
     }
-    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(made, std::vector<std::filesystem::path>{}) << "no store and no folder";
 }
 
 // Not lost and not written over: the file keeps its bytes under a name of its own, and the user
