@@ -79,7 +79,9 @@ void HVOrganizaionManager::open() {
     if (const auto folder = HVSettings::getInstance()->getCurrDBPath()) {
         HVDbHelper file(kFileName, HVDbSchema::kVersion, *folder);
         dbQueue_ = file.getDataBase();
-        if (file.setAsideAs()) forgetDownloadedDirectory();
+        if (dbQueue_ && (file.madeTables() || (!holdsAnOrganization() && lastSyncTime() != 0))) {
+            forgetDownloadedDirectory();
+        }
     }
     if (dbQueue_) {
         HVOrganizationIndexes::createIndexes(*dbQueue_);
@@ -103,6 +105,15 @@ void HVOrganizaionManager::forgetDownloadedDirectory() {
     } catch (const NamedException& e) {
         StderrReport::line("the directory's download time could not be cleared: " + e.reason());
     }
+}
+
+bool HVOrganizaionManager::holdsAnOrganization() const {
+    bool holds = false;
+    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery("select exists (select 1 from organization)");
+        holds = rows.next() && rows.longForColumn(0) != 0;
+    });
+    return holds;
 }
 
 HVOrganizaionManager::~HVOrganizaionManager() = default;

@@ -180,10 +180,12 @@ private:
 
     HVOrganizaionManager();
     void open();
-    // After a damaged file was replaced by a fresh one: clears "orgLastSyncTime" and
-    // "firstImportSucced", so that the next download takes the whole directory and the home
-    // branch's head images again.
+    // When the opening made the file's tables (a new, emptied or deleted file, another version,
+    // a fresh one in place of a damaged file), or the file holds no organisation although
+    // "orgLastSyncTime" says a download was kept: clears that time and "firstImportSucced", so
+    // that the next download takes the whole directory and the home branch's head images again.
     static void forgetDownloadedDirectory();
+    bool holdsAnOrganization() const;
     HVOrganizationDatabase database() const;
     static int64_t lastSyncTime();
 

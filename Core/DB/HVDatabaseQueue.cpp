@@ -113,15 +113,24 @@ void HVDatabaseQueue::runWrite(const std::function<void()>& write) {
         return;
     }
     update_.sync([&] {
+        writeConnection_.takeStoreFailure();  // not this write's
         struct EndWrite {
             HVDatabaseQueue& queue;
             ~EndWrite() {
                 ++queue.writesEnded_;
+                queue.reportRefusal();
                 for (const auto& action : std::exchange(queue.afterWrite_, {})) action();
             }
         } endWrite{*this};
         write();
     });
+}
+
+void HVDatabaseQueue::reportRefusal() {
+    std::optional<Error> refused = writeConnection_.takeStoreFailure();
+    if (!refused || refusalTold_ == refused->description) return;
+    refusalTold_ = refused->description;
+    if (refusalHandler_) refusalHandler_(*refused);
 }
 
 void HVDatabaseQueue::afterWriteEnds(std::function<void()> action) {
@@ -218,6 +227,10 @@ void HVDatabaseQueue::close() {
         readConnection_.close();
     }
     update_.sync([&] { writeConnection_.close(); });
+}
+
+void HVDatabaseQueue::setRefusalHandler(RefusalHandler handler) {
+    update_.sync([&] { refusalHandler_ = std::move(handler); });
 }
 
 void HVDatabaseQueue::setBusyTimeout(std::chrono::milliseconds timeout) {

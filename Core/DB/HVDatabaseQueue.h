@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Platform/Foundation/DispatchQueue.h"
@@ -38,11 +39,16 @@ namespace quenta {
 //   a failed commit is rolled back, and both are reported as a rollback. An exception leaving a
 //   callback rolls its transaction (or savepoint) back before it reaches the caller.
 // - After close() each connection reopens on its next use.
+// - A file that refuses a write (read-only, locked by another program, full, out of reach) is
+//   told to the refusal handler, on the write queue, once the outermost write has ended.
 class HVDatabaseQueue {
 public:
     using ConnectionCallback = std::function<void(SQLiteDatabase& db)>;
     // Sets `rollback` to true to undo the transaction's changes.
     using TransactionCallback = std::function<void(SQLiteDatabase& db, bool& rollback)>;
+    // Receives SQLite's first error of a write the file refused (a table's constraint is no
+    // refusal): once for a reason, again when a later write is refused for another one.
+    using RefusalHandler = std::function<void(const Error& why)>;
 
     static constexpr std::chrono::milliseconds kDefaultBusyTimeout{5000};
 
@@ -89,6 +95,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // How long a statement waits for a lock held by another connection (now and after reopening).
     void setBusyTimeout(std::chrono::milliseconds timeout);
+    void setRefusalHandler(RefusalHandler handler);
 
 private:
     struct SavePointResult {
@@ -107,6 +114,8 @@ private:
     SQLiteDatabase& databaseForWrite();
     // Runs an outermost write on the write queue and counts it as ended, however it ends.
     void runWrite(const std::function<void()>& write);
+    // At the end of an outermost write: tells the refusal handler when the file refused it.
+    void reportRefusal();
     static bool runTransaction(SQLiteDatabase& db, bool deferred, const TransactionCallback& callback);
     static SavePointResult runSavePoint(SQLiteDatabase& db, const TransactionCallback& callback);
 
@@ -118,6 +127,8 @@ private:
     std::recursive_mutex readConnectionLock_;
     std::atomic<uint64_t> writesEnded_{0};
     std::vector<std::function<void()>> afterWrite_;  // write queue only
+    RefusalHandler refusalHandler_;                   // write queue only
+    std::optional<std::string> refusalTold_;          // write queue only: the reason last told
 };
 
 }  // namespace quenta

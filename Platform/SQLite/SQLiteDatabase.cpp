@@ -219,7 +219,9 @@ void SQLiteDatabase::recordError(int code) {
 void SQLiteDatabase::recordError(int code, std::string message) {
     lastErrorCode_ = code;
     lastErrorMessage_ = std::move(message);
-    if (!lastErrorIsConstraint()) storeFailedSinceSavePoint_ = true;
+    if (lastErrorIsConstraint()) return;
+    storeFailedSinceSavePoint_ = true;
+    if (!firstStoreFailure_) firstStoreFailure_ = Error{"SQLite", lastErrorCode_, lastErrorMessage_};
 }
 
 }  // namespace quenta

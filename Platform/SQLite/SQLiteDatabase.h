@@ -5,12 +5,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/Foundation/Error.h"
 #include "Platform/SQLite/SQLiteResultSet.h"
 #include "Platform/SQLite/SQLiteStatement.h"
 
@@ -121,6 +124,9 @@ public:
     // A statement failed other than by a constraint of its table (the file could not be read or
     // written) since the latest transaction or savepoint began; undoing that savepoint keeps it.
     bool storeFailedSinceSavePoint() const { return storeFailedSinceSavePoint_; }
+    // The first failure other than a constraint since the last call (the file could not be opened,
+    // read or written: read-only, locked, full), with SQLite's code and text; taking it clears it.
+    std::optional<Error> takeStoreFailure() { return std::exchange(firstStoreFailure_, std::nullopt); }
 
     // The row id of the last successful insert on this connection, 0 when there is none.
     int64_t lastInsertRowId() const;
@@ -154,6 +160,7 @@ private:
     int lastErrorCode_ = 0;
     std::string lastErrorMessage_;
     bool storeFailedSinceSavePoint_ = false;
+    std::optional<Error> firstStoreFailure_;
     std::unordered_map<std::string, std::vector<std::unique_ptr<SQLiteStatement>>, TextHash, std::equal_to<>>
         statements_;
 };

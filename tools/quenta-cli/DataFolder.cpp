@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <any>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVDbHelper.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/MobileNumber.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/PrivateFolder.h"
@@ -23,6 +27,7 @@ constexpr size_t kProbeBytes = 64 * 1024;
 constexpr const char* kProbeName = ".quenta-cli-write-check";
 
 std::optional<std::string> firstFailure;
+std::optional<std::string> firstRefusal;  // "FILE: SQLite's reason"
 
 std::optional<std::string> probe(const std::filesystem::path& folder) {
     std::error_code made;
@@ -64,8 +69,17 @@ void watchFailedWrites() {
         std::fprintf(stderr, "quenta-cli: %s\n", failure.c_str());
         if (!firstFailure) firstFailure = failure;
     });
+    // The store has named itself and the reason on stderr already.
+    HVNotificationCenter::addObserver(
+            &firstRefusal,
+            [](const Notification& notification) {
+                if (firstRefusal) return;
+                const auto text = [&](const char* key) { return std::any_cast<std::string>(notification.userInfo().at(key)); };
+                firstRefusal = text(HVDbHelper::kFileKey) + ": " + text(HVDbHelper::kReasonKey);
+            },
+            HVDbHelper::kStoreRefusedWrite);
 }
 
-std::optional<std::string> failedWrite() { return firstFailure; }
+std::optional<std::string> failedWrite() { return firstRefusal ? firstRefusal : firstFailure; }
 
 }  // namespace quenta::cli

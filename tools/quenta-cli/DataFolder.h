@@ -13,9 +13,10 @@ std::optional<std::string> dataFolderProblem(const std::string& mobile = {});
 
 // A task of the main loop that threw (a store write that failed) marks the run as failed instead
 // of being only written out: the problem of the data folder, else the exception's text, goes to
-// stderr. Main loop.
+// stderr. So does a write a store refused (read-only, locked), which the store names. Main loop.
 void watchFailedWrites();
-// The first failed write's description, none while every write succeeded.
+// The first failed write's description, none while every write succeeded: the first store that
+// refused one ("FILE: SQLite's reason"), else the first task that threw.
 std::optional<std::string> failedWrite();
 
 }  // namespace quenta::cli

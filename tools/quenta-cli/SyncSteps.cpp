@@ -9,13 +9,14 @@ namespace quenta::cli {
 
 bool reportSteps(const std::vector<SyncStep>& steps, const std::string& whyNotFinished) {
     bool allWell = true;
-    const std::optional<std::string> folder = dataFolderProblem();
+    std::optional<std::string> local = dataFolderProblem();
+    if (!local) local = failedWrite();
     for (const auto& step : steps) {
         std::string line;
         if (!step.end.ended) {
             line = "not finished" + whyNotFinished;
         } else if (step.end.failure) {
-            line = "failed: " + (folder ? *folder : *step.end.failure);
+            line = "failed: " + (local ? *local : *step.end.failure);
         } else {
             continue;
         }

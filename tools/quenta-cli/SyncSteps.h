@@ -22,8 +22,9 @@ struct SyncStep {
 
 // Writes one line on stderr for each step that failed ("sync: NAME: failed: WHY") or did not end
 // ("sync: NAME: not finished" and `whyNotFinished`: " within N s", ": interrupted", ...); a failure
-// names the data folder's problem instead of its own text when the folder has one (a full disk, a
-// read-only folder). Answers whether every step ended well.
+// names a local cause instead of its own text when there is one: the data folder's problem (a full
+// disk, a read-only folder), else a store's refused write ("FILE: database is locked"). Answers
+// whether every step ended well.
 bool reportSteps(const std::vector<SyncStep>& steps, const std::string& whyNotFinished);
 
 }  // namespace quenta::cli

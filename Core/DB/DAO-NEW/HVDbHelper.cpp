@@ -25,6 +25,10 @@ std::shared_ptr<HVDatabaseQueue> HVDbHelper::getDataBase() {
                                                    {{kFileKey, writableDBPath_.string()}, {kReasonKey, why.description}});
         return nullptr;
     }
+    queue->setRefusalHandler([file = writableDBPath_.string()](const Error& refused) {
+        StderrReport::line(file + ": " + refused.description);
+        HVNotificationCenter::postNotificationName(kStoreRefusedWrite, {}, {{kFileKey, file}, {kReasonKey, refused.description}});
+    });
     innerDataBase_ = std::move(queue);
     return innerDataBase_;
 }
@@ -73,6 +77,7 @@ bool HVDbHelper::applyVersionRule(HVDatabaseQueue& queue, Error& why) {
         }
     });
     if (rolledBack && why.description.empty()) why = Error{"SQLite", 0, "its schema could not be brought to its version"};
+    madeTables_ = !rolledBack;
     return !rolledBack;
 }
 

@@ -22,6 +22,9 @@ namespace quenta {
 // to be filled again from the service; a line on standard error and kStoreSetAside say so. A file
 // that is busy, locked, out of reach or on a full disk is left as it is (another program may be
 // using it): it gives no queue, and a line on standard error and kStoreNotOpened name the reason.
+// A write the opened file refuses later (read-only, locked, full) is named the same way, with
+// SQLite's reason: a line on standard error ("PATH: attempt to write a readonly database") and
+// kStoreRefusedWrite.
 class HVDbHelper {
 public:
     // Posted on the main thread when a damaged file was set aside; its user info holds the file's
@@ -30,6 +33,10 @@ public:
     // Posted on the main thread when a file gives no queue; its user info holds the file's path
     // (kFileKey) and the reason (kReasonKey), both texts.
     static constexpr const char* kStoreNotOpened = "HVNOTIFY_STORE_NOT_OPENED";
+    // Posted on the main thread when the opened file refused a write (once for a reason, again
+    // for another); its user info holds the file's path (kFileKey) and SQLite's
+    // reason (kReasonKey), both texts.
+    static constexpr const char* kStoreRefusedWrite = "HVNOTIFY_STORE_REFUSED_WRITE";
     static constexpr const char* kFileKey = "file";
     static constexpr const char* kKeptAsKey = "keptAs";
     static constexpr const char* kReasonKey = "reason";
@@ -47,6 +54,9 @@ public:
     void close();
     // Where getDataBase moved the damaged file, when it did.
     const std::optional<std::filesystem::path>& setAsideAs() const { return setAsideAs_; }
+    // Whether getDataBase made the file's tables: a new or empty file, one of another version, or
+    // a fresh one in place of a damaged file. None of its former rows is there.
+    bool madeTables() const { return madeTables_; }
 
 private:
     // Run inside the version transaction. onCreate runs the creation statements and throws
@@ -67,6 +77,7 @@ private:
     std::mutex mutex_;
     std::shared_ptr<HVDatabaseQueue> innerDataBase_;
     std::optional<std::filesystem::path> setAsideAs_;
+    bool madeTables_ = false;
 };
 
 }  // namespace quenta

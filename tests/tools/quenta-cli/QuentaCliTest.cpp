@@ -18,7 +18,9 @@
 #include <mutex>
 #include <random>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include <thread>
@@ -29,6 +31,7 @@
 #include <fstream>
 
 #include "Platform/Foundation/Base64.h"
+#include "Platform/SQLite/SQLiteDatabase.h"
 #include "tests/support/SlowBuildFactor.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/quenta-cli/CliSession.h"
@@ -685,6 +688,123 @@ TEST_F(QuentaCliTest, ADamagedStoreIsKeptAsideAndFilledAgainAndAFileForTheFolder
     EXPECT_NE(blocked.output.find("the data folder cannot be written: " + folder.string() + ": Not a directory"),
               std::string::npos)
         << blocked.output;
+}
+
+// The number in the line "<kind> N" of a sync's output, -1 without one.
+int64_t countOf(const std::string& output, const std::string& kind) {
+    const size_t at = output.find("\n" + kind + " ");
+    return at == std::string::npos ? -1 : std::strtoll(output.c_str() + at + kind.size() + 2, nullptr, 10);
+}
+
+// One statement on a store file, as another program would run it; the first row's first value.
+int64_t runOn(const std::filesystem::path& file, const std::string& sql) {
+    SQLiteDatabase db(file);
+    EXPECT_TRUE(db.open(SQLiteDatabase::OpenMode::ReadWriteCreate)) << db.lastErrorMessage();
+    SQLiteResultSet rows = db.executeQuery(sql);
+    const int64_t value = rows.next() ? rows.longForColumn(0) : -1;
+    EXPECT_FALSE(db.hadError()) << sql << ": " << db.lastErrorMessage();
+    return value;
+}
+
+void removeStore(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+}
+
+// A directory store that comes back new, whatever made it so, is filled again by the next sync:
+// the download time kept in the main store no longer says that the directory is current.
+TEST_F(QuentaCliTest, ADirectoryStoreThatOpensNewIsFilledAgainByTheNextSync) {
+    organisations.generate("13700000001", "本人", {1, 3, 40, 2});
+    const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                             " --mobile 13700000001 --password right --seconds 20";
+    const CliRun healthy = run(sync, "cli-refill");
+    ASSERT_EQ(healthy.exitCode, 0) << healthy.output;
+    const int64_t members = countOf(healthy.output, "organisation members");
+    ASSERT_GT(members, 40) << healthy.output;
+    const auto file = home() / "cli-refill" / "Documents" / "13700000001" / "HalvoOrg.db";
+    ASSERT_EQ(runOn(file, "select count(*) from organizationMember"), members);
+
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"emptied", [&] {
+             removeStore(file);
+             std::ofstream(file, std::ios::trunc);
+         }},
+        {"deleted", [&] { removeStore(file); }},
+        {"of another schema version", [&] { runOn(file, "PRAGMA user_version = 1"); }},
+        // The search cannot forget the download time: its tables made again, the store holds nothing.
+        {"made again by a search", [&] {
+             runOn(file, "PRAGMA user_version = 1");
+             EXPECT_EQ(run("org --mobile 13700000001 --search 1", "cli-refill").exitCode, 0);
+             EXPECT_EQ(runOn(file, "select count(*) from organizationMember"), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil();
+        const CliRun again = run(sync, "cli-refill");
+        EXPECT_EQ(again.exitCode, 0) << again.output;
+        EXPECT_EQ(countLines(again.output), countLines(healthy.output)) << again.output;
+        EXPECT_EQ(runOn(file, "select count(*) from organizationMember"), members);
+    }
+}
+
+// A store that refuses the writes of a sync, read-only or locked by another program: its file and
+// SQLite's reason on stderr and as the reason of the failed steps, never the service blamed; 4.
+TEST_F(QuentaCliTest, AStoreThatRefusesItsWritesIsNamedWithSQLitesReasonNotTheService) {
+    organisations.generate("13700000001", "本人", {1, 3, 40, 2});
+    desk.addAccount("13700000002", "right");
+    const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                             " --mobile 13700000001 --password right --seconds 30";
+    ASSERT_EQ(run(sync, "cli-refused").exitCode, 0);
+    const auto folder = home() / "cli-refused" / "Documents" / "13700000001";
+    const struct {
+        const char* store;
+        bool locked;
+        const char* reason;
+    } cases[] = {
+        {"Halvo18.db", false, "attempt to write a readonly database"},
+        {"HalvoOrg.db", false, "attempt to write a readonly database"},
+        {"Halvo18.db", true, "database is locked"},
+        {"HalvoOrg.db", true, "database is locked"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.store) + (c.locked ? " locked" : " read-only"));
+        // Something new for every step to store.
+        groups.createGroup("13700000001", "team " + std::to_string(++round), {{{"loginName", "13700000002"}}});
+        messages.send("13700000002", {{"messageType", 1},
+                                      {"dialogId", "13700000001"},
+                                      {"message", Base64::encode(std::string_view("news"))},
+                                      {"contentType", 0}});
+        organisations.addToHomeBranch("13700000001", "1390000000" + std::to_string(round), "新人", "");
+        const auto file = folder / c.store;
+        SQLiteDatabase holder(file);
+        bool mounted = false;
+        if (c.locked) {
+            ASSERT_TRUE(holder.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+            ASSERT_TRUE(holder.beginTransaction()) << holder.lastErrorMessage();
+        } else {
+            mounted = mount(file.c_str(), file.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                      mount(nullptr, file.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+            if (!mounted) {
+                umount2(file.c_str(), MNT_DETACH);
+                std::fprintf(stderr, "no read-only mount could be made here: the read-only store is not tried\n");
+                continue;
+            }
+        }
+        const CliRun refused = run(sync, "cli-refused");
+        if (mounted) umount2(file.c_str(), MNT_DETACH);
+        if (c.locked) holder.rollback();
+        EXPECT_EQ(refused.exitCode, 4) << refused.output;
+        EXPECT_NE(refused.output.find("quenta-cli: " + file.string() + ": " + c.reason + "\n"), std::string::npos)
+                << refused.output;
+        EXPECT_NE(refused.output.find(": failed: " + file.string() + ": " + c.reason + "\n"), std::string::npos)
+                << refused.output;
+        EXPECT_EQ(refused.output.find("did not deliver"), std::string::npos) << refused.output;
+        EXPECT_EQ(refused.output.find("ended before the directory was stored"), std::string::npos) << refused.output;
+    }
 }
 
 // Ctrl-C at the password prompt, typed on the terminal: the echo is back on, nothing connects, 130.
