@@ -32,8 +32,7 @@ bool isOpenGroup(const Number& groupId) {
 std::shared_ptr<HVDatabaseManager> messageGroupDatabase() { return HVDatabaseManager::getInstance(); }
 
 // Runs the reads of `work` in one read transaction of the user's file: refreshing many groups
-// takes one lock of the file instead of four per group. The store is taken before the file's
-// lock: the store's own lock is held while a store opens its file.
+// takes one lock of the file instead of four per group.
 void inOneSnapshot(const std::function<void(const HVDatabaseManager& store)>& work) {
     const auto store = messageGroupDatabase();
     if (const auto queue = store->innerDatabase()) {

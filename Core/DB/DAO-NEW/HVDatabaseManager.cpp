@@ -17,7 +17,14 @@ namespace {
 // transaction begun inside another one joins it.
 thread_local int openTransactionWork = 0;
 
+// Guards the shared pointer only; never held while a file opens, so a store's queue task may ask
+// for the shared manager while another thread opens one.
 std::mutex& sharedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+// Serialises the opening of a new shared manager, which takes the new file's queue lock.
+std::mutex& creationMutex() {
     static std::mutex mutex;
     return mutex;
 }
@@ -37,6 +44,10 @@ HVDatabaseManager::OrganizationQueueSource& organizationQueueSource() {
     static HVDatabaseManager::OrganizationQueueSource source;
     return source;
 }
+std::shared_ptr<HVDatabaseManager> currentInstance() {
+    std::lock_guard lock(sharedMutex());
+    return sharedInstance();
+}
 std::string currentLoginMobile() {
     HVDatabaseManager::LoginMobileSource source;
     {
@@ -48,13 +59,15 @@ std::string currentLoginMobile() {
 }  // namespace
 
 std::shared_ptr<HVDatabaseManager> HVDatabaseManager::getInstance() {
+    if (auto existing = currentInstance()) return existing;
+    std::lock_guard creating(creationMutex());
+    if (auto existing = currentInstance()) return existing;
+    auto made = std::make_shared<HVDatabaseManager>();  // opens the file outside sharedMutex
     std::lock_guard lock(sharedMutex());
-    if (!sharedInstance()) {
-        sharedInstance() = std::make_shared<HVDatabaseManager>();
-        ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &sharedInstance(), [] { resetInstance(); });
-        ProcessState::addReset(&sharedInstance(), [] { resetInstance(); });
-    }
-    return sharedInstance();
+    sharedInstance() = made;
+    ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &sharedInstance(), [] { resetInstance(); });
+    ProcessState::addReset(&sharedInstance(), [] { resetInstance(); });
+    return made;
 }
 
 void HVDatabaseManager::resetInstance() {

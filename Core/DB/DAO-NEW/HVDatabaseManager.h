@@ -39,7 +39,9 @@ public:
     // Answers the login mobile number of the signed-in user, empty when nobody is signed in.
     using LoginMobileSource = std::function<std::string()>;
 
-    // The shared manager, opened on the current user's file at first use.
+    // The shared manager, opened on the current user's file at first use. The file opens outside
+    // the lock that guards the shared manager, so a task on a store's queue may ask for it while
+    // another thread opens a file.
     static std::shared_ptr<HVDatabaseManager> getInstance();
     // Drops the shared manager, so the next getInstance() opens the current user's file again
     // (tests; the program switches users with resetDatabase()). A manager taken before stays
