@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/MobileNumber.h"

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/BuildSlowdown.h"
+#include "tests/support/SlowBuildFactor.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/ProgramProcess.h"
 #include "tests/support/XDisplayServer.h"
@@ -144,7 +144,7 @@ const WindowEnd kWindowEnds[] = {
 };
 
 // A person waits no longer than this for the program to end once the window is gone.
-constexpr auto kEndLimit = inThisBuild(std::chrono::seconds(1));
+constexpr auto kEndLimit = std::chrono::seconds(1) * test::kSlowBuildFactor;
 
 // The window program on a private X display with no window manager, its errors in a file, its
 // end awaited with a deadline.
