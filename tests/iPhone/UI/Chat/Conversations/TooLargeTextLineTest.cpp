@@ -39,8 +39,13 @@ protected:
                 {"contactInfos", nlohmann::json::array({{{"value", kPeer}}})}};
     }
 
+    // A text as it is compared: a long one by its size, so that a failure does not print it.
+    static std::string shortened(const std::string& text) {
+        return text.size() > 100 ? "a text of " + std::to_string(text.size()) + " bytes" : text;
+    }
+
     // The texts of the rows of the conversation opened from the list's first row, once it shows
-    // `count` (a long one by its size).
+    // `count` (shortened).
     std::vector<std::string> openedRows(size_t count) {
         showList();
         advance(1s);
@@ -52,8 +57,7 @@ protected:
         if (!chat) return rows;
         waitFor([&] { return chat->chatMsgArray().size() == count; }, "the conversation's rows");
         for (const auto& message : chat->chatMsgArray()) {
-            const std::string shown = message->chatData ? message->chatData->msgText : "?";
-            rows.push_back(shown.size() > 100 ? "a text of " + std::to_string(shown.size()) + " bytes" : shown);
+            rows.push_back(shortened(message->chatData ? message->chatData->msgText : "?"));
         }
         return rows;
     }
@@ -106,7 +110,7 @@ TEST_F(TooLargeTextLineTest, ASinglePushOfATextOverTheCapStoresTheLineAndItsConv
     const auto stored = storedWith(kPeer);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0]->serverID, 41);
-    EXPECT_EQ(stored[0]->msgText, ReceivedMessageCheck::kTooLargeText);
+    EXPECT_EQ(shortened(stored[0]->msgText.value_or("")), ReceivedMessageCheck::kTooLargeText);
     EXPECT_EQ(openedRows(1), std::vector<std::string>{ReceivedMessageCheck::kTooLargeText});
 }
 
