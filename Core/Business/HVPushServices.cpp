@@ -54,14 +54,22 @@ void HVPushServices::addMessage(const std::shared_ptr<HVModelMessage>& message, 
     addMessage(message, mute, {});
 }
 
-void HVPushServices::addMessage(const std::shared_ptr<HVModelMessage>& message, uint32_t mute,
+void HVPushServices::addMessage(const std::shared_ptr<HVModelMessage>& received, uint32_t mute,
                                 PushedMessageQueue::Stored stored) {
-    if (ReceivedMessageCheck::acceptable({message}).empty()) return;
-    PushedMessageQueue::shared().add(message, mute, std::move(stored));
+    if (auto message = ReceivedMessageCheck::acceptable(received)) {
+        PushedMessageQueue::shared().add(message, mute, std::move(stored));
+    }
 }
 
-void HVPushServices::addMessages(const std::vector<std::shared_ptr<HVModelMessage>>& messages) {
-    HVUserMessageBuzManager().addMessages(ReceivedMessageCheck::acceptable(messages));
+void HVPushServices::addMessages(const std::vector<std::shared_ptr<HVModelMessage>>& messages) { addMessages(messages, {}); }
+
+void HVPushServices::addMessages(const std::vector<std::shared_ptr<HVModelMessage>>& received,
+                                 const PushedMessageQueue::Stored& stored) {
+    const auto messages = ReceivedMessageCheck::acceptable(received);
+    if (!HVUserMessageBuzManager().addMessages(messages) || !stored) return;
+    for (const auto& message : messages) {
+        if (message->msgID) stored(message);
+    }
 }
 
 void HVPushServices::addMessageGroupWithGroup(const std::shared_ptr<HVModelMessageGroup>& group) {

@@ -38,8 +38,11 @@ public:
     void notifyAudioConMemberEvent(const std::shared_ptr<ProtocolBase>& packet) override;
 
 protected:
-    // Queues the pushed message to be stored (PushedMessageQueue); `stored` runs once it was.
-    void addMessage(const std::shared_ptr<HVModelMessage>& message, uint32_t mute, PushedMessageQueue::Stored stored);
+    // Queues what is stored of the pushed message (ReceivedMessageCheck::acceptable) to be stored
+    // (PushedMessageQueue); `stored` runs with it once it was.
+    void addMessage(const std::shared_ptr<HVModelMessage>& received, uint32_t mute, PushedMessageQueue::Stored stored);
+    // Stores what is stored of the pushed messages, then hands each one stored to `stored`.
+    void addMessages(const std::vector<std::shared_ptr<HVModelMessage>>& received, const PushedMessageQueue::Stored& stored);
 };
 
 }  // namespace quenta

@@ -70,18 +70,22 @@ std::shared_ptr<HVModelMessage> keepable(const std::shared_ptr<HVModelMessage>& 
     return standIn;
 }
 
+std::shared_ptr<HVModelMessage> acceptable(const std::shared_ptr<HVModelMessage>& received) {
+    if (!received) return nullptr;
+    auto message = keepable(received, false);
+    if (const auto problem = problemOf(*message)) {
+        StderrReport::line("skipped a message of the service with " + *problem + " (id " +
+                           std::to_string(message->serverID.value_or(0)) + ")");
+        return nullptr;
+    }
+    return message;
+}
+
 std::vector<std::shared_ptr<HVModelMessage>> acceptable(const std::vector<std::shared_ptr<HVModelMessage>>& messages) {
     std::vector<std::shared_ptr<HVModelMessage>> accepted;
     accepted.reserve(messages.size());
     for (const auto& received : messages) {
-        if (!received) continue;
-        const auto message = keepable(received, false);
-        if (const auto problem = problemOf(*message)) {
-            StderrReport::line("skipped a message of the service with " + *problem + " (id " +
-                               std::to_string(message->serverID.value_or(0)) + ")");
-            continue;
-        }
-        accepted.push_back(message);
+        if (auto message = acceptable(received)) accepted.push_back(std::move(message));
     }
     return accepted;
 }

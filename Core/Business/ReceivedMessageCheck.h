@@ -28,14 +28,20 @@ constexpr size_t kMaxAccountNameBytes = 64;
 // or "Qun-" and a group id of 64 bits (the others), and a text and an attachment name within the caps above.
 std::optional<std::string> problemOf(const HVModelMessage& message);
 
+// What is stored of a message: each road stores the result of the check, never the message it
+// handed in, since a text too large to keep is replaced.
+
 // The message itself, or, when its text is over kMaxTextBytes or a string of it was left out in
 // reading for its size (`oversizedString`), a copy whose text is kTooLargeText and which has no
 // attachment, so that the conversation tells that a message was not received; standard error
 // names it.
-std::shared_ptr<HVModelMessage> keepable(const std::shared_ptr<HVModelMessage>& message, bool oversizedString);
+[[nodiscard]] std::shared_ptr<HVModelMessage> keepable(const std::shared_ptr<HVModelMessage>& message, bool oversizedString);
 
-// The messages that may be stored, in order, each text too large to keep replaced (keepable); each
-// other one is named with its problem on standard error.
-std::vector<std::shared_ptr<HVModelMessage>> acceptable(const std::vector<std::shared_ptr<HVModelMessage>>& messages);
+// The message to store for one received (keepable), or none when it may not be stored (named with
+// its problem on standard error).
+[[nodiscard]] std::shared_ptr<HVModelMessage> acceptable(const std::shared_ptr<HVModelMessage>& received);
+
+// The messages to store, in order (acceptable, each).
+[[nodiscard]] std::vector<std::shared_ptr<HVModelMessage>> acceptable(const std::vector<std::shared_ptr<HVModelMessage>>& messages);
 
 }  // namespace quenta::ReceivedMessageCheck

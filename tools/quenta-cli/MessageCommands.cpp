@@ -93,22 +93,19 @@ std::string shownText(const HVModelMessage& message) {
 class PrintingPushServices : public HVPushServices {
 public:
     void addMessage(const Message& message, uint32_t mute) override {
-        HVPushServices::addMessage(message, mute, [](const Message& stored) { print({stored}); });
+        HVPushServices::addMessage(message, mute, print);
     }
     void addMessages(const std::vector<Message>& messages) override {
-        HVPushServices::addMessages(messages);
-        print(messages);
+        HVPushServices::addMessages(messages, print);
     }
 
 private:
-    static void print(const std::vector<Message>& messages) {
-        const std::string self = HVSettings::getInstance()->loginMobileNumber();
-        for (const auto& message : messages) {
-            if (!message || !message->msgID) continue;  // skipped: a duplicate or no dialog
-            const std::string sender = message->flags == 1 ? self : message->address.value_or("");
-            const std::string line = dataLine({message->dialogId.value_or(""), sender, shownText(*message)});
-            RunLoop::main().post([line] { say(line); });
-        }
+    // What was stored, as it was stored (a text too large to keep as the line that says so).
+    static void print(const Message& message) {
+        const std::string sender =
+                message->flags == 1 ? HVSettings::getInstance()->loginMobileNumber() : message->address.value_or("");
+        const std::string line = dataLine({message->dialogId.value_or(""), sender, shownText(*message)});
+        RunLoop::main().post([line] { say(line); });
     }
 };
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "Core/Business/HVLinkContentFetcher.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelURLContent.h"
 #include "Core/Utils/CoreUtils.h"
@@ -63,6 +64,8 @@ std::shared_ptr<HVChatData> HVChatData::initWithMsg(const std::shared_ptr<const 
 void HVChatData::build(const HVModelMessage& message, double width) {
     serverID = message.serverID.value_or(0);
     msgText = message.msgText.value_or("");
+    // A store may hold a text from before texts were capped: it shows as the capped ones do.
+    if (msgText.size() > ReceivedMessageCheck::kMaxTextBytes) msgText = ReceivedMessageCheck::kTooLargeText;
     attachementResID = message.attachResID.value_or("");
     createDate = message.dateStr();
     setCreateTime(message.timeStr());

@@ -17,7 +17,8 @@ public:
           measurer_(TextMeasurer::current()),
           fontLineHeight_(measurer_.lineHeight(owner.font_)) {}
 
-    void add(const HVHypertextItem& item) {
+    void add(const HVHypertextItem& item, size_t index) {
+        item_ = index;
         switch (item.type) {
         case HVHypertextItem::kText:
         case HVHypertextItem::kLink:
@@ -54,7 +55,8 @@ private:
     void addFace(const HVHypertextItem& item) {
         if (width_ < x_ + kFaceSize) newLine();
         const double side = owner_.lineHeight_ < 18 ? owner_.lineHeight_ : kFaceSize;
-        HVHypertextFormatItem piece(item);
+        HVHypertextFormatItem piece = pieceOf(item, item.text);
+        piece.image = item.image;
         piece.rect = {x_, y_, side, side};
         pieces_.push_back(std::move(piece));
         size_.height = std::max(size_.height, y_ + side);
@@ -63,7 +65,7 @@ private:
 
     void addPlace(const HVHypertextItem& item) {
         if (width_ < x_ + kPinWidth) newLine();
-        HVHypertextFormatItem pin(item);
+        HVHypertextFormatItem pin = pieceOf(item, item.text);
         pin.type = HVHypertextItem::kPin;
         pin.image = UIImage::imageNamed(kPinImage);
         pin.rect = {x_, y_, kPinWidth, kPinHeight};
@@ -73,9 +75,16 @@ private:
         addRuns(item);
     }
 
+    HVHypertextFormatItem pieceOf(const HVHypertextItem& item, std::string_view text) const {
+        HVHypertextFormatItem piece;
+        piece.type = item.type;
+        piece.text = std::string(text);
+        piece.item = item_;
+        return piece;
+    }
+
     void addPiece(const HVHypertextItem& item, std::string_view run, double runWidth) {
-        HVHypertextFormatItem piece(item);
-        piece.text = std::string(run);
+        HVHypertextFormatItem piece = pieceOf(item, run);
         piece.font = owner_.font_;
         piece.rect = {x_, y_ + owner_.lineHeight_ - fontLineHeight_, runWidth, fontLineHeight_};
         pieces_.push_back(std::move(piece));
@@ -129,6 +138,7 @@ private:
     Size size_;
     double x_ = 0;
     double y_ = 0;
+    size_t item_ = 0;  // the index of the item being laid out
 };
 
 HVHypertext::HVHypertext(std::optional<std::string> text) { setText(std::move(text)); }
@@ -150,7 +160,7 @@ const std::vector<HVHypertextFormatItem>& HVHypertext::wrapHypertextWithWidth(do
     pieces_.clear();
     if (!items_) return pieces_;
     Layout layout(*this, width);
-    for (const auto& item : *items_) layout.add(item);
+    for (size_t index = 0; index < items_->size(); ++index) layout.add((*items_)[index], index);
     layout.finish();
     return pieces_;
 }

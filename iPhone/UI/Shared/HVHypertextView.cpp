@@ -64,23 +64,25 @@ void HVHypertextView::makeButtons() {
     }
 }
 
-const HVHypertextFormatItem* HVHypertextView::pieceOf(const UIButton& button) const {
-    if (!hypertext_ || button.tag() < 0) return nullptr;
+const HVHypertextItem* HVHypertextView::itemOf(const UIButton& button) const {
+    if (!hypertext_ || !hypertext_->itemArray() || button.tag() < 0) return nullptr;
     const auto& pieces = hypertext_->itemWrapArray();
+    const auto& items = *hypertext_->itemArray();
     const auto index = static_cast<size_t>(button.tag());
-    if (index >= pieces.size() || !pieces[index].url) return nullptr;
-    return &pieces[index];
+    if (index >= pieces.size() || pieces[index].item >= items.size()) return nullptr;
+    const HVHypertextItem& item = items[pieces[index].item];
+    return item.url ? &item : nullptr;
 }
 
 void HVHypertextView::urlClicked(const UIButton& button) {
     // The parser makes links of http:// and ftp:// texts only; the host opens them as URLs.
-    if (const auto* piece = pieceOf(button)) UIApplication::sharedApplication().openURL(*piece->url);
+    if (const auto* item = itemOf(button)) UIApplication::sharedApplication().openURL(*item->url);
 }
 
 void HVHypertextView::locationClick(const UIButton& button) {
-    const auto* piece = pieceOf(button);
-    if (!piece) return;
-    const auto place = HypertextTokens::placeOf(*piece);
+    const auto* item = itemOf(button);
+    if (!item) return;
+    const auto place = HypertextTokens::placeOf(*item);
     const auto navigation = ScreenUtils::getCurrentNavControllor();
     if (!place || !navigation) return;
     auto map = ScreenNavigation::placeOnMap(place->name, place->latitude, place->longitude);

@@ -32,7 +32,8 @@ protected:
 
 private:
     void makeButtons();
-    const HVHypertextFormatItem* pieceOf(const UIButton& button) const;
+    // The parsed link or place whose piece the button covers; none without a URL.
+    const HVHypertextItem* itemOf(const UIButton& button) const;
 
     std::shared_ptr<HVHypertext> hypertext_;
 };

@@ -88,19 +88,18 @@ void splitLinks(std::string_view run, std::vector<HVHypertextItem>& items) {
 }
 
 std::optional<HVHypertextItem> place(std::string_view run, size_t brace, size_t bar, size_t close) {
-    for (size_t comma = close; comma > bar + 1;) {
-        --comma;
-        if (run[comma] != ',') continue;
-        const std::string_view latitude = run.substr(bar + 1, comma - bar - 1);
-        const std::string_view longitude = run.substr(comma + 1, close - comma - 1);
-        if (plainNumber(latitude) == 0 || plainNumber(longitude) == 0) continue;
-        const std::string_view label = run.substr(brace + 1, bar - brace - 1);
-        HVHypertextItem item{HVHypertextItem::kPlace, std::string(label.empty() ? kPlaceWithoutLabel : label), nullptr, {}, {}};
-        item.url = std::string(latitude) + "," + std::string(longitude);
-        item.baseURL = escapeForURL(label);
-        return item;
-    }
-    return std::nullopt;
+    // Two plain numbers hold one comma between them: only the last comma can part them.
+    const std::string_view coordinates = run.substr(bar + 1, close - bar - 1);
+    const size_t comma = coordinates.rfind(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const std::string_view latitude = coordinates.substr(0, comma);
+    const std::string_view longitude = coordinates.substr(comma + 1);
+    if (plainNumber(latitude) == 0 || plainNumber(longitude) == 0) return std::nullopt;
+    const std::string_view label = run.substr(brace + 1, bar - brace - 1);
+    HVHypertextItem item{HVHypertextItem::kPlace, std::string(label.empty() ? kPlaceWithoutLabel : label), nullptr, {}, {}};
+    item.url = std::string(latitude) + "," + std::string(longitude);
+    item.baseURL = escapeForURL(label);
+    return item;
 }
 
 void splitPlaces(std::string_view run, std::vector<HVHypertextItem>& items) {
@@ -119,9 +118,11 @@ void splitPlaces(std::string_view run, std::vector<HVHypertextItem>& items) {
                 addRunIfAny(items, run.substr(cut, brace - cut));
                 items.push_back(std::move(*item));
                 cut = at + 1;
-                brace = kNone;
-                bar = kNone;
             }
+            // Coordinates that would reach past this brace hold it and are no number: each closing
+            // brace ends its candidate, so every character is looked at a bounded number of times.
+            brace = kNone;
+            bar = kNone;
         }
     }
     addRunIfAny(items, run.substr(cut));

@@ -524,6 +524,40 @@ TEST_F(QuentaCliTest, AListenThatLosesItsServiceForGoodEndsWithFour) {
         << listened.output;
 }
 
+// A text over the cap is stored as the too-large line whichever push brings it, and the listener
+// prints the line, as stored, among the other messages of its push.
+TEST_F(QuentaCliTest, AListenerPrintsTheTooLargeLineForATextOverTheCapInEitherPush) {
+    Running listener(command("listen --server 127.0.0.1:" + std::to_string(service.port()) +
+                                 " --mobile 13700000001 --password right --seconds 300",
+                             "cli-listen-cap"));
+    ASSERT_TRUE(loop().runUntil([&] { return listener.output().find("status 2 ") != std::string::npos || listener.done; }));
+    const auto fromPeer = [](int64_t id, const std::string& text) {
+        return nlohmann::json{{"messageType", 1},
+                              {"dialogId", "13700000002"},
+                              {"id", id},
+                              {"sendTime", 1000 + id},
+                              {"message", Base64::encode(std::string_view(text))},
+                              {"contactInfos", nlohmann::json::array({{{"value", "13700000002"}}})}};
+    };
+    const std::string overTheCap(300 * 1024, 'x');
+    service.push(5202, {{"userMessages", nlohmann::json::array({fromPeer(1, "first"), fromPeer(2, overTheCap), fromPeer(3, "third")})}});
+    service.push(5201, {{"userMessage", fromPeer(4, overTheCap)}, {"mute", 0}});
+    service.push(5201, {{"userMessage", fromPeer(5, "last")}, {"mute", 0}});
+    const std::string line = "13700000002\t13700000002\t[消息过大，无法接收]\n";
+    const auto printed = [&] { return listener.output().find("13700000002\t13700000002\tlast\n") != std::string::npos; };
+    EXPECT_TRUE(loop().runUntil([&] { return printed() || listener.done; })) << listener.output().substr(0, 2000);
+    listener.interrupt();
+    const CliRun listened = finish(listener);
+    const std::string output = listened.output;
+    EXPECT_EQ(occurrences(output, line), 2u) << output.substr(0, 2000);
+    const size_t first = output.find("13700000002\t13700000002\tfirst\n");
+    const size_t third = output.find("13700000002\t13700000002\tthird\n");
+    ASSERT_NE(third, std::string::npos) << output.substr(0, 2000);
+    EXPECT_LT(first, output.find(line));
+    EXPECT_LT(output.find(line), third);
+    EXPECT_EQ(output.find("xxxx"), std::string::npos) << "a text over the cap printed whole";
+}
+
 // A send whose service goes away while the attachment is on its way names that cause.
 TEST_F(QuentaCliTest, ASendWhoseServiceGoesAwayNamesTheCause) {
     desk.addAccount("13700000002", "right");
