@@ -194,8 +194,11 @@ int runSync(const Options& options, const std::string& password) {
                            cutShort();
                 },
                 deadline);
-        // As they ended: a connection lost during the contacts starts the other steps again.
-        const StepEnd groupsEnd = groups, messagesEnd = messages.end(), organisationEnd = organisation.end();
+        // As they ended: a connection lost during the contacts starts the other steps again. While
+        // the service is lost, what ended with the lost connection has not finished.
+        const auto asEnded = [&](const StepEnd& end) { return startupBegun ? end : StepEnd{}; };
+        const StepEnd groupsEnd = asEnded(groups), messagesEnd = asEnded(messages.end()),
+                      organisationEnd = asEnded(organisation.end());
         const StepEnd contacts = cutShort() ? StepEnd{} : cli::synchroniseContacts(deadline, session);
         printStore();
         cli::printContacts();
