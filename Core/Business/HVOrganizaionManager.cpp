@@ -70,6 +70,15 @@ void HVOrganizaionManager::reset() {
     if (previous) clearSelections(previous->dbQueue_);
 }
 
+void HVOrganizaionManager::connectionLost() {
+    std::shared_ptr<HVOrganizaionManager> current;
+    {
+        std::lock_guard lock(instanceMutex());
+        current = sharedInstance();
+    }
+    if (current) current->finishDownload(false);
+}
+
 void HVOrganizaionManager::resetSelected() {
     const auto store = getInstance();
     if (store->memberCounts_) store->memberCounts_->keepAcross([&] { clearSelections(store->dbQueue_); });
@@ -93,8 +102,6 @@ void HVOrganizaionManager::open() {
     const auto self = std::shared_ptr<HVOrganizaionManager>(shared_from_this());
     cache_->setDelegate(self);
     searchCache_->setDelegate(self);
-    request_ = std::make_shared<HVOrganizationRequest>();
-    request_->setDelegate(self);
 }
 
 void HVOrganizaionManager::forgetDownloadedDirectory() {

@@ -94,6 +94,9 @@ public:
     // ---- download
     void getNewestOrgFromServer();
     bool isDownloading() const;
+    // The main connection ended: a download running on the shared store ends as failed at once (its
+    // answers can come no more), so the next sign-in's start-up starts one again. Main loop.
+    static void connectionLost();
     void orgRequestOnOrganizationResponse(HVOrganizationRequest& request, nlohmann::json result) override;
     void orgRequestOnOrganizationError(HVOrganizationRequest& request, const std::optional<std::string>& error) override;
 
@@ -174,6 +177,8 @@ private:
         std::vector<HVModelOrgModifyStatus> statuses;
         std::shared_ptr<HVOrganizationDownloadedTree> tree = std::make_shared<HVOrganizationDownloadedTree>();
         bool pageNotWritten = false;  // a page the store could not write: the download ends as failed
+        // The download's own request: answers and errors of another are an earlier download's.
+        std::shared_ptr<HVOrganizationRequest> request;
     };
     // One page of an answer, as it came: its rows are read where they are written.
     struct Page;
@@ -211,9 +216,11 @@ private:
     // Counts a page's rows; true, with a line on standard error, once the download holds more than
     // RunCaps::directoryRowsPerDownload (it then ends as failed: the live tables stay as they were).
     bool pastRowCap(size_t pageRows);
-    // Ends the download as failed when a query could not be sent.
-    void sent(bool sent);
-    // Ends the download, completed or failed: the caches are reset and the notification posted.
+    // Sends a query of the download running with its request; ends the download as failed when
+    // it could not be sent. Nothing when no download runs.
+    void send(const std::function<bool(HVOrganizationRequest& request)>& query);
+    // Ends the download running, completed or failed, once: the caches are reset and the
+    // notification posted.
     void finishDownload(bool completed);
     void clearDirectory();
 
@@ -236,7 +243,6 @@ private:
     std::shared_ptr<HVOrganizationMemberCounts> memberCounts_;
     std::shared_ptr<CursorCache<int64_t>> cache_;
     std::shared_ptr<CursorCache<int64_t>> searchCache_;
-    std::shared_ptr<HVOrganizationRequest> request_;
 
     mutable std::mutex mutex_;  // the download, the display view and the search
     Download download_;

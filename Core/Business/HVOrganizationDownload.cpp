@@ -59,11 +59,14 @@ bool HVOrganizaionManager::isDownloading() const {
 }
 
 void HVOrganizaionManager::getNewestOrgFromServer() {
+    auto request = std::make_shared<HVOrganizationRequest>();
+    request->setDelegate(weak_from_this());
     {
         std::lock_guard lock(mutex_);
         if (download_.downloading) return;
         download_ = Download{};
         download_.downloading = true;
+        download_.request = std::move(request);
     }
     HVNotificationCenter::postNotificationName(kDownloadStarted);
     // Tree rows and members go into tables shaped as the live ones, which then take their place.
@@ -75,7 +78,7 @@ void HVOrganizaionManager::getNewestOrgFromServer() {
                HVTableReplacement::createEmptyCopy(db, "organizationMember", "organizationMember_tmp");
     });
     if (!prepared) return finishDownload(false);
-    sent(request_->QueryOrgModifiedStatus(std::nullopt, lastSyncTime()));
+    send([](HVOrganizationRequest& request) { return request.QueryOrgModifiedStatus(std::nullopt, lastSyncTime()); });
 }
 
 HVOrganizaionManager::Ids HVOrganizaionManager::flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const {
@@ -94,7 +97,7 @@ void HVOrganizaionManager::getOrgInfoFromServer() {
         std::lock_guard lock(mutex_);
         download_.step = kStepOrganizations;
     }
-    sent(request_->QueryOrgEntity(std::move(ids), lastSyncTime()));
+    send([&](HVOrganizationRequest& request) { return request.QueryOrgEntity(std::move(ids), lastSyncTime()); });
 }
 
 void HVOrganizaionManager::getStructInfoFromServer() {
@@ -106,7 +109,7 @@ void HVOrganizaionManager::getStructInfoFromServer() {
         download_.step = kStepBranches;
         cursor = download_.cursor;
     }
-    sent(request_->QueryOrgStruct(std::move(ids), kPageSize, cursor));
+    send([&](HVOrganizationRequest& request) { return request.QueryOrgStruct(std::move(ids), kPageSize, cursor); });
 }
 
 void HVOrganizaionManager::getMemberInfoFromServer() {
@@ -124,14 +127,14 @@ void HVOrganizaionManager::getMemberInfoFromServer() {
         download_.step = kStepMembers;
         cursor = download_.cursor;
     }
-    sent(request_->QueryOrgMember(std::move(ids), kPageSize, cursor));
+    send([&](HVOrganizationRequest& request) { return request.QueryOrgMember(std::move(ids), kPageSize, cursor); });
 }
 
-void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationRequest&, nlohmann::json result) {
+void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationRequest& request, nlohmann::json result) {
     int32_t step = 0;
     {
         std::lock_guard lock(mutex_);
-        if (!download_.downloading) return;  // an answer of a download that has ended
+        if (!download_.downloading || &request != download_.request.get()) return;  // of a download that has ended
         step = download_.step;
     }
     switch (step) {
@@ -143,7 +146,7 @@ void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationReques
             nlohmann::json rows = takeList(result, branches ? "orgStructs" : "orgMembers");
             const size_t count = rows.size();
             if (pastRowCap(count) || !onPage(std::move(rows), branches)) {
-                return orgRequestOnOrganizationError(*request_, std::nullopt);
+                return finishDownload(false);
             }
             if (count == static_cast<size_t>(kPageSize)) return branches ? getStructInfoFromServer() : getMemberInfoFromServer();
             {
@@ -199,7 +202,7 @@ void HVOrganizaionManager::onOrganizations(nlohmann::json& result) {
         }
         return true;
     });
-    if (!written) return orgRequestOnOrganizationError(*request_, std::nullopt);
+    if (!written) return finishDownload(false);
     getStructInfoFromServer();
 }
 
@@ -263,7 +266,7 @@ bool HVOrganizaionManager::pagesWritten() {
 }
 
 void HVOrganizaionManager::exportWrittenPages() {
-    if (!pagesWritten()) return orgRequestOnOrganizationError(*request_, std::nullopt);
+    if (!pagesWritten()) return finishDownload(false);
     exportTempDataToTable();
 }
 
@@ -279,29 +282,35 @@ bool HVOrganizaionManager::pastRowCap(size_t pageRows) {
     return true;
 }
 
-void HVOrganizaionManager::sent(bool sent) {
-    // Without a session the query is not sent and no answer will come: the download ends here
-    // instead of blocking every later one.
-    if (!sent) orgRequestOnOrganizationError(*request_, std::nullopt);
-}
-
-void HVOrganizaionManager::orgRequestOnOrganizationError(HVOrganizationRequest&, const std::optional<std::string>&) {
+void HVOrganizaionManager::send(const std::function<bool(HVOrganizationRequest& request)>& query) {
+    std::shared_ptr<HVOrganizationRequest> request;
     {
         std::lock_guard lock(mutex_);
-        if (!download_.downloading) return;
+        if (download_.downloading) request = download_.request;
+    }
+    // Without a session the query is not sent and no answer will come: the download ends here
+    // instead of blocking every later one.
+    if (request && !query(*request)) finishDownload(false);
+}
+
+void HVOrganizaionManager::orgRequestOnOrganizationError(HVOrganizationRequest& request, const std::optional<std::string>&) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!download_.downloading || &request != download_.request.get()) return;
     }
     finishDownload(false);
 }
 
 void HVOrganizaionManager::finishDownload(bool completed) {
     pageWrites_.sync([] {});  // a page queued before the end is not written into the next download
-    HVOrganizationBuzManager::resetCache();
     std::any view;
     {
         std::lock_guard lock(mutex_);
+        if (!download_.downloading) return;  // ended already: its end was announced
         view = currentDisplayView_;
         download_.downloading = false;
     }
+    HVOrganizationBuzManager::resetCache();
     HVNotificationCenter::postNotificationName(kDownloaded, view, {{kDownloadCompletedKey, completed}});
 }
 

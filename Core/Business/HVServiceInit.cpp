@@ -104,6 +104,7 @@ void HVServiceInit::afterLogin() {
         hasAfterLogin_ = true;
     }
     HVSettings::getInstance()->loadPrivateSettings();
+    if (const auto contacts = provided<ContactServices>()) contacts->signedIn();
     bool start = false;
     {
         std::lock_guard lock(mutex_);
@@ -127,9 +128,13 @@ void HVServiceInit::resetPerUserState() {
 }
 
 void HVServiceInit::afterDisconnect() {
-    std::lock_guard lock(mutex_);
-    hasAfterLogin_ = false;
-    ++disconnects_;
+    {
+        std::lock_guard lock(mutex_);
+        hasAfterLogin_ = false;
+        ++disconnects_;
+    }
+    if (const auto directory = provided<DirectoryServices>()) directory->connectionLost();
+    if (const auto contacts = provided<ContactServices>()) contacts->connectionLost();
 }
 
 void HVServiceInit::setCanSync(bool canSync) {

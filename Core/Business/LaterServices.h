@@ -29,6 +29,8 @@ public:
     // Start-up: the newest directory, then the head photos of the home branch's members, on
     // `stepQueue` when one is given.
     virtual void syncMyOrganizationAndMemberPhotos(std::weak_ptr<DispatchQueue> /*stepQueue*/) {}
+    // The main connection ended: a download running ends, for the next sign-in to start again.
+    virtual void connectionLost() {}
     // The per-user state let go after a change of user: the store first, the cache last.
     virtual void resetOrganizationStore() {}
     virtual void resetOrganizationCache() {}
@@ -69,6 +71,10 @@ class ContactServices {
 public:
     virtual ~ContactServices() = default;
     virtual void syncContactReq() {}
+    // The main connection ended, and a sign-in's after-sign-in work ran: a run cut by the lost
+    // connection is started again after the next sign-in.
+    virtual void connectionLost() {}
+    virtual void signedIn() {}
     // The per-user state let go after a change of user.
     virtual void resetContactCache() {}
     virtual void updateContactWayRegTag(const std::vector<std::string>& /*registeredMobiles*/) {}

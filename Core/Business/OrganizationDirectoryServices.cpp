@@ -12,6 +12,8 @@ void OrganizationDirectoryServices::syncMyOrganizationAndMemberPhotos(std::weak_
     HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(std::move(stepQueue));
 }
 
+void OrganizationDirectoryServices::connectionLost() { HVOrganizaionManager::connectionLost(); }
+
 void OrganizationDirectoryServices::resetOrganizationStore() { HVOrganizaionManager::reset(); }
 
 void OrganizationDirectoryServices::resetOrganizationCache() { HVOrganizationBuzManager::resetCache(); }

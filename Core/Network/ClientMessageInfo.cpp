@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <nlohmann/json.hpp>
+
 #include "Core/Network/DeliveryBatch.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/MessageManagerDelegate.h"
@@ -10,10 +12,21 @@
 
 namespace quenta {
 
+namespace {
+std::optional<std::string> sessionNamedBy(const ProtocolBase& message) {
+    const nlohmann::json* body = message.body();
+    if (!body || !body->is_object()) return std::nullopt;
+    const auto found = body->find("sessionId");
+    if (found == body->end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+}  // namespace
+
 ClientMessageInfo::ClientMessageInfo(std::shared_ptr<ProtocolBase> data, const ResendTable& intervals, uint16_t seq,
                                      std::shared_ptr<MessageManagerDelegate> delegate,
                                      std::weak_ptr<MessageManager> manager)
     : data_(std::move(data)),
+      session_(sessionNamedBy(*data_)),
       intervals_(intervals),
       seq_(seq),
       delegate_(std::move(delegate)),

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Core/Network/ResendTable.h"
@@ -41,6 +42,9 @@ public:
     bool reportsProgress() const;
 
     const std::shared_ptr<ProtocolBase>& data() const { return data_; }
+    // The session the request was packed for (its body's "sessionId"), none for a request that
+    // names none (the sign-in, its random number, the update query).
+    const std::optional<std::string>& session() const { return session_; }
     uint16_t expectedReplyId() const { return seq_; }
     int32_t sendTimes() const { return sendTimes_; }
     TimerId task() const { return task_.load(); }
@@ -53,6 +57,7 @@ private:
     bool finish();
 
     std::shared_ptr<ProtocolBase> data_;
+    std::optional<std::string> session_;
     ResendTable intervals_;
     int32_t sendTimes_ = 0;  // writes so far; main thread
     uint16_t seq_;

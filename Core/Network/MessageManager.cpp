@@ -1,5 +1,6 @@
 #include "Core/Network/MessageManager.h"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -190,13 +191,96 @@ void MessageManager::startQueued() {
 void MessageManager::sendMessageInner(const std::shared_ptr<ClientMessageInfo>& info) {
     std::shared_ptr<AsyncSocket> socket = getInnerSocket();
     if (socket && socket->isConnected()) {
-        // The socket keeps the message alive until its pieces are written; they are not copied.
-        const auto& message = info->data();
-        const long tag = info->reportsProgress() ? info->expectedReplyId() : kUntrackedWriteTag;
-        socket->writePieces(message, message->packedPieces(), tag);
-        return;
+        switch (admissionOf(*info)) {
+            case Admission::Write: {
+                // The socket keeps the message alive until its pieces are written; they are not copied.
+                const auto& message = info->data();
+                const long tag = info->reportsProgress() ? info->expectedReplyId() : kUntrackedWriteTag;
+                socket->writePieces(message, message->packedPieces(), tag);
+                return;
+            }
+            case Admission::WaitForSignIn: {
+                // Its timer runs on: a sign-in that never comes ends it as a lost reply would.
+                std::lock_guard lock(tableMutex_);
+                if (std::find(waitingForSignIn_.begin(), waitingForSignIn_.end(), info) == waitingForSignIn_.end()) {
+                    waitingForSignIn_.push_back(info);
+                }
+                return;
+            }
+            case Admission::OtherSession:
+                break;
+        }
     }
     if (const auto removed = takeMessage(info->expectedReplyId(), info.get())) removed->onError(kErrorNotConnected);
+}
+
+MessageManager::Admission MessageManager::admissionOf(const ClientMessageInfo& info) const {
+    std::lock_guard lock(stateMutex_);
+    if (!signsIn_ || !info.session()) return Admission::Write;
+    if (!connectionSession_) return Admission::WaitForSignIn;
+    return *connectionSession_ == *info.session() ? Admission::Write : Admission::OtherSession;
+}
+
+void MessageManager::holdSessionRequestsUntilSignIn() {
+    std::lock_guard lock(stateMutex_);
+    signsIn_ = true;
+}
+
+void MessageManager::signedIn(const std::string& sessionId) {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (!signsIn_) return;
+        connectionSession_ = sessionId;
+    }
+    failSessionRequests([&](const std::string& session) { return session != sessionId; });
+    std::vector<std::shared_ptr<ClientMessageInfo>> waiting;
+    {
+        std::lock_guard lock(tableMutex_);
+        waiting.swap(waitingForSignIn_);
+    }
+    if (waiting.empty()) return;
+    RunLoop::main().post([weak = weak_from_this(), waiting = std::move(waiting)] {
+        const auto self = weak.lock();
+        if (!self) return;
+        for (const auto& info : waiting) {
+            bool pending;
+            {
+                std::lock_guard lock(self->tableMutex_);
+                const auto found = self->messages_.find(info->expectedReplyId());
+                pending = found != self->messages_.end() && found->second == info;
+            }
+            if (pending) self->sendMessageInner(info);
+        }
+    });
+}
+
+void MessageManager::failSessionRequests(const std::function<bool(const std::string& session)>& stale) {
+    std::vector<std::shared_ptr<ClientMessageInfo>> failed;
+    {
+        std::lock_guard lock(tableMutex_);
+        for (auto entry = messages_.begin(); entry != messages_.end();) {
+            const auto& session = entry->second->session();
+            if (session && stale(*session)) {
+                failed.push_back(std::move(entry->second));
+                entry = messages_.erase(entry);
+            } else {
+                ++entry;
+            }
+        }
+        std::erase_if(waitingForSignIn_, [&](const auto& info) {
+            return std::find(failed.begin(), failed.end(), info) != failed.end();
+        });
+    }
+    for (const auto& info : failed) info->onError(kErrorNotConnected);
+}
+
+void MessageManager::endConnectionSession() {
+    {
+        std::lock_guard lock(stateMutex_);
+        if (!signsIn_) return;
+        connectionSession_.reset();
+    }
+    failSessionRequests([](const std::string&) { return true; });
 }
 
 std::shared_ptr<ClientMessageInfo> MessageManager::removeMessage(uint16_t seq) {
@@ -227,6 +311,7 @@ void MessageManager::inValidAllTask() {
     {
         std::lock_guard lock(tableMutex_);
         failed.swap(messages_);
+        waitingForSignIn_.clear();
     }
     for (auto& [seq, info] : failed) info->onError(kErrorClosed);
 }
@@ -248,6 +333,7 @@ void MessageManager::disconnectSocket(std::optional<Error> error) {
         socket->detach();
         socket->disconnect();
     }
+    endConnectionSession();
     post(kDisconnectNotification, std::move(error));
 }
 
@@ -338,6 +424,7 @@ void MessageManager::socketDidConnect(const std::shared_ptr<AsyncSocket>& socket
             return;
         }
         replaced = std::exchange(socket_, socket);
+        connectionSession_.reset();  // a new connection is signed in as no one
     }
     if (replaced) replaced->detach();
     clearAllExistSock(socket);
@@ -405,7 +492,10 @@ void MessageManager::socketDidDisconnect(const std::shared_ptr<AsyncSocket>& soc
         const bool attempt = std::erase(preConnectSockets_, socket) > 0;
         attemptFailed = !ended && attempt && reported && !socket_->isConnected();
     }
-    if (ended) post(kDisconnectNotification, reported);
+    if (ended) {
+        endConnectionSession();
+        post(kDisconnectNotification, reported);
+    }
     if (attemptFailed) post(kConnectFailedNotification, reported);
 }
 

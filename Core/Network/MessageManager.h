@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,13 @@ class SerialQueue;
 // file as it arrives, whatever its size, and handed on from there. Requests may be sent
 // from any thread. Every request gets exactly one outcome: its reply, or an error named "socket"
 // with kErrorTimeout, kErrorNotConnected, kErrorClosed or kErrorOversized as its reason.
+//
+// On a connection that signs in (holdSessionRequestsUntilSignIn), a request that names a session
+// belongs to the connection it is signed in on: on a new connection it waits, unwritten, until
+// signedIn() names that connection's session; a request of another session is never written and
+// fails with kErrorNotConnected, as does every request that names a session when its connection
+// ends (a service that binds sessions to connections can answer it nowhere else). Requests that
+// name no session (the sign-in, its random number, the update query) are written at once.
 //
 // Notifications on the platform's default centre, object: this manager (MessageManager*):
 // kConnectNotification when a socket became the connection, kDisconnectNotification when the
@@ -97,6 +105,14 @@ public:
     // Fails every pending request with kErrorClosed (the explicit disconnect of the session).
     void inValidAllTask();
 
+    // Makes this a connection that signs in (see above); the main connection's session keeper
+    // calls it once.
+    void holdSessionRequestsUntilSignIn();
+    // The sign-in of the current connection is handled and its session is `sessionId`: the pending
+    // requests of any other session fail with kErrorNotConnected, and those of this session that
+    // waited for the sign-in are written (on the main loop). Any thread.
+    void signedIn(const std::string& sessionId);
+
     // Writes bytes that await no reply (the heart-beat) when connected.
     void writeData(Bytes data);
     // Closes the connection and posts kDisconnectNotification, with `error` when given. Pending
@@ -124,6 +140,14 @@ private:
     // One write of a pending request; without a connection the request fails with
     // kErrorNotConnected.
     void sendMessageInner(const std::shared_ptr<ClientMessageInfo>& info);
+    // Whether a write of `info` may go out on the current connection.
+    enum class Admission { Write, WaitForSignIn, OtherSession };
+    Admission admissionOf(const ClientMessageInfo& info) const;
+    // Takes out of the table every pending request for which `stale` holds and fails it with
+    // kErrorNotConnected.
+    void failSessionRequests(const std::function<bool(const std::string& session)>& stale);
+    // The connection ended: on a connection that signs in, its session's requests fail.
+    void endConnectionSession();
     // Removes the record of `seq` when it is `expected`.
     std::shared_ptr<ClientMessageInfo> takeMessage(uint16_t seq, const ClientMessageInfo* expected);
 
@@ -156,6 +180,8 @@ private:
     std::unordered_map<uint16_t, std::shared_ptr<ClientMessageInfo>> messages_;
     // Registered and not yet started; one main-loop task starts all those queued while it waits.
     std::vector<std::shared_ptr<ClientMessageInfo>> starting_;
+    // Requests of a session whose write waits for the current connection's sign-in.
+    std::vector<std::shared_ptr<ClientMessageInfo>> waitingForSignIn_;
 
     mutable std::mutex stateMutex_;
     std::shared_ptr<AsyncSocket> socket_;
@@ -164,6 +190,9 @@ private:
     std::shared_ptr<PushHandler> dispatcher_;
     std::weak_ptr<ResourceDownloadHandler> downloadHandler_;
     std::string serviceHost_;
+    bool signsIn_ = false;
+    // The session the current connection is signed in as; none before its sign-in is handled.
+    std::optional<std::string> connectionSession_;
 
     PackageDecoder decoder_{*this};
     // Stopped first by the destructor, finishing its queued decoding while the rest still exists.

@@ -495,6 +495,12 @@ void LocalService::dropConnections() {
     state_->forEachConnection([](Connection& connection) { connection.close(); });
 }
 
+void LocalService::dropConnection(uint64_t id) {
+    state_->forEachConnection([id](Connection& connection) {
+        if (connection.id() == id) connection.close();
+    });
+}
+
 void LocalService::halfCloseConnections() {
     state_->forEachConnection([](Connection& connection) { connection.halfClose(); });
 }

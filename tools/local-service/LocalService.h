@@ -92,6 +92,8 @@ public:
     // end of the stream, the service still reads).
     void dropConnections();
     void halfCloseConnections();
+    // Closes one connection (a handler may cut the connection of the request it handles).
+    void dropConnection(uint64_t connection);
     // Open connections; a change wakes the run loop.
     size_t connectionCount() const;
 

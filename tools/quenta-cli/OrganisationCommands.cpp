@@ -30,6 +30,8 @@ OrganisationDownloadWatch::OrganisationDownloadWatch() {
             end_ = kept ? StepEnd::done() : StepEnd::failed("the download ended before the directory was stored");
         },
         HVOrganizaionManager::kDownloaded);
+    HVNotificationCenter::addObserver(this, [this](const Notification&) { end_ = StepEnd{}; },
+                                      HVOrganizaionManager::kDownloadStarted);
 }
 
 OrganisationDownloadWatch::~OrganisationDownloadWatch() { HVNotificationCenter::removeObserver(this); }

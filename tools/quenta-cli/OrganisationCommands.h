@@ -8,7 +8,8 @@
 namespace quenta::cli {
 
 // Watches the directory download that the start-up synchronisation starts: done once the stored
-// directory is up to date, failed when the download ended without it.
+// directory is up to date, failed when the download ended without it; a download that starts
+// again (after a lost connection) is followed anew.
 class OrganisationDownloadWatch {
 public:
     OrganisationDownloadWatch();

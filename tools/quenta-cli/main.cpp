@@ -49,6 +49,7 @@
 #include "Core/Utils/MobileNumber.h"
 #include "Core/Utils/ServiceAddress.h"
 #include "Platform/Foundation/Configuration.h"
+#include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
@@ -165,6 +166,21 @@ int runSync(const Options& options, const std::string& password) {
     HVNotificationCenter::addObserver(
         &observer, [&](const Notification&) { groups = StepEnd::failed("the service did not deliver the groups"); },
         HVSyncConversationGroupReq::kFailed);
+    // A lost connection ends the steps under way as failed; the next sign-in runs the start-up
+    // synchronisation again, and the steps of that one count.
+    bool startupBegun = true;
+    NotificationCenter::defaultCenter().addObserver(
+        &observer, MessageManager::kDisconnectNotification, [&](const Notification& notification) {
+            const auto* manager = std::any_cast<MessageManager*>(&notification.object());
+            if (manager && *manager == MessageManager::getInstance().get()) startupBegun = false;
+        });
+    HVNotificationCenter::addObserver(
+        &observer,
+        [&](const Notification&) {
+            startupBegun = true;
+            groups = StepEnd{};
+        },
+        HVServiceInit::kSyncBegin);
     const cli::MessageCatchUpWatch messages;
     const cli::OrganisationDownloadWatch organisation;
     cli::CliSession session;
@@ -173,8 +189,17 @@ int runSync(const Options& options, const std::string& password) {
         RunLoop& loop = RunLoop::main();
         const TimePoint deadline = loop.clock().now() + std::chrono::seconds(options.seconds);
         const auto cutShort = [&] { return stopRequested() || session.lostForGood(); };
-        loop.runUntil([&] { return (groups.ended && messages.end().ended && organisation.end().ended) || cutShort(); },
-                      deadline);
+        loop.runUntil(
+                [&] {
+                    return (startupBegun && groups.ended && messages.end().ended && organisation.end().ended) ||
+                           cutShort();
+                },
+                deadline);
+        // As they ended: a connection lost during the contacts starts the other steps again. While
+        // the service is lost, what ended with the lost connection has not finished.
+        const auto asEnded = [&](const StepEnd& end) { return startupBegun ? end : StepEnd{}; };
+        const StepEnd groupsEnd = asEnded(groups), messagesEnd = asEnded(messages.end()),
+                      organisationEnd = asEnded(organisation.end());
         const StepEnd contacts = cutShort() ? StepEnd{} : cli::synchroniseContacts(deadline, session);
         printStore();
         cli::printContacts();
@@ -182,9 +207,9 @@ int runSync(const Options& options, const std::string& password) {
         const auto directory = HVOrganizaionManager::getInstance()->dbQueue();
         const char* mainFile = HVDatabaseManager::kMainFileName;
         const bool allWell = reportSteps(
-                {{"groups", unlessStoreClosed(mainStore, mainFile, groups)},
-                 {"messages", unlessStoreClosed(mainStore, mainFile, messages.end())},
-                 {"organisation directory", unlessStoreClosed(directory, HVOrganizaionManager::kFileName, organisation.end())},
+                {{"groups", unlessStoreClosed(mainStore, mainFile, groupsEnd)},
+                 {"messages", unlessStoreClosed(mainStore, mainFile, messagesEnd)},
+                 {"organisation directory", unlessStoreClosed(directory, HVOrganizaionManager::kFileName, organisationEnd)},
                  {"contacts", unlessStoreClosed(mainStore, mainFile, contacts)}},
                 stopRequested()         ? ": interrupted"
                 : session.lostForGood() ? ": lost the service: " + *session.lostService()
@@ -193,6 +218,7 @@ int runSync(const Options& options, const std::string& password) {
         exitCode = stopRequested() ? kInterrupted : (allWell && !failedWrite()) ? kDone : kWorkFailed;
     }
     HVNotificationCenter::removeObserver(&observer);
+    NotificationCenter::defaultCenter().removeObserver(&observer);
     services->clearAllOperationQueue();
     return exitCode;
 }

@@ -4,6 +4,7 @@
 
 #include "Core/Business/HVContactBuzManager.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "Core/Network/MessageManager.h"
 #include "Core/Protocol/ProtocolMaintainContactMobiles.h"
 #include "Core/Protocol/ProtocolSyncContact.h"
 #include "Core/Utils/HVSettings.h"
@@ -30,6 +31,21 @@ HVContactSyncRequest::HVContactSyncRequest()
 void HVContactSyncRequest::startAsyn() {
     if (isRequesting()) return;
     setRequesting(true);
+    run();
+}
+
+void HVContactSyncRequest::startAgain() { run(); }
+
+void HVContactSyncRequest::onError(const Error& error, const std::any& context) {
+    if (error.domain == MessageManager::kErrorDomain && error.description == MessageManager::kErrorNotConnected) {
+        HVServiceSyncManager::getInstance()->startAgainAfterSignIn(
+                std::static_pointer_cast<HVContactSyncRequest>(shared_from_this()));
+        return;
+    }
+    HVRequest::onError(error, context);
+}
+
+void HVContactSyncRequest::run() {
     const bool syncIsAll = setting(kSyncIsAllKey) != 0;
     HVServiceSyncManager::getInstance()->importAddrBookToDataBase();
     if (syncIsAll) {

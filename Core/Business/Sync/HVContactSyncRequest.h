@@ -19,7 +19,9 @@ class ProtocolBase;
 // answer's commands are applied in one transaction that also moves the cursor ("syncBeginTime",
 // "syncContactServerID"); an answer with fewer than 500 commands ends the pass. A run that an
 // earlier one left unfinished resumes from the stored cursor and is followed by one fresh full
-// pass. Every error ends the run; the next run resumes from what the last kept batch stored.
+// pass. A run whose request found no connection (cut by a lost connection) is started again by
+// the coordinator after the next sign-in; every other error ends the run, and the next run resumes
+// from what the last kept batch stored.
 //
 // Threads: started on the synchronisation queue; the registration check is prepared on the
 // high-priority queue; answers arrive there and the next batch is sent from there. Outcomes reach
@@ -36,10 +38,18 @@ public:
 
     // Starts a run; nothing while one runs.
     void startAsyn() override;
+    // Runs a cut run again from its start, from the cursor the last kept batch stored; on the
+    // synchronisation queue, while still requesting.
+    void startAgain();
     // The end of a pass: a resumed run goes on with one fresh pass, else the outcome.
     void onRequestResponse() override;
+    // No connection for a request of the run: it waits for the coordinator to start it again;
+    // any other error ends it.
+    void onError(const Error& error, const std::any& context = {}) override;
 
 private:
+    // The steps of a run: the address-book import, the registration check and the batches.
+    void run();
     // Sends the registration check of the numbers.
     void maintainContactMobiles(const std::vector<std::string>& mobiles);
     void maintainContactMobilesCallback(const std::shared_ptr<ProtocolBase>& packet);

@@ -116,6 +116,8 @@ namespace {
 class ContactSyncServices : public ContactServices {
 public:
     void syncContactReq() override { HVServiceSyncManager::getInstance()->syncContactReq(); }
+    void connectionLost() override { HVServiceSyncManager::getInstance()->connectionLost(); }
+    void signedIn() override { HVServiceSyncManager::getInstance()->signedIn(); }
     void resetContactCache() override { HVContactBuzManager::resetCache(); }
     void updateContactWayRegTag(const std::vector<std::string>& registeredMobiles) override {
         HVContactBuzManager().updateContactWayRegTagWithMobileArray(registeredMobiles, std::nullopt);
@@ -165,6 +167,36 @@ void HVServiceSyncManager::syncContactReq() {
 std::shared_ptr<HVContactSyncRequest> HVServiceSyncManager::contactSyncRequest() const {
     std::lock_guard lock(mutex_);
     return contactSyncRequest_;
+}
+
+void HVServiceSyncManager::startAgainAfterSignIn(std::shared_ptr<HVContactSyncRequest> run) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!signedIn_) {
+            cutRun_ = std::move(run);
+            return;
+        }
+    }
+    startAgain(std::move(run));
+}
+
+void HVServiceSyncManager::connectionLost() {
+    std::lock_guard lock(mutex_);
+    signedIn_ = false;
+}
+
+void HVServiceSyncManager::signedIn() {
+    std::shared_ptr<HVContactSyncRequest> run;
+    {
+        std::lock_guard lock(mutex_);
+        signedIn_ = true;
+        run = std::move(cutRun_);
+    }
+    if (run) startAgain(std::move(run));
+}
+
+void HVServiceSyncManager::startAgain(std::shared_ptr<HVContactSyncRequest> run) {
+    syncQueue_.async([run = std::move(run)] { run->startAgain(); });
 }
 
 void HVServiceSyncManager::queryCard(const std::string& mobile) {

@@ -38,6 +38,13 @@ public:
     void syncContactReq();
     // The last synchronisation started, none before the first.
     std::shared_ptr<HVContactSyncRequest> contactSyncRequest() const;
+    // A run whose request found no connection (a lost connection cut it): started again on the
+    // synchronisation queue at once when signed in since, else after the next sign-in's
+    // after-sign-in work (signedIn). Any thread.
+    void startAgainAfterSignIn(std::shared_ptr<HVContactSyncRequest> run);
+    // The main connection ended (main loop); a sign-in's after-sign-in work ran (any thread).
+    void connectionLost();
+    void signedIn();
 
     // Asks the service for the card of the mobile; the answer is announced as kCardQuery with its
     // Outcome and, on success, "card" (a transport failure: Outcome::networkFailure()).
@@ -52,8 +59,12 @@ public:
 private:
     HVServiceSyncManager();
 
-    mutable std::mutex mutex_;  // the request, set on the queue and read from any thread
+    void startAgain(std::shared_ptr<HVContactSyncRequest> run);
+
+    mutable std::mutex mutex_;  // the requests and the sign-in mark, set on the queue and read from any thread
     std::shared_ptr<HVContactSyncRequest> contactSyncRequest_;
+    bool signedIn_ = false;  // since the last connection's end
+    std::shared_ptr<HVContactSyncRequest> cutRun_;  // waits for the next sign-in
     SerialQueue syncQueue_;
 };
 

@@ -56,6 +56,7 @@ std::shared_ptr<SessionMaintainer> SessionMaintainer::create(std::shared_ptr<Mes
                                                              std::unique_ptr<NetworkReachability> reach) {
     std::shared_ptr<SessionMaintainer> maintainer(new SessionMaintainer(std::move(manager), port, std::move(reach)));
     maintainer->observe();
+    maintainer->manager_->holdSessionRequestsUntilSignIn();
     RetiredClient::setServiceDeactivation(maintainer);
     return maintainer;
 }
@@ -366,8 +367,9 @@ void SessionMaintainer::stop(SessionState next) {
     if (connectCheck_) RunLoop::main().cancel(std::exchange(connectCheck_, 0));
     shortConnections_ = 0;
     HVSettings::getInstance()->updateSysStatusLogout();
-    manager_->disconnectSocket();
+    // Failed as closed before the connection's end fails its session's requests as unconnected.
     manager_->inValidAllTask();
+    manager_->disconnectSocket();
 }
 
 bool SessionMaintainer::disConnect() {

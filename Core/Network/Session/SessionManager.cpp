@@ -265,6 +265,8 @@ void SessionManager::loginCallback(const std::shared_ptr<ProtocolBase>& packet, 
         }
         const auto settings = HVSettings::getInstance();
         settings->setSessionKey(attempt->sessionKey);
+        // Before anything goes out in the new session: requests of an earlier one end here.
+        maintainer->messageManager()->signedIn(sessionId);
         updateDeviceToken(sessionId);
         loginResponse(reply.contactSynchFlag() == 1);
     }

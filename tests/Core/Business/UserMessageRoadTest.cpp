@@ -6,6 +6,7 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
@@ -281,7 +282,8 @@ TEST_F(UserMessageRoadTest, ALinkDroppedBeforeTheSendIsAnsweredFailsTheMessageOn
     waitFor([&] { return stored(picture)->state == kFailed; }, "the failure");
     settleBackgroundWork();
     EXPECT_EQ(framesOf(5101), 1u);
-    EXPECT_EQ(toasts(), std::vector<std::string>{"timeout"});
+    // Its session ended with its connection: it failed then, for want of a connection.
+    EXPECT_EQ(toasts(), std::vector<std::string>{MessageManager::kErrorNotConnected});
     // Stored when made, then once as failed.
     EXPECT_EQ(count(recorded(), "HVNOTIFY_MSGGROUP_CURRENT_MESSAGE " + std::string(kPeer)), 2u);
 }

@@ -939,5 +939,69 @@ TEST_F(QuentaCliTest, StoppedDuringAPushFloodAndADirectoryExportItEndsCleanlyEve
     }
 }
 
+// A connection cut during the first sync's start-up synchronisation costs nothing: the client
+// signs in again, ends what the cut connection's session had pending, downloads the directory again
+// from its start and starts the cut contact run again, so the sync ends with the counts of an uncut
+// one. The service hears no request of an earlier session, none before its connection's sign-in.
+TEST_F(QuentaCliTest, AConnectionCutDuringTheStartUpSynchronisationEndsWithTheCountsOfAnUncutSync) {
+    desk.addAccount("13700000002", "right");
+    groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}});
+    const auto sent = messages.send("13700000002", {{"messageType", 1},
+                                                    {"dialogId", "13700000001"},
+                                                    {"message", Base64::encode(std::string_view("offline"))},
+                                                    {"contentType", 0}});
+    ASSERT_TRUE(sent.contains("userMessageId")) << sent;
+    organisations.generate("13700000001", "本人", {1, 30, 2100, 4});
+    contacts.addRegisteredMobile("13700000002");
+    const auto sync = [&](const std::string& folder) {
+        std::filesystem::create_directories(home() / folder);
+        std::ofstream(home() / folder / "addressbook.vcf")
+            << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nTEL;TYPE=CELL:13700000002\r\nEND:VCARD\r\n"
+            << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bo\r\nTEL;TYPE=CELL:13700000003\r\nEND:VCARD\r\n";
+        return run("sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                   " --mobile 13700000001 --password right --seconds 60", folder);
+    };
+    const CliRun uncut = sync("cli-uncut");
+    ASSERT_EQ(uncut.exitCode, 0) << uncut.output;
+    const std::string counts = countLines(uncut.output);
+    ASSERT_NE(counts.find("organisation members 2"), std::string::npos) << counts;
+    ASSERT_NE(counts.find("contacts 2"), std::string::npos) << counts;
+
+    const struct {
+        const char* what;
+        uint32_t command;
+    } cuts[] = {{"group sync", 4106}, {"own card", 4104}, {"directory page", 14104}, {"contact sync", 4101}};
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.what);
+        const service::CommandHandler served = service.handlerOf(c.command);
+        bool cut = false;
+        service.on(c.command, [&](const service::ReceivedFrame& request) {
+            if (!std::exchange(cut, true)) {
+                service.dropConnection(request.connection);
+                return std::vector<service::ServiceReply>{};
+            }
+            return served ? served(request) : service::Script::answerState(0, "")(request);
+        });
+        const size_t sessionsBefore = desk.sessions().size();
+        const CliRun result = sync("cli-cut-" + std::to_string(c.command));
+        service.on(c.command, served);
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_EQ(countLines(result.output), counts) << result.output;
+        EXPECT_EQ(desk.sessions().size(), sessionsBefore + 2) << "signed in again after the cut";
+    }
+    const auto sessions = desk.sessions();
+    for (const auto& frame : service.receivedFrames()) {
+        if (frame.heartBeat || !frame.packet.body.is_object() || !frame.packet.body.contains("sessionId")) continue;
+        const std::string named = frame.packet.body.value("sessionId", "");
+        const bool ofItsConnection = std::any_of(sessions.begin(), sessions.end(), [&](const auto& session) {
+            return session.sessionId == named &&
+                   (session.connection == frame.connection || session.boundConnections.contains(frame.connection));
+        });
+        EXPECT_TRUE(ofItsConnection) << "command " << frame.packet.command << " on connection " << frame.connection
+                                     << " names " << named;
+    }
+}
+
 }  // namespace
 }  // namespace quenta

@@ -1,11 +1,17 @@
+#include <map>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "Core/Network/MessageManager.h"
+#include "Core/Network/MessageManagerDelegate.h"
+#include "Core/Network/ProtocolBase.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/CryptoFun.h"
 #include "Core/Utils/EncryptUtils.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
 
@@ -106,6 +112,64 @@ TEST_F(SignInTest, AnUnansweredSignInIsRetriedEveryThreeSecondsThenOnANewConnect
     for (size_t i = 1; i < attempts.size(); ++i) EXPECT_NE(attempts[i].body["random"], attempts[i - 1].body["random"]);
     for (size_t i = 1; i < 4; ++i) EXPECT_EQ(attempts[i].connection, attempts[0].connection);
     EXPECT_NE(attempts[4].connection, attempts[0].connection);
+}
+
+// A request belongs to the session it names, which the service binds to one connection: pending
+// when that connection ends, it fails at once; named with an earlier session, it is never written
+// on a later connection; named with the new connection's session, it waits unwritten for that
+// connection's sign-in reply. A request that names no session goes out at once.
+TEST_F(SignInTest, RequestsGoOutOnlyInTheSessionTheyNameAfterItsSignInReply) {
+    std::map<uint32_t, std::string> outcomes;
+    const auto send = [&](uint32_t command, std::optional<std::string> session) {
+        auto request = std::make_shared<ProtocolBase>();
+        request->packageHeader().msgAction = 1;
+        request->packageHeader().ptclModelType = command;
+        request->setBody(session ? nlohmann::json{{"sessionId", *session}} : nlohmann::json::object());
+        request->pack();
+        auto delegate = std::make_shared<MessageManagerDelegate>(
+            nullptr,
+            [&outcomes, command](const Error& error, const std::any&) {
+                Dispatch::async_main([&outcomes, command, text = error.description] { outcomes[command] = text; });
+            },
+            [&outcomes, command](const std::shared_ptr<ProtocolBase>&, const std::any&) {
+                Dispatch::async_main([&outcomes, command] { outcomes[command] = "reply"; });
+            },
+            std::any());
+        SessionMaintainer::getInstance()->messageManager()->sendMessage(request, delegate);
+    };
+    constexpr uint32_t kPending = 9901, kEarlierSession = 9902, kNewSession = 9903, kNoSession = 9904;
+    service.on(kPending, service::Script::silent());
+    signIn();
+    const std::string first = *SessionManager::getInstance()->currentSessionId();
+    send(kPending, first);
+    waitFor([&] { return framesOf(kPending) == 1; }, "the pending request");
+
+    service.on(3106, service::Script::delayed(2s, [&](const service::ReceivedFrame& request) { return desk.signIn(request); }));
+    service.dropConnections();
+    waitFor([&] { return outcomes.count(kPending) == 1; }, "the pending request's end");
+    EXPECT_EQ(outcomes[kPending], MessageManager::kErrorNotConnected);
+    waitFor([&] { return signInAttempts().size() == 2; }, "the next connection's sign-in");
+
+    const std::string next = "S2-" + std::string(kMobile);  // the desk's next session
+    send(kEarlierSession, first);
+    send(kNewSession, next);
+    send(kNoSession, std::nullopt);
+    waitFor([&] { return outcomes.count(kNoSession) == 1; }, "the request of no session");
+    EXPECT_EQ(framesOf(kEarlierSession) + framesOf(kNewSession), 0u);
+
+    advance(2s);
+    waitFor([&] { return outcomes.size() == 4; }, "every outcome");
+    EXPECT_EQ(outcomes[kEarlierSession], MessageManager::kErrorNotConnected);
+    EXPECT_EQ(outcomes[kNewSession], "reply");
+    ASSERT_EQ(desk.sessions().size(), 2u);
+    EXPECT_EQ(desk.sessions()[1].sessionId, next);
+    for (const auto& frame : service.receivedFrames()) {
+        if (!frame.heartBeat && frame.packet.command == kNewSession) {
+            EXPECT_EQ(frame.connection, desk.sessions()[1].connection);
+        }
+    }
+    EXPECT_EQ(framesOf(kEarlierSession), 0u);
+    EXPECT_EQ(framesOf(kPending), 1u);
 }
 
 TEST_F(SignInTest, OverlappingAttemptsKeepTheKeyOfTheAttemptWhoseReplyWon) {
