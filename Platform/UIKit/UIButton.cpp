@@ -19,7 +19,8 @@ UIButton::UIButton(Rect frame, ButtonType type) : UIControl(frame), buttonType_(
     titleLabel_->setTextAlignment(UITextAlignment::center);
     titleLabel_->setFont(UIFont::boldSystemFontOfSize(15));
     titleLabel_->setTextColor(type == ButtonType::custom ? UIColor::white(1) : UIColor::rgba(0.22, 0.33, 0.53));
-    imageView_->setContentMode(UIViewContentMode::center);
+    // The image shrinks with its frame when the button is smaller than it.
+    imageView_->setContentMode(UIViewContentMode::scaleAspectFit);
 }
 
 std::shared_ptr<UIButton> UIButton::buttonWithType(ButtonType type) { return std::make_shared<UIButton>(Rect{}, type); }

@@ -13,6 +13,7 @@ constexpr double kButtonCornerRadius = 5;
 constexpr double kHairline = 0.5;
 constexpr double kUnboundedTitleWidth = 1e6;
 constexpr UIColor kNavigationBarColour{0.16, 0.4, 0.7, 1};
+constexpr UIColor kTranslucentBarColour{0, 0, 0, 0.6};
 constexpr UIColor kHairlineColour{0, 0, 0, 0.3};
 constexpr UIColor kBarButtonColour{0, 0, 0, 0.2};
 const UIFont kNavigationTitleFont = UIFont::boldSystemFontOfSize(18);
@@ -139,7 +140,7 @@ void UINavigationBar::drawContent(Canvas& canvas) const {
     if (backgroundImage_) {
         canvas.drawImage(*backgroundImage_, bar);
     } else if (!backgroundColor()) {
-        canvas.fillRoundedRect(bar, 0, kNavigationBarColour);
+        canvas.fillRoundedRect(bar, 0, isTranslucent() ? kTranslucentBarColour : kNavigationBarColour);
     }
     canvas.fillRoundedRect({{bar.minX(), bar.maxY() - kHairline}, {bar.size.width, kHairline}}, 0, kHairlineColour);
     const auto top = topItem();

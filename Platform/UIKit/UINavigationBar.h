@@ -42,6 +42,16 @@ public:
     void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
     void tapBackButton() const;
 
+    // The default bar is opaque and the top screen lies below it; a black translucent one lets the
+    // top screen lie under it (a picture viewer's).
+    enum class Style { defaultStyle, blackTranslucent };
+    Style barStyle() const { return barStyle_; }
+    void setBarStyle(Style style) {
+        barStyle_ = style;
+        setNeedsDisplay();
+    }
+    bool isTranslucent() const { return barStyle_ == Style::blackTranslucent; }
+
     // The bar's look: the colour its buttons take, and a picture drawn as its background.
     const std::optional<UIColor>& tintColor() const { return tintColor_; }
     void setTintColor(std::optional<UIColor> color) {
@@ -69,6 +79,7 @@ private:
     std::shared_ptr<UIBarButtonItem> leftButton() const;
     Rect buttonFrame(const std::shared_ptr<UIBarButtonItem>& button, bool atLeft) const;
 
+    Style barStyle_ = Style::defaultStyle;
     std::optional<UIColor> tintColor_;
     std::shared_ptr<UIImage> backgroundImage_;
     std::vector<std::shared_ptr<UINavigationItem>> items_;

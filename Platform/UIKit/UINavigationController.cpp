@@ -46,7 +46,7 @@ void UINavigationController::loadView() {
 
 Rect UINavigationController::contentFrame() {
     const Rect bounds = view()->bounds();
-    const double top = bar_->isHidden() ? 0 : UINavigationBar::kHeight;
+    const double top = bar_->isHidden() || bar_->isTranslucent() ? 0 : UINavigationBar::kHeight;
     return makeRect(0, top, bounds.size.width, std::max(0.0, bounds.size.height - top));
 }
 

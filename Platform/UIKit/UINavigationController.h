@@ -17,7 +17,8 @@ struct UINavigationControllerDelegate {
     std::function<void(UINavigationController&, UIViewController& shown, bool animated)> didShowViewController;
 };
 
-// A stack of controllers under a navigation bar; the top one's view fills the area below the bar.
+// A stack of controllers under a navigation bar; the top one's view fills the area below the bar,
+// or the whole view under a translucent bar.
 // Only the controllers leaving and reaching the top hear appearance calls.
 class UINavigationController : public UIViewController {
 public:

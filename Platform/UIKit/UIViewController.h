@@ -86,6 +86,8 @@ public:
     void endAppearanceTransition();
     // True from the start of an appearance until the start of a disappearance.
     bool isAppearing() const { return appearance_ == Appearance::appearing || appearance_ == Appearance::appeared; }
+    // True from the end of an appearance until the start of a disappearance.
+    bool hasAppeared() const { return appearance_ == Appearance::appeared; }
 
 protected:
     // The children whose views a container shows now.

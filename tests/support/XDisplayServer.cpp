@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +60,17 @@ XDisplayServer::~XDisplayServer() {
     // Xvfb ends on SIGTERM; the process's destructor kills and reaps what is left.
     if (server_ && server_->pid() > 0) kill(server_->pid(), SIGTERM);
     if (server_) server_->waitForEnd(std::chrono::seconds(5));
+}
+
+XDisplayServer& XDisplayServer::forThisProcess() {
+    auto* display = new XDisplayServer;  // kept: the process ends without unwinding
+    if (display->name().empty()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        std::exit(3);
+    }
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DISPLAY", display->name().c_str(), 1);
+    return *display;
 }
 
 xcb_atom_t XDisplayServer::atom(const char* name) {

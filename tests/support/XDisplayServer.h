@@ -23,6 +23,11 @@ public:
     XDisplayServer(const XDisplayServer&) = delete;
     XDisplayServer& operator=(const XDisplayServer&) = delete;
 
+    // A server for this process's own windows, kept until the process ends (for a test that runs
+    // in a process of its own): Qt, made after this, shows on it. Ends the process with status 3
+    // when the server does not start.
+    static XDisplayServer& forThisProcess();
+
     // Empty when the server could not be started (Xvfb missing, or it did not answer in time).
     const std::string& name() const { return name_; }
     // The window the program `pid` shows, once it is mapped; 0 when `limit` passes first.

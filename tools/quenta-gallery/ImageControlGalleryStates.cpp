@@ -1,7 +1,14 @@
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/Bitmap.h"
 #include "Platform/UIKit/CircularProgressView.h"
+#include "Platform/UIKit/UIImage.h"
+#include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
+#include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
+#include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {
@@ -44,8 +51,31 @@ std::shared_ptr<UIWindow> fileChips(const std::function<void(HVUIFileControl&)>&
     return window;
 }
 
+// The picture viewer presented over a conversation, its bar shown or hidden by a tap.
+std::shared_ptr<UIWindow> pictureViewer(bool barHidden) {
+    auto conversation = std::make_shared<UIViewController>();
+    conversation->setTitle("Lin");
+    auto window = pushedInMainWindow(MainTab::conversations, conversation);
+    Bitmap picture(300, 200);
+    for (size_t at = 0; at < picture.rgba.size(); at += 4) {
+        const size_t column = at / 4 % 300;
+        picture.rgba[at] = static_cast<uint8_t>(80 + column / 3);
+        picture.rgba[at + 1] = 140;
+        picture.rgba[at + 2] = 90;
+        picture.rgba[at + 3] = 255;
+    }
+    auto viewer = std::make_shared<RQImageScrollViewController>();
+    viewer->setImage(UIImage::imageWithBitmap(std::move(picture)));
+    conversation->presentViewController(std::make_shared<UINavigationController>(viewer), false);
+    if (barHidden) viewer->showBar();
+    RunLoop::main().runUntil([] { return false; }, Clock::current()->now() + std::chrono::seconds(1));
+    return window;
+}
+
 const GalleryRegistration imageControlRegistration("ImageControl", [] {
     return std::vector<GalleryState>{
+        {"picture-viewer", [] { return pictureViewer(false); }},
+        {"picture-viewer-bar-hidden", [] { return pictureViewer(true); }},
         {"image-control-loading",
          [] {
              return imageControls([](HVUIImageControl& control) {

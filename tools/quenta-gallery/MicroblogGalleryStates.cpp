@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Utils/Outcome.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/UIKit/Bitmap.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Activity/HVUICommentController.h"
@@ -124,13 +129,28 @@ std::shared_ptr<UIWindow> comments() {
     return window;
 }
 
-std::shared_ptr<UIWindow> postComposer() {
+std::shared_ptr<UIWindow> postComposer(const std::function<void(HVUIStartWeiboController&)>& then = {}) {
     microblogGroup();
     auto screen = std::make_shared<HVUIStartWeiboController>();
     screen->setQunId(kMicroblogGroupId);
     auto window = pushedInMainWindow(MainTab::conversations, screen);
     screen->textView()->setMsgText("今天的站会改到十点半");
+    if (then) then(*screen);
     return window;
+}
+
+// The composer with its menu open and a picture attached (a tall one: its thumbnail is 50 high).
+void openMenuWithPicture(HVUIStartWeiboController& screen) {
+    Bitmap picture(120, 180);
+    for (size_t at = 0; at < picture.rgba.size(); at += 4) {
+        picture.rgba[at] = 60;
+        picture.rgba[at + 1] = static_cast<uint8_t>(100 + at / 4 / 120 / 2);
+        picture.rgba[at + 2] = 170;
+        picture.rgba[at + 3] = 255;
+    }
+    screen.textView()->addImageWithData(UIImage::imageWithBitmap(std::move(picture))->pngData());
+    screen.showMenu();
+    RunLoop::main().runUntil([] { return false; }, Clock::current()->now() + std::chrono::seconds(1));
 }
 
 std::shared_ptr<UIWindow> commentComposer() {
@@ -188,6 +208,7 @@ const GalleryRegistration microblogRegistration("Microblog", [] {
         {"microblog-home", [] { return home(); }},
         {"microblog-comments", [] { return comments(); }},
         {"microblog-post-composer", [] { return postComposer(); }},
+        {"microblog-post-composer-menu-picture", [] { return postComposer(openMenuWithPicture); }},
         {"microblog-comment-composer", [] { return commentComposer(); }},
         {"microblog-settings", [] { return microblogSettings(); }},
         {"favorites", [] { return favorites(false); }},

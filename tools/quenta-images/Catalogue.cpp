@@ -261,7 +261,17 @@ void comingScreens(Builder& b) {
     b.bar("qnQunList_Bg", {320, 60}, P::kSurface, P::kLine);
     b.bar("contact_detail_bg", {320, 150}, P::kNavigationBar, P::kNavigationBarEdge);
     b.line("photo_navigation", {320, 44}, UIColor{0, 0, 0, 0.6});
-    b.panel("top_more_bg", {30, 30}, 6, P::kSurface, P::kFieldEdge);
+    // The microblog composer's menu, 320 × 62 as it is shown: dark under its white 11-point labels,
+    // with a light plate under each of its four entries, whose icons are those of the light panels.
+    b.add("top_more_bg", {320, 62}, [](QPainter& p, QSizeF s) {
+        Shapes::bar(p, s, P::kTabBar, P::kTabBarEdge, false);
+        for (const double left : {23.0, 103.0, 183.0, 263.0}) {
+            p.save();
+            p.translate(left, 6);
+            Shapes::dot(p, {36, 36}, P::kBackground);
+            p.restore();
+        }
+    });
     b.bar("group_bg", {320, 40}, P::kBackground, P::kLine);
     b.icon("group_wrap", {12, 12}, "arrow_right", P::kIconMuted);
     b.panel("exitmeeting_bg", {30, 30}, 8, P::kSurface, P::kLine);
@@ -296,7 +306,7 @@ void comingScreens(Builder& b) {
         {"buttonAttachment_1", "attach_file"}, {"host_apply_speak", "record_voice_over"},
         {"ic_Investigation", "poll"}, {"ic_activity", "event"}, {"ic_add_file", "note_add"},
         {"ic_audioConference", "phone_in_talk"}, {"ic_comment_20", "comment"}, {"ic_expression", "insert_emoticon"},
-        {"ic_group_sent", "send"}, {"ic_list_fold", "folder"}, {"ic_list_photo", "photo_library"}, {"ic_notice", "campaign"}, {"ic_voting", "how_to_vote"}, {"ic_photo", "photo"}, {"ic_pic", "image"},
+        {"ic_group_sent", "send"}, {"ic_list_fold", "folder"}, {"ic_list_photo", "photo_library"}, {"ic_notice", "campaign"}, {"ic_voting", "how_to_vote"}, {"ic_photo", "photo_camera"}, {"ic_pic", "image"},
         {"ic_position", "place"}, {"ic_position2", "my_location"}, {"icon_video", "videocam"},
         {"icon_voiceBand", "graphic_eq"}, {"microphone", "mic"}, {"prohibit_speak", "mic_off"}, {"search", "search"},
         {"userGuide_flingPhoto", "swipe"},

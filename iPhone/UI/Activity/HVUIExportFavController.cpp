@@ -40,6 +40,8 @@ void HVUIExportFavController::viewDidLoad() {
     nameField_ = std::make_shared<UITextField>(Rect{15, 20, 290, 40});
     nameField_->setBackgroundColor(UIColor::white(0, 0));
     nameField_->placeholder = "请输入名称";
+    // The field reaches below its box: its line keeps to the top, in the middle of the box.
+    nameField_->contentVerticalAlignment = UITextField::VerticalAlignment::top;
     nameField_->setDelegate(weakSelf);
     view()->addSubview(nameField_);
     auto hint = ActivityViews::label({10, 60, 300, 15}, "(12个汉字或24个字符)", UIFont::systemFontOfSize(12), UIColor::white(1.0 / 3));

@@ -24,8 +24,12 @@ void RichTextComposer::buildComposer(const TextLook& look, const std::vector<Too
     const Size size = view()->bounds().size;
     view()->setBackgroundColor(UIColor::rgba(234 / 255.0, 237 / 255.0, 241 / 255.0));
 
-    textView_ = HVUIActivityRichTextView::initWithFrame({10, 5, size.width - 20, look.height});
+    const Rect textFrame{10, 5, size.width - 20, look.height};
+    textView_ = HVUIActivityRichTextView::initWithFrame(textFrame);
+    // Made 45 high as every input bar; the composer's is of its own fixed height.
+    textView_->setFrame(textFrame);
     textView_->setFrameLock(true);
+    textView_->layoutViews();
     textView_->setMaxRows(look.maxRows);
     textView_->setDelegate(std::dynamic_pointer_cast<RichTextComposer>(shared_from_this()));
     textView_->setPlaceholder(look.placeholder);

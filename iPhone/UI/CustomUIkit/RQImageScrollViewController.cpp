@@ -3,6 +3,8 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UIKit/PhotoAlbum.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIApplication.h"
+#include "Platform/UIKit/UIKeyCommand.h"
 #include "Platform/UIKit/UINavigationBar.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
@@ -14,6 +16,21 @@ namespace {
 constexpr const char* kSavedTitle = "图片已成功存入本地相册";
 constexpr const char* kNotSavedTitle = "图片保存失败";
 constexpr const char* kOkButton = "好的";
+
+// The viewer's page: takes the Escape key as "返回".
+class ViewerPage final : public UIView {
+public:
+    explicit ViewerPage(std::function<void()> leave)
+        : UIView(UIApplication::sharedApplication().applicationFrame()), leave_(std::move(leave)) {
+        setAutoresizingMask(flexibleWidth | flexibleHeight);
+    }
+    std::vector<UIKeyCommand> keyCommands() const override {
+        return {UIKeyCommand{std::string(UIKeyCommand::inputEscape), UIKeyCommand::none, leave_}};
+    }
+
+private:
+    std::function<void()> leave_;
+};
 }  // namespace
 
 RQImageScrollViewController::~RQImageScrollViewController() { NotificationCenter::defaultCenter().removeObserver(this); }
@@ -56,7 +73,16 @@ void RQImageScrollViewController::showSource() {
     }
 }
 
+void RQImageScrollViewController::loadView() {
+    setView(std::make_shared<ViewerPage>([weak = weak_from_this()] {
+        if (const auto self = std::static_pointer_cast<RQImageScrollViewController>(weak.lock())) self->popRootViewController();
+    }));
+}
+
 void RQImageScrollViewController::viewDidLoad() {
+    if (const auto navigation = navigationController()) {
+        navigation->navigationBar()->setBarStyle(UINavigationBar::Style::blackTranslucent);
+    }
     view()->setBackgroundColor(UIColor::rgba(0, 0, 0));
     setTitle("Quenta图片");
     std::weak_ptr<RQImageScrollViewController> weak =
@@ -76,6 +102,17 @@ void RQImageScrollViewController::viewDidLoad() {
     NotificationCenter::defaultCenter().addObserver(this, kShowNotification, [weak](const Notification&) {
         if (auto self = weak.lock()) self->showBar();
     });
+}
+
+void RQImageScrollViewController::viewDidAppear(bool animated) {
+    UIViewController::viewDidAppear(animated);
+    // Keys go to the viewer from now on, not to the screen beneath it.
+    view()->becomeFirstResponder();
+}
+
+void RQImageScrollViewController::viewWillDisappear(bool animated) {
+    view()->resignFirstResponder();
+    UIViewController::viewWillDisappear(animated);
 }
 
 void RQImageScrollViewController::showBar() {

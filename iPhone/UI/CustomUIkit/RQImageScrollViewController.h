@@ -12,9 +12,12 @@ namespace quenta {
 class RQImageScrollView;
 
 // The full-screen picture viewer: the picture on black in a zoomable view, a single tap showing or
-// hiding the navigation bar, "保存到相册" saving the picture to the photo album and "返回" closing
-// the modal presentation. Owners put it in a navigation controller with the black translucent bar
-// and present that. The last source set (resource id, file or picture) is shown.
+// hiding the navigation bar, "保存到相册" saving the picture to the photo album and "返回" (or the
+// Escape key, whether the bar shows or not) closing the modal presentation. Owners put it in a
+// navigation controller of its own and present that; the viewer makes that bar black and
+// translucent, with the picture under it, so nothing of the screen below shows where the hidden
+// bar was and a tap there reaches the picture. The last source set (resource id, file or picture)
+// is shown.
 class RQImageScrollViewController : public UIViewController {
 public:
     static constexpr double kBarAnimation = 0.4;
@@ -33,7 +36,10 @@ public:
     const std::shared_ptr<UIImage>& image() const { return image_; }
     void setImage(std::shared_ptr<UIImage> image);
 
+    void loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void saveImage();
     void popRootViewController();
     void showBar();

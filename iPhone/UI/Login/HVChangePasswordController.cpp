@@ -1,4 +1,4 @@
-#include "iPhone/UI/Login/FormReturnKey.h"
+#include "iPhone/UI/CustomUIkit/FormReturnKey.h"
 #include "iPhone/UI/Login/HVChangePasswordController.h"
 
 #include "Core/Business/Request/HVModifyPasswordRequest.h"
@@ -31,7 +31,7 @@ void HVChangePasswordController::viewDidLoad() {
                                                 UITextField::KeyboardType::standard, true);
     confirmPasswordTxtField_ = LoginViews::addField(root, Rect{35, 103, 270, 25}, 14, "请再次输入新密码",
                                                     UITextField::KeyboardType::standard, true);
-    returnKey_ = FormReturnKey::pressing(navigationItem().rightBarButtonItem());
+    returnKey_ = FormReturnKey::pressing(*this, navigationItem().rightBarButtonItem());
     returnKey_->serve({newPasswordTxtField_, confirmPasswordTxtField_});
     newPasswordTxtField_->becomeFirstResponder();
 }

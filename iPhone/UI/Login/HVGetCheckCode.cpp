@@ -1,4 +1,4 @@
-#include "iPhone/UI/Login/FormReturnKey.h"
+#include "iPhone/UI/CustomUIkit/FormReturnKey.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 
 #include "Core/Business/UserManager.h"
@@ -48,7 +48,7 @@ void HVGetCheckCode::viewDidLoad() {
     bellInput_ = LoginViews::addField(root, Rect{119, d + 140, 167, 31}, 17, "请输入手机号码",
                                       UITextField::KeyboardType::numberPad, false);
     bellInput_->setText(mobile_);
-    returnKey_ = FormReturnKey::pressing(navigationItem().rightBarButtonItem());
+    returnKey_ = FormReturnKey::pressing(*this, navigationItem().rightBarButtonItem());
     returnKey_->serve({bellInput_});
 
     const Size size = root.bounds().size;

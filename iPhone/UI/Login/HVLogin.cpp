@@ -1,4 +1,4 @@
-#include "iPhone/UI/Login/FormReturnKey.h"
+#include "iPhone/UI/CustomUIkit/FormReturnKey.h"
 #include "iPhone/UI/Login/HVLogin.h"
 
 #include "Core/Network/Session/SessionMaintainer.h"
@@ -45,7 +45,7 @@ void HVLogin::viewDidLoad() {
     loginButton_->setTitleColor(UIColor::rgba(1, 1, 1), UIControl::normal);
     loginButton_->titleLabel()->setShadowColor(UIColor::rgba(0, 0, 0));
     loginButton_->addTarget(this, [this](UIControl&) { loginButtonPressed(); }, UIControl::touchUpInside);
-    returnKey_ = FormReturnKey::pressing(loginButton_);
+    returnKey_ = FormReturnKey::pressing(*this, loginButton_);
     returnKey_->serve({passwordInput_});
 
     indicatorView_ = std::make_shared<UIActivityIndicatorView>();

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Login/FormReturnKey.h"
+#include "iPhone/UI/CustomUIkit/FormReturnKey.h"
 #include "iPhone/UI/Login/HVRegister.h"
 
 #include "Core/Business/UserManager.h"
@@ -41,7 +41,7 @@ void HVRegister::viewDidLoad() {
                                                  "设置您的登录密码", Keyboard::standard, true);
     passwordVerification_ = LoginViews::addLabeledField(root, Point{39, 121}, "确认密码：", Rect{118, 125, 150, 31}, 12,
                                                         "重复一遍登录密码", Keyboard::standard, true);
-    returnKey_ = FormReturnKey::pressing(navigationItem().rightBarButtonItem());
+    returnKey_ = FormReturnKey::pressing(*this, navigationItem().rightBarButtonItem());
     returnKey_->serve({checkCodeField_, passwordInput_, passwordVerification_});
     checkCodeField_->becomeFirstResponder();
 }

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Login/FormReturnKey.h"
+#include "iPhone/UI/CustomUIkit/FormReturnKey.h"
 #include "iPhone/UI/Login/HVResetPassword.h"
 
 #include "Core/Business/Request/HVResetPasswordWithCheckCodeRequest.h"
@@ -38,7 +38,7 @@ void HVResetPassword::viewDidLoad() {
                                                  "请输入新密码", Keyboard::standard, true);
     passwordVerification_ = LoginViews::addLabeledField(root, Point{39, 159}, "确认密码：", Rect{118, 159, 150, 31}, 15,
                                                         "确认新密码", Keyboard::standard, true);
-    returnKey_ = FormReturnKey::pressing(navigationItem().rightBarButtonItem());
+    returnKey_ = FormReturnKey::pressing(*this, navigationItem().rightBarButtonItem());
     returnKey_->serve({checkCodeField_, passwordInput_, passwordVerification_});
     checkCodeField_->becomeFirstResponder();
 }

@@ -5,6 +5,7 @@
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Base/Palette.h"
+#include "iPhone/UI/CustomUIkit/FormReturnKey.h"
 #include "iPhone/UI/Organization/HVUIOrgVerifyManager.h"
 #include "iPhone/UI/Organization/OrgScreenParts.h"
 
@@ -67,6 +68,8 @@ void HVUIOrgLoginCheckController::viewDidLoad() {
     loginName_->setEnabled(false);
     password_ = inputField({100, 12, 190, 21}, 14);
     password_->secureTextEntry = true;
+    returnKey_ = FormReturnKey::pressing(*this, navigationItem().rightBarButtonItem());
+    returnKey_->serve({password_});
 
     tableView_ = addGroupedTable(*view(), kClear);
     tableView_->allowsSelection = false;

@@ -12,11 +12,12 @@
 
 namespace quenta {
 
+class FormReturnKey;
 class HVUIOrgVerifyManager;
 
 // "组织账户登录": the organisation account signs in (its login name shown, not editable; the password
-// typed) so that the permission gate that opened the screen can go on. A refusal leaves the screen
-// open; "返回" gives the check up. Main thread only.
+// typed; Return in it presses "登录") so that the permission gate that opened the screen can go on.
+// A refusal leaves the screen open; "返回" gives the check up. Main thread only.
 class HVUIOrgLoginCheckController : public UIViewController {
 public:
     static constexpr const char* kTitle = "组织账户登录";
@@ -44,6 +45,7 @@ private:
     std::shared_ptr<HVOrganizationRequest> request_;
     std::shared_ptr<UITextField> loginName_;
     std::shared_ptr<UITextField> password_;
+    std::shared_ptr<FormReturnKey> returnKey_;
     std::shared_ptr<UITableView> tableView_;
     std::shared_ptr<HVWaitingView> waitingView_;
     std::shared_ptr<UITableViewDataSource> rows_ = std::make_shared<UITableViewDataSource>();

@@ -140,8 +140,12 @@ void HVUITopSearch::keepResultsOverTheSearchedView() {
     const auto view = delegateView_.lock();
     const auto& table = resultsTable();
     const auto parent = table->superview();
-    if (!view || !parent) return;
-    const auto searched = view->convertRectToView(view->bounds(), parent.get());
+    const auto holder = view ? view->superview() : nullptr;
+    if (!holder || !parent) return;
+    // Where the searched view lies before search mode moves it up: the room down to the done bar.
+    const Size size = view->bounds().size;
+    const Rect unmoved{{view->center().x - size.width / 2, view->center().y - size.height / 2}, size};
+    const auto searched = holder->convertRectToView(unmoved, parent.get());
     if (!searched) return;
     Rect frame = table->frame();
     frame.size.height = std::max(0.0, std::min(frame.maxY(), searched->maxY()) - frame.origin.y);

@@ -57,8 +57,8 @@ private:
     void beginSearch();
     void endSearch();
     void showResultsTable(bool show);
-    // The results end where the searched view ends, so what the screen keeps below it (a done bar)
-    // stays in sight.
+    // The results end where the searched view ends when not moved up for the search, so what the
+    // screen keeps below it (a done bar) stays in sight and the last row just above it.
     void keepResultsOverTheSearchedView();
 
     std::shared_ptr<UISearchBar> topSearchBar_;

@@ -19,13 +19,7 @@ namespace {
 // In a process of its own: a window on a private X display whose connection another client then
 // kills. Qt ends the process from inside its event processing; the program's end runs first.
 void loseTheDisplay() {
-    auto* display = new test::XDisplayServer;  // kept: the process ends without unwinding
-    if (display->name().empty()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        std::exit(3);
-    }
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
-    setenv("DISPLAY", display->name().c_str(), 1);
+    auto* display = &test::XDisplayServer::forThisProcess();
     ensureGuiApplication();
     QRasterWindow window;
     window.show();

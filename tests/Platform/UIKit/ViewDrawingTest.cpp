@@ -6,6 +6,7 @@
 
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/ImageSlices.h"
+#include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "tests/support/ScreenTest.h"
@@ -144,6 +145,23 @@ TEST_F(ViewDrawingTest, NamedImagesComeFromTheImagesFolderOrAsAPlaceholder) {
     UIImage::setMissingImageObserver(nullptr);
     EXPECT_EQ(reported, (std::vector<std::string>{"missing", "broken", "../face", "", "sub/face"}));
     UIImage::setImagesFolder(saved);
+}
+
+// A button smaller than its picture (the section index's magnifier in its 20-point strip) draws the
+// picture shrunk inside its frame, nothing of it beyond.
+TEST_F(ViewDrawingTest, AButtonSmallerThanItsPictureDrawsItWholeInsideItsFrame) {
+    UIView root(makeRect(0, 0, 40, 40));
+    auto button = std::make_shared<UIButton>(makeRect(10, 12, 20, 16));
+    button->setImage(solid(30, 30), UIControl::normal);
+    root.addSubview(button);
+    root.layoutIfNeeded();
+    button->layoutIfNeeded();
+    GraphicsContext context({40, 40}, 1);
+    root.renderInContext(context);
+    EXPECT_EQ(context.bitmap().pixel(20, 20)[3], 255) << "drawn in the middle";
+    for (const auto& [x, y] : {std::pair{8, 20}, {32, 20}, {20, 10}, {20, 29}}) {
+        EXPECT_EQ(context.bitmap().pixel(x, y)[3], 0) << "drawn beyond the frame at " << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -159,6 +159,16 @@ TEST_F(HVUIFavoriteControllerTest, SelectingModeTicksOnceAndOffersOnlyCopy) {
     EXPECT_EQ(exporter->arrID(), (std::vector<int64_t>{a, b}));
 }
 
+// The name field reaches 6 points below its framed box (10, 10, 300, 44): its line, the placeholder
+// too, sits in the middle of the box, not at its bottom.
+TEST_F(HVUIFavoriteControllerTest, TheNameFieldsLineSitsInTheMiddleOfItsBox) {
+    const auto exporter = std::make_shared<HVUIExportFavController>();
+    push(exporter);
+    const auto& field = exporter->nameField();
+    const Rect line = *field->convertRectToView(field->caretRect(), exporter->view().get());
+    EXPECT_NEAR(line.center().y, 10 + 44 / 2.0, 3);
+}
+
 TEST_F(HVUIFavoriteControllerTest, TheDocumentNameRuleCountsAChineseCharacterTwice) {
     const auto exporter = std::make_shared<HVUIExportFavController>();
     exporter->setArrID({1});

@@ -3,7 +3,11 @@
 #include "Core/Business/HVWeiboRequest.h"
 #include "Core/Model/HVModelDocument.h"
 #include "Core/Model/HVModelMessage.h"
+#include <fstream>
+
 #include "Platform/UIKit/Bitmap.h"
+#include "Platform/UIKit/GraphicsContext.h"
+#include "Platform/UIKit/UIImagePickerController.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
@@ -146,6 +150,53 @@ TEST_F(HVUIStartWeiboControllerTest, AMenuChoiceReplacesTheComposerSoBackLeadsHo
     navigation->popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(topController(), home);
+}
+
+// The menu is its picture, 62 points high as the panel: dark under the white labels down to its
+// bottom edge, not a 30-point strip over the text input.
+TEST_F(HVUIStartWeiboControllerTest, TheMenuIsDarkUnderItsWhiteLabelsDownToItsBottom) {
+    const auto composer = openComposer();
+    ASSERT_TRUE(composer);
+    composer->showMenu();
+    const auto& menu = composer->menuView();
+    EXPECT_EQ(menu->frame(), (Rect{0, 0, 320, 62}));
+    EXPECT_GE(UIImage::imageNamed("top_more_bg")->size().height, 62);
+    GraphicsContext context(menu->bounds().size, 1);
+    menu->renderInContext(context);
+    for (const Point at : {Point{10, 49}, Point{80, 55}, Point{300, 60}}) {
+        const uint8_t* pixel = context.bitmap().pixel(static_cast<int>(at.x), static_cast<int>(at.y));
+        const double lightness = (0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2]) / 255;
+        EXPECT_EQ(pixel[3], 255) << at.x << "," << at.y << " is covered";
+        EXPECT_LT(lightness, 0.25) << at.x << "," << at.y << " is dark under white text";
+    }
+}
+
+// The camera button wears a picture of its own, not the album's; a picked picture shows as its
+// thumbnail at the top left of the text box, 50 points high.
+TEST_F(HVUIStartWeiboControllerTest, ThePickedPictureShowsAsAThumbnailInTheTextBox) {
+    EXPECT_NE(UIImage::imageNamed("ic_photo")->pngData(), UIImage::imageNamed("ic_pic")->pngData());
+    const auto composer = openComposer();
+    ASSERT_TRUE(composer);
+    composer->getImage();
+    settle();
+    auto presenter = std::static_pointer_cast<UIViewController>(composer);
+    while (presenter->parentViewController()) presenter = presenter->parentViewController();
+    const auto picker = std::dynamic_pointer_cast<UIImagePickerController>(presenter->presentedViewController());
+    ASSERT_TRUE(picker);
+    const auto path = test::ManualClockTest::home() / "tall.png";
+    {
+        const Bytes png = UIImage::imageWithBitmap(Bitmap(200, 400))->pngData();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    }
+    ASSERT_TRUE(picker->chooseFile(path));
+    settle();
+    const auto& text = composer->textView();
+    ASSERT_TRUE(text->hasImage());
+    EXPECT_EQ(text->imgViewContent()->frame(), (Rect{10, 7, 25, 50}));
+    const Rect shown = *text->imgViewContent()->convertRectToView(text->imgViewContent()->bounds(), text.get());
+    EXPECT_EQ(shown.size.height, 50);
+    EXPECT_GE(shown.minY(), 0);
+    EXPECT_LE(shown.maxY(), text->bounds().size.height) << "inside the text box";
 }
 
 }  // namespace

@@ -43,6 +43,13 @@ protected:
         chooser->setHidesBottomBarWhenPushed(true);
         push(chooser);
     }
+    // The directory search's list of hits, shown in the chooser's view with that many rows.
+    std::shared_ptr<UITableView> shownResults(int rows) const {
+        for (const auto& table : test::findViews<UITableView>(chooser->view())) {
+            if (!table->isHidden() && table->numberOfRowsInSection(0) == rows && table->frame().origin.y > 0) return table;
+        }
+        return nullptr;
+    }
     std::shared_ptr<HVUIGroupChooseView> groups() const {
         return std::dynamic_pointer_cast<HVUIGroupChooseView>(chooser->viewArray().at(1));
     }
@@ -257,12 +264,9 @@ TEST_F(HVUIContacterChooseViewControllerTest, SearchStaysInSightOverTheSegmentsA
 
     field.returnKeyPressed();
     advance(1s);
-    const auto tables = test::findViews<UITableView>(chooser->view());
-    const auto results = std::find_if(tables.begin(), tables.end(), [](const auto& table) {
-        return !table->isHidden() && table->numberOfRowsInSection(0) == 1 && table->frame().origin.y > 0;
-    });
-    ASSERT_NE(results, tables.end());
-    ASSERT_TRUE(driver().selectRow(**results, {0, 0}));
+    const auto results = shownResults(1);
+    ASSERT_TRUE(results);
+    ASSERT_TRUE(driver().selectRow(*results, {0, 0}));
     EXPECT_EQ(count(), "（已选1人）");
     EXPECT_TRUE(driver().tap(*chooser->doneBtn())) << "the done bar is covered by the results";
     ASSERT_EQ(delegate->results.size(), 1u);
@@ -271,6 +275,29 @@ TEST_F(HVUIContacterChooseViewControllerTest, SearchStaysInSightOverTheSegmentsA
     EXPECT_TRUE(driver().tap(*bar.cancelButton()));
     advance(1s);
     EXPECT_TRUE(driver().tap(*chooser->contactSegment())) << "the segments come back when the search ends";
+}
+
+// Many hits: the list reaches down to the done bar, not short of it, and its last row scrolls
+// into sight whole above the bar.
+TEST_F(HVUIContacterChooseViewControllerTest, TheHitListEndsAtTheDoneBarAndShowsItsLastRow) {
+    addDirectoryMembers(1, 12);
+    open();
+    advance(1s);
+    auto& field = *test::findViews<UISearchBar>(chooser->view()).at(0)->searchField();
+    ASSERT_TRUE(driver().tap(field));
+    driver().typeText(field, "员工");
+    field.returnKeyPressed();
+    advance(1s);
+    const auto results = shownResults(12);
+    ASSERT_TRUE(results);
+    UITableView& list = *results;
+    const auto& doneBar = chooser->doneBtn()->superview();
+    const double barTop = doneBar->convertRectToView(doneBar->bounds(), nullptr)->minY();
+    EXPECT_EQ(list.convertRectToView(list.bounds(), nullptr)->maxY(), barTop);
+    list.scrollToRowAtIndexPath({0, 11}, UITableView::ScrollPosition::bottom, false);
+    const auto last = list.cellForRowAtIndexPath({0, 11});
+    ASSERT_TRUE(last);
+    EXPECT_LE(last->convertRectToView(last->bounds(), nullptr)->maxY(), barTop);
 }
 
 }  // namespace

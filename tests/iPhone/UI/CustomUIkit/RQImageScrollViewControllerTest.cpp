@@ -7,7 +7,9 @@
 
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UIKit/TouchRouter.h"
 #include "Platform/UIKit/UIAlertView.h"
+#include "Platform/UIKit/UIKeyCommand.h"
 #include "Platform/UIKit/UINavigationBar.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
@@ -99,6 +101,51 @@ TEST_F(RQImageScrollViewControllerTest, ASingleTapHidesAndShowsTheBarAfterTheDel
     advance(1s);
     loop().runUntil([] { return false; }, clock().now());
     EXPECT_FALSE(root->presentedViewController());
+}
+
+// The viewer over a conversation whose own bar has a 返回: the viewer's bar hides and shows by
+// taps on the picture, also where the hidden bar was, and nothing of the conversation's bar takes
+// a tap meanwhile; the viewer's 返回 closes it.
+TEST_F(RQImageScrollViewControllerTest, WhileTheBarIsHiddenATapWhereItWasShowsItAgainNotTheScreenBelow) {
+    int conversationBacks = 0;
+    root->topViewController()->navigationItem().setLeftBarButtonItem(
+        std::make_shared<UIBarButtonItem>("返回", UIBarButtonItem::Style::bordered, [&] { ++conversationBacks; }));
+    auto viewer = present([&](RQImageScrollViewController& v) { v.setImage(UIImage::imageWithData(picture(64, 64))); });
+    const auto& bar = navigation->navigationBar();
+    const Rect back = *bar->convertRectToView(bar->leftButtonFrame(), nullptr);
+    const auto tapAt = [&](Point at) {
+        TouchRouter::shared().touchDown(at);
+        TouchRouter::shared().touchUp(at);
+        advance(1s);
+        loop().runUntil([] { return false; }, clock().now());
+    };
+    EXPECT_EQ(*viewer->scrollView()->convertPointToView({0, 0}, nullptr), *bar->convertPointToView({0, 0}, nullptr))
+        << "the picture lies under the bar";
+
+    tapAndWait(*viewer->scrollView(), 1s);
+    ASSERT_EQ(bar->alpha(), 0);
+    tapAt(back.center());
+    EXPECT_EQ(bar->alpha(), 1) << "the tap where the hidden 返回 was reached the picture";
+    EXPECT_EQ(root->presentedViewController(), navigation);
+    EXPECT_EQ(conversationBacks, 0);
+
+    tapAt(back.center());
+    EXPECT_FALSE(root->presentedViewController()) << "the shown 返回 closes the viewer";
+    EXPECT_EQ(conversationBacks, 0);
+}
+
+// Escape closes the viewer whether its bar shows or not.
+TEST_F(RQImageScrollViewControllerTest, EscapeClosesTheViewerWithTheBarShownOrHidden) {
+    for (const bool hideBar : {false, true}) {
+        SCOPED_TRACE(hideBar ? "bar hidden" : "bar shown");
+        auto viewer = present([&](RQImageScrollViewController& v) { v.setImage(UIImage::imageWithData(picture(64, 64))); });
+        if (hideBar) tapAndWait(*viewer->scrollView(), 1s);
+        EXPECT_EQ(viewer->barHidden(), hideBar);
+        EXPECT_TRUE(UIKeyCommand::perform(UIView::currentFirstResponder(), UIKeyCommand::inputEscape, UIKeyCommand::none));
+        advance(1s);
+        loop().runUntil([] { return false; }, clock().now());
+        EXPECT_FALSE(root->presentedViewController());
+    }
 }
 
 TEST_F(RQImageScrollViewControllerTest, AViewLoadedAgainTogglesTheBarOncePerShow) {

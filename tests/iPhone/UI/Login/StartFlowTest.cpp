@@ -131,6 +131,29 @@ TEST_F(StartFlowTest, ReturnAsksAndSignsInAsTheButtonsDoButNeverTwiceWhileTheyWa
     EXPECT_EQ(alertMessage(), "");
 }
 
+// Return pressed twice quickly on the phone-number screen: the answer pushes the sign-in screen,
+// whose password field takes the typing at once, before the second Return is handled. That Return
+// was meant for the screen before: it neither complains of an empty password nor signs in.
+TEST_F(StartFlowTest, ASecondReturnWhileTheSignInScreenSlidesInDoesNothingThere) {
+    const auto phone = phoneScreen();
+    ASSERT_TRUE(phone);
+    driver().typeText(*phone->bellInput(), kMobile);
+    phone->bellInput()->returnKeyPressed();
+    passConnectWait();
+    waitFor([&] { return top<HVLogin>() != nullptr; }, "the sign-in screen");
+    const auto login = top<HVLogin>();
+    ASSERT_EQ(UIView::currentFirstResponder(), login->passwordInput()) << "the second Return lands here";
+    login->passwordInput()->returnKeyPressed();
+    finishTransition();
+    EXPECT_EQ(alertMessage(), "");
+    EXPECT_FALSE(login->indicatorView()->isAnimating());
+
+    driver().typeText(*login->passwordInput(), kPassword);
+    login->passwordInput()->returnKeyPressed();
+    waitFor([&] { return mainWindowShown(); }, "the main window");
+    EXPECT_EQ(alertMessage(), "");
+}
+
 TEST_F(StartFlowTest, AWrongPasswordShowsTheServicesTextAndLeavesTheScreenReady) {
     signInThroughScreens("wrong-1");
     const auto login = top<HVLogin>();

@@ -100,6 +100,19 @@ TEST_F(GateTest, SigningInWithoutADestinationPopsTheSignInAndTellsTheSource) {
     EXPECT_EQ(events.back(), "granted");
 }
 
+TEST_F(GateTest, ReturnInThePasswordFieldSignsInAsTheBarsButtonDoes) {
+    check();
+    waitUntil([&] { return signInScreen() != nullptr; }, "the sign-in screen");
+    settle();
+    const auto screen = signInScreen();
+    driver.typeText(*screen->password(), kAccountPassword);
+    screen->password()->returnKeyPressed();
+    waitUntil([&] { return !sent(kSignIn).empty() && screen->waitingView()->isHidden(); }, "the sign-in's answer");
+    EXPECT_EQ(sent(kSignIn).size(), 1u);
+    EXPECT_EQ(top(), source);
+    EXPECT_EQ(events.back(), "granted");
+}
+
 TEST_F(GateTest, LeavingTheSignInGivesUpTheCheckAndTheNextOneIsSent) {
     check(destination);
     waitUntil([&] { return signInScreen() != nullptr; }, "the sign-in screen");
