@@ -41,6 +41,7 @@
 #include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "Core/Business/SynchManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/ProtocolBase.h"
@@ -67,6 +68,9 @@ namespace {
 
 // The longest stay a command takes: a year.
 constexpr long kMaxSeconds = 366L * 24 * 3600;
+// How long the end waits for a catch-up being applied to be undone (it stops within a piece of its
+// reply or one message).
+constexpr auto kUndoLimit = std::chrono::seconds(1);
 
 struct Options {
     std::string server;
@@ -175,6 +179,11 @@ int runSync(const Options& options, const std::string& password) {
         loop.runUntil([&] { return (groups.ended && messages.end().ended && organisation.end().ended) || cutShort(); },
                       deadline);
         const StepEnd contacts = cutShort() ? StepEnd{} : cli::synchroniseContacts(deadline, session);
+        // What is printed is what the store keeps: a catch-up still being applied is undone first.
+        const StepEnd caughtUp = messages.end();
+        SynchManager& synch = SynchManager::getInstance();
+        synch.stop();
+        loop.runUntil([&] { return !synch.applying(); }, loop.clock().now() + kUndoLimit);
         printStore();
         cli::printContacts();
         const auto mainStore = HVDatabaseManager::getInstance()->innerDatabase();
@@ -182,7 +191,7 @@ int runSync(const Options& options, const std::string& password) {
         const char* mainFile = HVDatabaseManager::kMainFileName;
         const bool allWell = reportSteps(
                 {{"groups", unlessStoreClosed(mainStore, mainFile, groups)},
-                 {"messages", unlessStoreClosed(mainStore, mainFile, messages.end())},
+                 {"messages", unlessStoreClosed(mainStore, mainFile, caughtUp)},
                  {"organisation directory", unlessStoreClosed(directory, HVOrganizaionManager::kFileName, organisation.end())},
                  {"contacts", unlessStoreClosed(mainStore, mainFile, contacts)}},
                 stopRequested()         ? ": interrupted"
