@@ -265,7 +265,8 @@ TEST_F(QuentaCliTest, AReplyThatCannotBeKeptNamesTheTemporaryFolderAndTheSystems
     service::ServicePacket reply;
     reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 2000}, {"synchUserMessageCmds", commands}};
     const size_t frameSize = service::ServiceCodec::encode(reply).size();
-    ASSERT_GT(frameSize, 16u * 1024 * 1024);  // over the body bound: only a temporary file may take it
+    // Over the body bound once inflated: only a temporary file may take it.
+    ASSERT_GT(reply.body.dump().size(), 16u * 1024 * 1024);
     service.on(4102, service::Script::answer(reply.body));
 
     struct Case {
