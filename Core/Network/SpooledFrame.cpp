@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Core/Network/PackageHeader.h"
+#include "Platform/Foundation/Configuration.h"
 
 namespace quenta {
 
@@ -20,8 +21,7 @@ constexpr size_t kBodyLengthSize = 4;
 }  // namespace
 
 std::string SpooledFrame::temporaryFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    return folder && *folder ? folder : "/tmp";
+    return Configuration::value(Configuration::kTemporaryFolder).value_or("/tmp");
 }
 
 std::shared_ptr<SpooledFrame> SpooledFrame::create(std::string& why) {
