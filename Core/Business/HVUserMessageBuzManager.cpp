@@ -220,8 +220,13 @@ std::vector<bool> HVUserMessageBuzManager::addEach(const std::vector<Arrival>& a
 }
 
 int64_t HVUserMessageBuzManager::storedUnreadCount(const HVModelMessage& message) {
-    return isPersonal(message) ? userMessageDatabase()->getPersonalMessageDatabase().getUnreadCountByMobile(message.dialogId)
-                               : userMessageDatabase()->getMsgGroupMessageDatabase().getUnreadMessageCount(message.groupID);
+    return storedUnreadCount(message.kind(), message.dialogId.value_or(""), message.groupID);
+}
+
+int64_t HVUserMessageBuzManager::storedUnreadCount(MessageKind kind, const std::string& dialogId, const Number& groupID) {
+    return kind == MessageKind::personal
+                   ? userMessageDatabase()->getPersonalMessageDatabase().getUnreadCountByMobile(dialogId)
+                   : userMessageDatabase()->getMsgGroupMessageDatabase().getUnreadMessageCount(groupID);
 }
 
 HVUserMessageBuzManager::UnreadCounts HVUserMessageBuzManager::unreadCountsOf(const Messages& inserted) {
@@ -263,8 +268,7 @@ void HVUserMessageBuzManager::onAddEach(const std::vector<Arrival>& added, const
     updateMsgGroupLastMsgAndUnreadCountAtAddMessage(lastMessages, unread);
 }
 
-bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistory,
-                                         const std::optional<int64_t>& syncTime) {
+bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistory) {
     // Asked before the transaction: the main loop may wait for it. History is stored read anyway.
     const Text shown = asHistory ? Text() : shownDialog();
     return HVBuzTransaction::run([&] {
@@ -274,8 +278,6 @@ bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistor
             if (asHistory) message->readed = 1;
             if (prepareReceived(*message, shown) && insert(*message)) inserted.push_back(message);
         }
-        // Joins the transaction: the time is kept only together with the messages.
-        if (syncTime) HVSettings::getInstance()->setPrivateSettings(HVServiceInit::kSyncMsgTimeKey, *syncTime);
         UnreadCounts unread = unreadCountsOf(inserted);
         HVBuzTransaction::afterCommit([inserted = std::move(inserted), asHistory, unread = std::move(unread)] {
             if (asHistory) {
@@ -287,22 +289,10 @@ bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistor
     });
 }
 
-bool HVUserMessageBuzManager::addMessages(const Messages& messages) { return storeBatch(messages, false, std::nullopt); }
+bool HVUserMessageBuzManager::addMessages(const Messages& messages) { return storeBatch(messages, false); }
 
 bool HVUserMessageBuzManager::addHistoryMessages(const Messages& messages) {
-    return storeBatch(messages, true, std::nullopt);
-}
-
-bool HVUserMessageBuzManager::processSyncUserMessages(const SyncCommands& commands, int64_t syncTime) {
-    Messages added;
-    for (const auto& command : commands) {
-        if (command && command->action == 0 && command->userMsg) {
-            // A command read with a string left out for its size keeps only a line that says so.
-            added.push_back(command->oversizedString ? ReceivedMessageCheck::keepable(command->userMsg, true)
-                                                     : command->userMsg);
-        }
-    }
-    return storeBatch(ReceivedMessageCheck::acceptable(added), false, syncTime);
+    return storeBatch(messages, true);
 }
 
 void HVUserMessageBuzManager::onAddMessages(const Messages& messages, const UnreadCounts& unread) {
@@ -310,6 +300,33 @@ void HVUserMessageBuzManager::onAddMessages(const Messages& messages, const Unre
     const Messages lastMessages = copiesOf(messages);
     defaultDialogMsgCache().addMessages(messages);
     post(kCurrentMessage, currentMessageInfo(defaultDialogMsgCache().currentDialogId()));
+    updateMsgGroupLastMsgAndUnreadCountAtAddMessage(lastMessages, unread);
+}
+
+void HVUserMessageBuzManager::onSyncStored(const std::vector<StoredNote>& notes, const UnreadCounts& unread) {
+    const auto load = [this](const StoredNote& note) { return getMessageByID(note.msgID, note.kind); };
+    for (const auto& note : notes) {
+        if (!note.hasContent) continue;
+        if (const auto message = load(note)) checkVoiceOrUrlMsgDownload(*message);
+    }
+    const auto open = defaultDialogMsgCache().currentDialogId();
+    Messages ofOpenDialog;
+    // Of each conversation the newest message, the last of them when several share its date: the
+    // one that becomes its last message when the conversation's is not newer.
+    std::map<std::string, const StoredNote*> newest;
+    for (const auto& note : notes) {
+        if (open && note.dialogId == *open) {
+            if (auto message = load(note)) ofOpenDialog.push_back(std::move(message));
+        }
+        const StoredNote*& last = newest[note.dialogId];
+        if (!last || static_cast<uint64_t>(note.date) >= static_cast<uint64_t>(last->date)) last = &note;
+    }
+    defaultDialogMsgCache().addMessages(ofOpenDialog);
+    post(kCurrentMessage, currentMessageInfo(open));
+    Messages lastMessages;
+    for (const auto& [dialogId, note] : newest) {
+        if (auto message = load(*note)) lastMessages.push_back(std::move(message));
+    }
     updateMsgGroupLastMsgAndUnreadCountAtAddMessage(lastMessages, unread);
 }
 
@@ -399,6 +416,7 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtAddMessage(co
                 }
                 needsCount = needsCount || isUnread(*message);
             }
+            needsCount = needsCount || unread.byDialog.contains(dialogId);
             bool countChanged = false;
             if (needsCount) {
                 const int64_t latest = count();

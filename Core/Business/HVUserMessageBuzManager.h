@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -109,8 +110,17 @@ public:
     bool addMessages(const Messages& messages);
     // Older messages from the service, stored read and announced as history.
     bool addHistoryMessages(const Messages& messages);
-    // The message synchronisation's answer: the messages of the add commands that pass
-    // ReceivedMessageCheck and the new "syncMsgTime", in one transaction.
+    // Reads the message synchronisation's answer, handing each command to `store` as soon as it is
+    // read; answers the answer's time, or none when it could not be read whole (or was stopped).
+    using SyncCommandSink = std::function<void(const HVPTModelSyncUserMsgCmd& command)>;
+    using SyncReplyReader = std::function<std::optional<int64_t>(const SyncCommandSink& store)>;
+    // The message synchronisation's answer, in one transaction: each message of an add command
+    // that passes ReceivedMessageCheck is stored as it is read (a message read with a string left
+    // out for its size as the line that says so), then the answer's time as "syncMsgTime"; when
+    // the answer cannot be read whole nothing is kept. Until the commit only what the
+    // announcements need of each stored message is held, never its text; a message whose id was
+    // stored before (in the same answer too) is skipped.
+    bool processSyncUserMessages(const SyncReplyReader& readReply);
     bool processSyncUserMessages(const SyncCommands& commands, int64_t syncTime);
     // Rewrites a stored message (by `msgID`) and announces it.
     void updateMessage(const Message& message);
@@ -141,6 +151,16 @@ private:
         std::map<std::string, int64_t> byDialog;
         uint64_t writesEnded = 0;
     };
+    // What the announcements of the message synchronisation need of a message it stored.
+    struct StoredNote {
+        MessageKind kind = MessageKind::personal;
+        int64_t msgID = 0;  // its row
+        std::string dialogId;
+        Number groupID;
+        int64_t date = 0;
+        bool unread = false;
+        bool hasContent = false;  // a link or voice message, whose content is fetched
+    };
 
     // Fills the cache from the store and observes the directory's notifications for it.
     static void loadPersonalMsgGroups(HVPersonalMsgGroupCache& cache);
@@ -162,21 +182,26 @@ private:
     static UnreadCounts unreadCountsOf(const Messages& inserted);
     // The unread messages the store holds in the message's dialog (dialog id given).
     static int64_t storedUnreadCount(const HVModelMessage& message);
+    static int64_t storedUnreadCount(MessageKind kind, const std::string& dialogId, const Number& groupID);
     // The messages that addEach stored, each announced with its dialog and sound (none for the
     // dialog shown then), then the conversations updated once with the last unread counts.
     void onAddEach(const std::vector<Arrival>& added, const UnreadCounts& unread);
     void onAddMessages(const Messages& messages, const UnreadCounts& unread);
     void onAddHistoryMessages(const Messages& messages);
+    // The messages of a synchronisation, read back from the store as far as they are needed: those
+    // of the open dialog, the newest of each conversation, the links and voices to fetch.
+    void onSyncStored(const std::vector<StoredNote>& notes, const UnreadCounts& unread);
     void onUpdateMessge(const Message& message);
     void onRemoveMessge(const Message& message);
     void readMessagesAtGetMessageList(const DialogId& dialog);
-    // The conversations' last messages and unread counts after the messages were added; each
-    // notification once.
+    // The conversations' last messages and unread counts after the messages were added (a dialog
+    // in `unread` counts again, with or without an unread message among them); each notification
+    // once.
     void updateMsgGroupLastMsgAndUnreadCountAtAddMessage(const Messages& messages, const UnreadCounts& unread);
     void updateMsgGroupLastMsgAndUnreadCountAtUpdateMessage(const Message& message);
     void updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage(const HVModelMessage& message);
     // The messages of a batch that were inserted, announced.
-    bool storeBatch(const Messages& messages, bool asHistory, const std::optional<int64_t>& syncTime);
+    bool storeBatch(const Messages& messages, bool asHistory);
     static void postAll(const Names& names);
 };
 

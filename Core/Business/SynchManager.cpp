@@ -12,6 +12,8 @@
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/RequestSending.h"
 #include "Core/Business/RunCaps.h"
+#include "Core/Network/MessageManager.h"
+#include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/SpooledFrame.h"
 #include "Core/Network/Session/SessionMaintainer.h"
@@ -19,6 +21,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Protocol/ProtocolSyncUserMessage.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
@@ -42,6 +45,8 @@ void SynchManager::reset() {
     running_ = again_ = capped_ = false;
     runMessages_ = 0;
     lastEnded_ = RunState::Waiting;
+    localFailure_.reset();
+    stopped_ = false;
 }
 
 void SynchManager::followConnection() {
@@ -53,6 +58,7 @@ void SynchManager::followConnection() {
     running_ = again_ = capped_ = false;
     runMessages_ = 0;
     lastEnded_ = RunState::Waiting;
+    localFailure_.reset();
 }
 
 bool SynchManager::endAtCap() {
@@ -88,7 +94,7 @@ void SynchManager::syncUserMsgWithLastSyncTime(int64_t lastSyncTime) {
     }
     // The caller read its time before this order was taken: a synchronisation that ended since
     // may have stored a later one, and asking from the earlier time would fetch its page again.
-    if (!send(std::max(lastSyncTime, storedSyncTime()), serial)) finished(serial, std::nullopt);
+    if (!send(std::max(lastSyncTime, storedSyncTime()), serial)) finished(serial, {});
 }
 
 bool SynchManager::send(int64_t lastSyncTime, uint64_t serial) {
@@ -106,27 +112,68 @@ bool SynchManager::send(int64_t lastSyncTime, uint64_t serial) {
                 std::lock_guard lock(self.mutex_);
                 if (serial != self.serial_) return;
             }
-            self.finished(serial, syncUserMsgCallBack(packet));
+            self.applying_ = true;
+            Applied applied = self.syncUserMsgCallBack(packet);
+            self.applying_ = false;
+            self.finished(serial, std::move(applied));
         },
-        [serial](const Error&) { getInstance().finished(serial, std::nullopt); });
+        [serial](const Error& error) {
+            const bool here = error.description.starts_with(MessageManager::kErrorUnkept);
+            getInstance().finished(serial, {std::nullopt, here ? std::optional(error.description) : std::nullopt});
+        });
     return true;
 }
 
-std::optional<size_t> SynchManager::syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet) {
-    if (!RequestSending::isAnswerOf(packet, ProtocolSyncUserMessage::kCode)) return std::nullopt;
+SynchManager::Applied SynchManager::syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet) {
+    if (!RequestSending::isAnswerOf(packet, ProtocolSyncUserMessage::kCode)) return {};
+    const auto& spooled = packet->spooledFrame();
+    // Without an object there is no answer, not an answer without messages: the time stays.
+    if (!spooled && (!packet->body() || !packet->body()->is_object())) return {};
     ProtocolSyncUserMessage reply;
-    if (const auto& spooled = packet->spooledFrame()) {
-        // Over the size limits: read from its file, the strings longer than any text kept left out.
-        if (!reply.parseSpooledReply(*spooled, ReceivedMessageCheck::kMaxWireStringLength)) return std::nullopt;
-    } else {
-        // Without an object there is no answer, not an answer without messages: the time stays.
-        if (!packet->body() || !packet->body()->is_object()) return std::nullopt;
-        reply.parseBody(packet->body());
-    }
-    if (reply.stateCode() != 0) return std::nullopt;
-    const auto& commands = reply.syncUserMsgCmdResArray();
-    if (!HVUserMessageBuzManager().processSyncUserMessages(commands, reply.serverSyncTime())) return std::nullopt;
-    return commands.size();
+    size_t commands = 0;
+    std::optional<std::string> localFailure;
+    const bool stored = HVUserMessageBuzManager().processSyncUserMessages(
+            [&](const HVUserMessageBuzManager::SyncCommandSink& store) -> std::optional<int64_t> {
+                const auto each = [&](const HVPTModelSyncUserMsgCmd& command) {
+                    ++commands;
+                    store(command);
+                };
+                if (spooled) {
+                    // Over the size limits: read from its file, the strings longer than any text
+                    // kept left out, up to the bound of its text.
+                    const uint64_t bound = PacketLimits::current().maxSpooledBodySize;
+                    const auto reading = reply.parseSpooledReply(*spooled, ReceivedMessageCheck::kMaxWireStringLength,
+                                                                 bound, [this] { return stopping(); }, each);
+                    if (reading == ProtocolSyncUserMessage::SpooledReading::overBound) {
+                        localFailure = "its reply passed " + StderrReport::grouped(bound) +
+                                       " bytes of text (the bound of a reply kept in a temporary file)";
+                        StderrReport::line("message synchronisation: " + *localFailure +
+                                           ": nothing of it is stored, the time to synchronise from stays");
+                    }
+                    if (reading != ProtocolSyncUserMessage::SpooledReading::read) return std::nullopt;
+                } else {
+                    reply.parseBody(packet->body());
+                    for (const auto& command : reply.syncUserMsgCmdResArray()) {
+                        if (stopping()) return std::nullopt;
+                        if (command) each(*command);
+                    }
+                }
+                if (reply.stateCode() != 0) return std::nullopt;
+                return reply.serverSyncTime();
+            });
+    if (!stored) return {std::nullopt, localFailure};
+    return {commands, std::nullopt};
+}
+
+bool SynchManager::stopping() const { return stopped_ || ProgramShutdown::hasBegun(); }
+
+void SynchManager::stop() { stopped_ = true; }
+
+bool SynchManager::applying() { return applying_; }
+
+std::optional<std::string> SynchManager::localFailure() {
+    std::lock_guard lock(mutex_);
+    return localFailure_;
 }
 
 SynchManager::RunState SynchManager::runState() {
@@ -135,12 +182,14 @@ SynchManager::RunState SynchManager::runState() {
     return running_ ? RunState::Waiting : lastEnded_;
 }
 
-void SynchManager::finished(uint64_t serial, std::optional<size_t> stored) {
+void SynchManager::finished(uint64_t serial, Applied applied) {
     uint64_t next = 0;
     {
         std::lock_guard lock(mutex_);
         if (serial != serial_ || !running_) return;
         running_ = false;
+        const std::optional<size_t> stored = applied.stored;
+        localFailure_ = std::move(applied.localFailure);
         const bool again = std::exchange(again_, false);
         // A failure ends the run's chain: the next order or sign-in asks again.
         lastEnded_ = !stored ? RunState::Failed : *stored > 0 ? RunState::Stored : RunState::CaughtUp;
@@ -151,7 +200,7 @@ void SynchManager::finished(uint64_t serial, std::optional<size_t> stored) {
         }
     }
     HVNotificationCenter::postNotificationName(kRunStateChanged);
-    if (next != 0 && !send(storedSyncTime(), next)) finished(next, std::nullopt);
+    if (next != 0 && !send(storedSyncTime(), next)) finished(next, {});
 }
 
 }  // namespace quenta

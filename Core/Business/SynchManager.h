@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace quenta {
 
@@ -25,10 +27,14 @@ class ProtocolBase;
 // stays, and nothing more is asked until the next connection.
 //
 // The service answers with every message since the time asked for, in one reply of any size: a
-// reply over the size limits is read from a temporary file in bounded memory, and a message whose
-// text is too large to keep is stored as a line that says so (ReceivedMessageCheck::keepable).
-// A synchronisation that fails stores nothing and is asked for again at the next order or
-// sign-in.
+// reply over the size limits is read from a temporary file in bounded memory, up to
+// PacketLimits::maxSpooledBodySize of text, and a message whose text is too large to keep is
+// stored as a line that says so (ReceivedMessageCheck::keepable). Its messages are stored one by
+// one as it is read, in one transaction with its time. A synchronisation that fails stores
+// nothing and is asked for again at the next order or sign-in.
+//
+// stop() ends the synchronisation being applied, undoing what it stored, and lets no answer be
+// applied afterwards; so does the program's end.
 //
 // Threads: orders come from the start-up synchronisation and the push handlers, answers on the
 // answer pool; the state is guarded by a lock.
@@ -51,16 +57,29 @@ public:
 
     void syncUserMsgWithLastSyncTime(int64_t lastSyncTime);
     RunState runState();
+    // Why the last synchronisation failed when the cause is on this side (its reply could not be
+    // kept in a temporary file, or passed the bound of text); none when it did not fail so.
+    std::optional<std::string> localFailure();
+    // See above; answers at once. applying() tells whether an answer is still being undone.
+    void stop();
+    bool applying();
     // Forgets the run and any synchronisation under way (tests).
     void reset();
 
 private:
-    // Applies a good answer; the number of messages it carried, none when nothing was stored.
-    static std::optional<size_t> syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet);
+    // What applying an answer came to: the number of messages it carried, none when nothing was
+    // stored, and then why when the cause is on this side.
+    struct Applied {
+        std::optional<size_t> stored;
+        std::optional<std::string> localFailure;
+    };
+    Applied syncUserMsgCallBack(const std::shared_ptr<ProtocolBase>& packet);
+    // Whether applying an answer is to end (stop() or the program's end).
+    bool stopping() const;
     // Sends the request of synchronisation `serial`; false when it could not be sent.
     bool send(int64_t lastSyncTime, uint64_t serial);
     // The outcome of synchronisation `serial`: the next one when ordered meanwhile, else idle.
-    void finished(uint64_t serial, std::optional<size_t> stored);
+    void finished(uint64_t serial, Applied applied);
     // Under the lock: starts counting a new run when the connection changed.
     void followConnection();
     // Under the lock: true, and the run ended (Capped) with its line, once it holds the cap's
@@ -75,6 +94,9 @@ private:
     bool capped_ = false;
     size_t runMessages_ = 0;
     RunState lastEnded_ = RunState::Waiting;  // how the last synchronisation of the run ended
+    std::optional<std::string> localFailure_;  // of the last synchronisation
+    std::atomic<bool> stopped_{false};
+    std::atomic<bool> applying_{false};
 };
 
 }  // namespace quenta

@@ -553,4 +553,11 @@ void MessageManager::onOversizedFrame(const SkippedFrame& frame) {
     if (const auto info = removeMessage(frame.seq)) info->onError(kErrorOversized);
 }
 
+void MessageManager::onUnkeptFrame(const SkippedFrame& frame, const std::string& folder, const std::string& why) {
+    const std::string reason =
+            kErrorUnkept + StderrReport::grouped(frame.frameSize) + " bytes in " + folder + ": " + why;
+    StderrReport::line(reason + " (command " + std::to_string(frame.command) + "): its request fails");
+    if (const auto info = removeMessage(frame.seq)) info->onError(reason);
+}
+
 }  // namespace quenta

@@ -39,7 +39,9 @@ class SerialQueue;
 // request that accepts it (ProtocolBase::acceptsSpooledReply) is instead written to a temporary
 // file as it arrives, whatever its size, and handed on from there. Requests may be sent
 // from any thread. Every request gets exactly one outcome: its reply, or an error named "socket"
-// with kErrorTimeout, kErrorNotConnected, kErrorClosed or kErrorOversized as its reason.
+// with kErrorTimeout, kErrorNotConnected, kErrorClosed or kErrorOversized as its reason, or, when
+// its reply could not be written to a temporary file, a text that begins with kErrorUnkept and
+// names the folder and the system's reason (also written on standard error).
 //
 // On a connection that signs in (holdSessionRequestsUntilSignIn), a request that names a session
 // belongs to the connection it is signed in on: on a new connection it waits, unwritten, until
@@ -68,6 +70,9 @@ public:
     static constexpr const char* kErrorClosed = "连接已关闭.";
     // The error of a request whose reply was skipped for being over PacketLimits.
     static constexpr const char* kErrorOversized = "服务器回复超过大小限制";
+    // The beginning of the error of a request whose reply could not be kept in a temporary file:
+    // "cannot keep a reply of 23,357,172 bytes in /tmp: No space left on device".
+    static constexpr const char* kErrorUnkept = "cannot keep a reply of ";
     // User-defaults key of the address of the last successful connection.
     static constexpr const char* kLastLoginAddressKey = "lastLoginAddress";
     static constexpr std::chrono::seconds kConnectTimeout{30};
@@ -175,6 +180,7 @@ private:
     void onReceivePart(float percentage, uint16_t seq) override;
     void onOversizedFrame(const SkippedFrame& frame) override;
     bool acceptsSpooledFrame(const SkippedFrame& frame) override;
+    void onUnkeptFrame(const SkippedFrame& frame, const std::string& folder, const std::string& why) override;
 
     mutable std::mutex tableMutex_;
     std::unordered_map<uint16_t, std::shared_ptr<ClientMessageInfo>> messages_;

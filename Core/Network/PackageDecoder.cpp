@@ -1,6 +1,7 @@
 #include "Core/Network/PackageDecoder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
@@ -34,6 +35,7 @@ void PackageDecoder::reInitBuffer() {
     skipRemaining_ = 0;
     spool_.reset();
     heldWhole_ = false;
+    heldUnkeptBecause_.reset();
 }
 
 void PackageDecoder::onReceiveData(ByteView data) {
@@ -86,17 +88,26 @@ bool PackageDecoder::startPassingOver(ByteView prefix, bool oversized) {
         accepted = listener_.acceptsSpooledFrame(frame);
     } catch (...) {
     }
-    spool_ = accepted ? SpooledFrame::create() : nullptr;
-    if (!spool_ && !oversized) return false;
+    std::string why;
+    spool_ = accepted ? SpooledFrame::create(why) : nullptr;
+    if (!spool_ && !oversized) {
+        // Held whole instead: should its body prove too large once inflated, this is why.
+        if (accepted) heldUnkeptBecause_ = why;
+        return false;
+    }
     skipRemaining_ = frame.frameSize;
-    if (!spool_) skipPassedOver();
+    if (!spool_) skipPassedOver(accepted ? std::optional(why) : std::nullopt);
     return true;
 }
 
-void PackageDecoder::skipPassedOver() {
+void PackageDecoder::skipPassedOver(const std::optional<std::string>& unkeptBecause) {
     spool_.reset();
     try {
-        listener_.onOversizedFrame(passedOver_);
+        if (unkeptBecause) {
+            listener_.onUnkeptFrame(passedOver_, SpooledFrame::temporaryFolder(), *unkeptBecause);
+        } else {
+            listener_.onOversizedFrame(passedOver_);
+        }
     } catch (...) {
     }
 }
@@ -104,8 +115,9 @@ void PackageDecoder::skipPassedOver() {
 void PackageDecoder::passOver(ByteView bytes) {
     skipRemaining_ -= bytes.size();
     if (!spool_) return;
-    if (!spool_->append(bytes)) {
-        skipPassedOver();  // the disk is full: the frame is skipped after all
+    std::string why;
+    if (!spool_->append(bytes, why)) {
+        skipPassedOver(why);  // the disk is full: the frame is skipped after all
     } else if (skipRemaining_ == 0) {
         deliverSpooled(std::move(spool_));
     }
@@ -213,12 +225,14 @@ void PackageDecoder::deliver(ByteView frame) {
     try {
         copy.assign(frame.begin(), frame.end());
     } catch (...) {
+        heldUnkeptBecause_.reset();
         return;  // out of memory for this frame: it is skipped
     }
     deliver(std::move(copy));
 }
 
 void PackageDecoder::deliver(Bytes frame) {
+    const std::optional<std::string> unkeptBecause = std::exchange(heldUnkeptBecause_, std::nullopt);
     auto packet = std::make_shared<ProtocolBase>();
     try {
         packet->parse(std::move(frame));
@@ -228,7 +242,12 @@ void PackageDecoder::deliver(Bytes frame) {
     try {
         if (packet->bodyExceededLimit()) {
             const PackageHeader& header = packet->packageHeaderRes();
-            listener_.onOversizedFrame({header.msgAction, header.seq, header.ptclModelType, header.packageSize + kSizeField});
+            const SkippedFrame frame{header.msgAction, header.seq, header.ptclModelType, header.packageSize + kSizeField};
+            if (unkeptBecause) {
+                listener_.onUnkeptFrame(frame, SpooledFrame::temporaryFolder(), *unkeptBecause);
+            } else {
+                listener_.onOversizedFrame(frame);
+            }
         } else {
             listener_.onMessage(packet);
         }

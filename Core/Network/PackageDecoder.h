@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "Platform/Foundation/Bytes.h"
 
@@ -33,6 +34,9 @@ public:
     // Whether a frame is to be written to a temporary file as it arrives and handed on from there
     // (its packet's spooledFrame() set), whatever its size, rather than held or skipped.
     virtual bool acceptsSpooledFrame(const SkippedFrame&) { return false; }
+    // A frame accepted for spooling could not be written to a temporary file in `folder` (`why`
+    // is the system's reason): it was skipped, the frames after it are read as usual.
+    virtual void onUnkeptFrame(const SkippedFrame&, const std::string& /*folder*/, const std::string& /*why*/) {}
 };
 
 // Cuts the received byte stream of one connection into frames: a 4-byte big-endian size N, then N
@@ -43,8 +47,9 @@ public:
 // Memory stays bounded whatever the service sends: the size of a frame and of its body are known
 // from its first kDecisionSize bytes, and a frame over PacketLimits is skipped from there, its
 // bytes discarded as they arrive and never held. A frame the listener accepts for spooling is
-// written to a temporary file as it arrives, whatever its size, and handed on once complete (when
-// no temporary file can be made it is treated as any other). Only a frame within the bounds is
+// written to a temporary file as it arrives, whatever its size, and handed on once complete; when
+// the file cannot be made or cannot take it, the frame is skipped and reported with the system's
+// reason (onUnkeptFrame), or held when it is within the bounds. Only a frame within the bounds is
 // held whole. Used by one thread at a time (the connection's decode queue).
 class PackageDecoder {
 public:
@@ -76,8 +81,9 @@ private:
     bool startPassingOver(ByteView prefix, bool oversized);
     // Bytes of the frame passed over: written to its file, or discarded.
     void passOver(ByteView bytes);
-    // Skips the rest of the frame passed over, reporting it.
-    void skipPassedOver();
+    // Skips the rest of the frame passed over, reporting it: over the limits, or (with the system's
+    // reason) not kept in a temporary file.
+    void skipPassedOver(const std::optional<std::string>& unkeptBecause = std::nullopt);
     // Hands on the frame read into a temporary file.
     void deliverSpooled(std::shared_ptr<SpooledFrame> frame);
     // Adds the bytes of `data` that belong to the frame held (none past its end), or starts
@@ -99,6 +105,8 @@ private:
     SkippedFrame passedOver_;     // its header fields
     std::shared_ptr<SpooledFrame> spool_;  // where its bytes go, when it is kept
     bool heldWhole_ = false;      // the frame held was decided on: it is held until complete
+    // Why the next frame delivered whole could not go to the temporary file that was to take it.
+    std::optional<std::string> heldUnkeptBecause_;
 };
 
 }  // namespace quenta

@@ -18,32 +18,43 @@ public:
     // Bytes of the file read at a time, and the most text one piece of the body holds.
     static constexpr size_t kPieceSize = 64 * 1024;
 
-    // Nothing when no temporary file can be made.
-    static std::shared_ptr<SpooledFrame> create();
+    // The folder of temporary files: $TMPDIR, else /tmp.
+    static std::string temporaryFolder();
+    // Nothing when no temporary file can be made; `why` then tells the system's reason.
+    static std::shared_ptr<SpooledFrame> create(std::string& why);
     ~SpooledFrame();
     SpooledFrame(const SpooledFrame&) = delete;
     SpooledFrame& operator=(const SpooledFrame&) = delete;
 
-    // Appends bytes of the frame; false when the file could not take them.
-    [[nodiscard]] bool append(ByteView bytes);
+    // Appends bytes of the frame; false when the file could not take them, `why` then tells the
+    // system's reason.
+    [[nodiscard]] bool append(ByteView bytes, std::string& why);
     uint64_t size() const { return size_; }
     // The first `count` bytes of the frame (fewer when it is shorter).
     Bytes head(size_t count) const;
 
-    // The text of the body block, piece by piece.
+    // The text of the body block, piece by piece, up to `maxTextSize` bytes (plain or inflated).
     class BodyReader {
     public:
-        explicit BodyReader(const SpooledFrame& frame);
-        // Replaces `piece` by the next piece of text; false at the end of the body, or when the body
-        // block passes the end of the frame or its compression is damaged (corrupt() tells).
+        BodyReader(const SpooledFrame& frame, uint64_t maxTextSize);
+        // Replaces `piece` by the next piece of text; false at the end of the body, when the body
+        // block passes the end of the frame or its compression is damaged (corrupt() tells), or
+        // when the text would pass its bound (overBound() tells): no byte past it is inflated.
         bool next(std::string& piece);
         bool corrupt() const { return corrupt_; }
+        bool overBound() const { return overBound_; }
 
     private:
         // Reads the next bytes of the block into input_; false at its end.
         bool readInput();
 
+        // Hands on `count` bytes of text, unless they pass the bound.
+        bool give(const uint8_t* bytes, size_t count, std::string& piece);
+
         const SpooledFrame& frame_;
+        uint64_t maxTextSize_;
+        uint64_t textSize_ = 0;  // handed on so far
+        bool overBound_ = false;
         bool zipped_ = false;
         uint64_t position_ = 0;   // in the file
         uint64_t remaining_ = 0;  // bytes of the block not yet read

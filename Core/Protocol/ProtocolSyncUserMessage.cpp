@@ -12,22 +12,29 @@ ProtocolSyncUserMessage::ProtocolSyncUserMessage() : ProtocolSyncBase(kCode, "sy
     setAcceptsSpooledReply(true);
 }
 
-bool ProtocolSyncUserMessage::parseSpooledReply(const SpooledFrame& frame, size_t maxStringLength) {
-    SpooledFrame::BodyReader body(frame);
-    CommandList commands;
+ProtocolSyncUserMessage::SpooledReading ProtocolSyncUserMessage::parseSpooledReply(
+        const SpooledFrame& frame, size_t maxStringLength, uint64_t maxTextSize, const std::function<bool()>& stop,
+        const OnCommand& onCommand) {
+    SpooledFrame::BodyReader body(frame, maxTextSize);
+    bool stopped = false;
     const auto reply = JsonListReader::read(
-            [&](std::string& piece) { return body.next(piece); }, listKey(), maxStringLength,
+            [&](std::string& piece) {
+                stopped = stop();
+                return !stopped && body.next(piece);
+            },
+            listKey(), maxStringLength,
             [&](nlohmann::json element, bool oversizedString) {
                 if (!element.is_object()) return;  // skipped, as in a reply held whole
-                auto command = std::make_shared<HVPTModelSyncUserMsgCmd>();
-                command->parseJsonData(element);
-                command->oversizedString = oversizedString;
-                commands.push_back(std::move(command));
+                HVPTModelSyncUserMsgCmd command;
+                command.parseJsonData(element);
+                command.oversizedString = oversizedString;
+                onCommand(command);
             });
-    if (!reply || body.corrupt()) return false;
+    if (stopped) return SpooledReading::stopped;
+    if (body.overBound()) return SpooledReading::overBound;
+    if (!reply || body.corrupt()) return SpooledReading::damaged;
     parseBody(&*reply);
-    setSyncUserMsgCmdResArray(std::move(commands));
-    return true;
+    return SpooledReading::read;
 }
 
 nlohmann::json ProtocolSyncUserMessage::packCommands() const { return WireFields::packed(syncUserMsgCmdArray_); }

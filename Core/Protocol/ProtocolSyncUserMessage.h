@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,11 +30,22 @@ public:
     const CommandList& syncUserMsgCmdResArray() const { return syncUserMsgCmdResArray_; }
     void setSyncUserMsgCmdResArray(CommandList value) { syncUserMsgCmdResArray_ = std::move(value); }
 
-    // Reads a reply kept in a temporary file piece by piece, in memory bounded by one command: a
-    // string longer than `maxStringLength` characters is read as "" and its command marked
-    // (HVPTModelSyncUserMsgCmd::oversizedString). False, with nothing read, when the body is
-    // damaged or is not a JSON object.
-    bool parseSpooledReply(const SpooledFrame& frame, size_t maxStringLength);
+    // How reading a reply kept in a temporary file ended.
+    enum class SpooledReading {
+        read,
+        damaged,    // its body is damaged or is not a JSON object
+        overBound,  // its text passes the bound given
+        stopped,    // `stop` answered true
+    };
+    using OnCommand = std::function<void(const HVPTModelSyncUserMsgCmd& command)>;
+    // Reads a reply kept in a temporary file piece by piece, handing each command to `onCommand`
+    // as soon as it is read and keeping none, in memory bounded by one command: a string longer
+    // than `maxStringLength` characters is read as "" and its command marked
+    // (HVPTModelSyncUserMsgCmd::oversizedString). Reading ends where the text passes
+    // `maxTextSize` bytes, or at the first piece for which `stop` answers true. The members
+    // outside the list (stateCode, serverSyncTime) are read only when the whole reply is.
+    SpooledReading parseSpooledReply(const SpooledFrame& frame, size_t maxStringLength, uint64_t maxTextSize,
+                                     const std::function<bool()>& stop, const OnCommand& onCommand);
 
 private:
     nlohmann::json packCommands() const override;

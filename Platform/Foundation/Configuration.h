@@ -53,6 +53,9 @@ constexpr const char* kWaylandDisplay = "WAYLAND_DISPLAY";
 // The user's runtime folder, where a Wayland display's socket is named relative to.
 constexpr const char* kRuntimeFolder = "XDG_RUNTIME_DIR";
 
+// The folder of temporary files (a reply too large to hold in memory is kept there while read).
+constexpr const char* kTemporaryFolder = "TMPDIR";
+
 // The web engine's own switches: its sandbox turned off, and its browser's command-line flags.
 constexpr const char* kWebEngineSandboxDisabled = "QTWEBENGINE_DISABLE_SANDBOX";
 constexpr const char* kWebEngineFlags = "QTWEBENGINE_CHROMIUM_FLAGS";

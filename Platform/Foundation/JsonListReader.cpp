@@ -1,12 +1,11 @@
 #include "Platform/Foundation/JsonListReader.h"
 
-#include <istream>
 #include <memory>
-#include <streambuf>
 
 #include <nlohmann/json.hpp>
 
 #include "Platform/Foundation/JsonDocument.h"
+#include "Platform/Foundation/JsonEventReader.h"
 #include "Platform/Foundation/JsonLongStringFilter.h"
 
 namespace quenta::JsonListReader {
@@ -16,58 +15,35 @@ namespace {
 using Json = nlohmann::json;
 using DomBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
 
-// The pieces of the text, through the filter, as a stream the parser pulls from.
-class FilteredPieces : public std::streambuf {
-public:
-    FilteredPieces(const NextPiece& nextPiece, JsonLongStringFilter& filter) : nextPiece_(nextPiece), filter_(filter) {}
-
-protected:
-    int_type underflow() override {
-        while (gptr() == egptr()) {
-            if (!nextPiece_(piece_)) return traits_type::eof();
-            filtered_.clear();
-            filter_.feed(piece_, filtered_);
-            setg(filtered_.data(), filtered_.data(), filtered_.data() + filtered_.size());
-        }
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    const NextPiece& nextPiece_;
-    JsonLongStringFilter& filter_;
-    std::string piece_;
-    std::string filtered_;
-};
-
 // Builds the object, but hands each element of its list on instead of keeping it.
-class ListHandler {
+class ListHandler : public nlohmann::json_sax<Json> {
 public:
     ListHandler(Json& object, std::string_view listKey, JsonLongStringFilter& filter, const OnElement& onElement)
         : object_(object, false), listKey_(listKey), filter_(filter), onElement_(onElement) {}
 
-    bool null() { return value([](DomBuilder& b) { return b.null(); }); }
-    bool boolean(bool v) { return value([&](DomBuilder& b) { return b.boolean(v); }); }
-    bool number_integer(Json::number_integer_t v) { return value([&](DomBuilder& b) { return b.number_integer(v); }); }
-    bool number_unsigned(Json::number_unsigned_t v) { return value([&](DomBuilder& b) { return b.number_unsigned(v); }); }
-    bool number_float(Json::number_float_t v, const std::string& s) {
+    bool null() override { return value([](DomBuilder& b) { return b.null(); }); }
+    bool boolean(bool v) override { return value([&](DomBuilder& b) { return b.boolean(v); }); }
+    bool number_integer(Json::number_integer_t v) override { return value([&](DomBuilder& b) { return b.number_integer(v); }); }
+    bool number_unsigned(Json::number_unsigned_t v) override { return value([&](DomBuilder& b) { return b.number_unsigned(v); }); }
+    bool number_float(Json::number_float_t v, const std::string& s) override {
         return value([&](DomBuilder& b) { return b.number_float(v, s); });
     }
-    bool binary(Json::binary_t& v) { return value([&](DomBuilder& b) { return b.binary(v); }); }
-    bool string(std::string& v) {
+    bool binary(Json::binary_t& v) override { return value([&](DomBuilder& b) { return b.binary(v); }); }
+    bool string(std::string& v) override {
         countString();
         return value([&](DomBuilder& b) { return b.string(v); });
     }
-    bool key(std::string& k) {
+    bool key(std::string& k) override {
         countString();
         if (element_) return element_->key(k);
         if (depth_ == 1) lastKey_ = k;
         return object_.key(k);
     }
-    bool start_object(size_t size) { return open([&](DomBuilder& b) { return b.start_object(size); }, false); }
-    bool start_array(size_t size) { return open([&](DomBuilder& b) { return b.start_array(size); }, true); }
-    bool end_object() { return close([](DomBuilder& b) { return b.end_object(); }); }
-    bool end_array() { return close([](DomBuilder& b) { return b.end_array(); }); }
-    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    bool start_object(size_t size) override { return open([&](DomBuilder& b) { return b.start_object(size); }, false); }
+    bool start_array(size_t size) override { return open([&](DomBuilder& b) { return b.start_array(size); }, true); }
+    bool end_object() override { return close([](DomBuilder& b) { return b.end_object(); }); }
+    bool end_array() override { return close([](DomBuilder& b) { return b.end_array(); }); }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
     bool isObject() const { return isObject_; }
 
@@ -145,17 +121,18 @@ private:
 std::optional<nlohmann::json> read(const NextPiece& nextPiece, std::string_view listKey, size_t maxStringLength,
                                    const OnElement& onElement) {
     JsonLongStringFilter filter(maxStringLength);
-    FilteredPieces pieces(nextPiece, filter);
-    std::istream stream(&pieces);
+    std::string piece;
+    const auto filteredPiece = [&](std::string& filtered) {
+        filtered.clear();
+        while (filtered.empty()) {
+            if (!nextPiece(piece)) return false;
+            filter.feed(piece, filtered);
+        }
+        return true;
+    };
     Json object;
     ListHandler handler(object, listKey, filter, onElement);
-    bool parsed = false;
-    try {
-        parsed = Json::sax_parse(stream, &handler);
-    } catch (const std::exception&) {
-        parsed = false;
-    }
-    if (!parsed || !handler.isObject()) return std::nullopt;
+    if (!JsonEventReader::read(filteredPiece, handler) || !handler.isObject()) return std::nullopt;
     return object;
 }
 

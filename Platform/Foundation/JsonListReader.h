@@ -22,6 +22,8 @@ using OnElement = std::function<void(nlohmann::json element, bool emptiedString)
 // element, one piece and the members outside the list, whatever the length of the text.
 // Returns the object with that list left empty, or nothing when the text is not a JSON object or
 // nests deeper than JsonDocument::kMaxDepth (elements handed on before the fault stay handed on).
+// No run of whitespace or punctuation between tokens is held (JsonEventReader). What `onElement`
+// or `nextPiece` throws goes to the caller.
 std::optional<nlohmann::json> read(const NextPiece& nextPiece, std::string_view listKey, size_t maxStringLength,
                                    const OnElement& onElement);
 

@@ -1,11 +1,14 @@
 #include "Platform/Foundation/JsonLongStringFilter.h"
 
+#include <algorithm>
+
 #include "Platform/Foundation/JsonDocument.h"
 
 namespace quenta {
 
 void JsonLongStringFilter::feed(std::string_view in, std::string& out) {
-    for (const char c : in) {
+    for (size_t at = 0; at < in.size(); ++at) {
+        const char c = in[at];
         switch (state_) {
             case State::outside:
                 if (c == '"') {
@@ -14,7 +17,10 @@ void JsonLongStringFilter::feed(std::string_view in, std::string& out) {
                     length_ = 0;
                     emptying_ = false;
                 } else {
-                    out.push_back(c);
+                    // The text up to the next string at once.
+                    const size_t end = std::min(in.find('"', at), in.size());
+                    out.append(in.substr(at, end - at));
+                    at = end - 1;
                 }
                 continue;
             case State::inString:

@@ -13,4 +13,10 @@ void line(std::string_view text) {
     std::fflush(stderr);
 }
 
+std::string grouped(uint64_t count) {
+    std::string digits = std::to_string(count);
+    for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+    return digits;
+}
+
 }  // namespace quenta::StderrReport

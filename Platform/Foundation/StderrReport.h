@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace quenta::StderrReport {
@@ -8,5 +10,8 @@ namespace quenta::StderrReport {
 // error at once: how the client names input it refused or work it ended (the system keeps no log
 // file). Callable from any thread.
 void line(std::string_view text);
+
+// A count with its digits grouped by three: "23,357,172".
+std::string grouped(uint64_t count);
 
 }  // namespace quenta::StderrReport

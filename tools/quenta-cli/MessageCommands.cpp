@@ -223,7 +223,7 @@ void MessageCatchUpWatch::runStateChanged() {
     if (state == SynchManager::RunState::CaughtUp || state == SynchManager::RunState::Capped) {
         end_ = StepEnd::done();
     } else if (state == SynchManager::RunState::Failed) {
-        end_ = StepEnd::failed("the service did not deliver the messages");
+        end_ = StepEnd::failed(synch.localFailure().value_or("the service did not deliver the messages"));
     } else {
         end_ = StepEnd{};
     }

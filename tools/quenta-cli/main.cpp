@@ -41,6 +41,7 @@
 #include "Core/Business/HVSyncConversationGroupReq.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "Core/Business/SynchManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/ProtocolBase.h"
@@ -69,6 +70,9 @@ namespace {
 
 // The longest stay a command takes: a year.
 constexpr long kMaxSeconds = 366L * 24 * 3600;
+// How long the end waits for a catch-up being applied to be undone (it stops within a piece of its
+// reply or one message).
+constexpr auto kUndoLimit = std::chrono::seconds(1);
 
 struct Options {
     std::string server;
@@ -201,6 +205,11 @@ int runSync(const Options& options, const std::string& password) {
         const StepEnd groupsEnd = asEnded(groups), messagesEnd = asEnded(messages.end()),
                       organisationEnd = asEnded(organisation.end());
         const StepEnd contacts = cutShort() ? StepEnd{} : cli::synchroniseContacts(deadline, session);
+        // What is printed is what the store keeps: a catch-up still being applied is undone first.
+        const StepEnd caughtUp = messagesEnd.ended ? messagesEnd : asEnded(messages.end());
+        SynchManager& synch = SynchManager::getInstance();
+        synch.stop();
+        loop.runUntil([&] { return !synch.applying(); }, loop.clock().now() + kUndoLimit);
         printStore();
         cli::printContacts();
         const auto mainStore = HVDatabaseManager::getInstance()->innerDatabase();
@@ -208,7 +217,7 @@ int runSync(const Options& options, const std::string& password) {
         const char* mainFile = HVDatabaseManager::kMainFileName;
         const bool allWell = reportSteps(
                 {{"groups", unlessStoreClosed(mainStore, mainFile, groupsEnd)},
-                 {"messages", unlessStoreClosed(mainStore, mainFile, messagesEnd)},
+                 {"messages", unlessStoreClosed(mainStore, mainFile, caughtUp)},
                  {"organisation directory", unlessStoreClosed(directory, HVOrganizaionManager::kFileName, organisationEnd)},
                  {"contacts", unlessStoreClosed(mainStore, mainFile, contacts)}},
                 stopRequested()         ? ": interrupted"

@@ -337,7 +337,7 @@ TEST_F(CatchUpTest, TextsOverTheCapInAReplyLeaveLinesAndTheNextSignInGoesOnFromI
     EXPECT_EQ(storedWith(kPeer).back()->msgText, "later");
 }
 
-// Without a folder for temporary files a reply over the body bound is skipped and its
+// Without a folder for temporary files a reply over the body bound cannot be kept and its
 // synchronisation fails; it is asked for again at every sign-in, never given up, and arrives
 // once it can be read.
 TEST_F(CatchUpTest, AReplyThatCannotBeReadIsAskedForAgainAtEverySignInUntilItArrives) {
@@ -366,7 +366,7 @@ TEST_F(CatchUpTest, AReplyThatCannotBeReadIsAskedForAgainAtEverySignInUntilItArr
                 "the catch-up of the next sign-in");
     }
     const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_NE(errors.find("skipped a reply of command 4102"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("cannot keep a reply of "), std::string::npos) << errors;
     EXPECT_EQ(storedCount(), 0);
 
     if (before) {

@@ -307,11 +307,12 @@ public:
     void onMessage(const std::shared_ptr<ProtocolBase>& packet) override {
         Recorder::onMessage(packet);
         if (!packet->spooledFrame()) return;
-        SpooledFrame::BodyReader reader(*packet->spooledFrame());
+        SpooledFrame::BodyReader reader(*packet->spooledFrame(), maxText);
         std::string text;
         for (std::string piece; reader.next(piece);) text += piece;
-        spooledBodies.push_back(reader.corrupt() ? "corrupt" : text);
+        spooledBodies.push_back(reader.corrupt() ? "corrupt" : reader.overBound() ? "over the bound after " + std::to_string(text.size()) : text);
     }
+    uint64_t maxText = PacketLimits::kMaxSpooledBodySize;
     std::vector<std::string> spooledBodies;
 };
 
@@ -369,6 +370,31 @@ TEST_F(PackageDecoderTest, AcceptedFramesGoToATemporaryFileWhateverTheirSizeAndR
         }
     }
     PacketLimits::setCurrent({});
+}
+
+// A body whose text passes the bound, plain or once inflated, is read no further than the bound;
+// one at the bound is read whole.
+TEST_F(PackageDecoderTest, ASpooledBodyIsReadNoFurtherThanTheBoundOfItsText) {
+    const std::string body = nlohmann::json({{"k", std::string(300 * 1024, 'z')}}).dump();
+    struct Case {
+        bool compressed;
+        uint64_t bound;
+        std::string read;
+    };
+    const Case cases[] = {
+            {true, body.size(), body},
+            {false, body.size(), body},
+            {true, body.size() - 1, "over the bound after " + std::to_string(SpooledFrame::kPieceSize * 4)},
+            {false, body.size() - 1, "over the bound after 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.compressed ? "compressed" : "plain") + ", bound " + std::to_string(c.bound));
+        Spooler spooler;
+        spooler.maxText = c.bound;
+        PackageDecoder decoder(spooler);
+        decoder.onReceiveData(frameWithText(9, std::string(300 * 1024, 'z'), c.compressed));
+        EXPECT_EQ(spooler.spooledBodies, std::vector<std::string>{c.read});
+    }
 }
 
 // A body in its file that is cut short, or whose compression is damaged, reads as corrupt.

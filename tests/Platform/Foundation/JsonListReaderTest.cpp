@@ -66,6 +66,10 @@ TEST(JsonListReaderTest, ElementsComeOneByOneAndOnlyStringsOverTheLengthAreEmpti
          {{"list", nlohmann::json::array()}}, {{{"", 1}}, {{"k", 2}}}, {true, false}},
         {"a lone surrogate reads as U+FFFD", R"({"list":["\ud800x"]})",
          {{"list", nlohmann::json::array()}}, {"\xEF\xBF\xBDx"}, {false}},
+        {"whitespace around every token, literals and numbers",
+         " \n{ \"a\" :\t[ true , false , null , -1.5e3 , 18446744073709551615 , -7 ] ,\r\"list\" : [ { } , [ ] , 0 ] } \n",
+         {{"a", {true, false, nullptr, -1500.0, 18446744073709551615u, -7}}, {"list", nlohmann::json::array()}},
+         {nlohmann::json::object(), nlohmann::json::array(), 0}, {false, false, false}},
     };
     for (const auto& testCase : cases) {
         for (const size_t pieceSize : {size_t{1}, size_t{3}, size_t{64 * 1024}}) {
@@ -82,7 +86,9 @@ TEST(JsonListReaderTest, ElementsComeOneByOneAndOnlyStringsOverTheLengthAreEmpti
 TEST(JsonListReaderTest, TextsThatAreNoObjectOrNestTooDeepReadAsNothing) {
     const std::string deep = R"({"list":[)" + std::string(40, '[') + std::string(40, ']') + "]}";
     for (const std::string& text : std::vector<std::string>{"", "[1,2]", "\"list\"", R"({"list":[1,2})", R"({"list":[1]} x)",
-                                   R"({"list":[")" + std::string(100, 'a'), deep}) {
+                                   R"({"list":[")" + std::string(100, 'a'), deep, R"({"list":[1 2]})", R"({"a":tru})",
+                                   R"({"a":1,})", R"({"a" 1})", R"({"list":[1,]})", R"({"list":[1]}{})", R"({"a":01})",
+                                   R"({"a":)" + std::string(1025, '1') + "}"}) {
         SCOPED_TRACE(text.substr(0, 40));
         EXPECT_FALSE(readInPieces(text, 7, 8).object);
     }

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,9 @@
 #include <fstream>
 
 #include "Platform/Foundation/Base64.h"
+#include "Platform/Foundation/StderrReport.h"
 #include "Platform/SQLite/SQLiteDatabase.h"
+#include "tests/Core/Business/CatchUpReplies.h"
 #include "tests/support/SlowBuildFactor.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/quenta-cli/CliSession.h"
@@ -40,10 +43,13 @@
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/MessageDesk.h"
 #include "tools/local-service/OrganisationDesk.h"
+#include "tools/local-service/ServiceCodec.h"
 #include "tools/local-service/SessionDesk.h"
 
 namespace quenta {
 namespace {
+
+namespace CatchUpReplies = test::CatchUpReplies;
 
 struct CliRun {
     int exitCode = -1;
@@ -243,6 +249,103 @@ TEST_F(QuentaCliTest, SyncOfAPageWithTextsOverTheCapStoresTheRestNamesThemAndExi
                   std::string::npos)
                 << result.output.substr(0, 2000);
     }
+}
+
+// A catch-up reply that cannot be kept in a temporary file (its folder missing, read-only or full)
+// is named with the folder and the system's reason, and the step does not blame the service. The
+// read-only and the full folder are small file systems mounted for the test, tried where a mount
+// is allowed.
+TEST_F(QuentaCliTest, AReplyThatCannotBeKeptNamesTheTemporaryFolderAndTheSystemsReason) {
+    nlohmann::json commands = nlohmann::json::array();
+    std::mt19937 random(5);
+    for (int64_t id = 1; id <= 70; ++id) {
+        std::string text(250'000, ' ');
+        for (char& c : text) c = static_cast<char>('a' + random() % 26);
+        commands.push_back({{"action", 0},
+                            {"userMessage",
+                             {{"messageType", 1},
+                              {"dialogId", "13700000002"},
+                              {"id", id},
+                              {"sendTime", 1000 + id},
+                              {"message", Base64::encode(std::string_view(text))}}}});
+    }
+    service::ServicePacket reply;
+    reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 2000}, {"synchUserMessageCmds", commands}};
+    const size_t frameSize = service::ServiceCodec::encode(reply).size();
+    // Over the body bound once inflated: only a temporary file may take it.
+    ASSERT_GT(reply.body.dump().size(), 16u * 1024 * 1024);
+    service.on(4102, service::Script::answer(reply.body));
+
+    struct Case {
+        std::filesystem::path folder;
+        std::string reason;
+    };
+    std::vector<Case> cases = {{home() / "no-such-folder", "No such file or directory"}};
+    const auto readOnly = home() / "read-only";
+    const auto full = home() / "full";
+    std::filesystem::create_directories(readOnly);
+    std::filesystem::create_directories(full);
+    const bool mounted = mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=256k") == 0 &&
+                         mount("tmpfs", full.c_str(), "tmpfs", 0, "size=256k") == 0;
+    if (mounted) {
+        std::ofstream filler(full / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+        cases.push_back({readOnly, "Read-only file system"});
+        cases.push_back({full, "No space left on device"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const CliRun result = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001",
+                                  "cli-unkept", "QUENTA_PASSWORD=right TMPDIR='" + c.folder.string() + "'");
+        const std::string reason = "cannot keep a reply of " + StderrReport::grouped(frameSize) + " bytes in " + c.folder.string() + ": " + c.reason;
+        EXPECT_EQ(result.exitCode, 4) << result.output;
+        EXPECT_NE(result.output.find("quenta-cli: " + reason), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("sync: messages: failed: " + reason), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("did not deliver"), std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find("over the size limits"), std::string::npos) << result.output;
+    }
+    if (mounted) {
+        umount2(readOnly.c_str(), MNT_DETACH);
+        umount2(full.c_str(), MNT_DETACH);
+    } else {
+        std::fprintf(stderr, "no tmpfs could be mounted here: the read-only and the full folder are not tried\n");
+    }
+}
+
+// --seconds holds while a reply too long to store in time is being read and stored: the run ends
+// within two seconds of its limit, and the counts it prints are what the store holds then.
+TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAndPrintsWhatTheStoreHolds) {
+    constexpr int kLimit = 3;
+    CatchUpReplies::GzipBuilder gzip;
+    gzip.add(CatchUpReplies::kHead);
+    std::string commands;
+    for (int64_t id = 1; id <= 300'000; ++id) {
+        commands += CatchUpReplies::command(id, Base64::encode(std::string_view("short text " + std::to_string(id))), id == 1);
+        if (id % 1000 == 0) gzip.add(std::exchange(commands, std::string()));
+    }
+    gzip.add("]}");
+    const Bytes body = gzip.finish();
+    service.on(4102, [&](const service::ReceivedFrame& request) {
+        service.sendRaw(CatchUpReplies::frame(body, request.packet.seq));
+        return std::vector<service::ServiceReply>{};
+    });
+    Running running(command("sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                                    " --mobile 13700000001 --seconds " + std::to_string(kLimit),
+                            "cli-slow", "QUENTA_PASSWORD=right"));
+    ASSERT_TRUE(loop().runUntil([&] { return running.output().find("sign-in reply 0") != std::string::npos || running.done; }));
+    const auto signedIn = std::chrono::steady_clock::now();
+    const CliRun result = finish(running);
+    const auto took = std::chrono::steady_clock::now() - signedIn;
+    EXPECT_LE(took, std::chrono::seconds(kLimit + 2)) << result.output;
+    EXPECT_NE(result.output.find("sync: messages: not finished within 3 s"), std::string::npos) << result.output;
+    SQLiteDatabase store(home() / "cli-slow" / "Documents" / "13700000001" / "Halvo18.db");
+    ASSERT_TRUE(store.open(SQLiteDatabase::OpenMode::ReadOnly));
+    auto rows = store.executeQuery("select (select count(*) from message_personal) + (select count(*) from message)");
+    ASSERT_TRUE(rows.next());
+    EXPECT_NE(result.output.find("\nmessages " + std::to_string(rows.longForColumn(0)) + "\n"), std::string::npos)
+            << result.output;
 }
 
 // A synchronisation step that fails ends its wait like one that is done: sync goes on to the

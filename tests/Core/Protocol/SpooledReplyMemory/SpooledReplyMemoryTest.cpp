@@ -12,6 +12,7 @@
 
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Network/PackageDecoder.h"
+#include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/SpooledFrame.h"
 #include "Core/Protocol/ProtocolSyncUserMessage.h"
@@ -131,13 +132,19 @@ TEST(SpooledReplyMemoryTest, ReadingAReplyOverTheBoundTakesTheTextsKeptAndAFewMi
             ASSERT_TRUE(listener.received);
             ASSERT_TRUE(listener.received->spooledFrame());
             ProtocolSyncUserMessage reply;
-            ASSERT_TRUE(reply.parseSpooledReply(*listener.received->spooledFrame(),
-                                                ReceivedMessageCheck::kMaxWireStringLength));
-            ASSERT_EQ(reply.syncUserMsgCmdResArray().size(), commands);
-            EXPECT_EQ(reply.serverSyncTime(), 5000);
-            EXPECT_EQ(reply.syncUserMsgCmdResArray().back()->userMsg->msgText, "short");
+            // The texts are kept as they are read, as the store keeps them.
+            std::vector<std::string> kept;
             size_t oversized = 0;
-            for (const auto& command : reply.syncUserMsgCmdResArray()) oversized += command->oversizedString;
+            ASSERT_EQ(reply.parseSpooledReply(*listener.received->spooledFrame(), ReceivedMessageCheck::kMaxWireStringLength,
+                                              PacketLimits::kMaxSpooledBodySize, [] { return false; },
+                                              [&](const HVPTModelSyncUserMsgCmd& command) {
+                                                  kept.push_back(command.userMsg->msgText.value_or(""));
+                                                  oversized += command.oversizedString;
+                                              }),
+                      ProtocolSyncUserMessage::SpooledReading::read);
+            ASSERT_EQ(kept.size(), commands);
+            EXPECT_EQ(reply.serverSyncTime(), 5000);
+            EXPECT_EQ(kept.back(), "short");
             EXPECT_EQ(oversized, testCase.oversized);
         }
         const size_t peak = heapPeak.load() - baseline;
