@@ -23,7 +23,7 @@
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVMoreTable.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
-#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
 
 namespace quenta {
 

@@ -10,7 +10,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Shared/ContacterChooseDelegate.h"
 #include "iPhone/UI/Shared/ConversationGroupCreateDelegate.h"
-#include "iPhone/UI/Shared/HVMessageListAdapter.h"
+#include "iPhone/UI/Chat/HVMessageListAdapter.h"
 
 namespace quenta {
 

@@ -3,7 +3,7 @@
 // the group's events.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/QunManager.h"

@@ -2,7 +2,7 @@
 // created-activity answer, the board's badge) and the strip of the group's conferences.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVActivityRequest.h"
 #include "Core/Business/HVAudioConferenceBuzManager.h"
@@ -23,7 +23,7 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Shared/HVUIBroadboardView.h"
+#include "iPhone/UI/Chat/HVUIBroadboardView.h"
 #include "iPhone/UI/Shared/NotificationFields.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 

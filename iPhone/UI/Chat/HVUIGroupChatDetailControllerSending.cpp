@@ -2,7 +2,7 @@
 // forwarding, and what arrives with the screen (a shared document, a forwarded message).
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/UserMessageManager.h"

@@ -10,7 +10,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Shared/HVChatExtendURLViewButton.h"
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 
 namespace quenta::test {
 namespace {
@@ -31,7 +31,7 @@ HVModelURLContentItem article(const std::string& title, Text summary = std::null
     return item;
 }
 
-using HVChatExtendURLViewTest = ChatFixture;
+using HVChatExtendURLViewTest = SharedPartFixture;
 
 TEST_F(HVChatExtendURLViewTest, SizesFromTheCountAndFromTheContent) {
     EXPECT_EQ(HVChatExtendURLView::sizeOfURLMessageViewWithCount(0), (Size{200, 280}));

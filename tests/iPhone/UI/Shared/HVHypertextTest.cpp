@@ -6,7 +6,7 @@
 #include "iPhone/UI/Documents/MapViewController.h"
 #include "iPhone/UI/Shared/HVHypertextView.h"
 #include "iPhone/UI/Shared/HypertextTokens.h"
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {
@@ -136,7 +136,7 @@ TEST_F(HVHypertextTest, LinksAndPlacesAreBlueRunsTakeTheTextColourAndSmallLinesS
     EXPECT_EQ(hypertext.curSize().width, pieces[5].rect.origin.x + 24 + 4);
 }
 
-class HVHypertextViewTest : public test::ChatFixture {
+class HVHypertextViewTest : public test::SharedPartFixture {
 protected:
     HVHypertextViewTest() { screen->addSubview(view); }
 
