@@ -51,7 +51,7 @@ public:
     void loadData();
 
     void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                             HVUIContacterChooseViewController& chooser) override;
+                             UIViewController& chooser, RequestType request) override;
     void onConversationGroupCreateFinish(const std::shared_ptr<HVModelMessageGroup>& group) override;
     void alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) override;
 

@@ -30,10 +30,6 @@
 namespace quenta {
 
 namespace {
-constexpr int32_t kNotice = 1;
-constexpr int32_t kSignUp = 2;
-constexpr int32_t kVote = 3;
-constexpr int32_t kConferencesInProgressOfGroup = 0;
 constexpr double kTipsHeight = 40;
 }  // namespace
 
@@ -48,17 +44,17 @@ bool HVUIGroupChatDetailController::mayStartActivity() {
     return false;
 }
 
-void HVUIGroupChatDetailController::openActivityComposer(int32_t type) {
+void HVUIGroupChatDetailController::openActivityComposer(ActivityType type) {
     if (!mayStartActivity()) return;
     auto composer = ScreenNavigation::activityComposer(type, msgGroup_->msgGroupID.value_or(0));
     pushHidingTabBar(composer);
 }
 
-void HVUIGroupChatDetailController::gotoNoticeController() { openActivityComposer(kNotice); }
+void HVUIGroupChatDetailController::gotoNoticeController() { openActivityComposer(ActivityType::notice); }
 
-void HVUIGroupChatDetailController::gotoQuestionController() { openActivityComposer(kVote); }
+void HVUIGroupChatDetailController::gotoQuestionController() { openActivityComposer(ActivityType::vote); }
 
-void HVUIGroupChatDetailController::gotoActivityController() { openActivityComposer(kSignUp); }
+void HVUIGroupChatDetailController::gotoActivityController() { openActivityComposer(ActivityType::signUp); }
 
 void HVUIGroupChatDetailController::gotoSurveyController() {
     if (!mayStartActivity()) return;
@@ -173,7 +169,7 @@ void HVUIGroupChatDetailController::viewConferencesInProgess() {
         pushHidingTabBar(control);
         return;
     }
-    auto list = ScreenNavigation::conferenceList(kConferencesInProgressOfGroup, msgGroup_->msgGroupID);
+    auto list = ScreenNavigation::conferenceList(ConferenceListKind::inProgressOfGroup, msgGroup_->msgGroupID);
     pushHidingTabBar(list);
 }
 

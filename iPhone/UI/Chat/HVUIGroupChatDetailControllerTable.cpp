@@ -84,6 +84,7 @@ void HVUIGroupChatDetailController::buildMessageTable() {
     detailTableView_->reloadData();
 
     bubbleDelegate_ = std::make_shared<HVChatCellViewelegate>();
+    bubbleDelegate_->openScreen = pushingOn(weak);
     bubbleDelegate_->showMsgImage = [weak](HVUIImageControl& picture) {
         if (auto screen = weak.lock()) screen->showMsgImage(picture);
     };

@@ -96,6 +96,7 @@ TEST_F(HVChatExtendURLViewTest, TheIdentityGoesOnlyToTheServiceWebHost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
         auto view = std::make_shared<HVChatExtendURLView>(Rect{10, 80, 200, 280});
+        view->setOpenScreen(pushingOn(topController()));
         screen->addSubview(view);
         view->setContent(articles({article("一篇", std::nullopt, c.link, c.flag)}));
         ASSERT_EQ(test::findViews<HVChatExtendURLViewButton>(view).size(), 1u);

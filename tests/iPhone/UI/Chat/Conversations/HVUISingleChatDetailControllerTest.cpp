@@ -309,12 +309,11 @@ TEST_F(HVUISingleChatDetailControllerTest, ThePeerMenuShowsTheCardOrStartsAGroup
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->requestType(), 4);
     chat->contacterSelectDone({HVModelUniversalContacter::initWithName(std::string("甲"), std::string("13900000011")),
-                               HVModelUniversalContacter::initWithName(std::string("乙"), std::string("13900000012"))},
-                              *chooser);
+                               HVModelUniversalContacter::initWithName(std::string("乙"), std::string("13900000012"))}, *chooser, chooser->requestType());
     advance(1s);
     const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(top());
     ASSERT_TRUE(creation);
-    EXPECT_EQ(creation->groupMode(), 3);
+    EXPECT_EQ(creation->groupMode(), GroupMode::onlineOnly);
     EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()), std::string("13900000011,13900000012,") + kPeer);
     EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the chooser was replaced";
 }
