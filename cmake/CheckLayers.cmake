@@ -10,7 +10,8 @@
 # the floors below it and its own files, never another area: a part two areas use moves down to
 # iPhone/UI/Shared, and a screen opens another area's screen through the navigation face. A source
 # folder that belongs to no layer fails the check, so a new folder is placed on the line when it is
-# made.
+# made. A project header is included by its path from the root in quotes: one named by a relative
+# path or in angle brackets fails, as it would otherwise pass unread. The build runs the check.
 #
 #   cmake -DROOT=<source tree> -P cmake/CheckLayers.cmake
 #
@@ -77,10 +78,32 @@ foreach(source ${sources})
     math(EXPR breaks "${breaks} + 1")
     continue()
   endif()
-  file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  get_filename_component(folder "${source}" DIRECTORY)
   foreach(line ${includes})
-    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" header "${line}")
+    string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
+    string(FIND "${line}" "<" angle_at)
+    string(FIND "${line}" "\"" quote_at)
+    # A project header is named by its path from the root, in quotes: another spelling resolves all
+    # the same and would walk around the line.
+    if(header MATCHES "(^|/)\\.\\.?/")
+      message("${source}: includes ${header} by a relative path")
+      math(EXPR breaks "${breaks} + 1")
+      continue()
+    endif()
+    if(angle_at GREATER -1 AND (quote_at EQUAL -1 OR angle_at LESS quote_at))
+      if(header MATCHES "^(Platform|Core|iPhone|Resources|tools|tests)/")
+        message("${source}: includes the project header ${header} in angle brackets")
+        math(EXPR breaks "${breaks} + 1")
+      endif()
+      continue()
+    endif()
     layer_of("${header}" to)
+    if(to STREQUAL "" AND NOT header MATCHES "^Resources/" AND EXISTS "${ROOT}/${folder}/${header}")
+      message("${source}: includes ${header} by a relative path")
+      math(EXPR breaks "${breaks} + 1")
+      continue()
+    endif()
     if(from STREQUAL "Screens" AND to STREQUAL "Screens")
       string(REGEX MATCH "^iPhone/UI/[^/]+/" from_area "${source}")
       string(REGEX MATCH "^iPhone/UI/[^/]+/" to_area "${header}")

@@ -12,7 +12,7 @@
 #include "iPhone/UI/Activity/HVUIStartSurveyController.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyRewardController.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyTableViewCell.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 #include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 #include "tools/quenta-gallery/GalleryStore.h"

@@ -11,7 +11,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Activity/HVUIActivityRecordController.h"
-#include "iPhone/UI/Shared/HVUIBroadboardView.h"
+#include "iPhone/UI/Chat/HVUIBroadboardView.h"
 #include "tests/support/SignedInStore.h"
 #include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"

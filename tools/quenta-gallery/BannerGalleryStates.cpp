@@ -1,6 +1,6 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Shared/HVUIStatusBarView.h"
+#include "iPhone/UI/Chat/HVUIStatusBarView.h"
 #include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 

@@ -8,7 +8,7 @@
 #include "Platform/UIKit/Bitmap.h"
 #include "Platform/UIKit/PNGCodec.h"
 #include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
 namespace quenta {

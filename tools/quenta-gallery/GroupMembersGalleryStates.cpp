@@ -8,6 +8,7 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/Shared/GroupMemberManagement.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberTagController.h"
@@ -81,7 +82,7 @@ std::shared_ptr<UIWindow> management(ManagementMode mode) {
     auto window = pushedInMainWindow(MainTab::conversations, screen);
     auto& table = *screen->memberTableView();
     if (mode == ManagementMode::choosing) {
-        screen->createGroupBtnTapped();
+        screen->memberManagement()->createGroupBtnTapped();
         for (int row : {1, 3}) table.tableDelegate()->didSelectRowAtIndexPath(table, {0, row});
     } else if (mode == ManagementMode::removing) {
         // "移除成员" pressed: the bar's button says "完成移除" and the members show their controls.

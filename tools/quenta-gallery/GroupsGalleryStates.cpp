@@ -14,7 +14,7 @@ std::shared_ptr<UIWindow> creation(std::vector<std::shared_ptr<HVModelUniversalC
     prepareGalleryStore();
     auto screen = std::make_shared<HVUICreateConversationGroupViewController>();
     screen->setArrDefault(std::move(people));
-    screen->setGroupMode(3);
+    screen->setGroupMode(GroupMode::onlineOnly);
     screen->setHidesBottomBarWhenPushed(true);
     return pushedInMainWindow(MainTab::conversations, screen);
 }

@@ -28,7 +28,7 @@
 #include "iPhone/UI/Activity/HVUIStartCommentController.h"
 #include "iPhone/UI/Activity/HVUIStartWeiboController.h"
 #include "iPhone/UI/Activity/HVUIWeiboTableView.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 #include "tests/support/SignedInStore.h"
 #include "tools/quenta-gallery/GalleryApplication.h"
 #include "tools/quenta-gallery/GalleryStates.h"

@@ -131,6 +131,7 @@ std::shared_ptr<UITableViewCell> HVUIActivityDetailController::cellForRow(NSInde
     auto text = std::make_shared<HVHypertext>(option->content, kOptionTextWidth);
     text->wrapHypertextWithWidth(kOptionTextWidth);
     auto textView = std::make_shared<HVHypertextView>(Rect{45, 8, kOptionTextWidth, text->curSize().height});
+    textView->setOpenScreen(pushingOn(weak_from_this()));
     textView->setHypertext(text);
     content->addSubview(textView);
     auto count = label({200, 19, 80, 12}, countText(*activity_, row), UIFont::systemFontOfSize(11), grey(128));
@@ -280,6 +281,7 @@ std::shared_ptr<UIView> HVUIActivityDetailController::contentArea(double top, do
     area->setBackgroundColor(grey(219));
     const Size textSize = hyperContent_ ? hyperContent_->curSize() : Size{};
     auto textView = std::make_shared<HVHypertextView>(Rect{10, 13, textSize.width, textSize.height});
+    textView->setOpenScreen(pushingOn(weak_from_this()));
     textView->setHypertext(hyperContent_);
     area->addSubview(textView);
     if (!activity_->resourceId || activity_->resourceId->empty()) return area;
@@ -298,7 +300,7 @@ std::shared_ptr<UIView> HVUIActivityDetailController::contentArea(double top, do
     const std::string size = CoreUtils::getDocFileSizeString(resourceInfo_->size.value_or(0));
     if (!fileControl_) {
         fileControl_ = HVUIFileControl::initWithActionFileNameAndSize(HVUIFileControl::kActionOpen, name, size);
-        fileControl_->setActions(documentScreenActions());
+        fileControl_->setActions(documentScreenActions(pushingOn(weak_from_this())));
     } else {
         fileControl_->setFileName(name);
         fileControl_->setFileSize(size);

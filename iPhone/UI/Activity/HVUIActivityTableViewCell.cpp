@@ -3,7 +3,7 @@
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Shared/ActivityViews.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

@@ -76,6 +76,7 @@ void HVUICommentController::viewDidLoad() {
     postDelegate_->imageClick = [weakSelf](HVUIImageControl& control) {
         if (auto self = weakSelf.lock()) ActivityViews::showPicture(*self, control.resourceID());
     };
+    postDelegate_->openScreen = pushingOn(weakSelf);
     if (source_) {
         auto post = HVUIWeiboView::initWithFrame({0, 0, size.width, HVUIWeiboView::getViewHeight(source_)}, source_);
         post->setDelegate(postDelegate_);
@@ -173,6 +174,7 @@ std::shared_ptr<UITableViewCell> HVUICommentController::cellForRow(NSIndexPath i
     cell->memberName()->setText(MicroblogAuthor::nameOf(member, row.comment() ? row.comment()->loginName.value_or("") : ""));
     cell->commentDate()->setText(row.getDateString());
     cell->commentContent()->setHypertext(row.content());
+    cell->commentContent()->setOpenScreen(pushingOn(weak_from_this()));
     cell->commentContent()->fixSizeWithWidth(commentTextWidth());
     return cell;
 }

@@ -59,6 +59,7 @@ HVUIFavoriteTableView::HVUIFavoriteTableView(Rect frame, Style style) : UITableV
     favoriteDelegate_->imageClick = [this](HVUIImageControl& control) {
         if (auto owner = owner_.lock()) ActivityViews::showPicture(*owner, control.resourceID());
     };
+    favoriteDelegate_->openScreen = [this](std::shared_ptr<UIViewController> screen) { pushingOn(owner_)(std::move(screen)); };
 
     const auto observe = [this](const char* name, void (HVUIFavoriteTableView::*handler)(const Notification&)) {
         observeOnMain(this, name, alive_,

@@ -106,6 +106,7 @@ void HVUIFavoriteView::build() {
     written->setTextAlignment(UITextAlignment::right);
     box->addSubview(written);
     auto text = std::make_shared<HVHypertextView>(Rect{60, 25, kTextWidth, 0});
+    text->setOpenScreen(openerOfDelegate(std::weak_ptr<const HVUIFavoriteView>(weakSelf)));
     text->setHypertext(std::make_shared<HVHypertext>(favorite_->content));
     const Size size = text->fixSizeWithWidth(kTextWidth);
     box->addSubview(text);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Platform/UIKit/UIView.h"
+#include "iPhone/UI/Shared/ScreenOpener.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 
 namespace quenta {
@@ -17,6 +18,8 @@ struct HVUIFavoriteViewDelegate {
     // "取消收藏", with the favorite's id.
     std::function<void(int64_t favoriteId)> removeFavorite;
     std::function<void(HVUIImageControl& control)> imageClick;
+    // Where a tapped place in the text is opened.
+    ScreenOpener openScreen;
 };
 
 // One favorite: its title and archive time, the author's picture and name, the message's time and
@@ -38,6 +41,7 @@ public:
     ~HVUIFavoriteView() override;
 
     const std::shared_ptr<HVModelFavorite>& favorite() const { return favorite_; }
+    std::shared_ptr<HVUIFavoriteViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<HVUIFavoriteViewDelegate> delegate) { delegate_ = std::move(delegate); }
     bool hideRemove() const { return hideRemove_; }
     void setHideRemove(bool hide) { hideRemove_ = hide; }

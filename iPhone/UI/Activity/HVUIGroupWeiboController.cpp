@@ -45,6 +45,7 @@ void HVUIGroupWeiboController::viewDidLoad() {
     const Rect content{0, kSegmentBarHeight, size.width, size.height - kSegmentBarHeight};
     const std::string dialogId = msgGroup_ ? msgGroup_->converDialogID.value_or("") : "";
     fileListTableView_ = std::make_shared<HVUIGroupFileListTableView>(content, msgGroup_);
+    fileListTableView_->setOpenScreen(pushingOn(weak_from_this()));
     fileListTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     fileListTableView_->setRowHeight(62);
     fileListTableView_->setHidden(true);

@@ -14,7 +14,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIFaceView.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Shared/ActivityViews.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {

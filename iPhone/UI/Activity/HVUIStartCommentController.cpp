@@ -9,7 +9,7 @@
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Shared/ActivityViews.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

@@ -11,7 +11,7 @@
 #include "iPhone/UI/Activity/HVUIActivityEssayTableView.h"
 #include "iPhone/UI/Activity/HVUIActivityTableViewCell.h"
 #include "iPhone/UI/Shared/ActivityViews.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

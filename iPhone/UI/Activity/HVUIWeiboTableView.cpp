@@ -57,6 +57,7 @@ void HVUIWeiboTableView::build() {
     postDelegate_->imageClick = [this](HVUIImageControl& control) {
         if (auto owner = owner_.lock()) ActivityViews::showPicture(*owner, control.resourceID());
     };
+    postDelegate_->openScreen = [this](std::shared_ptr<UIViewController> screen) { pushingOn(owner_)(std::move(screen)); };
 
     const auto observe = [this](const char* name, void (HVUIWeiboTableView::*handler)(const Notification&)) {
         observeOnMain(this, name, alive_,

@@ -99,6 +99,7 @@ void HVUIWeiboView::build() {
     addSubview(head);
 
     auto text = std::make_shared<HVHypertextView>(Rect{{60, 30}, data.currSize()});
+    text->setOpenScreen(openerOfDelegate(std::weak_ptr<const HVUIWeiboView>(weakSelf)));
     text->setHypertext(data.hyperText());
     addSubview(text);
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "Platform/UIKit/UIView.h"
+#include "iPhone/UI/Shared/ScreenOpener.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 
 namespace quenta {
@@ -18,6 +19,8 @@ struct HVUIWeiboViewDelegate {
     std::function<void(int64_t serverId)> favMsg;
     // A tap on the author's or the attached picture.
     std::function<void(HVUIImageControl& control)> imageClick;
+    // Where a tapped place in the text is opened.
+    ScreenOpener openScreen;
 };
 
 // One microblog post: the author's picture and name, the time, the kind icon of a post standing for
@@ -39,6 +42,7 @@ public:
     HVUIWeiboView(Rect frame, std::shared_ptr<HVModelMessage> message);
 
     const std::shared_ptr<HVModelMessage>& message() const { return message_; }
+    std::shared_ptr<HVUIWeiboViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<HVUIWeiboViewDelegate> delegate) { delegate_ = std::move(delegate); }
     // The author line as shown, and the comment count's text.
     const std::string& authorName() const { return authorName_; }

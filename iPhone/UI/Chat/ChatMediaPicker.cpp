@@ -6,7 +6,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Chat/HVImageProcessController.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 namespace quenta {
 

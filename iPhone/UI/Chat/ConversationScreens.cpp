@@ -3,6 +3,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
+#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 
@@ -41,6 +42,26 @@ std::shared_ptr<UINavigationController> conversationTab() {
     if (!tabs || tabs->viewControllers().empty()) return nullptr;
     tabs->setSelectedIndex(kConversationTab);
     return std::dynamic_pointer_cast<UINavigationController>(tabs->viewControllers().front());
+}
+
+std::shared_ptr<UIViewController> forwarding(std::shared_ptr<HVChatData> message) {
+    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
+    chooser->setChatData(std::move(message));
+    return chooser;
+}
+
+std::shared_ptr<UIViewController> forwarding(const HVResourceInfo& document) {
+    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
+    chooser->setResInfo(document);
+    return chooser;
+}
+
+void forwardOnConversationTab(std::shared_ptr<HVChatData> message) {
+    const auto navigation = conversationTab();
+    if (!navigation) return;
+    auto chooser = forwarding(std::move(message));
+    chooser->setHidesBottomBarWhenPushed(true);
+    navigation->pushViewController(chooser, true);
 }
 
 }  // namespace quenta::ConversationScreens

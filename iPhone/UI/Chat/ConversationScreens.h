@@ -22,6 +22,12 @@ std::shared_ptr<UIViewController> singleChat(const std::shared_ptr<HVModelPerson
 // Brings the main window's conversation tab forward and answers its navigation; none when the key
 // window shows no tabs.
 std::shared_ptr<UINavigationController> conversationTab();
+// The chooser of the conversation a message or a document is forwarded to.
+std::shared_ptr<UIViewController> forwarding(std::shared_ptr<HVChatData> message);
+std::shared_ptr<UIViewController> forwarding(const HVResourceInfo& document);
+// Forwarding from a conversation: the chooser opens on the conversation tab, brought forward so that
+// it is seen.
+void forwardOnConversationTab(std::shared_ptr<HVChatData> message);
 }  // namespace ConversationScreens
 
 }  // namespace quenta

@@ -19,10 +19,10 @@
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Shared/FirstWindow.h"
-#include "iPhone/UI/Shared/HVUIStatusBarView.h"
+#include "iPhone/UI/Chat/HVUIStatusBarView.h"
 #include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
-#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
 
 namespace quenta {
 

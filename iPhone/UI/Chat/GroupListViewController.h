@@ -18,7 +18,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Chat/HVMessageListRows.h"
 #include "iPhone/UI/Shared/HVDContacterSearch.h"
-#include "iPhone/UI/Shared/HVMessageListAdapter.h"
+#include "iPhone/UI/Chat/HVMessageListAdapter.h"
 
 namespace quenta {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "iPhone/UI/Shared/HVMessageListAdapter.h"
+#include "iPhone/UI/Chat/HVMessageListAdapter.h"
 
 namespace quenta {
 

@@ -23,13 +23,12 @@
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVMoreTable.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
-#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
 
 namespace quenta {
 
 namespace {
 constexpr double kChooseProgressSide = 120;
-constexpr int64_t kGroupOnlineOnlyMode = 3;
 constexpr const char* kFirstReuseIdentifier = "First";
 
 std::shared_ptr<UILabel> groupRowLabel(Rect frame, const std::string& text, const UIFont& font) {
@@ -180,7 +179,7 @@ void HVUIChooseGroupConversationController::startNewConversation() {
 }
 
 void HVUIChooseGroupConversationController::contacterSelectDone(
-    const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts, HVUIContacterChooseViewController&) {
+    const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts, UIViewController&, RequestType) {
     if (contacts.empty()) return;
     if (contacts.size() == 1) {
         const auto conversation = HVUserMessageBuzManager().getPersonalMsgGroupByMobile(contacts.front()->value());
@@ -191,7 +190,7 @@ void HVUIChooseGroupConversationController::contacterSelectDone(
     if (!navigation) return;
     navigation->popViewControllerAnimated(false);
     auto creation = ScreenNavigation::groupCreation(
-            contacts, kGroupOnlineOnlyMode, std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
+            contacts, GroupMode::onlineOnly, std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
     creation->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(creation, true);
 }

@@ -10,7 +10,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Shared/ContacterChooseDelegate.h"
 #include "iPhone/UI/Shared/ConversationGroupCreateDelegate.h"
-#include "iPhone/UI/Shared/HVMessageListAdapter.h"
+#include "iPhone/UI/Chat/HVMessageListAdapter.h"
 
 namespace quenta {
 
@@ -51,7 +51,7 @@ public:
     void loadData();
 
     void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                             HVUIContacterChooseViewController& chooser) override;
+                             UIViewController& chooser, RequestType request) override;
     void onConversationGroupCreateFinish(const std::shared_ptr<HVModelMessageGroup>& group) override;
     void alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) override;
 

@@ -6,7 +6,6 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
-#include "Core/Business/QunManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -18,6 +17,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
+#include "iPhone/UI/Chat/ChatLoadingStrip.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewDelegate.h"
@@ -29,8 +29,8 @@
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Shared/AudioPlayer.h"
 #include "iPhone/UI/Shared/HVChatCellViewelegate.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
-#include "iPhone/UI/Shared/HVUIBroadboardView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVUIBroadboardView.h"
 #include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
 #include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "iPhone/UI/Shared/NotificationFields.h"
@@ -76,6 +76,7 @@ void HVUIGroupChatDetailController::viewDidLoad() {
     fileListTableView_ = std::make_shared<HVUIGroupFileListTableView>(
         Rect{0, kToolbarHeight, size.width, size.height - kToolbarHeight}, msgGroup_);
     fileListTableView_->setRowHeight(62);
+    fileListTableView_->setOpenScreen(pushingOn(weak_from_this()));
     fileListTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
     fileListTableView_->setHidden(true);
     view()->addSubview(fileListTableView_);
@@ -198,19 +199,7 @@ void HVUIGroupChatDetailController::buildMemberList() {
 }
 
 void HVUIGroupChatDetailController::buildLoadingView() {
-    loadingView_ = std::make_shared<UIView>(Rect{0, kToolbarHeight, 320, 44});
-    loadingView_->setBackgroundColor(std::nullopt);
-    auto spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorView::Style::gray);
-    spinner->setFrame(Rect{90, 10, 24, 24});
-    spinner->startAnimating();
-    loadingView_->addSubview(spinner);
-    auto label = std::make_shared<UILabel>(Rect{84, 12, 160, 20});
-    label->setTextColor(UIColor::gray());
-    label->setFont(UIFont::systemFontOfSize(15));
-    label->setTextAlignment(UITextAlignment::center);
-    label->setBackgroundColor(std::nullopt);
-    label->setText(kLoadingText);
-    loadingView_->addSubview(label);
+    loadingView_ = ChatLoadingStrip::make(kToolbarHeight);
     // Just over the message table: the other tabs' views, added after it, cover the strip.
     const auto& shown = view()->subviews();
     const auto table = std::find(shown.begin(), shown.end(), detailTableView_);
@@ -328,9 +317,6 @@ void HVUIGroupChatDetailController::observeNotifications() {
     on(HVMessageGroupBuzManager::kMsgGroupUpdate, &HVUIGroupChatDetailController::refreshGroupResp, false);
     on(HVMessageGroupBuzManager::kMsgGroupMember, &HVUIGroupChatDetailController::refreshGroupResp, false);
     on(HVUserMessageBuzManager::kMessageDelete, &HVUIGroupChatDetailController::deleteMessageResponds, false);
-    on(HVMessageGroupBuzManager::kMsgGroupDismiss, &HVUIGroupChatDetailController::dismissGroupResp, false);
-    on(HVMessageGroupBuzManager::kMsgGroupExit, &HVUIGroupChatDetailController::exitGroupResp, false);
-    on(QunManager::kRemoveMember, &HVUIGroupChatDetailController::removeMemberResponds, false);
     on(HVActivityRequest::kQueryUnjoined, &HVUIGroupChatDetailController::queryNoJoinActivityResp, false);
     if (HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) {
         on(HVAudioConferenceRequest::kUpdate, &HVUIGroupChatDetailController::refreshConference, false);

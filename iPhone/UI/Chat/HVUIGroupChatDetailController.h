@@ -13,21 +13,19 @@
 #include "Core/Utils/ConversationScreen.h"
 #include "Core/Utils/HVResourceInfo.h"
 #include "Platform/UIKit/UIActionSheetDelegate.h"
-#include "Platform/UIKit/UIAlertViewDelegate.h"
 #include "Platform/UIKit/UIScrollViewDelegate.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Chat/ChatMessageRows.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
-#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
-#include "iPhone/UI/Shared/GroupLeaving.h"
+#include "iPhone/UI/Shared/GroupMemberManagement.h"
 #include "iPhone/UI/Shared/HVRichTextEditDelegate.h"
 #include "iPhone/UI/Shared/HVUIGroupMemberListDelegate.h"
 #include "iPhone/UI/Shared/MapViewControllerDelegate.h"
+#include "iPhone/UI/Shared/ScreenKinds.h"
 
 namespace quenta {
 
 class AutoHideKeyboardTableViewOffset;
-class HVAddQunMembersRequest;
 class HVAudioConferenceRequest;
 class HVChatData;
 class HVDeleteQunMessagesRequest;
@@ -42,7 +40,6 @@ class HVUITopPopMenu;
 class HVWaitingView;
 class Notification;
 class PLRRefreshTableHeaderView;
-class UIAlertView;
 class UIBadgeView;
 class UIButton;
 class UILabel;
@@ -66,9 +63,7 @@ class HVUIGroupChatDetailController : public UIViewController,
                                       public PLRRefreshTableHeaderDelegate,
                                       public UIScrollViewDelegate,
                                       public HVUIGroupMemberListDelegate,
-                                      public ContacterChooseDelegate,
                                       public UIActionSheetDelegate,
-                                      public UIAlertViewDelegate,
                                       public HVRichTextEditDelegate,
                                       public MapViewControllerDelegate {
 public:
@@ -84,21 +79,15 @@ public:
     static constexpr double kForwardDelaySeconds = 0.2;
     static constexpr int kTableTag = 1003;
     static constexpr int kMemberListTag = 3003;
-    static constexpr int kGroupEventAlertTag = 1002;
     static constexpr int kDeleteSheetTag = 101;
     static constexpr const char* kToday = "今天";
     static constexpr const char* kYesterday = "昨天";
     static constexpr const char* kMe = "我";
     static constexpr const char* kStranger = "陌生人";
-    static constexpr const char* kLoadingText = "数据加载中...";
     static constexpr const char* kOfflineSend = "您已经离线，请登陆后继续操作。";
     static constexpr const char* kOfflineAction = "您已离线,请登录后再做操作！";
-    static constexpr const char* kManagersOnly = "群主关闭了该权限，请联系群主！";
     static constexpr const char* kComposerManagersOnly = "此功能将会产生短信费用，请联系管理员申请权限";
     static constexpr const char* kForwardQuestion = "确定转发到当前对话";
-    static constexpr const char* kDismissedText = "该群被解散";
-    static constexpr const char* kRemovedText = "您已经被踢出该群";
-    static constexpr const char* kChooseMembers = "请选择成员";
 
     HVUIGroupChatDetailController();
     ~HVUIGroupChatDetailController() override;
@@ -178,8 +167,6 @@ public:
     void deleteMessage(int row, bool onServer);
     // The deletion choice of a manager.
     void clickedButtonAtIndex(UIActionSheet& sheet, int32_t index) override;
-    // The group-event alerts: back to the conversation list.
-    void alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) override;
     // The quotation a reply starts with.
     std::string replyQuote(const HVChatData& data) const;
 
@@ -214,15 +201,8 @@ public:
     void showTopMenu(bool show);
     void muteGroup(UIButton& item);
     void groupManagement();
-    void editGroupMembers(UIButton& button);
-    void addGroupMembers();
-    void createGroupBtnTapped();
-    void createGroupBtnOkTapped();
-    void createGroupBtnCancelTapped();
-    void dismissGroup();
-    void exitGroup();
-    void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                             HVUIContacterChooseViewController& chooser) override;
+    // The member tab's bars and the group's events.
+    const std::shared_ptr<GroupMemberManagement>& memberManagement() const { return memberManagement_; }
 
     // HVUIGroupMemberListDelegate.
     void startWaiting() override;
@@ -246,8 +226,8 @@ public:
     const std::shared_ptr<UIView>& menuView() const { return menuView_; }
     const std::shared_ptr<HVUIGroupMemberListTableView>& memberTableView() const { return memberTableView_; }
     const std::shared_ptr<UIView>& memberToolbarView() const { return memberToolbarView_; }
-    const std::shared_ptr<UIView>& memberToolbar() const { return memberToolbar_; }
-    const std::shared_ptr<UIView>& createGroupToolbar() const { return createGroupToolbar_; }
+    const std::shared_ptr<UIView>& memberToolbar() const { return memberManagement_->memberBar(); }
+    const std::shared_ptr<UIView>& createGroupToolbar() const { return memberManagement_->selectionBar(); }
     const std::shared_ptr<HVUIGroupFileListTableView>& fileListTableView() const { return fileListTableView_; }
     const std::shared_ptr<HVUIBroadboardView>& broadBoadView() const { return broadBoadView_; }
     const std::shared_ptr<UILabel>& conferenceTips() const { return conferenceTips_; }
@@ -291,9 +271,6 @@ private:
     void historyMessageResp(const Notification& notification);
     void refreshGroupResp(const Notification& notification);
     void deleteMessageResponds(const Notification& notification);
-    void dismissGroupResp(const Notification& notification);
-    void exitGroupResp(const Notification& notification);
-    void removeMemberResponds(const Notification& notification);
     void queryNoJoinActivityResp(const Notification& notification);
 
     void buildNavigationBar();
@@ -312,8 +289,6 @@ private:
     void setTitleAndImage(HVModelMessage& message);
     void reloadTableViewDataSource();
     void doneLoadingTableViewData();
-    bool mayChangeMembers() const;
-    bool isCreator() const;
     void createTopMenu();
     void onRequestResponse(HVRequest& request);
     void onRequestError(HVRequest& request);
@@ -326,11 +301,10 @@ private:
     void queryNoJoinActivity();
     // The composers are a manager's: others are told so.
     bool mayStartActivity();
-    void openActivityComposer(int32_t type);
+    void openActivityComposer(ActivityType type);
     bool isSignedIn() const;
     // Keyboard, panels, pull-down and bubble menus act only on the conversation tab.
     bool isChatTab() const;
-    void showGroupEventAlert(const std::string& text);
     void pushHidingTabBar(const std::shared_ptr<UIViewController>& controller);
 
     std::shared_ptr<HVModelMessageGroup> msgGroup_;
@@ -344,7 +318,6 @@ private:
     bool inputMode_ = false;
     bool conferenceTipsShown_ = false;
     bool reloading_ = false;
-    GroupLeaving leaving_;
     bool appeared_ = false;
     std::set<std::string> queriedMobiles_;
 
@@ -359,8 +332,6 @@ private:
     std::shared_ptr<UIBadgeView> broadBadgeView_;
     std::shared_ptr<HVUIGroupMemberListTableView> memberTableView_;
     std::shared_ptr<UIView> memberToolbarView_;
-    std::shared_ptr<UIView> memberToolbar_;
-    std::shared_ptr<UIView> createGroupToolbar_;
     std::shared_ptr<HVUIGroupFileListTableView> fileListTableView_;
     std::shared_ptr<HVUIBroadboardView> broadBoadView_;
     std::shared_ptr<UIButton> backButton_;
@@ -371,12 +342,9 @@ private:
     std::shared_ptr<UIView> loadingView_;
     std::shared_ptr<HVWaitingView> waitingView_;
     std::shared_ptr<UILabel> conferenceTips_;
-    std::shared_ptr<UIAlertView> alertView_;
     std::shared_ptr<HVAudioConferenceRequest> conferenceRequest_;
     std::shared_ptr<HVDeleteQunMessagesRequest> deleteQunMessagesRequest_;
-    std::shared_ptr<HVAddQunMembersRequest> request_;
-    // The progress panel of the running addition of members, over the chooser.
-    std::shared_ptr<UIView> progressPanel_;
+    std::shared_ptr<GroupMemberManagement> memberManagement_;
 
     std::shared_ptr<UITableViewDataSource> tableSource_;
     std::shared_ptr<AutoHideKeyboardTableViewDelegate> tableLook_;

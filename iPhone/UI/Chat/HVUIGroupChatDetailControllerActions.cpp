@@ -2,7 +2,7 @@
 // deletion of messages.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVAudioConferenceBuzManager.h"
 #include "Core/Business/HVFavoriteRequest.h"

@@ -10,7 +10,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {

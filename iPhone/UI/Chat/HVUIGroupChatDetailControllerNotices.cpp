@@ -2,7 +2,7 @@
 // created-activity answer, the board's badge) and the strip of the group's conferences.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVActivityRequest.h"
 #include "Core/Business/HVAudioConferenceBuzManager.h"
@@ -23,17 +23,13 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Shared/HVUIBroadboardView.h"
+#include "iPhone/UI/Chat/HVUIBroadboardView.h"
 #include "iPhone/UI/Shared/NotificationFields.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
 
 namespace {
-constexpr int32_t kNotice = 1;
-constexpr int32_t kSignUp = 2;
-constexpr int32_t kVote = 3;
-constexpr int32_t kConferencesInProgressOfGroup = 0;
 constexpr double kTipsHeight = 40;
 }  // namespace
 
@@ -48,17 +44,17 @@ bool HVUIGroupChatDetailController::mayStartActivity() {
     return false;
 }
 
-void HVUIGroupChatDetailController::openActivityComposer(int32_t type) {
+void HVUIGroupChatDetailController::openActivityComposer(ActivityType type) {
     if (!mayStartActivity()) return;
     auto composer = ScreenNavigation::activityComposer(type, msgGroup_->msgGroupID.value_or(0));
     pushHidingTabBar(composer);
 }
 
-void HVUIGroupChatDetailController::gotoNoticeController() { openActivityComposer(kNotice); }
+void HVUIGroupChatDetailController::gotoNoticeController() { openActivityComposer(ActivityType::notice); }
 
-void HVUIGroupChatDetailController::gotoQuestionController() { openActivityComposer(kVote); }
+void HVUIGroupChatDetailController::gotoQuestionController() { openActivityComposer(ActivityType::vote); }
 
-void HVUIGroupChatDetailController::gotoActivityController() { openActivityComposer(kSignUp); }
+void HVUIGroupChatDetailController::gotoActivityController() { openActivityComposer(ActivityType::signUp); }
 
 void HVUIGroupChatDetailController::gotoSurveyController() {
     if (!mayStartActivity()) return;
@@ -173,7 +169,7 @@ void HVUIGroupChatDetailController::viewConferencesInProgess() {
         pushHidingTabBar(control);
         return;
     }
-    auto list = ScreenNavigation::conferenceList(kConferencesInProgressOfGroup, msgGroup_->msgGroupID);
+    auto list = ScreenNavigation::conferenceList(ConferenceListKind::inProgressOfGroup, msgGroup_->msgGroupID);
     pushHidingTabBar(list);
 }
 

@@ -2,7 +2,7 @@
 // two layouts they move the input bar, the table and the tab strip between.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 #include <any>
 
@@ -17,7 +17,7 @@
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/Base/Palette.h"
-#include "iPhone/UI/Shared/HVFacePanel.h"
+#include "iPhone/UI/Chat/HVFacePanel.h"
 
 namespace quenta {
 

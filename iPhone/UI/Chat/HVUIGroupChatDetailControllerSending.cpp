@@ -2,7 +2,7 @@
 // forwarding, and what arrives with the screen (a shared document, a forwarded message).
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/UserMessageManager.h"
@@ -14,7 +14,6 @@
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Chat/ConversationScreens.h"
-#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 
 namespace quenta {
@@ -102,13 +101,7 @@ void HVUIGroupChatDetailController::resendMsg(const std::shared_ptr<HVChatData>&
 }
 
 void HVUIGroupChatDetailController::dispatchMsg(const std::shared_ptr<HVChatData>& data) {
-    // The chooser opens on the conversation tab, which is brought forward so that it is seen.
-    const auto navigation = ConversationScreens::conversationTab();
-    if (!navigation) return;
-    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
-    chooser->setChatData(data);
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    ConversationScreens::forwardOnConversationTab(data);
 }
 
 void HVUIGroupChatDetailController::autoSendMessage() {

@@ -2,7 +2,7 @@
 // receiving, history pages and the pull-down.
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 #include <algorithm>
 
@@ -84,6 +84,7 @@ void HVUIGroupChatDetailController::buildMessageTable() {
     detailTableView_->reloadData();
 
     bubbleDelegate_ = std::make_shared<HVChatCellViewelegate>();
+    bubbleDelegate_->openScreen = pushingOn(weak);
     bubbleDelegate_->showMsgImage = [weak](HVUIImageControl& picture) {
         if (auto screen = weak.lock()) screen->showMsgImage(picture);
     };

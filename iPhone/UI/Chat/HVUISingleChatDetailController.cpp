@@ -30,10 +30,10 @@
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
+#include "iPhone/UI/Chat/ChatLoadingStrip.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 #include "iPhone/UI/Chat/ChatMediaPicker.h"
 #include "iPhone/UI/Chat/ConversationScreens.h"
-#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
@@ -44,7 +44,7 @@
 #include "iPhone/UI/Shared/HVChatCellView.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVChatTableViewCell.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Shared/OrgRequestHandlers.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
@@ -56,8 +56,6 @@ constexpr int64_t kOwnMessageFlag = 1;
 constexpr int kOwnHead = 3;
 constexpr int kOtherHead = 9;
 constexpr int32_t kSurvey = 4;
-constexpr int kGroupOnlineOnly = 3;
-constexpr int kMassSend = 2;
 constexpr Duration kPullDownLoad = std::chrono::seconds(2);
 constexpr Duration kForwardDelay = std::chrono::milliseconds(200);
 constexpr Duration kReplyScrollDelay = std::chrono::milliseconds(200);
@@ -215,6 +213,7 @@ void HVUISingleChatDetailController::viewDidLoad() {
     refreshHeaderView_->setDelegate(std::static_pointer_cast<PLRRefreshTableHeaderDelegate>(self));
     detailTableView_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(self));
     msgTextField_->setDelegate(std::static_pointer_cast<HVRichTextEditDelegate>(self));
+    cellDelegate_->openScreen = pushingOn(self);
     HVNotificationCenter::addObserver(
         this, [this](const Notification& note) { refreshMessages(note, -1); }, HVUserMessageBuzManager::kCurrentMessage);
     HVNotificationCenter::addObserver(
@@ -224,18 +223,7 @@ void HVUISingleChatDetailController::viewDidLoad() {
 
     refreshTableView(-1);
     if (chatMsgArray_.empty()) {
-        loadingView_ = std::make_shared<UIView>(Rect{0, 0, 320, 44});
-        auto spinner = std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorView::Style::gray);
-        spinner->setFrame(Rect{90, 10, 24, 24});
-        spinner->startAnimating();
-        loadingView_->addSubview(spinner);
-        auto label = std::make_shared<UILabel>(Rect{84, 12, 160, 20});
-        label->setTextColor(UIColor::gray());
-        label->setFont(UIFont::systemFontOfSize(15));
-        label->setTextAlignment(UITextAlignment::center);
-        label->setBackgroundColor(std::nullopt);
-        label->setText("数据加载中...");
-        loadingView_->addSubview(label);
+        loadingView_ = ChatLoadingStrip::make(0);
         view()->addSubview(loadingView_);
         getHistoryMessage();
     }
@@ -466,17 +454,13 @@ void HVUISingleChatDetailController::createGroup() {
 }
 
 void HVUISingleChatDetailController::contacterSelectDone(
-    const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts, HVUIContacterChooseViewController& chooser) {
+    const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts, UIViewController&, RequestType request) {
     const std::string mobile = peerMobile();
     const auto member = HVOrganizationBuzManager::getOrganizationMemberByMobile(mobile);
     auto members = contacts;
     members.push_back(member ? HVModelUniversalContacter::initWithOrganizationMember(member)
                              : HVModelUniversalContacter::initWithName(titleNameLabel_->text(), mobile));
-    const int request = ScreenNavigation::contactChoiceRequest(chooser);
-    std::optional<int> mode;
-    if (request == ContacterChooseDelegate::createGroup) mode = kGroupOnlineOnly;
-    if (request == ContacterChooseDelegate::massSend) mode = kMassSend;
-    auto creation = ScreenNavigation::groupCreation(std::move(members), mode);
+    auto creation = ScreenNavigation::groupCreation(std::move(members), groupModeFor(request));
     creation->setHidesBottomBarWhenPushed(true);
     const auto navigation = navigationController();
     if (!navigation) return;
@@ -578,13 +562,7 @@ void HVUISingleChatDetailController::resendMsg(const std::shared_ptr<HVChatData>
 }
 
 void HVUISingleChatDetailController::dispatchMsg(const std::shared_ptr<HVChatData>& data) {
-    // The chooser opens on the conversation tab, which is brought forward so that it is seen.
-    const auto navigation = ConversationScreens::conversationTab();
-    if (!navigation) return;
-    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
-    chooser->setChatData(data);
-    chooser->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(chooser, true);
+    ConversationScreens::forwardOnConversationTab(data);
 }
 
 void HVUISingleChatDetailController::autoSendMessage() {

@@ -106,7 +106,7 @@ public:
     void showContactDetail();
     void createGroup();
     void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                             HVUIContacterChooseViewController& chooser) override;
+                             UIViewController& chooser, RequestType request) override;
 
     // Sending ----------------------------------------------------------------------------------
     // The input bar's send button: what the bar holds is sent, and the bar emptied once it is.

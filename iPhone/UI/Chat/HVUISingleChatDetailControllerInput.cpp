@@ -12,8 +12,8 @@
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "iPhone/UI/Shared/AudioPlayer.h"
-#include "iPhone/UI/Shared/HVFacePanel.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFacePanel.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {

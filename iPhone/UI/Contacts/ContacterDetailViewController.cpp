@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "Core/Business/HVContactBuzManager.h"
-#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
@@ -310,7 +309,7 @@ void ContacterDetailViewController::showSMSPicker(const std::string& number) {
 void ContacterDetailViewController::sendMsg(const std::string& number) {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chat = ScreenNavigation::personConversation(HVUserMessageBuzManager().getPersonalMsgGroupByMobile(number));
+    auto chat = ScreenNavigation::personConversation(number);
     navigation->pushViewController(chat, true);
 }
 

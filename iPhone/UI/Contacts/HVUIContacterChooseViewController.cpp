@@ -176,7 +176,7 @@ void HVUIContacterChooseViewController::selectContactAction() {
         ModalAlert::say(text);
         return;
     }
-    delegate->contacterSelectDone(getAllSelectedContacters(), *this);
+    delegate->contacterSelectDone(getAllSelectedContacters(), *this, requestType_);
 }
 
 void HVUIContacterChooseViewController::popBack() {
@@ -192,7 +192,8 @@ void HVUIContacterChooseViewController::clearchildViews() {
 }
 
 void HVUIContacterChooseViewController::pushFor(UINavigationController& navigation,
-                                                std::weak_ptr<ContacterChooseDelegate> delegate, int requestType) {
+                                                std::weak_ptr<ContacterChooseDelegate> delegate,
+                                                ContacterChooseDelegate::RequestType requestType) {
     auto chooser = std::make_shared<HVUIContacterChooseViewController>();
     chooser->setRequestType(requestType);
     chooser->setDelegate(std::move(delegate));

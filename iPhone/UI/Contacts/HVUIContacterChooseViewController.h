@@ -38,10 +38,10 @@ public:
 
     // Pushes a chooser for the delegate, the tab bar hidden, onto `navigation`.
     static void pushFor(UINavigationController& navigation, std::weak_ptr<ContacterChooseDelegate> delegate,
-                        int requestType = 0);
+                        ContacterChooseDelegate::RequestType requestType = ContacterChooseDelegate::plainChoice);
 
-    int requestType() const { return requestType_; }
-    void setRequestType(int type) { requestType_ = type; }
+    ContacterChooseDelegate::RequestType requestType() const { return requestType_; }
+    void setRequestType(ContacterChooseDelegate::RequestType type) { requestType_ = type; }
     std::shared_ptr<ContacterChooseDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ContacterChooseDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -79,7 +79,7 @@ private:
     std::vector<std::shared_ptr<HVModelUniversalContacter>> unionOfSources();
     void clearchildViews();
 
-    int requestType_ = 0;
+    ContacterChooseDelegate::RequestType requestType_ = ContacterChooseDelegate::plainChoice;
     std::weak_ptr<ContacterChooseDelegate> delegate_;
     std::vector<std::shared_ptr<ChooseContacterView>> viewArray_;
     std::vector<int> pendingKinds_;

@@ -153,7 +153,7 @@ void HVUIAudioConferenceControlViewController::addNewMemberIntoConference() {
 }
 
 void HVUIAudioConferenceControlViewController::contacterSelectDone(
-    const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts, HVUIContacterChooseViewController&) {
+    const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts, UIViewController&, RequestType) {
     std::vector<std::shared_ptr<HVModelAudioConferenceMember>> members;
     for (const auto& contact : contacts) {
         if (auto member = contact ? contact->confMember() : nullptr) members.push_back(std::move(member));

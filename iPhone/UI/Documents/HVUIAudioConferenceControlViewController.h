@@ -46,7 +46,7 @@ public:
     void joinConference();
     void createConference();
     void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                             HVUIContacterChooseViewController& chooser) override;
+                             UIViewController& chooser, RequestType request) override;
 
     void refreshConference(const Notification& notification);
     void refreshConferenceList(const Notification& notification);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Core/Business/HVAudioConferenceBuzManager.h"
-#include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Model/HVModelAudioConference.h"
@@ -176,8 +175,6 @@ std::shared_ptr<UITableViewCell> HVUICreateAudioConferenceViewController::settin
     return cell;
 }
 
-void HVUICreateAudioConferenceViewController::addRecipient(const Contact& contact) { members_.add(contact); }
-
 void HVUICreateAudioConferenceViewController::removeMember(size_t index) {
     members_.removeAt(index);
     refreshData();
@@ -236,23 +233,6 @@ std::shared_ptr<HVUISelectableAccount> HVUICreateAudioConferenceViewController::
 
 void HVUICreateAudioConferenceViewController::closeKeyboard() { confNameTextField_->resignFirstResponder(); }
 
-void HVUICreateAudioConferenceViewController::chooseContacterWay() {
-    const auto navigation = navigationController();
-    if (!navigation) return;
-    ScreenNavigation::pushContactChooser(*navigation, self());
-}
-
-void HVUICreateAudioConferenceViewController::contacterSelectDone(const std::vector<Contact>& contacts,
-                                                                  HVUIContacterChooseViewController&) {
-    for (const auto& contact : contacts) addRecipient(contact);
-    refreshData();
-    if (const auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
-}
-
-void HVUICreateAudioConferenceViewController::popBack() {
-    if (const auto navigation = navigationController()) ScreenNavigation::popPastContactChooser(*navigation);
-}
-
 void HVUICreateAudioConferenceViewController::setBusy(bool busy) {
     enableDone(!busy);
     if (busy)
@@ -301,23 +281,9 @@ void HVUICreateAudioConferenceViewController::onRequestResponse(Request& request
     const auto conference = HVAudioConferenceBuzManager::getConferenceById(request.conId());
     const auto navigation = navigationController();
     if (!conference || !navigation) return;
-    if (const auto chat = conference->qunId ? ScreenNavigation::groupConversationOn(*navigation, *conference->qunId) : nullptr) {
-        navigation->popToViewController(*chat, false);
-        ConferenceLooks::pushControlPanel(*navigation, conference);
-        return;
-    }
-    navigation->popToRootViewControllerAnimated(false);
-    const auto tab = ScreenNavigation::conversationTab();
-    const auto target = tab ? tab : navigation;
-    target->popToRootViewControllerAnimated(false);
-    // A conference of a group not known here opens its panel alone rather than an empty conversation.
-    const auto group =
-        conference->qunId ? HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(*conference->qunId) : nullptr;
-    if (group) {
-        auto chat = ScreenNavigation::groupConversation(group);
-        chat->setHidesBottomBarWhenPushed(true);
-        target->pushViewController(chat, false);
-    }
+    // The panel opens over the group's conversation; a conference of a group not known here opens its
+    // panel alone rather than over an empty conversation.
+    const auto target = ScreenNavigation::showGroupConversation(*navigation, conference->qunId.value_or(0), false);
     ConferenceLooks::pushControlPanel(*target, conference);
 }
 
@@ -338,7 +304,7 @@ void HVUICreateAudioConferenceViewController::onRequestError(Request& request) {
 void HVUICreateAudioConferenceViewController::showSizeOffer(const std::string& serviceText) {
     std::string message = serviceText + "\n";
     for (const auto& tier : GroupSizeTiers::kTiers) message += std::string(tier.label) + "\n";
-    message += std::string("如果你需要创建更大的群，请致电") + GroupSizeTiers::kServiceHotLine + "。";
+    message += GroupSizeTiers::largerGroupCallText();
     std::make_shared<UIAlertView>("提示", message, std::weak_ptr<UIAlertViewDelegate>(), "知道了", std::vector<std::string>{})->show();
 }
 

@@ -10,9 +10,8 @@
 #include "Core/Model/RecordTypes.h"
 #include "Platform/UIKit/UITableViewDataSource.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Shared/ChosenPeople.h"
+#include "iPhone/UI/Shared/ChosenPeopleCreation.h"
 #include "iPhone/UI/Shared/ChosenPersonCell.h"
-#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
 #include "iPhone/UI/Shared/HVUISelectableAccount.h"
 
 namespace quenta {
@@ -34,9 +33,8 @@ struct HVRequestDelegate;
 // the group is not known here). A conference too large for the account is explained with the
 // sizes on offer and the service's telephone line; nothing is ordered from the client. Main thread
 // only.
-class HVUICreateAudioConferenceViewController : public UIViewController, public ContacterChooseDelegate {
+class HVUICreateAudioConferenceViewController : public ChosenPeopleCreation {
 public:
-    using Contact = std::shared_ptr<HVModelUniversalContacter>;
 
     static constexpr double kSettingRowHeight = 40;
     static constexpr double kMemberRowHeight = ChosenPersonCell::kHeight;
@@ -53,17 +51,12 @@ public:
     HVUICreateAudioConferenceViewController();
     ~HVUICreateAudioConferenceViewController() override;
 
-    // Read once, when the view loads.
-    const std::vector<Contact>& arrDefault() const { return arrDefault_; }
-    void setArrDefault(std::vector<Contact> contacts) { arrDefault_ = std::move(contacts); }
     const Number& qunId() const { return qunId_; }
     void setQunId(Number qunId) { qunId_ = qunId; }
 
     void viewDidLoad() override;
 
-    // Adds a contact with a number not listed yet.
-    void addRecipient(const Contact& contact);
-    void refreshData();
+    void refreshData() override;
     double heightOfMemberListTableView();
     // The members as conference members, the user the moderator.
     std::vector<std::shared_ptr<HVModelAudioConferenceMember>> getAllSelectedContactMobiles() const;
@@ -71,13 +64,9 @@ public:
     void initPayAccount();
     std::shared_ptr<HVUISelectableAccount> getSelectedPayAccount() const;
 
-    void popBack();
     void createNewAudioConference();
-    void chooseContacterWay();
     void closeKeyboard();
-    void contacterSelectDone(const std::vector<Contact>& contacts, HVUIContacterChooseViewController& chooser) override;
 
-    const std::vector<Contact>& membersMuArray() const { return members_.people(); }
     const HVUISelectableAccount::List& payAccount() const { return payAccount_; }
     const std::shared_ptr<UITextField>& confNameTextField() const { return confNameTextField_; }
     const std::shared_ptr<UISwitch>& smsNoticeSwitch() const { return smsNoticeSwitch_; }
@@ -97,9 +86,7 @@ private:
     void onRequestError(HVAudioConferenceRequest& request);
     void showSizeOffer(const std::string& serviceText);
 
-    std::vector<Contact> arrDefault_;
     Number qunId_;
-    ChosenPeople members_;
     HVUISelectableAccount::List payAccount_;
 
     std::shared_ptr<UITextField> confNameTextField_;

@@ -1,5 +1,7 @@
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
@@ -9,7 +11,6 @@
 #include "iPhone/UI/Activity/HVUIStartSurveyController.h"
 #include "iPhone/UI/Chat/ConversationScreens.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
-#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
@@ -41,42 +42,42 @@ namespace quenta::ScreenNavigation {
 
 // Conversations ----------------------------------------------------------------------------------
 
-std::shared_ptr<UIViewController> personConversation(std::shared_ptr<HVModelPersonalMsgGroup> conversation) {
+std::shared_ptr<UIViewController> personConversation(const Text& mobile) {
     auto chat = std::make_shared<HVUISingleChatDetailController>();
-    chat->setMsgList(std::move(conversation));
+    chat->setMsgList(HVUserMessageBuzManager().getPersonalMsgGroupByMobile(mobile));
     return chat;
 }
 
-std::shared_ptr<UIViewController> groupConversation(const std::shared_ptr<HVModelMessageGroup>& group) {
-    return ConversationScreens::groupChat(group, HVResourceInfo(), nullptr);
-}
-
-std::shared_ptr<UIViewController> groupConversationOn(const UINavigationController& navigation,
-                                                      std::optional<int64_t> groupId) {
+std::shared_ptr<UINavigationController> showGroupConversation(UINavigationController& navigation, int64_t groupId,
+                                                              bool animated) {
     const auto& stack = navigation.viewControllers();
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         const auto chat = std::dynamic_pointer_cast<HVUIGroupChatDetailController>(*it);
-        if (!chat) continue;
-        if (groupId && (!chat->msgGroup() || chat->msgGroup()->msgGroupID != groupId)) continue;
-        return chat;
+        if (chat && chat->msgGroup() && chat->msgGroup()->msgGroupID == groupId) {
+            navigation.popToViewController(*chat, animated);
+            return std::static_pointer_cast<UINavigationController>(navigation.shared_from_this());
+        }
     }
-    return nullptr;
+    navigation.popToRootViewControllerAnimated(false);
+    auto target = ConversationScreens::conversationTab();
+    if (!target) target = std::static_pointer_cast<UINavigationController>(navigation.shared_from_this());
+    target->popToRootViewControllerAnimated(false);
+    if (const auto group = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(groupId)) {
+        auto chat = ConversationScreens::groupChat(group, HVResourceInfo(), nullptr);
+        chat->setHidesBottomBarWhenPushed(true);
+        target->pushViewController(chat, animated);
+    }
+    return target;
 }
 
 bool popBackToConversationList(UINavigationController& navigation) { return GroupListViewController::popBackTo(navigation); }
 
-std::shared_ptr<UINavigationController> conversationTab() { return ConversationScreens::conversationTab(); }
-
 std::shared_ptr<UIViewController> forwardingOfMessage(std::shared_ptr<HVChatData> message) {
-    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
-    chooser->setChatData(std::move(message));
-    return chooser;
+    return ConversationScreens::forwarding(std::move(message));
 }
 
 std::shared_ptr<UIViewController> forwardingOfDocument(const HVResourceInfo& document) {
-    auto chooser = std::make_shared<HVUIChooseGroupConversationController>();
-    chooser->setResInfo(document);
-    return chooser;
+    return ConversationScreens::forwarding(document);
 }
 
 std::shared_ptr<UIViewController> systemMessages() { return std::make_shared<HVUISysMessageViewControllerV2>(); }
@@ -119,27 +120,23 @@ std::shared_ptr<UIViewController> organisationAccount(std::shared_ptr<HVModelOrg
 std::shared_ptr<UIViewController> organisationRegistration() { return std::make_shared<HVUIOrgRegisterController>(); }
 
 void pushContactChooser(UINavigationController& navigation, std::weak_ptr<ContacterChooseDelegate> delegate,
-                        int requestType) {
+                        ContacterChooseDelegate::RequestType requestType) {
     HVUIContacterChooseViewController::pushFor(navigation, std::move(delegate), requestType);
 }
 
 void popPastContactChooser(UINavigationController& navigation) { HVUIContacterChooseViewController::popPastChooser(navigation); }
-
-int contactChoiceRequest(const HVUIContacterChooseViewController& chooser) { return chooser.requestType(); }
-
-UIViewController& contactChooserScreen(HVUIContacterChooseViewController& chooser) { return chooser; }
 
 std::shared_ptr<UIViewController> passwordChange() { return std::make_shared<HVChangePasswordController>(); }
 
 // Groups -----------------------------------------------------------------------------------------
 
 std::shared_ptr<UIViewController> groupCreation(std::vector<std::shared_ptr<HVModelUniversalContacter>> people,
-                                                std::optional<int> groupMode,
+                                                GroupMode groupMode,
                                                 std::weak_ptr<ConversationGroupCreateDelegate> delegate) {
     auto creation = std::make_shared<HVUICreateConversationGroupViewController>();
     creation->setDelegate(std::move(delegate));
     creation->setArrDefault(std::move(people));
-    if (groupMode) creation->setGroupMode(*groupMode);
+    creation->setGroupMode(groupMode);
     return creation;
 }
 
@@ -198,8 +195,8 @@ std::shared_ptr<UIViewController> activityDetail(int64_t activityId) {
 
 bool openSurvey(int64_t surveyId, UIViewController& owner) { return HVSurveyPage::open(surveyId, owner); }
 
-std::shared_ptr<UIViewController> activityComposer(int32_t type, int64_t groupId) {
-    auto composer = HVUIStartActivityViewController::initWithType(type);
+std::shared_ptr<UIViewController> activityComposer(ActivityType type, int64_t groupId) {
+    auto composer = HVUIStartActivityViewController::initWithType(static_cast<int32_t>(type));
     composer->setQunId(groupId);
     return composer;
 }
@@ -214,10 +211,10 @@ std::shared_ptr<UIViewController> conferenceControl(std::shared_ptr<HVModelAudio
     return control;
 }
 
-std::shared_ptr<UIViewController> conferenceList(int listType, Number groupId) {
+std::shared_ptr<UIViewController> conferenceList(ConferenceListKind kind, Number groupId) {
     auto list = std::make_shared<HVUIAudioConferenceListViewController>();
     list->setQunId(groupId);
-    list->setType(listType);
+    list->setType(static_cast<int>(kind));
     return list;
 }
 

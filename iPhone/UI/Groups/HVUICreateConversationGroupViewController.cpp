@@ -151,8 +151,6 @@ void HVUICreateConversationGroupViewController::refreshData() {
     doneItem_->setEnabled(true);
 }
 
-void HVUICreateConversationGroupViewController::addRecipient(const Contact& contact) { members_.add(contact); }
-
 void HVUICreateConversationGroupViewController::removeMember(size_t index) {
     members_.removeAt(index);
     refreshData();
@@ -164,23 +162,6 @@ std::vector<std::shared_ptr<HVModelMessageGroupMember>> HVUICreateConversationGr
         if (auto member = contact->groupMember()) members.push_back(std::move(member));
     }
     return members;
-}
-
-void HVUICreateConversationGroupViewController::chooseContacterWay() {
-    const auto navigation = navigationController();
-    if (!navigation) return;
-    ScreenNavigation::pushContactChooser(*navigation, self());
-}
-
-void HVUICreateConversationGroupViewController::contacterSelectDone(const std::vector<Contact>& contacts,
-                                                                    HVUIContacterChooseViewController&) {
-    for (const auto& contact : contacts) addRecipient(contact);
-    refreshData();
-    if (const auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
-}
-
-void HVUICreateConversationGroupViewController::popBack() {
-    if (const auto navigation = navigationController()) ScreenNavigation::popPastContactChooser(*navigation);
 }
 
 void HVUICreateConversationGroupViewController::createNewGroup() {
@@ -223,7 +204,7 @@ void HVUICreateConversationGroupViewController::sendCreateRequest(bool paid) {
     // The user's own account pays: no pay account is named.
     createQunRequest_ = std::make_shared<HVCreateQunRequest>(
         getAllSelectedContactMobiles(), groupNameTextField_->text(), paid ? 1 : 0, paid ? membersCount_ : 0,
-        kOwnAccount, std::string(), groupMode_, std::string(), requestDelegate_);
+        kOwnAccount, std::string(), static_cast<int>(groupMode_), std::string(), requestDelegate_);
     createQunRequest_->startAsyn();
 }
 
@@ -260,7 +241,7 @@ void HVUICreateConversationGroupViewController::onCreateFailed(HVRequest& reques
 
 void HVUICreateConversationGroupViewController::showTierAlert(const std::string& serviceText) {
     alert_ = std::make_shared<UIAlertView>(
-        "提示", std::string(10, '\n') + "如果你需要创建更大的群，请致电" + GroupSizeTiers::kServiceHotLine + "。", self(), "取消",
+        "提示", std::string(10, '\n') + GroupSizeTiers::largerGroupCallText(), self(), "取消",
         std::vector<std::string>{"确定"});
     alert_->setTag(kTierAlertTag);
     auto text = std::make_shared<UILabel>(Rect{12, 40, 260, 40});
@@ -315,24 +296,7 @@ void HVUICreateConversationGroupViewController::alertView(UIAlertView& alertView
 }
 
 void HVUICreateConversationGroupViewController::gotoDetailChatViewController(int64_t groupId) {
-    const auto navigation = navigationController();
-    if (!navigation) return;
-    const auto below = ScreenNavigation::groupConversationOn(*navigation, std::nullopt);
-    HVMessageGroupBuzManager groups;
-    if (below) {
-        const auto open = groups.getCurrentMsgGroup();
-        if (open && open->msgGroupID == groupId) {
-            navigation->popToViewController(*below, true);
-            return;
-        }
-        navigation->popToRootViewControllerAnimated(false);
-    }
-    const auto group = groups.findMsgGroupWithMsgGroupID(groupId);
-    if (!group) return;
-    auto chat = ScreenNavigation::groupConversation(group);
-    chat->setHidesBottomBarWhenPushed(true);
-    const auto target = below ? ScreenNavigation::conversationTab() : navigation;
-    if (target) target->pushViewController(chat, true);
+    if (const auto navigation = navigationController()) ScreenNavigation::showGroupConversation(*navigation, groupId, true);
 }
 
 }  // namespace quenta

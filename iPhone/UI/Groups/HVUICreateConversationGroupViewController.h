@@ -11,11 +11,11 @@
 #include "Platform/UIKit/UIAlertViewDelegate.h"
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
-#include "iPhone/UI/Shared/ChosenPeople.h"
+#include "iPhone/UI/Shared/ChosenPeopleCreation.h"
 #include "iPhone/UI/Shared/ChosenPersonCell.h"
-#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
 #include "iPhone/UI/Shared/ConversationGroupCreateDelegate.h"
 #include "iPhone/UI/Shared/GroupSizeTiers.h"
+#include "iPhone/UI/Shared/ScreenKinds.h"
 
 namespace quenta {
 
@@ -36,11 +36,8 @@ struct HVRequestDelegate;
 // group would be too large is offered three paid sizes, and the paid request is sent again with the
 // size chosen. On success the new group's conversation opens, or the delegate takes the group.
 // The group is paid by the user's own account (type 0, no pay account). Main thread only.
-class HVUICreateConversationGroupViewController : public UIViewController,
-                                                 public ContacterChooseDelegate,
-                                                 public UIAlertViewDelegate {
+class HVUICreateConversationGroupViewController : public ChosenPeopleCreation, public UIAlertViewDelegate {
 public:
-    using Contact = std::shared_ptr<HVModelUniversalContacter>;
 
     static constexpr double kFormWidth = 320;
     static constexpr double kFormRowHeight = 38;
@@ -64,11 +61,8 @@ public:
     HVUICreateConversationGroupViewController();
     ~HVUICreateConversationGroupViewController() override;
 
-    // Set before the screen is shown; the first members are read once, when the view loads.
-    const std::vector<Contact>& arrDefault() const { return arrDefault_; }
-    void setArrDefault(std::vector<Contact> contacts) { arrDefault_ = std::move(contacts); }
-    int groupMode() const { return groupMode_; }
-    void setGroupMode(int mode) { groupMode_ = mode; }
+    GroupMode groupMode() const { return groupMode_; }
+    void setGroupMode(GroupMode mode) { groupMode_ = mode; }
     std::shared_ptr<ConversationGroupCreateDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ConversationGroupCreateDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -76,23 +70,17 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    // Adds one member unless its number is listed already or it has none.
-    void addRecipient(const Contact& contact);
     // The members to create the group with, in list order.
     std::vector<std::shared_ptr<HVModelMessageGroupMember>> getAllSelectedContactMobiles();
 
     // "开始", "取消" and the add-members row.
     void createNewGroup();
-    void popBack();
-    void chooseContacterWay();
-    void contacterSelectDone(const std::vector<Contact>& contacts, HVUIContacterChooseViewController& chooser) override;
     // A size button of the offer (its tag: 0, 1 or 2).
     void selectVIPType(int tag);
     void alertView(UIAlertView& alertView, int32_t clickedButtonAtIndex) override;
     // Shows the group's conversation: back to it when it is open below, else a new one.
     void gotoDetailChatViewController(int64_t groupId);
 
-    const std::vector<Contact>& membersMuArray() const { return members_.people(); }
     const std::shared_ptr<UITextField>& groupNameTextField() const { return groupNameTextField_; }
     const std::shared_ptr<UIView>& form() const { return bgView_; }
     const std::shared_ptr<UIButton>& addMemberRow() const { return addMemberRow_; }
@@ -107,7 +95,7 @@ public:
 private:
     std::shared_ptr<HVUICreateConversationGroupViewController> self();
     void reInitBackView();
-    void refreshData();
+    void refreshData() override;
     void removeMember(size_t index);
     // Sends the creation: free, or paid with the size last chosen.
     void sendCreateRequest(bool paid);
@@ -116,14 +104,12 @@ private:
     void onCreateFailed(HVRequest& request);
     void showTierAlert(const std::string& serviceText);
 
-    std::vector<Contact> arrDefault_;
-    int groupMode_ = 0;
+    GroupMode groupMode_ = GroupMode::ordinary;
     std::weak_ptr<ConversationGroupCreateDelegate> delegate_;
     std::optional<int64_t> createGroupID_;
     std::shared_ptr<HVCreateQunRequest> createQunRequest_;
     std::shared_ptr<HVRequestDelegate> requestDelegate_;
 
-    ChosenPeople members_;
     int membersCount_ = GroupSizeTiers::kTiers[0].capacity;
     bool isVIP_ = false;
 

@@ -5,7 +5,6 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
-#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/Request/HVQueryQunMessageCountByLoginNameRequest.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
@@ -396,7 +395,7 @@ void HVUIGroupMemberController::sendMail(const std::string& address) { ContactCo
 void HVUIGroupMemberController::sendMessage() {
     const auto navigation = navigationController();
     if (!member_ || !navigation) return;
-    auto chat = ScreenNavigation::personConversation(HVUserMessageBuzManager().getPersonalMsgGroupByMobile(member_->loginName()));
+    auto chat = ScreenNavigation::personConversation(member_->loginName());
     navigation->pushViewController(chat, true);
 }
 

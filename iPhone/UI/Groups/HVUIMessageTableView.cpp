@@ -61,6 +61,7 @@ HVUIMessageTableView::HVUIMessageTableView(Rect frame) : UITableView(frame, Styl
         HVFavoriteRequest::getInstance().createFavorite(serverID, kFavoriteOfMessage);
     };
     messageDelegate_->imageClick = [this](HVUIImageControl& picture) { imageClick(picture); };
+    messageDelegate_->openScreen = [this](std::shared_ptr<UIViewController> screen) { pushingOn(ownerController_)(std::move(screen)); };
 
     footer_ = HVUIRefreshFooterView::create({0, frame.size.height, frame.size.width, frame.size.height});
     footer_->setNormalText("上拉获取历史");

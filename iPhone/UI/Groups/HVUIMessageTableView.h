@@ -39,7 +39,8 @@ public:
     explicit HVUIMessageTableView(Rect frame);
     ~HVUIMessageTableView() override;
 
-    // Set before the first page is asked for; the owner presents the picture viewer.
+    // Set before the first page is asked for; the owner presents the picture viewer and opens the
+    // screens a message leads to.
     void setOwnerController(std::weak_ptr<UIViewController> owner) { ownerController_ = std::move(owner); }
     void setDialogID(std::string dialogID) { dialogID_ = std::move(dialogID); }
     void setLoginName(std::string loginName) { loginName_ = std::move(loginName); }

@@ -76,6 +76,12 @@ HVUIMessageView::HVUIMessageView(Rect frame, std::shared_ptr<HVModelMessage> mes
 
 HVUIMessageView::~HVUIMessageView() = default;
 
+ScreenOpener HVUIMessageView::openerOfOwner() const {
+    return [delegate = delegate_](std::shared_ptr<UIViewController> screen) {
+        if (const auto owner = delegate.lock(); owner && owner->openScreen) owner->openScreen(std::move(screen));
+    };
+}
+
 void HVUIMessageView::build() {
     const auto data = displayData(*message_);
     if (!data) return;
@@ -135,10 +141,12 @@ void HVUIMessageView::build() {
     const Rect content{60, 27, size.width, size.height - 30};
     if (data->contentType == HVChatData::kURLContent) {
         auto link = std::make_shared<HVChatExtendURLView>(content);
+        link->setOpenScreen(openerOfOwner());
         link->setContent(data->urlContent());
         addSubview(link);
     } else {
         auto text = std::make_shared<HVHypertextView>(content);
+        text->setOpenScreen(openerOfOwner());
         text->setHypertext(data->hyperText());
         addSubview(text);
     }
@@ -171,7 +179,7 @@ void HVUIMessageView::addAttachment(double contentBottom) {
     } else {
         auto file = HVUIFileControl::initWithActionFileNameAndSize(HVUIFileControl::kActionOpen, data->attachFileName(),
                                                                   data->attachFileSize());
-        file->setActions(documentScreenActions());
+        file->setActions(documentScreenActions(openerOfOwner()));
         file->setResourceId(data->attachementResID);
         file->setMimeType(data->mimeType);
         file->updateState();

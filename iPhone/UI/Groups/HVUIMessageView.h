@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Platform/UIKit/UIView.h"
+#include "iPhone/UI/Shared/ScreenOpener.h"
 
 namespace quenta {
 
@@ -22,6 +23,8 @@ struct HVUIMessageViewDelegate {
     std::function<void(int64_t serverID)> favMsg;
     std::function<void(int64_t serverID)> removeWelcomeMsg;
     std::function<void(HVUIImageControl& picture)> imageClick;
+    // Where a tapped place, article or document is opened.
+    ScreenOpener openScreen;
 };
 
 // One message of a group drawn as an entry of a list: the sender's head picture and name (the user
@@ -71,6 +74,7 @@ public:
 private:
     void build();
     void addAttachment(double contentBottom);
+    ScreenOpener openerOfOwner() const;
 
     std::shared_ptr<HVModelMessage> message_;
     std::weak_ptr<HVUIMessageViewDelegate> delegate_;

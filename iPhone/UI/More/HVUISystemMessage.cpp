@@ -20,7 +20,6 @@ namespace quenta {
 
 namespace {
 constexpr int kAdImageType = 4;
-constexpr int kOwnConferences = 2;
 
 std::shared_ptr<UITableViewCell> cellHolding(std::shared_ptr<UIView> content) {
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "");
@@ -170,7 +169,7 @@ void HVUISystemMessage::didSelectRow(UITableView& table, NSIndexPath indexPath) 
             shown = ScreenNavigation::favorites();
             break;
         default:
-            shown = ScreenNavigation::conferenceList(kOwnConferences, Number());
+            shown = ScreenNavigation::conferenceList(ConferenceListKind::own, Number());
             break;
     }
     shown->setHidesBottomBarWhenPushed(true);

@@ -187,10 +187,10 @@ void HVUIOrgManagementController::batchAddMembers(const std::shared_ptr<HVModelO
 }
 
 void HVUIOrgManagementController::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                                                      HVUIContacterChooseViewController& chooser) {
+                                                      UIViewController& chooser, RequestType) {
     // The members go to the branch the user confirmed, not to wherever the wheel was left.
     if (!selectParentId_) return;
-    startShowWaitingAtParentView(*ScreenNavigation::contactChooserScreen(chooser).view());
+    startShowWaitingAtParentView(*chooser.view());
     if (!batchAddRequest_->BatchCreateOrgMember(membersFromContacts(contacts, orgId_), HVOrganizationRequest::Ids{*selectParentId_})) {
         stopShowWaiting();
         ModalAlert::say(Outcome::kNetworkErrorText);

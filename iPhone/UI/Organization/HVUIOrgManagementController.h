@@ -51,7 +51,7 @@ public:
     void getAvalibleParentStructList();
 
     void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                             HVUIContacterChooseViewController& chooser) override;
+                             UIViewController& chooser, RequestType request) override;
 
     const std::shared_ptr<HVUIOrganizationContacterTableView>& tableView() const { return tableView_; }
     const std::shared_ptr<OrgBranchPicker>& pickerView() const { return pickerView_; }

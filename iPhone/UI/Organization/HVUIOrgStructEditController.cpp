@@ -135,9 +135,9 @@ void HVUIOrgStructEditController::batchAddMembers() {
 }
 
 void HVUIOrgStructEditController::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                                                      HVUIContacterChooseViewController& chooser) {
+                                                      UIViewController& chooser, RequestType) {
     if (!orgStruct_) return;
-    startShowWaitingAtParentView(*ScreenNavigation::contactChooserScreen(chooser).view());
+    startShowWaitingAtParentView(*chooser.view());
     if (!batchAddRequest_->BatchCreateOrgMember(membersFromContacts(contacts, orgStruct_->orgID),
                                                 HVOrganizationRequest::Ids{orgStruct_->structID.value_or(0)})) {
         stopShowWaiting();

@@ -42,7 +42,7 @@ public:
     void stopShowWaiting();
 
     void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                             HVUIContacterChooseViewController& chooser) override;
+                             UIViewController& chooser, RequestType request) override;
 
     const std::shared_ptr<UILabel>& structName() const { return structName_; }
     const std::shared_ptr<UIButton>& editButton() const { return editButton_; }

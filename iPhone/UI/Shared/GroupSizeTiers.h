@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace quenta::GroupSizeTiers {
 
@@ -12,5 +13,8 @@ struct Tier {
 };
 inline constexpr std::array<Tier, 3> kTiers{{{25, "25人群，资费100群币"}, {50, "50人群，资费500群币"}, {100, "100人群，资费1000群币"}}};
 inline constexpr const char* kServiceHotLine = "400-800-8800";
+
+// The line the size offers end with.
+inline std::string largerGroupCallText() { return std::string("如果你需要创建更大的群，请致电") + kServiceHotLine + "。"; }
 
 }  // namespace quenta::GroupSizeTiers

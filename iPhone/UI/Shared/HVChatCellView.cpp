@@ -102,6 +102,7 @@ void HVChatCellView::createMyselfView(Rect frame) {
     backgroundImageView_ = std::make_shared<UIImageView>(frame);
     chatContentView_->addSubview(backgroundImageView_);
     textWithFaceView_ = std::make_shared<HVHypertextView>();
+    textWithFaceView_->setOpenScreen(openerOfDelegate(self()));
     chatContentView_->addSubview(textWithFaceView_);
     titleLabel_ = greyLabel(UITextAlignment::left);
     chatContentView_->addSubview(titleLabel_);
@@ -152,6 +153,7 @@ void HVChatCellView::setData(std::shared_ptr<HVChatData> data) {
         if (!extendView_) {
             const Size size = data_->currSize();
             extendView_ = std::make_shared<HVChatExtendURLView>(Rect{13, 0, size.width, size.height - HVChatData::kTitleLineHeight});
+            extendView_->setOpenScreen(openerOfDelegate(self()));
             chatContentView_->addSubview(extendView_);
         }
     } else if (data_->contentType == HVChatData::kText || data_->contentType == HVChatData::kAttachment) {
@@ -311,7 +313,7 @@ void HVChatCellView::layOutAttachment(double contentX, Size size, double bottomR
         if (!fileControl_) {
             fileControl_ = HVUIFileControl::initWithActionFileNameAndSize(HVUIFileControl::kActionOpen, data_->attachFileName(),
                                                                           data_->attachFileSize());
-            fileControl_->setActions(documentScreenActions());
+            fileControl_->setActions(documentScreenActions(openerOfDelegate(self())));
             chatContentView_->addSubview(fileControl_);
         } else {
             fileControl_->setFileName(data_->attachFileName());

@@ -108,6 +108,9 @@ protected:
     void createMyselfView(Rect frame);
 
 private:
+    std::weak_ptr<const HVChatCellView> self() const {
+        return std::static_pointer_cast<const HVChatCellView>(shared_from_this());
+    }
     void addGestures();
     void layOutOwn(double width, double head, Size size);
     void layOutReceived(double width, double head, Size size);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "iPhone/UI/Shared/ScreenOpener.h"
+
 namespace quenta {
 
 class HVChatData;
@@ -28,6 +30,8 @@ struct HVChatCellViewelegate {
     std::function<void()> hiddenAllInput;
     // A long press on the head picture.
     std::function<void(HVUIImageControl& head)> atContacter;
+    // Where a tapped place, article or document is opened.
+    ScreenOpener openScreen;
 };
 
 }  // namespace quenta

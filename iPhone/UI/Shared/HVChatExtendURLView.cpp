@@ -7,13 +7,12 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ImageHelperCategories.h"
 #include "Core/Utils/ToastPresenter.h"
-#include "Core/Utils/ScreenUtils.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Shared/HVChatExtendURLViewButton.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
@@ -217,11 +216,10 @@ void HVChatExtendURLView::itemViewPress(const HVChatExtendURLViewButton& button)
     if (!button.content) return;
     std::string link = button.content->url.value_or("");
     if (button.content->flag == 1 && leadsToServiceWebHost(link)) link = withIdentity(link);
-    const auto navigation = ScreenUtils::getCurrentNavControllor();
-    if (!navigation) return;
+    if (!openScreen_) return;
     auto web = ScreenNavigation::webPage("", link);
     web->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(web, true);
+    openScreen_(std::move(web));
 }
 
 }  // namespace quenta

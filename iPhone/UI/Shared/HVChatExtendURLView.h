@@ -5,6 +5,7 @@
 
 #include "Core/Model/HVModelURLContent.h"
 #include "Platform/UIKit/UIView.h"
+#include "iPhone/UI/Shared/ScreenOpener.h"
 
 namespace quenta {
 
@@ -40,6 +41,8 @@ public:
     bool autoResize() const { return autoResize_; }
     // When set, the view takes the height its content needs.
     void setAutoResize(bool autoResize);
+    // Where an article's page is opened.
+    void setOpenScreen(ScreenOpener openScreen) { openScreen_ = std::move(openScreen); }
 
     // The tap on an article.
     void itemViewPress(const HVChatExtendURLViewButton& button);
@@ -54,6 +57,7 @@ private:
 
     std::shared_ptr<const HVModelURLContent> content_;
     bool autoResize_ = false;
+    ScreenOpener openScreen_;
 };
 
 }  // namespace quenta

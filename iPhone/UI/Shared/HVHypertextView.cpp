@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
-#include "Core/Utils/ScreenUtils.h"
 #include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
-#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Shared/HypertextTokens.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
@@ -83,11 +82,10 @@ void HVHypertextView::locationClick(const UIButton& button) {
     const auto* item = itemOf(button);
     if (!item) return;
     const auto place = HypertextTokens::placeOf(*item);
-    const auto navigation = ScreenUtils::getCurrentNavControllor();
-    if (!place || !navigation) return;
+    if (!place || !openScreen_) return;
     auto map = ScreenNavigation::placeOnMap(place->name, place->latitude, place->longitude);
     map->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(map, true);
+    openScreen_(std::move(map));
 }
 
 void HVHypertextView::drawContent(Canvas& canvas) const {

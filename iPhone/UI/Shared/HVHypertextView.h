@@ -4,6 +4,7 @@
 
 #include "Platform/UIKit/UIView.h"
 #include "iPhone/UI/Shared/HVHypertext.h"
+#include "iPhone/UI/Shared/ScreenOpener.h"
 
 namespace quenta {
 
@@ -12,7 +13,7 @@ class UIButton;
 // A clear view that draws a laid-out hypertext: text runs, faces and pins are drawn; each link and
 // place piece is a button (tagged with the piece's index) over its rectangle, made afresh whenever
 // the hypertext or its layout is set. A tapped link is handed to the application's openURL (never
-// to a shell); a tapped place pushes the map screen on the selected tab. Main thread only.
+// to a shell); a tapped place opens the map screen through the owner's opener. Main thread only.
 class HVHypertextView : public UIView {
 public:
     explicit HVHypertextView(Rect frame = {});
@@ -22,6 +23,8 @@ public:
     // Lays the hypertext out again when its width differs, takes its size (origin kept) and
     // answers it; zero without a hypertext.
     Size fixSizeWithWidth(double width);
+    // Where a tapped place's map is opened.
+    void setOpenScreen(ScreenOpener openScreen) { openScreen_ = std::move(openScreen); }
 
     // The actions of the link and place buttons.
     void urlClicked(const UIButton& button);
@@ -36,6 +39,7 @@ private:
     const HVHypertextItem* itemOf(const UIButton& button) const;
 
     std::shared_ptr<HVHypertext> hypertext_;
+    ScreenOpener openScreen_;
 };
 
 }  // namespace quenta

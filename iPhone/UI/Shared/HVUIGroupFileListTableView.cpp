@@ -5,11 +5,10 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/Outcome.h"
-#include "Core/Utils/ScreenUtils.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UINavigationController.h"
+#include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/Shared/GroupNotificationValues.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
@@ -95,8 +94,7 @@ void HVUIGroupFileListTableView::didSelect(int row) {
     } else if (row == 0) {
         opened = ScreenNavigation::groupAlbum(msgGroup_);
     }
-    if (!opened) return;
-    if (const auto navigation = ScreenUtils::getCurrentNavControllor()) navigation->pushViewController(opened, true);
+    if (opened && openScreen_) openScreen_(std::move(opened));
 }
 
 }  // namespace quenta

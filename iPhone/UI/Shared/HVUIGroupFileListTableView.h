@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Platform/UIKit/UITableView.h"
+#include "iPhone/UI/Shared/ScreenOpener.h"
 
 namespace quenta {
 
@@ -30,6 +31,8 @@ public:
 
     // Asks the service for both counts (the argument is not used).
     void queryCountConverGroupMedia(int32_t unused);
+    // Where the album and the documents are opened.
+    void setOpenScreen(ScreenOpener openScreen) { openScreen_ = std::move(openScreen); }
 
 private:
     void mediaCountResponds(const Notification& notification);
@@ -39,6 +42,7 @@ private:
     std::shared_ptr<HVModelMessageGroup> msgGroup_;
     int32_t docCount_ = 0;
     int32_t picCount_ = 0;
+    ScreenOpener openScreen_;
     std::shared_ptr<UITableViewDataSource> source_ = std::make_shared<UITableViewDataSource>();
     std::shared_ptr<UITableViewDelegate> look_ = std::make_shared<UITableViewDelegate>();
 };

@@ -4,15 +4,6 @@
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 
 namespace quenta {
-namespace {
-
-// The group mode of the creation screen for the chooser's request: a group reached online only,
-// or a mass-send list.
-constexpr int kOnlineGroupMode = 3;
-constexpr int kMassSendGroupMode = 2;
-
-}  // namespace
-
 HVUITopQnMsgMenu::HVUITopQnMsgMenu(const std::shared_ptr<UIViewController>& owner, const std::shared_ptr<UIButton>& button)
     : HVUITopPopMenu(owner, button) {
     // The buttons belong to the menu, so their actions may call it directly.
@@ -24,7 +15,7 @@ void HVUITopQnMsgMenu::createGroup() { pushChooser(ContacterChooseDelegate::crea
 
 void HVUITopQnMsgMenu::createAudioConference() { pushChooser(ContacterChooseDelegate::audioConference); }
 
-void HVUITopQnMsgMenu::pushChooser(int requestType) {
+void HVUITopQnMsgMenu::pushChooser(RequestType requestType) {
     const auto controller = owner();
     const auto navigation = controller ? controller->navigationController() : nullptr;
     if (!navigation) return;
@@ -33,24 +24,17 @@ void HVUITopQnMsgMenu::pushChooser(int requestType) {
 }
 
 void HVUITopQnMsgMenu::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                                           HVUIContacterChooseViewController& chooser) {
+                                           UIViewController&, RequestType request) {
     const auto controller = owner();
     const auto navigation = controller ? controller->navigationController() : nullptr;
     if (!navigation) return;
-    const int request = ScreenNavigation::contactChoiceRequest(chooser);
     if (request == ContacterChooseDelegate::audioConference) {
         auto conference = ScreenNavigation::conferenceCreation(contacts, Number());
         conference->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(conference, true);
         return;
     }
-    std::optional<int> mode;
-    if (request == ContacterChooseDelegate::createGroup) {
-        mode = kOnlineGroupMode;
-    } else if (request == ContacterChooseDelegate::massSend) {
-        mode = kMassSendGroupMode;
-    }
-    auto creation = ScreenNavigation::groupCreation(contacts, mode);
+    auto creation = ScreenNavigation::groupCreation(contacts, groupModeFor(request));
     creation->setHidesBottomBarWhenPushed(true);
     navigation->popViewControllerAnimated(false);
     navigation->pushViewController(creation, true);

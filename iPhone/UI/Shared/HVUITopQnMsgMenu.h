@@ -19,10 +19,10 @@ public:
 
     // From the chooser: a conference is created above the chooser; a group replaces the chooser.
     void contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
-                             HVUIContacterChooseViewController& chooser) override;
+                             UIViewController& chooser, RequestType request) override;
 
 private:
-    void pushChooser(int requestType);
+    void pushChooser(RequestType requestType);
 };
 
 }  // namespace quenta

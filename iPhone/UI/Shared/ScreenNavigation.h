@@ -1,16 +1,15 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "Core/Model/RecordTypes.h"
 #include "Core/Utils/HVResourceInfo.h"
+#include "iPhone/UI/Shared/ScreenKinds.h"
 
 namespace quenta {
 
-class ContacterChooseDelegate;
 class ConversationGroupCreateDelegate;
 class HVChatData;
 class HVModelAudioConference;
@@ -18,9 +17,7 @@ class HVModelMessageGroup;
 class HVModelMessageGroupMember;
 class HVModelOrgAdmin;
 class HVModelOrganizationMember;
-class HVModelPersonalMsgGroup;
 class HVModelUniversalContacter;
-class HVUIContacterChooseViewController;
 class HVUIDocumentSelectDelegete;
 class MapViewControllerDelegate;
 class UINavigationController;
@@ -34,18 +31,16 @@ namespace ScreenNavigation {
 
 // Conversations ----------------------------------------------------------------------------------
 
-// The conversation with one person, on the conversation record the message store hands out.
-std::shared_ptr<UIViewController> personConversation(std::shared_ptr<HVModelPersonalMsgGroup> conversation);
-// The conversation of a group, with nothing to send yet.
-std::shared_ptr<UIViewController> groupConversation(const std::shared_ptr<HVModelMessageGroup>& group);
-// The topmost group conversation on `navigation`'s stack (of the group `groupId` when given); none
-// without one.
-std::shared_ptr<UIViewController> groupConversationOn(const UINavigationController& navigation,
-                                                      std::optional<int64_t> groupId);
+// The conversation with the person of `mobile`.
+std::shared_ptr<UIViewController> personConversation(const Text& mobile);
+// Shows the conversation of the group `groupId` from `navigation`: the one on its stack is popped
+// to; else `navigation` goes back to its root and the conversation (when the group is known) is
+// pushed on the main window's conversation tab, brought forward and back at its list (on
+// `navigation` itself without tabs). Answers the navigation that shows it, for what follows on top.
+std::shared_ptr<UINavigationController> showGroupConversation(UINavigationController& navigation, int64_t groupId,
+                                                              bool animated);
 // Pops `navigation` back to the conversation list on it; false when it holds none.
 bool popBackToConversationList(UINavigationController& navigation);
-// Brings the main window's conversation tab forward and answers its navigation; none without tabs.
-std::shared_ptr<UINavigationController> conversationTab();
 // The chooser of a conversation to forward a message or a document to.
 std::shared_ptr<UIViewController> forwardingOfMessage(std::shared_ptr<HVChatData> message);
 std::shared_ptr<UIViewController> forwardingOfDocument(const HVResourceInfo& document);
@@ -69,23 +64,19 @@ std::shared_ptr<UIViewController> keptMembers();
 std::shared_ptr<UIViewController> organisationAccount(std::shared_ptr<HVModelOrgAdmin> account);
 std::shared_ptr<UIViewController> organisationRegistration();
 // The contact chooser pushed onto `navigation` (the tab bar hidden) for `delegate`, which receives the
-// choice; `requestType` says what it is for (ContacterChooseDelegate::RequestType).
+// choice with `requestType`, what it is for.
 void pushContactChooser(UINavigationController& navigation, std::weak_ptr<ContacterChooseDelegate> delegate,
-                        int requestType = 0);
+                        ContacterChooseDelegate::RequestType requestType = ContacterChooseDelegate::plainChoice);
 // Pops the screen on top of `navigation`, and the contact chooser below it too when it was opened from one.
 void popPastContactChooser(UINavigationController& navigation);
-// What the delegate reads of the chooser that answers it: what the choice is for, and the chooser as a
-// screen (to lay a waiting panel on it).
-int contactChoiceRequest(const HVUIContacterChooseViewController& chooser);
-UIViewController& contactChooserScreen(HVUIContacterChooseViewController& chooser);
 // Changing my password.
 std::shared_ptr<UIViewController> passwordChange();
 
 // Groups -----------------------------------------------------------------------------------------
 
-// A new group of `people`, in `groupMode` when given; `delegate`, when given, takes the new group.
+// A new group of `people` in `groupMode`; `delegate`, when given, takes the new group.
 std::shared_ptr<UIViewController> groupCreation(std::vector<std::shared_ptr<HVModelUniversalContacter>> people,
-                                                std::optional<int> groupMode = std::nullopt,
+                                                GroupMode groupMode = GroupMode::ordinary,
                                                 std::weak_ptr<ConversationGroupCreateDelegate> delegate = {});
 
 std::shared_ptr<UIViewController> groupSettings(std::shared_ptr<HVModelMessageGroup> group);
@@ -105,12 +96,12 @@ std::shared_ptr<UIViewController> activityDetail(int64_t activityId);
 // Opens the survey's page from `owner`; false when the survey has no page.
 bool openSurvey(int64_t surveyId, UIViewController& owner);
 // The composers of an activity of `type` and of a survey, for the group `groupId`.
-std::shared_ptr<UIViewController> activityComposer(int32_t type, int64_t groupId);
+std::shared_ptr<UIViewController> activityComposer(ActivityType type, int64_t groupId);
 std::shared_ptr<UIViewController> surveyComposer(int64_t groupId);
 std::shared_ptr<UIViewController> favorites();
 std::shared_ptr<UIViewController> conferenceControl(std::shared_ptr<HVModelAudioConference> conference);
-// The list of conferences of `listType`, for the group `groupId` when the list is a group's.
-std::shared_ptr<UIViewController> conferenceList(int listType, Number groupId);
+// The list of conferences of `kind`, for the group `groupId` when the list is a group's.
+std::shared_ptr<UIViewController> conferenceList(ConferenceListKind kind, Number groupId);
 // A new conference with `people` chosen, for the group `groupId` when it is a group's.
 std::shared_ptr<UIViewController> conferenceCreation(std::vector<std::shared_ptr<HVModelUniversalContacter>> people,
                                                      Number groupId);

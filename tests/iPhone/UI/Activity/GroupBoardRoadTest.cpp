@@ -9,7 +9,7 @@
 #include "Platform/UIKit/UISegmentedControl.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
-#include "iPhone/UI/Shared/HVUIBroadboardView.h"
+#include "iPhone/UI/Chat/HVUIBroadboardView.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
 
 namespace quenta {

@@ -29,7 +29,7 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Documents/MapViewController.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
 
 namespace quenta {

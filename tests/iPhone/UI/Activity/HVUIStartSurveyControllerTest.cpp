@@ -20,7 +20,7 @@
 #include "iPhone/UI/Activity/HVUIStartSurveyController.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyRewardController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
 #include "tests/support/TallLineMeasurer.h"
 

@@ -17,7 +17,7 @@
 #include "iPhone/UI/Activity/HVUIWeiboTableView.h"
 #include "iPhone/UI/Base/StandInViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 #include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
 
 namespace quenta {

@@ -11,7 +11,7 @@
 #include "iPhone/UI/Base/StandInViewController.h"
 #include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 #include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
 
 namespace quenta {

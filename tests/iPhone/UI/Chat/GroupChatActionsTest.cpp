@@ -14,6 +14,7 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UISegmentedControl.h"
+#include "iPhone/UI/Shared/GroupMemberManagement.h"
 #include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
 #include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
@@ -28,7 +29,7 @@
 #include "iPhone/UI/Shared/GroupLeaving.h"
 #include "iPhone/UI/Shared/HVChatCellView.h"
 #include "iPhone/UI/Shared/HVChatData.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
@@ -195,10 +196,10 @@ TEST_F(GroupChatActionsTest, MemberBarsNameTheCreatorsDismissalAndANewGroupLeave
     EXPECT_TRUE(screen->msgTextField()->isHidden());
     EXPECT_TRUE(findViewWithText(screen->memberToolbar(), "解散群"));
 
-    screen->createGroupBtnTapped();
+    screen->memberManagement()->createGroupBtnTapped();
     EXPECT_TRUE(screen->isMultipleSelectMode());
-    screen->createGroupBtnOkTapped();
-    EXPECT_EQ(alertText(), HVUIGroupChatDetailController::kChooseMembers);
+    screen->memberManagement()->createGroupBtnOkTapped();
+    EXPECT_EQ(alertText(), GroupMemberManagement::kChooseMembersText);
     driver.pressAlertButton(0);
     const auto& members = screen->memberTableView()->membersMuArray();
     ASSERT_EQ(members.size(), 3u);
@@ -207,7 +208,7 @@ TEST_F(GroupChatActionsTest, MemberBarsNameTheCreatorsDismissalAndANewGroupLeave
         check.setTag(i);
         screen->selectGroupMember(check);
     }
-    screen->createGroupBtnOkTapped();
+    screen->memberManagement()->createGroupBtnOkTapped();
     const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(top());
     ASSERT_TRUE(creation);
     EXPECT_EQ(creation->arrDefault().size(), 2u);
@@ -223,7 +224,7 @@ TEST_F(GroupChatActionsTest, DismissalAndRemovalByOthersAlertThenGoBackAndTheUse
     const int64_t dismissed = makeGroup(kPeer, {kMobile}, "dismissed");
     open(dismissed);
     groups.dismissGroup(dismissed);
-    waitFor([&] { return alertText() == "提示" + std::string(HVUIGroupChatDetailController::kDismissedText); },
+    waitFor([&] { return alertText() == "提示" + std::string(GroupMemberManagement::kDismissedText); },
             "the dismissal alert");
     driver.pressAlertButton(0);
     EXPECT_TRUE(std::dynamic_pointer_cast<GroupListViewController>(top()));
@@ -231,14 +232,14 @@ TEST_F(GroupChatActionsTest, DismissalAndRemovalByOthersAlertThenGoBackAndTheUse
     const int64_t removed = makeGroup(kPeer, {kMobile}, "removed");
     open(removed);
     groups.removeMembers(removed, {kMobile}, false);
-    waitFor([&] { return alertText() == "提示" + std::string(HVUIGroupChatDetailController::kRemovedText); },
+    waitFor([&] { return alertText() == "提示" + std::string(GroupMemberManagement::kRemovedText); },
             "the removal alert");
     driver.pressAlertButton(0);
     EXPECT_TRUE(std::dynamic_pointer_cast<GroupListViewController>(top()));
 
     const int64_t mine = makeGroup(kMobile, {kPeer}, "mine");
     const auto screen = open(mine);
-    screen->dismissGroup();
+    screen->memberManagement()->dismissGroup();
     EXPECT_EQ(alertText(), GroupLeaving::kDismissQuestion);
     driver.pressAlertButton(0);
     waitFor([&] { return std::dynamic_pointer_cast<GroupListViewController>(top()) != nullptr; }, "the way back");

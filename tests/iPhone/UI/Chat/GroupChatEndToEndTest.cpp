@@ -21,8 +21,8 @@
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/Shared/HVChatCellView.h"
 #include "iPhone/UI/Shared/HVChatData.h"
-#include "iPhone/UI/Shared/HVFacePanel.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFacePanel.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 namespace quenta::test {

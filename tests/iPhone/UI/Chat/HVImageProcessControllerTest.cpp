@@ -7,7 +7,7 @@
 #include "Platform/UIKit/UIScreen.h"
 #include "iPhone/UI/Chat/HVImageProcessController.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollView.h"
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 
 namespace quenta {
 namespace {
@@ -27,7 +27,7 @@ std::shared_ptr<UIImage> photo(int width, int height) {
     return UIImage::imageWithBitmap(std::move(bitmap));
 }
 
-class HVImageProcessControllerTest : public test::ChatFixture {
+class HVImageProcessControllerTest : public test::SharedPartFixture {
 protected:
     std::shared_ptr<HVImageProcessController> preview(int width, int height, bool listening = true) {
         auto controller = std::make_shared<HVImageProcessController>();

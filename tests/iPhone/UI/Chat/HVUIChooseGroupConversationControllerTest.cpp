@@ -155,7 +155,7 @@ TEST_F(HVUIChooseGroupConversationControllerTest, OneChosenContactOpensTheOneToO
     const auto contacts = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(topController());
     ASSERT_TRUE(contacts);
     ASSERT_EQ(contacts->delegate(), chooser);
-    contacts->delegate()->contacterSelectDone({HVModelUniversalContacter::initWithName("王五", kPeer)}, *contacts);
+    contacts->delegate()->contacterSelectDone({HVModelUniversalContacter::initWithName("王五", kPeer)}, *contacts, contacts->requestType());
     const auto single = openedConversation<HVUISingleChatDetailController>();
     ASSERT_TRUE(single);
     EXPECT_EQ(single->msgList()->currMobile, kPeer);
@@ -172,14 +172,13 @@ TEST_F(HVUIChooseGroupConversationControllerTest, SeveralChosenContactsLeadThrou
     auto contacts = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(topController());
     ASSERT_TRUE(contacts);
     contacts->delegate()->contacterSelectDone(
-        {HVModelUniversalContacter::initWithName("王五", kPeer), HVModelUniversalContacter::initWithName("赵六", "13700000002")},
-        *contacts);
+        {HVModelUniversalContacter::initWithName("王五", kPeer), HVModelUniversalContacter::initWithName("赵六", "13700000002")}, *contacts, contacts->requestType());
     advance(1s);
     const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(topController());
     ASSERT_TRUE(creation);
     EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the contact chooser gave way to the creation";
     EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()), std::string(kPeer) + ",13700000002");
-    EXPECT_EQ(creation->groupMode(), 3);
+    EXPECT_EQ(creation->groupMode(), GroupMode::onlineOnly);
     ASSERT_EQ(creation->delegate(), chooser);
 
     addGroup(601, "新群", 3);

@@ -13,8 +13,8 @@
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Contacts/UITableCellContacterListItem.h"
-#include "iPhone/UI/Shared/HVMessageListAdapter.h"
-#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Chat/HVMessageListAdapter.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
 #include "tests/iPhone/UI/Contacts/ContactsScreenFixture.h"
 
 namespace quenta {

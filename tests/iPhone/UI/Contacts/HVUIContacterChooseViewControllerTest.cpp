@@ -25,7 +25,7 @@ using Records = std::vector<std::shared_ptr<HVModelUniversalContacter>>;
 
 class RecordingChooseDelegate : public ContacterChooseDelegate {
 public:
-    void contacterSelectDone(const Records& contacts, HVUIContacterChooseViewController&) override { results.push_back(contacts); }
+    void contacterSelectDone(const Records& contacts, UIViewController&, RequestType) override { results.push_back(contacts); }
     std::vector<Records> results;
 };
 

@@ -90,7 +90,7 @@ private:
 TEST_F(HVUIFileControlTest, AnOpenChipDownloadsOnTheFirstTapAndOpensTheViewerOnTheNext) {
     storeDocument("plan-id", "plan.pdf", "application/pdf");
     auto chip = HVUIFileControl::initWithAction(1, document("plan-id", "plan.pdf", "application/pdf"));
-    chip->setActions(documentScreenActions());
+    chip->setActions(documentScreenActions(pushingOn(navigation->topViewController())));
     show(chip);
     EXPECT_EQ(chip->frame(), (Rect{{0, 0}, {200, 50}}));
     EXPECT_EQ(chip->fileState(), 0);
@@ -219,7 +219,7 @@ TEST_F(HVUIFileControlTest, ASelectChipOpensTheChooserAndTakesTheChosenDocument)
     // Without its owner's actions the chip opens nothing.
     driver().tap(*chip);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    chip->setActions(documentScreenActions());
+    chip->setActions(documentScreenActions(pushingOn(navigation->topViewController())));
     driver().tap(*chip);
     auto chooser = std::dynamic_pointer_cast<HVUIDocumentSelectController>(navigation->topViewController());
     ASSERT_TRUE(chooser);

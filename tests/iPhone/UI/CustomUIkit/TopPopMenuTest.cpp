@@ -176,13 +176,13 @@ TEST_F(TopPopMenuTest, WorkGroupEntryLeadsThroughTheChooserToTheGroupCreationInP
 
     const std::vector chosen{HVModelUniversalContacter::initWithName("甲", "13800000001"),
                              HVModelUniversalContacter::initWithName("乙", "13800000002")};
-    chooser->delegate()->contacterSelectDone(chosen, *chooser);
+    chooser->delegate()->contacterSelectDone(chosen, *chooser, chooser->requestType());
     advance(1s);
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
     auto creation =
         std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(navigation->viewControllers().back());
     ASSERT_TRUE(creation);
-    EXPECT_EQ(creation->groupMode(), 3);
+    EXPECT_EQ(creation->groupMode(), GroupMode::onlineOnly);
     EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()), "13800000001,13800000002");
     EXPECT_TRUE(creation->hidesBottomBarWhenPushed());
 }
@@ -197,7 +197,7 @@ TEST_F(TopPopMenuTest, ConferenceEntryPushesTheConferenceCreationAboveTheChooser
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->requestType(), 7);
 
-    menu->contacterSelectDone({HVModelUniversalContacter::initWithName("甲", "13800000001")}, *chooser);
+    menu->contacterSelectDone({HVModelUniversalContacter::initWithName("甲", "13800000001")}, *chooser, chooser->requestType());
     advance(1s);
     ASSERT_EQ(navigation->viewControllers().size(), 3u);
     EXPECT_EQ(navigation->viewControllers()[1], chooser);

@@ -41,7 +41,8 @@ public:
 
 class GroupCreationTest : public SignedInScreenFixture {
 protected:
-    std::shared_ptr<CreationScreen> open(std::vector<std::shared_ptr<HVModelUniversalContacter>> members, int mode = 3) {
+    std::shared_ptr<CreationScreen> open(std::vector<std::shared_ptr<HVModelUniversalContacter>> members,
+                                         GroupMode mode = GroupMode::onlineOnly) {
         auto screen = std::make_shared<CreationScreen>();
         screen->setArrDefault(std::move(members));
         screen->setGroupMode(mode);
@@ -75,7 +76,7 @@ protected:
         const auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(topController());
         ASSERT_TRUE(chooser);
         ASSERT_EQ(chooser->delegate().get(), &screen);
-        chooser->delegate()->contacterSelectDone(chosen, *chooser);
+        chooser->delegate()->contacterSelectDone(chosen, *chooser, chooser->requestType());
         advance(1s);
         EXPECT_EQ(topController().get(), &screen) << "the chooser is popped";
     }

@@ -334,6 +334,7 @@ TEST_F(GroupManagementScreensTest, OnlyManagersOpenTheDocumentsWithEditing) {
         auto group = std::make_shared<HVModelMessageGroup>(*stored(id));
         group->selfIsManager = manager;
         auto table = std::make_shared<HVUIGroupFileListTableView>(Rect{0, 0, 320, 400}, group);
+        table->setOpenScreen(pushingOn(topController()));
         table->tableDelegate()->didSelectRowAtIndexPath(*table, {0, 1});
         advance(1s);
         const auto documents = std::dynamic_pointer_cast<HVUIFileController>(topController());

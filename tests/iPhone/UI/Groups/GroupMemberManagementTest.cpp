@@ -8,12 +8,14 @@
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
+#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
 #include "iPhone/UI/Shared/GroupLeaving.h"
 #include "iPhone/UI/Shared/GroupMemberBars.h"
+#include "iPhone/UI/Shared/GroupMemberManagement.h"
 #include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 
@@ -40,6 +42,12 @@ protected:
     std::string alertText() const {
         const auto alert = UIAlertView::visibleAlerts();
         return alert.empty() ? "" : alert.back()->message();
+    }
+    // The group's conversation, pushed under the screens opened next.
+    void pushConversation(int64_t id) {
+        auto chat = std::make_shared<HVUIGroupChatDetailController>();
+        chat->setMsgGroup(stored(id));
+        push(chat);
     }
     static std::shared_ptr<HVModelUniversalContacter> chosen(const std::string& mobile, const std::string& name) {
         return HVModelUniversalContacter::initWithName(name, mobile);
@@ -94,7 +102,7 @@ TEST_F(GroupMemberManagementTest, AGroupClosedToOrdinaryMembersRefusesTheirChang
     for (const char* title : {"移除成员", "添加成员"}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(driver().tap(*barButton(*screen, title)));
-        EXPECT_EQ(alertText(), MemberListScreen::kManagersOnlyText);
+        EXPECT_EQ(alertText(), GroupMemberManagement::kManagersOnlyText);
         UIAlertView::dismissAll();
     }
     EXPECT_FALSE(screen->memberTableView()->membersEditing());
@@ -152,15 +160,14 @@ TEST_F(GroupMemberManagementTest, AddingSendsOnlyNewPeopleAndClosesTheChooserOnS
     ASSERT_TRUE(driver().tap(*barButton(*screen, "添加成员")));
     auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(topController());
     ASSERT_TRUE(chooser);
-    ASSERT_EQ(chooser->delegate().get(), screen.get());
+    ASSERT_EQ(chooser->delegate(), screen->memberManagement());
     auto withRole = chosen("13700000003", "丙");
     withRole->groupMember()->setRoleCode("QUN-MANAGER");
     withRole->groupMember()->setSequence(5);
     withRole->groupMember()->setGroupID(99);
     chooser->delegate()->contacterSelectDone({chosen("13700000001", "甲"), chosen("13700000002", "乙"),
                                               chosen("13700000002", "乙二"), chosen(kMobile, "我"), withRole,
-                                              chosen("", "无号")},
-                                             *chooser);
+                                              chosen("", "无号")}, *chooser, chooser->requestType());
     EXPECT_TRUE(findViewWithText(chooser->view(), GroupMemberBars::kAddingText)) << "the panel over the chooser";
     waitFor([&] { return topController() == screen; }, "the chooser closed");
     advance(1s);
@@ -177,7 +184,7 @@ TEST_F(GroupMemberManagementTest, AddingSendsOnlyNewPeopleAndClosesTheChooserOnS
     ASSERT_TRUE(driver().tap(*barButton(*screen, "添加成员")));
     chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(topController());
     ASSERT_TRUE(chooser);
-    chooser->delegate()->contacterSelectDone({chosen("13700000004", "丁")}, *chooser);
+    chooser->delegate()->contacterSelectDone({chosen("13700000004", "丁")}, *chooser, chooser->requestType());
     waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the refusal");
     EXPECT_EQ(alertText(), "群已满");
     EXPECT_EQ(topController(), chooser) << "the chooser stays open";
@@ -185,7 +192,7 @@ TEST_F(GroupMemberManagementTest, AddingSendsOnlyNewPeopleAndClosesTheChooserOnS
 
     // Nobody new: nothing is asked and the chooser closes.
     UIAlertView::dismissAll();
-    chooser->delegate()->contacterSelectDone({chosen(kMobile, "我")}, *chooser);
+    chooser->delegate()->contacterSelectDone({chosen(kMobile, "我")}, *chooser, chooser->requestType());
     advance(1s);
     EXPECT_EQ(topController(), screen);
     EXPECT_EQ(bodiesOf(9102).size(), 2u);
@@ -199,7 +206,7 @@ TEST_F(GroupMemberManagementTest, ANewGroupFromChosenMembersLeavesTheUserOut) {
     EXPECT_TRUE(screen->memberToolbar()->isHidden());
     const auto ok = std::dynamic_pointer_cast<UIButton>(findViewWithText(screen->createGroupToolbar(), "确定"));
     ASSERT_TRUE(driver().tap(*ok));
-    EXPECT_EQ(alertText(), MemberListScreen::kChooseMembersText);
+    EXPECT_EQ(alertText(), GroupMemberManagement::kChooseMembersText);
     UIAlertView::dismissAll();
 
     auto& table = *screen->memberTableView();
@@ -210,7 +217,7 @@ TEST_F(GroupMemberManagementTest, ANewGroupFromChosenMembersLeavesTheUserOut) {
     ASSERT_TRUE(creation);
     ASSERT_EQ(creation->arrDefault().size(), 1u);
     EXPECT_EQ(creation->arrDefault()[0]->value(), "13700000002");
-    EXPECT_EQ(creation->groupMode(), 0);
+    EXPECT_EQ(creation->groupMode(), GroupMode::ordinary);
 
     navigation->popViewControllerAnimated(false);
     advance(1s);
@@ -267,10 +274,43 @@ TEST_F(GroupMemberManagementTest, LeavingAndBeingRemovedBothReturnToTheConversat
     groups.removeMembers(removed, {kMobile}, false);
     waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the removal told");
     EXPECT_EQ(driver().currentAlert()->title(), "提示");
-    EXPECT_EQ(alertText(), MemberListScreen::kRemovedText);
+    EXPECT_EQ(alertText(), GroupMemberManagement::kRemovedText);
     ASSERT_TRUE(driver().pressAlertButton(0));
     advance(1s);
     EXPECT_NE(topController(), screen);
+}
+
+// The group conversation with the member list of its group on top: the person's own dismissal takes
+// them back without an announcement, and a removal is announced once, by the screen on top.
+TEST_F(GroupMemberManagementTest, OverTheGroupConversationTheOwnDismissalIsNotAnnouncedAndARemovalOnlyOnce) {
+    // Runs on a while after the event, so that every screen that hears it has answered.
+    const auto settle = [&] {
+        for (int step = 0; step < 4; ++step) {
+            settleBackgroundWork();
+            advance(500ms);
+        }
+    };
+    const int64_t mine = makeGroup(kMobile, {person("13700000001", "甲")});
+    pushConversation(mine);
+    auto screen = open(mine);
+    ASSERT_TRUE(driver().tap(*barButton(*screen, "解散群")));
+    ASSERT_TRUE(driver().pressAlertButton(0));
+    waitFor([&] { return topController() != screen; }, "the way back");
+    settle();
+    EXPECT_TRUE(UIAlertView::visibleAlerts().empty()) << alertText();
+    EXPECT_EQ(framesOf(9106), 1u);
+    UIAlertView::dismissAll();
+    navigation->popToRootViewControllerAnimated(false);
+    advance(1s);
+
+    const int64_t removed = makeGroup("13700000009", {person(kMobile, "我"), person("13700000001", "甲")});
+    pushConversation(removed);
+    screen = open(removed);
+    groups.removeMembers(removed, {kMobile}, false);
+    waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the removal told");
+    settle();
+    EXPECT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(alertText(), GroupMemberManagement::kRemovedText);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Login/HVUILoginFailedController.h"
-#include "iPhone/UI/Shared/HVUIStatusBarView.h"
+#include "iPhone/UI/Chat/HVUIStatusBarView.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {

@@ -259,14 +259,14 @@ TEST_F(StructureTest, AnImportGoesToTheConfirmedBranchAndAFailureKeepsTheChooser
     const std::vector<std::shared_ptr<HVModelUniversalContacter>> contacts{
             HVModelUniversalContacter::initWithName("甲", "13700000021"), HVModelUniversalContacter::initWithName("乙", "13700000022")};
     service.on(ProtocolBatchCreateOrgMember::kCode, service::Script::answerState(6, "导入失败"));
-    management->contacterSelectDone(contacts, *chooser);
+    management->contacterSelectDone(contacts, *chooser, chooser->requestType());
     waitUntil([&] { return driver.currentAlert() != nullptr; }, "the refusal");
     EXPECT_EQ(alertMessage(), "导入失败");
     EXPECT_EQ(top(), chooser);
     press(0);
 
     service.on(ProtocolBatchCreateOrgMember::kCode, directoryImport);
-    management->contacterSelectDone(contacts, *chooser);
+    management->contacterSelectDone(contacts, *chooser, chooser->requestType());
     waitUntil([&] { return top() == management; }, "the return from the chooser");
     const auto body = sent(ProtocolBatchCreateOrgMember::kCode).back();
     EXPECT_EQ(body["parentIdList"], nlohmann::json(Ids{confirmed}));
@@ -283,7 +283,7 @@ TEST_F(StructureTest, AfterAnImportTheDeletionWaitsOverTheBranchScreen) {
     screen->batchAddMembers();
     const auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(top());
     ASSERT_TRUE(chooser);
-    screen->contacterSelectDone({HVModelUniversalContacter::initWithName("甲", "13700000021")}, *chooser);
+    screen->contacterSelectDone({HVModelUniversalContacter::initWithName("甲", "13700000021")}, *chooser, chooser->requestType());
     waitUntil([&] { return top() == screen; }, "the return from the chooser");
     settle();
 

@@ -16,13 +16,13 @@
 #include "iPhone/UI/Shared/HVHypertextView.h"
 #include "iPhone/UI/Shared/HVUIVoiceControl.h"
 #include "iPhone/UI/Shared/RQImageCache.h"
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 #include "tests/support/TinyHTTPServer.h"
 
 namespace quenta::test {
 namespace {
 
-class HVChatCellViewTest : public ChatFixture {
+class HVChatCellViewTest : public SharedPartFixture {
 protected:
     // The bubble of the message as the conversation screens make it, in a table 320 wide.
     std::shared_ptr<HVChatCellView> bubble(const std::shared_ptr<HVModelMessage>& message,

@@ -12,13 +12,13 @@
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/UIFont.h"
 #include "iPhone/UI/Shared/HVHypertext.h"
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 #include "tests/support/TinyHTTPServer.h"
 
 namespace quenta::test {
 namespace {
 
-using HVChatDataTest = ChatFixture;
+using HVChatDataTest = SharedPartFixture;
 
 TEST_F(HVChatDataTest, TheKindFollowsTheConversationAndTheDirection) {
     const struct {
@@ -152,7 +152,7 @@ TEST_F(HVChatDataTest, AnUncachedLinkIsSizedFromItsCount) {
     }
 }
 
-class HVChatDataLinkTest : public ChatFixture {
+class HVChatDataLinkTest : public SharedPartFixture {
 protected:
     HVChatDataLinkTest() {
         HVNotificationCenter::addObserver(

@@ -10,7 +10,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
 #include "iPhone/UI/Shared/HVChatExtendURLViewButton.h"
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 
 namespace quenta::test {
 namespace {
@@ -31,7 +31,7 @@ HVModelURLContentItem article(const std::string& title, Text summary = std::null
     return item;
 }
 
-using HVChatExtendURLViewTest = ChatFixture;
+using HVChatExtendURLViewTest = SharedPartFixture;
 
 TEST_F(HVChatExtendURLViewTest, SizesFromTheCountAndFromTheContent) {
     EXPECT_EQ(HVChatExtendURLView::sizeOfURLMessageViewWithCount(0), (Size{200, 280}));
@@ -96,6 +96,7 @@ TEST_F(HVChatExtendURLViewTest, TheIdentityGoesOnlyToTheServiceWebHost) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
         auto view = std::make_shared<HVChatExtendURLView>(Rect{10, 80, 200, 280});
+        view->setOpenScreen(pushingOn(topController()));
         screen->addSubview(view);
         view->setContent(articles({article("一篇", std::nullopt, c.link, c.flag)}));
         ASSERT_EQ(test::findViews<HVChatExtendURLViewButton>(view).size(), 1u);

@@ -6,7 +6,7 @@
 #include "iPhone/UI/Documents/MapViewController.h"
 #include "iPhone/UI/Shared/HVHypertextView.h"
 #include "iPhone/UI/Shared/HypertextTokens.h"
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {
@@ -136,9 +136,12 @@ TEST_F(HVHypertextTest, LinksAndPlacesAreBlueRunsTakeTheTextColourAndSmallLinesS
     EXPECT_EQ(hypertext.curSize().width, pieces[5].rect.origin.x + 24 + 4);
 }
 
-class HVHypertextViewTest : public test::ChatFixture {
+class HVHypertextViewTest : public test::SharedPartFixture {
 protected:
-    HVHypertextViewTest() { screen->addSubview(view); }
+    HVHypertextViewTest() {
+        screen->addSubview(view);
+        view->setOpenScreen(pushingOn(topController()));
+    }
 
     std::shared_ptr<UIButton> buttonWithTitle(const std::string& title) {
         for (const auto& subview : view->subviews()) {
@@ -172,6 +175,19 @@ TEST_F(HVHypertextViewTest, ATappedLinkIsOpenedAndATappedPlacePushesTheMap) {
     EXPECT_DOUBLE_EQ(map->cacheCoordinate().latitude, 39.9);
     EXPECT_DOUBLE_EQ(map->cacheCoordinate().longitude, 116.4);
     EXPECT_TRUE(map->hidesBottomBarWhenPushed());
+}
+
+// The map goes on the navigation of the screen that shows the text, not on whichever tab is selected.
+TEST_F(HVHypertextViewTest, APlaceOpensOnItsOwnersNavigationNotOnTheSelectedTab) {
+    const auto otherTab = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
+    tabs->setViewControllers({navigation, otherTab});
+    tabs->setSelectedIndex(1);
+    view->setHypertext(std::make_shared<HVHypertext>("在{北京站|39.9,116.4}"));
+    view->fixSizeWithWidth(300);
+    ASSERT_TRUE(buttonWithTitle("北京站"));
+    view->locationClick(*buttonWithTitle("北京站"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<MapViewController>(navigation->topViewController()));
+    EXPECT_EQ(otherTab->viewControllers().size(), 1u);
 }
 
 TEST_F(HVHypertextViewTest, PlaceTapsReadTheLabelFromTheEscapedBase) {

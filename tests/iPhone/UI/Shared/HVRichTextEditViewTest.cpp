@@ -6,10 +6,10 @@
 #include "Platform/UIKit/Bitmap.h"
 #include "Platform/UIKit/PNGCodec.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 #include "iPhone/UI/Shared/HVUIVoiceControl.h"
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 
 namespace quenta {
 namespace {
@@ -43,7 +43,7 @@ HVModelDocument document(const std::string& name, const std::string& mime) {
     return file;
 }
 
-class HVRichTextEditViewTest : public test::ChatFixture {
+class HVRichTextEditViewTest : public test::SharedPartFixture {
 protected:
     HVRichTextEditViewTest() {
         bar->setDelegate(listener);

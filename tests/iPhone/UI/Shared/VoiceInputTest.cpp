@@ -14,9 +14,9 @@
 #include "Platform/Speech/RecordingSpeechDialog.h"
 #include "Platform/UIKit/Bitmap.h"
 #include "Platform/UIKit/PNGCodec.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Shared/HVUIVoiceControl.h"
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 
 namespace quenta {
 namespace {
@@ -51,7 +51,7 @@ struct KeyboardListener : HVRichTextEditDelegate {
     int resigns = 0;
 };
 
-class VoiceInputTest : public test::ChatFixture {
+class VoiceInputTest : public test::SharedPartFixture {
 protected:
     VoiceInputTest() {
         SpeechRecognizer::installFactory([](const std::string& key) { return std::make_shared<RecordingSpeechDialog>(key); });

@@ -19,7 +19,7 @@
 #include "iPhone/UI/Shared/AudioPlayer.h"
 #include "iPhone/UI/Shared/HVUIVoiceControl.h"
 #include "iPhone/UI/Shared/VoiceConverter.h"
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 
 namespace quenta {
 namespace {
@@ -38,7 +38,7 @@ Bytes tone(double seconds) {
     return pcm;
 }
 
-class VoicePlaybackTest : public test::ChatFixture {
+class VoicePlaybackTest : public test::SharedPartFixture {
 protected:
     VoicePlaybackTest() {
         AudioDevices::installSinkFactory([sink = sink] { return sink; });

@@ -6,7 +6,7 @@
 #include "Platform/UIKit/UIKeyboard.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/JXBackspaceFriendlyTextView.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 namespace quenta {

@@ -13,9 +13,9 @@
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/More/HVUISysMessageViewControllerV2.h"
-#include "iPhone/UI/Shared/HVUIStatusBarView.h"
+#include "iPhone/UI/Chat/HVUIStatusBarView.h"
 #include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
-#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 namespace quenta {

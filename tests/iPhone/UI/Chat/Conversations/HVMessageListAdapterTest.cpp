@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Core/Utils/CoreUtils.h"
-#include "iPhone/UI/Shared/HVMessageListAdapter.h"
-#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Chat/HVMessageListAdapter.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 namespace quenta {

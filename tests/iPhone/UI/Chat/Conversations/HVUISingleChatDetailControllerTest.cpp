@@ -34,9 +34,9 @@
 #include "iPhone/UI/Shared/AudioPlayer.h"
 #include "iPhone/UI/Shared/HVChatCellView.h"
 #include "iPhone/UI/Shared/HVChatData.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Shared/HVUIVoiceControl.h"
-#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 #include "tools/local-service/OrganisationDesk.h"
 
@@ -309,12 +309,11 @@ TEST_F(HVUISingleChatDetailControllerTest, ThePeerMenuShowsTheCardOrStartsAGroup
     ASSERT_TRUE(chooser);
     EXPECT_EQ(chooser->requestType(), 4);
     chat->contacterSelectDone({HVModelUniversalContacter::initWithName(std::string("甲"), std::string("13900000011")),
-                               HVModelUniversalContacter::initWithName(std::string("乙"), std::string("13900000012"))},
-                              *chooser);
+                               HVModelUniversalContacter::initWithName(std::string("乙"), std::string("13900000012"))}, *chooser, chooser->requestType());
     advance(1s);
     const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(top());
     ASSERT_TRUE(creation);
-    EXPECT_EQ(creation->groupMode(), 3);
+    EXPECT_EQ(creation->groupMode(), GroupMode::onlineOnly);
     EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()), std::string("13900000011,13900000012,") + kPeer);
     EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the chooser was replaced";
 }

@@ -14,8 +14,8 @@
 #include "iPhone/UI/CustomUIkit/RQFaceData.h"
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Documents/MapViewController.h"
-#include "iPhone/UI/Shared/HVFacePanel.h"
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFacePanel.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 namespace quenta {

@@ -8,7 +8,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Shared/HVChatData.h"
-#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 namespace quenta {

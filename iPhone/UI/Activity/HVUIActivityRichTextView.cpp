@@ -1,4 +1,4 @@
-#include "iPhone/UI/Shared/HVUIActivityRichTextView.h"
+#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
 
 namespace quenta {
 

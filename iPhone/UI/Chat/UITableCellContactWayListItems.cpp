@@ -1,4 +1,4 @@
-#include "iPhone/UI/Shared/UITableCellContactWayListItems.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
 
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"

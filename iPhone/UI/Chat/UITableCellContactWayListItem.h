@@ -11,7 +11,7 @@
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/UIBadgeView.h"
-#include "iPhone/UI/Shared/HVMessageListAdapter.h"
+#include "iPhone/UI/Chat/HVMessageListAdapter.h"
 
 namespace quenta {
 

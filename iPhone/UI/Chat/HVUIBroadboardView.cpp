@@ -1,5 +1,5 @@
 #include "iPhone/UI/Shared/ActivityViews.h"
-#include "iPhone/UI/Shared/HVUIBroadboardView.h"
+#include "iPhone/UI/Chat/HVUIBroadboardView.h"
 
 #include "Core/Business/HVActivityDataManager.h"
 #include "Core/Business/HVActivityRequest.h"

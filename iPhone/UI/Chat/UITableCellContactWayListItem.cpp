@@ -1,4 +1,4 @@
-#include "iPhone/UI/Shared/UITableCellContactWayListItem.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItem.h"
 
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/DateFormatter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "iPhone/UI/Shared/UITableCellContactWayListItem.h"
+#include "iPhone/UI/Chat/UITableCellContactWayListItem.h"
 
 namespace quenta {
 

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Shared/HVUIStatusBarView.h"
+#include "iPhone/UI/Chat/HVUIStatusBarView.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Shared/HVFaceRichTextEditView.h"
+#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 
 #include "Core/Utils/UnicodeText.h"
 #include "Platform/UIKit/UIImage.h"

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Shared/HVFacePanel.h"
+#include "iPhone/UI/Chat/HVFacePanel.h"
 
 #include <cmath>
 

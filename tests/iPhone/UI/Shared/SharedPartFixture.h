@@ -13,11 +13,11 @@
 namespace quenta::test {
 
 // A signed-in user (so link contents have their cache folder) and a key window showing one tab
-// whose navigation controller is where chat views push their screens; `screen` is the view of the
+// whose navigation controller is where the parts push their screens; `screen` is the view of the
 // controller on top, where a test puts the views it taps.
-class ChatFixture : public ScreenTest {
+class SharedPartFixture : public ScreenTest {
 protected:
-    ChatFixture();
+    SharedPartFixture();
 
     // A message of the kind: own (flags 1) or received (flags 2) one-to-one, or a group line
     // without a sender (a system line).

@@ -1,4 +1,4 @@
-#include "tests/iPhone/UI/Chat/ChatFixture.h"
+#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,7 +8,7 @@
 
 namespace quenta::test {
 
-ChatFixture::ChatFixture() {
+SharedPartFixture::SharedPartFixture() {
     navigation = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
     tabs->setViewControllers({navigation});
     window->setRootViewController(tabs);
@@ -16,7 +16,7 @@ ChatFixture::ChatFixture() {
     screen = navigation->topViewController()->view();
 }
 
-std::shared_ptr<HVModelMessage> ChatFixture::ownMessage(const std::string& text) {
+std::shared_ptr<HVModelMessage> SharedPartFixture::ownMessage(const std::string& text) {
     auto message = std::make_shared<HVModelMessage>();
     message->messageType = 1;
     message->address = "13900000002";
@@ -27,13 +27,13 @@ std::shared_ptr<HVModelMessage> ChatFixture::ownMessage(const std::string& text)
     return message;
 }
 
-std::shared_ptr<HVModelMessage> ChatFixture::receivedMessage(const std::string& text) {
+std::shared_ptr<HVModelMessage> SharedPartFixture::receivedMessage(const std::string& text) {
     auto message = ownMessage(text);
     message->flags = 2;
     return message;
 }
 
-std::shared_ptr<HVModelMessage> ChatFixture::systemLine(const std::string& text) {
+std::shared_ptr<HVModelMessage> SharedPartFixture::systemLine(const std::string& text) {
     auto message = ownMessage(text);
     message->messageType = 2;
     message->address.reset();
@@ -48,11 +48,11 @@ void storePicture(const std::filesystem::path& path, int width, int height) {
 }
 }  // namespace
 
-void ChatFixture::storeMessagePicture(const std::string& resourceID, int width, int height) {
+void SharedPartFixture::storeMessagePicture(const std::string& resourceID, int width, int height) {
     storePicture(CoreUtils::getMsgImgWithResID(resourceID), width, height);
 }
 
-void ChatFixture::storeHeadPicture(const std::string& resourceID) {
+void SharedPartFixture::storeHeadPicture(const std::string& resourceID) {
     storePicture(CoreUtils::getHeaderFileNameWithResID(resourceID), 96, 96);
     storePicture(CoreUtils::getNormalImgWithResID(resourceID), 96, 96);
 }

@@ -9,7 +9,7 @@
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "iPhone/UI/Shared/HVUIBroadboardView.h"
+#include "iPhone/UI/Chat/HVUIBroadboardView.h"
 #include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
 
 namespace quenta {

@@ -1,4 +1,4 @@
-#include "iPhone/UI/Shared/HVMessageListAdapter.h"
+#include "iPhone/UI/Chat/HVMessageListAdapter.h"
 
 #include <algorithm>
 #include <climits>
