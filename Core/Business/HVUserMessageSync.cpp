@@ -29,9 +29,9 @@ bool HVUserMessageBuzManager::processSyncUserMessages(const SyncReplyReader& rea
             if (command.action != 0 || !command.userMsg) return;
             // A command read with a string left out for its size keeps only a line that says so.
             const auto accepted = ReceivedMessageCheck::acceptable(
-                    {command.oversizedString ? ReceivedMessageCheck::keepable(command.userMsg, true) : command.userMsg});
-            if (accepted.empty() || !prepareReceived(*accepted.front(), shown)) return;
-            HVModelMessage& message = *accepted.front();
+                    command.oversizedString ? ReceivedMessageCheck::keepable(command.userMsg, true) : command.userMsg);
+            if (!accepted || !prepareReceived(*accepted, shown)) return;
+            HVModelMessage& message = *accepted;
             const Number row = insert(message);
             if (!row) return;
             const bool voice = message.mimeType == kVoiceMimeType && message.attachResID && !message.attachResID->empty();

@@ -196,6 +196,9 @@ void HVUIGroupChatDetailController::buildMemberList() {
             if (auto members = list.lock()) members->refreshMember(notification);
         },
         HVMessageGroupBuzManager::kMsgGroupMember);
+    // Observers are told in the order they came: the rows take the members' names and head
+    // pictures from the list, so they are laid out again after the list has read the change.
+    observe(HVMessageGroupBuzManager::kMsgGroupMember, &HVUIGroupChatDetailController::refreshGroupResp, false);
 }
 
 void HVUIGroupChatDetailController::buildLoadingView() {
@@ -294,34 +297,34 @@ bool HVUIGroupChatDetailController::isOwnGroup(const Notification& notification)
     return group && msgGroup_ && msgGroup_->msgGroupID && *group == *msgGroup_->msgGroupID;
 }
 
-void HVUIGroupChatDetailController::observeNotifications() {
-    using Handler = void (HVUIGroupChatDetailController::*)(const Notification&);
+void HVUIGroupChatDetailController::observe(const char* name, NotificationHandler handler, bool onlyOwnDialog) {
     // The dialog is compared where the notification is posted; the work runs on the main thread,
     // and only while the screen is still there.
-    const auto on = [this](const char* name, Handler handler, bool onlyOwnDialog) {
-        HVNotificationCenter::addObserver(
-            this,
-            [this, handler, onlyOwnDialog](const Notification& notification) {
-                if (onlyOwnDialog && !isOwnDialog(notification)) return;
-                std::weak_ptr<UIViewController> weak = weak_from_this();
-                const auto copy = notification.clone();
-                HVNotificationCenter::performBlockOnMainThead([weak, handler, copy] {
-                    if (auto screen = std::static_pointer_cast<HVUIGroupChatDetailController>(weak.lock()))
-                        ((*screen).*handler)(*copy);
-                });
-            },
-            name);
-    };
-    on(HVUserMessageBuzManager::kCurrentMessage, &HVUIGroupChatDetailController::refreshMessages, true);
-    on(HVUserMessageBuzManager::kHistoryMessage, &HVUIGroupChatDetailController::historyMessageResp, true);
-    on(HVMessageGroupBuzManager::kMsgGroupUpdate, &HVUIGroupChatDetailController::refreshGroupResp, false);
-    on(HVMessageGroupBuzManager::kMsgGroupMember, &HVUIGroupChatDetailController::refreshGroupResp, false);
-    on(HVUserMessageBuzManager::kMessageDelete, &HVUIGroupChatDetailController::deleteMessageResponds, false);
-    on(HVActivityRequest::kQueryUnjoined, &HVUIGroupChatDetailController::queryNoJoinActivityResp, false);
+    HVNotificationCenter::addObserver(
+        this,
+        [this, handler, onlyOwnDialog](const Notification& notification) {
+            if (onlyOwnDialog && !isOwnDialog(notification)) return;
+            std::weak_ptr<UIViewController> weak = weak_from_this();
+            const auto copy = notification.clone();
+            HVNotificationCenter::performBlockOnMainThead([weak, handler, copy] {
+                if (auto screen = std::static_pointer_cast<HVUIGroupChatDetailController>(weak.lock()))
+                    ((*screen).*handler)(*copy);
+            });
+        },
+        name);
+}
+
+void HVUIGroupChatDetailController::observeNotifications() {
+    observe(HVUserMessageBuzManager::kCurrentMessage, &HVUIGroupChatDetailController::refreshMessages, true);
+    observe(HVUserMessageBuzManager::kHistoryMessage, &HVUIGroupChatDetailController::historyMessageResp, true);
+    observe(HVMessageGroupBuzManager::kMsgGroupUpdate, &HVUIGroupChatDetailController::refreshGroupResp, false);
+    // The members' notification is observed once the member list observes it (buildMemberList).
+    observe(HVUserMessageBuzManager::kMessageDelete, &HVUIGroupChatDetailController::deleteMessageResponds, false);
+    observe(HVActivityRequest::kQueryUnjoined, &HVUIGroupChatDetailController::queryNoJoinActivityResp, false);
     if (HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) {
-        on(HVAudioConferenceRequest::kUpdate, &HVUIGroupChatDetailController::refreshConference, false);
-        on(HVAudioConferenceRequest::kListUpdate, &HVUIGroupChatDetailController::refreshConferenceList, false);
-        on(HVAudioConferenceRequest::kEvent, &HVUIGroupChatDetailController::dealWithConferenceEvent, false);
+        observe(HVAudioConferenceRequest::kUpdate, &HVUIGroupChatDetailController::refreshConference, false);
+        observe(HVAudioConferenceRequest::kListUpdate, &HVUIGroupChatDetailController::refreshConferenceList, false);
+        observe(HVAudioConferenceRequest::kEvent, &HVUIGroupChatDetailController::dealWithConferenceEvent, false);
     }
 }
 

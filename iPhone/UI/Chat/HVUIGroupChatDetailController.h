@@ -110,9 +110,12 @@ public:
     void segmentedChange();
 
     // Message table (rows, receiving, history) ------------------------------------------------
+    // Which rows a rebuild lays out: those that came or went, or every row (the group or its members
+    // changed, so the names and head pictures of the rows already shown may have too).
+    enum class RowsToLayOut { changed, all };
     // Takes the dialog's list again: -1 scrolls to the last message, 0 keeps the first message seen
     // in place, n > 0 scrolls to row n.
-    void refreshTableView(int position);
+    void refreshTableView(int position, RowsToLayOut rowsToLayOut = RowsToLayOut::changed);
     void autoLocalizePosition();
     void gotoPosition(int row);
     void getHistoryMessage();
@@ -237,6 +240,8 @@ public:
     int memberQueries() const { return static_cast<int>(queriedMobiles_.size()); }
 
 private:
+    using NotificationHandler = void (HVUIGroupChatDetailController::*)(const Notification&);
+    void observe(const char* name, NotificationHandler handler, bool onlyOwnDialog);
     void observeNotifications();
     void observeKeyboard();
     void stopObservingKeyboard();

@@ -274,14 +274,16 @@ void HVUIGroupChatDetailController::updateTitleView() {
 
 // Receiving -------------------------------------------------------------------------------------
 
-void HVUIGroupChatDetailController::refreshTableView(int position) {
+void HVUIGroupChatDetailController::refreshTableView(int position, RowsToLayOut rowsToLayOut) {
     const auto dialogId = dialog();
     if (!dialogId || !detailTableView_) return;
     updateTitleView();
     selectMsgIndex_ = -1;
     const int before = rows_.size();
     const auto list = HVUserMessageBuzManager().getMessageList(*dialogId);
-    applyRowChange(rows_.take(list ? *list : std::vector<ChatMessageRows::Message>{}));
+    auto change = rows_.take(list ? *list : std::vector<ChatMessageRows::Message>{});
+    change.whole |= rowsToLayOut == RowsToLayOut::all;
+    applyRowChange(change);
     // A message ends the first load; so does the history answer (historyMessageResp), even an
     // empty one. Other announcements of the dialog may come from synchronisations that brought it
     // nothing and leave the strip.
@@ -354,7 +356,7 @@ void HVUIGroupChatDetailController::refreshGroupResp(const Notification& notific
     if (!isOwnGroup(notification)) return;
     if (const auto group = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(msgGroup_->msgGroupID)) {
         msgGroup_ = group;
-        refreshTableView(-1);
+        refreshTableView(-1, RowsToLayOut::all);
     }
 }
 

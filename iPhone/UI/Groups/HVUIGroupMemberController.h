@@ -16,6 +16,7 @@ class HVUIImageControl;
 class Notification;
 class UIButton;
 class UITableView;
+class UITableViewCell;
 struct HVQueryQunMessageCountByLoginNameDelegate;
 struct HVUIImageControlDelegate;
 struct UITableViewDataSource;

@@ -11,9 +11,11 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/Shared/HVChatCellView.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVUIBroadboardView.h"
+#include "iPhone/UI/Shared/HVChatTableViewCell.h"
 #include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
 #include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
@@ -160,11 +162,22 @@ TEST_F(GroupChatTableTest, TheCreatorIsNamedAsTheServicesDirectoryNamesIt) {
 
 // A member's new head picture reaches the client by the member record: the service tells the
 // member's groups (9207) and the client stores the record that the group screens read the head
-// picture from, also for a conversation already open.
-TEST_F(GroupChatTableTest, AMembersNewHeadPictureReachesTheStoredMemberRecord) {
+// picture from. An open conversation shows it in the member list and in the bubbles it already
+// shows (they once kept the old picture until laid out again).
+TEST_F(GroupChatTableTest, AMembersNewHeadPictureReachesTheOpenConversationsBubblesAndMemberList) {
     const int64_t group = makeGroup(kPeer, {kMobile});
     const auto screen = open(group);
-    EXPECT_EQ(HVMessageGroupBuzManager().getMemberByMobile(kPeer, group)->headerResID().value_or(""), "");
+    fromMember(kPeer, group, "hello");
+    waitFor([&] { return screen->rows().size() == 1; }, "the member's message");
+    settleBackgroundWork();
+    const auto bubbleHead = [&] {
+        screen->detailTableView()->layoutIfNeeded();
+        const auto cell = std::dynamic_pointer_cast<HVChatTableViewCell>(screen->detailTableView()->cellForRowAtIndexPath({0, 0}));
+        const auto bubble = cell ? std::dynamic_pointer_cast<HVChatCellView>(cell->chatCell()) : nullptr;
+        return bubble ? bubble->headerPhoto()->resourceID() : std::string("<no bubble>");
+    };
+    EXPECT_EQ(bubbleHead(), "");
+
     groups.setMemberPhoto(kPeer, "new-head");
     waitFor([&] { return HVMessageGroupBuzManager().getMemberByMobile(kPeer, group)->headerResID() == "new-head"; },
             "the stored member");
@@ -173,6 +186,7 @@ TEST_F(GroupChatTableTest, AMembersNewHeadPictureReachesTheStoredMemberRecord) {
     const auto peer = std::find_if(shown.begin(), shown.end(), [](const auto& member) { return member->loginName() == kPeer; });
     ASSERT_NE(peer, shown.end());
     EXPECT_EQ((*peer)->headerResID(), "new-head") << "the open screen's member list";
+    EXPECT_EQ(bubbleHead(), "new-head") << "the bubble shown before";
 }
 
 TEST_F(GroupChatTableTest, NewMessagesAreRowInsertionsAndOtherDialogsAreIgnored) {

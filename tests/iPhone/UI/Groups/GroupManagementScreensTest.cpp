@@ -154,7 +154,10 @@ TEST_F(GroupManagementScreensTest, MembersWithoutTheClientAreListedAndInvitedInO
 }
 
 // A second query started while the first is out (past the waiting panel) detaches the first one's
-// answer: both answers come, one list is pushed.
+// answer: both answers come, one list is pushed. The test waits for a list and for both answers
+// taken off the request table: an answer leaves the table while its chunk is still decoded, before
+// it is handed to the background work, so waiting for the table alone could settle too early and
+// see no list. Answers are handed on in the order they came, so settling then delivers the rest.
 TEST_F(GroupManagementScreensTest, ASecondNoClientQueryDetachesTheFirstsAnswer) {
     const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
     groups.setNoClientMembers(id, {person("13600000001", "张三")});
@@ -162,14 +165,17 @@ TEST_F(GroupManagementScreensTest, ASecondNoClientQueryDetachesTheFirstsAnswer) 
     auto& table = *settings->tableView();
     for (int query = 0; query < 2; ++query)
         table.tableDelegate()->didSelectRowAtIndexPath(table, {settings->indexOf(Section::noClientUser), 0});
+    const auto listsPushed = [&] {
+        const auto& stack = settings->navigationController()->viewControllers();
+        return std::count_if(stack.begin(), stack.end(),
+                             [](const auto& screen) { return std::dynamic_pointer_cast<HVUINoClientUserListController>(screen) != nullptr; });
+    };
     const auto& manager = SessionMaintainer::getInstance()->messageManager();
-    waitFor([&] { return framesOf(9111) == 2 && manager->pendingCount() == 0; }, "both answers");
+    waitFor([&] { return listsPushed() > 0 && manager->pendingCount() == 0; }, "a list and both answers");
     settleBackgroundWork();
     advance(1s);
-    const auto& stack = settings->navigationController()->viewControllers();
-    EXPECT_EQ(std::count_if(stack.begin(), stack.end(),
-                            [](const auto& screen) { return std::dynamic_pointer_cast<HVUINoClientUserListController>(screen) != nullptr; }),
-              1);
+    EXPECT_EQ(framesOf(9111), 2u);
+    EXPECT_EQ(listsPushed(), 1);
 }
 
 TEST_F(GroupManagementScreensTest, TheNoClientHeaderAndItsInviteButtonShowTheirPicturesRoundedCornersUnscaled) {
