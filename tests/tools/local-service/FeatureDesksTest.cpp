@@ -160,7 +160,8 @@ TEST_F(FeatureDesksTest, TheEndOfAConferenceWritesTheRecordOfEachParticipantStil
         EXPECT_EQ(record["conId"], conId);
     }
     EXPECT_EQ(recorded, (std::multiset<std::string>{"甲 139-甲", "乙 139-乙", "丙 139-丙"}));
-    for (const auto& member : conferences.conference(conId)["conMemberList"]) {
+    const auto conference = conferences.conference(conId);
+    for (const auto& member : conference["conMemberList"]) {
         const bool reached = member["name"] != "丁";
         EXPECT_EQ(member["status"], reached ? 1 : 4) << member["name"];
     }
