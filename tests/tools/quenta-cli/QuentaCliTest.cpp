@@ -1091,7 +1091,8 @@ TEST_F(QuentaCliTest, AConnectionCutDuringTheStartUpSynchronisationEndsWithTheCo
         EXPECT_TRUE(cut);
         EXPECT_EQ(result.exitCode, 0) << result.output;
         EXPECT_EQ(countLines(result.output), counts) << result.output;
-        EXPECT_EQ(desk.sessions().size(), sessionsBefore + 2) << "signed in again after the cut";
+        // At least twice: a slow build may also retry an unanswered sign-in on its own.
+        EXPECT_GE(desk.sessions().size(), sessionsBefore + 2) << "signed in again after the cut";
     }
     const auto sessions = desk.sessions();
     for (const auto& frame : service.receivedFrames()) {

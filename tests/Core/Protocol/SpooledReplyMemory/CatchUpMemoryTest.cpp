@@ -16,6 +16,7 @@
 #include "Platform/SQLite/SQLiteDatabase.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "tests/Core/Business/CatchUpReplies.h"
+#include "tests/support/SlowBuildFactor.h"
 #include "tests/Core/Business/MessagingFixture.h"
 
 namespace quenta::test {
@@ -54,6 +55,8 @@ protected:
             return std::vector<service::ServiceReply>{};
         });
         resetResidentPeak();
+        // Reading to the bound posts nothing to the main loop for a while, longer in a slow build.
+        loop().setIdleGuard(std::chrono::seconds(30) * test::kSlowBuildFactor);
         signIn();
         waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
                 "the end of the message synchronisation");
