@@ -55,8 +55,9 @@ protected:
             return std::vector<service::ServiceReply>{};
         });
         resetResidentPeak();
-        // Reading to the bound posts nothing to the main loop for a while, longer in a slow build.
-        loop().setIdleGuard(std::chrono::seconds(30) * test::kSlowBuildFactor);
+        // Reading hundreds of MiB posts nothing to the main loop for a while; a sanitizer slows
+        // that reading by more than its usual factor.
+        loop().setIdleGuard(std::chrono::seconds(30) * test::kSlowBuildFactor * test::kSlowBuildFactor);
         signIn();
         waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
                 "the end of the message synchronisation");
