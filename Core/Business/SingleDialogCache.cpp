@@ -66,7 +66,27 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
     return sortedMsgList_;
 }
 
+void SingleDialogCache::makeModels(const std::vector<Message>& messages, const std::optional<std::string>& dialogId) const {
+    ModelMaker maker;
+    std::optional<std::string> open;
+    {
+        std::lock_guard lock(mutex_);
+        maker = modelMaker_;
+        open = currentDialogId_;
+    }
+    if (!maker || !open) return;
+    for (const auto& message : messages) {
+        if (message && !message->chatData && (dialogId ? *dialogId : message->dialogId.value_or("")) == *open) maker(message);
+    }
+}
+
+void SingleDialogCache::setModelMaker(ModelMaker maker) {
+    std::lock_guard lock(mutex_);
+    modelMaker_ = std::move(maker);
+}
+
 bool SingleDialogCache::addMessage(const Message& message, const std::string& dialogId) {
+    makeModels({message}, dialogId);
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return false;
     store(message);
@@ -74,6 +94,7 @@ bool SingleDialogCache::addMessage(const Message& message, const std::string& di
 }
 
 void SingleDialogCache::addMessages(const std::vector<Message>& messages) {
+    makeModels(messages, std::nullopt);
     std::lock_guard lock(mutex_);
     for (const auto& message : messages) {
         if (message && isCurrent(message->dialogId)) store(message);
@@ -81,6 +102,7 @@ void SingleDialogCache::addMessages(const std::vector<Message>& messages) {
 }
 
 void SingleDialogCache::addMessages(const std::vector<Message>& messages, const std::string& dialogId) {
+    makeModels(messages, dialogId);
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return;
     for (const auto& message : messages) store(message);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,11 +15,15 @@ namespace quenta {
 // The messages of the one conversation that is open on screen, so that the conversation screen
 // re-reads its list without a query. Messages of any other conversation are ignored. Every
 // operation holds the cache's lock; a list once handed out never changes (a change makes a new
-// one on the next read).
+// one on the next read). A message taken without a display model gets one from the model maker,
+// on the thread that brings it and before the screen can see it: the main thread then shows a
+// page of long texts without laying them out.
 class SingleDialogCache {
 public:
     using Message = std::shared_ptr<HVModelMessage>;
     using MessageList = std::shared_ptr<const std::vector<Message>>;
+    // Sets the message's `chatData`; called outside the cache's lock.
+    using ModelMaker = std::function<void(const Message&)>;
 
     // The one shared cache.
     static SingleDialogCache& defaultDialogMsgCache();
@@ -40,6 +45,8 @@ public:
     void reset();
 
     std::optional<std::string> currentDialogId() const;
+    // None by default; kept across resets.
+    void setModelMaker(ModelMaker maker);
 
 private:
     bool isCurrent(const std::optional<std::string>& dialogId) const;
@@ -47,6 +54,9 @@ private:
     void store(const Message& message);
     // Under the lock: the next read sorts all messages again.
     void forgetOrder();
+    // Outside the lock: the models of the messages of the open dialog that have none (`dialogId`
+    // none: each message's own).
+    void makeModels(const std::vector<Message>& messages, const std::optional<std::string>& dialogId) const;
 
     mutable std::mutex mutex_;
     std::optional<std::string> currentDialogId_;
@@ -55,6 +65,7 @@ private:
     // New messages that come after every message of the sorted list, in order: the next read
     // appends them rather than sorting all again (messages mostly arrive newest last).
     std::vector<Message> arrivedAfter_;
+    ModelMaker modelMaker_;
 };
 
 }  // namespace quenta

@@ -29,6 +29,7 @@
 #include "iPhone/UI/Base/Palette.h"
 #include "iPhone/UI/Shared/AudioPlayer.h"
 #include "iPhone/UI/Shared/HVChatCellViewelegate.h"
+#include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
 #include "iPhone/UI/Chat/HVUIBroadboardView.h"
 #include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
@@ -59,6 +60,7 @@ void HVUIGroupChatDetailController::loadView() {
 }
 
 void HVUIGroupChatDetailController::viewDidLoad() {
+    HVChatData::makeModelsAsMessagesArrive();
     HVMessageGroupBuzManager().setCurrentMsgGroup(msgGroup_);
     const Date now = CoreUtils::getDateFormatWithLong(CoreUtils::getLongFormatWithNowDate());
     todayStr_ = CoreUtils::getMonthDayStringWithDateEx(now);

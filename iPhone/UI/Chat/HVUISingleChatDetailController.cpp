@@ -209,6 +209,7 @@ void HVUISingleChatDetailController::loadView() {
 }
 
 void HVUISingleChatDetailController::viewDidLoad() {
+    HVChatData::makeModelsAsMessagesArrive();
     const auto self = std::dynamic_pointer_cast<HVUISingleChatDetailController>(shared_from_this());
     refreshHeaderView_->setDelegate(std::static_pointer_cast<PLRRefreshTableHeaderDelegate>(self));
     detailTableView_->setDelegate(std::static_pointer_cast<UIScrollViewDelegate>(self));

@@ -61,6 +61,11 @@ std::shared_ptr<HVChatData> HVChatData::initWithMsg(const std::shared_ptr<const 
     return data;
 }
 
+void HVChatData::makeModelsAsMessagesArrive() {
+    HVUserMessageBuzManager::defaultDialogMsgCache().setModelMaker(
+            [](const std::shared_ptr<HVModelMessage>& message) { message->chatData = initWithMsg(message); });
+}
+
 void HVChatData::build(const HVModelMessage& message, double width) {
     serverID = message.serverID.value_or(0);
     msgText = message.msgText.value_or("");

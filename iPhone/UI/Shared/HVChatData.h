@@ -23,7 +23,8 @@ class HVModelURLContent;
 // answers; http and https only, bounded in time and size) and then posts
 // "HVNOTIFY_CHATDATA_URLMESSAGE_CONTENT_UPDATE" with the model as object; nothing reaches a
 // released model. The screens set the sender's name, head picture, send state and time texts.
-// Main thread.
+// Made on any thread (the open conversation's messages as they arrive, off the main thread), then
+// used on the main thread.
 class HVChatData : public std::enable_shared_from_this<HVChatData> {
 public:
     static constexpr const char* kURLMessageContentUpdate = "HVNOTIFY_CHATDATA_URLMESSAGE_CONTENT_UPDATE";
@@ -48,6 +49,9 @@ public:
     // The model of a message for the width (negative: the default widths); null for no message.
     static std::shared_ptr<HVChatData> initWithMsg(const std::shared_ptr<const HVModelMessage>& message,
                                                    double maxWidth = -1);
+    // Has the open conversation's cache make the model of each message it takes, at the default
+    // widths, on the thread that brings the message.
+    static void makeModelsAsMessagesArrive();
     // A plain holder whose fields the screens set.
     HVChatData();
     ~HVChatData();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "Core/Business/SingleDialogCache.h"
 
 namespace quenta {
@@ -100,6 +103,32 @@ TEST(SingleDialogCacheTest, MessagesWithEqualDatesBothStayAndMessagesWithoutIdAr
     auto list = ids(cache.getMessageList("Qun-1"));
     std::sort(list.begin(), list.end());
     EXPECT_EQ(list, (std::vector<int64_t>{1, 2}));
+}
+
+// Display models are made where messages arrive, outside the lock and before any reader can see
+// the message: the screen's main thread never lays out a page of texts.
+TEST(SingleDialogCacheTest, TheModelMakerTakesEachArrivalOfTheOpenDialogOnItsThreadBeforeAnyReader) {
+    SingleDialogCache cache;
+    cache.getMessageList("Qun-1");
+    std::vector<int64_t> made;
+    std::vector<std::thread::id> threads;
+    cache.setModelMaker([&](const SingleDialogCache::Message& arrival) {
+        made.push_back(*arrival->msgID);
+        threads.push_back(std::this_thread::get_id());
+        const auto shown = cache.getMessageList("Qun-1");
+        EXPECT_EQ(std::count(shown->begin(), shown->end(), arrival), 0);
+    });
+    std::thread::id bringer;
+    std::thread([&] {
+        bringer = std::this_thread::get_id();
+        cache.addMessage(message(1, 1), "Qun-1");
+        cache.addMessages({message(2, 2), message(3, 3, "Qun-2")});
+        cache.addMessages({message(4, 4, "elsewhere")}, "Qun-1");
+        cache.addMessage(message(5, 5), "Qun-2");
+    }).join();
+    EXPECT_EQ(made, (std::vector<int64_t>{1, 2, 4}));
+    EXPECT_EQ(threads, std::vector<std::thread::id>(3, bringer));
+    EXPECT_EQ(ids(cache.getMessageList("Qun-1")), (std::vector<int64_t>{1, 2, 4}));
 }
 
 }  // namespace

@@ -655,9 +655,11 @@ TEST_F(QuentaCliTest, AListenerPrintsTheTooLargeLineForATextOverTheCapInEitherPu
     EXPECT_EQ(occurrences(output, line), 2u) << output.substr(0, 2000);
     const size_t first = output.find("13700000002\t13700000002\tfirst\n");
     const size_t third = output.find("13700000002\t13700000002\tthird\n");
+    ASSERT_NE(first, std::string::npos) << output.substr(0, 2000);
     ASSERT_NE(third, std::string::npos) << output.substr(0, 2000);
-    EXPECT_LT(first, output.find(line));
-    EXPECT_LT(output.find(line), third);
+    // The single push may be handled before or after the 5202 beside it: its line is looked for
+    // after the 5202's first message.
+    EXPECT_LT(output.find(line, first), third) << output.substr(0, 2000);
     EXPECT_EQ(output.find("xxxx"), std::string::npos) << "a text over the cap printed whole";
 }
 

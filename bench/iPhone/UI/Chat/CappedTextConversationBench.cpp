@@ -1,9 +1,9 @@
 // Opening a one-to-one conversation whose page is 20 texts at the size cap (Chinese and Latin text,
 // faces, links and places, each just under ReceivedMessageCheck::kMaxTextBytes), against opening
 // one of 20 short texts, in the same run, in a 320 x 568 window at 2x with the fonts the window
-// draws with. An open is four steps of the main thread: the screen pushed, its page (read from the
-// store on the global queue) laid out, the window laid out and painted, and one scroll of a
-// screen's height up, painted. Every round opens conversations that neither side has opened before, as a person does.
+// draws with. An open is four steps of the main thread: the screen pushed, its page taken (read
+// from the store and laid out on the global queue) into its rows, the window laid out and
+// painted, and one scroll of a screen's height up, painted. Every round opens conversations that neither side has opened before, as a person does.
 // BM_OpenCappedConversation reports vsShortTexts, the CPU time of its opens over the short ones'
 // (goal: at most 10), and longestStepMs, the longest step of any of its opens (goal: at most 300).
 #include <benchmark/benchmark.h>
@@ -102,7 +102,7 @@ public:
             navigation_->pushViewController(chat, false);
             RunLoop::main().runPending();
         });
-        // The page is read on the global queue; the main thread then lays its rows out.
+        // The page is read and laid out on the global queue; the main thread then takes its rows.
         step([&] { RunLoop::main().runUntil([&] { return chat->chatMsgArray().size() == kTexts; }); });
         step([&] { paint(); });
         step([&] {
