@@ -40,23 +40,23 @@ void HVOrganizationStartup::syncMyOrganizationAndMemberPhotos(std::weak_ptr<Disp
 
 void HVOrganizationStartup::organizationDownloadFinished() {
     HVNotificationCenter::removeObserver(this, HVOrganizaionManager::kDownloaded);
-    const auto settings = HVSettings::getInstance();
-    if (settings->getPrivateSettings(kFirstImportKey) == "1") return;
-    const auto home = HVOrganizationBuzManager::getHomeBranch();
-    const auto self = shared_from_this();
-    if (!home || !home->structID) {
-        markFirstImportAndPost();
-        return;
-    }
-    const int64_t branch = *home->structID;
-    const uint32_t count = HVOrganizationBuzManager::numberOfMembersInNode(branch);
     std::shared_ptr<DispatchQueue> given;
     {
         std::lock_guard lock(mutex_);
         given = stepQueue_.lock();
     }
     DispatchQueue& queue = given ? *given : ownQueue_;
-    queue.async([self, branch, count] {
+    // Off the main thread: the mark is a write to the user's file, which waits while a catch-up
+    // holds it.
+    queue.async([self = shared_from_this()] { self->importHomeBranchPhotos(); });
+}
+
+void HVOrganizationStartup::importHomeBranchPhotos() {
+    if (HVSettings::getInstance()->getPrivateSettings(kFirstImportKey) == "1") return;
+    const auto home = HVOrganizationBuzManager::getHomeBranch();
+    if (home && home->structID) {
+        const int64_t branch = *home->structID;
+        const uint32_t count = HVOrganizationBuzManager::numberOfMembersInNode(branch);
         // On the waiting queue, never more than kPhotoDownloads at once: each may wait
         // kPhotoSeconds, which on the global queue would hold up every answer of the service.
         OperationQueue photos(kPhotoDownloads, Dispatch::waitingQueue());
@@ -64,8 +64,8 @@ void HVOrganizationStartup::organizationDownloadFinished() {
             photos.addOperation([index, branch](const OperationQueue::Operation&) { fetchPhoto(index, branch); });
         }
         photos.waitUntilAllOperationsAreFinished();
-        self->markFirstImportAndPost();
-    });
+    }
+    markFirstImportAndPost();
 }
 
 void HVOrganizationStartup::markFirstImportAndPost() {

@@ -31,10 +31,13 @@ public:
     // Observes the end of the next download and starts one. The photo step after it runs on
     // `stepQueue` when that still exists then.
     void syncMyOrganizationAndMemberPhotos(std::weak_ptr<DispatchQueue> stepQueue = {});
-    // On the main thread, once per observed download.
+    // On the main thread, once per observed download: hands the rest of the step to its queue.
     void organizationDownloadFinished();
 
 private:
+    // On the step's queue, after the first download that ends for the user: the head images of
+    // the home branch's members, then the mark and the notification.
+    void importHomeBranchPhotos();
     // Sets "firstImportSucced" and posts kHomeBranchDownloaded; a mark the store cannot take is
     // named on standard error and the notification posted all the same, so that the wait for
     // the first import ends.

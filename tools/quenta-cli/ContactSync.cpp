@@ -13,7 +13,8 @@ namespace quenta::cli {
 StepEnd synchroniseContacts(TimePoint deadline, const CliSession& session) {
     const auto manager = HVServiceSyncManager::getInstance();
     manager->syncContactReq();
-    manager->waitForSyncQueue();
+    // The queue may be busy with the directory step, which waits while a catch-up holds the store.
+    if (!manager->waitForSyncQueue(deadline)) return StepEnd{};
     const auto request = manager->contactSyncRequest();
     if (!request) return StepEnd::failed("it could not start");
     RunLoop::main().runUntil([&] { return !request->isRequesting() || stopRequested() || session.lostForGood(); }, deadline);

@@ -220,11 +220,17 @@ void HVServiceSyncManager::queryCard(const std::string& mobile) {
         shared_from_this());
 }
 
-void HVServiceSyncManager::waitForSyncQueue() {
-    if (Dispatch::isDeterministic()) return;
-    std::promise<void> reached;
-    syncQueue_.async([&reached] { reached.set_value(); });
-    reached.get_future().wait();
+bool HVServiceSyncManager::waitForSyncQueue(std::optional<TimePoint> deadline) {
+    if (Dispatch::isDeterministic()) return true;
+    // Shared: a wait that ends at its deadline leaves the marker queued.
+    auto reached = std::make_shared<std::promise<void>>();
+    syncQueue_.async([reached] { reached->set_value(); });
+    const auto arrival = reached->get_future();
+    if (!deadline) {
+        arrival.wait();
+        return true;
+    }
+    return arrival.wait_until(*deadline) == std::future_status::ready;
 }
 
 }  // namespace quenta

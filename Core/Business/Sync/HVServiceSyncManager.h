@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/DispatchQueue.h"
 
 namespace quenta {
@@ -53,8 +55,9 @@ public:
     // The synchronisation queue, which keeps this object while held.
     std::shared_ptr<DispatchQueue> synchronisationQueue();
 
-    // Runs what was queued on the synchronisation queue so far, then returns (tests, exit).
-    void waitForSyncQueue();
+    // Runs what was queued on the synchronisation queue so far, then returns (tests, exit); with
+    // a deadline, returns by then all the same. Whether the queue got there.
+    bool waitForSyncQueue(std::optional<TimePoint> deadline = std::nullopt);
 
 private:
     HVServiceSyncManager();

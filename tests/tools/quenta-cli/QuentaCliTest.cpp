@@ -315,20 +315,44 @@ TEST_F(QuentaCliTest, AReplyThatCannotBeKeptNamesTheTemporaryFolderAndTheSystems
 }
 
 // --seconds holds while a reply too long to store in time is being read and stored: the run ends
-// within two seconds of its limit, and the counts it prints are what the store holds then.
+// within two seconds of its limit, and the counts it prints are what the store holds then. The
+// directory step ends meanwhile, and its mark waits for the store: the main thread does not.
 TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAndPrintsWhatTheStoreHolds) {
     constexpr int kLimit = 3;
     CatchUpReplies::GzipBuilder gzip;
     gzip.add(CatchUpReplies::kHead);
     std::string commands;
-    for (int64_t id = 1; id <= 300'000; ++id) {
+    for (int64_t id = 1; id <= 1'500'000; ++id) {
         commands += CatchUpReplies::command(id, Base64::encode(std::string_view("short text " + std::to_string(id))), id == 1);
         if (id % 1000 == 0) gzip.add(std::exchange(commands, std::string()));
     }
     gzip.add("]}");
     const Bytes body = gzip.finish();
+    // The directory's first answer comes after the catch-up's reply, so its step ends while the
+    // reply is stored.
+    constexpr uint32_t kDirectoryStatus = 14102;
+    bool caughtUpSent = false;
+    std::optional<uint16_t> directoryAsked;
+    const auto answerDirectory = [&](uint16_t seq) {
+        service::ServicePacket answer;
+        answer.msgAction = service::kActionReply;
+        answer.seq = seq;
+        answer.command = kDirectoryStatus;
+        answer.body = {{"stateCode", 0}, {"stateDesc", ""}};
+        service.sendRaw(service::ServiceCodec::encode(answer));
+    };
+    service.on(kDirectoryStatus, [&](const service::ReceivedFrame& request) {
+        if (caughtUpSent) {
+            answerDirectory(request.packet.seq);
+        } else {
+            directoryAsked = request.packet.seq;
+        }
+        return std::vector<service::ServiceReply>{};
+    });
     service.on(4102, [&](const service::ReceivedFrame& request) {
         service.sendRaw(CatchUpReplies::frame(body, request.packet.seq));
+        caughtUpSent = true;
+        if (directoryAsked) answerDirectory(*directoryAsked);
         return std::vector<service::ServiceReply>{};
     });
     Running running(command("sync --server 127.0.0.1:" + std::to_string(service.port()) +
