@@ -20,11 +20,15 @@ void ensureGuiApplication() {
 
 }  // namespace quenta
 
-// Fontconfig keeps its caches until the process ends, and so does Qt's web engine its own objects;
-// the leak checker of sanitizer builds (which alone reads this) is told not to report them.
+// Fontconfig keeps its caches until the process ends, and so do Qt's web engine its own objects
+// and D-Bus (which the file dialog reaches through Qt) its connection's buffers; the leak checker
+// of sanitizer builds (which alone reads these) is told not to report them, nor to list the
+// suppressions it used: a program's standard error holds only what the program says.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libQt6WebEngineCore.so\n";
+    return "leak:libfontconfig.so\nleak:libQt6WebEngineCore.so\nleak:libdbus-1.so\n";
 }
+
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 // Qt's libraries are not built for the thread checker of sanitizer builds: it sees their memory
 // operations but not the locks of their own worker threads (the raster painter's image scaling),
