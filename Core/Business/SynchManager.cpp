@@ -118,7 +118,7 @@ bool SynchManager::send(int64_t lastSyncTime, uint64_t serial) {
             self.finished(serial, std::move(applied));
         },
         [serial](const Error& error) {
-            const bool here = error.description.starts_with(MessageManager::kErrorUnkept);
+            const bool here = error.code == MessageManager::kCodeUnkept;
             getInstance().finished(serial, {std::nullopt, here ? std::optional(error.description) : std::nullopt});
         });
     return true;

@@ -72,10 +72,10 @@ void ClientMessageInfo::onResponse(const std::shared_ptr<ProtocolBase>& packet) 
     DeliveryBatch::deliver([delegate = delegate_, packet] { delegate->onResponse(packet); });
 }
 
-void ClientMessageInfo::onError(const std::string& text) {
+void ClientMessageInfo::onError(const std::string& text, int code) {
     if (!finish() || !delegate_) return;
-    DeliveryBatch::deliver([delegate = delegate_, text] {
-        delegate->onError(Error{MessageManager::kErrorDomain, 0, text});
+    DeliveryBatch::deliver([delegate = delegate_, text, code] {
+        delegate->onError(Error{MessageManager::kErrorDomain, code, text});
     });
 }
 

@@ -34,7 +34,7 @@ public:
     // The outcome, on the high-priority global queue; the armed timer is cancelled.
     void onResponse(const std::shared_ptr<ProtocolBase>& packet);
     // The error named "socket" with `text` as its reason.
-    void onError(const std::string& text);
+    void onError(const std::string& text, int code = 0);
     // Progress: bytes of the request written (main thread), percentage of the reply read.
     void onSendPart(size_t bytes);
     void onReceivePart(float percentage);

@@ -557,7 +557,7 @@ void MessageManager::onUnkeptFrame(const SkippedFrame& frame, const std::string&
     const std::string reason =
             kErrorUnkept + StderrReport::grouped(frame.frameSize) + " bytes in " + folder + ": " + why;
     StderrReport::line(reason + " (command " + std::to_string(frame.command) + "): its request fails");
-    if (const auto info = removeMessage(frame.seq)) info->onError(reason);
+    if (const auto info = removeMessage(frame.seq)) info->onError(reason, kCodeUnkept);
 }
 
 }  // namespace quenta

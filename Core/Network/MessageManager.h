@@ -40,8 +40,8 @@ class SerialQueue;
 // file as it arrives, whatever its size, and handed on from there. Requests may be sent
 // from any thread. Every request gets exactly one outcome: its reply, or an error named "socket"
 // with kErrorTimeout, kErrorNotConnected, kErrorClosed or kErrorOversized as its reason, or, when
-// its reply could not be written to a temporary file, a text that begins with kErrorUnkept and
-// names the folder and the system's reason (also written on standard error).
+// its reply could not be written to a temporary file, the code kCodeUnkept and a text that begins
+// with kErrorUnkept and names the folder and the system's reason (also written on standard error).
 //
 // On a connection that signs in (holdSessionRequestsUntilSignIn), a request that names a session
 // belongs to the connection it is signed in on: on a new connection it waits, unwritten, until
@@ -73,6 +73,8 @@ public:
     // The beginning of the error of a request whose reply could not be kept in a temporary file:
     // "cannot keep a reply of 23,357,172 bytes in /tmp: No space left on device".
     static constexpr const char* kErrorUnkept = "cannot keep a reply of ";
+    // The code of that error: the failure is on this side, not the service's (the others are 0).
+    static constexpr int kCodeUnkept = 1;
     // User-defaults key of the address of the last successful connection.
     static constexpr const char* kLastLoginAddressKey = "lastLoginAddress";
     static constexpr std::chrono::seconds kConnectTimeout{30};
