@@ -24,6 +24,13 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr size_t kMiB = 1024 * 1024;
+// A sanitizer build keeps its own shadow memory and allocator caches resident: about 110 MB beyond
+// the plain build's peak in each case here. Its bounds allow that much more; the plain build's stay.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr size_t kSanitizerResident = 128 * kMiB;
+#else
+constexpr size_t kSanitizerResident = 0;
+#endif
 
 // The resident memory of this program: its peak since the last reset, which starts from what is
 // resident now (freed heap given back first).
@@ -83,7 +90,7 @@ protected:
         const size_t peak = catchUpWith(gzip);
         const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(SynchManager::getInstance().runState(), SynchManager::RunState::Failed);
-        EXPECT_LT(peak, 200 * kMiB) << "resident peak " << peak;
+        EXPECT_LT(peak, 200 * kMiB + kSanitizerResident) << "resident peak " << peak;
         EXPECT_TRUE(storedIds().empty());
         EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), "4242");
         EXPECT_NE(errors.find("its reply passed 536,870,912 bytes of text (the bound of a reply kept in a temporary "
@@ -129,7 +136,7 @@ TEST_F(CatchUpMemoryTest, AThousandTextsAtTheCapInOneReplyAreStoredInLittleMemor
     EXPECT_EQ(SynchManager::getInstance().runState(), SynchManager::RunState::Stored);
     EXPECT_EQ(storedIds(), expected);
     EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), "900000");
-    EXPECT_LT(peak, 150 * kMiB) << "resident peak " << peak;
+    EXPECT_LT(peak, 150 * kMiB + kSanitizerResident) << "resident peak " << peak;
     std::printf("1,000 texts of 250,000 bytes and one repeated 300 times: resident peak %.1f MB\n",
                 static_cast<double>(peak) / 1e6);
 }
