@@ -26,9 +26,11 @@ bool sortsBefore(const HVModelMessage& a, const HVModelMessage& b) {
 }
 }  // namespace
 
-void SingleDialogCache::store(const Message& message) {
+void SingleDialogCache::store(const Message& message, bool replace) {
     if (!message || !message->msgID) return;
-    const bool added = msgDict_.insert_or_assign(*message->msgID, message).second;
+    const auto [entry, added] = msgDict_.try_emplace(*message->msgID, message);
+    if (!added && !replace) return;
+    entry->second = message;
     if (!added || !sortedMsgList_) return forgetOrder();
     const Message* last = !arrivedAfter_.empty() ? &arrivedAfter_.back() : sortedMsgList_->empty() ? nullptr : &sortedMsgList_->back();
     if (last && !sortsBefore(**last, *message)) return forgetOrder();
@@ -68,16 +70,17 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
 
 void SingleDialogCache::makeModels(const std::vector<Message>& messages, const std::optional<std::string>& dialogId) const {
     ModelMaker maker;
-    std::optional<std::string> open;
+    std::vector<Message> arriving;
     {
         std::lock_guard lock(mutex_);
         maker = modelMaker_;
-        open = currentDialogId_;
+        if (!maker || !currentDialogId_) return;
+        for (const auto& message : messages) {
+            if (!message || message->chatData || !message->msgID || msgDict_.contains(*message->msgID)) continue;
+            if ((dialogId ? *dialogId : message->dialogId.value_or("")) == *currentDialogId_) arriving.push_back(message);
+        }
     }
-    if (!maker || !open) return;
-    for (const auto& message : messages) {
-        if (message && !message->chatData && (dialogId ? *dialogId : message->dialogId.value_or("")) == *open) maker(message);
-    }
+    for (const auto& message : arriving) maker(message);
 }
 
 void SingleDialogCache::setModelMaker(ModelMaker maker) {
@@ -89,7 +92,7 @@ bool SingleDialogCache::addMessage(const Message& message, const std::string& di
     makeModels({message}, dialogId);
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return false;
-    store(message);
+    store(message, false);
     return true;
 }
 
@@ -97,7 +100,7 @@ void SingleDialogCache::addMessages(const std::vector<Message>& messages) {
     makeModels(messages, std::nullopt);
     std::lock_guard lock(mutex_);
     for (const auto& message : messages) {
-        if (message && isCurrent(message->dialogId)) store(message);
+        if (message && isCurrent(message->dialogId)) store(message, false);
     }
 }
 
@@ -105,12 +108,12 @@ void SingleDialogCache::addMessages(const std::vector<Message>& messages, const 
     makeModels(messages, dialogId);
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return;
-    for (const auto& message : messages) store(message);
+    for (const auto& message : messages) store(message, false);
 }
 
 void SingleDialogCache::updateMessage(const Message& message) {
     std::lock_guard lock(mutex_);
-    if (message && isCurrent(message->dialogId)) store(message);
+    if (message && isCurrent(message->dialogId)) store(message, true);
 }
 
 void SingleDialogCache::removeMessage(int64_t msgId, const std::string& dialogId) {

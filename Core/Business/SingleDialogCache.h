@@ -31,7 +31,9 @@ public:
     // The open conversation's messages, oldest first. For another dialog id the cache switches to
     // it, forgets what it held and answers an empty list.
     MessageList getMessageList(const std::string& dialogId);
-    // Takes the message when the dialog id is the open one; answers whether it did.
+    // Takes the message when the dialog id is the open one; answers whether it did. The adds keep
+    // a message already held (by `msgID`): only updateMessage replaces one, so a record read before
+    // a later update never overwrites what the update brought.
     bool addMessage(const Message& message, const std::string& dialogId);
     // Takes each message whose own dialog id is the open one.
     void addMessages(const std::vector<Message>& messages);
@@ -50,12 +52,13 @@ public:
 
 private:
     bool isCurrent(const std::optional<std::string>& dialogId) const;
-    // Under the lock: stores the message by its `msgID` (messages without one are not cached).
-    void store(const Message& message);
+    // Under the lock: stores the message by its `msgID` (messages without one are not cached),
+    // replacing one held only when asked to.
+    void store(const Message& message, bool replace);
     // Under the lock: the next read sorts all messages again.
     void forgetOrder();
-    // Outside the lock: the models of the messages of the open dialog that have none (`dialogId`
-    // none: each message's own).
+    // Outside the lock: the models of the messages of the open dialog that have none and are not
+    // held yet (`dialogId` none: each message's own).
     void makeModels(const std::vector<Message>& messages, const std::optional<std::string>& dialogId) const;
 
     mutable std::mutex mutex_;

@@ -64,6 +64,7 @@ TEST(SingleDialogCacheTest, EachReadIsInDateOrderThenIdOrderWhateverOrderMessage
     struct Arrival {
         std::vector<std::pair<int64_t, int64_t>> messages;  // (id, date)
         std::vector<int64_t> read;
+        bool update = false;  // the stored messages changed, rather than came
     };
     const Arrival arrivals[] = {
         {{{1, 10}, {2, 20}}, {1, 2}},
@@ -71,15 +72,19 @@ TEST(SingleDialogCacheTest, EachReadIsInDateOrderThenIdOrderWhateverOrderMessage
         {{{5, 30}, {4, 30}}, {1, 2, 3, 4, 5}},  // an equal date with a smaller id
         {{{6, 15}}, {1, 6, 2, 3, 4, 5}},        // an older message
         {{{7, 40}, {8, 40}}, {1, 6, 2, 3, 4, 5, 7, 8}},
-        {{{2, 50}}, {1, 6, 3, 4, 5, 7, 8, 2}},  // a stored message changes its date
+        {{{2, 50}}, {1, 6, 3, 4, 5, 7, 8, 2}, true},  // a stored message changes its date
         {{{9, 60}}, {1, 6, 3, 4, 5, 7, 8, 2, 9}},
     };
     SingleDialogCache cache;
     cache.getMessageList("Qun-1");
-    for (const auto& [messages, read] : arrivals) {
+    for (const auto& [messages, read, update] : arrivals) {
         std::vector<SingleDialogCache::Message> arriving;
         for (const auto& [id, date] : messages) arriving.push_back(message(id, date));
-        cache.addMessages(arriving, "Qun-1");
+        if (update) {
+            for (const auto& changed : arriving) cache.updateMessage(changed);
+        } else {
+            cache.addMessages(arriving, "Qun-1");
+        }
         EXPECT_EQ(ids(cache.getMessageList("Qun-1")), read);
     }
 }
@@ -129,6 +134,29 @@ TEST(SingleDialogCacheTest, TheModelMakerTakesEachArrivalOfTheOpenDialogOnItsThr
     EXPECT_EQ(made, (std::vector<int64_t>{1, 2, 4}));
     EXPECT_EQ(threads, std::vector<std::thread::id>(3, bringer));
     EXPECT_EQ(ids(cache.getMessageList("Qun-1")), (std::vector<int64_t>{1, 2, 4}));
+}
+
+// A record read before the send's answer may arrive after it: an add keeps the message held (and
+// makes it no model), only an update replaces it.
+TEST(SingleDialogCacheTest, AnAddKeepsTheMessageHeldAndOnlyAnUpdateReplacesIt) {
+    SingleDialogCache cache;
+    cache.getMessageList("Qun-1");
+    int made = 0;
+    cache.setModelMaker([&](const SingleDialogCache::Message&) { ++made; });
+    const auto withServerId = [](int64_t serverId) {
+        auto record = message(1, 10);
+        record->serverID = serverId;
+        return record;
+    };
+    cache.updateMessage(withServerId(77));  // the answer's update
+    cache.addMessage(withServerId(0), "Qun-1");
+    cache.addMessages({withServerId(0)});
+    cache.addMessages({withServerId(0)}, "Qun-1");
+    EXPECT_EQ(cache.getMessageList("Qun-1")->front()->serverID, 77);
+    EXPECT_EQ(made, 0);
+    cache.updateMessage(withServerId(78));
+    EXPECT_EQ(cache.getMessageList("Qun-1")->front()->serverID, 78);
+    EXPECT_EQ(cache.getMessageList("Qun-1")->size(), 1u);
 }
 
 }  // namespace

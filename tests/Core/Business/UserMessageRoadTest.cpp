@@ -266,7 +266,8 @@ TEST_F(UserMessageRoadTest, ALinkDroppedBeforeTheSendIsAnsweredFailsTheMessageOn
     const auto picture = send(kPeer, "", Attachment::picture);
     waitFor([&] { return framesOf(5101) == 1; }, "the send");
     EXPECT_EQ(framesOf(8101), 1u);
-    EXPECT_EQ(stored(picture)->state, kSending);
+    // Its session ends with its connection: it fails at the drop, before any time passes.
+    waitFor([&] { return stored(picture)->state == kFailed; }, "the failure at the drop");
     // The client signs in again on a new connection; the message is not written there.
     const auto online = [] { return SessionMaintainer::getInstance()->isOnline(); };
     for (int second = 0; second < 30 && !online(); ++second) {
@@ -279,10 +280,10 @@ TEST_F(UserMessageRoadTest, ALinkDroppedBeforeTheSendIsAnsweredFailsTheMessageOn
         advance(1s);
         settleBackgroundWork();
     }
-    waitFor([&] { return stored(picture)->state == kFailed; }, "the failure");
     settleBackgroundWork();
+    EXPECT_EQ(stored(picture)->state, kFailed);
     EXPECT_EQ(framesOf(5101), 1u);
-    // Its session ended with its connection: it failed then, for want of a connection.
+    // It failed for want of a connection, once.
     EXPECT_EQ(toasts(), std::vector<std::string>{MessageManager::kErrorNotConnected});
     // Stored when made, then once as failed.
     EXPECT_EQ(count(recorded(), "HVNOTIFY_MSGGROUP_CURRENT_MESSAGE " + std::string(kPeer)), 2u);
