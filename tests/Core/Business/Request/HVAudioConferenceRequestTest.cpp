@@ -58,6 +58,8 @@ protected:
         request->createAudioConference(conference, 0);
         waitForOutcomes(before + 1);
         EXPECT_EQ(outcomes.back(), "response 0");
+        // The service's events of the new conference, sent after its answer, are stored too.
+        settleBackgroundWork();
         return request->conId().value_or(0);
     }
     void waitForOutcomes(size_t count) {
