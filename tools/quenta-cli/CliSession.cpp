@@ -62,6 +62,7 @@ CliSession::CliSession() : lastStatus_(HVSettings::kStatusOffline) {
             const auto current = HVSettings::getInstance();
             if (current->sysStatus() == lastStatus_) return;
             lastStatus_ = current->sysStatus();
+            if (lastStatus_ == HVSettings::kStatusOnline) accepted_ = true;
             if (lastStatus_ == HVSettings::kStatusOnline && lostService_) {
                 lostService_.reset();
                 std::fprintf(stderr, "quenta-cli: signed in again\n");
@@ -88,7 +89,7 @@ CliSession::~CliSession() {
 }
 
 void CliSession::onConnectionEnded(const std::string& reason) {
-    if (!signedIn_) {
+    if (!signedIn_ && !accepted_) {
         if (exitCode_) return;
         failure_ = "cannot connect to " + reason;
         exitCode_ = kNoSignIn;

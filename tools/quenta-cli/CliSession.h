@@ -46,6 +46,10 @@ private:
 
     int lastStatus_;
     bool signedIn_ = false;
+    // The session went online: the service accepted the sign-in. Its reply is announced on the main
+    // loop after that, from another thread, so the connection may end in between: a lost service
+    // then, not a failed sign-in.
+    bool accepted_ = false;
     std::optional<int> exitCode_;
     std::string failure_;
     std::optional<std::string> lostService_;
