@@ -115,6 +115,8 @@ TEST_F(HomeBranchPhotosTest, TheGlobalQueueStaysFreeWhileTheImagesAreHeldAndEver
 // sign-in's download starts from its status query, never going on from where the cut one stood.
 class DownloadCutByADropTest : public test::OrganisationFixture {
 protected:
+    static constexpr auto kLongestWait = std::chrono::seconds(30);
+
     DownloadCutByADropTest() {
         HVServiceInit::install();
         directory.generate(kMobile, "Tester", {2, 30, 200, 9});
@@ -128,8 +130,9 @@ protected:
     }
     // Runs the main loop's ready work until the condition holds: for one that another thread makes
     // true without posting to the main loop (an answer matched on the connection's decode queue).
+    // Gives up after as long as the run loop waits for work that never comes.
     void spinUntil(const std::function<bool()>& condition, const char* what) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        const auto limit = std::chrono::steady_clock::now() + kLongestWait;
         while (!condition() && std::chrono::steady_clock::now() < limit) {
             loop().runPending();
             std::this_thread::yield();
