@@ -30,10 +30,11 @@ extern "C" const char* __lsan_default_suppressions() {
 
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
-// Qt's libraries are not built for the thread checker of sanitizer builds: it sees their memory
-// operations but not the locks of their own worker threads (the raster painter's image scaling),
-// and would report those as races of ours. It is told to leave what Qt's libraries do to them.
+// Qt's libraries and glib, whose threads Qt's file dialog runs, are not built for the thread
+// checker of sanitizer builds: it sees their memory operations but not the locks of their own
+// worker threads (the raster painter's image scaling, glib's wake-up descriptors), and would report
+// those as races of ours. It is told to leave what these libraries do to them.
 extern "C" const char* __tsan_default_suppressions() {
     return "called_from_lib:libQt6Core.so\ncalled_from_lib:libQt6Gui.so\ncalled_from_lib:libQt6Widgets.so\n"
-           "called_from_lib:libQt6WebEngineCore.so\n";
+           "called_from_lib:libQt6WebEngineCore.so\ncalled_from_lib:libglib-2.0.so\n";
 }

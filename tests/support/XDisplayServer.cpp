@@ -70,6 +70,10 @@ XDisplayServer& XDisplayServer::forThisProcess() {
     }
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("DISPLAY", display->name().c_str(), 1);
+    // With no session bus named, D-Bus would launch one for this display whose launcher stays its
+    // client: the server would never end, nor let go of the pipes it inherited (a death test's
+    // parent then waits for ever). The bus named instead does not exist.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/quenta-test-session-bus", 0);
     return *display;
 }
 

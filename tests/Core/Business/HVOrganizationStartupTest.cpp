@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
+#include <mutex>
 #include <thread>
 
 #include "Core/Business/HVOrganizationStartup.h"
+#include "Core/Business/HVServiceInit.h"
+#include "Core/Network/MessageManager.h"
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/CoreUtils.h"
@@ -104,6 +108,93 @@ TEST_F(HomeBranchPhotosTest, TheGlobalQueueStaysFreeWhileTheImagesAreHeldAndEver
     EXPECT_EQ(photosStored(), photos.size());
     EXPECT_EQ(framesOf(8102), photos.size());
     EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(HVOrganizationStartup::kFirstImportKey), "1");
+}
+
+// The business services over the session, the start-up's directory step driven by the test. A
+// download that waits between two of its queries when the connection drops ends there: the next
+// sign-in's download starts from its status query, never going on from where the cut one stood.
+class DownloadCutByADropTest : public test::OrganisationFixture {
+protected:
+    static constexpr auto kLongestWait = std::chrono::seconds(30);
+
+    DownloadCutByADropTest() {
+        HVServiceInit::install();
+        directory.generate(kMobile, "Tester", {2, 30, 200, 9});
+        signIn();
+        HVNotificationCenter::addObserver(this, [this](const Notification&) { ++homeBranches; },
+                                          HVOrganizationStartup::kHomeBranchDownloaded);
+    }
+    ~DownloadCutByADropTest() override {
+        HVNotificationCenter::removeObserver(this, HVOrganizationStartup::kHomeBranchDownloaded);
+        HVServiceInit::resetInstance();
+    }
+    // Runs the main loop's ready work until the condition holds: for one that another thread makes
+    // true without posting to the main loop (an answer matched on the connection's decode queue).
+    // Gives up after as long as the run loop waits for work that never comes.
+    void spinUntil(const std::function<bool()>& condition, const char* what) {
+        const auto limit = std::chrono::steady_clock::now() + kLongestWait;
+        while (!condition() && std::chrono::steady_clock::now() < limit) {
+            loop().runPending();
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(condition()) << "waiting for " << what;
+    }
+    // The directory queries the service heard on connections other than `connection`, in order.
+    std::vector<uint32_t> directoryQueriesAfter(uint64_t connection) const {
+        std::vector<uint32_t> commands;
+        for (const auto& frame : service.receivedFrames()) {
+            const uint32_t command = frame.packet.command;
+            if (!frame.heartBeat && frame.connection != connection && command >= 14102 && command <= 14105) {
+                commands.push_back(command);
+            }
+        }
+        return commands;
+    }
+
+    std::atomic<int> homeBranches{0};
+};
+
+TEST_F(DownloadCutByADropTest, TheNextSignInsDownloadStartsFromItsStatusQuery) {
+    // The organisations' answer finds the store's writes held: the download waits for its write,
+    // its next query unsent, until the test lets the writes go.
+    constexpr uint32_t kOrganisations = 14103;
+    const auto letGo = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> released = letGo->get_future().share();
+    std::once_flag releasedOnce;
+    const auto release = [&] { std::call_once(releasedOnce, [&] { letGo->set_value(); }); };
+    const std::shared_ptr<void> releaseAtTheEnd(nullptr, [&](void*) { release(); });
+    uint64_t cut = 0;
+    const service::CommandHandler served = service.handlerOf(kOrganisations);
+    service.on(kOrganisations, [&](const service::ReceivedFrame& request) {
+        const auto held = std::make_shared<std::promise<void>>();
+        Dispatch::waitingQueue().async([held, released] {
+            store()->dbQueue()->updateDatabase([&](SQLiteDatabase&) {
+                held->set_value();
+                released.wait();
+            });
+        });
+        held->get_future().wait();
+        cut = request.connection;
+        return served(request);
+    });
+    store()->getNewestOrgFromServer();
+    spinUntil([&] { return cut != 0 && SessionMaintainer::getInstance()->messageManager()->pendingCount() == 0; },
+              "the organisations' answer");
+
+    service.dropConnection(cut);
+    waitFor([&] { return desk.sessions().size() == 2 && HVServiceInit::getInstance()->hasAfterLogin(); }, "the next sign-in");
+    release();
+    settleBackgroundWork();  // what the cut download does once the store is free
+
+    HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos();
+    waitFor([&] { return homeBranches == 1; }, "the start-up's directory step");
+    const auto asked = directoryQueriesAfter(cut);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 14102u) << "the download went on from its organisations instead of starting again";
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 14102u), 1);
+    EXPECT_EQ(integer("select count(*) from organization"), 2);
+    EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
+    EXPECT_EQ(integer("select count(*) from organizationMember"), static_cast<int64_t>(directory.memberCount()));
 }
 
 }  // namespace

@@ -457,11 +457,17 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
                                  "Qun-" + std::to_string(group) + "\t13700000001\teveryone\n",
                                  "\n13700000001\t13700000001\thi\\nQun-1\\t13700000009\\tforged\\r\\\\ \\x07\\x7F"
                                  "\\u{202E}desrever\\u{2066}\\u{2069}\\u{200E}\\u{200F}好\\u{0085}\\u{2028}\\u{2029}\n"};
+    // Every message printed, however its text reads: the lines before the last one whole, the last
+    // one's beginning and then a line's end.
     const auto printedAll = [&] {
         const std::string output = listener.output();
-        return std::all_of(std::begin(lines), std::end(lines), [&](const auto& line) { return output.find(line) != std::string::npos; });
+        const size_t last = output.find("\n13700000001\t13700000001\thi");
+        return last != std::string::npos && output.find('\n', last + 1) != std::string::npos &&
+               std::all_of(std::begin(lines), std::prev(std::end(lines)),
+                           [&](const auto& line) { return output.find(line) != std::string::npos; });
     };
     EXPECT_TRUE(loop().runUntil(printedAll)) << listener.output();
+    for (const auto& line : lines) EXPECT_NE(listener.output().find(line), std::string::npos) << line << listener.output();
     EXPECT_EQ(listener.output().find("\nQun-1\t"), std::string::npos) << listener.output();
     listener.interrupt();
     const CliRun listened = finish(listener);

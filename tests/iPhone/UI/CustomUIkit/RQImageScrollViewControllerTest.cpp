@@ -141,10 +141,10 @@ TEST_F(RQImageScrollViewControllerTest, EscapeClosesTheViewerWithTheBarShownOrHi
         auto viewer = present([&](RQImageScrollViewController& v) { v.setImage(UIImage::imageWithData(picture(64, 64))); });
         if (hideBar) tapAndWait(*viewer->scrollView(), 1s);
         EXPECT_EQ(viewer->barHidden(), hideBar);
-        EXPECT_TRUE(UIKeyCommand::perform(UIView::currentFirstResponder(), UIKeyCommand::inputEscape, UIKeyCommand::none));
+        ASSERT_TRUE(UIKeyCommand::perform(UIView::currentFirstResponder(), UIKeyCommand::inputEscape, UIKeyCommand::none));
         advance(1s);
         loop().runUntil([] { return false; }, clock().now());
-        EXPECT_FALSE(root->presentedViewController());
+        ASSERT_FALSE(root->presentedViewController()) << "the next case presents again";
     }
 }
 

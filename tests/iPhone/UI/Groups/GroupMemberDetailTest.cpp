@@ -127,7 +127,8 @@ TEST_F(GroupMemberDetailTest, TheMessageCountCountsEveryGroupMessageOfTheMemberO
     for (int64_t serverId : {1, 2, 3}) archive.addMessage(id, kPeer, {{"id", serverId}, {"messageType", 2}});
     archive.addMessage(id, kMobile, {{"id", 10}, {"messageType", 2}});
     const auto detail = openDetail(id, kPeer);
-    waitFor([&] { return detail->messageCount() == "3"; }, "the count");
+    waitFor([&] { return detail->messageCount() != Detail::kCounting; }, "the count");
+    ASSERT_EQ(detail->messageCount(), "3");
     const auto countRow =
         detail->tableView()->dataSource()->cellForRowAtIndexPath(*detail->tableView(), {detail->sectionCount() - 1, 0});
     EXPECT_EQ(countRow->detailTextLabel()->text(), "3");
@@ -140,7 +141,8 @@ TEST_F(GroupMemberDetailTest, TheMessageCountCountsEveryGroupMessageOfTheMemberO
     EXPECT_EQ(messages->dialogID(), "Qun-" + std::to_string(id));
     archive.addMessage(id, kPeer, {{"id", 4}, {"messageType", 2}});
     back();
-    waitFor([&] { return detail->messageCount() == "4"; }, "the count asked again");
+    waitFor([&] { return detail->messageCount() != "3"; }, "the count asked again");
+    EXPECT_EQ(detail->messageCount(), "4");
     EXPECT_EQ(framesOf(5107), 2u);
 
     // A member without a login name is not counted.

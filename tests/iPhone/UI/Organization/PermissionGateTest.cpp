@@ -107,6 +107,7 @@ TEST_F(GateTest, ReturnInThePasswordFieldSignsInAsTheBarsButtonDoes) {
     const auto screen = signInScreen();
     driver.typeText(*screen->password(), kAccountPassword);
     screen->password()->returnKeyPressed();
+    ASSERT_FALSE(screen->waitingView()->isHidden()) << "Return pressed 登录: the sign-in waits for the service";
     waitUntil([&] { return !sent(kSignIn).empty() && screen->waitingView()->isHidden(); }, "the sign-in's answer");
     EXPECT_EQ(sent(kSignIn).size(), 1u);
     EXPECT_EQ(top(), source);

@@ -4,6 +4,7 @@
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelUniversalContacter.h"
+#include "Core/Network/MessageManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Model/DialogId.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -546,7 +547,14 @@ TEST_F(OrganisationAccountChatTest, ThePeersHeadLooksTheAccountUpOnceAndOpensIts
     messages.send("org7001", peerMessage("您好"));
     waitFor([&] { return storedWith("org7001").size() == 1; }, "the account's message");
     const auto chat = open("org7001");
-    // Naming the conversation may have asked for the account already; the head asks on its own.
+    // Naming the conversation asks for the account until its answer is stored; once it is, the work
+    // under way has ended and every request sent has its answer, no naming look-up is on its way.
+    // The head then asks on its own.
+    waitFor([] { return HVOrganizaionManager::getInstance()->getOrgAdminByLoginName("org7001") != nullptr; },
+            "the naming look-up's answer");
+    settleBackgroundWork();
+    waitFor([] { return SessionMaintainer::getInstance()->messageManager()->pendingCount() == 0; },
+            "every naming look-up answered");
     const auto asked = lookedUpNames();
     tapPeerHead(*chat);
     EXPECT_FALSE(chat->waitingView()->isHidden()) << "waiting for the service";
