@@ -482,8 +482,9 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
 }
 
 TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithoutSigningIn) {
-    // A name that would print a forged member line, reverse what follows and break the line.
-    organisations.generate("13700000001", "本人\t13700000009\n\u202E伪造\u2029", {2, 20, 300, 5});
+    // A name that would print a forged member line, reverse what follows, break the line and begin
+    // an 8-bit terminal control sequence.
+    organisations.generate("13700000001", "本人\t13700000009\n\u202E伪造\u2029\u009B31m\u061C", {2, 20, 300, 5});
     const CliRun sync = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001",
                             "cli-org", "QUENTA_PASSWORD=right");
     EXPECT_EQ(sync.exitCode, 0) << sync.output;
@@ -492,9 +493,18 @@ TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithout
 
     const CliRun search = run("org --mobile 13700000001 --search 本人", "cli-org");
     EXPECT_EQ(search.exitCode, 0) << search.output;
-    EXPECT_EQ(search.output.rfind("本人\\t13700000009\\n\\u{202E}伪造\\u{2029}\t13700000001\t组织", 0), 0u) << search.output;
+    EXPECT_EQ(search.output.rfind("本人\\t13700000009\\n\\u{202E}伪造\\u{2029}\\u{009B}31m\\u{061C}\t13700000001\t组织", 0), 0u)
+        << search.output;
     EXPECT_EQ(std::count(search.output.begin(), search.output.end(), '\n'), 2) << search.output;
     EXPECT_EQ(desk.sessions().size(), sessions);
+    // A stored field that is no UTF-8 prints its stray byte by its value.
+    {
+        SQLiteDatabase store(home() / "cli-org" / "Documents" / "13700000001" / "HalvoOrg.db");
+        ASSERT_TRUE(store.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+        ASSERT_TRUE(store.executeUpdate("update organizationMember set mobile = CAST(X'3133FF37' AS TEXT) where mobile = '13700000001'"));
+    }
+    const CliRun stray = run("org --mobile 13700000001 --search 本人", "cli-org");
+    EXPECT_NE(stray.output.find("\\u{061C}\t13\\xFF7\t组织"), std::string::npos) << stray.output;
     EXPECT_EQ(run("org --mobile 13700000002 --search 1", "cli-org").exitCode, 2);
 }
 
