@@ -144,7 +144,11 @@ TEST_F(HVUISingleChatDetailControllerTest, ATapOnAPictureOpensTheViewerShowingIt
 // A document whose name holds a comma: its bubble shows the whole name and the size after the last
 // comma, and the file downloaded under that name opens on the next tap.
 TEST_F(HVUISingleChatDetailControllerTest, ADocumentNamedWithACommaShowsAndOpensUnderItsWholeName) {
+    // Signed in for the download, its start-up synchronisation over before the bubble is shown.
+    const int syncsBefore = groupSyncs;
     signIn();
+    waitFor([&] { return groupSyncs > syncsBefore; }, "the start-up synchronisation");
+    settleBackgroundWork();
     const std::string name = "报告,终稿.txt";
     resources.store().put("report-id", {std::make_shared<const Bytes>(Bytes(12, 'r')), "text/plain", name});
     receive(kPeer, "", 1000, [&](HVModelMessage& message) {
