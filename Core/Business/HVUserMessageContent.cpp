@@ -8,6 +8,7 @@
 #include "Core/Business/HVLinkContentFetcher.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Model/AttachmentName.h"
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/CryptoFun.h"
@@ -21,8 +22,6 @@ constexpr const char* kUrlContentFolder = "URLMsg";
 constexpr std::string_view kHttp = "http:";
 // Lost content is fetched again: written whole, without a flush.
 constexpr AtomicFile::Options kCachedContent{.ownerOnly = true, .flushToDisk = false};
-
-std::string nameBeforeComma(const std::string& name) { return name.substr(0, name.find(',')); }
 }  // namespace
 
 Text HVUserMessageBuzManager::contentUrlForCurrentMessage(const HVModelMessage& message) {
@@ -84,7 +83,7 @@ void HVUserMessageBuzManager::checkVoiceOrUrlMsgDownload(const HVModelMessage& m
     }
     if (message.mimeType != kVoiceMimeType || !message.attachResID || message.attachResID->empty()) return;
     HVResourceInfo info;
-    info.setResName(nameBeforeComma(message.attachmentName.value_or("")));
+    info.setResName(AttachmentName::parse(message.attachmentName.value_or("")).fileName);
     info.setResID(message.attachResID);
     info.setResMimeType(message.mimeType);
     const auto path = CoreUtils::getDocFileNameWithResInfo(info);

@@ -4,6 +4,7 @@
 
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/RequestSending.h"
+#include "Core/Model/AttachmentName.h"
 #include "Core/Network/MessageManagerDelegate.h"
 #include "Core/Network/ResendTable.h"
 #include "Core/Network/Resources/ResourceManager.h"
@@ -75,8 +76,7 @@ void UserMessageManager::checkResourceExistCallback(const QueryResourceInfo& ans
     HVResourceInfo info;
     info.setResID(message->attachResID);
     info.setResMimeType(message->mimeType);
-    const std::string name = message->attachmentName.value_or("");
-    info.setResName(name.substr(0, name.find(',')));
+    info.setResName(AttachmentName::parse(message->attachmentName.value_or("")).fileName);
     Bytes data = CoreUtils::readDataWithFile(info).value_or(Bytes());
     ResourceManager::getInstance()->uploadImgWithData(
         std::move(data), info,

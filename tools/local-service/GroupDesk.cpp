@@ -77,9 +77,10 @@ GroupDesk::GroupDesk(LocalService& service, SessionDesk& sessions) : service_(se
     service_.on(kQueryMembers, [this](const ReceivedFrame& request) { return queryMembers(request); });
 }
 
-nlohmann::json GroupDesk::named(nlohmann::json member) const {
-    const std::string known = accountNamer_ ? accountNamer_(loginNameOf(member)) : std::string();
-    if (!known.empty() || !member.contains("name")) member["name"] = known;
+nlohmann::json GroupDesk::known(nlohmann::json member) const {
+    const KnownAccount account = accountDirectory_ ? accountDirectory_(loginNameOf(member)) : KnownAccount{};
+    if (!account.name.empty() || !member.contains("name")) member["name"] = account.name;
+    if (!account.photoResId.empty()) member["photoResId"] = account.photoResId;
     return member;
 }
 
@@ -130,8 +131,8 @@ int64_t GroupDesk::createGroup(const std::string& creator, const std::string& na
                                nlohmann::json settings) {
     nlohmann::json body;
     int64_t id = 0;
-    const nlohmann::json first = named({{"loginName", creator}});
-    for (auto& member : members) member = named(std::move(member));
+    const nlohmann::json first = known({{"loginName", creator}});
+    for (auto& member : members) member = known(std::move(member));
     {
         std::lock_guard lock(mutex_);
         id = nextId_++;
@@ -162,7 +163,7 @@ void GroupDesk::renameGroup(int64_t id, const std::string& name) {
 
 void GroupDesk::addMembers(int64_t id, std::vector<nlohmann::json> members) {
     std::string creator;
-    for (auto& member : members) member = named(std::move(member));
+    for (auto& member : members) member = known(std::move(member));
     {
         std::lock_guard lock(mutex_);
         Group& group = groups_.at(id);

@@ -41,11 +41,16 @@ public:
 
     GroupDesk(LocalService& service, SessionDesk& sessions);
 
-    // The name the service knows an account by (its directory name), empty when it knows none. A
-    // member is named so when the service knows a name; else it keeps the name it was given, or
-    // none (""), so that the client names it itself.
-    using AccountNamer = std::function<std::string(const std::string& loginName)>;
-    void setAccountNamer(AccountNamer namer) { accountNamer_ = std::move(namer); }
+    // What the service knows of an account (from its directory): its name and head photo, each
+    // empty when it knows none. A member is named so when the service knows a name; else it keeps
+    // the name it was given, or none (""), so that the client names it itself. A known head photo
+    // is the member's "photoResId"; else it keeps the one it was given.
+    struct KnownAccount {
+        std::string name;
+        std::string photoResId;
+    };
+    using AccountDirectory = std::function<KnownAccount(const std::string& loginName)>;
+    void setAccountDirectory(AccountDirectory directory) { accountDirectory_ = std::move(directory); }
 
     // A group made by `creator` (added as its first member) with the members (bodies with at least
     // "loginName") and further keys of its body (such as "mode"); answers its id. Pushes 9201.
@@ -106,8 +111,8 @@ private:
     // Under the lock: marks the group changed and answers its body.
     nlohmann::json touch(int64_t id);
     static bool isPresent(const nlohmann::json& member);
-    // The member with the name the service knows it by (see setAccountNamer).
-    nlohmann::json named(nlohmann::json member) const;
+    // The member with the name and head photo the service knows it by (see setAccountDirectory).
+    nlohmann::json known(nlohmann::json member) const;
     nlohmann::json bodyOf(int64_t id, const Group& group) const;
 
     LocalService& service_;
@@ -116,7 +121,7 @@ private:
     std::map<int64_t, Group> groups_;
     int64_t nextId_ = kFirstGroupId;
     uint64_t version_ = 1;
-    AccountNamer accountNamer_;  // set before the service starts
+    AccountDirectory accountDirectory_;  // set before the service starts
 };
 
 }  // namespace quenta::service

@@ -216,6 +216,14 @@ std::string OrganisationDesk::memberNameOf(const std::string& mobile) const {
     return {};
 }
 
+std::string OrganisationDesk::memberPhotoOf(const std::string& mobile) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, member] : members_) {
+        if (member.mobile == mobile) return member.photoResId;
+    }
+    return {};
+}
+
 std::string OrganisationDesk::accountOf(const ReceivedFrame& request) const {
     return sessions_.accountOf(request).value_or("");
 }
@@ -267,6 +275,16 @@ std::vector<std::string> OrganisationDesk::giveEveryMemberAPhoto() {
         photos.push_back(member.photoResId);
     }
     return photos;
+}
+
+void OrganisationDesk::setMemberPhoto(const std::string& mobile, const std::string& resourceId) {
+    std::lock_guard lock(mutex_);
+    ++version_;
+    for (auto& [id, member] : members_) {
+        if (member.mobile != mobile) continue;
+        member.photoResId = resourceId;
+        organisations_.at(member.org).memberVersion = version_;
+    }
 }
 
 std::vector<int64_t> OrganisationDesk::requestedOrganisations(const nlohmann::json& body, const std::string& account) const {

@@ -75,6 +75,9 @@ public:
     // Gives every member the head image "photo-<member id>" (sent as its "photoResId") and returns
     // those ids; the images themselves are the resource desk's.
     std::vector<std::string> giveEveryMemberAPhoto();
+    // The account's new head photo on each of its member records; the members of those
+    // organisations move to a new version, so that the next directory download carries it.
+    void setMemberPhoto(const std::string& mobile, const std::string& resourceId);
 
     size_t branchCount() const;
     size_t memberCount() const;
@@ -84,6 +87,8 @@ public:
     nlohmann::json memberBody(int64_t memberId) const;
     // The name of the mobile's first member record; empty when the directory does not hold it.
     std::string memberNameOf(const std::string& mobile) const;
+    // The head photo of the mobile's first member record; empty when it has none.
+    std::string memberPhotoOf(const std::string& mobile) const;
 
 private:
     struct Organisation {

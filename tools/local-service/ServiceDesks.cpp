@@ -48,10 +48,13 @@ ServiceDesks::ServiceDesks(LocalService& service, SessionDesk& sessions, Resourc
     const auto askedForPosts = [](const nlohmann::json& body) { return isPost(body, "type"); };
     service.on(kSendMessage, route(sentPost, microblogSend_, service.handlerOf(kSendMessage)));
     service.on(kMicroblogHistory, route(askedForPosts, microblogHistory_, service.handlerOf(kMicroblogHistory)));
-    // A group names its creator as the directory does; a new own head photo reaches the account's
-    // entries in its groups.
-    groups.setAccountNamer([this](const std::string& loginName) { return organisations.memberNameOf(loginName); });
+    // A group names its members and shows their heads as the directory does; a new own head photo
+    // reaches the account's directory records and its entries in its groups.
+    groups.setAccountDirectory([this](const std::string& loginName) {
+        return GroupDesk::KnownAccount{organisations.memberNameOf(loginName), organisations.memberPhotoOf(loginName)};
+    });
     contacts.setHeadPhotoListener([this](const std::string& account, const std::string& resourceId) {
+        organisations.setMemberPhoto(account, resourceId);
         groups.setMemberPhoto(account, resourceId);
     });
     messages.setGroupMessageKeeper([this](int64_t groupId, const std::string& sender, const nlohmann::json& copy) {

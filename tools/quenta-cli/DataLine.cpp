@@ -12,12 +12,20 @@ constexpr unsigned char kFirstPrintable = 0x20;
 constexpr unsigned char kDelete = 0x7F;
 constexpr unsigned char kFirstNonAscii = 0x80;
 
-// Code points that change how the rest of a line reads: the directional embeddings, overrides,
-// isolates and marks reverse what a terminal shows, and the next-line, line and paragraph
-// separators split one line in two for a Unicode-aware reader.
+// Code points that change how the rest of a line reads: the C1 controls (U+0085 breaks the line,
+// U+009B begins a terminal's control sequence), the bidirectional controls, which reorder what a
+// terminal shows, and the line and paragraph separators, which split one line in two for a
+// Unicode-aware reader.
 bool changesTheLine(char32_t codePoint) {
-    return codePoint == 0x0085 || codePoint == 0x200E || codePoint == 0x200F || codePoint == 0x2028 ||
-           codePoint == 0x2029 || (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+    return (codePoint >= 0x0080 && codePoint <= 0x009F) || codePoint == 0x061C || codePoint == 0x200E ||
+           codePoint == 0x200F || codePoint == 0x2028 || codePoint == 0x2029 || (codePoint >= 0x202A && codePoint <= 0x202E) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+void appendByte(std::string& line, unsigned char byte) {
+    char escaped[5];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    line += escaped;
 }
 
 void appendEscaped(std::string& line, std::string_view field) {
@@ -25,15 +33,17 @@ void appendEscaped(std::string& line, std::string_view field) {
         const char character = field[at];
         const auto byte = static_cast<unsigned char>(character);
         if (byte >= kFirstNonAscii) {
-            // Any other character, and bytes that are no UTF-8, go out as they came.
             const size_t start = at;
             const char32_t codePoint = UnicodeText::nextCodePoint(field, at);
-            if (changesTheLine(codePoint)) {
+            const std::string_view sequence = field.substr(start, at - start);
+            if (!UnicodeText::isValidUtf8(sequence)) {
+                for (const char stray : sequence) appendByte(line, static_cast<unsigned char>(stray));
+            } else if (changesTheLine(codePoint)) {
                 char escaped[12];
                 std::snprintf(escaped, sizeof escaped, "\\u{%04X}", static_cast<unsigned>(codePoint));
                 line += escaped;
             } else {
-                line.append(field.substr(start, at - start));
+                line.append(sequence);  // any other character goes out as it came
             }
             continue;
         }
@@ -45,9 +55,7 @@ void appendEscaped(std::string& line, std::string_view field) {
             case '\t': line += "\\t"; break;
             default:
                 if (byte < kFirstPrintable || byte == kDelete) {
-                    char escaped[5];
-                    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-                    line += escaped;
+                    appendByte(line, byte);
                 } else {
                     line += character;
                 }

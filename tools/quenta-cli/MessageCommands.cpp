@@ -16,6 +16,7 @@
 #include "Core/Business/SynchManager.h"
 #include "Core/Business/UserMessageManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Model/AttachmentName.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/MessageDispatcher.h"
 #include "Core/Network/Session/SessionMaintainer.h"
@@ -83,8 +84,7 @@ Message compose(const std::string& self, const SendOptions& options) {
 
 std::string shownText(const HVModelMessage& message) {
     if (message.attachResID && !message.attachResID->empty()) {
-        const std::string name = message.attachmentName.value_or("");
-        return "[" + name.substr(0, name.find(',')) + "]";
+        return "[" + AttachmentName::parse(message.attachmentName.value_or("")).fileName + "]";
     }
     return message.msgText.value_or("");
 }

@@ -298,7 +298,7 @@ void comingScreens(Builder& b) {
 
     // Plain icons on light surfaces.
     const std::pair<const char*, const char*> icons[] = {
-        {"btn_Private-letter", "mail"}, {"btn_add", "add"}, {"btn_cellPhone", "smartphone"},
+        {"btn_Private-letter", "forum"}, {"btn_add", "add"}, {"btn_cellPhone", "smartphone"},
         {"btn_cellPhone2", "phone_iphone"}, {"btn_email", "email"}, {"btn_message", "sms"},
         {"btn_play", "play_circle"},
         {"btn_qnInstall", "install_mobile"}, {"btn_qnqunmute", "notifications_off"},

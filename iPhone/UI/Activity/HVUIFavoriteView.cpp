@@ -1,5 +1,6 @@
 #include "iPhone/UI/Activity/HVUIFavoriteView.h"
 
+#include "Core/Model/AttachmentName.h"
 #include "Core/Model/HVModelFavorite.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/Date.h"
@@ -37,14 +38,6 @@ Size textSize(const HVModelFavorite& favorite) {
     HVHypertext text(favorite.content);
     text.wrapHypertextWithWidth(HVUIFavoriteView::kTextWidth);
     return text.curSize();
-}
-
-// "name,size" split into its first and last parts.
-std::pair<std::string, std::string> nameAndSize(const std::string& attachmentName) {
-    const auto first = attachmentName.find(',');
-    const auto last = attachmentName.rfind(',');
-    if (first == std::string::npos) return {attachmentName, ""};
-    return {attachmentName.substr(0, first), attachmentName.substr(last + 1)};
 }
 }  // namespace
 
@@ -114,7 +107,9 @@ void HVUIFavoriteView::build() {
     const std::string resource = favorite_->resId.value_or("");
     if (!resource.empty()) {
         const double y = size.height + 30;
-        const auto [name, fileSize] = nameAndSize(favorite_->attachmentName.value_or(""));
+        const auto attachment = AttachmentName::parse(favorite_->attachmentName.value_or(""));
+        const std::string& name = attachment.fileName;
+        const std::string fileSize = attachment.sizeText.value_or("");
         const std::string mime = favorite_->mimeType.value_or("");
         if (hasPicture(*favorite_)) {
             auto picture = HVUIImageControl::initWithFrameImageTypeAndResourceID({60, y, 100, 100}, HVUIImageControl::kPictureType, resource);

@@ -5,6 +5,7 @@
 #include "Core/Business/HVMediaLibraryBuzManager.h"
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/Request/HVDeleteQunMessagesRequest.h"
+#include "Core/Model/AttachmentName.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
@@ -38,12 +39,6 @@ constexpr const char* kDocType = "doc";
 constexpr double kToastSeconds = 1.0;
 
 }  // namespace
-
-HVUIFileController::NameAndSize HVUIFileController::splitAttachmentName(const std::string& attachmentName) {
-    const size_t comma = attachmentName.rfind(',');
-    if (comma == std::string::npos) return {};
-    return {attachmentName.substr(0, comma), attachmentName.substr(comma + 1)};
-}
 
 std::string HVUIFileController::iconOf(const std::string& mimeType) {
     static const std::pair<const char*, const char*> icons[] = {
@@ -218,13 +213,16 @@ void HVUIFileController::changeButtonPosition() {
 
 std::shared_ptr<UITableViewCell> HVUIFileController::cellFor(int row) {
     const auto& message = *arrFiles_.at(static_cast<size_t>(row));
-    const auto parts = splitAttachmentName(message.attachmentName.value_or(""));
+    // A name field without a size part shows neither.
+    const auto attachment = AttachmentName::parse(message.attachmentName.value_or(""));
+    const std::string name = attachment.sizeText ? attachment.fileName : std::string();
+    const std::string size = attachment.sizeText.value_or("");
     auto cell = std::make_shared<UITableViewCell>(UITableViewCell::Style::subtitle, "");
     auto box = std::make_shared<UIView>(Rect{0, 0, 320, kRowHeight});
     auto icon = std::make_shared<UIImageView>(UIImage::imageNamed(iconOf(message.mimeType.value_or(""))));
     icon->setFrame(Rect{10, 15, 26, 33});
     box->addSubview(icon);
-    box->addSubview(groupLabel(Rect{40, 11, 230, 18}, parts.name, UIFont::systemFontOfSize(16), Palette::rgb(49, 49, 49)));
+    box->addSubview(groupLabel(Rect{40, 11, 230, 18}, name, UIFont::systemFontOfSize(16), Palette::rgb(49, 49, 49)));
     auto date = groupLabel(Rect{225, 38, 65, 12},
                            CoreUtils::getMonthDayStringWithDateEx(CoreUtils::getDateFormatWithLong(message.date.value_or(0))),
                            UIFont::systemFontOfSize(11), Palette::rgb(178, 178, 178));
@@ -233,10 +231,10 @@ std::shared_ptr<UITableViewCell> HVUIFileController::cellFor(int row) {
     const std::string address = message.address.value_or("");
     std::string sender;
     if (address == HVSettings::getInstance()->loginMobileNumber()) {
-        sender = "我 " + parts.size;
+        sender = "我 " + size;
     } else {
         const auto member = HVMessageGroupBuzManager().getMemberByMobile(address, msgGroup_->msgGroupID);
-        sender = (member ? member->name().value_or(address) : address) + " " + parts.size;
+        sender = (member ? member->name().value_or(address) : address) + " " + size;
     }
     box->addSubview(groupLabel(Rect{40, 36, 200, 15}, sender, UIFont::systemFontOfSize(13), Palette::rgb(128, 128, 128)));
     cell->contentView()->addSubview(box);
@@ -249,11 +247,8 @@ std::shared_ptr<UITableViewCell> HVUIFileController::cellFor(int row) {
 void HVUIFileController::openDocument(int row) {
     if (row < 0 || row >= static_cast<int>(arrFiles_.size())) return;
     const auto& message = *arrFiles_[static_cast<size_t>(row)];
-    const std::string attachmentName = message.attachmentName.value_or("");
-    // The download stores the file under the name it was sent with: the row's name, or the whole
-    // attachment name when that has no size part (the row then shows no name).
-    const std::string listed = splitAttachmentName(attachmentName).name;
-    const std::string name = listed.empty() ? attachmentName : listed;
+    // The download stores the file under the name it was sent with.
+    const std::string name = AttachmentName::parse(message.attachmentName.value_or("")).fileName;
     HVResourceInfo info;
     info.setResID(message.attachResID);
     info.setResName(name);

@@ -40,13 +40,6 @@ public:
     static constexpr const char* kTitle = "文档";
     static constexpr const char* kDeletedText = "云端删除成功";
 
-    // The name and size texts of an attachment name: the parts before and after its last comma.
-    struct NameAndSize {
-        std::string name;
-        std::string size;
-        bool operator==(const NameAndSize&) const = default;
-    };
-    static NameAndSize splitAttachmentName(const std::string& attachmentName);
     // The icon of a document by its MIME type.
     static std::string iconOf(const std::string& mimeType);
 

@@ -8,6 +8,7 @@
 #include "Core/Business/HVLinkContentFetcher.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
+#include "Core/Model/AttachmentName.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelURLContent.h"
 #include "Core/Utils/CoreUtils.h"
@@ -195,9 +196,9 @@ void HVChatData::addAttachment() {
         currSize_.height += attachementSize_.height;
         currSize_.width = std::max(currSize_.width, attachementSize_.width);
     } else {
-        attachFileName_ = attachementResName.substr(0, attachementResName.find(','));
-        const size_t lastComma = attachementResName.rfind(',');
-        attachFileSize_ = lastComma == std::string::npos ? attachementResName : attachementResName.substr(lastComma + 1);
+        auto attachment = AttachmentName::parse(attachementResName);
+        attachFileName_ = std::move(attachment.fileName);
+        attachFileSize_ = attachment.sizeText.value_or(attachementResName);
         currSize_.height += isVoice() ? kVoiceHeight : kFileHeight;
         currSize_.width = std::max(currSize_.width, HVChatExtendURLView::kWidth);
     }

@@ -118,10 +118,11 @@ void splitPlaces(std::string_view run, std::vector<HVHypertextItem>& items) {
                 addRunIfAny(items, run.substr(cut, brace - cut));
                 items.push_back(std::move(*item));
                 cut = at + 1;
+                brace = kNone;
             }
-            // Coordinates that would reach past this brace hold it and are no number: each closing
-            // brace ends its candidate, so every character is looked at a bounded number of times.
-            brace = kNone;
+            // The open brace stays for a later bar and closing brace. The bar goes: coordinates
+            // reaching back past this closing brace would hold it and be no number, so forgetting it
+            // changes no result, and every character is looked at a bounded number of times.
             bar = kNone;
         }
     }

@@ -16,6 +16,9 @@ namespace HypertextTokens {
 // The items of a text in order, their texts together giving the whole text: three passes (faces,
 // then links in the runs left, then places in the runs left). A coordinate must be a plain decimal
 // number as a whole ("1,2" is none) and not 0, so "{a|1,2,3}" and a place on the equator stay text.
+// A closing brace that makes no place keeps the open brace: a later bar and closing brace may still
+// close it, the label then holding what came between ("{a|x}b|1,2}" is one place labelled "a|x}b").
+// Linear in the text's length.
 std::vector<HVHypertextItem> split(std::string_view text);
 
 // The text with percent escapes for the bytes a URL cannot hold (spaces, controls, non-ASCII and

@@ -214,6 +214,45 @@ TEST_F(DemoDataTest, ANewHeadPhotoReachesTheAccountsEntryInItsGroups) {
     EXPECT_EQ(carried, (std::set<int64_t>{demo.teamGroup, demo.microblogGroup}));
 }
 
+// A new own head photo (4105) reaches the account's directory records: the next directory download
+// finds their members changed and carries it, and a group made afterwards shows it on the
+// account's entry, whoever made the group.
+TEST_F(DemoDataTest, ANewHeadPhotoReachesTheDirectoryAndTheGroupsMadeAfterwards) {
+    Signed peer = signIn(DemoData::kPeerMobile);
+    Signed account = signIn(DemoData::kMobile);
+    const auto downloaded = ask(peer, 14102, {{"lastQueryTime", 0}});
+    const int64_t since = downloaded["serverTime"].get<int64_t>();
+    std::vector<int64_t> organisations;
+    for (const auto& status : downloaded["orgModifyStatusList"]) organisations.push_back(status["orgId"].get<int64_t>());
+    ASSERT_EQ(organisations.size(), 2u);
+
+    const nlohmann::json photo{{"action", 2}, {"serverRecId", 900}, {"photoInfo", {{"cardId", 900}, {"photoType", -1}, {"resourceId", "new-head"}}}};
+    ASSERT_EQ(ask(account, 4105, {{"lastSynchTime", 0}, {"synchPhotoInfoCmds", {photo}}})["stateCode"], 0);
+
+    const auto statuses = ask(peer, 14102, {{"lastQueryTime", since}})["orgModifyStatusList"];
+    ASSERT_EQ(statuses.size(), 2u);
+    for (const auto& status : statuses) EXPECT_EQ(status["isMemberModified"], 1) << status;
+    for (const int64_t orgId : organisations) {
+        SCOPED_TRACE(orgId);
+        std::map<std::string, std::string> photos;
+        const auto members = ask(peer, 14105, {{"orgIds", {orgId}}, {"count", 1000}})["orgMembers"];
+        for (const auto& member : members) photos[member.value("mobile", "")] = member.value("photoResId", "");
+        EXPECT_EQ(photos[DemoData::kMobile], "new-head");
+        EXPECT_EQ(photos[DemoData::kPeerMobile], "");
+    }
+    const auto headOfTheAccount = [](const nlohmann::json& group) {
+        for (const auto& member : group["members"]) {
+            if (member["loginName"] == DemoData::kMobile) return member.value("photoResId", "");
+        }
+        return std::string("not a member");
+    };
+    EXPECT_EQ(headOfTheAccount(desks.groups.groupBody(desks.groups.createGroup(DemoData::kMobile, "made by the account", {}))),
+              "new-head");
+    EXPECT_EQ(headOfTheAccount(desks.groups.groupBody(
+                  desks.groups.createGroup(DemoData::kPeerMobile, "made by the peer", {{{"loginName", DemoData::kMobile}}}))),
+              "new-head");
+}
+
 // The peer belongs to the demo account's organisations, in the demo account's own branch, so
 // both department tabs open on a branch that holds the other.
 TEST_F(DemoDataTest, ThePeerStandsInTheDemoAccountsBranch) {

@@ -43,6 +43,7 @@
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/MessageDesk.h"
 #include "tools/local-service/OrganisationDesk.h"
+#include "tools/local-service/ResourceDesk.h"
 #include "tools/local-service/ServiceCodec.h"
 #include "tools/local-service/SessionDesk.h"
 
@@ -487,8 +488,9 @@ TEST_F(QuentaCliTest, SendPrintsTheServerIdAndAListenerPrintsEachMessageAsItIsSt
 }
 
 TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithoutSigningIn) {
-    // A name that would print a forged member line, reverse what follows and break the line.
-    organisations.generate("13700000001", "本人\t13700000009\n\u202E伪造\u2029", {2, 20, 300, 5});
+    // A name that would print a forged member line, reverse what follows, break the line and begin
+    // an 8-bit terminal control sequence.
+    organisations.generate("13700000001", "本人\t13700000009\n\u202E伪造\u2029\u009B31m\u061C", {2, 20, 300, 5});
     const CliRun sync = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001",
                             "cli-org", "QUENTA_PASSWORD=right");
     EXPECT_EQ(sync.exitCode, 0) << sync.output;
@@ -497,9 +499,18 @@ TEST_F(QuentaCliTest, SyncDownloadsTheDirectoryAndOrgSearchesTheStoredOneWithout
 
     const CliRun search = run("org --mobile 13700000001 --search 本人", "cli-org");
     EXPECT_EQ(search.exitCode, 0) << search.output;
-    EXPECT_EQ(search.output.rfind("本人\\t13700000009\\n\\u{202E}伪造\\u{2029}\t13700000001\t组织", 0), 0u) << search.output;
+    EXPECT_EQ(search.output.rfind("本人\\t13700000009\\n\\u{202E}伪造\\u{2029}\\u{009B}31m\\u{061C}\t13700000001\t组织", 0), 0u)
+        << search.output;
     EXPECT_EQ(std::count(search.output.begin(), search.output.end(), '\n'), 2) << search.output;
     EXPECT_EQ(desk.sessions().size(), sessions);
+    // A stored field that is no UTF-8 prints its stray byte by its value.
+    {
+        SQLiteDatabase store(home() / "cli-org" / "Documents" / "13700000001" / "HalvoOrg.db");
+        ASSERT_TRUE(store.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+        ASSERT_TRUE(store.executeUpdate("update organizationMember set mobile = CAST(X'3133FF37' AS TEXT) where mobile = '13700000001'"));
+    }
+    const CliRun stray = run("org --mobile 13700000001 --search 本人", "cli-org");
+    EXPECT_NE(stray.output.find("\\u{061C}\t13\\xFF7\t组织"), std::string::npos) << stray.output;
     EXPECT_EQ(run("org --mobile 13700000002 --search 1", "cli-org").exitCode, 2);
 }
 
@@ -717,6 +728,41 @@ TEST_F(QuentaCliTest, ASendWhoseServiceGoesAwayNamesTheCause) {
     const auto took = std::chrono::steady_clock::now() - stopped;
     EXPECT_LT(took, cli::CliSession::kReconnectGrace + test::kSlowBuildFactor * std::chrono::seconds(4))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+}
+
+// With the service's resource desk: attachments the service does not hold yet are uploaded.
+class QuentaCliUploadTest : public QuentaCliTest {
+protected:
+    service::ResourceDesk resources{service, desk};
+};
+
+// A document whose name holds a comma goes under its whole name: the upload reads the cached file by
+// it, the service keeps it, and the peer's listener names the message by it.
+TEST_F(QuentaCliUploadTest, ADocumentNamedWithACommaIsSentAndListedUnderItsWholeName) {
+    desk.addAccount("13700000002", "right");
+    const std::string server = " --server 127.0.0.1:" + std::to_string(service.port()) + " --password right";
+    Running listener(command("listen" + server + " --mobile 13700000002 --seconds 300", "cli-listen"));
+    // Stopped however the test ends, so that a failed check never waits for its 300 s.
+    const std::shared_ptr<void> stopListening(nullptr, [&](void*) {
+        listener.interrupt();
+        finish(listener);
+    });
+    ASSERT_TRUE(loop().runUntil([&] { return listener.output().find("status 2 ") != std::string::npos; }));
+    const std::string name = "报告,终稿.txt";
+    std::ofstream(home() / name, std::ios::binary) << "final report";
+
+    const CliRun sent = run("send" + server + " --mobile 13700000001 --to 13700000002 --file '" + (home() / name).string() + "'",
+                            "cli-send");
+    EXPECT_EQ(sent.exitCode, 0) << sent.output;
+    const auto kept = messages.keptFor("13700000002");
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].value("attachmentName", ""), name + ",12.00B");
+    const auto file = resources.store().find(kept[0].value("attachmentResId", ""));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->fileName, name);
+    EXPECT_EQ(std::string(file->data->begin(), file->data->end()), "final report");
+    EXPECT_TRUE(loop().runUntil([&] { return listener.output().find("13700000001\t13700000001\t[" + name + "]\n") != std::string::npos; }))
+        << listener.output();
 }
 
 // Without a short cap, a sync whose service went away stops waiting once it has not come back for

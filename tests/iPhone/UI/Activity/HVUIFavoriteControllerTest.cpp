@@ -14,6 +14,7 @@
 #include "iPhone/UI/Activity/HVUIFavoriteTableView.h"
 #include "iPhone/UI/Activity/HVUIFavoriteView.h"
 #include "iPhone/UI/Activity/PullPagedList.h"
+#include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
 #include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
@@ -107,6 +108,18 @@ TEST_F(HVUIFavoriteControllerTest, ARefusedRemovalPutsTheFavoriteBackWithTheServ
     await(HVFavoriteRequest::kRemove, [&] { table.removeFavorite(b); });
     EXPECT_EQ(texts(table), (std::vector<std::string>{"c", "a"}));
     EXPECT_EQ(favorites.favoritesOf(kMobile).size(), 2u);
+}
+
+// A kept document whose name holds a comma shows its whole name, and the size after the last comma.
+TEST_F(HVUIFavoriteControllerTest, AKeptDocumentNamedWithACommaShowsItsWholeName) {
+    keep("终稿", {{"resId", "report-id"}, {"mimeType", "text/plain"}, {"attachmentName", "报告,终稿.txt,12.00B"}});
+    const auto screen = open();
+    auto& table = *screen->dataTableView();
+    ASSERT_EQ(texts(table), std::vector<std::string>{"终稿"});
+    const auto chips = test::findViews<HVUIFileControl>(table.dataSource()->cellForRowAtIndexPath(table, {0, 0}));
+    ASSERT_EQ(chips.size(), 1u);
+    EXPECT_EQ(chips[0]->description(), "报告,终稿.txt");
+    EXPECT_EQ(chips[0]->fileSize(), "12.00B");
 }
 
 TEST_F(HVUIFavoriteControllerTest, RowHeightsFollowTheAttachment) {

@@ -141,7 +141,9 @@ TEST_F(GroupChatTableTest, TheCreatorIsNamedAsTheServicesDirectoryNamesIt) {
     small.branches = 3;
     small.members = 5;
     organisations.generate(kPeer, "Demo", small);
-    groups.setAccountNamer([this](const std::string& loginName) { return organisations.memberNameOf(loginName); });
+    groups.setAccountDirectory([this](const std::string& loginName) {
+        return service::GroupDesk::KnownAccount{organisations.memberNameOf(loginName), {}};
+    });
     const int64_t group = makeGroup(kPeer, {kMobile});
     const auto screen = open(group);
     fromMember(kPeer, group, "hello");

@@ -17,6 +17,7 @@
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
+#include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Contacts/ContactBookPerson.h"
@@ -177,6 +178,17 @@ TEST_F(ContacterDetailViewControllerTest, SmsOpensATintedComposerOrSaysWhyNotWit
     ASSERT_TRUE(driver().tap(*rowButton(*detail, {0, 0}, kChat)));
     advance(1s);
     EXPECT_TRUE(std::dynamic_pointer_cast<HVUISingleChatDetailController>(top()));
+}
+
+// The chat button shows a conversation: a picture of its own, neither the envelope that stands for
+// mail on the cards nor the SMS bubble beside it.
+TEST_F(ContacterDetailViewControllerTest, TheChatButtonsPictureIsNeitherMailsNorSms) {
+    const auto detail = open(store("孙八", {way(1, "13800138000", "手机")}));
+    const auto chat = rowButton(*detail, {0, 0}, kChat)->currentImage();
+    ASSERT_TRUE(chat && !chat->isPlaceholder());
+    for (const char* other : {"btn_email", "btn_message"}) {
+        EXPECT_NE(chat->pngData(), UIImage::imageNamed(other)->pngData()) << other;
+    }
 }
 
 TEST_F(ContacterDetailViewControllerTest, MailGoesToAPlainAddressOnly) {

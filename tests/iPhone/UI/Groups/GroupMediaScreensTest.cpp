@@ -317,13 +317,6 @@ TEST_F(GroupMediaScreensTest, TheSwipeHintShowsOnce) {
     EXPECT_FALSE(HVSettings::getInstance()->showFlingPhotoGuide());
 }
 
-TEST_F(GroupMediaScreensTest, AttachmentNamesSplitAtTheLastComma) {
-    using Split = HVUIFileController::NameAndSize;
-    EXPECT_EQ(HVUIFileController::splitAttachmentName("报告.pdf,3MB"), (Split{"报告.pdf", "3MB"}));
-    EXPECT_EQ(HVUIFileController::splitAttachmentName("计划,v2.docx,12KB"), (Split{"计划,v2.docx", "12KB"}));
-    EXPECT_EQ(HVUIFileController::splitAttachmentName("无逗号"), Split{});
-}
-
 // Documents: local first, else the service; a manager's delete leaves only with the service's consent.
 TEST_F(GroupMediaScreensTest, DocumentsLoadFromTheServiceAndAManagerDeletesThemThere) {
     const int64_t id = groupWithMedia(0, 2);

@@ -89,7 +89,11 @@ TEST_F(HVChatDataTest, AttachmentNamesSplitIntoNameAndSizeAndVoiceTextIsSmallAnd
         std::string field;
         std::string name;
         std::string size;
-    } cases[] = {{"报告.doc,12KB", "报告.doc", "12KB"}, {"a,b,c", "a", "c"}, {"abc", "abc", "abc"}, {"", "", ""}};
+    } cases[] = {{"报告.doc,12KB", "报告.doc", "12KB"},
+                 {"a,b,c", "a,b", "c"},
+                 {"报告,终稿.txt,12.00B", "报告,终稿.txt", "12.00B"},
+                 {"abc", "abc", "abc"},
+                 {"", "", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         auto message = ownMessage("");

@@ -18,6 +18,7 @@
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
+#include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
@@ -139,6 +140,40 @@ TEST_F(HVUISingleChatDetailControllerTest, ATapOnAPictureOpensTheViewerShowingIt
     const auto picture = viewer->scrollView()->getCurrImage();
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->size().width, 40);
+}
+
+// A document whose name holds a comma: its bubble shows the whole name and the size after the last
+// comma, and the file downloaded under that name opens on the next tap.
+TEST_F(HVUISingleChatDetailControllerTest, ADocumentNamedWithACommaShowsAndOpensUnderItsWholeName) {
+    // Signed in for the download, its start-up synchronisation over before the bubble is shown.
+    const int syncsBefore = groupSyncs;
+    signIn();
+    waitFor([&] { return groupSyncs > syncsBefore; }, "the start-up synchronisation");
+    settleBackgroundWork();
+    const std::string name = "报告,终稿.txt";
+    resources.store().put("report-id", {std::make_shared<const Bytes>(Bytes(12, 'r')), "text/plain", name});
+    receive(kPeer, "", 1000, [&](HVModelMessage& message) {
+        message.contentType = 1;
+        message.attachResID = "report-id";
+        message.mimeType = "text/plain";
+        message.attachmentName = name + ",12.00B";
+    });
+    const auto chat = open(kPeer);
+    const auto bubble = chat->bubbleAt(0);
+    ASSERT_TRUE(bubble && bubble->fileControl());
+    const auto& chip = *bubble->fileControl();
+    EXPECT_EQ(chip.description(), name);
+    EXPECT_EQ(chip.fileSize(), "12.00B");
+
+    ASSERT_TRUE(driver.tap(chip));
+    waitFor([&] { return chip.fileState() != HVUIFileControl::kDownloading; }, "the download");
+    ASSERT_TRUE(driver.tap(chip));
+    advance(1s);
+    const auto viewer = std::dynamic_pointer_cast<WebHalvomeViewController>(top());
+    ASSERT_TRUE(viewer) << "the document did not open";
+    EXPECT_EQ(viewer->caption(), name);
+    ASSERT_TRUE(viewer->resInfo());
+    EXPECT_EQ(CoreUtils::readDataWithFile(*viewer->resInfo()), Bytes(12, 'r'));
 }
 
 TEST_F(HVUISingleChatDetailControllerTest, ASurveyCardOpensTheSurveyPageAtItsSharedAddress) {
