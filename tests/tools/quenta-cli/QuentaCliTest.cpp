@@ -970,6 +970,40 @@ TEST_F(QuentaCliTest, AStoreThatRefusesItsWritesIsNamedWithSQLitesReasonNotTheSe
     }
 }
 
+// A main store that another program keeps locked holds sync no longer than its limit (each write
+// would wait for the lock in turn): it ends within two seconds of it, naming the file and the lock;
+// once the lock goes, the next sync stores everything.
+TEST_F(QuentaCliTest, SyncOnALockedStoreEndsWithinItsLimitNamingTheLockAndTheNextStoresEverything) {
+    constexpr int kLimit = 3;
+    desk.addAccount("13700000002", "right");
+    const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                             " --mobile 13700000001 --password right --seconds " + std::to_string(kLimit);
+    ASSERT_EQ(run(sync, "cli-locked").exitCode, 0);
+    groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}});
+    messages.send("13700000002", {{"messageType", 1},
+                                  {"dialogId", "13700000001"},
+                                  {"message", Base64::encode(std::string_view("news"))},
+                                  {"contentType", 0}});
+    const auto file = home() / "cli-locked" / "Documents" / "13700000001" / "Halvo18.db";
+    SQLiteDatabase holder(file);
+    ASSERT_TRUE(holder.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+    ASSERT_TRUE(holder.beginTransaction()) << holder.lastErrorMessage();
+
+    const auto started = std::chrono::steady_clock::now();
+    const CliRun locked = run(sync, "cli-locked");
+    const auto took = std::chrono::steady_clock::now() - started;
+    holder.rollback();
+    EXPECT_LE(took, std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor)) << locked.output;
+    EXPECT_EQ(locked.exitCode, 4) << locked.output;
+    EXPECT_NE(locked.output.find("quenta-cli: " + file.string() + ": database is locked\n"), std::string::npos)
+            << locked.output;
+
+    const CliRun after = run(sync, "cli-locked");
+    EXPECT_EQ(after.exitCode, 0) << after.output;
+    EXPECT_NE(after.output.find("\ngroups 1\ngroup members 2\n"), std::string::npos) << after.output;
+    EXPECT_NE(after.output.find("\nmessages 1\n"), std::string::npos) << after.output;
+}
+
 // Ctrl-C at the password prompt, typed on the terminal: the echo is back on, nothing connects, 130.
 TEST_F(QuentaCliTest, CtrlCAtThePasswordPromptEndsWithTheEchoBackAndNothingRun) {
     const std::string home = (this->home() / "cli-prompt").string();
