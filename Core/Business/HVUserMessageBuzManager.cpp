@@ -181,10 +181,11 @@ Number HVUserMessageBuzManager::insert(HVModelMessage& message) {
 
 bool HVUserMessageBuzManager::addMessage(const Message& message, uint32_t mute) {
     if (!message) return false;
-    return addEach({{message, mute}}).front();
+    const auto kept = addEach({{message, mute}});
+    return kept && kept->front();
 }
 
-std::vector<bool> HVUserMessageBuzManager::addEach(const std::vector<Arrival>& arrivals) {
+std::optional<std::vector<bool>> HVUserMessageBuzManager::addEach(const std::vector<Arrival>& arrivals) {
     std::vector<bool> kept(arrivals.size(), false);
     const auto file = userMessageDatabase()->innerDatabase();
     // Known before the transaction: a write begun inside another one joins it.
@@ -215,7 +216,7 @@ std::vector<bool> HVUserMessageBuzManager::addEach(const std::vector<Arrival>& a
             HVUserMessageBuzManager().onAddEach(added, unread);
         });
     });
-    if (!committed) kept.assign(arrivals.size(), false);
+    if (!committed) return std::nullopt;
     return kept;
 }
 

@@ -104,8 +104,9 @@ public:
     // savepoint each: a message whose insert fails undoes only itself. After the commit each is
     // announced, in order, as addMessage announces it (its notification with its dialog id, its
     // sound); then their conversations' last messages and unread counts are updated once, each
-    // notification of that posted once. Answers, for each, whether it was kept.
-    std::vector<bool> addEach(const std::vector<Arrival>& arrivals);
+    // notification of that posted once. Answers, for each, whether it was kept; none when the
+    // transaction was not (the file refused it): then none of them was stored.
+    std::optional<std::vector<bool>> addEach(const std::vector<Arrival>& arrivals);
     // A batch: announced once, without sound.
     bool addMessages(const Messages& messages);
     // Older messages from the service, stored read and announced as history.

@@ -5,6 +5,7 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Model/RecordLists.h"
 
 namespace quenta {
@@ -32,7 +33,8 @@ void HVModelActivity::parseJsonData(const nlohmann::json& body) {
     if (!body.is_object()) return;
     activityID = JsonFields::int64(body, "id");
     creatorLoginName = JsonFields::text(body, "creatorLoginName");
-    title = JsonFields::text(body, "title");
+    title = ReceivedName::capped(JsonFields::text(body, "title"), "the title",
+                                 [this] { return "activity " + std::to_string(activityID.value_or(0)); });
     content = JsonFields::text(body, "content");
     resourceId = JsonFields::text(body, "resourceId");
     category = JsonFields::int64(body, "category");

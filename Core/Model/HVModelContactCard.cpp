@@ -4,6 +4,7 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Model/RecordLists.h"
 
 namespace quenta {
@@ -89,12 +90,13 @@ void HVModelContactCard::parseJsonData(const nlohmann::json& body) {
     serverID_ = JsonFields::int64(body, "id");
     userID_ = JsonFields::int64(body, "userId");
     type_ = JsonFields::int64(body, "cardType");
-    alias_ = JsonFields::text(body, "name");
+    const auto card = [this] { return "card " + std::to_string(serverID_.value_or(0)); };
+    alias_ = ReceivedName::capped(JsonFields::text(body, "name"), "the alias", card);
     birthday_ = JsonFields::int64(body, "birthday");
     const JsonFields::Json* photoInfo = JsonFields::object(body, "photoInfo");
     headerPhotoType_ = photoInfo ? JsonFields::int64(*photoInfo, "photoType").value_or(0) : 0;
     photoResId_ = photoInfo ? JsonFields::text(*photoInfo, "resourceId") : std::nullopt;
-    sign_ = JsonFields::text(body, "sign");
+    sign_ = ReceivedName::capped(JsonFields::text(body, "sign"), "the signature", card);
     district_ = JsonFields::text(body, "district");
     contactWayList_ = RecordLists::parse<HVModelContactWay>(body, "contactWays");
     company_ = JsonFields::text(body, "company");
@@ -102,7 +104,7 @@ void HVModelContactCard::parseJsonData(const nlohmann::json& body) {
     status_ = JsonFields::int64(body, "status").value_or(0);
     firstSyncTime_ = JsonFields::int64(body, "firstSynchTime");
     syncTime_ = JsonFields::int64(body, "synchTime");
-    remark_ = JsonFields::text(body, "remark");
+    remark_ = ReceivedName::capped(JsonFields::text(body, "remark"), "the remark name", card);
     sex_ = JsonFields::int64(body, "sex");
     school_ = JsonFields::text(body, "school");
     grade_ = JsonFields::text(body, "grade");

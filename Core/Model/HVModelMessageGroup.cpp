@@ -3,6 +3,7 @@
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Model/RecordLists.h"
 
 namespace quenta {
@@ -71,17 +72,18 @@ Json HVModelMessageGroup::packJsonData() const {
 void HVModelMessageGroup::parseJsonData(const Json& body) {
     if (!body.is_object()) return;
     msgGroupID = JsonFields::int64(body, "id");
+    const auto group = [this] { return "group " + std::to_string(msgGroupID.value_or(0)); };
     converDialogID = JsonFields::text(body, "dialogId");
-    converGroupName_ = JsonFields::text(body, "name");
+    converGroupName_ = ReceivedName::capped(JsonFields::text(body, "name"), "the name", group);
     type = JsonFields::int64(body, "type").value_or(2);
     converGroupHeaderResourceID = JsonFields::text(body, "photoResId");
-    converGroupRemarkName = JsonFields::text(body, "nameByUser");
+    converGroupRemarkName = ReceivedName::capped(JsonFields::text(body, "nameByUser"), "the remark name", group);
     groupMemberList = RecordLists::parse<HVModelMessageGroupMember>(body, "members");
     for (const auto& member : groupMemberList) member->setGroupID(msgGroupID);
     converGroupCreateTime = JsonFields::int64(body, "createTime");
     converGroupCreatorUserID = JsonFields::int64(body, "creatorUserId");
     converGroupCreatorLoginName = JsonFields::text(body, "creatorLoginName");
-    converGroupCreatorName = JsonFields::text(body, "creatorName");
+    converGroupCreatorName = ReceivedName::capped(JsonFields::text(body, "creatorName"), "the creator's name", group);
     converGroupVipFlag = JsonFields::int64(body, "vipFlag");
     converGroupVipCapacity = JsonFields::int64(body, "vipCapacity");
     accountType = JsonFields::int64(body, "accountType");
@@ -89,7 +91,7 @@ void HVModelMessageGroup::parseJsonData(const Json& body) {
     maintainType = JsonFields::int64(body, "maintainType");
     payAccount = JsonFields::text(body, "payAccount");
     privacyFlag = JsonFields::int64(body, "privacyFlag");
-    sign = JsonFields::text(body, "sign");
+    sign = ReceivedName::capped(JsonFields::text(body, "sign"), "the signature", group);
 }
 
 }  // namespace quenta

@@ -2,6 +2,7 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Model/PinyinMatch.h"
 #include "Core/Utils/FilterUtils.h"
 #include "Core/Utils/UnicodeText.h"
@@ -66,8 +67,9 @@ Json HVModelMessageGroupMember::packJsonData() const {
 void HVModelMessageGroupMember::parseJsonData(const Json& body) {
     if (!body.is_object()) return;
     loginName_ = JsonFields::text(body, "loginName");
-    setName(JsonFields::text(body, "name"));
-    sign_ = JsonFields::text(body, "sign");
+    const auto member = [this] { return "group member " + loginName_.value_or("?"); };
+    setName(ReceivedName::capped(JsonFields::text(body, "name"), "the name", member));
+    sign_ = ReceivedName::capped(JsonFields::text(body, "sign"), "the signature", member);
     headerResID_ = JsonFields::text(body, "photoResId");
     regType_ = JsonFields::int64(body, "registered");
     status_ = JsonFields::int64(body, "status");

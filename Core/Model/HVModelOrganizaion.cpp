@@ -2,6 +2,7 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 
 namespace quenta {
 
@@ -24,7 +25,8 @@ void HVModelOrganizaion::parseJsonData(const nlohmann::json& body) {
     orgID = JsonFields::int64(body, "id");
     userID = JsonFields::int64(body, "userId");
     loginName = JsonFields::text(body, "loginName");
-    name = JsonFields::text(body, "name");
+    name = ReceivedName::capped(JsonFields::text(body, "name"), "the name",
+                                [this] { return "organisation " + std::to_string(orgID.value_or(0)); });
     contact = JsonFields::text(body, "contact");
     contactWay = JsonFields::text(body, "contactWay");
     email = JsonFields::text(body, "email");

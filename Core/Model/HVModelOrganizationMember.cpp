@@ -2,6 +2,7 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 
 namespace quenta {
 
@@ -51,7 +52,8 @@ void HVModelOrganizationMember::parseJsonData(const nlohmann::json& body) {
     if (!body.is_object()) return;
     memberID_ = JsonFields::int64(body, "id");
     orgID_ = JsonFields::int64(body, "orgId");
-    name_ = JsonFields::text(body, "name");
+    name_ = ReceivedName::capped(JsonFields::text(body, "name"), "the name",
+                                 [this] { return "directory member " + std::to_string(memberID_.value_or(0)); });
     photoResId_ = JsonFields::text(body, "photoResId");
     company_ = JsonFields::text(body, "company");
     position_ = JsonFields::text(body, "position");

@@ -2,6 +2,7 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 
 namespace quenta {
 
@@ -28,7 +29,8 @@ void HVModelOrganizationStruct::parseJsonData(const nlohmann::json& body) {
     if (!body.is_object()) return;
     structID = JsonFields::int64(body, "id");
     orgID = JsonFields::int64(body, "orgId");
-    name = JsonFields::text(body, "name");
+    name = ReceivedName::capped(JsonFields::text(body, "name"), "the name",
+                                [this] { return "directory branch " + std::to_string(structID.value_or(0)); });
     parentID = JsonFields::int64(body, "parentId");
     code = JsonFields::text(body, "code");
     status = JsonFields::int64(body, "status");

@@ -158,6 +158,16 @@ std::string utf16Prefix(std::string_view text, std::size_t maxUnits) {
     return out;
 }
 
+std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t end = 0;
+    for (std::size_t offset = 0;;) {
+        nextCodePoint(text, offset);
+        if (offset > maxBytes) return text.substr(0, end);
+        end = offset;
+    }
+}
+
 std::string lowercased(std::string_view text) {
     return mapCodePoints(text, [](char32_t c) { return static_cast<char32_t>(u_tolower(static_cast<UChar32>(c))); });
 }

@@ -32,6 +32,9 @@ inline std::size_t utf16Units(char32_t codePoint) { return codePoint > 0xFFFF ? 
 std::size_t utf16Length(std::string_view text);
 // The longest start of the text that has at most `maxUnits` UTF-16 units.
 std::string utf16Prefix(std::string_view text, std::size_t maxUnits);
+// The longest start of the text that has at most `maxBytes` bytes and ends between two code
+// points (or malformed parts).
+std::string_view utf8Prefix(std::string_view text, std::size_t maxBytes);
 
 // Letter case, one code point at a time (the simple Unicode mappings).
 std::string lowercased(std::string_view text);

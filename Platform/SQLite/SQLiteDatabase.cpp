@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 namespace quenta {
 
@@ -19,6 +21,31 @@ std::string quoted(std::string_view name) {
     }
     return result + "'";
 }
+
+// The deadline of every wait for a lock (endLockWaitsAt), none without a clock.
+struct LockWaitDeadline {
+    std::mutex mutex;
+    std::shared_ptr<const Clock> clock;
+    TimePoint at;
+
+    bool hasCome() {
+        std::lock_guard lock(mutex);
+        return clock && clock->now() >= at;
+    }
+};
+
+LockWaitDeadline& lockWaitDeadline() {
+    static LockWaitDeadline deadline;
+    return deadline;
+}
+
+// The pauses between attempts to take a lock, as SQLite's own busy timeout makes them; the last
+// one repeats.
+constexpr std::chrono::milliseconds kLockRetryPauses[] = {std::chrono::milliseconds(1),  std::chrono::milliseconds(2),
+                                                           std::chrono::milliseconds(5),  std::chrono::milliseconds(10),
+                                                           std::chrono::milliseconds(15), std::chrono::milliseconds(20),
+                                                           std::chrono::milliseconds(25), std::chrono::milliseconds(50),
+                                                           std::chrono::milliseconds(100)};
 
 bool onlySeparatorsIn(std::string_view rest) {
     for (char c : rest) {
@@ -48,7 +75,7 @@ bool SQLiteDatabase::open(OpenMode mode) {
     handle_ = handle;
     if (mode != OpenMode::ReadOnly) makeOwnerOnly();
     sqlite3_extended_result_codes(handle_, 1);
-    sqlite3_busy_timeout(handle_, static_cast<int>(busyTimeout_.count()));
+    sqlite3_busy_handler(handle_, &SQLiteDatabase::waitForLock, this);
     if (!executeUpdate("SELECT count(*) FROM sqlite_master")) {
         close();  // keeps the error
         return false;
@@ -71,9 +98,25 @@ void SQLiteDatabase::close() {
     handle_ = nullptr;
 }
 
-void SQLiteDatabase::setBusyTimeout(std::chrono::milliseconds timeout) {
-    busyTimeout_ = timeout;
-    if (handle_) sqlite3_busy_timeout(handle_, static_cast<int>(timeout.count()));
+void SQLiteDatabase::setBusyTimeout(std::chrono::milliseconds timeout) { busyTimeout_ = timeout; }
+
+void SQLiteDatabase::endLockWaitsAt(std::shared_ptr<const Clock> clock, TimePoint deadline) {
+    LockWaitDeadline& waits = lockWaitDeadline();
+    std::lock_guard lock(waits.mutex);
+    waits.clock = std::move(clock);
+    waits.at = deadline;
+}
+
+int SQLiteDatabase::waitForLock(void* connection, int attempt) {
+    SQLiteDatabase& db = *static_cast<SQLiteDatabase*>(connection);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) db.busySince_ = now;
+    const auto waited = now - db.busySince_;
+    if (waited >= db.busyTimeout_ || lockWaitDeadline().hasCome()) return 0;
+    const size_t last = std::size(kLockRetryPauses) - 1;
+    const auto pause = kLockRetryPauses[std::min(static_cast<size_t>(attempt), last)];
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, db.busyTimeout_ - waited));
+    return 1;
 }
 
 SQLiteStatement* SQLiteDatabase::statementFor(std::string_view sql, size_t valueCount) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Error.h"
 #include "Platform/SQLite/SQLiteResultSet.h"
 #include "Platform/SQLite/SQLiteStatement.h"
@@ -48,6 +49,11 @@ public:
     // How long a statement waits for a lock held by another connection before failing with
     // SQLITE_BUSY; applies now and at every later open.
     void setBusyTimeout(std::chrono::milliseconds timeout);
+    // Every connection of the process stops waiting for a lock held by another one once `clock`
+    // reaches `deadline`, whatever its busy timeout: a run that must end by then (a command's
+    // time limit) is not held past it by a file another program keeps locked. A null clock
+    // leaves the busy timeouts alone again. Any thread; a wait under way sees it within 100 ms.
+    static void endLockWaitsAt(std::shared_ptr<const Clock> clock, TimePoint deadline = {});
 
     // Runs one statement to its end with the values bound to its placeholders, in order; the
     // number of values must match the number of placeholders.
@@ -136,6 +142,9 @@ public:
 private:
     friend class SQLiteResultSet;
     void makeOwnerOnly() const;
+    // SQLite's busy handler: waits a little more for the lock, or gives up (0) once the busy
+    // timeout has passed since the first attempt or the lock-wait deadline has come.
+    static int waitForLock(void* connection, int attempt);
     struct TextHash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -157,6 +166,7 @@ private:
     std::filesystem::path path_;
     sqlite3* handle_ = nullptr;
     std::chrono::milliseconds busyTimeout_{0};
+    std::chrono::steady_clock::time_point busySince_;  // the first attempt of the current wait
     int lastErrorCode_ = 0;
     std::string lastErrorMessage_;
     bool storeFailedSinceSavePoint_ = false;

@@ -54,6 +54,7 @@
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/StopSignals.h"
+#include "Platform/SQLite/SQLiteDatabase.h"
 #include "QuentaVersion.h"
 #include "tools/quenta-cli/CliSession.h"
 #include "tools/quenta-cli/ContactSync.h"
@@ -192,6 +193,8 @@ int runSync(const Options& options, const std::string& password) {
     if (exitCode == kDone) {
         RunLoop& loop = RunLoop::main();
         const TimePoint deadline = loop.clock().now() + std::chrono::seconds(options.seconds);
+        // A store another program keeps locked holds no write past the limit.
+        SQLiteDatabase::endLockWaitsAt(loop.sharedClock(), deadline);
         const auto cutShort = [&] { return stopRequested() || session.lostForGood(); };
         loop.runUntil(
                 [&] {

@@ -95,8 +95,9 @@ bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& appli
     // Before anything opens a store: a damaged one is set aside as it opens.
     HVNotificationCenter::addObserver(
         this, [](const Notification& notification) { storeAlert(notification); }, HVDbHelper::kStoreSetAside);
-    HVNotificationCenter::addObserver(
-        this, [](const Notification& notification) { storeAlert(notification); }, HVDbHelper::kStoreNotOpened);
+    for (const char* name : {HVDbHelper::kStoreNotOpened, HVDbHelper::kStoreRefusedWrite}) {
+        HVNotificationCenter::addObserver(this, [](const Notification& notification) { storeAlert(notification); }, name);
+    }
     RetiredClient::setForcedUpgradeAlert(weak_from_this());
     application.setStatusBarStyle(UIApplication::StatusBarStyle::blackOpaque);
     application.setStatusBarHidden(false);
@@ -291,12 +292,19 @@ void HalvoAppDelegate_iPhone::storeAlert(const Notification& notification) {
         const auto* value = found == notification.userInfo().end() ? nullptr : std::any_cast<std::string>(&found->second);
         return value ? *value : std::string();
     };
-    const bool setAside = notification.name() == HVDbHelper::kStoreSetAside;
-    const std::string message =
-        setAside ? text(HVDbHelper::kFileKey) + " 已损坏，已另存为 " + text(HVDbHelper::kKeptAsKey) + "，数据将从服务器重新同步。"
-                 : text(HVDbHelper::kFileKey) + " 无法打开：" + text(HVDbHelper::kReasonKey);
-    auto alert = std::make_shared<UIAlertView>(setAside ? kStoreSetAsideTitle : kStoreNotOpenedTitle, message,
-                                               std::weak_ptr<UIAlertViewDelegate>(), "确定", std::vector<std::string>{});
+    const std::string file = text(HVDbHelper::kFileKey);
+    const std::string& name = notification.name();
+    const char* title = kStoreNotOpenedTitle;
+    std::string message = file + " 无法打开：" + text(HVDbHelper::kReasonKey);
+    if (name == HVDbHelper::kStoreSetAside) {
+        title = kStoreSetAsideTitle;
+        message = file + " 已损坏，已另存为 " + text(HVDbHelper::kKeptAsKey) + "，数据将从服务器重新同步。";
+    } else if (name == HVDbHelper::kStoreRefusedWrite) {
+        title = kStoreRefusedWriteTitle;
+        message = file + " 无法写入：" + text(HVDbHelper::kReasonKey);
+    }
+    auto alert = std::make_shared<UIAlertView>(title, message, std::weak_ptr<UIAlertViewDelegate>(), "确定",
+                                               std::vector<std::string>{});
     alert->show();
 }
 

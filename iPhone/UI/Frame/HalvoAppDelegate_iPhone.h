@@ -34,9 +34,11 @@ public:
     // Entries into the background that are survived; the next one ends the process.
     static constexpr int32_t kBackgroundEntriesSurvived = 20;
     static constexpr const char* kUpdateAlertTitle = "发现新版本，马上升级？";
-    // The alerts of a damaged store that was set aside and of one that cannot be opened.
+    // The alerts of a damaged store that was set aside, of one that cannot be opened and of one
+    // that refuses a write (once for each reason its file tells).
     static constexpr const char* kStoreSetAsideTitle = "数据文件已损坏";
     static constexpr const char* kStoreNotOpenedTitle = "数据文件无法打开";
+    static constexpr const char* kStoreRefusedWriteTitle = "数据文件无法写入";
     static constexpr const char* kNoShowAgainText = "该版本不再提示";
     static constexpr int kNoShowButtonTag = 1;
 

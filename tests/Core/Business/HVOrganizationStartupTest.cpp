@@ -7,6 +7,7 @@
 
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Resources/ResourceManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
@@ -15,12 +16,14 @@
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "tests/Core/Business/OrganisationFixture.h"
+#include "tests/support/SlowBuildFactor.h"
 #include "tools/local-service/ResourceDesk.h"
 
 namespace quenta {
 namespace {
 
 using namespace test::OrganisationFile;
+using namespace std::chrono_literals;
 
 class HVOrganizationStartupTest : public test::OrganisationFixture {
 protected:
@@ -47,6 +50,28 @@ TEST_F(HVOrganizationStartupTest, TheFirstDownloadOfAUserIsFollowedByTheHomeBran
     waitFor([&] { return downloads == 2; }, "the second download");
     settleBackgroundWork();
     EXPECT_EQ(homeBranches, 1);
+}
+
+// The end of a download is seen on the main thread, and the first import's mark is a write to the
+// user's file, which another writer (a catch-up) may hold for long: the main thread goes on while
+// the file is held, and the mark follows once it is free.
+TEST_F(HVOrganizationStartupTest, TheEndOfADownloadReturnsWhileAnotherWriterHoldsTheUsersFile) {
+    std::promise<void> held;
+    std::promise<void> release;
+    bool releasedInTime = false;
+    std::thread holder([&] {
+        HVDatabaseManager::getInstance()->innerDatabase()->updateDatabase([&](SQLiteDatabase&) {
+            held.set_value();
+            releasedInTime = release.get_future().wait_for(10s * test::kSlowBuildFactor) == std::future_status::ready;
+        });
+    });
+    held.get_future().wait();
+    HVOrganizationStartup::getInstance()->organizationDownloadFinished();
+    release.set_value();
+    holder.join();
+    EXPECT_TRUE(releasedInTime) << "the main thread waited for the held file";
+    waitFor([&] { return homeBranches == 1; }, "the mark once the file is free");
+    EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(HVOrganizationStartup::kFirstImportKey), "1");
 }
 
 // The home branch holds three times as many members as the global queue has workers, each with a

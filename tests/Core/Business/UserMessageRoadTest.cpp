@@ -5,10 +5,13 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/PushedMessageQueue.h"
+#include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "tests/Core/Business/MessagingFixture.h"
 
@@ -143,6 +146,37 @@ TEST_F(UserMessageRoadTest, APushedMessageIsStoredAndAnnouncedOnceAndAnOlderOneK
     const auto conversation = userMessages.getPersonalMsgGroupByMobile(kPeer);
     EXPECT_EQ(conversation->lastMessage->msgText, "third");
     EXPECT_EQ(conversation->unReadCount, 3);
+}
+
+// Texts pushed while another program keeps the user's file locked are kept, not lost: once the
+// lock goes they are stored and announced, and the conversation counts them.
+TEST_F(UserMessageRoadTest, TextsPushedWhileTheStoreIsLockedAreStoredOnceTheLockGoes) {
+    signIn();
+    waitFor([&] { return framesOf(4102) >= 1; }, "the start-up synchronisation");
+    settleBackgroundWork();
+    const auto file = HVDatabaseManager::getInstance()->innerDatabase();
+    file->setBusyTimeout(20ms);
+    int refusals = 0;
+    HVNotificationCenter::addObserver(&refusals, [&](const Notification&) { ++refusals; }, HVDbHelper::kStoreRefusedWrite);
+    SQLiteDatabase holder(file->path());
+    ASSERT_TRUE(holder.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+    ASSERT_TRUE(holder.beginTransaction()) << holder.lastErrorMessage();
+    messages.send(kPeer, peerMessage("first"));
+    messages.send(kPeer, peerMessage("second"));
+    waitFor([&] { return refusals > 0; }, "the refused write");
+    settleBackgroundWork();
+    HVNotificationCenter::removeObserver(&refusals);
+    EXPECT_TRUE(storedWith(kPeer).empty());
+    holder.rollback();
+
+    advance(PushedMessageQueue::kRetryInterval);
+    waitFor([&] { return storedWith(kPeer).size() == 2; }, "the kept texts");
+    settleBackgroundWork();
+    std::vector<std::string> texts;
+    for (const auto& message : storedWith(kPeer)) texts.push_back(message->msgText.value_or(""));
+    EXPECT_EQ(texts, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(count(recorded(), "HVNOTIFY_MSGGROUP_CURRENT_MESSAGE " + std::string(kPeer)), 2u);
+    EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kPeer)->unReadCount, 2);
 }
 
 // Two peers push texts back to back, faster than one at a time is stored: every text is stored

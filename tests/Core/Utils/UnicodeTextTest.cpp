@@ -22,6 +22,12 @@ TEST(UnicodeTextTest, Utf16LengthAndCutsKeepCharactersWhole) {
     EXPECT_EQ(utf16Prefix("张三李", 2), "张三");  // never inside a UTF-8 sequence
     EXPECT_EQ(utf16Prefix("张三", 10), "张三");
     EXPECT_EQ(utf16Prefix("张三", 0), "");
+
+    EXPECT_EQ(utf8Prefix("张三", 5), "张");  // bytes: never inside a sequence
+    EXPECT_EQ(utf8Prefix("张三", 6), "张三");
+    EXPECT_EQ(utf8Prefix("ab张", 4), "ab");
+    EXPECT_EQ(utf8Prefix("a😀", 4), "a");
+    EXPECT_EQ(utf8Prefix("张", 0), "");
 }
 
 TEST(UnicodeTextTest, MalformedInputReadsAsReplacementCharacters) {

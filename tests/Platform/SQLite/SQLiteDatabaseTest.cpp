@@ -3,11 +3,14 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <future>
+#include <thread>
 #include <limits>
 #include <map>
 #include <optional>
 #include <vector>
 
+#include "tests/support/SlowBuildFactor.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace std::chrono_literals;
@@ -291,6 +294,38 @@ TEST(SQLiteDatabaseOpenTest, ReadOnlyConnectionRefusesWritesAndBusyTimeoutBounds
     ASSERT_TRUE(writer.commit());
     EXPECT_TRUE(other.beginTransaction());
     EXPECT_TRUE(other.commit());
+}
+
+// A run with a time limit is not held past it by a file locked elsewhere: a wait for the lock
+// that a long busy timeout allows ends once the run's clock reaches the deadline, not before.
+TEST(SQLiteDatabaseOpenTest, AWaitForALockEndsAtTheLockWaitDeadline) {
+    test::TemporaryFolder folder;
+    SQLiteDatabase holder(folder.path() / "a.db");
+    ASSERT_TRUE(holder.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+    ASSERT_TRUE(holder.executeUpdate("create table t (x)"));
+    ASSERT_TRUE(holder.beginTransaction());
+    const auto clock = std::make_shared<ManualClock>();
+    SQLiteDatabase::endLockWaitsAt(clock, clock->now() + 10s);
+    struct KeepWaits {
+        ~KeepWaits() { SQLiteDatabase::endLockWaitsAt(nullptr); }
+    } keepWaits;
+
+    std::promise<bool> began;
+    auto waited = began.get_future();
+    std::thread writer([&] {
+        SQLiteDatabase other(folder.path() / "a.db");
+        other.setBusyTimeout(1h);
+        began.set_value(other.open(SQLiteDatabase::OpenMode::ReadWriteCreate) && other.beginTransaction());
+    });
+    clock->advance(9s);
+    EXPECT_EQ(waited.wait_for(100ms), std::future_status::timeout) << "the wait ended before its deadline";
+    clock->advance(1s);
+    const bool ended = waited.wait_for(10s * test::kSlowBuildFactor) == std::future_status::ready;
+    if (!ended) holder.rollback();  // lets the writer end
+    writer.join();
+    EXPECT_TRUE(ended) << "the wait went on past its deadline";
+    EXPECT_FALSE(waited.get()) << "the lock was not taken";
+    EXPECT_TRUE(holder.commit());
 }
 
 }  // namespace

@@ -316,8 +316,9 @@ TEST_F(QuentaCliTest, AReplyThatCannotBeKeptNamesTheTemporaryFolderAndTheSystems
 }
 
 // --seconds holds while a reply too long to store in time is being read and stored: the run ends
-// within two seconds of its limit, and the counts it prints are what the store holds then. The
-// directory step ends meanwhile, and its mark waits for the store: the main thread does not.
+// within two seconds of its limit (times the build's slow factor), and the counts it prints are
+// what the store holds then. The directory step ends while the catch-up holds the user's file, and
+// its mark waits for the file: neither the main thread nor the contact step waits for that.
 TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAndPrintsWhatTheStoreHolds) {
     constexpr int kLimit = 3;
     CatchUpReplies::GzipBuilder gzip;
@@ -329,10 +330,13 @@ TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAn
     }
     gzip.add("]}");
     const Bytes body = gzip.finish();
-    // The directory's first answer comes after the catch-up's reply, so its step ends while the
-    // reply is stored.
+    service.on(4102, [&](const service::ReceivedFrame& request) {
+        service.sendRaw(CatchUpReplies::frame(body, request.packet.seq));
+        return std::vector<service::ServiceReply>{};
+    });
+    // The directory's first answer waits until the catch-up is seen holding the file.
     constexpr uint32_t kDirectoryStatus = 14102;
-    bool caughtUpSent = false;
+    bool catchUpStoring = false;
     std::optional<uint16_t> directoryAsked;
     const auto answerDirectory = [&](uint16_t seq) {
         service::ServicePacket answer;
@@ -343,29 +347,45 @@ TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAn
         service.sendRaw(service::ServiceCodec::encode(answer));
     };
     service.on(kDirectoryStatus, [&](const service::ReceivedFrame& request) {
-        if (caughtUpSent) {
+        if (catchUpStoring) {
             answerDirectory(request.packet.seq);
         } else {
             directoryAsked = request.packet.seq;
         }
         return std::vector<service::ServiceReply>{};
     });
-    service.on(4102, [&](const service::ReceivedFrame& request) {
-        service.sendRaw(CatchUpReplies::frame(body, request.packet.seq));
-        caughtUpSent = true;
-        if (directoryAsked) answerDirectory(*directoryAsked);
-        return std::vector<service::ServiceReply>{};
-    });
     Running running(command("sync --server 127.0.0.1:" + std::to_string(service.port()) +
                                     " --mobile 13700000001 --seconds " + std::to_string(kLimit),
                             "cli-slow", "QUENTA_PASSWORD=right"));
+    const auto file = home() / "cli-slow" / "Documents" / "13700000001" / "Halvo18.db";
+    // The catch-up's transaction holds the file's write lock for seconds, the other steps' writes
+    // for moments: the lock found taken at two looks 100 ms apart is the catch-up's.
+    std::thread watcher([&] {
+        SQLiteDatabase probe(file);
+        int takenInARow = 0;
+        while (!running.done && takenInARow < 2) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!std::filesystem::exists(file) || (!probe.isOpen() && !probe.open(SQLiteDatabase::OpenMode::ReadWriteCreate))) continue;
+            const bool taken = !probe.beginTransaction();
+            if (!taken) probe.rollback();
+            takenInARow = taken ? takenInARow + 1 : 0;
+        }
+        if (takenInARow < 2) return;
+        RunLoop::main().post([&] {
+            catchUpStoring = true;
+            if (directoryAsked) answerDirectory(*directoryAsked);
+        });
+    });
     ASSERT_TRUE(loop().runUntil([&] { return running.output().find("sign-in reply 0") != std::string::npos || running.done; }));
     const auto signedIn = std::chrono::steady_clock::now();
     const CliRun result = finish(running);
     const auto took = std::chrono::steady_clock::now() - signedIn;
-    EXPECT_LE(took, std::chrono::seconds(kLimit + 2)) << result.output;
+    watcher.join();
+    loop().runPending();
+    EXPECT_TRUE(catchUpStoring) << "the catch-up was never seen holding the file";
+    EXPECT_LE(took, std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor)) << result.output;
     EXPECT_NE(result.output.find("sync: messages: not finished within 3 s"), std::string::npos) << result.output;
-    SQLiteDatabase store(home() / "cli-slow" / "Documents" / "13700000001" / "Halvo18.db");
+    SQLiteDatabase store(file);
     ASSERT_TRUE(store.open(SQLiteDatabase::OpenMode::ReadOnly));
     auto rows = store.executeQuery("select (select count(*) from message_personal) + (select count(*) from message)");
     ASSERT_TRUE(rows.next());
@@ -1020,6 +1040,40 @@ TEST_F(QuentaCliTest, AStoreThatRefusesItsWritesIsNamedWithSQLitesReasonNotTheSe
         EXPECT_EQ(refused.output.find("did not deliver"), std::string::npos) << refused.output;
         EXPECT_EQ(refused.output.find("ended before the directory was stored"), std::string::npos) << refused.output;
     }
+}
+
+// A main store that another program keeps locked holds sync no longer than its limit (each write
+// would wait for the lock in turn): it ends within two seconds of it, naming the file and the lock;
+// once the lock goes, the next sync stores everything.
+TEST_F(QuentaCliTest, SyncOnALockedStoreEndsWithinItsLimitNamingTheLockAndTheNextStoresEverything) {
+    constexpr int kLimit = 3;
+    desk.addAccount("13700000002", "right");
+    const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                             " --mobile 13700000001 --password right --seconds " + std::to_string(kLimit);
+    ASSERT_EQ(run(sync, "cli-locked").exitCode, 0);
+    groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}});
+    messages.send("13700000002", {{"messageType", 1},
+                                  {"dialogId", "13700000001"},
+                                  {"message", Base64::encode(std::string_view("news"))},
+                                  {"contentType", 0}});
+    const auto file = home() / "cli-locked" / "Documents" / "13700000001" / "Halvo18.db";
+    SQLiteDatabase holder(file);
+    ASSERT_TRUE(holder.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+    ASSERT_TRUE(holder.beginTransaction()) << holder.lastErrorMessage();
+
+    const auto started = std::chrono::steady_clock::now();
+    const CliRun locked = run(sync, "cli-locked");
+    const auto took = std::chrono::steady_clock::now() - started;
+    holder.rollback();
+    EXPECT_LE(took, std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor)) << locked.output;
+    EXPECT_EQ(locked.exitCode, 4) << locked.output;
+    EXPECT_NE(locked.output.find("quenta-cli: " + file.string() + ": database is locked\n"), std::string::npos)
+            << locked.output;
+
+    const CliRun after = run(sync, "cli-locked");
+    EXPECT_EQ(after.exitCode, 0) << after.output;
+    EXPECT_NE(after.output.find("\ngroups 1\ngroup members 2\n"), std::string::npos) << after.output;
+    EXPECT_NE(after.output.find("\nmessages 1\n"), std::string::npos) << after.output;
 }
 
 // Ctrl-C at the password prompt, typed on the terminal: the echo is back on, nothing connects, 130.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "Core/Business/HVOrganizationStartup.h"
@@ -14,7 +15,9 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ToastPresenter.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "Platform/SQLite/SQLiteDatabase.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImageView.h"
@@ -187,6 +190,31 @@ TEST_F(SpoiltStoreLaunchTest, AFileInPlaceOfTheUsersFolderStillEndsTheLoadingPan
     EXPECT_NE(messages[0].find("Not a directory"), std::string::npos) << messages[0];
     std::ifstream in(folder);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a folder");
+}
+
+// Writes the user's file refuses while another program keeps it locked are named in one alert,
+// with the file and SQLite's reason, however many it refuses for that reason.
+TEST_F(SpoiltStoreLaunchTest, AMainStoreLockedByAnotherProgramIsNamedInOneAlert) {
+    launchSpoilt([] {});
+    ASSERT_TRUE(UIAlertView::visibleAlerts().empty());
+    HVDatabaseManager::getInstance()->innerDatabase()->setBusyTimeout(20ms);
+    SQLiteDatabase holder(mainStore);
+    ASSERT_TRUE(holder.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+    ASSERT_TRUE(holder.beginTransaction()) << holder.lastErrorMessage();
+    // Off the main thread, as the services write; each refused write raises.
+    std::thread writes([] {
+        for (int64_t value = 1; value <= 3; ++value) {
+            EXPECT_THROW(HVSettings::getInstance()->setPrivateSettings("refused", value), NamedException);
+        }
+    });
+    writes.join();
+    holder.rollback();
+    waitFor([] { return !UIAlertView::visibleAlerts().empty(); }, "the alert");
+    settleBackgroundWork();
+    const auto alerts = UIAlertView::visibleAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0]->title(), HalvoAppDelegate_iPhone::kStoreRefusedWriteTitle);
+    EXPECT_EQ(alerts[0]->message(), mainStore.string() + " 无法写入：database is locked");
 }
 
 TEST_F(HalvoAppDelegateLaunchTest, TheRemoteNotificationTokenGoesToTheSettings) {

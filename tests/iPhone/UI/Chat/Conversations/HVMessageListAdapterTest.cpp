@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/CoreUtils.h"
+#include "Platform/UIKit/TextMeasurer.h"
 #include "iPhone/UI/Chat/HVMessageListAdapter.h"
 #include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
@@ -145,6 +147,28 @@ TEST_F(HVMessageListAdapterTest, GroupRowsShowTheirSmsAndMuteMarks) {
     EXPECT_FALSE(muted->noRecvLabel()->isHidden());
     EXPECT_EQ(muted->typeImg()->frame().origin.x, 298 - 35);
     EXPECT_EQ(plain->nameLabel()->frame().size.width - sms->nameLabel()->frame().size.width, 20);
+}
+
+// A name as long as the service may give one stays left of the time and is cut short, in a row
+// of every kind of group and with or without an unread count.
+TEST_F(HVMessageListAdapterTest, ALongGroupNameStopsLeftOfTheTimeAndIsCut) {
+    std::string name;
+    while (name.size() + 3 <= ReceivedName::kMaxBytes) name += "群";
+    for (const int64_t mode : {0, 2, 3}) {
+        for (const int64_t unread : {0, 5}) {
+            SCOPED_TRACE("mode " + std::to_string(mode) + ", unread " + std::to_string(unread));
+            auto record = group(name, mode);
+            record->unReadedCount = unread;
+            record->msgNewest = message("hello", std::nullopt);
+            record->msgNewest->date = CoreUtils::getLongFormatWithNowDate();
+            auto cell = std::make_shared<UITableCellContactWayListItems>(UITableViewCell::Style::defaultStyle, "Cell");
+            cell->setAdapter(HVMessageListAdapter::adapterWithMessageGroup(std::move(record)));
+            const auto& time = *cell->sendDateString();
+            const double timeLeft = time.frame().maxX() - sizeWithFont(time.text(), time.font(), time.frame().size).width;
+            EXPECT_LE(cell->nameLabel()->frame().maxX(), timeLeft);
+            EXPECT_TRUE(cell->nameLabel()->isTextCut());
+        }
+    }
 }
 
 TEST_F(HVMessageListAdapterTest, OnlyMobileNumberPeersGetThePersonHeadPicture) {

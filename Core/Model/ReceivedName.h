@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "Core/Model/RecordTypes.h"
+
+namespace quenta::ReceivedName {
+
+// The longest display name of a record from the service that is kept, in bytes of UTF-8 (as for
+// attachment names; above every limit a person can type). The service's input is not trusted: a
+// name of megabytes would be stored, laid out and drawn whole.
+constexpr std::size_t kMaxBytes = 1024;
+
+// A display name (never an identifier) as a record read from the service keeps it: cut to at most
+// kMaxBytes at a character boundary, with a line on standard error naming the `field` and its
+// `owner` ("the name", "group 12"; the owner asked only then). Callable from any thread.
+Text capped(Text name, std::string_view field, const std::function<std::string()>& owner);
+
+}  // namespace quenta::ReceivedName
