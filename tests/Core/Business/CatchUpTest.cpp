@@ -454,6 +454,51 @@ TEST_F(CatchUpTest, ABigCatchUpLetsTheGroupsAndTheDirectoryLandBeforeItsLastTran
                                                 "directory announced before the catch-up's last transaction"}));
 }
 
+// A reply read from its temporary file is stored only after its status says success, wherever
+// the status stands: its transactions are kept as it is read (100 texts of 250,000 bytes take
+// two), so a status after the list is read before the list is stored.
+struct StatusCase {
+    const char* name;
+    bool statusFirst;
+    int stateCode;
+    friend void PrintTo(const StatusCase& status, std::ostream* out) { *out << status.name; }
+};
+class CatchUpStatusTest : public CatchUpTest, public testing::WithParamInterface<StatusCase> {};
+
+TEST_P(CatchUpStatusTest, AReplyOverTheBodyBoundIsStoredOnlyWhenItsStatusIsSuccess) {
+    PacketLimits limits;
+    limits.maxInflatedBodySize = 64 * 1024;
+    PacketLimits::setCurrent(limits);
+    const StatusCase& status = GetParam();
+    const std::string members = R"("serverSynchTime":900,"stateCode":)" + std::to_string(status.stateCode);
+    CatchUpReplies::GzipBuilder gzip;
+    gzip.add(status.statusFirst ? "{" + members + R"(,"synchUserMessageCmds":[)" : R"({"synchUserMessageCmds":[)");
+    std::vector<int64_t> ids;
+    for (int64_t id = 1; id <= 100; ++id) {
+        gzip.add(CatchUpReplies::command(id, CatchUpReplies::distinctText(id), id == 1));
+        ids.push_back(id);
+    }
+    gzip.add(status.statusFirst ? "]}" : "]," + members + "}");
+    const Bytes reply = gzip.finish();
+    service.on(4102, [&](const service::ReceivedFrame& request) {
+        service.sendRaw(CatchUpReplies::frame(reply, request.packet.seq));
+        return std::vector<service::ServiceReply>{};
+    });
+    signIn();
+    waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
+            "the end of the catch-up");
+    settleBackgroundWork();
+    const bool success = status.stateCode == 0;
+    EXPECT_EQ(storedIds(), success ? ids : std::vector<int64_t>{});
+    EXPECT_EQ(storedSyncTime(), success ? 900 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusBeforeOrAfterTheList, CatchUpStatusTest,
+                         testing::Values(StatusCase{"SuccessAfterTheList", false, 0},
+                                         StatusCase{"FailureAfterTheList", false, 7},
+                                         StatusCase{"FailureBeforeTheList", true, 7}),
+                         [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
 TEST_F(CatchUpTest, AHistoryAnswerPastItsCapOfPagesKeepsOnlyTheMessagesBeforeTheCap) {
     RunCaps caps;
     caps.historyPagesPerRequest = 2;
