@@ -14,7 +14,8 @@ namespace quenta {
 // what waits to be stored and what it stored; the reader asks, as it reads, whether the text read
 // beyond what is kept passed its bound. A message that waits counts as kept until its
 // transaction ends: then it was stored, or was a copy of one stored before and was read only.
-// Used by the one thread that reads and stores the reply.
+// Used by one thread at a time: the one that reads the reply, and the write queue it waits for
+// while a transaction of the reply is stored.
 class CatchUpTextBounds {
 public:
     explicit CatchUpTextBounds(const PacketLimits& limits = PacketLimits::current());
