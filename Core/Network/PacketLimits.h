@@ -15,9 +15,9 @@ struct PacketLimits {
     // stored. The text its messages keep, as stored: 2,000 texts at the cap of what is kept
     // (256 KiB; about 700 MB as the wire's Base64) fit with room to spare. The text read beyond
     // that (the reply's syntax and Base64, whitespace, values of keys not read, strings over the
-    // cap, copies of a message stored before): larger, so that a string over the cap (as large as
-    // a plain body can be) costs only itself, while a reply that only pretends to be large (a
-    // small compressed one that inflates to gigabytes) ends after this much.
+    // cap, copies of a message stored before): larger, so that a string over the cap costs only
+    // itself up to gigabytes (a plain body holds less than 4 GiB), while a reply that only
+    // pretends to be large (a small compressed one that inflates without end) ends after this much.
     static constexpr uint64_t kMaxSpooledKeptText = uint64_t{640} * 1024 * 1024;
     static constexpr uint64_t kMaxSpooledUnkeptText = uint64_t{4} * 1024 * 1024 * 1024;
 

@@ -25,7 +25,7 @@ public:
     Bytes finish();
 
 private:
-    // The shortest text whose compressed bytes are remembered for the next add of the same text.
+    // The shortest text whose compressed bytes are kept for the next add of the same text.
     static constexpr size_t kRememberedSize = 64 * 1024;
 
     Bytes compress(const std::string& text, int flush);
@@ -35,8 +35,14 @@ private:
     uLong crc_ = 0;
     uint64_t size_ = 0;
     size_t headerLeft_ = 10;  // of the gzip header, not yet written
+    // A text's compressed bytes after a full flush, and its check.
+    struct Unit {
+        Bytes bytes;
+        uLong crc = 0;
+    };
+    // The last long text added, and its unit.
     std::string rememberedText_;
-    Bytes rememberedUnit_;
+    Unit remembered_;
 };
 
 // The start of a reply of time 900000, up to its list of commands.
