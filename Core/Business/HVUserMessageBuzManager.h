@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/Business/CatchUpTextBounds.h"
 #include "Core/Business/HVPersonalMsgGroupCache.h"
 #include "Core/Business/SingleDialogCache.h"
 #include "Core/Model/DialogId.h"
@@ -112,16 +113,24 @@ public:
     // Older messages from the service, stored read and announced as history.
     bool addHistoryMessages(const Messages& messages);
     // Reads the message synchronisation's answer, handing each command to `store` as soon as it is
-    // read; answers the answer's time, or none when it could not be read whole (or was stopped).
-    using SyncCommandSink = std::function<void(const HVPTModelSyncUserMsgCmd& command)>;
+    // read until `store` answers false; answers the answer's time, or none when it could not be
+    // read whole (or was stopped).
+    using SyncCommandSink = std::function<bool(const HVPTModelSyncUserMsgCmd& command)>;
     using SyncReplyReader = std::function<std::optional<int64_t>(const SyncCommandSink& store)>;
-    // The message synchronisation's answer, in one transaction: each message of an add command
-    // that passes ReceivedMessageCheck is stored as it is read (a message read with a string left
-    // out for its size as the line that says so), then the answer's time as "syncMsgTime"; when
-    // the answer cannot be read whole nothing is kept. Until the commit only what the
-    // announcements need of each stored message is held, never its text; a message whose id was
-    // stored before (in the same answer too) is skipped.
-    bool processSyncUserMessages(const SyncReplyReader& readReply);
+    // The catch-up holds the store's write queue for no longer than a transaction of this size:
+    // other writers (the other start-up steps' replies, the screens) take their turn in between.
+    static constexpr size_t kSyncMessagesPerTransaction = 500;
+    static constexpr uint64_t kSyncTextPerTransaction = 16 * 1024 * 1024;
+    // The message synchronisation's answer: each message of an add command that passes
+    // ReceivedMessageCheck (a message read with a string left out for its size as the line that
+    // says so) is stored, in transactions of at most kSyncMessagesPerTransaction messages and
+    // kSyncTextPerTransaction bytes of text as stored, each announced once it is kept; the last
+    // one, once the answer was read whole, also keeps the answer's time as "syncMsgTime". An
+    // answer cut short (unreadable, stopped, past a bound of `bounds`, or a transaction not kept)
+    // keeps what its earlier transactions stored and the time it was asked from: the next
+    // synchronisation asks again, and a message whose id was stored before (in the same answer
+    // too) is skipped. Only the messages of the transaction under way are held.
+    bool processSyncUserMessages(const SyncReplyReader& readReply, CatchUpTextBounds& bounds);
     bool processSyncUserMessages(const SyncCommands& commands, int64_t syncTime);
     // Rewrites a stored message (by `msgID`) and announces it.
     void updateMessage(const Message& message);
@@ -192,6 +201,10 @@ private:
     // The messages of a synchronisation, read back from the store as far as they are needed: those
     // of the open dialog, the newest of each conversation, the links and voices to fetch.
     void onSyncStored(const std::vector<StoredNote>& notes, const UnreadCounts& unread);
+    // One transaction of the message synchronisation: the messages (prepared), and the answer's
+    // time when given; announced once kept.
+    bool storeSyncTransaction(const Messages& messages, const std::optional<int64_t>& syncTime,
+                              CatchUpTextBounds& bounds);
     void onUpdateMessge(const Message& message);
     void onRemoveMessge(const Message& message);
     void readMessagesAtGetMessageList(const DialogId& dialog);

@@ -1,5 +1,5 @@
-// How HVUserMessageBuzManager stores the message synchronisation's answer: message by message as
-// it is read, in one transaction, holding only a note of each message until the commit.
+// How HVUserMessageBuzManager stores the message synchronisation's answer: as it is read, in
+// transactions of bounded size, the answer's time in the last.
 #include <vector>
 
 #include "Core/Business/HVBuzTransaction.h"
@@ -13,34 +13,58 @@
 namespace quenta {
 
 bool HVUserMessageBuzManager::processSyncUserMessages(const SyncCommands& commands, int64_t syncTime) {
-    return processSyncUserMessages([&](const SyncCommandSink& store) -> std::optional<int64_t> {
-        for (const auto& command : commands) {
-            if (command) store(*command);
-        }
-        return syncTime;
-    });
+    CatchUpTextBounds bounds;
+    return processSyncUserMessages(
+            [&](const SyncCommandSink& store) -> std::optional<int64_t> {
+                for (const auto& command : commands) {
+                    if (command && !store(*command)) return std::nullopt;
+                }
+                return syncTime;
+            },
+            bounds);
 }
 
-bool HVUserMessageBuzManager::processSyncUserMessages(const SyncReplyReader& readReply) {
-    const Text shown = shownDialog();  // asked before the transaction: the main loop may wait for it
-    return HVBuzTransaction::run([&] {
+bool HVUserMessageBuzManager::processSyncUserMessages(const SyncReplyReader& readReply, CatchUpTextBounds& bounds) {
+    const Text shown = shownDialog();  // asked before the transactions: the main loop may wait for it
+    Messages waiting;
+    uint64_t waitingText = 0;
+    bool kept = true;
+    const auto syncTime = readReply([&](const HVPTModelSyncUserMsgCmd& command) {
+        if (command.action != 0 || !command.userMsg) return true;
+        // A command read with a string left out for its size keeps only a line that says so.
+        auto accepted = ReceivedMessageCheck::acceptable(
+                command.oversizedString ? ReceivedMessageCheck::keepable(command.userMsg, true) : command.userMsg);
+        if (!accepted || !prepareReceived(*accepted, shown)) return true;
+        const uint64_t size = CatchUpTextBounds::storedSize(*accepted);
+        bounds.waiting(size);
+        waitingText += size;
+        waiting.push_back(std::move(accepted));
+        if (waiting.size() < kSyncMessagesPerTransaction && waitingText < kSyncTextPerTransaction) return true;
+        kept = storeSyncTransaction(waiting, std::nullopt, bounds);
+        waiting.clear();
+        waitingText = 0;
+        return kept;
+    });
+    return kept && syncTime && storeSyncTransaction(waiting, syncTime, bounds);
+}
+
+bool HVUserMessageBuzManager::storeSyncTransaction(const Messages& messages, const std::optional<int64_t>& syncTime,
+                                                   CatchUpTextBounds& bounds) {
+    const bool kept = HVBuzTransaction::run([&] {
         std::vector<StoredNote> notes;
-        const auto syncTime = readReply([&](const HVPTModelSyncUserMsgCmd& command) {
-            if (command.action != 0 || !command.userMsg) return;
-            // A command read with a string left out for its size keeps only a line that says so.
-            const auto accepted = ReceivedMessageCheck::acceptable(
-                    command.oversizedString ? ReceivedMessageCheck::keepable(command.userMsg, true) : command.userMsg);
-            if (!accepted || !prepareReceived(*accepted, shown)) return;
-            HVModelMessage& message = *accepted;
-            const Number row = insert(message);
-            if (!row) return;
-            const bool voice = message.mimeType == kVoiceMimeType && message.attachResID && !message.attachResID->empty();
-            notes.push_back({message.kind(), *row, message.dialogId.value_or(""), message.groupID, message.date.value_or(0),
-                             message.readed.value_or(0) == 0, message.contentType == kUrlContentType || voice});
-        });
-        if (!syncTime) throw NamedException("message synchronisation", "its answer could not be read whole");
-        // Joins the transaction: the time is kept only together with the messages.
-        HVSettings::getInstance()->setPrivateSettings(HVServiceInit::kSyncMsgTimeKey, *syncTime);
+        for (const auto& message : messages) {
+            const Number row = insert(*message);
+            if (!row) continue;  // stored before
+            if (!bounds.stored(CatchUpTextBounds::storedSize(*message))) {
+                throw NamedException("message synchronisation", *bounds.passed());
+            }
+            const bool voice = message->mimeType == kVoiceMimeType && message->attachResID && !message->attachResID->empty();
+            notes.push_back({message->kind(), *row, message->dialogId.value_or(""), message->groupID,
+                             message->date.value_or(0), message->readed.value_or(0) == 0,
+                             message->contentType == kUrlContentType || voice});
+        }
+        // Joins the last transaction: the time is kept only together with the last messages.
+        if (syncTime) HVSettings::getInstance()->setPrivateSettings(HVServiceInit::kSyncMsgTimeKey, *syncTime);
         UnreadCounts unread{{}, HVDatabaseManager::getInstance()->innerDatabase()->writesEnded() + 1};
         for (const auto& note : notes) {
             if (note.unread && !unread.byDialog.contains(note.dialogId)) {
@@ -51,6 +75,8 @@ bool HVUserMessageBuzManager::processSyncUserMessages(const SyncReplyReader& rea
             HVUserMessageBuzManager().onSyncStored(notes, unread);
         });
     });
+    bounds.transactionEnded();
+    return kept;
 }
 
 }  // namespace quenta

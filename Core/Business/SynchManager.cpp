@@ -7,13 +7,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Core/Business/CatchUpTextBounds.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/RequestSending.h"
 #include "Core/Business/RunCaps.h"
 #include "Core/Network/MessageManager.h"
-#include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/SpooledFrame.h"
 #include "Core/Network/Session/SessionMaintainer.h"
@@ -131,38 +131,41 @@ SynchManager::Applied SynchManager::syncUserMsgCallBack(const std::shared_ptr<Pr
     if (!spooled && (!packet->body() || !packet->body()->is_object())) return {};
     ProtocolSyncUserMessage reply;
     size_t commands = 0;
-    std::optional<std::string> localFailure;
+    CatchUpTextBounds bounds;
     const bool stored = HVUserMessageBuzManager().processSyncUserMessages(
             [&](const HVUserMessageBuzManager::SyncCommandSink& store) -> std::optional<int64_t> {
+                bool storing = true;
                 const auto each = [&](const HVPTModelSyncUserMsgCmd& command) {
                     ++commands;
-                    store(command);
+                    storing = storing && store(command);
                 };
                 if (spooled) {
                     // Over the size limits: read from its file, the strings longer than any text
-                    // kept left out, up to the bound of its text.
-                    const uint64_t bound = PacketLimits::current().maxSpooledBodySize;
-                    const auto reading = reply.parseSpooledReply(*spooled, ReceivedMessageCheck::kMaxWireStringLength,
-                                                                 bound, [this] { return stopping(); }, each);
-                    if (reading == ProtocolSyncUserMessage::SpooledReading::overBound) {
-                        localFailure = "its reply passed " + StderrReport::grouped(bound) +
-                                       " bytes of text (the bound of a reply kept in a temporary file)";
-                        StderrReport::line("message synchronisation: " + *localFailure +
-                                           ": nothing of it is stored, the time to synchronise from stays");
-                    }
+                    // kept left out, within the bounds of its text.
+                    const auto reading = reply.parseSpooledReply(
+                            *spooled, ReceivedMessageCheck::kMaxWireStringLength,
+                            [&](uint64_t textRead) { return !storing || bounds.readPastBound(textRead) || stopping(); },
+                            each);
                     if (reading != ProtocolSyncUserMessage::SpooledReading::read) return std::nullopt;
                 } else {
                     reply.parseBody(packet->body());
+                    if (reply.stateCode() != 0) return std::nullopt;
                     for (const auto& command : reply.syncUserMsgCmdResArray()) {
-                        if (stopping()) return std::nullopt;
+                        if (!storing || stopping()) return std::nullopt;
                         if (command) each(*command);
                     }
                 }
-                if (reply.stateCode() != 0) return std::nullopt;
+                if (!storing || reply.stateCode() != 0) return std::nullopt;
                 return reply.serverSyncTime();
-            });
-    if (!stored) return {std::nullopt, localFailure};
-    return {commands, std::nullopt};
+            },
+            bounds);
+    if (stored) return {commands, std::nullopt};
+    if (const auto& passed = bounds.passed()) {
+        StderrReport::line("message synchronisation: " + *passed +
+                           ": nothing more of it is stored, the time to synchronise from stays");
+        return {std::nullopt, passed};
+    }
+    return {};
 }
 
 bool SynchManager::stopping() const { return stopped_ || ProgramShutdown::hasBegun(); }

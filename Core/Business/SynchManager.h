@@ -27,14 +27,16 @@ class ProtocolBase;
 // stays, and nothing more is asked until the next connection.
 //
 // The service answers with every message since the time asked for, in one reply of any size: a
-// reply over the size limits is read from a temporary file in bounded memory, up to
-// PacketLimits::maxSpooledBodySize of text, and a message whose text is too large to keep is
-// stored as a line that says so (ReceivedMessageCheck::keepable). Its messages are stored one by
-// one as it is read, in one transaction with its time. A synchronisation that fails stores
-// nothing and is asked for again at the next order or sign-in.
+// reply over the size limits is read from a temporary file in bounded memory, within the two
+// bounds of its text (CatchUpTextBounds), and a message whose text is too large to keep is
+// stored as a line that says so (ReceivedMessageCheck::keepable). Its messages are stored as it
+// is read, in transactions of bounded size (HVUserMessageBuzManager::processSyncUserMessages),
+// the reply's time in the last. A synchronisation cut short (a failure, a bound passed, stop())
+// keeps what it stored and the time it asked from: it is asked for again at the next order or
+// sign-in, and what was stored is skipped then.
 //
-// stop() ends the synchronisation being applied, undoing what it stored, and lets no answer be
-// applied afterwards; so does the program's end.
+// stop() ends the synchronisation being applied: it reads no further and stores nothing more,
+// and no answer is applied afterwards; so does the program's end.
 //
 // Threads: orders come from the start-up synchronisation and the push handlers, answers on the
 // answer pool; the state is guarded by a lock.
@@ -58,9 +60,9 @@ public:
     void syncUserMsgWithLastSyncTime(int64_t lastSyncTime);
     RunState runState();
     // Why the last synchronisation failed when the cause is on this side (its reply could not be
-    // kept in a temporary file, or passed the bound of text); none when it did not fail so.
+    // kept in a temporary file, or passed a bound of its text); none when it did not fail so.
     std::optional<std::string> localFailure();
-    // See above; answers at once. applying() tells whether an answer is still being undone.
+    // See above; answers at once. applying() tells whether an answer is still being applied.
     void stop();
     bool applying();
     // Forgets the run and any synchronisation under way (tests).

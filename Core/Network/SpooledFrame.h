@@ -17,6 +17,8 @@ class SpooledFrame {
 public:
     // Bytes of the file read at a time, and the most text one piece of the body holds.
     static constexpr size_t kPieceSize = 64 * 1024;
+    // A bound of a body's text that no text reaches, for a reader whose caller bounds it.
+    static constexpr uint64_t kUnboundedText = UINT64_MAX - kPieceSize;
 
     // The folder of temporary files: $TMPDIR, else /tmp.
     static std::string temporaryFolder();
@@ -43,6 +45,8 @@ public:
         bool next(std::string& piece);
         bool corrupt() const { return corrupt_; }
         bool overBound() const { return overBound_; }
+        // The bytes of text handed on so far.
+        uint64_t textRead() const { return textSize_; }
 
     private:
         // Reads the next bytes of the block into input_; false at its end.

@@ -1,5 +1,7 @@
 #include "Core/Protocol/ProtocolSyncUserMessage.h"
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "Core/Network/SpooledFrame.h"
@@ -13,26 +15,47 @@ ProtocolSyncUserMessage::ProtocolSyncUserMessage() : ProtocolSyncBase(kCode, "sy
 }
 
 ProtocolSyncUserMessage::SpooledReading ProtocolSyncUserMessage::parseSpooledReply(
-        const SpooledFrame& frame, size_t maxStringLength, uint64_t maxTextSize, const std::function<bool()>& stop,
-        const OnCommand& onCommand) {
-    SpooledFrame::BodyReader body(frame, maxTextSize);
-    bool stopped = false;
-    const auto reply = JsonListReader::read(
-            [&](std::string& piece) {
-                stopped = stop();
-                return !stopped && body.next(piece);
+        const SpooledFrame& frame, size_t maxStringLength, const StopReading& stop, const OnCommand& onCommand) {
+    // Whether the status came before the list, and was success: only then is the list handed on
+    // as it is read.
+    bool statusFirst = false;
+    const auto succeeded = [this](const nlohmann::json& members) {
+        parseBody(&members);
+        return stateCode() == 0;
+    };
+    const auto readPass = [&](const JsonListReader::OnListStart& handsOn, std::optional<nlohmann::json>& reply) {
+        SpooledFrame::BodyReader body(frame, SpooledFrame::kUnboundedText);
+        bool stopped = false;
+        reply = JsonListReader::read(
+                [&](std::string& piece) {
+                    stopped = stop(body.textRead());
+                    return !stopped && body.next(piece);
+                },
+                listKey(), maxStringLength,
+                [&](nlohmann::json element, bool oversizedString) {
+                    if (!element.is_object()) return;  // skipped, as in a reply held whole
+                    HVPTModelSyncUserMsgCmd command;
+                    command.parseJsonData(element);
+                    command.oversizedString = oversizedString;
+                    onCommand(command);
+                },
+                handsOn);
+        if (stopped) return SpooledReading::stopped;
+        if (!reply || body.corrupt()) return SpooledReading::damaged;
+        return SpooledReading::read;
+    };
+    std::optional<nlohmann::json> reply;
+    SpooledReading reading = readPass(
+            [&](const nlohmann::json& members) {
+                statusFirst = members.contains("stateCode");
+                return statusFirst && succeeded(members);
             },
-            listKey(), maxStringLength,
-            [&](nlohmann::json element, bool oversizedString) {
-                if (!element.is_object()) return;  // skipped, as in a reply held whole
-                HVPTModelSyncUserMsgCmd command;
-                command.parseJsonData(element);
-                command.oversizedString = oversizedString;
-                onCommand(command);
-            });
-    if (stopped) return SpooledReading::stopped;
-    if (body.overBound()) return SpooledReading::overBound;
-    if (!reply || body.corrupt()) return SpooledReading::damaged;
+            reply);
+    // A status after the list: the text is read again for the list once the status is known.
+    if (reading == SpooledReading::read && !statusFirst && succeeded(*reply)) {
+        reading = readPass({}, reply);
+    }
+    if (reading != SpooledReading::read) return reading;
     parseBody(&*reply);
     return SpooledReading::read;
 }

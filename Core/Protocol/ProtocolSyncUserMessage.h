@@ -33,19 +33,22 @@ public:
     // How reading a reply kept in a temporary file ended.
     enum class SpooledReading {
         read,
-        damaged,    // its body is damaged or is not a JSON object
-        overBound,  // its text passes the bound given
-        stopped,    // `stop` answered true
+        damaged,  // its body is damaged or is not a JSON object
+        stopped,  // `stop` answered true
     };
     using OnCommand = std::function<void(const HVPTModelSyncUserMsgCmd& command)>;
+    // Given the bytes of text read so far (inflated), answers whether reading is to end.
+    using StopReading = std::function<bool(uint64_t textRead)>;
     // Reads a reply kept in a temporary file piece by piece, handing each command to `onCommand`
     // as soon as it is read and keeping none, in memory bounded by one command: a string longer
     // than `maxStringLength` characters is read as "" and its command marked
-    // (HVPTModelSyncUserMsgCmd::oversizedString). Reading ends where the text passes
-    // `maxTextSize` bytes, or at the first piece for which `stop` answers true. The members
-    // outside the list (stateCode, serverSyncTime) are read only when the whole reply is.
-    SpooledReading parseSpooledReply(const SpooledFrame& frame, size_t maxStringLength, uint64_t maxTextSize,
-                                     const std::function<bool()>& stop, const OnCommand& onCommand);
+    // (HVPTModelSyncUserMsgCmd::oversizedString). The commands are handed on only for a reply
+    // whose status is success: when its "stateCode" comes after the list, the text is read once
+    // for the status and again for the list (`stop` then counts each reading from 0). Reading
+    // ends at the first piece for which `stop` answers true: the caller bounds the text read. The
+    // members outside the list (stateCode, serverSyncTime) are read only when the whole reply is.
+    SpooledReading parseSpooledReply(const SpooledFrame& frame, size_t maxStringLength, const StopReading& stop,
+                                     const OnCommand& onCommand);
 
 private:
     nlohmann::json packCommands() const override;

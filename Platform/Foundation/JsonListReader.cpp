@@ -18,8 +18,14 @@ using DomBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
 // Builds the object, but hands each element of its list on instead of keeping it.
 class ListHandler : public nlohmann::json_sax<Json> {
 public:
-    ListHandler(Json& object, std::string_view listKey, JsonLongStringFilter& filter, const OnElement& onElement)
-        : object_(object, false), listKey_(listKey), filter_(filter), onElement_(onElement) {}
+    ListHandler(Json& object, std::string_view listKey, JsonLongStringFilter& filter, const OnElement& onElement,
+                const OnListStart& onListStart)
+        : object_(object, false),
+          members_(object),
+          listKey_(listKey),
+          filter_(filter),
+          onElement_(onElement),
+          onListStart_(onListStart) {}
 
     bool null() override { return value([](DomBuilder& b) { return b.null(); }); }
     bool boolean(bool v) override { return value([&](DomBuilder& b) { return b.boolean(v); }); }
@@ -72,6 +78,7 @@ private:
             return event(*element_);
         }
         inList_ = array && depth_ == 2 && lastKey_ == listKey_;
+        if (inList_) handsOn_ = !onListStart_ || onListStart_(members_);
         return event(object_);
     }
 
@@ -98,13 +105,16 @@ private:
     void finishElement(Json element) {
         const bool emptied = elementEmptied_;
         elementEmptied_ = false;
-        onElement_(std::move(element), emptied);
+        if (handsOn_) onElement_(std::move(element), emptied);
     }
 
     DomBuilder object_;
+    const Json& members_;  // what object_ has built
     std::string_view listKey_;
     JsonLongStringFilter& filter_;
     const OnElement& onElement_;
+    const OnListStart& onListStart_;
+    bool handsOn_ = true;
     size_t depth_ = 0;
     bool isObject_ = false;
     std::string lastKey_;
@@ -119,7 +129,7 @@ private:
 }  // namespace
 
 std::optional<nlohmann::json> read(const NextPiece& nextPiece, std::string_view listKey, size_t maxStringLength,
-                                   const OnElement& onElement) {
+                                   const OnElement& onElement, const OnListStart& onListStart) {
     JsonLongStringFilter filter(maxStringLength);
     std::string piece;
     const auto filteredPiece = [&](std::string& filtered) {
@@ -131,7 +141,7 @@ std::optional<nlohmann::json> read(const NextPiece& nextPiece, std::string_view 
         return true;
     };
     Json object;
-    ListHandler handler(object, listKey, filter, onElement);
+    ListHandler handler(object, listKey, filter, onElement, onListStart);
     if (!JsonEventReader::read(filteredPiece, handler) || !handler.isObject()) return std::nullopt;
     return object;
 }

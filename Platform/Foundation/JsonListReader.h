@@ -14,6 +14,9 @@ namespace quenta::JsonListReader {
 using NextPiece = std::function<bool(std::string& piece)>;
 // One element of the list, and whether one of its strings was too long and read as "".
 using OnElement = std::function<void(nlohmann::json element, bool emptiedString)>;
+// At the start of the list: the members of the object read before it; answers whether the list's
+// elements are handed on (false: they are read and dropped).
+using OnListStart = std::function<bool(const nlohmann::json& membersBefore)>;
 
 // Reads a JSON object from a text that comes piece by piece, whose list under `listKey` (a member
 // of the object itself) may be of any length: each element of that list is handed to `onElement`
@@ -23,8 +26,8 @@ using OnElement = std::function<void(nlohmann::json element, bool emptiedString)
 // Returns the object with that list left empty, or nothing when the text is not a JSON object or
 // nests deeper than JsonDocument::kMaxDepth (elements handed on before the fault stay handed on).
 // No run of whitespace or punctuation between tokens is held (JsonEventReader). What `onElement`
-// or `nextPiece` throws goes to the caller.
+// or `nextPiece` throws goes to the caller. Without `onListStart` every element is handed on.
 std::optional<nlohmann::json> read(const NextPiece& nextPiece, std::string_view listKey, size_t maxStringLength,
-                                   const OnElement& onElement);
+                                   const OnElement& onElement, const OnListStart& onListStart = {});
 
 }  // namespace quenta::JsonListReader

@@ -71,8 +71,8 @@ namespace {
 
 // The longest stay a command takes: a year.
 constexpr long kMaxSeconds = 366L * 24 * 3600;
-// How long the end waits for a catch-up being applied to be undone (it stops within a piece of its
-// reply or one message).
+// How long the end waits for a catch-up being applied to stop (within a piece of its reply or the
+// transaction under way).
 constexpr auto kUndoLimit = std::chrono::seconds(1);
 
 struct Options {
@@ -208,7 +208,7 @@ int runSync(const Options& options, const std::string& password) {
         const StepEnd groupsEnd = asEnded(groups), messagesEnd = asEnded(messages.end()),
                       organisationEnd = asEnded(organisation.end());
         const StepEnd contacts = cutShort() ? StepEnd{} : cli::synchroniseContacts(deadline, session);
-        // What is printed is what the store keeps: a catch-up still being applied is undone first.
+        // What is printed is what the store keeps: a catch-up still being applied stops first.
         const StepEnd caughtUp = messagesEnd.ended ? messagesEnd : asEnded(messages.end());
         SynchManager& synch = SynchManager::getInstance();
         synch.stop();

@@ -15,13 +15,27 @@ GzipBuilder::~GzipBuilder() { deflateEnd(&stream_); }
 
 void GzipBuilder::add(const std::string& text, size_t times) {
     if (times == 0) return;
-    const Bytes once = compress(text, Z_FULL_FLUSH);
-    // The stream's first output carries the gzip header: the text's own bytes follow it.
-    const auto unit = once.begin() + static_cast<std::ptrdiff_t>(std::exchange(headerLeft_, 0));
-    out_.insert(out_.end(), once.begin(), once.end());
-    for (size_t i = 1; i < times; ++i) out_.insert(out_.end(), unit, once.end());
-    const uLong textCrc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
-    for (size_t i = 0; i < times; ++i) crc_ = crc32_combine(crc_, textCrc, static_cast<z_off_t>(text.size()));
+    // After a full flush a text compresses to the same bytes each time: a long one is compressed,
+    // and its check computed, once.
+    const bool remembered = text.size() >= kRememberedSize;
+    Unit made;
+    if (!remembered || text != rememberedText_) {
+        const Bytes once = compress(text, Z_FULL_FLUSH);
+        // The stream's first output carries the gzip header: the text's own bytes follow it.
+        const size_t header = std::exchange(headerLeft_, 0);
+        out_.insert(out_.end(), once.begin(), once.begin() + static_cast<std::ptrdiff_t>(header));
+        made.bytes.assign(once.begin() + static_cast<std::ptrdiff_t>(header), once.end());
+        made.crc = crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+        if (remembered) {
+            rememberedText_ = text;
+            remembered_ = std::move(made);
+        }
+    }
+    const Unit& unit = remembered ? remembered_ : made;
+    for (size_t i = 0; i < times; ++i) {
+        out_.insert(out_.end(), unit.bytes.begin(), unit.bytes.end());
+        crc_ = crc32_combine(crc_, unit.crc, static_cast<z_off_t>(text.size()));
+    }
     size_ += text.size() * times;
 }
 
@@ -44,11 +58,14 @@ Bytes GzipBuilder::compress(const std::string& text, int flush) {
     return out;
 }
 
-std::string command(int64_t id, const std::string& base64, bool first) {
+std::string commandHead(int64_t id, bool first) {
     return std::string(first ? "" : ",") + R"({"action":0,"serverRecId":)" + std::to_string(id) +
            R"(,"userMessage":{"messageType":1,"dialogId":"13900000002","id":)" + std::to_string(id) +
-           R"(,"sendTime":)" + std::to_string(1000 + id) + R"(,"beenRead":0,"message":")" + base64 +
-           R"(","contactInfos":[{"value":"13900000002"}]}})";
+           R"(,"sendTime":)" + std::to_string(1000 + id) + R"(,"beenRead":0,"message":")";
+}
+
+std::string command(int64_t id, const std::string& base64, bool first) {
+    return commandHead(id, first) + base64 + kCommandTail;
 }
 
 std::string distinctText(int64_t id) {

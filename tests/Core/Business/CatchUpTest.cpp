@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/QunManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/RunCaps.h"
@@ -19,7 +21,9 @@
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/SQLite/SQLiteDatabase.h"
+#include "tests/Core/Business/CatchUpReplies.h"
 #include "tests/Core/Business/MessagingFixture.h"
+#include "tools/local-service/OrganisationDesk.h"
 
 namespace quenta::test {
 namespace {
@@ -400,6 +404,100 @@ TEST_F(CatchUpTest, AReplyTheServiceCutsBySizeIsFollowedByTheOrderAndTheRestArri
     EXPECT_TRUE(disconnectSeconds.empty());
     EXPECT_EQ(storedSyncTime(), sendTimeOf(ids.back()));
 }
+
+// `count` texts of `size` bytes of kPeer under ids 1..count, as a compressed catch-up reply of time
+// 900000, made without holding its text.
+Bytes compressedCatchUp(int64_t count, size_t size) {
+    CatchUpReplies::GzipBuilder reply;
+    reply.add(CatchUpReplies::kHead);
+    for (int64_t id = 1; id <= count; ++id) {
+        std::string text = "text " + std::to_string(1000000 + id);
+        text.resize(size, 'a');
+        reply.add(CatchUpReplies::command(id, Base64::encode(std::string_view(text)), id == 1));
+    }
+    reply.add("]}");
+    return reply.finish();
+}
+
+// A catch-up of 1,000 texts holds the user's file for one of its transactions at a time: the
+// group synchronisation and the directory download, answered once it is being stored, keep their
+// replies and are announced before its last transaction keeps its time.
+TEST_F(CatchUpTest, ABigCatchUpLetsTheGroupsAndTheDirectoryLandBeforeItsLastTransaction) {
+    service::OrganisationDesk directory{service, desk};
+    directory.generate(kMobile, "Tester", {2, 20, 300, 5});
+    const Bytes reply = compressedCatchUp(1000, 64 * 1024);
+    service.on(4102, [&](const service::ReceivedFrame& request) {
+        service.sendRaw(CatchUpReplies::frame(reply, request.packet.seq));
+        return std::vector<service::ServiceReply>{};
+    });
+    service.on(4106, Script::delayed(1s, service.handlerOf(4106)));
+    service.on(14102, Script::delayed(1s, service.handlerOf(14102)));
+    std::vector<std::string> events;
+    const auto note = [&](const std::string& what) {
+        const bool timeKept = !HVSettings::getInstance()->getPrivateSettings("syncMsgTime").empty();
+        events.push_back(what + (timeKept ? " after" : " before") + " the catch-up's last transaction");
+    };
+    HVNotificationCenter::addObserver(&events, [&](const Notification&) { note("groups stored"); },
+                                      HVMessageGroupBuzManager::kSyncGroupEnd);
+    HVNotificationCenter::addObserver(&events, [&](const Notification&) { note("directory announced"); },
+                                      HVOrganizaionManager::kDownloaded);
+    signIn();
+    waitFor([] { return SynchManager::getInstance().applying(); }, "the catch-up being stored");
+    advance(1s);  // the group and directory answers go out now
+    waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
+            "the end of the catch-up");
+    settleBackgroundWork();
+    HVNotificationCenter::removeObserver(&events);
+    EXPECT_EQ(storedCount(), 1000);
+    EXPECT_EQ(storedSyncTime(), 900000);
+    EXPECT_EQ(events, (std::vector<std::string>{"groups stored before the catch-up's last transaction",
+                                                "directory announced before the catch-up's last transaction"}));
+}
+
+// A reply read from its temporary file is stored only after its status says success, wherever
+// the status stands: its transactions are kept as it is read (100 texts of 250,000 bytes take
+// two), so a status after the list is read before the list is stored.
+struct StatusCase {
+    const char* name;
+    bool statusFirst;
+    int stateCode;
+    friend void PrintTo(const StatusCase& status, std::ostream* out) { *out << status.name; }
+};
+class CatchUpStatusTest : public CatchUpTest, public testing::WithParamInterface<StatusCase> {};
+
+TEST_P(CatchUpStatusTest, AReplyOverTheBodyBoundIsStoredOnlyWhenItsStatusIsSuccess) {
+    PacketLimits limits;
+    limits.maxInflatedBodySize = 64 * 1024;
+    PacketLimits::setCurrent(limits);
+    const StatusCase& status = GetParam();
+    const std::string members = R"("serverSynchTime":900,"stateCode":)" + std::to_string(status.stateCode);
+    CatchUpReplies::GzipBuilder gzip;
+    gzip.add(status.statusFirst ? "{" + members + R"(,"synchUserMessageCmds":[)" : R"({"synchUserMessageCmds":[)");
+    std::vector<int64_t> ids;
+    for (int64_t id = 1; id <= 100; ++id) {
+        gzip.add(CatchUpReplies::command(id, CatchUpReplies::distinctText(id), id == 1));
+        ids.push_back(id);
+    }
+    gzip.add(status.statusFirst ? "]}" : "]," + members + "}");
+    const Bytes reply = gzip.finish();
+    service.on(4102, [&](const service::ReceivedFrame& request) {
+        service.sendRaw(CatchUpReplies::frame(reply, request.packet.seq));
+        return std::vector<service::ServiceReply>{};
+    });
+    signIn();
+    waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
+            "the end of the catch-up");
+    settleBackgroundWork();
+    const bool success = status.stateCode == 0;
+    EXPECT_EQ(storedIds(), success ? ids : std::vector<int64_t>{});
+    EXPECT_EQ(storedSyncTime(), success ? 900 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusBeforeOrAfterTheList, CatchUpStatusTest,
+                         testing::Values(StatusCase{"SuccessAfterTheList", false, 0},
+                                         StatusCase{"FailureAfterTheList", false, 7},
+                                         StatusCase{"FailureBeforeTheList", true, 7}),
+                         [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CatchUpTest, AHistoryAnswerPastItsCapOfPagesKeepsOnlyTheMessagesBeforeTheCap) {
     RunCaps caps;

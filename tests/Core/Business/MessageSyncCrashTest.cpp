@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/SQLite/SQLiteDatabase.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta::test {
@@ -30,9 +33,9 @@ void openUserFile() {
     HVDatabaseManager::resetInstance();
 }
 
-HVUserMessageBuzManager::SyncCommands threeMessages() {
+HVUserMessageBuzManager::SyncCommands messages(int64_t count) {
     HVUserMessageBuzManager::SyncCommands commands;
-    for (int64_t id = 1; id <= 3; ++id) {
+    for (int64_t id = 1; id <= count; ++id) {
         auto command = std::make_shared<HVPTModelSyncUserMsgCmd>();
         command->userMsg->messageType = 1;
         command->userMsg->address = kSender;
@@ -71,12 +74,12 @@ protected:
             };
             openUserFile();
             if (afterCommit) {
-                if (!HVUserMessageBuzManager().processSyncUserMessages(threeMessages(), kSyncTime)) ::_exit(2);
+                if (!HVUserMessageBuzManager().processSyncUserMessages(messages(3), kSyncTime)) ::_exit(2);
                 signalAndWait();
             }
             // Inside an open transaction: the messages and the time are written, not yet committed.
             HVBuzTransaction::run([&] {
-                if (!HVUserMessageBuzManager().processSyncUserMessages(threeMessages(), kSyncTime)) ::_exit(2);
+                if (!HVUserMessageBuzManager().processSyncUserMessages(messages(3), kSyncTime)) ::_exit(2);
                 signalAndWait();
             });
             ::_exit(4);
@@ -93,12 +96,18 @@ protected:
     }
 };
 
-TEST_F(MessageSyncCrashTest, AKilledClientKeepsTheMessagesAndTheSyncTimeTogetherOrNeither) {
+// ThreadSanitizer stops a forked child of a process that runs threads as soon as it starts one.
 #if defined(__SANITIZE_THREAD__)
-    // ThreadSanitizer stops a forked child of a process that runs threads as soon as it starts one.
-    const auto threads = std::distance(std::filesystem::directory_iterator("/proc/self/task"), {});
-    if (threads > 1) GTEST_SKIP() << "forked after other tests started threads";
+#define SKIP_WHEN_THREADS_RUN()                                                                       \
+    if (std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}) > 1) {               \
+        GTEST_SKIP() << "forked after other tests started threads";                                   \
+    }
+#else
+#define SKIP_WHEN_THREADS_RUN()
 #endif
+
+TEST_F(MessageSyncCrashTest, AKilledClientKeepsTheMessagesAndTheSyncTimeTogetherOrNeither) {
+    SKIP_WHEN_THREADS_RUN();
     for (const bool afterCommit : {false, true}) {
         SCOPED_TRACE(afterCommit ? "killed after the commit" : "killed before the commit");
         killChild(afterCommit);
@@ -109,6 +118,64 @@ TEST_F(MessageSyncCrashTest, AKilledClientKeepsTheMessagesAndTheSyncTimeTogether
         EXPECT_EQ(time, afterCommit ? std::to_string(kSyncTime) : "");
         HVDatabaseManager::resetInstance();
     }
+}
+
+// A client killed in the middle of a catch-up of 1,200 messages, once its first transaction is kept:
+// the next synchronisation asks from the old time, gets the same messages, and stores each once.
+TEST_F(MessageSyncCrashTest, ACatchUpKilledMidwayStoresNoMessageTwiceAtTheNextSynchronisation) {
+    SKIP_WHEN_THREADS_RUN();
+    const auto commands = messages(1200);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::alarm(30);
+        openUserFile();
+        CatchUpTextBounds bounds;
+        HVUserMessageBuzManager().processSyncUserMessages(
+                [&](const HVUserMessageBuzManager::SyncCommandSink& store) -> std::optional<int64_t> {
+                    for (const auto& command : commands) {
+                        if (!store(*command)) ::_exit(2);
+                        if (command->userMsg->serverID == 600) {  // past the first transaction
+                            const char byte = 1;
+                            if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+                            for (;;) ::pause();
+                        }
+                    }
+                    return kSyncTime;
+                },
+                bounds);
+        ::_exit(4);
+    }
+    ::close(ready[1]);
+    pollfd wait{ready[0], POLLIN, 0};
+    const bool signalled = ::poll(&wait, 1, 30000) == 1;
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(ready[0]);
+    ASSERT_TRUE(signalled) << "the child did not reach the middle of the catch-up";
+
+    openUserFile();
+    const auto storedIds = [] {
+        std::vector<int64_t> ids;
+        HVDatabaseManager::getInstance()->innerDatabase()->queryInDatabase([&](SQLiteDatabase& db) {
+            auto rows = db.executeQuery("select server_id from message_personal order by id");
+            while (rows.next()) ids.push_back(rows.longForColumn(0));
+        });
+        return ids;
+    };
+    const size_t kept = storedIds().size();
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, 600u);
+    EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), "");
+    ASSERT_TRUE(HVUserMessageBuzManager().processSyncUserMessages(commands, kSyncTime));
+    std::vector<int64_t> expected;
+    for (int64_t id = 1; id <= 1200; ++id) expected.push_back(id);
+    EXPECT_EQ(storedIds(), expected);
+    EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), std::to_string(kSyncTime));
 }
 
 }  // namespace

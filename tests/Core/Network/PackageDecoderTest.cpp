@@ -312,7 +312,7 @@ public:
         for (std::string piece; reader.next(piece);) text += piece;
         spooledBodies.push_back(reader.corrupt() ? "corrupt" : reader.overBound() ? "over the bound after " + std::to_string(text.size()) : text);
     }
-    uint64_t maxText = PacketLimits::kMaxSpooledBodySize;
+    uint64_t maxText = SpooledFrame::kUnboundedText;
     std::vector<std::string> spooledBodies;
 };
 

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Core/Business/ReceivedMessageCheck.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/StderrReport.h"
 #include "Platform/SQLite/SQLiteDatabase.h"
@@ -250,6 +251,47 @@ TEST_F(QuentaCliTest, SyncOfAPageWithTextsOverTheCapStoresTheRestNamesThemAndExi
                   std::string::npos)
                 << result.output.substr(0, 2000);
     }
+}
+
+// A page of 2,000 texts at the cap of what is kept (about 700 MB of Base64) in one reply: sync
+// stores every text whole.
+TEST_F(QuentaCliTest, SyncStoresAPageOfTwoThousandTextsAtTheCapWhole) {
+    constexpr int64_t kTexts = 2000;
+    CatchUpReplies::GzipBuilder gzip;
+    gzip.add(CatchUpReplies::kHead);
+    std::string text(ReceivedMessageCheck::kMaxTextBytes, 'a');
+    for (int64_t id = 1; id <= kTexts; ++id) {
+        const std::string mark = "text " + std::to_string(1000000 + id);  // 12 bytes: each text its own
+        text.replace(0, mark.size(), mark);
+        gzip.add(CatchUpReplies::command(id, Base64::encode(std::string_view(text)), id == 1));
+    }
+    gzip.add("]}");
+    const Bytes body = gzip.finish();
+    // The page, then nothing newer.
+    const auto nothing = service::Script::answer(
+            {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 900000}, {"synchUserMessageCmds", nlohmann::json::array()}});
+    int asked = 0;
+    service.on(4102, [&](const service::ReceivedFrame& request) {
+        if (asked++ > 0) return nothing(request);
+        service.sendRaw(CatchUpReplies::frame(body, request.packet.seq));
+        return std::vector<service::ServiceReply>{};
+    });
+    // Storing some 700 MB asks the service nothing for a minute or more.
+    loop().setIdleGuard(std::chrono::minutes(5) * test::kSlowBuildFactor);
+    const CliRun result = run("sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                                      " --mobile 13700000001 --seconds 3600",
+                              "cli-page-at-the-cap", "QUENTA_PASSWORD=right");
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("\nmessages 2000\n"), std::string::npos) << result.output;
+    SQLiteDatabase store(home() / "cli-page-at-the-cap" / "Documents" / "13700000001" / "Halvo18.db");
+    ASSERT_TRUE(store.open(SQLiteDatabase::OpenMode::ReadOnly));
+    auto rows = store.executeQuery("select count(distinct server_id), min(length(text)), max(length(text)), "
+                                   "count(distinct substr(text, 1, 12)) from message_personal");
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(rows.longForColumn(0), kTexts);
+    EXPECT_EQ(rows.longForColumn(1), static_cast<int64_t>(ReceivedMessageCheck::kMaxTextBytes));
+    EXPECT_EQ(rows.longForColumn(2), static_cast<int64_t>(ReceivedMessageCheck::kMaxTextBytes));
+    EXPECT_EQ(rows.longForColumn(3), kTexts);
 }
 
 // A catch-up reply that cannot be kept in a temporary file (its folder missing, read-only or full)

@@ -4,15 +4,18 @@
 #include <cstdlib>
 #include <utility>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/SynchManager.h"
 #include "Core/Network/PacketLimits.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/Base64.h"
 #include "Platform/SQLite/SQLiteDatabase.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "tests/Core/Business/CatchUpReplies.h"
@@ -56,9 +59,11 @@ protected:
 
     // Answers the message synchronisation with a frame of `gzip`, signs in, and waits for the
     // synchronisation to end; the resident peak meanwhile.
-    size_t catchUpWith(const Bytes& gzip) {
-        service.on(4102, [this, gzip](const service::ReceivedFrame& request) {
-            service.sendRaw(CatchUpReplies::frame(gzip, request.packet.seq));
+    size_t catchUpWith(Bytes gzip) {
+        // Held once: a large compressed page costs the test its own size, and the frame sent.
+        service.on(4102, [this, gzip = std::make_shared<const Bytes>(std::move(gzip))](
+                                 const service::ReceivedFrame& request) {
+            service.sendRaw(CatchUpReplies::frame(*gzip, request.packet.seq));
             return std::vector<service::ServiceReply>{};
         });
         resetResidentPeak();
@@ -80,56 +85,94 @@ protected:
         return ids;
     }
 
-    // A small compressed reply that inflates past the bound of a spooled reply is read only to
-    // the bound, in little memory: nothing is stored, the time to synchronise from stays, a line
-    // names the bound, and the start-up goes on.
-    void expectEndsAtTheBound(const Bytes& gzip, const char* what) {
-        ASSERT_LT(gzip.size(), 5 * kMiB);
+    // A small compressed reply that inflates past a bound of its text is read only to that bound,
+    // in little memory: what it stored before stays, nothing more is stored, the time to
+    // synchronise from stays, a line names the bound, and the start-up goes on. The bounds are
+    // smaller than the program's, so that the test reads hundreds of MiB, not gigabytes: the
+    // memory a reply takes does not depend on them.
+    std::string expectEndsAtABound(Bytes gzip, const char* what) {
+        PacketLimits limits;
+        limits.maxSpooledKeptText = 32 * kMiB;
+        limits.maxSpooledUnkeptText = 512 * kMiB;
+        PacketLimits::setCurrent(limits);
         HVSettings::getInstance()->setPrivateSettings("syncMsgTime", 4242);
         testing::internal::CaptureStderr();
-        const size_t peak = catchUpWith(gzip);
+        const size_t peak = catchUpWith(std::move(gzip));
         const std::string errors = testing::internal::GetCapturedStderr();
+        PacketLimits::setCurrent({});
         EXPECT_EQ(SynchManager::getInstance().runState(), SynchManager::RunState::Failed);
         EXPECT_LT(peak, 200 * kMiB + kSanitizerResident) << "resident peak " << peak;
-        EXPECT_TRUE(storedIds().empty());
         EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), "4242");
-        EXPECT_NE(errors.find("its reply passed 536,870,912 bytes of text (the bound of a reply kept in a temporary "
-                              "file): nothing of it is stored"),
-                  std::string::npos)
-                << errors;
         waitFor([&] { return groupSyncs > 0; }, "the group synchronisation of the start-up");
         std::printf("%s: resident peak %.1f MB\n", what, static_cast<double>(peak) / 1e6);
+        return errors;
     }
+    static constexpr const char* kUnkeptBoundLine =
+            "its reply passed 536,870,912 bytes of text read but not kept (the bound of the text a synchronisation's "
+            "reply may cost beyond what it stores): nothing more of it is stored";
 };
 
-TEST_F(CatchUpMemoryTest, AWhitespaceBombEndsAtTheBoundInLittleMemory) {
+TEST_F(CatchUpMemoryTest, AWhitespaceBombEndsAtTheBoundOfTextNotKeptInLittleMemory) {
     CatchUpReplies::GzipBuilder bomb;
     bomb.add(CatchUpReplies::kHead);
     bomb.add(std::string(kMiB, ' '), 4096);  // 4 GiB between two tokens
     bomb.add("]}");
-    expectEndsAtTheBound(bomb.finish(), "4 GiB of whitespace");
+    const std::string errors = expectEndsAtABound(bomb.finish(), "4 GiB of whitespace");
+    EXPECT_TRUE(storedIds().empty());
+    EXPECT_NE(errors.find(kUnkeptBoundLine), std::string::npos) << errors;
 }
 
-TEST_F(CatchUpMemoryTest, ADuplicatePageEndsAtTheBoundInLittleMemory) {
+// Copies of a message stored before are read, not kept: a page of them ends at the same bound.
+TEST_F(CatchUpMemoryTest, ADuplicatePageEndsAtTheBoundOfTextNotKeptInLittleMemory) {
     CatchUpReplies::GzipBuilder duplicates;
     duplicates.add(CatchUpReplies::kHead);
     duplicates.add(CatchUpReplies::command(7, CatchUpReplies::distinctText(7), true));
     duplicates.add(CatchUpReplies::command(7, CatchUpReplies::distinctText(7), false), 5999);
     duplicates.add("]}");
-    expectEndsAtTheBound(duplicates.finish(), "6,000 copies of one text of 250,000 bytes under one id");
+    const std::string errors =
+            expectEndsAtABound(duplicates.finish(), "6,000 copies of one text of 250,000 bytes under one id");
+    EXPECT_EQ(storedIds(), std::vector<int64_t>{7});
+    EXPECT_NE(errors.find(kUnkeptBoundLine), std::string::npos) << errors;
 }
 
-// A reply within the bound is stored message by message: a thousand distinct texts at the cap,
-// and a text repeated under one id, which is stored and held once.
-TEST_F(CatchUpMemoryTest, AThousandTextsAtTheCapInOneReplyAreStoredInLittleMemory) {
+// 100,000 distinct ids, each with one text at the cap: 35 GB of text once inflated, which would
+// all be kept; the page ends at the bound of text kept, the transactions before it kept.
+TEST_F(CatchUpMemoryTest, APageOfDistinctIdsEndsAtTheBoundOfTextKeptInLittleMemory) {
+    std::string atTheCap(ReceivedMessageCheck::kMaxTextBytes, 'q');
+    const std::string base64 = Base64::encode(std::string_view(atTheCap));
+    CatchUpReplies::GzipBuilder bomb;
+    bomb.add(CatchUpReplies::kHead);
+    for (int64_t id = 1; id <= 100'000; ++id) {
+        bomb.add(CatchUpReplies::commandHead(id, id == 1));
+        bomb.add(base64);
+        bomb.add(CatchUpReplies::kCommandTail);
+    }
+    bomb.add("]}");
+    Bytes gzip = bomb.finish();
+    std::printf("100,000 distinct ids with a text at the cap: %zu bytes compressed\n", gzip.size());
+    const std::string errors = expectEndsAtABound(std::move(gzip), "100,000 distinct ids with a text at the cap");
+    const auto stored = storedIds();
+    // Whole transactions within the bound: some, never as much as the bound of text kept.
+    EXPECT_FALSE(stored.empty());
+    EXPECT_LE(stored.size() * ReceivedMessageCheck::kMaxTextBytes, 32 * kMiB);
+    for (size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(stored[i], static_cast<int64_t>(i + 1));
+    EXPECT_NE(errors.find("its reply passed 33,554,432 bytes of text kept (the bound of the text a synchronisation's "
+                          "reply stores): nothing more of it is stored"),
+              std::string::npos)
+            << errors;
+}
+
+// A reply within the bounds is stored transaction by transaction: 200 distinct texts, and a text
+// repeated 1,000 times under one id (250 MB of copies), which is stored once and never held whole.
+TEST_F(CatchUpMemoryTest, DistinctTextsAndAThousandCopiesOfOneInOneReplyAreStoredInLittleMemory) {
     CatchUpReplies::GzipBuilder reply;
     reply.add(CatchUpReplies::kHead);
     std::vector<int64_t> expected;
-    for (int64_t id = 1; id <= 1000; ++id) {
+    for (int64_t id = 1; id <= 200; ++id) {
         reply.add(CatchUpReplies::command(id, CatchUpReplies::distinctText(id), id == 1));
         expected.push_back(id);
     }
-    reply.add(CatchUpReplies::command(5000, CatchUpReplies::distinctText(5000), false), 300);
+    reply.add(CatchUpReplies::command(5000, CatchUpReplies::distinctText(5000), false), 1000);
     expected.push_back(5000);
     reply.add("]}");
     const size_t peak = catchUpWith(reply.finish());
@@ -137,7 +180,7 @@ TEST_F(CatchUpMemoryTest, AThousandTextsAtTheCapInOneReplyAreStoredInLittleMemor
     EXPECT_EQ(storedIds(), expected);
     EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), "900000");
     EXPECT_LT(peak, 150 * kMiB + kSanitizerResident) << "resident peak " << peak;
-    std::printf("1,000 texts of 250,000 bytes and one repeated 300 times: resident peak %.1f MB\n",
+    std::printf("200 texts of 250,000 bytes and one repeated 1,000 times: resident peak %.1f MB\n",
                 static_cast<double>(peak) / 1e6);
 }
 

@@ -12,7 +12,6 @@
 
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Network/PackageDecoder.h"
-#include "Core/Network/PacketLimits.h"
 #include "Core/Network/ProtocolBase.h"
 #include "Core/Network/SpooledFrame.h"
 #include "Core/Protocol/ProtocolSyncUserMessage.h"
@@ -136,7 +135,7 @@ TEST(SpooledReplyMemoryTest, ReadingAReplyOverTheBoundTakesTheTextsKeptAndAFewMi
             std::vector<std::string> kept;
             size_t oversized = 0;
             ASSERT_EQ(reply.parseSpooledReply(*listener.received->spooledFrame(), ReceivedMessageCheck::kMaxWireStringLength,
-                                              PacketLimits::kMaxSpooledBodySize, [] { return false; },
+                                              [](uint64_t) { return false; },
                                               [&](const HVPTModelSyncUserMsgCmd& command) {
                                                   kept.push_back(command.userMsg->msgText.value_or(""));
                                                   oversized += command.oversizedString;
