@@ -76,7 +76,13 @@ void HVOrganizaionManager::connectionLost() {
         std::lock_guard lock(instanceMutex());
         current = sharedInstance();
     }
-    if (current) current->finishDownload(false);
+    if (!current) return;
+    std::shared_ptr<HVOrganizationRequest> request;
+    {
+        std::lock_guard lock(current->mutex_);
+        request = current->download_.request;
+    }
+    if (request) current->finishDownload(*request, false);
 }
 
 void HVOrganizaionManager::resetSelected() {

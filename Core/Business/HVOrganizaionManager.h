@@ -114,8 +114,7 @@ public:
     // its subtree (exactly: not a sibling whose code merely begins with the branch's code).
     Ids idArrayOfAvalibleParentStruct(const HVModelOrganizationStruct& branch) const;
 
-    // ---- export, codes and paths
-    void exportTempDataToTable();
+    // ---- codes and paths
     // Code and level of every row without a code; a missing parent or a cycle of parents gives
     // codes that begin with "-" instead of a walk without end.
     void makeStructSequeueAndLevel();
@@ -179,6 +178,8 @@ private:
         bool pageNotWritten = false;  // a page the store could not write: the download ends as failed
         // The download's own request: answers and errors of another are an earlier download's.
         std::shared_ptr<HVOrganizationRequest> request;
+
+        Ids flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const;
     };
     // One page of an answer, as it came: its rows are read where they are written.
     struct Page;
@@ -194,34 +195,41 @@ private:
     HVOrganizationDatabase database() const;
     static int64_t lastSyncTime();
 
+    // The download steps after the start carry the request of the download they belong to, and
+    // do nothing once that download no longer runs: an answer that waited for the store while its
+    // download was cut must not go on with the next download's state.
+    //
+    // The state of the download `request` belongs to while that download runs, else null. Under mutex_.
+    Download* running(const HVOrganizationRequest& request);
     // Download steps, each sending its query or passing on to the next.
-    void getOrgInfoFromServer();
-    void getStructInfoFromServer();
-    void getMemberInfoFromServer();
-    Ids flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const;
+    void getOrgInfoFromServer(HVOrganizationRequest& request);
+    void getStructInfoFromServer(HVOrganizationRequest& request);
+    void getMemberInfoFromServer(HVOrganizationRequest& request);
     // Each takes its list out of the answer.
-    void onStatus(nlohmann::json& result);
-    void onOrganizations(nlohmann::json& result);
-    // Queues the write of a page's rows; false when an earlier page could not be written, or when
+    void onStatus(HVOrganizationRequest& request, nlohmann::json& result);
+    void onOrganizations(HVOrganizationRequest& request, nlohmann::json& result);
+    // Queues the write of a page's rows; false when an earlier page could not be written, when
     // a full page did not move the cursor (a service that repeats itself would otherwise be asked
-    // for the same page for ever).
-    bool onPage(nlohmann::json rows, bool branches);
-    // Writes one page to the download tables, on pageWrites_.
+    // for the same page for ever), or when the download no longer runs.
+    bool onPage(HVOrganizationRequest& request, nlohmann::json rows, bool branches);
+    // Writes one page to the download tables, on pageWrites_; nothing once its download no longer runs.
     void writePage(const Page& page);
-    // Waits for the pages queued to be written; false when one of them could not be.
-    bool pagesWritten();
+    // Waits for the pages queued to be written; false when one of them could not be, or when the
+    // download no longer runs.
+    bool pagesWritten(const HVOrganizationRequest& request);
     // Exports the download once the pages queued are written (the last branch page may still be
     // queued when no member page follows); ends it as failed when one could not be written.
-    void exportWrittenPages();
+    void exportWrittenPages(const HVOrganizationRequest& request);
+    // The download tables in place of the live ones, then the download's end.
+    void exportTempDataToTable(const HVOrganizationRequest& request);
     // Counts a page's rows; true, with a line on standard error, once the download holds more than
     // RunCaps::directoryRowsPerDownload (it then ends as failed: the live tables stay as they were).
-    bool pastRowCap(size_t pageRows);
-    // Sends a query of the download running with its request; ends the download as failed when
-    // it could not be sent. Nothing when no download runs.
-    void send(const std::function<bool(HVOrganizationRequest& request)>& query);
-    // Ends the download running, completed or failed, once: the caches are reset and the
-    // notification posted.
-    void finishDownload(bool completed);
+    bool pastRowCap(const HVOrganizationRequest& request, size_t pageRows);
+    // Sends a query of the download with its request; ends the download as failed when it could
+    // not be sent.
+    void send(HVOrganizationRequest& request, const std::function<bool(HVOrganizationRequest&)>& query);
+    // Ends the download, completed or failed, once: the caches are reset and the notification posted.
+    void finishDownload(const HVOrganizationRequest& request, bool completed);
     void clearDirectory();
 
     // Runs the statements of one change; answers whether it committed.

@@ -45,6 +45,7 @@ Record parsed(const nlohmann::json& body) {
 }  // namespace
 
 struct HVOrganizaionManager::Page {
+    std::shared_ptr<HVOrganizationRequest> download;  // the request of the download it belongs to
     bool branches = false;
     nlohmann::json rows;
 };
@@ -58,15 +59,19 @@ bool HVOrganizaionManager::isDownloading() const {
     return download_.downloading;
 }
 
+HVOrganizaionManager::Download* HVOrganizaionManager::running(const HVOrganizationRequest& request) {
+    return download_.downloading && &request == download_.request.get() ? &download_ : nullptr;
+}
+
 void HVOrganizaionManager::getNewestOrgFromServer() {
-    auto request = std::make_shared<HVOrganizationRequest>();
+    const auto request = std::make_shared<HVOrganizationRequest>();
     request->setDelegate(weak_from_this());
     {
         std::lock_guard lock(mutex_);
         if (download_.downloading) return;
         download_ = Download{};
         download_.downloading = true;
-        download_.request = std::move(request);
+        download_.request = request;
     }
     HVNotificationCenter::postNotificationName(kDownloadStarted);
     // Tree rows and members go into tables shaped as the live ones, which then take their place.
@@ -77,104 +82,113 @@ void HVOrganizaionManager::getNewestOrgFromServer() {
         return HVTableReplacement::createEmptyCopy(db, "organizationTree", HVOrganizationDownloadedTree::kTable) &&
                HVTableReplacement::createEmptyCopy(db, "organizationMember", "organizationMember_tmp");
     });
-    if (!prepared) return finishDownload(false);
-    send([](HVOrganizationRequest& request) { return request.QueryOrgModifiedStatus(std::nullopt, lastSyncTime()); });
+    if (!prepared) return finishDownload(*request, false);
+    send(*request, [](HVOrganizationRequest& sent) { return sent.QueryOrgModifiedStatus(std::nullopt, lastSyncTime()); });
 }
 
-HVOrganizaionManager::Ids HVOrganizaionManager::flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const {
+HVOrganizaionManager::Ids HVOrganizaionManager::Download::flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const {
     Ids ids;
-    std::lock_guard lock(mutex_);
-    for (const auto& status : download_.statuses) {
+    for (const auto& status : statuses) {
         if ((status.*flag).value_or(0) != 0 && status.orgID) ids.push_back(*status.orgID);
     }
     return ids;
 }
 
-void HVOrganizaionManager::getOrgInfoFromServer() {
-    Ids ids = flaggedOrganizations(&HVModelOrgModifyStatus::isEntityModified);
-    if (ids.empty()) return getStructInfoFromServer();
+void HVOrganizaionManager::getOrgInfoFromServer(HVOrganizationRequest& request) {
+    Ids ids;
     {
         std::lock_guard lock(mutex_);
-        download_.step = kStepOrganizations;
+        Download* download = running(request);
+        if (!download) return;
+        ids = download->flaggedOrganizations(&HVModelOrgModifyStatus::isEntityModified);
+        if (!ids.empty()) download->step = kStepOrganizations;
     }
-    send([&](HVOrganizationRequest& request) { return request.QueryOrgEntity(std::move(ids), lastSyncTime()); });
+    if (ids.empty()) return getStructInfoFromServer(request);
+    send(request, [&](HVOrganizationRequest& sent) { return sent.QueryOrgEntity(std::move(ids), lastSyncTime()); });
 }
 
-void HVOrganizaionManager::getStructInfoFromServer() {
-    Ids ids = flaggedOrganizations(&HVModelOrgModifyStatus::isStructModified);
-    if (ids.empty()) return getMemberInfoFromServer();
+void HVOrganizaionManager::getStructInfoFromServer(HVOrganizationRequest& request) {
+    Ids ids;
     std::optional<int64_t> cursor;
     {
         std::lock_guard lock(mutex_);
-        download_.step = kStepBranches;
-        cursor = download_.cursor;
+        Download* download = running(request);
+        if (!download) return;
+        ids = download->flaggedOrganizations(&HVModelOrgModifyStatus::isStructModified);
+        if (!ids.empty()) download->step = kStepBranches;
+        cursor = download->cursor;
     }
-    send([&](HVOrganizationRequest& request) { return request.QueryOrgStruct(std::move(ids), kPageSize, cursor); });
+    if (ids.empty()) return getMemberInfoFromServer(request);
+    send(request, [&](HVOrganizationRequest& sent) { return sent.QueryOrgStruct(std::move(ids), kPageSize, cursor); });
 }
 
-void HVOrganizaionManager::getMemberInfoFromServer() {
-    Ids ids = flaggedOrganizations(&HVModelOrgModifyStatus::isMemberModified);
-    if (ids.empty()) {
-        {
-            std::lock_guard lock(mutex_);
-            download_.step = kStepStatus;
-        }
-        return exportWrittenPages();
-    }
+void HVOrganizaionManager::getMemberInfoFromServer(HVOrganizationRequest& request) {
+    Ids ids;
     std::optional<int64_t> cursor;
     {
         std::lock_guard lock(mutex_);
-        download_.step = kStepMembers;
-        cursor = download_.cursor;
+        Download* download = running(request);
+        if (!download) return;
+        ids = download->flaggedOrganizations(&HVModelOrgModifyStatus::isMemberModified);
+        download->step = ids.empty() ? kStepStatus : kStepMembers;
+        cursor = download->cursor;
     }
-    send([&](HVOrganizationRequest& request) { return request.QueryOrgMember(std::move(ids), kPageSize, cursor); });
+    if (ids.empty()) return exportWrittenPages(request);
+    send(request, [&](HVOrganizationRequest& sent) { return sent.QueryOrgMember(std::move(ids), kPageSize, cursor); });
 }
 
 void HVOrganizaionManager::orgRequestOnOrganizationResponse(HVOrganizationRequest& request, nlohmann::json result) {
     int32_t step = 0;
     {
         std::lock_guard lock(mutex_);
-        if (!download_.downloading || &request != download_.request.get()) return;  // of a download that has ended
-        step = download_.step;
+        const Download* download = running(request);
+        if (!download) return;  // of a download that has ended
+        step = download->step;
     }
     switch (step) {
-        case kStepStatus: onStatus(result); break;
-        case kStepOrganizations: onOrganizations(result); break;
+        case kStepStatus: onStatus(request, result); break;
+        case kStepOrganizations: onOrganizations(request, result); break;
         case kStepBranches:
         case kStepMembers: {
             const bool branches = step == kStepBranches;
             nlohmann::json rows = takeList(result, branches ? "orgStructs" : "orgMembers");
             const size_t count = rows.size();
-            if (pastRowCap(count) || !onPage(std::move(rows), branches)) {
-                return finishDownload(false);
+            if (pastRowCap(request, count) || !onPage(request, std::move(rows), branches)) {
+                return finishDownload(request, false);
             }
-            if (count == static_cast<size_t>(kPageSize)) return branches ? getStructInfoFromServer() : getMemberInfoFromServer();
+            if (count == static_cast<size_t>(kPageSize)) {
+                return branches ? getStructInfoFromServer(request) : getMemberInfoFromServer(request);
+            }
             {
                 std::lock_guard lock(mutex_);
-                download_.cursor.reset();
-                if (!branches) download_.step = kStepStatus;
+                Download* download = running(request);
+                if (!download) return;
+                download->cursor.reset();
+                if (!branches) download->step = kStepStatus;
             }
-            if (branches) return getMemberInfoFromServer();
-            return exportWrittenPages();
+            if (branches) return getMemberInfoFromServer(request);
+            return exportWrittenPages(request);
         }
         default: break;
     }
 }
 
-void HVOrganizaionManager::onStatus(nlohmann::json& result) {
+void HVOrganizaionManager::onStatus(HVOrganizationRequest& request, nlohmann::json& result) {
     const nlohmann::json list = takeList(result, "orgModifyStatusList");
     {
         std::lock_guard lock(mutex_);
-        download_.serverTime.reset();
+        Download* download = running(request);
+        if (!download) return;
+        download->serverTime.reset();
         if (const auto time = result.find("serverTime"); time != result.end() && time->is_number_integer()) {
-            download_.serverTime = time->get<int64_t>();
+            download->serverTime = time->get<int64_t>();
         }
-        download_.statuses.clear();
-        for (const auto& status : list) download_.statuses.push_back(parsed<HVModelOrgModifyStatus>(status));
+        download->statuses.clear();
+        for (const auto& status : list) download->statuses.push_back(parsed<HVModelOrgModifyStatus>(status));
     }
-    if (!list.empty()) return getOrgInfoFromServer();
+    if (!list.empty()) return getOrgInfoFromServer(request);
     clearDirectory();
-    finishDownload(true);
+    finishDownload(request, true);
 }
 
 void HVOrganizaionManager::clearDirectory() {
@@ -190,7 +204,7 @@ void HVOrganizaionManager::clearDirectory() {
     });
 }
 
-void HVOrganizaionManager::onOrganizations(nlohmann::json& result) {
+void HVOrganizaionManager::onOrganizations(HVOrganizationRequest& request, nlohmann::json& result) {
     const nlohmann::json organizations = takeList(result, "orgEntitys");
     const bool written = HVStoreWrite::unit(dbQueue_, [&](SQLiteDatabase& db) {
         for (const auto& body : organizations) {
@@ -202,16 +216,18 @@ void HVOrganizaionManager::onOrganizations(nlohmann::json& result) {
         }
         return true;
     });
-    if (!written) return finishDownload(false);
-    getStructInfoFromServer();
+    if (!written) return finishDownload(request, false);
+    getStructInfoFromServer(request);
 }
 
-bool HVOrganizaionManager::onPage(nlohmann::json rows, bool branches) {
-    const auto page = std::make_shared<Page>(Page{branches, std::move(rows)});
+bool HVOrganizaionManager::onPage(HVOrganizationRequest& request, nlohmann::json rows, bool branches) {
+    const auto page = std::make_shared<Page>(Page{request.shared_from_this(), branches, std::move(rows)});
     std::optional<int64_t> cursor;
     {
         std::lock_guard lock(mutex_);
-        cursor = download_.cursor;
+        const Download* download = running(request);
+        if (!download) return false;
+        cursor = download->cursor;
     }
     const std::optional<int64_t> before = cursor;
     for (const auto& body : page->rows) {
@@ -219,10 +235,12 @@ bool HVOrganizaionManager::onPage(nlohmann::json rows, bool branches) {
         if (const auto id = JsonFields::int64(body, "id"); id && *id > cursor.value_or(0)) cursor = *id;
     }
     // The page before this one is written by now, or the download ends here.
-    if (!pagesWritten() || (page->rows.size() == static_cast<size_t>(kPageSize) && cursor == before)) return false;
+    if (!pagesWritten(request) || (page->rows.size() == static_cast<size_t>(kPageSize) && cursor == before)) return false;
     {
         std::lock_guard lock(mutex_);
-        download_.cursor = cursor;
+        Download* download = running(request);
+        if (!download) return false;
+        download->cursor = cursor;
     }
     pageWrites_.async([this, page] { writePage(*page); });
     return true;
@@ -232,8 +250,9 @@ void HVOrganizaionManager::writePage(const Page& page) {
     std::shared_ptr<HVOrganizationDownloadedTree> tree;
     {
         std::lock_guard lock(mutex_);
-        if (download_.pageNotWritten) return;
-        tree = download_.tree;
+        const Download* download = running(*page.download);
+        if (!download || download->pageNotWritten) return;
+        tree = download->tree;
     }
     // The first row the store cannot write ends the page: SQLite may already have undone the
     // transaction, and any later statement would be written on its own.
@@ -256,59 +275,58 @@ void HVOrganizaionManager::writePage(const Page& page) {
     });
     if (written) return;
     std::lock_guard lock(mutex_);
-    download_.pageNotWritten = true;
+    if (Download* download = running(*page.download)) download->pageNotWritten = true;
 }
 
-bool HVOrganizaionManager::pagesWritten() {
+bool HVOrganizaionManager::pagesWritten(const HVOrganizationRequest& request) {
     pageWrites_.sync([] {});
     std::lock_guard lock(mutex_);
-    return !download_.pageNotWritten;
+    const Download* download = running(request);
+    return download && !download->pageNotWritten;
 }
 
-void HVOrganizaionManager::exportWrittenPages() {
-    if (!pagesWritten()) return finishDownload(false);
-    exportTempDataToTable();
+void HVOrganizaionManager::exportWrittenPages(const HVOrganizationRequest& request) {
+    if (!pagesWritten(request)) return finishDownload(request, false);
+    exportTempDataToTable(request);
 }
 
-bool HVOrganizaionManager::pastRowCap(size_t pageRows) {
+bool HVOrganizaionManager::pastRowCap(const HVOrganizationRequest& request, size_t pageRows) {
     const size_t cap = RunCaps::current().directoryRowsPerDownload;
     {
         std::lock_guard lock(mutex_);
-        download_.rows += pageRows;
-        if (download_.rows <= cap) return false;
+        Download* download = running(request);
+        if (!download) return false;
+        download->rows += pageRows;
+        if (download->rows <= cap) return false;
     }
     StderrReport::line("directory download stopped: the service sent more than " + std::to_string(cap) +
                        " rows in one download (the cap of directory rows per download)");
     return true;
 }
 
-void HVOrganizaionManager::send(const std::function<bool(HVOrganizationRequest& request)>& query) {
-    std::shared_ptr<HVOrganizationRequest> request;
+void HVOrganizaionManager::send(HVOrganizationRequest& request, const std::function<bool(HVOrganizationRequest&)>& query) {
     {
         std::lock_guard lock(mutex_);
-        if (download_.downloading) request = download_.request;
+        if (!running(request)) return;
     }
     // Without a session the query is not sent and no answer will come: the download ends here
     // instead of blocking every later one.
-    if (request && !query(*request)) finishDownload(false);
+    if (!query(request)) finishDownload(request, false);
 }
 
 void HVOrganizaionManager::orgRequestOnOrganizationError(HVOrganizationRequest& request, const std::optional<std::string>&) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!download_.downloading || &request != download_.request.get()) return;
-    }
-    finishDownload(false);
+    finishDownload(request, false);
 }
 
-void HVOrganizaionManager::finishDownload(bool completed) {
+void HVOrganizaionManager::finishDownload(const HVOrganizationRequest& request, bool completed) {
     pageWrites_.sync([] {});  // a page queued before the end is not written into the next download
     std::any view;
     {
         std::lock_guard lock(mutex_);
-        if (!download_.downloading) return;  // ended already: its end was announced
+        Download* download = running(request);
+        if (!download) return;  // ended already: its end was announced
         view = currentDisplayView_;
-        download_.downloading = false;
+        download->downloading = false;
     }
     HVOrganizationBuzManager::resetCache();
     HVNotificationCenter::postNotificationName(kDownloaded, view, {{kDownloadCompletedKey, completed}});

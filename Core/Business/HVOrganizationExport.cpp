@@ -63,13 +63,17 @@ std::string HVOrganizaionManager::getSeqString(uint32_t seq, uint32_t type) {
     return text + std::to_string(static_cast<int32_t>(seq));
 }
 
-void HVOrganizaionManager::exportTempDataToTable() {
+void HVOrganizaionManager::exportTempDataToTable(const HVOrganizationRequest& request) {
     std::vector<HVModelOrgModifyStatus> statuses;
     std::optional<int64_t> serverTime;
+    std::shared_ptr<HVOrganizationDownloadedTree> tree;
     {
         std::lock_guard lock(mutex_);
-        statuses = download_.statuses;
-        serverTime = download_.serverTime;
+        const Download* download = running(request);
+        if (!download) return;
+        statuses = download->statuses;
+        serverTime = download->serverTime;
+        tree = download->tree;
     }
     // Organisations the user no longer belongs to go whole, their own row included: a directory
     // that listed an organisation without branches or members would be a wrong answer.
@@ -92,11 +96,6 @@ void HVOrganizaionManager::exportTempDataToTable() {
         if (flagged(status.isStructModified)) branches.push_back(*status.orgID);
         if (flagged(status.isMemberModified)) members.push_back(*status.orgID);
         branchesChanged = branchesChanged || flagged(status.isStructModified);
-    }
-    std::shared_ptr<HVOrganizationDownloadedTree> tree;
-    {
-        std::lock_guard lock(mutex_);
-        tree = download_.tree;
     }
 
     // Every statement in turn until one fails: SQLite may already have undone the transaction after
@@ -150,7 +149,7 @@ void HVOrganizaionManager::exportTempDataToTable() {
         cache_->resetWithCapcity(rows);
         searchCache_->resetWithCapcity(rows);
     }
-    finishDownload(exported);
+    finishDownload(request, exported);
 }
 
 void HVOrganizaionManager::makeStructSequeueAndLevel() {

@@ -222,5 +222,50 @@ TEST_F(DownloadCutByADropTest, TheNextSignInsDownloadStartsFromItsStatusQuery) {
     EXPECT_EQ(integer("select count(*) from organizationMember"), static_cast<int64_t>(directory.memberCount()));
 }
 
+// The cut download's answer, still waiting for the store when the next sign-in's download starts,
+// must not go on with that download's state once the store lets it go.
+TEST_F(DownloadCutByADropTest, TheCutDownloadsAnswerLetGoAfterTheNextDownloadStartedLeavesThatOneWhole) {
+    // The organisations' answer finds the store's writes held: the download waits for its write,
+    // its next query unsent, until the test lets the writes go.
+    constexpr uint32_t kOrganisations = 14103;
+    const auto letGo = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> released = letGo->get_future().share();
+    std::once_flag releasedOnce;
+    const auto release = [&] { std::call_once(releasedOnce, [&] { letGo->set_value(); }); };
+    const std::shared_ptr<void> releaseAtTheEnd(nullptr, [&](void*) { release(); });
+    uint64_t cut = 0;
+    const service::CommandHandler served = service.handlerOf(kOrganisations);
+    service.on(kOrganisations, [&](const service::ReceivedFrame& request) {
+        const auto held = std::make_shared<std::promise<void>>();
+        Dispatch::waitingQueue().async([held, released] {
+            store()->dbQueue()->updateDatabase([&](SQLiteDatabase&) {
+                held->set_value();
+                released.wait();
+            });
+        });
+        held->get_future().wait();
+        cut = request.connection;
+        return served(request);
+    });
+    store()->getNewestOrgFromServer();
+    spinUntil([&] { return cut != 0 && SessionMaintainer::getInstance()->messageManager()->pendingCount() == 0; },
+              "the organisations' answer");
+
+    service.dropConnection(cut);
+    waitFor([&] { return desk.sessions().size() == 2 && HVServiceInit::getInstance()->hasAfterLogin(); }, "the next sign-in");
+    ASSERT_FALSE(store()->isDownloading());
+    Dispatch::waitingQueue().async([] { HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(); });
+    spinUntil([] { return store()->isDownloading(); }, "the next download");
+    release();
+    waitFor([&] { return homeBranches == 1; }, "the start-up's directory step");
+    const auto asked = directoryQueriesAfter(cut);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), 14102u) << "the download went on from its organisations instead of starting again";
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), 14102u), 1);
+    EXPECT_EQ(integer("select count(*) from organization"), 2);
+    EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
+    EXPECT_EQ(integer("select count(*) from organizationMember"), static_cast<int64_t>(directory.memberCount()));
+}
+
 }  // namespace
 }  // namespace quenta
