@@ -37,6 +37,10 @@ void SingleDialogCache::store(const Message& message, bool replace) {
     arrivedAfter_.push_back(message);
 }
 
+void SingleDialogCache::dropBeingStored(const Message& record) {
+    std::erase_if(beingStored_, [&](const BeingStored& each) { return each.record == record; });
+}
+
 void SingleDialogCache::forgetOrder() {
     sortedMsgList_.reset();
     arrivedAfter_.clear();
@@ -47,6 +51,7 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
     if (!isCurrent(dialogId)) {
         currentDialogId_ = dialogId;
         msgDict_.clear();
+        beingStored_.clear();
         forgetOrder();
         sortedMsgList_ = std::make_shared<const std::vector<Message>>();
         return sortedMsgList_;
@@ -65,7 +70,10 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
         sortedMsgList_ = std::make_shared<const std::vector<Message>>(std::move(extended));
         arrivedAfter_.clear();
     }
-    return sortedMsgList_;
+    if (beingStored_.empty()) return sortedMsgList_;
+    std::vector<Message> withOwn(sortedMsgList_->begin(), sortedMsgList_->end());
+    for (const auto& each : beingStored_) withOwn.push_back(each.shown);
+    return std::make_shared<const std::vector<Message>>(std::move(withOwn));
 }
 
 void SingleDialogCache::makeModels(const std::vector<Message>& messages, const std::optional<std::string>& dialogId) const {
@@ -92,8 +100,21 @@ bool SingleDialogCache::addMessage(const Message& message, const std::string& di
     makeModels({message}, dialogId);
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return false;
+    dropBeingStored(message);
     store(message, false);
     return true;
+}
+
+void SingleDialogCache::addBeingStored(const Message& record) {
+    if (!record) return;
+    auto shown = std::make_shared<HVModelMessage>(*record);
+    std::lock_guard lock(mutex_);
+    if (isCurrent(record->dialogId)) beingStored_.push_back({record, std::move(shown)});
+}
+
+void SingleDialogCache::forgetBeingStored(const Message& record) {
+    std::lock_guard lock(mutex_);
+    dropBeingStored(record);
 }
 
 void SingleDialogCache::addMessages(const std::vector<Message>& messages) {
@@ -127,6 +148,7 @@ void SingleDialogCache::removeAllMessage(const std::string& dialogId) {
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return;
     msgDict_.clear();
+    beingStored_.clear();
     forgetOrder();
 }
 
@@ -134,6 +156,7 @@ void SingleDialogCache::reset() {
     std::lock_guard lock(mutex_);
     currentDialogId_.reset();
     msgDict_.clear();
+    beingStored_.clear();
     forgetOrder();
 }
 

@@ -39,6 +39,13 @@ public:
     void addMessages(const std::vector<Message>& messages);
     // Takes every message when the dialog id is the open one.
     void addMessages(const std::vector<Message>& messages, const std::string& dialogId);
+    // A message the user sends, shown at once as being sent while its write waits: when its dialog
+    // id is the open one, a copy of it is listed after the stored messages, in the order given,
+    // until the store adds the record itself (by addMessage, which drops the copy) or
+    // forgetBeingStored drops it. The copy, made on the calling thread, is the screens' to show;
+    // the record stays the store's.
+    void addBeingStored(const Message& record);
+    void forgetBeingStored(const Message& record);
     // Replaces the cached copy (by `msgID`) when the message's dialog id is the open one.
     void updateMessage(const Message& message);
     void removeMessage(int64_t msgId, const std::string& dialogId);
@@ -55,6 +62,8 @@ private:
     // Under the lock: stores the message by its `msgID` (messages without one are not cached),
     // replacing one held only when asked to.
     void store(const Message& message, bool replace);
+    // Under the lock: drops the shown copy of a record being stored.
+    void dropBeingStored(const Message& record);
     // Under the lock: the next read sorts all messages again.
     void forgetOrder();
     // Outside the lock: the models of the messages of the open dialog that have none and are not
@@ -69,6 +78,11 @@ private:
     // appends them rather than sorting all again (messages mostly arrive newest last).
     std::vector<Message> arrivedAfter_;
     ModelMaker modelMaker_;
+    struct BeingStored {
+        Message record;  // the store's, compared by identity only
+        Message shown;
+    };
+    std::vector<BeingStored> beingStored_;
 };
 
 }  // namespace quenta
