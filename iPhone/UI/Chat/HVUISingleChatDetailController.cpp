@@ -256,11 +256,10 @@ void HVUISingleChatDetailController::refreshTableView(int position) {
 void HVUISingleChatDetailController::appendMessageToArray(const std::shared_ptr<HVModelMessage>& message) {
     if (!message) return;
     const std::string previous = chatMsgArray_.empty() ? std::string() : dayText(*chatMsgArray_.back());
-    if (!message->date) message->date = CoreUtils::getLongFormatWithNowDate();
     const std::string day = dayText(*message);
     chatSectionArray_.push_back(day == previous ? std::string() : day);
     if (!message->chatData) {
-        message->chatData = HVChatData::initWithMsg(message);
+        message->chatData = HVChatData::ofOpenConversation(message);
     } else if (message->serverID.value_or(0) > 0 && message->chatData->serverID == 0) {
         message->chatData->serverID = *message->serverID;
     }
