@@ -12,6 +12,7 @@
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/StderrReport.h"
+#include "Platform/Foundation/StoreWaitCheck.h"
 
 namespace quenta {
 
@@ -91,6 +92,9 @@ void HVOrganizaionManager::resetSelected() {
 }
 
 void HVOrganizaionManager::open() {
+    // Known main-thread write, kept for now: the directory's store is opened (its indexes made, a
+    // stale download time forgotten) on whichever thread first asks for it, a screen's among them.
+    const StoreWaitCheck::Allowance allowed("the directory's store opened on first use");
     if (const auto folder = HVSettings::getInstance()->getCurrDBPath()) {
         HVDbHelper file(kFileName, HVDbSchema::kVersion, *folder);
         dbQueue_ = file.getDataBase();

@@ -22,6 +22,7 @@
 #include "Core/Utils/Utils.h"
 #include "Core/Utils/ShownConversation.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace quenta {
@@ -260,7 +261,8 @@ void HVUserMessageBuzManager::onAddEach(const std::vector<Arrival>& added, const
     messages.reserve(added.size());
     for (const auto& each : added) messages.push_back(each.message);
     const Messages lastMessages = copiesOf(messages);
-    for (const auto& [message, mute] : added) {
+    for (const auto& [message, mute, onStored] : added) {
+        if (onStored) onStored(*message);
         checkVoiceOrUrlMsgDownload(*message);
         defaultDialogMsgCache().addMessage(message, *message->dialogId);
         post(kCurrentMessage, currentMessageInfo(message->dialogId));
@@ -523,11 +525,48 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage
     postAll(names);
 }
 
+// The screens' writes ----------------------------------------------------------------------------
+
+namespace {
+constexpr uint32_t kMuted = 1;
+// How long a test's end waits for the screens' writes it queued.
+constexpr std::chrono::seconds kScreenWritesSettle{30};
+
+SerialQueue& screenWrites() {
+    // Never destroyed: the program's end runs what it holds (ProgramShutdown).
+    static SerialQueue* const queue = new SerialQueue("messages.screen-writes");
+    return *queue;
+}
+}  // namespace
+
+void HVUserMessageBuzManager::queueScreenWrite(std::function<void()> write) {
+    SerialQueue& queue = screenWrites();
+    // The newest reset: between two tests the writes queued land before what they reach is let go.
+    ProcessState::addReset(&queue, [&queue] { queue.waitUntilIdle(kScreenWritesSettle); });
+    queue.async(std::move(write));
+}
+
+void HVUserMessageBuzManager::storeOwnMessage(const Message& message, StoredHandler stored) {
+    if (!message) return;
+    defaultDialogMsgCache().addBeingStored(message);
+    queueScreenWrite([message, stored = std::move(stored)] {
+        Message sending;
+        // Copied before it is announced: from then on the screens read the record.
+        const auto copy = [&](const HVModelMessage& record) { sending = std::make_shared<HVModelMessage>(record); };
+        HVUserMessageBuzManager().addEach({{message, kMuted, copy}});
+        if (!sending) {
+            defaultDialogMsgCache().forgetBeingStored(message);
+            return;
+        }
+        if (stored) stored(sending);
+    });
+}
+
 // Reads -----------------------------------------------------------------------------------------
 
 SingleDialogCache::MessageList HVUserMessageBuzManager::getMessageList(const DialogId& dialogId) {
     auto list = defaultDialogMsgCache().getMessageList(dialogId.text());
-    readMessagesAtGetMessageList(dialogId);
+    queueScreenWrite([dialogId] { HVUserMessageBuzManager().readMessagesAtGetMessageList(dialogId); });
     return list;
 }
 

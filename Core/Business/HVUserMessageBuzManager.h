@@ -100,6 +100,9 @@ public:
     struct Arrival {
         Message message;
         uint32_t mute = 0;
+        // Called with the stored record after the commit, before it is announced (and so before
+        // any screen can see it).
+        std::function<void(const HVModelMessage& stored)> onStored{};
     };
     // Messages that arrived one a push, stored as addMessage stores each, in one transaction with a
     // savepoint each: a message whose insert fails undoes only itself. After the commit each is
@@ -136,8 +139,22 @@ public:
     void updateMessage(const Message& message);
     bool removeMessage(const Message& message);
 
+    // The screens' writes ---------------------------------------------------------------------------
+    // A screen never waits for the store, which another writer (a catch-up) may hold for a while:
+    // its writes run one after another, in the order queued, on a queue of their own, and the call
+    // returns at once; caches, counts and notifications follow when each write lands.
+    static void queueScreenWrite(std::function<void()> write);
+    // Stores a message the user sends, muted, as addMessage does: the open conversation shows it at
+    // once as being sent (SingleDialogCache::addBeingStored) and the write is queued. Once stored,
+    // `stored` gets a copy for the sending road, which carries its local id, on the writes' queue, in
+    // the order the messages were given. A message the store does not keep leaves the conversation
+    // and `stored` is not called.
+    using StoredHandler = std::function<void(const Message& sending)>;
+    void storeOwnMessage(const Message& message, StoredHandler stored);
+
     // Reads ---------------------------------------------------------------------------------------
-    // The open dialog's messages, oldest first; makes the dialog open and marks it read.
+    // The open dialog's messages, oldest first; makes the dialog open and queues marking it read
+    // (queueScreenWrite): the unread counts follow when that write lands.
     SingleDialogCache::MessageList getMessageList(const DialogId& dialogId);
     // The next page of older messages of the dialog: from the store, else from the service.
     void getMoreHistoryMessage(const DialogId& dialogId);

@@ -2,18 +2,31 @@
 
 #include <algorithm>
 
+#include "Core/Utils/CoreUtils.h"
 #include "Platform/Foundation/ProcessState.h"
 
 namespace quenta {
 
+namespace {
+constexpr std::chrono::seconds kLayoutSettle{30};
+}  // namespace
+
 SingleDialogCache& SingleDialogCache::defaultDialogMsgCache() {
     static SingleDialogCache& cache = []() -> SingleDialogCache& {
         static SingleDialogCache instance;
-        ProcessState::addReset(&instance, [] { instance.reset(); });
+        ProcessState::addReset(&instance, [] {
+            // Between two tests no layout of the one before runs on.
+            instance.waitUntilLaidOut(kLayoutSettle);
+            instance.reset();
+        });
         return instance;
     }();
     return cache;
 }
+
+SingleDialogCache::SingleDialogCache() = default;
+
+SingleDialogCache::~SingleDialogCache() = default;
 
 bool SingleDialogCache::isCurrent(const std::optional<std::string>& dialogId) const {
     return currentDialogId_ && dialogId && *currentDialogId_ == *dialogId;
@@ -26,15 +39,29 @@ bool sortsBefore(const HVModelMessage& a, const HVModelMessage& b) {
 }
 }  // namespace
 
-void SingleDialogCache::store(const Message& message, bool replace) {
-    if (!message || !message->msgID) return;
+bool SingleDialogCache::store(const Message& message, bool replace) {
+    if (!message || !message->msgID) return false;
     const auto [entry, added] = msgDict_.try_emplace(*message->msgID, message);
-    if (!added && !replace) return;
+    if (!added && !replace) return false;
+    if (!message->date) message->date = CoreUtils::getLongFormatWithNowDate();
     entry->second = message;
-    if (!added || !sortedMsgList_) return forgetOrder();
-    const Message* last = !arrivedAfter_.empty() ? &arrivedAfter_.back() : sortedMsgList_->empty() ? nullptr : &sortedMsgList_->back();
-    if (last && !sortsBefore(**last, *message)) return forgetOrder();
-    arrivedAfter_.push_back(message);
+    models_.erase(*message->msgID);
+    const Message* last = !arrivedAfter_.empty() ? &arrivedAfter_.back() : sortedMsgList_ && !sortedMsgList_->empty() ? &sortedMsgList_->back() : nullptr;
+    if (!added || !sortedMsgList_ || (last && !sortsBefore(**last, *message))) {
+        forgetOrder();
+    } else {
+        arrivedAfter_.push_back(message);
+    }
+    return true;
+}
+
+bool SingleDialogCache::holds(const Message& record) const {
+    const auto held = msgDict_.find(*record->msgID);
+    return held != msgDict_.end() && held->second == record;
+}
+
+void SingleDialogCache::dropBeingStored(const Message& record) {
+    std::erase_if(beingStored_, [&](const BeingStored& each) { return each.record == record; });
 }
 
 void SingleDialogCache::forgetOrder() {
@@ -47,6 +74,7 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
     if (!isCurrent(dialogId)) {
         currentDialogId_ = dialogId;
         msgDict_.clear();
+        beingStored_.clear();
         forgetOrder();
         sortedMsgList_ = std::make_shared<const std::vector<Message>>();
         return sortedMsgList_;
@@ -65,23 +93,37 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
         sortedMsgList_ = std::make_shared<const std::vector<Message>>(std::move(extended));
         arrivedAfter_.clear();
     }
-    return sortedMsgList_;
+    if (beingStored_.empty()) return sortedMsgList_;
+    std::vector<Message> withOwn(sortedMsgList_->begin(), sortedMsgList_->end());
+    for (const auto& each : beingStored_) withOwn.push_back(each.shown);
+    return std::make_shared<const std::vector<Message>>(std::move(withOwn));
 }
 
-void SingleDialogCache::makeModels(const std::vector<Message>& messages, const std::optional<std::string>& dialogId) const {
-    ModelMaker maker;
-    std::vector<Message> arriving;
-    {
-        std::lock_guard lock(mutex_);
-        maker = modelMaker_;
-        if (!maker || !currentDialogId_) return;
-        for (const auto& message : messages) {
-            if (!message || message->chatData || !message->msgID || msgDict_.contains(*message->msgID)) continue;
-            if ((dialogId ? *dialogId : message->dialogId.value_or("")) == *currentDialogId_) arriving.push_back(message);
+void SingleDialogCache::layOut(std::vector<Message> stored) {
+    if (stored.empty()) return;
+    layoutQueue_.async([this, stored = std::move(stored)] {
+        for (const auto& record : stored) {
+            ModelMaker maker;
+            {
+                std::lock_guard lock(mutex_);
+                if (!modelMaker_ || !holds(record) || models_.contains(*record->msgID)) continue;
+                maker = modelMaker_;
+            }
+            Model model = maker(record);
+            std::lock_guard lock(mutex_);
+            if (holds(record)) models_.try_emplace(*record->msgID, std::move(model));
         }
-    }
-    for (const auto& message : arriving) maker(message);
+    });
 }
+
+SingleDialogCache::Model SingleDialogCache::takeModel(const Message& record) {
+    std::lock_guard lock(mutex_);
+    if (!record || !record->msgID || !holds(record)) return nullptr;
+    // What stays behind tells the layout queue that the screen has this record's model.
+    return std::exchange(models_[*record->msgID], nullptr);
+}
+
+bool SingleDialogCache::waitUntilLaidOut(std::chrono::milliseconds limit) { return layoutQueue_.waitUntilIdle(limit); }
 
 void SingleDialogCache::setModelMaker(ModelMaker maker) {
     std::lock_guard lock(mutex_);
@@ -89,37 +131,70 @@ void SingleDialogCache::setModelMaker(ModelMaker maker) {
 }
 
 bool SingleDialogCache::addMessage(const Message& message, const std::string& dialogId) {
-    makeModels({message}, dialogId);
-    std::lock_guard lock(mutex_);
-    if (!isCurrent(dialogId)) return false;
-    store(message, false);
+    std::vector<Message> stored;
+    {
+        std::lock_guard lock(mutex_);
+        if (!isCurrent(dialogId)) return false;
+        dropBeingStored(message);
+        takeForLayout(message, false, stored);
+    }
+    layOut(std::move(stored));
     return true;
 }
 
-void SingleDialogCache::addMessages(const std::vector<Message>& messages) {
-    makeModels(messages, std::nullopt);
+void SingleDialogCache::addBeingStored(const Message& record) {
+    if (!record) return;
+    auto shown = std::make_shared<HVModelMessage>(*record);
     std::lock_guard lock(mutex_);
-    for (const auto& message : messages) {
-        if (message && isCurrent(message->dialogId)) store(message, false);
+    if (isCurrent(record->dialogId)) beingStored_.push_back({record, std::move(shown)});
+}
+
+void SingleDialogCache::forgetBeingStored(const Message& record) {
+    std::lock_guard lock(mutex_);
+    dropBeingStored(record);
+}
+
+void SingleDialogCache::addMessages(const std::vector<Message>& messages) {
+    std::vector<Message> stored;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& message : messages) {
+            if (message && isCurrent(message->dialogId)) takeForLayout(message, false, stored);
+        }
     }
+    layOut(std::move(stored));
 }
 
 void SingleDialogCache::addMessages(const std::vector<Message>& messages, const std::string& dialogId) {
-    makeModels(messages, dialogId);
-    std::lock_guard lock(mutex_);
-    if (!isCurrent(dialogId)) return;
-    for (const auto& message : messages) store(message, false);
+    std::vector<Message> stored;
+    {
+        std::lock_guard lock(mutex_);
+        if (!isCurrent(dialogId)) return;
+        for (const auto& message : messages) takeForLayout(message, false, stored);
+    }
+    layOut(std::move(stored));
 }
 
 void SingleDialogCache::updateMessage(const Message& message) {
-    std::lock_guard lock(mutex_);
-    if (message && isCurrent(message->dialogId)) store(message, true);
+    std::vector<Message> stored;
+    {
+        std::lock_guard lock(mutex_);
+        if (message && isCurrent(message->dialogId)) takeForLayout(message, true, stored);
+    }
+    layOut(std::move(stored));
+}
+
+void SingleDialogCache::takeForLayout(const Message& message, bool replace, std::vector<Message>& toLayOut) {
+    // Read before it is stored: from then on only the screen's thread sets its model.
+    const bool modelled = message && message->chatData;
+    if (store(message, replace) && !modelled && modelMaker_) toLayOut.push_back(message);
 }
 
 void SingleDialogCache::removeMessage(int64_t msgId, const std::string& dialogId) {
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return;
     msgDict_.erase(msgId);
+    models_.erase(msgId);
     forgetOrder();
 }
 
@@ -127,6 +202,8 @@ void SingleDialogCache::removeAllMessage(const std::string& dialogId) {
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return;
     msgDict_.clear();
+    models_.clear();
+    beingStored_.clear();
     forgetOrder();
 }
 
@@ -134,6 +211,8 @@ void SingleDialogCache::reset() {
     std::lock_guard lock(mutex_);
     currentDialogId_.reset();
     msgDict_.clear();
+    models_.clear();
+    beingStored_.clear();
     forgetOrder();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -9,21 +10,33 @@
 #include <vector>
 
 #include "Core/Model/HVModelMessage.h"
+#include "Platform/Foundation/DispatchQueue.h"
 
 namespace quenta {
 
 // The messages of the one conversation that is open on screen, so that the conversation screen
 // re-reads its list without a query. Messages of any other conversation are ignored. Every
 // operation holds the cache's lock; a list once handed out never changes (a change makes a new
-// one on the next read). A message taken without a display model gets one from the model maker,
-// on the thread that brings it and before the screen can see it: the main thread then shows a
-// page of long texts without laying them out.
+// one on the next read). The display models of the messages it takes are made on a layout queue
+// of its own, never on the thread that stores and counts them: a finished model waits in the
+// cache until the screen takes it (takeModel), so no thread but the screen's writes a record the
+// screen shows; a screen that finds no model ready makes its own.
+//
+// A record once taken stays as it is on every thread but the screen's main thread, which sets its
+// `chatData`; a record taken without a date is dated now, before any reader sees it.
 class SingleDialogCache {
 public:
     using Message = std::shared_ptr<HVModelMessage>;
     using MessageList = std::shared_ptr<const std::vector<Message>>;
-    // Sets the message's `chatData`; called outside the cache's lock.
-    using ModelMaker = std::function<void(const Message&)>;
+    using Model = std::shared_ptr<HVChatData>;
+    // Makes a message's display model from its fields (never its `chatData`); runs on the layout
+    // queue, outside the cache's lock.
+    using ModelMaker = std::function<Model(const Message&)>;
+
+    SingleDialogCache();
+    ~SingleDialogCache();
+    SingleDialogCache(const SingleDialogCache&) = delete;
+    SingleDialogCache& operator=(const SingleDialogCache&) = delete;
 
     // The one shared cache.
     static SingleDialogCache& defaultDialogMsgCache();
@@ -39,6 +52,13 @@ public:
     void addMessages(const std::vector<Message>& messages);
     // Takes every message when the dialog id is the open one.
     void addMessages(const std::vector<Message>& messages, const std::string& dialogId);
+    // A message the user sends, shown at once as being sent while its write waits: when its dialog
+    // id is the open one, a copy of it is listed after the stored messages, in the order given,
+    // until the store adds the record itself (by addMessage, which drops the copy) or
+    // forgetBeingStored drops it. The copy, made on the calling thread, is the screens' to show;
+    // the record stays the store's.
+    void addBeingStored(const Message& record);
+    void forgetBeingStored(const Message& record);
     // Replaces the cached copy (by `msgID`) when the message's dialog id is the open one.
     void updateMessage(const Message& message);
     void removeMessage(int64_t msgId, const std::string& dialogId);
@@ -47,19 +67,31 @@ public:
     void reset();
 
     std::optional<std::string> currentDialogId() const;
-    // None by default; kept across resets.
+    // None by default (no layout queue work); kept across resets.
     void setModelMaker(ModelMaker maker);
+    // The model the layout queue made for the record the cache holds, handed over once; none when
+    // it is not ready, and then none later either: the caller makes its own, which is kept. The
+    // screen's main thread.
+    Model takeModel(const Message& record);
+    // Waits at most `limit` until the layout queue has nothing queued or running (tests).
+    bool waitUntilLaidOut(std::chrono::milliseconds limit);
 
 private:
     bool isCurrent(const std::optional<std::string>& dialogId) const;
     // Under the lock: stores the message by its `msgID` (messages without one are not cached),
-    // replacing one held only when asked to.
-    void store(const Message& message, bool replace);
+    // replacing one held only when asked to; answers whether it was stored.
+    bool store(const Message& message, bool replace);
+    // Under the lock: stores the message and, when it came without a model, adds it to the
+    // records to lay out.
+    void takeForLayout(const Message& message, bool replace, std::vector<Message>& toLayOut);
+    // Under the lock: the record is the one held under its `msgID`.
+    bool holds(const Message& record) const;
+    // Under the lock: drops the shown copy of a record being stored.
+    void dropBeingStored(const Message& record);
     // Under the lock: the next read sorts all messages again.
     void forgetOrder();
-    // Outside the lock: the models of the messages of the open dialog that have none and are not
-    // held yet (`dialogId` none: each message's own).
-    void makeModels(const std::vector<Message>& messages, const std::optional<std::string>& dialogId) const;
+    // Outside the lock: queues the layout of the records just stored.
+    void layOut(std::vector<Message> stored);
 
     mutable std::mutex mutex_;
     std::optional<std::string> currentDialogId_;
@@ -69,6 +101,16 @@ private:
     // appends them rather than sorting all again (messages mostly arrive newest last).
     std::vector<Message> arrivedAfter_;
     ModelMaker modelMaker_;
+    // By `msgID`, for the record held: a model made on the layout queue and not taken yet, or none
+    // once the screen took it or made its own. A record replaced or removed leaves it.
+    std::map<int64_t, Model> models_;
+    struct BeingStored {
+        Message record;  // the store's, compared by identity only
+        Message shown;
+    };
+    std::vector<BeingStored> beingStored_;
+    // Last: its thread ends (running what it holds) before the state its tasks reach goes.
+    SerialQueue layoutQueue_{"conversation.layout", SerialQueue::Priority::Background};
 };
 
 }  // namespace quenta

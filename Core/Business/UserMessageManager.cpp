@@ -48,12 +48,6 @@ void UserMessageManager::sendInstantMsg(const Message& message) {
     }
 }
 
-std::shared_ptr<HVModelMessage> UserMessageManager::sendingCopyOf(const HVModelMessage& shown) {
-    auto copy = std::make_shared<HVModelMessage>(shown);
-    copy->chatData.reset();
-    return copy;
-}
-
 void UserMessageManager::checkResourceExist(const Message& message) {
     ResourceManager::getInstance()->getResouceInfo(
         *message->attachResID, callback(message, [message](const std::shared_ptr<ProtocolBase>& packet) {

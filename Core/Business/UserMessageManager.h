@@ -29,12 +29,10 @@ public:
 
     static UserMessageManager& getInstance();
 
-    // Starts the road for a message already stored by the user-message manager.
+    // Starts the road for a message already stored by the user-message manager: a copy that shares
+    // nothing with the screens (HVUserMessageBuzManager::storeOwnMessage hands one over); the
+    // stored record learns the answer through the store's announcement.
     void sendInstantMsg(const std::shared_ptr<HVModelMessage>& message);
-    // What goes on the road for a stored record that a screen shows: a copy without the display
-    // model, taken on the screen's thread, so that the sending threads share nothing with the
-    // screen. The stored record learns the answer through the store's announcement.
-    static std::shared_ptr<HVModelMessage> sendingCopyOf(const HVModelMessage& shown);
 
     void checkResourceExist(const std::shared_ptr<HVModelMessage>& message);
     void checkResourceExistCallback(const QueryResourceInfo& answer, const std::shared_ptr<HVModelMessage>& message);

@@ -1,5 +1,7 @@
 #include "Core/DB/HVDatabaseQueue.h"
 
+#include "Platform/Foundation/StoreWaitCheck.h"
+
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -12,6 +14,13 @@ std::string labelFor(const HVDatabaseQueue* queue, const char* role) {
     char label[64];
     std::snprintf(label, sizeof label, "HVDatabaseQueue %p %s", static_cast<const void*>(queue), role);
     return label;
+}
+
+// Runs the task on the write queue and waits for it; the main thread's work may not (StoreWaitCheck:
+// a screen queues its writes on a thread of their own). `what` names the wait.
+void syncOnWriteQueue(SerialQueue& queue, const std::filesystem::path& path, const char* what, const std::function<void()>& task) {
+    if (!queue.isCurrent()) StoreWaitCheck::check(path.filename().string(), what);
+    queue.sync(task);
 }
 
 Error errorOf(const SQLiteDatabase& db) { return Error{"SQLite", db.lastErrorCode(), db.lastErrorMessage()}; }
@@ -112,7 +121,7 @@ void HVDatabaseQueue::runWrite(const std::function<void()>& write) {
         write();
         return;
     }
-    update_.sync([&] {
+    syncOnWriteQueue(update_, path_, "a write", [&] {
         writeConnection_.takeStoreFailure();  // not this write's
         struct EndWrite {
             HVDatabaseQueue& queue;
@@ -217,7 +226,7 @@ int32_t HVDatabaseQueue::dbVersion() {
 
 int64_t HVDatabaseQueue::lastInsertRowId() {
     int64_t rowId = 0;
-    update_.sync([&] { rowId = writeConnection_.lastInsertRowId(); });
+    syncOnWriteQueue(update_, path_, "the last row id", [&] { rowId = writeConnection_.lastInsertRowId(); });
     return rowId;
 }
 
@@ -226,11 +235,11 @@ void HVDatabaseQueue::close() {
         std::lock_guard hold(readConnectionLock_);
         readConnection_.close();
     }
-    update_.sync([&] { writeConnection_.close(); });
+    syncOnWriteQueue(update_, path_, "closing", [&] { writeConnection_.close(); });
 }
 
 void HVDatabaseQueue::setRefusalHandler(RefusalHandler handler) {
-    update_.sync([&] { refusalHandler_ = std::move(handler); });
+    syncOnWriteQueue(update_, path_, "its refusal handler", [&] { refusalHandler_ = std::move(handler); });
 }
 
 void HVDatabaseQueue::setBusyTimeout(std::chrono::milliseconds timeout) {
@@ -238,7 +247,7 @@ void HVDatabaseQueue::setBusyTimeout(std::chrono::milliseconds timeout) {
         std::lock_guard hold(readConnectionLock_);
         readConnection_.setBusyTimeout(timeout);
     }
-    update_.sync([&] { writeConnection_.setBusyTimeout(timeout); });
+    syncOnWriteQueue(update_, path_, "its busy timeout", [&] { writeConnection_.setBusyTimeout(timeout); });
 }
 
 }  // namespace quenta

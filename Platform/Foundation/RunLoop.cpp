@@ -1,4 +1,5 @@
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/RunLoopWork.h"
 
 #include <atomic>
 #include <cstdio>
@@ -7,6 +8,12 @@ namespace quenta {
 
 namespace {
 std::mutex mainMutex;
+// How deep the calling thread is in a loop's work (tasks run tasks through nested loops).
+thread_local int loopWorkDepth = 0;
+struct InLoopWork {
+    InLoopWork() { ++loopWorkDepth; }
+    ~InLoopWork() { --loopWorkDepth; }
+};
 // The main loop once made, read without the mutex by the many calls that only ask for it.
 std::atomic<RunLoop*> mainLoopMade{nullptr};
 // Never destroyed: what its tasks and timers hold is never released in the middle of the
@@ -114,6 +121,7 @@ void RunLoop::setExceptionHandler(std::function<void(std::exception_ptr)> handle
 }
 
 void RunLoop::runGuarded(const Task& task) {
+    const InLoopWork working;
     try {
         task();
     } catch (...) {
@@ -183,6 +191,7 @@ bool RunLoop::waitForWork(std::optional<TimePoint> deadline) {
     if (eventSource_) {
         const auto source = eventSource_;
         lock.unlock();
+        const InLoopWork working;
         source->waitForEvents(until ? std::optional<Duration>(std::max(Duration::zero(), *until - now)) : std::nullopt);
         return true;
     }
@@ -237,5 +246,7 @@ void RunLoop::advanceTo(TimePoint target) {
     std::lock_guard lock(mutex_);
     advanceTarget_ = outer;
 }
+
+bool RunLoopWork::isRunning() { return loopWorkDepth > 0; }
 
 }  // namespace quenta

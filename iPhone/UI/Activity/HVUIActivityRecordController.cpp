@@ -9,6 +9,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Outcome.h"
+#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
@@ -208,6 +209,8 @@ void HVUIActivityRecordController::showAlert(const std::string& text, int64_t ta
 void HVUIActivityRecordController::btnNoShowClick(UIButton& box) {
     box.setSelected(!box.isSelected());
     const int64_t bits = hiddenHints();
+    // Known main-thread write, kept for now: one settings row.
+    const StoreWaitCheck::Allowance allowed("the hints' setting saved on a tap");
     HVSettings::getInstance()->setPrivateSettings(kHideHintsKey, box.isSelected() ? bits | box.tag() : bits & ~int64_t{box.tag()});
 }
 

@@ -4,6 +4,7 @@
 #include "Core/Model/HVModelActivity.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ScreenUtils.h"
+#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
@@ -238,6 +239,8 @@ void HVUIActivityVoteTableView::showAnonymityHint() {
         this,
         [](UIControl& sender) {
             sender.setSelected(!sender.isSelected());
+            // Known main-thread write, kept for now: one settings row.
+            const StoreWaitCheck::Allowance allowed("the anonymity hint's setting saved on a tap");
             HVSettings::getInstance()->setPrivateSettings(kHideAnonymityHintKey, sender.isSelected() ? 1 : 0);
         },
         UIControl::touchUpInside);

@@ -8,6 +8,7 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIButton.h"
@@ -370,6 +371,8 @@ void HVUIStartSurveyController::showOvertHint() {
         this,
         [](UIControl& sender) {
             sender.setSelected(!sender.isSelected());
+            // Known main-thread write, kept for now: one settings row.
+            const StoreWaitCheck::Allowance allowed("the overt survey hint's setting saved on a tap");
             HVSettings::getInstance()->setPrivateSettings(kHideOvertHintKey, sender.isSelected() ? 1 : 0);
         },
         UIControl::touchUpInside);

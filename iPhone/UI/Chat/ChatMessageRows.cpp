@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "Core/Utils/CoreUtils.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 
 namespace quenta {
@@ -17,9 +16,8 @@ int64_t ChatMessageRows::identityOf(const Message& message) {
 
 void ChatMessageRows::prepare(const Message& pointer) {
     HVModelMessage& message = *pointer;
-    if (!message.date) message.date = CoreUtils::getLongFormatWithNowDate();
     if (!message.chatData) {
-        message.chatData = HVChatData::initWithMsg(pointer);
+        message.chatData = HVChatData::ofOpenConversation(pointer);
     } else if (message.serverID.value_or(0) > 0 && message.chatData->serverID == 0) {
         message.chatData->serverID = *message.serverID;
     }

@@ -1,5 +1,6 @@
 #include "iPhone/UI/Chat/ConversationScreens.h"
 
+#include "Core/Business/UserMessageManager.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "Platform/UIKit/UIWindow.h"
@@ -63,5 +64,7 @@ void forwardOnConversationTab(std::shared_ptr<HVChatData> message) {
     chooser->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(chooser, true);
 }
+
+void sendStored(const std::shared_ptr<HVModelMessage>& sending) { UserMessageManager::getInstance().sendInstantMsg(sending); }
 
 }  // namespace quenta::ConversationScreens

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "Core/Model/HVModelMessage.h"
+
 #include "Core/Utils/HVResourceInfo.h"
 
 namespace quenta {
@@ -28,6 +30,8 @@ std::shared_ptr<UIViewController> forwarding(const HVResourceInfo& document);
 // Forwarding from a conversation: the chooser opens on the conversation tab, brought forward so that
 // it is seen.
 void forwardOnConversationTab(std::shared_ptr<HVChatData> message);
+// Hands a message the user sent, once stored, to the sending manager (the screens' StoredHandler).
+void sendStored(const std::shared_ptr<HVModelMessage>& sending);
 }  // namespace ConversationScreens
 
 }  // namespace quenta

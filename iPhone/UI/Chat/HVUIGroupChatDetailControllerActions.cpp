@@ -206,7 +206,7 @@ void HVUIGroupChatDetailController::deleteMessage(int row, bool onServer) {
         startWaiting();
         return;
     }
-    HVUserMessageBuzManager().removeMessage(message);
+    HVUserMessageBuzManager::queueScreenWrite([message] { HVUserMessageBuzManager().removeMessage(message); });
     selectMsgIndex_ = -1;
 }
 

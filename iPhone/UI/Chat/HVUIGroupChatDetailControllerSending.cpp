@@ -23,12 +23,6 @@ constexpr int64_t kGroupMessage = 2;
 constexpr int64_t kSentByUser = 1;
 constexpr int64_t kSending = 1;
 
-// The stored record is the one the table shows, whose display fields change on this thread: the
-// service gets a copy, and its answer reaches the table through the store's announcement. Handed
-// over here, so that messages reach the sending manager in the order they were stored.
-void sendCopyOf(const HVModelMessage& stored) {
-    UserMessageManager::getInstance().sendInstantMsg(UserMessageManager::sendingCopyOf(stored));
-}
 }  // namespace
 
 std::shared_ptr<HVModelMessage> HVUIGroupChatDetailController::outgoingMessage(const std::string& text) const {
@@ -69,20 +63,19 @@ void HVUIGroupChatDetailController::sendmessage() {
         message->mimeType = "image/jpeg";
         message->contentType = 1;
     }
-    // Stored, the bar emptied and handed over here, in the order the user sent them: stored in the
-    // background, a text sent right after a picture could be stored first, or find the picture
-    // still in the bar and carry it again.
-    HVUserMessageBuzManager().addMessage(message, 1);
+    // The bar is emptied here, as the message is queued: a text sent right after a picture never
+    // finds the picture still in the bar.
     clearInput();
     sendHVMessageToSever(message);
 }
 
 void HVUIGroupChatDetailController::sendHVMessageToSever(const std::shared_ptr<HVModelMessage>& message) {
+    // Shown at once as being sent; stored without waiting, and handed to the sending road once
+    // stored, in the order the user sent. Its dialog, direction, state and date were set when it
+    // was made: the stored record keeps the date it is ordered by.
+    HVUserMessageBuzManager().storeOwnMessage(message, ConversationScreens::sendStored);
     setBroadcastMode(false);
-    autoLocalizePosition();
-    // Its dialog, direction, state and date were set when it was made: the stored record keeps
-    // the date it is ordered by.
-    sendCopyOf(*message);
+    refreshTableView(-1);
 }
 
 void HVUIGroupChatDetailController::resendMsg(const std::shared_ptr<HVChatData>& data) {
@@ -96,7 +89,6 @@ void HVUIGroupChatDetailController::resendMsg(const std::shared_ptr<HVChatData>&
     if (!data->attachementResID.empty()) message->attachResID = data->attachementResID;
     // A copy with nothing to send would stay "sending" for ever: it is not made.
     if (data->attachementResID.empty() && data->msgText.empty()) return;
-    HVUserMessageBuzManager().addMessage(message, 1);
     sendHVMessageToSever(message);
 }
 

@@ -256,11 +256,10 @@ void HVUISingleChatDetailController::refreshTableView(int position) {
 void HVUISingleChatDetailController::appendMessageToArray(const std::shared_ptr<HVModelMessage>& message) {
     if (!message) return;
     const std::string previous = chatMsgArray_.empty() ? std::string() : dayText(*chatMsgArray_.back());
-    if (!message->date) message->date = CoreUtils::getLongFormatWithNowDate();
     const std::string day = dayText(*message);
     chatSectionArray_.push_back(day == previous ? std::string() : day);
     if (!message->chatData) {
-        message->chatData = HVChatData::initWithMsg(message);
+        message->chatData = HVChatData::ofOpenConversation(message);
     } else if (message->serverID.value_or(0) > 0 && message->chatData->serverID == 0) {
         message->chatData->serverID = *message->serverID;
     }
@@ -482,9 +481,11 @@ void HVUISingleChatDetailController::backToRootViewController() {
     // The table may still wait for its first history answer: only a conversation that the store
     // knows no message of is removed.
     if (chatMsgArray_.empty() && msgList_) {
-        HVUserMessageBuzManager messages;
-        const auto stored = messages.getPersonalMsgGroupByMobile(peerMobile());
-        if (!stored || !stored->lastMessage) messages.deletePersonalMsgGroupByMobile(peerMobile());
+        const auto stored = HVUserMessageBuzManager().getPersonalMsgGroupByMobile(peerMobile());
+        if (!stored || !stored->lastMessage) {
+            HVUserMessageBuzManager::queueScreenWrite(
+                [mobile = peerMobile()] { HVUserMessageBuzManager().deletePersonalMsgGroupByMobile(mobile); });
+        }
     }
     if (list) {
         navigation->popToViewController(*list, true);
@@ -528,22 +529,18 @@ void HVUISingleChatDetailController::sendOutgoing(const Outgoing& outgoing, std:
         message->mimeType = "image/jpeg";
         message->contentType = 1;
     }
-    // Stored and handed over here, in the order the user sent them: background tasks could
-    // store and send two quick messages the other way round.
-    HVUserMessageBuzManager().addMessage(message, 1);
     sendHVMessageToSever(message, std::move(sent));
 }
 
 void HVUISingleChatDetailController::sendHVMessageToSever(const std::shared_ptr<HVModelMessage>& message,
                                                          std::function<void()> sent) {
+    // Shown at once as being sent; stored without waiting, and handed to the sending road once
+    // stored, in the order the user sent. The record was made with its dialog, direction and
+    // state, and keeps the date it is ordered by.
+    HVUserMessageBuzManager().storeOwnMessage(message, ConversationScreens::sendStored);
     msgTextField_->setIsBroadcaseMode(false);
-    detailTableView_->reloadData();
-    autoLocalizePosition();
+    refreshTableView(-1);
     if (sent) sent();
-    // The stored record is the one the table shows, whose display fields change on this thread:
-    // the service gets a copy, and its answer reaches the table through the store's announcement.
-    // The record was made with its dialog, direction and state, and keeps the date it is ordered by.
-    UserMessageManager::getInstance().sendInstantMsg(UserMessageManager::sendingCopyOf(*message));
 }
 
 void HVUISingleChatDetailController::resendMsg(const std::shared_ptr<HVChatData>& data) {
@@ -558,7 +555,6 @@ void HVUISingleChatDetailController::resendMsg(const std::shared_ptr<HVChatData>
     message->category = data->category;
     message->refId = data->refId;
     if (!data->attachementResID.empty()) message->attachResID = data->attachementResID;
-    HVUserMessageBuzManager().addMessage(message, 1);
     sendHVMessageToSever(message, {});
 }
 
@@ -679,7 +675,7 @@ void HVUISingleChatDetailController::deleteMessageAt(int section) {
     const auto message = chatMsgArray_[section];
     // A message the service has no id for (being sent, or failed) exists only here.
     if (message->serverID.value_or(0) <= 0) {
-        HVUserMessageBuzManager().removeMessage(message);
+        HVUserMessageBuzManager::queueScreenWrite([message] { HVUserMessageBuzManager().removeMessage(message); });
         return;
     }
     if (HVSettings::getInstance()->sysStatus() != HVSettings::kStatusOnline) {

@@ -180,8 +180,8 @@ public:
 
 private:
     std::shared_ptr<HVModelMessage> newOwnMessage() const;
-    // Hands a copy of a stored message to the sending manager after `sent`; the stored record stays
-    // the table's.
+    // Stores the message without waiting and shows it as being sent, then runs `sent`; the
+    // message goes to the sending manager once stored.
     void sendHVMessageToSever(const std::shared_ptr<HVModelMessage>& message, std::function<void()> sent);
     void appendMessageToArray(const std::shared_ptr<HVModelMessage>& message);
     void autoLocalizePosition();

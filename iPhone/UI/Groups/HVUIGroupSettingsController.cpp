@@ -13,6 +13,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
+#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
@@ -438,6 +439,8 @@ void HVUIGroupSettingsController::EnableFreeModePressed(UISwitch& sender) {
         this,
         [](UIControl& box) {
             box.setSelected(!box.isSelected());
+            // Known main-thread write, kept for now: one settings row.
+            const StoreWaitCheck::Allowance allowed("the free mode alert's setting saved on a tap");
             HVSettings::getInstance()->setPrivateSettings(kShowFreeModeAlertKey, box.isSelected() ? 0 : 1);
         },
         UIControl::touchUpInside);

@@ -11,6 +11,7 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -245,6 +246,8 @@ double HVUISysMessageViewControllerV2::footerHeight(const UITableView& table, in
 
 void HVUISysMessageViewControllerV2::deleteSection(int section) {
     if (section < 0 || section >= static_cast<int>(shownSysMsgs_.size())) return;
+    // Known main-thread write, kept for now: one system message row.
+    const StoreWaitCheck::Allowance allowed("a system message deleted on a swipe");
     HVSysMessageDataManager().deleteSysMessageWithID(shownSysMsgs_[section]->sysMsgID);
     refreshSysMsg();
 }

@@ -64,7 +64,12 @@ std::shared_ptr<HVChatData> HVChatData::initWithMsg(const std::shared_ptr<const 
 
 void HVChatData::makeModelsAsMessagesArrive() {
     HVUserMessageBuzManager::defaultDialogMsgCache().setModelMaker(
-            [](const std::shared_ptr<HVModelMessage>& message) { message->chatData = initWithMsg(message); });
+            [](const std::shared_ptr<HVModelMessage>& message) { return initWithMsg(message); });
+}
+
+std::shared_ptr<HVChatData> HVChatData::ofOpenConversation(const std::shared_ptr<HVModelMessage>& message) {
+    if (auto laidOut = HVUserMessageBuzManager::defaultDialogMsgCache().takeModel(message)) return laidOut;
+    return initWithMsg(message);
 }
 
 void HVChatData::build(const HVModelMessage& message, double width) {

@@ -50,8 +50,11 @@ public:
     static std::shared_ptr<HVChatData> initWithMsg(const std::shared_ptr<const HVModelMessage>& message,
                                                    double maxWidth = -1);
     // Has the open conversation's cache make the model of each message it takes, at the default
-    // widths, on the thread that brings the message.
+    // widths, on its layout queue.
     static void makeModelsAsMessagesArrive();
+    // The model of a message of the open conversation, for its screen (main thread): the one the
+    // layout queue made, or one made here when that is not ready.
+    static std::shared_ptr<HVChatData> ofOpenConversation(const std::shared_ptr<HVModelMessage>& message);
     // A plain holder whose fields the screens set.
     HVChatData();
     ~HVChatData();

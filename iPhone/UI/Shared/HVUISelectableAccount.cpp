@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/StoreWaitCheck.h"
 
 namespace quenta {
 
@@ -36,6 +37,8 @@ HVUISelectableAccount::List HVUISelectableAccount::load() {
 }
 
 void HVUISelectableAccount::store(const List& accounts) {
+    // Known main-thread write, kept for now: one settings row.
+    const StoreWaitCheck::Allowance allowed("the selectable accounts' setting saved");
     HVSettings::getInstance()->setEncodePrivateSettings(kSettingKey, archive(accounts));
 }
 

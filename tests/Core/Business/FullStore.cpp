@@ -5,9 +5,13 @@
 
 #include <string>
 
+#include "Platform/Foundation/StoreWaitCheck.h"
+
 namespace quenta::test {
 
 void fillStore(HVDatabaseQueue& store, bool full) {
+    // Tests fill the store from the service's handlers, which run on the main loop here.
+    const StoreWaitCheck::Allowance allowed("a test fills the store as the service answers");
     store.updateDatabase([&](SQLiteDatabase& db) {
         if (!full) {
             ASSERT_TRUE(db.executeUpdate("DROP TABLE IF EXISTS disk_filler")) << db.lastErrorMessage();

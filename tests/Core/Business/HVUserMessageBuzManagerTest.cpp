@@ -101,8 +101,10 @@ protected:
     int64_t storedWith(const std::string& mobile) const {
         return static_cast<int64_t>(HVDatabaseManager::getInstance()->getPersonalMessageDatabase().getHistory({}, mobile).size());
     }
+    // Opens the dialog and waits for its read mark, queued as a screen's write.
     void openDialog(const std::string& dialogId, bool screenShown) {
         userMessages.getMessageList(DialogId::parse(dialogId).value());
+        Dispatch::waitUntilSerialQueuesIdle();
         navigation->popToRootViewControllerAnimated(false);
         if (screenShown) navigation->pushViewController(std::make_shared<OneToOneScreen>(), false);
     }
@@ -248,7 +250,7 @@ TEST_F(HVUserMessageBuzManagerTest, UnreadCountsPerConversationAndInTotalFollowR
     EXPECT_EQ(unreadOf(kPeer), 0);
     EXPECT_EQ(userMessages.getUnreadTotolCount(), 6);
 
-    userMessages.getMessageList(DialogId::group(kGroup));
+    openDialog("Qun-" + std::to_string(kGroup), false);
     EXPECT_EQ(manager.findMsgGroupWithMsgGroupID(kGroup)->unReadedCount.value_or(0), 0);
     EXPECT_EQ(userMessages.getUnreadTotolCount(), 2);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
+#include <mutex>
 #include <thread>
 
 #include "Core/Business/SingleDialogCache.h"
@@ -110,29 +113,45 @@ TEST(SingleDialogCacheTest, MessagesWithEqualDatesBothStayAndMessagesWithoutIdAr
     EXPECT_EQ(list, (std::vector<int64_t>{1, 2}));
 }
 
-// Display models are made where messages arrive, outside the lock and before any reader can see
-// the message: the screen's main thread never lays out a page of texts.
-TEST(SingleDialogCacheTest, TheModelMakerTakesEachArrivalOfTheOpenDialogOnItsThreadBeforeAnyReader) {
+// Display models are made on the cache's layout queue, never on the thread that brings (stores and
+// counts) the messages; a finished one reaches the screen once through the cache, and a record
+// whose model the screen made first keeps that one.
+TEST(SingleDialogCacheTest, ModelsAreMadeOnTheLayoutQueueAndHandedToTheScreenOnce) {
     SingleDialogCache cache;
     cache.getMessageList("Qun-1");
+    std::mutex mutex;
     std::vector<int64_t> made;
     std::vector<std::thread::id> threads;
-    cache.setModelMaker([&](const SingleDialogCache::Message& arrival) {
-        made.push_back(*arrival->msgID);
+    std::promise<void> gate;  // holds the layout queue at the first record
+    std::shared_future<void> opened = gate.get_future().share();
+    cache.setModelMaker([&](const SingleDialogCache::Message& record) {
+        if (*record->msgID == 1) opened.wait();
+        std::lock_guard lock(mutex);
+        made.push_back(*record->msgID);
         threads.push_back(std::this_thread::get_id());
-        const auto shown = cache.getMessageList("Qun-1");
-        EXPECT_EQ(std::count(shown->begin(), shown->end(), arrival), 0);
+        return std::shared_ptr<HVChatData>(std::shared_ptr<int>(), reinterpret_cast<HVChatData*>(record.get()));
     });
+    const auto first = message(1, 1);
+    const auto takenEarly = message(2, 2);
     std::thread::id bringer;
     std::thread([&] {
         bringer = std::this_thread::get_id();
-        cache.addMessage(message(1, 1), "Qun-1");
-        cache.addMessages({message(2, 2), message(3, 3, "Qun-2")});
+        cache.addMessage(first, "Qun-1");
+        cache.addMessages({message(3, 3, "Qun-2")});
         cache.addMessages({message(4, 4, "elsewhere")}, "Qun-1");
         cache.addMessage(message(5, 5), "Qun-2");
     }).join();
-    EXPECT_EQ(made, (std::vector<int64_t>{1, 2, 4}));
-    EXPECT_EQ(threads, std::vector<std::thread::id>(3, bringer));
+    cache.addMessages({takenEarly});
+    EXPECT_EQ(cache.takeModel(takenEarly), nullptr) << "not laid out yet: the screen makes its own";
+    gate.set_value();
+    ASSERT_TRUE(cache.waitUntilLaidOut(std::chrono::seconds(10)));
+
+    EXPECT_EQ(made, (std::vector<int64_t>{1, 4}));
+    EXPECT_EQ(std::count(threads.begin(), threads.end(), bringer), 0) << "laid out where it was stored";
+    EXPECT_EQ(cache.takeModel(first).get(), reinterpret_cast<HVChatData*>(first.get()));
+    EXPECT_EQ(cache.takeModel(first), nullptr) << "handed over once";
+    EXPECT_EQ(cache.takeModel(takenEarly), nullptr) << "the screen's own model stays";
+    EXPECT_EQ(cache.takeModel(message(4, 4)), nullptr) << "not the record held";
     EXPECT_EQ(ids(cache.getMessageList("Qun-1")), (std::vector<int64_t>{1, 2, 4}));
 }
 
@@ -141,8 +160,11 @@ TEST(SingleDialogCacheTest, TheModelMakerTakesEachArrivalOfTheOpenDialogOnItsThr
 TEST(SingleDialogCacheTest, AnAddKeepsTheMessageHeldAndOnlyAnUpdateReplacesIt) {
     SingleDialogCache cache;
     cache.getMessageList("Qun-1");
-    int made = 0;
-    cache.setModelMaker([&](const SingleDialogCache::Message&) { ++made; });
+    std::atomic<int> made = 0;
+    cache.setModelMaker([&](const SingleDialogCache::Message&) {
+        ++made;
+        return std::shared_ptr<HVChatData>();
+    });
     const auto withServerId = [](int64_t serverId) {
         auto record = message(1, 10);
         record->serverID = serverId;
@@ -153,7 +175,8 @@ TEST(SingleDialogCacheTest, AnAddKeepsTheMessageHeldAndOnlyAnUpdateReplacesIt) {
     cache.addMessages({withServerId(0)});
     cache.addMessages({withServerId(0)}, "Qun-1");
     EXPECT_EQ(cache.getMessageList("Qun-1")->front()->serverID, 77);
-    EXPECT_EQ(made, 0);
+    ASSERT_TRUE(cache.waitUntilLaidOut(std::chrono::seconds(10)));
+    EXPECT_EQ(made, 1) << "only the update's record is laid out";
     cache.updateMessage(withServerId(78));
     EXPECT_EQ(cache.getMessageList("Qun-1")->front()->serverID, 78);
     EXPECT_EQ(cache.getMessageList("Qun-1")->size(), 1u);

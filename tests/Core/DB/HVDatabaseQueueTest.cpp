@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/StoreWaitCheck.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace std::chrono_literals;
@@ -281,6 +283,29 @@ TEST_F(HVDatabaseQueueTest, ManyThreadsReadingAndWritingLoseNothing) {
     writing = false;
     for (auto& reader : readers) reader.join();
     EXPECT_EQ(countRows(), 2 * kWriters * kTransactions);
+}
+
+// The main loop's work (a screen's tap, a notification, a timer) never waits for a write queue,
+// which a catch-up may hold for seconds: in the test programs such a wait stops the program and
+// names the file. A named allowance lets a known one through; the test's own body, filling its
+// stores before the loop runs, is not the loop's work.
+TEST_F(HVDatabaseQueueTest, TheMainLoopsWorkWaitingForTheWriteQueueStopsTheProgram) {
+    queue->updateDatabase([](SQLiteDatabase& db) { insert(db, "the test's own body"); });
+    RunLoop::main().post([&] {
+        const StoreWaitCheck::Allowance allowed("a known wait, kept for now");
+        queue->updateDatabase([](SQLiteDatabase& db) { insert(db, "allowed"); });
+    });
+    RunLoop::main().runPending();
+    EXPECT_EQ(countRows(), 2);
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            RunLoop::main().post([&] { queue->updateDatabase([](SQLiteDatabase& db) { insert(db, "planted"); }); });
+            RunLoop::main().runPending();
+        },
+        "the main thread waits for the write queue of queue.db \\(a write\\)");
+    EXPECT_EQ(countRows(), 2);
 }
 
 TEST(HVDatabaseQueueOpenTest, NewFileIsAtVersionZeroAndWhatCannotBeOpenedGivesNoQueue) {

@@ -20,16 +20,12 @@
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
-#include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
-#include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Graphics/GuiApplication.h"
-#include "Platform/Graphics/QtTextMeasurer.h"
 #include "Platform/Graphics/ViewRenderer.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "bench/Core/Business/BenchSupport.h"
+#include "bench/iPhone/UI/Chat/ConversationBenchDesk.h"
 #include "bench/ThreadCpuTime.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
 #include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
@@ -43,24 +39,6 @@ constexpr Size kScreen{320, 568};
 constexpr double kScale = 2;
 constexpr double kGoalRatio = 10;
 constexpr double kGoalStepMs = 300;
-
-const char* const kParts[] = {
-    "好的[微笑] ", "明天上午十点开会，请准时参加。Meeting at 10am tomorrow, room 12. ",
-    "资料在这里 http://quenta.example.com/docs/report ，看完回复我[OK] ", "我在{北京站|39.904200,116.407400}等你，到了打电话[电话] ",
-    "这个问题我们下午再讨论一下吧，先把上周的数据整理出来，发到群里[强][握手]\n",
-    "Please check the latest build and let me know if the crash still happens. ",
-};
-
-// Text number `n` of a conversation: its number, then the parts in turn up to `bytes`.
-std::string textOf(int64_t n, size_t bytes) {
-    std::string text = "第" + std::to_string(n) + "条 ";
-    for (size_t part = 0;; ++part) {
-        const std::string_view next = kParts[part % std::size(kParts)];
-        if (text.size() + next.size() > bytes) break;
-        text += next;
-    }
-    return text;
-}
 
 // The signed-in user's store and a window showing a navigation controller, at the window's scale
 // with the window's fonts; made once. Each open takes a conversation stored for it alone.
@@ -77,7 +55,7 @@ public:
         const std::string peer = "139" + std::to_string(10'000'000 + number);
         HVUserMessageBuzManager::Messages messages;
         for (int64_t n = 0; n < kTexts; ++n) {
-            auto message = receivedText(peer, number * kTexts + n, textOf(number * kTexts + n, bytes));
+            auto message = receivedText(peer, number * kTexts + n, bench::conversationText(number * kTexts + n, bytes));
             message->readed = 1;
             messages.push_back(std::move(message));
         }
@@ -119,14 +97,7 @@ public:
 
 private:
     Desk() : home_("quenta-bench-capped-texts") {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ensureGuiApplication();
-        RunLoop::resetMain(std::make_shared<SteadyClock>());
-        TextMeasurer::install(std::make_shared<QtTextMeasurer>());
-        HVSettingsDatabaseStorage::install();
-        HVSettings::getInstance()->setLoginMobileNumber("13900000001");
-        HVDatabaseManager::resetInstance();
-        HVUserMessageBuzManager::resetCache();
+        bench::signInWithTheWindowsFonts();
         window_->setRootViewController(navigation_);
         window_->makeKeyAndVisible();
         RunLoop::main().runPending();

@@ -3,12 +3,14 @@
 // and goes again as a new copy.
 #include <algorithm>
 #include <fstream>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
 #include "Core/Model/HVModelDocument.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/Base64.h"
 #include "Platform/UIKit/Bitmap.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/UIButton.h"
@@ -23,6 +25,7 @@
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Chat/HVFacePanel.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 namespace quenta::test {
@@ -275,6 +278,43 @@ TEST_F(GroupChatEndToEndTest, ATextSentRightAfterAPictureIsStoredAfterItWithoutT
     EXPECT_EQ(stored[1]->msgText, "right after");
     EXPECT_EQ(stored[1]->attachResID.value_or(""), "") << "the text carried the picture again";
     EXPECT_EQ(stored[1]->contentType, 0);
+}
+
+// While another writer (a catch-up) holds the store, two quick sends return at once and show as
+// being sent; once it lets go they are stored and reach the service in the order they were sent.
+TEST_F(GroupChatEndToEndTest, SendsWhileTheStoreIsHeldShowAtOnceAndGoOutInTheirOrderOnceItIsFree) {
+    const int64_t group = makeGroup(kPeer, {kMobile});
+    const auto screen = open(group);
+    const size_t sends = framesOf(kSendMessage);
+    std::vector<std::string> events;
+    std::mutex eventsLock;
+    const auto record = [&](std::string event) {
+        std::lock_guard lock(eventsLock);
+        events.push_back(std::move(event));
+    };
+    test::OtherStoreWriter writer(record);
+    for (const char* text : {"一", "二"}) {
+        driver.typeText(*screen->msgTextField()->textViewContent(), text);
+        ASSERT_TRUE(driver.tap(*screen->msgTextField()->btnSend()));
+    }
+    record("sent");
+    EXPECT_EQ(texts(*screen), (std::vector<std::string>{"一", "二"})) << "shown at once";
+    for (int row = 0; row < screen->rows().size(); ++row)
+        EXPECT_EQ(screen->rows().at(row).message->sendState(), SendState::sending);
+    EXPECT_EQ(framesOf(kSendMessage), sends) << "handed to the sender before it was stored";
+    writer.letGo();
+
+    EXPECT_EQ(events, (std::vector<std::string>{"sent", "the other writer let go"}));
+    waitFor([&] { return screen->rows().size() == 2 && allSent(*screen); }, "both answered");
+    EXPECT_EQ(texts(*screen), (std::vector<std::string>{"一", "二"}));
+    const auto kept = messages.keptFor(kPeer);
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> atTheService;
+    for (const auto& message : kept) {
+        const auto text = Base64::decode(message.value("message", ""));
+        atTheService.emplace_back(text ? std::string(text->begin(), text->end()) : std::string());
+    }
+    EXPECT_EQ(atTheService, (std::vector<std::string>{"一", "二"}));
 }
 
 TEST_F(GroupChatEndToEndTest, OfflineSendingIsRefusedAndKeepsTheText) {

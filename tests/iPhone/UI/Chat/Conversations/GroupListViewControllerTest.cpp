@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Platform/Foundation/DispatchQueue.h"
+
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/DeviceFacts.h"
@@ -72,7 +74,8 @@ TEST_F(GroupListViewControllerTest, RowsComeNewestFirstAndEntriesWithoutATimeLas
 TEST_F(GroupListViewControllerTest, ACellTakenByAnotherRowShowsOnlyThatRow) {
     receive(kPeer, "未读", 2000);
     receive(kOther, "已读", 1000);
-    userMessages.getMessageList(DialogId::personal(kOther));  // opening it reads it
+    userMessages.getMessageList(DialogId::personal(kOther));  // opening it reads it, a queued write
+    Dispatch::waitUntilSerialQueuesIdle();
     showList();
     list->tableView()->layoutIfNeeded();
     const auto badgeOf = [this](int row) {
@@ -86,6 +89,7 @@ TEST_F(GroupListViewControllerTest, ACellTakenByAnotherRowShowsOnlyThatRow) {
 
     receive(kOther, "又一条", 3000);
     userMessages.getMessageList(DialogId::personal(kOther));
+    Dispatch::waitUntilSerialQueuesIdle();
     list->refreshMsgGroupListDataInner();
     list->tableView()->layoutIfNeeded();
     ASSERT_EQ(rowNames().front(), kOther);

@@ -304,7 +304,7 @@ TEST_F(HVUISingleChatDetailControllerTest, LeavingAnEmptyConversationRemovesItFr
     empty->backToRootViewController();
     advance(1s);
     EXPECT_EQ(top(), list);
-    EXPECT_EQ(listNames(), std::vector<std::string>{"Quenta使"});
+    waitFor([&] { return listNames() == std::vector<std::string>{"Quenta使"}; }, "the empty conversation removed");
 
     receive(kPeer, "留着", 1000);
     const auto kept = open(kPeer);
@@ -410,7 +410,7 @@ TEST_F(HVUISingleChatDetailControllerTest, ASwipeDeletesOnTheServiceFirstAndAMes
     const size_t requests = framesOf(5110);
     ASSERT_EQ(texts(*chat), (std::vector<std::string>{"二", "没发出去"}));
     ASSERT_TRUE(driver.swipeDelete(table, {1, 0}));
-    EXPECT_EQ(texts(*chat), std::vector<std::string>{"二"});
+    waitFor([&] { return texts(*chat) == std::vector<std::string>{"二"}; }, "the deletion here");
     EXPECT_EQ(framesOf(5110), requests) << "nothing to delete on the service";
 }
 
@@ -447,7 +447,12 @@ TEST_F(HVUISingleChatDetailControllerTest, MessagesKeepTheOrderTheyWereSentInWhe
     const auto chat = open(kPeer);
     for (const char* text : {"一", "二"}) {
         chat->sendOutgoing({.text = text}, {});
-        waitFor([&] { return storedWith(kPeer).back()->state == 0; }, "the service's answer stored");
+        waitFor(
+            [&] {
+                const auto stored = storedWith(kPeer);
+                return !stored.empty() && stored.back()->msgText == text && stored.back()->state == 0;
+            },
+            "the service's answer stored");
     }
     service.on(service::MessageDesk::kSendMessage, service::Script::answerState(1, "发送失败"));
     chat->sendOutgoing({.text = "三"}, {});
