@@ -16,15 +16,14 @@ namespace quenta {
 
 namespace {
 
-// Calls through the host's URL opener, or says that it cannot: on a device without a phone, or for
-// a number that is not a plain number (it would add dial codes to the call).
+// Calls through the host's URL opener, or says that it cannot: on a device without a phone, for a
+// number that is not a plain number (it would add dial codes to the call), or where the host has
+// nothing that opens the call (a desktop without a telephone program).
 void call(std::string_view scheme, std::string_view number) {
     const auto url = ContactURLs::dialURL(scheme, number);
-    if (DeviceDetection::isIPodTouch() || !url) {
+    if (DeviceDetection::isIPodTouch() || !url || !UIApplication::sharedApplication().openURL(*url)) {
         ModalAlert::say("不能拨打电话！");
-        return;
     }
-    UIApplication::sharedApplication().openURL(*url);
 }
 
 }  // namespace

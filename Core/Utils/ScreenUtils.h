@@ -26,8 +26,9 @@ public:
     // or a group conversation screen (not single); see ConversationScreen.
     static bool isInChat(bool single);
     // Opens "tel:" (mobileCallAsk: "telprompt:", the phone asks first) with the number cleaned by
-    // filterMobileNumber; a device that cannot call, or a number that is not digits with an
-    // optional leading "+" (ContactURLs::dialURL), says "不能拨打电话！" instead.
+    // filterMobileNumber; a device that cannot call, a number that is not digits with an optional
+    // leading "+" (ContactURLs::dialURL), or a host that cannot open the call says "不能拨打电话！"
+    // instead.
     static void mobileCall(std::string_view number);
     // Dials a dial string the service gives (ContactURLs::toneDialURL): a device that cannot call,
     // or a string with nothing to dial, says "不能拨打电话！"; a desktop with no program for

@@ -18,6 +18,7 @@ public:
     struct TextInput {
         Rect caret;               // in screen points
         bool digitsOnly = false;  // a number pad's field
+        bool secure = false;      // a password's: its text is neither shown nor composed
         bool operator==(const TextInput&) const = default;
     };
 

@@ -26,6 +26,16 @@ namespace {
 constexpr double kDesktopShare = 0.92;
 // Window pixels per point never fall below this, so a window squeezed to nothing still maps points.
 constexpr double kSmallestScale = 1e-3;
+
+// The input method composes for a text input, never for a password's, whose letters it would show.
+bool composesFor(const std::optional<HostInput::TextInput>& text) { return text && !text->secure; }
+
+Qt::InputMethodHints hintsFor(const std::optional<HostInput::TextInput>& text) {
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    if (text && text->digitsOnly) hints |= Qt::ImhDigitsOnly;
+    if (text && text->secure) hints |= Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+    return hints;
+}
 }  // namespace
 
 HostWindow::HostWindow(HostInput& input, std::function<void()> onClose) : input_(input), onClose_(std::move(onClose)) {
@@ -149,10 +159,8 @@ void HostWindow::inputMethod(const QInputMethodEvent& event) {
 void HostWindow::answerQuery(QInputMethodQueryEvent& query) const {
     const auto text = input_.textInput();
     const Qt::InputMethodQueries asked = query.queries();
-    if (asked.testFlag(Qt::ImEnabled)) query.setValue(Qt::ImEnabled, text.has_value());
-    if (asked.testFlag(Qt::ImHints)) {
-        query.setValue(Qt::ImHints, int(text && text->digitsOnly ? Qt::ImhDigitsOnly : Qt::ImhNone));
-    }
+    if (asked.testFlag(Qt::ImEnabled)) query.setValue(Qt::ImEnabled, composesFor(text));
+    if (asked.testFlag(Qt::ImHints)) query.setValue(Qt::ImHints, int(hintsFor(text)));
     if (text && asked.testFlag(Qt::ImCursorRectangle)) query.setValue(Qt::ImCursorRectangle, toWindow(text->caret));
     if (text && asked.testFlag(Qt::ImAnchorRectangle)) query.setValue(Qt::ImAnchorRectangle, toWindow(text->caret));
     query.accept();
@@ -164,12 +172,15 @@ void HostWindow::updateInputMethod() {
     if (text && !caretBlink_.isActive()) caretBlink_.start(kCaretBlinkMilliseconds, this);
     if (!text && caretBlink_.isActive()) caretBlink_.stop();
     if (!changed) return;
-    const bool focusChanged = text.has_value() != reportedInput_.has_value();
+    const bool enabledChanged = composesFor(text) != composesFor(reportedInput_);
+    const bool hintsChanged = hintsFor(text) != hintsFor(reportedInput_);
     reportedInput_ = text;
-    if (!focusChanged) return QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
-    // Enabled or disabled: a composition under way is dropped.
-    if (composing_) QGuiApplication::inputMethod()->reset();
-    composing_ = false;
+    if (!enabledChanged && !hintsChanged) return QGuiApplication::inputMethod()->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle);
+    if (enabledChanged) {
+        // Enabled or disabled: a composition under way is dropped.
+        if (composing_) QGuiApplication::inputMethod()->reset();
+        composing_ = false;
+    }
     QGuiApplication::inputMethod()->update(Qt::ImQueryAll);
 }
 

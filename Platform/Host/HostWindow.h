@@ -18,7 +18,8 @@ namespace quenta {
 // screen is 640 × 1136 pixels), scaled down to fit the desktop or the window's size and centred in
 // it, and turns the mouse, the wheel, the keyboard and the input method into HostInput calls. The
 // left button is a finger; a wheel turn is a short drag under the pointer. The input method is
-// enabled only while a text input takes typing, and told where its caret is; the caret blinks.
+// enabled only while a text input takes typing, and told where its caret is; the caret blinks. A
+// password's field keeps it off and is told as hidden, sensitive text.
 // Its icon is the application's (quenta.png beside the pictures' folder). Destroyed by the display
 // server (another client taking it away), it closes as if the person had closed it.
 class HostWindow final : public QRasterWindow {
@@ -41,7 +42,7 @@ public:
     // A rectangle of the screen (in points) in window pixels.
     QRectF toWindow(Rect screenArea) const;
     // Tells the input method of a change of the text input that takes typing (none, another one,
-    // its caret moved): the program calls it after each turn of the main loop.
+    // one of another kind, its caret moved): the program calls it after each turn of the main loop.
     void updateInputMethod();
     // Asks Qt to repaint the window pixels showing a part of the screen (in points).
     void repaint(Rect screenArea);

@@ -44,6 +44,12 @@ void typeInto(const Typing& type) {
     }
 }
 
+bool isSecure(const std::shared_ptr<UIView>& responder) {
+    if (const auto field = std::dynamic_pointer_cast<UITextField>(responder)) return field->secureTextEntry;
+    const auto view = std::dynamic_pointer_cast<UITextView>(responder);
+    return view && view->secureTextEntry();
+}
+
 bool takesDigitsOnly(const std::shared_ptr<UIView>& responder) {
     if (const auto field = std::dynamic_pointer_cast<UITextField>(responder)) {
         return field->keyboardType == UITextField::KeyboardType::numberPad;
@@ -251,7 +257,7 @@ std::optional<HostInput::TextInput> ViewTreeInput::textInput() const {
     }
     const Point topLeft = viewPointOnScreen(caret.origin, *responder);
     const Point bottomRight = viewPointOnScreen({caret.maxX(), caret.maxY()}, *responder);
-    return TextInput{{topLeft, {bottomRight.x - topLeft.x, bottomRight.y - topLeft.y}}, takesDigitsOnly(responder)};
+    return TextInput{{topLeft, {bottomRight.x - topLeft.x, bottomRight.y - topLeft.y}}, takesDigitsOnly(responder), isSecure(responder)};
 }
 
 }  // namespace quenta

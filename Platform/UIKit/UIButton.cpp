@@ -107,7 +107,7 @@ void UIButton::attachParts() {
 void UIButton::showCurrentState() {
     attachParts();
     const auto title = currentTitle();
-    titleLabel_->setText(title.value_or(""));
+    if (title) titleLabel_->setText(*title);
     titleLabel_->setHidden(!title);
     if (auto color = titleColorForState(state())) titleLabel_->setTextColor(*color);
     imageView_->setImage(currentImage());

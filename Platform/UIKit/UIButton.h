@@ -15,7 +15,8 @@ namespace quenta {
 // A control with a title, an image and a background image per state. A value not set for the
 // current state (such as highlighted | selected) falls back to the one for the normal state. The
 // title label and the image view always show the current state's values; they join the button's
-// subviews on first use (a view cannot take subviews while it is being made). A disabled button
+// subviews on first use (a view cannot take subviews while it is being made). Without a title for
+// the state the label is hidden and keeps the text it was given (a screen may carry a number in it). A disabled button
 // that has no image (or background image) of its own for the disabled state draws the normal one
 // dimmed, as the phone does, unless adjustsImageWhenDisabled is turned off.
 class UIButton : public UIControl {

@@ -48,14 +48,18 @@ void UIScrollView::setContentOffset(Point offset, bool animated) {
 void UIScrollView::setContentSize(Size size) {
     contentSize_ = size.sanitized();
     setNeedsDisplay();
+    keepOffsetInRange();
 }
 
 void UIScrollView::setContentInset(UIEdgeInsets insets) {
     const auto finite = [](double value) { return std::isfinite(value) ? value : 0; };
     contentInset_ = {finite(insets.top), finite(insets.left), finite(insets.bottom), finite(insets.right)};
     setNeedsDisplay();
-    // At rest, an offset the narrower range no longer allows moves to its nearest edge, as a
-    // pull-to-refresh header closing over the content expects; a drag or a deceleration settles itself.
+    keepOffsetInRange();
+}
+
+void UIScrollView::keepOffsetInRange() {
+    // A drag or a deceleration settles itself.
     if (dragging_ || decelerating_) return;
     if (const Point resting = clampedOffset(contentOffset()); resting != contentOffset()) setContentOffset(resting);
 }

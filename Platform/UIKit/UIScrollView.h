@@ -33,7 +33,10 @@ public:
     // end of the scrolling animation after kScrollAnimationDuration.
     void setContentOffset(Point offset, bool animated = false);
     Size contentSize() const { return contentSize_; }
-    virtual void setContentSize(Size size);  // negative or NaN extents read as 0
+    // Negative or NaN extents read as 0. Here and for the insets: at rest, an offset the smaller
+    // range no longer allows moves to its nearest edge (a list that shrank while scrolled down shows
+    // its last rows; a pull-to-refresh header closing over the content leaves no gap).
+    virtual void setContentSize(Size size);
     UIEdgeInsets contentInset() const { return contentInset_; }
     void setContentInset(UIEdgeInsets insets);
     // Scrolls as little as needed to show the rectangle of the content (kept inside the content).
@@ -86,6 +89,7 @@ private:
     Rect restingRange() const;
     Point clampedOffset(Point offset) const;
     Point restingOffset() const;
+    void keepOffsetInRange();
     void handlePan(UIPanGestureRecognizer& pan);
     void endDragging();
     void finishDecelerating();

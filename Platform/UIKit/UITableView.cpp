@@ -575,9 +575,8 @@ void UITableView::moveRows(NSIndexPath firstChanged, const std::function<std::op
 }
 
 void UITableView::placeChangedRows(NSIndexPath firstChanged) {
-    setContentSize({bounds().size.width, contentHeight_});
     const Point offset = contentOffset();
-    keepOffsetInContent();
+    setContentSize({bounds().size.width, contentHeight_});  // shorter content brings the offset back
     // A change that starts below the view and leaves the view where it was changes nothing in it.
     if (sections_[firstChanged.section].rowTops[firstChanged.row] >= bounds().maxY() && contentOffset() == offset) {
         placeTableViews();
@@ -592,13 +591,6 @@ void UITableView::placeChangedRows(NSIndexPath firstChanged) {
     }
     placeTableViews();
     tile();
-}
-
-void UITableView::keepOffsetInContent() {
-    const Point offset = contentOffset();
-    const UIEdgeInsets insets = contentInset();
-    const double highest = std::max(-insets.top, contentHeight_ + insets.bottom - bounds().size.height);
-    if (offset.y > highest) setContentOffset({offset.x, highest});
 }
 
 void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPaths, RowAnimation) {
@@ -625,7 +617,6 @@ void UITableView::insertRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPa
     });
     if (!dataSourceCountsMatch(inserted, 1)) {
         reloadData();
-        keepOffsetInContent();
         return;
     }
     auto delegate = tableDelegate();
@@ -652,7 +643,6 @@ void UITableView::deleteRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPa
     });
     if (!dataSourceCountsMatch(deleted, -1)) {
         reloadData();
-        keepOffsetInContent();
         return;
     }
     for (auto it = deleted.rbegin(); it != deleted.rend(); ++it) spliceRows(it->section, it->row, 1, {});
@@ -668,7 +658,6 @@ void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPa
     endSwipe();
     if (!dataSourceCountsMatch(reloaded, 0)) {
         reloadData();
-        keepOffsetInContent();
         return;
     }
     for (const auto& indexPath : reloaded) recycle(indexPath);  // asked for a fresh cell

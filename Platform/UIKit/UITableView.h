@@ -155,8 +155,6 @@ private:
     // After rows changed in place: the content size, the frames of the rows and section views from
     // the first changed row on, and the cells in view.
     void placeChangedRows(NSIndexPath firstChanged);
-    // The content offset brought back inside content that got shorter.
-    void keepOffsetInContent();
     void placeTableViews();
     void updateSectionIndex();
     void placeSectionIndex();

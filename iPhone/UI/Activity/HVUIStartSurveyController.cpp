@@ -283,6 +283,12 @@ void HVUIStartSurveyController::changeFocusQuestion(int index) {
         return;
     }
     focusQuestionIndex_ = std::min(index, static_cast<int>(questions_.size()) - 1);
+    // The focused row a reload took off the screen is let go with its editor's keyboard.
+    const auto previous = tableView_->firstResponderCell();
+    const auto responder = UIView::currentFirstResponder();
+    if (previous && !previous->isDescendantOfView(tableView_.get()) && responder && responder->isDescendantOfView(previous.get())) {
+        responder->resignFirstResponder();
+    }
     tableView_->setFirstResponderCell(nullptr);
     const auto cell = std::dynamic_pointer_cast<HVUIStartSurveyTableViewCell>(
         tableView_->cellForRowAtIndexPath({focusQuestionIndex_, 0}));

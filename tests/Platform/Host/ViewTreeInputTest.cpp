@@ -2,6 +2,9 @@
 #include <vector>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodQueryEvent>
 #include <QMouseEvent>
 
 #include "Platform/Host/HostWindow.h"
@@ -349,6 +352,42 @@ TEST_F(ViewTreeInputTest, ThePicturePickersPageLeadsBackByItsBackButtonAndByEsca
         EXPECT_EQ(screen->presentedViewController(), nullptr);
         EXPECT_FALSE(picker->view()->superview());
     }
+}
+
+// A password's letters are never composed or offered as candidates beside its field: the input
+// method hears of each move between a password's field and a plain one, and is off for the first.
+TEST_F(ViewTreeInputTest, APasswordFieldIsHiddenFromTheInputMethodAndAPlainFieldKeepsIt) {
+    const auto name = std::make_shared<UITextField>(makeRect(20, 80, 200, 30));
+    const auto password = std::make_shared<UITextField>(makeRect(20, 130, 200, 30));
+    password->secureTextEntry = true;
+    window->addSubview(name);
+    window->addSubview(password);
+    HostWindow hostWindow{input, [] {}};
+    const auto ask = [&](Qt::InputMethodQuery what) {
+        QInputMethodQueryEvent query(what);
+        QCoreApplication::sendEvent(&hostWindow, &query);
+        return query.value(what);
+    };
+    int fullUpdates = 0;  // the input method asked to read every property again
+    const auto connection = QObject::connect(QGuiApplication::inputMethod(), &QInputMethod::inputItemClipRectangleChanged,
+                                             [&] { ++fullUpdates; });
+
+    const Qt::InputMethodHints hidden = Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
+    struct Case {
+        std::shared_ptr<UITextField> field;
+        bool enabled;
+        Qt::InputMethodHints hints;
+    };
+    for (const auto& c : {Case{name, true, Qt::ImhNone}, Case{password, false, hidden}, Case{name, true, Qt::ImhNone}}) {
+        SCOPED_TRACE(c.field == password ? "password" : "name");
+        ASSERT_TRUE(c.field->becomeFirstResponder());
+        const int before = fullUpdates;
+        hostWindow.updateInputMethod();
+        EXPECT_EQ(fullUpdates, before + 1) << "the input method is told of the other kind of field";
+        EXPECT_EQ(ask(Qt::ImEnabled).toBool(), c.enabled);
+        EXPECT_EQ(ask(Qt::ImHints).toInt(), int(c.hints));
+    }
+    QObject::disconnect(connection);
 }
 
 TEST_F(ViewTreeInputTest, TheCompositionIsShownAndReplacedByTheCommitAndANumberPadTakesDigitsOnly) {

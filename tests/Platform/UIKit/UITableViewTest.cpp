@@ -403,6 +403,33 @@ TEST_F(UITableViewTest, DeletingRowsKeepsThePlaceAndMovesTheSelection) {
     EXPECT_EQ(table->visibleCells().size(), 5u);
 }
 
+// A list reloaded with fewer rows while scrolled to its end (a new search's few hits after
+// thousands) shows them: its last rows, or all of them from the top when they fit.
+TEST_F(UITableViewTest, AListReloadedWithFewerRowsWhileScrolledDownShowsThem) {
+    struct Case {
+        int rows;
+        int firstShown;
+    };
+    for (const Case c : {Case{3, 0}, Case{30, 20}}) {
+        SCOPED_TRACE(c.rows);
+        content.rows = {3000};
+        table->reloadData();
+        table->scrollToRowAtIndexPath({0, 2999}, UITableView::ScrollPosition::bottom, false);
+        ASSERT_EQ(table->indexPathsForVisibleRows().back(), (NSIndexPath{0, 2999}));
+
+        content.rows = {c.rows};
+        table->reloadData();
+        std::vector<std::string> shown;
+        for (const auto& cell : table->visibleCells()) {
+            EXPECT_FALSE(table->bounds().intersection(cell->frame()).size.isEmpty()) << cell->textLabel()->text() << " lies outside the view";
+            shown.push_back(cell->textLabel()->text());
+        }
+        std::vector<std::string> expected;
+        for (int row = c.firstShown; row < c.rows; ++row) expected.push_back("0." + std::to_string(row));
+        EXPECT_EQ(shown, expected);
+    }
+}
+
 TEST_F(UITableViewTest, CellStylesPlaceTheirLabelsAndTheAccessoryTakesItsRoom) {
     auto plain = std::make_shared<UITableViewCell>(UITableViewCell::Style::defaultStyle, "");
     EXPECT_FALSE(plain->detailTextLabel());

@@ -3,6 +3,7 @@
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/MessageComposeViewController.h"
+#include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
@@ -19,7 +20,10 @@ using namespace std::chrono_literals;
 
 class MemberCardTest : public OrganizationScreenFixture {
 protected:
-    ~MemberCardTest() override { MessageComposeViewController::setCanSendText(false); }
+    ~MemberCardTest() override {
+        MessageComposeViewController::setCanSendText(false);
+        UIApplication::sharedApplication().setURLOpener(nullptr);
+    }
 
     std::shared_ptr<HVUIOrgMemberDetailInfoController> openCard(const std::shared_ptr<HVModelOrganizationMember>& member,
                                                                 bool editable = false) {
@@ -111,6 +115,23 @@ TEST_F(MemberCardTest, TextMessagesNeedTheDeviceToSendThem) {
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->body(), card->transmitText());
     EXPECT_TRUE(composer->recipients().empty());
+}
+
+// The mobile number's call button opens the call, or, on a desktop with nothing that opens calls,
+// tells the person the call cannot be made.
+TEST_F(MemberCardTest, TheCallButtonCallsOrSaysTheCallCannotBeMade) {
+    const auto card = openCard(member(kManagerMember));
+    const auto buttons = findViews<UIButton>(card->tableView()->cellForRowAtIndexPath({1, 2}));
+    ASSERT_EQ(buttons.size(), 2u);
+    const auto& call = buttons.front();
+    ASSERT_TRUE(driver().tap(*call));
+    EXPECT_EQ(driver().openedURLs(), std::vector<std::string>{"tel:13900000101"});
+    EXPECT_FALSE(driver().currentAlert());
+
+    UIApplication::sharedApplication().setURLOpener([](const std::string&) { return false; });
+    ASSERT_TRUE(driver().tap(*call));
+    ASSERT_TRUE(driver().currentAlert());
+    EXPECT_EQ(driver().currentAlert()->message(), "不能拨打电话！");
 }
 
 TEST_F(MemberCardTest, TheSendButtonShowsItsRoundedEndsAtThePicturesOwnSizeNormalAndPressed) {
