@@ -30,6 +30,14 @@ function(quenta_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
+# A library of the user interface (a floor or a screen area): a quenta_library whose build runs the
+# layer check first, so that any build compiling the screens, a single target's included, fails on
+# an include against the floors.
+function(quenta_ui_library name)
+  quenta_library(${name} ${ARGN})
+  add_dependencies(${name} layer_check)
+endfunction()
+
 # The JSON library and the standard headers most units include, compiled once per target: the
 # JSON header is most of the compile time of a small model or protocol source. Only headers found
 # on the include path, so the precompiled header is the same in every clone and stays cacheable.
