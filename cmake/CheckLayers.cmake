@@ -1,17 +1,23 @@
-# Checks that every #include of the sources points down the layers (or within its own layer):
+# Checks that every #include of the sources, tests and tools points down the layers (or within its
+# own layer):
 #   Platform <- Utils <- Network (transport) <- Model <- Protocol <- Session; Model <- DB;
 #   Session and DB <- Business <- Controls <- Shared <- Screens <- App.
 # Session is Core/Network/Session, Core/Network/Resources and Core/Network/Legacy. The database
 # never includes the network. The user interface stands on four floors: the shared controls and
 # what every screen stands on (iPhone/UI/CustomUIkit, iPhone/UI/Base: the delegate's base, the
-# stand-in controller, the screen layout), the parts several screen areas share with the navigation
-# face (iPhone/UI/Shared), the screen areas, and the application frame (iPhone/UI/Frame: the working
-# delegate, the tabs, the start, the navigation face's implementation). A screen area includes only
-# the floors below it and its own files, never another area: a part two areas use moves down to
-# iPhone/UI/Shared, and a screen opens another area's screen through the navigation face. A source
-# folder that belongs to no layer fails the check, so a new folder is placed on the line when it is
-# made. A project header is included by its path from the root in quotes: one named by a relative
-# path or in angle brackets fails, as it would otherwise pass unread. The build runs the check.
+# stand-in controller, the screen layout), the parts several screen areas share with the faces
+# (iPhone/UI/Shared), the screen areas, and the application frame (iPhone/UI/Frame: the working
+# delegate, the tabs, the start, the faces' implementations). A screen area includes only the floors
+# below it and its own files, never another area: a part two areas use moves down to
+# iPhone/UI/Shared, and a screen opens another area's screen through the navigation face. A test
+# stands where the folder it tests stands (tests/iPhone/UI/Chat as iPhone/UI/Chat, its fixtures
+# too) and may include tests/support besides; tests/support and the tools may include any layer. A
+# source folder that belongs to no layer fails the check, so a new folder is placed on the line when
+# it is made. Comments are read as the compiler reads them (an include inside one is none, a comment
+# before the name is skipped) and a path is normalised (doubled slashes, a folder reached through a
+# symbolic link) before its layer is read. A project header is included by its path from the root in
+# quotes: one named by a relative path or in angle brackets fails, as it would otherwise pass unread,
+# and so does an include through a macro in the user interface. The build runs the check.
 #
 #   cmake -DROOT=<source tree> -P cmake/CheckLayers.cmake
 #
@@ -51,7 +57,60 @@ set(below_App ${below_Screens} Screens)
 # The contact store hands out the contact synchronisation commands, a wire model of the protocol.
 set(allowed_exceptions "Core/DB/DAO-NEW/HVContacterDatabase.h=Core/Protocol/HVPTModelSyncContactCmd.h")
 
+# Tests of the user interface that walk from their area into another area's screens or the frame's,
+# written before the tests were read: each is to move to tests/iPhone/UI/Frame, the floor that joins
+# the areas, and no file joins this list.
+set(tests_across_areas
+    tests/iPhone/UI/Activity/ActivityScreenFixture.h
+    tests/iPhone/UI/Activity/GroupBoardRoadTest.cpp
+    tests/iPhone/UI/Activity/HVUIActivityRecordControllerTest.cpp
+    tests/iPhone/UI/Activity/HVUIFavoriteControllerTest.cpp
+    tests/iPhone/UI/Activity/HVUIGroupWeiboControllerTest.cpp
+    tests/iPhone/UI/Activity/HVUIStartActivityViewControllerTest.cpp
+    tests/iPhone/UI/Activity/MicroblogSettingsAndNoticesTest.cpp
+    tests/iPhone/UI/Chat/Conversations/FavoriteRoadTest.cpp
+    tests/iPhone/UI/Chat/Conversations/GroupListViewControllerTest.cpp
+    tests/iPhone/UI/Chat/Conversations/HVUISingleChatDetailControllerTest.cpp
+    tests/iPhone/UI/Chat/Conversations/SingleChatPanelsTest.cpp
+    tests/iPhone/UI/Chat/GroupChatActionsTest.cpp
+    tests/iPhone/UI/Chat/HVUIBroadboardViewTest.cpp
+    tests/iPhone/UI/Chat/HVUIChooseGroupConversationControllerTest.cpp
+    tests/iPhone/UI/Contacts/ContactCellsTest.cpp
+    tests/iPhone/UI/Contacts/ContacterDetailViewControllerTest.cpp
+    tests/iPhone/UI/Contacts/HVUIContactListViewControllerTest.cpp
+    tests/iPhone/UI/Contacts/HVUIContacterListViewControllerTest.cpp
+    tests/iPhone/UI/Contacts/OwnCardSavingTest.cpp
+    tests/iPhone/UI/CustomUIkit/HVUIFileControlTest.cpp
+    tests/iPhone/UI/Documents/ConferenceScreenFixture.h
+    tests/iPhone/UI/Documents/DocumentListsTest.cpp
+    tests/iPhone/UI/Documents/HVUICreateAudioConferenceViewControllerTest.cpp
+    tests/iPhone/UI/Documents/WebHalvomeViewControllerTest.cpp
+    tests/iPhone/UI/Groups/GroupCreationTest.cpp
+    tests/iPhone/UI/Groups/GroupMediaScreensTest.cpp
+    tests/iPhone/UI/Groups/GroupMemberManagementTest.cpp
+    tests/iPhone/UI/Groups/GroupScreenFixture.h
+    tests/iPhone/UI/Groups/RowReuseTest.cpp
+    tests/iPhone/UI/Login/ConnectionBannerTest.cpp
+    tests/iPhone/UI/Login/LoginScreenTest.h
+    tests/iPhone/UI/Login/TermsScreenTest.cpp
+    tests/iPhone/UI/More/HVMoreControllerV2Test.cpp
+    tests/iPhone/UI/More/HVUISysMessageViewControllerV2Test.cpp
+    tests/iPhone/UI/More/HVUISystemMessageTest.cpp
+    tests/iPhone/UI/Organization/OrgStructureAdministrationTest.cpp
+    tests/iPhone/UI/Shared/HVChatExtendURLViewTest.cpp
+    tests/iPhone/UI/Shared/HVHypertextTest.cpp
+    tests/iPhone/UI/Shared/HVRichTextEditViewTest.cpp
+    tests/iPhone/UI/Shared/VoiceInputTest.cpp)
+
+# The layer of a path below the source tree; empty for a path outside the layered folders. A test of
+# the user interface stands where the folder it tests stands; the other tests, their support and
+# the tools (the local service among them) stand above every layer.
 function(layer_of path out)
+  if(path MATCHES "^tools/" OR (path MATCHES "^tests/" AND NOT path MATCHES "^tests/iPhone/"))
+    set(${out} Any PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX REPLACE "^tests/" "" path "${path}")
   set(found "")
   foreach(entry ${layer_prefixes})
     string(REPLACE "=" ";" pair "${entry}")
@@ -66,10 +125,60 @@ function(layer_of path out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+# The screen area of a path (iPhone/UI/<area>/, a test's as the folder it tests).
+function(area_of path out)
+  string(REGEX REPLACE "^tests/" "" path "${path}")
+  string(REGEX MATCH "^iPhone/UI/[^/]+/" area "${path}")
+  set(${out} "${area}" PARENT_SCOPE)
+endfunction()
+
+# A header's path as it names a file: doubled slashes folded, a folder reached through a symbolic
+# link replaced by its real place in the tree.
+get_filename_component(real_root "${ROOT}" REALPATH)
+function(normalised header out)
+  string(REGEX REPLACE "/+" "/" header "${header}")
+  if(EXISTS "${ROOT}/${header}")
+    get_filename_component(real "${ROOT}/${header}" REALPATH)
+    file(RELATIVE_PATH relative "${real_root}" "${real}")
+    if(NOT relative MATCHES "^\\.\\./")
+      set(header "${relative}")
+    endif()
+  endif()
+  set(${out} "${header}" PARENT_SCOPE)
+endfunction()
+
+# The include directives of a file as the compiler reads them: comments and string and character
+# literals are taken whole, so that an include inside a comment is none; what remains of each
+# directive is "#include" and its argument, comments inside it removed.
+set(block_comment "/\\*([^*]|\\*+[^*/])*\\*+/")
+set(line_comment "//[^\n]*")
+set(string_literal "\"([^\"\\\\\n]|\\\\.)*\"")
+set(character_literal "'([^'\\\\\n]|\\\\.)*'")
+set(directive "#[ \t]*(${block_comment}[ \t]*)*include[^\n]*")
+function(include_directives file out)
+  file(READ "${file}" text)
+  # Semicolons would split the tokens into list items.
+  string(REPLACE ";" " " text "${text}")
+  string(REGEX MATCHALL "${block_comment}|${line_comment}|${string_literal}|${character_literal}|${directive}" tokens
+         "${text}")
+  set(directives "")
+  foreach(token ${tokens})
+    if(token MATCHES "^#")
+      string(REGEX REPLACE "${block_comment}" " " token "${token}")
+      string(REGEX REPLACE "^#[ \t]*include[ \t]*" "" argument "${token}")
+      list(APPEND directives "${argument}")
+    endif()
+  endforeach()
+  set(${out} "${directives}" PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/Platform/*.h" "${ROOT}/Platform/*.cpp" "${ROOT}/Core/*.h"
-     "${ROOT}/Core/*.cpp" "${ROOT}/iPhone/*.h" "${ROOT}/iPhone/*.cpp")
+     "${ROOT}/Core/*.cpp" "${ROOT}/iPhone/*.h" "${ROOT}/iPhone/*.cpp" "${ROOT}/tests/*.h" "${ROOT}/tests/*.cpp"
+     "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp")
 list(SORT sources)
 
+set(user_interface Controls Shared Screens App)
+set(below_Any Platform Utils Network Model Protocol Session DB Business Controls Shared Screens App)
 set(breaks 0)
 foreach(source ${sources})
   layer_of("${source}" from)
@@ -78,35 +187,47 @@ foreach(source ${sources})
     math(EXPR breaks "${breaks} + 1")
     continue()
   endif()
-  file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  include_directives("${ROOT}/${source}" arguments)
   get_filename_component(folder "${source}" DIRECTORY)
-  foreach(line ${includes})
-    string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
-    string(FIND "${line}" "<" angle_at)
-    string(FIND "${line}" "\"" quote_at)
-    # A project header is named by its path from the root, in quotes: another spelling resolves all
-    # the same and would walk around the line.
-    if(header MATCHES "(^|/)\\.\\.?/")
-      message("${source}: includes ${header} by a relative path")
-      math(EXPR breaks "${breaks} + 1")
-      continue()
-    endif()
-    if(angle_at GREATER -1 AND (quote_at EQUAL -1 OR angle_at LESS quote_at))
+  foreach(argument ${arguments})
+    if(argument MATCHES "^\"([^\"]*)\"")
+      set(header "${CMAKE_MATCH_1}")
+    elseif(argument MATCHES "^<([^>]*)>")
+      # A project header is named by its path from the root, in quotes: another spelling resolves
+      # all the same and would walk around the line.
+      string(REGEX REPLACE "/+" "/" header "${CMAKE_MATCH_1}")
       if(header MATCHES "^(Platform|Core|iPhone|Resources|tools|tests)/")
         message("${source}: includes the project header ${header} in angle brackets")
         math(EXPR breaks "${breaks} + 1")
       endif()
       continue()
+    else()
+      # A header named through a macro cannot be read here.
+      if(from IN_LIST user_interface)
+        string(STRIP "${argument}" argument)
+        message("${source}: includes through the macro ${argument}")
+        math(EXPR breaks "${breaks} + 1")
+      endif()
+      continue()
     endif()
+    if(header MATCHES "(^|/)\\.\\.?/")
+      message("${source}: includes ${header} by a relative path")
+      math(EXPR breaks "${breaks} + 1")
+      continue()
+    endif()
+    normalised("${header}" header)
     layer_of("${header}" to)
     if(to STREQUAL "" AND NOT header MATCHES "^Resources/" AND EXISTS "${ROOT}/${folder}/${header}")
       message("${source}: includes ${header} by a relative path")
       math(EXPR breaks "${breaks} + 1")
       continue()
     endif()
+    if(from STREQUAL "Any" OR (source MATCHES "^tests/" AND to STREQUAL "Any") OR source IN_LIST tests_across_areas)
+      continue()
+    endif()
     if(from STREQUAL "Screens" AND to STREQUAL "Screens")
-      string(REGEX MATCH "^iPhone/UI/[^/]+/" from_area "${source}")
-      string(REGEX MATCH "^iPhone/UI/[^/]+/" to_area "${header}")
+      area_of("${source}" from_area)
+      area_of("${header}" to_area)
       if(NOT from_area STREQUAL to_area)
         message("${source}: the screen area includes ${header} of another area")
         math(EXPR breaks "${breaks} + 1")

@@ -2,7 +2,10 @@
 # too, before they exist in the sources, and system and library headers in angle brackets), an
 # include up the line (among them a screen including the working delegate, a control or a shared
 # part including a screen), an include from one screen area into another, a project header named by
-# a relative path or in angle brackets and a folder of no layer fail.
+# a relative path or in angle brackets and a folder of no layer fail. Includes are read as the
+# compiler reads them: one in a comment is none, one behind a comment, a string or a doubled slash
+# or through a folder's symbolic link is read for what it names, and one through a macro fails in
+# the user interface. Tests of the user interface stand where their folder stands.
 #
 #   cmake -DWORK=<empty folder> -P cmake/CheckLayersTest.cmake
 
@@ -14,6 +17,22 @@ endif()
 
 set(checker "${CMAKE_CURRENT_LIST_DIR}/CheckLayers.cmake")
 set(failures 0)
+
+# Runs the check on the tree at `root` and counts a failure when it passes or fails against
+# `expect_pass`, or does not print `expected_output`.
+function(run_check name root expect_pass expected_output)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${root} -P "${checker}" RESULT_VARIABLE result
+                  OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  set(passed FALSE)
+  if(result EQUAL 0)
+    set(passed TRUE)
+  endif()
+  if(NOT passed STREQUAL expect_pass OR (expected_output AND NOT output MATCHES "${expected_output}"))
+    message("${name}: expected pass=${expect_pass} and \"${expected_output}\", got:\n${output}")
+    math(EXPR failures "${failures} + 1")
+    set(failures ${failures} PARENT_SCOPE)
+  endif()
+endfunction()
 
 # Makes a tree of "<file>=<included header>" entries and runs the check on it.
 function(check_tree name expect_pass expected_output)
@@ -29,17 +48,25 @@ function(check_tree name expect_pass expected_output)
       file(APPEND "${root}/${file}" "#include <vector>\n#include \"${header}\"\n")
     endif()
   endforeach()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -DROOT=${root} -P "${checker}" RESULT_VARIABLE result
-                  OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  set(passed FALSE)
-  if(result EQUAL 0)
-    set(passed TRUE)
-  endif()
-  if(NOT passed STREQUAL expect_pass OR (expected_output AND NOT output MATCHES "${expected_output}"))
-    message("${name}: expected pass=${expect_pass} and \"${expected_output}\", got:\n${output}")
-    math(EXPR failures "${failures} + 1")
-    set(failures ${failures} PARENT_SCOPE)
-  endif()
+  run_check("${name}" "${root}" "${expect_pass}" "${expected_output}")
+  set(failures ${failures} PARENT_SCOPE)
+endfunction()
+
+# Runs the check on a tree made of files with the given texts, "<file>" then its text, in pairs.
+function(check_texts name expect_pass expected_output)
+  set(root "${WORK}/${name}")
+  file(REMOVE_RECURSE "${root}")
+  set(entries ${ARGN})
+  list(LENGTH entries count)
+  math(EXPR last "${count} - 1")
+  foreach(at RANGE 0 ${last} 2)
+    math(EXPR text_at "${at} + 1")
+    list(GET entries ${at} file)
+    list(GET entries ${text_at} text)
+    file(WRITE "${root}/${file}" "${text}")
+  endforeach()
+  run_check("${name}" "${root}" "${expect_pass}" "${expected_output}")
+  set(failures ${failures} PARENT_SCOPE)
 endfunction()
 
 check_tree(down_the_line TRUE ""
@@ -82,6 +109,49 @@ check_tree(project_header_in_angle_brackets FALSE
            "iPhone/UI/Chat/I.cpp: includes the project header iPhone/UI/Documents/N.h in angle brackets"
            "iPhone/UI/Chat/I.cpp=<iPhone/UI/Documents/N.h>")
 check_tree(folder_of_no_layer FALSE "Core/Cache/K.h: its folder belongs to no layer" "Core/Cache/K.h=Core/Utils/A.h")
+
+# How an include is read.
+check_texts(includes_in_comments_are_none TRUE ""
+            "iPhone/UI/Chat/I.cpp"
+            "// #include \"iPhone/UI/Documents/N.h\"\n/*\n#include \"iPhone/UI/Documents/N.h\"\n*/\n#include \"iPhone/UI/Chat/R.h\"  // its own\n")
+check_texts(comment_before_the_name FALSE
+            "iPhone/UI/Chat/I.cpp: the screen area includes iPhone/UI/Documents/N.h of another area"
+            "iPhone/UI/Chat/I.cpp" "#include /* the map */ \"iPhone/UI/Documents/N.h\"\n")
+check_texts(include_after_a_string_that_looks_like_a_comment FALSE
+            "iPhone/UI/Chat/I.cpp: the screen area includes iPhone/UI/Documents/N.h of another area"
+            "iPhone/UI/Chat/I.cpp"
+            "#define ANY_TYPE \"*/*\"\n#define OPENING \"/*\"\n#include \"iPhone/UI/Documents/N.h\"\n")
+check_texts(doubled_slash FALSE "iPhone/UI/Chat/I.cpp: the screen area includes iPhone/UI/Documents/N.h of another area"
+            "iPhone/UI/Chat/I.cpp" "#include \"iPhone/UI//Documents/N.h\"\n")
+check_texts(macro_include_in_the_user_interface FALSE "iPhone/UI/Chat/I.cpp: includes through the macro OTHER"
+            "iPhone/UI/Chat/I.cpp" "#define OTHER \"iPhone/UI/Documents/N.h\"\n#include OTHER\n")
+check_texts(macro_include_below_the_user_interface TRUE "" "Platform/Graphics/T.cpp" "#include QT_HEADER\n")
+# A folder reached through a symbolic link is read where it really is.
+set(root "${WORK}/folder_through_a_symbolic_link")
+file(REMOVE_RECURSE "${root}")
+file(WRITE "${root}/iPhone/UI/Documents/N.h" "#pragma once\n")
+file(WRITE "${root}/iPhone/UI/Chat/I.cpp" "#include \"iPhone/UI/Chat/Linked/N.h\"\n")
+file(CREATE_LINK "${root}/iPhone/UI/Documents" "${root}/iPhone/UI/Chat/Linked" SYMBOLIC)
+run_check(folder_through_a_symbolic_link "${root}" FALSE
+          "iPhone/UI/Chat/I.cpp: the screen area includes iPhone/UI/Documents/N.h of another area")
+
+# Tests and tools.
+check_tree(tests_and_tools TRUE ""
+           "tests/iPhone/UI/Chat/T.cpp=iPhone/UI/Chat/I.h" "tests/iPhone/UI/Chat/T.cpp=iPhone/UI/Shared/S.h"
+           "tests/iPhone/UI/Chat/T.cpp=tests/support/ScreenTest.h" "tests/iPhone/UI/Chat/T.cpp=tools/local-service/L.h"
+           "tests/iPhone/UI/Chat/Conversations/C.cpp=tests/iPhone/UI/Chat/F.h"
+           "tests/iPhone/UI/Frame/F.cpp=iPhone/UI/Documents/N.h" "tests/iPhone/UI/Frame/F.cpp=tests/iPhone/UI/Chat/F.h"
+           "tools/quenta-gallery/G.cpp=iPhone/UI/Frame/O.h" "tests/Core/Business/B.cpp=tools/local-service/L.h")
+check_tree(test_of_an_area_includes_another_area FALSE
+           "tests/iPhone/UI/Chat/T.cpp: the screen area includes iPhone/UI/Documents/N.h of another area"
+           "tests/iPhone/UI/Chat/T.cpp=iPhone/UI/Documents/N.h")
+check_tree(test_of_an_area_includes_the_frame FALSE "tests/iPhone/UI/Login/T.cpp: Screens includes iPhone/UI/Frame/O.h of App"
+           "tests/iPhone/UI/Login/T.cpp=iPhone/UI/Frame/O.h")
+check_tree(test_of_the_controls_includes_a_shared_part FALSE
+           "tests/iPhone/UI/CustomUIkit/T.cpp: Controls includes iPhone/UI/Shared/S.h of Shared"
+           "tests/iPhone/UI/CustomUIkit/T.cpp=iPhone/UI/Shared/S.h")
+check_tree(source_includes_the_local_service FALSE
+           "Core/Business/G.cpp: Business includes tools/local-service/L.h of Any" "Core/Business/G.cpp=tools/local-service/L.h")
 
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} case(s) of the layer check failed")

@@ -30,6 +30,18 @@ function(quenta_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
+# The interface's folders are small libraries: batches of 24 sources make about as few units as one
+# library of the whole interface did, each unit paying once for the framework headers it shares.
+set(QUENTA_UI_UNITY_BATCH_SIZE 24)
+# A library of the user interface (a floor or a screen area): a quenta_library whose build runs the
+# layer check first, so that any build compiling the screens, a single target's included, fails on
+# an include against the floors.
+function(quenta_ui_library name)
+  quenta_library(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QUENTA_UI_UNITY_BATCH_SIZE})
+  add_dependencies(${name} layer_check)
+endfunction()
+
 # The JSON library and the standard headers most units include, compiled once per target: the
 # JSON header is most of the compile time of a small model or protocol source. Only headers found
 # on the include path, so the precompiled header is the same in every clone and stays cacheable.

@@ -24,6 +24,7 @@
 #include "Platform/UIKit/UIToastView.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "QuentaVersion.h"
+#include "iPhone/UI/Frame/ScreenFaces.h"
 #include "tools/quenta-gallery/CutTexts.h"
 #include "tools/quenta-gallery/GalleryStates.h"
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     ensureGuiApplication();
     TextMeasurer::install(std::make_shared<QtTextMeasurer>());
     UIImage::setMissingImageObserver(reportMissingImage);
+    ScreenFaces::install();
     std::error_code error;
     std::filesystem::create_directories(out, error);
     if (error) {

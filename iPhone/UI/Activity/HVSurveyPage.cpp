@@ -26,7 +26,8 @@ bool open(int64_t surveyId, UIViewController& owner) {
     }
     const auto navigation = owner.navigationController();
     if (!navigation) return false;
-    auto page = ScreenNavigation::webPage("调查问卷", *address);
+    auto page = ScreenNavigation::current().webPage("调查问卷", *address);
+    if (!page) return false;
     page->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(page, true);
     return true;

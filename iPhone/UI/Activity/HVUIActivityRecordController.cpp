@@ -235,7 +235,8 @@ void HVUIActivityRecordController::createGroup() {
             members.push_back(HVModelUniversalContacter::initWithGroupMember(member));
         }
     }
-    auto creation = ScreenNavigation::groupCreation(std::move(members));
+    auto creation = ScreenNavigation::current().groupCreation(std::move(members));
+    if (!creation) return;
     creation->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(creation, true);
 }

@@ -100,7 +100,8 @@ void HVUIExportFavController::alertView(UIAlertView&, int32_t) {
     const auto root = navigation->viewControllers().front();
     const auto keep = shared_from_this();
     navigation->popToRootViewControllerAnimated(false);
-    auto documents = ScreenNavigation::myDocuments();
+    auto documents = ScreenNavigation::current().myDocuments();
+    if (!documents) return;
     documents->setHidesBottomBarWhenPushed(true);
     if (auto rootNavigation = root->navigationController()) rootNavigation->pushViewController(documents, true);
 }

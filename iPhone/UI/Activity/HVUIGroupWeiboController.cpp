@@ -151,7 +151,8 @@ void HVUIGroupWeiboController::pushToCreateWeiboController() {
 void HVUIGroupWeiboController::backToRootViewController() {
     auto navigation = navigationController();
     if (!navigation) return;
-    if (!ScreenNavigation::popBackToConversationList(*navigation)) navigation->popViewControllerAnimated(true);
+    if (!ScreenNavigation::current().popBackToConversationList(*navigation))
+        navigation->popViewControllerAnimated(true);
 }
 
 void HVUIGroupWeiboController::refreshWeiboQun(const Notification& notification) {

@@ -169,20 +169,21 @@ void HVUIGroupWeiboSettingController::didSelectRow(NSIndexPath indexPath) {
     switch (indexPath.section) {
         case kPicture: {
             if (!mayEdit()) return;
-            next = ScreenNavigation::groupNameEditor(msgGroup_);
+            next = ScreenNavigation::current().groupNameEditor(msgGroup_);
             break;
         }
         case kMembers: {
-            next = ScreenNavigation::groupMembers(msgGroup_);
+            next = ScreenNavigation::current().groupMembers(msgGroup_);
             break;
         }
         case kAssistants: {
-            next = ScreenNavigation::groupAssistants(msgGroup_, isCreator());
+            next = ScreenNavigation::current().groupAssistants(msgGroup_, isCreator());
             break;
         }
         default:
             return;
     }
+    if (!next) return;
     next->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(next, true);
 }

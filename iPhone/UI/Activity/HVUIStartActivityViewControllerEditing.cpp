@@ -226,12 +226,15 @@ void HVUIStartActivityViewController::clickedButtonAtIndex(UIActionSheet& sheet,
 // Document and place -------------------------------------------------------------------------------
 
 void HVUIStartActivityViewController::getDocument() {
-    auto chooser = ScreenNavigation::documentChooser(std::static_pointer_cast<HVUIDocumentSelectDelegete>(activityEditText_));
+    auto chooser = ScreenNavigation::current().documentChooser(
+        std::static_pointer_cast<HVUIDocumentSelectDelegete>(activityEditText_));
     if (const auto navigation = navigationController()) navigation->pushViewController(chooser, true);
 }
 
 void HVUIStartActivityViewController::getPosition() {
-    auto map = ScreenNavigation::placePicker(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this()));
+    auto map = ScreenNavigation::current().placePicker(
+        std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this()));
+    if (!map) return;
     map->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(map, true);
 }

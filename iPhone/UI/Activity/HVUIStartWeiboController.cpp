@@ -246,7 +246,8 @@ void HVUIStartWeiboController::imagePicked(UIImagePickerController& picker, cons
 }
 
 void HVUIStartWeiboController::getFile() {
-    auto chooser = ScreenNavigation::documentChooser(textView());
+    auto chooser = ScreenNavigation::current().documentChooser(textView());
+    if (!chooser) return;
     chooser->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(chooser, true);
 }

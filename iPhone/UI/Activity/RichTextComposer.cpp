@@ -127,7 +127,9 @@ void RichTextComposer::getFace() {
 }
 
 void RichTextComposer::getPosition() {
-    auto map = ScreenNavigation::placePicker(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this()));
+    auto map = ScreenNavigation::current().placePicker(
+        std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this()));
+    if (!map) return;
     map->setHidesBottomBarWhenPushed(true);
     if (auto navigation = navigationController()) navigation->pushViewController(map, true);
 }

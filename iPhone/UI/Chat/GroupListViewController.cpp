@@ -267,12 +267,12 @@ void GroupListViewController::didSelectRow(UITableView& table, NSIndexPath index
             break;
         }
         case HVMessageListAdapter::kSystem:
-            shown = ScreenNavigation::systemMessages();
+            shown = ScreenNavigation::current().systemMessages();
             break;
         default:
             if (!entry.group()) return;
             if (entry.group()->mode.value_or(0) == HVModelMessageGroup::kMicroblogMode) {
-                shown = ScreenNavigation::groupMicroblog(entry.group());
+                shown = ScreenNavigation::current().groupMicroblog(entry.group());
             } else {
                 auto chat = std::make_shared<HVUIGroupChatDetailController>();
                 chat->setMsgGroup(entry.group());
@@ -280,6 +280,7 @@ void GroupListViewController::didSelectRow(UITableView& table, NSIndexPath index
             }
             break;
     }
+    if (!shown) return;
     shown->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(shown, true);
 }

@@ -133,10 +133,11 @@ void HVUIBroadboardView::didSelectRow(NSIndexPath indexPath) {
     const int64_t id = activity.activityID.value_or(0);
     if (activity.category == HVModelActivity::kSurvey) {
         needRefreshWhenAppear_ = true;
-        ScreenNavigation::openSurvey(id, *owner);
+        ScreenNavigation::current().openSurvey(id, *owner);
         return;
     }
-    auto detail = ScreenNavigation::activityDetail(id);
+    auto detail = ScreenNavigation::current().activityDetail(id);
+    if (!detail) return;
     detail->setHidesBottomBarWhenPushed(true);
     if (auto navigation = owner->navigationController()) navigation->pushViewController(detail, true);
 }

@@ -174,8 +174,8 @@ void HVUIChooseGroupConversationController::openConversation(const std::shared_p
 void HVUIChooseGroupConversationController::startNewConversation() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    ScreenNavigation::pushContactChooser(
-            *navigation, std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
+    ScreenNavigation::current().pushContactChooser(
+        *navigation, std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
 }
 
 void HVUIChooseGroupConversationController::contacterSelectDone(
@@ -189,8 +189,10 @@ void HVUIChooseGroupConversationController::contacterSelectDone(
     const auto navigation = navigationController();
     if (!navigation) return;
     navigation->popViewControllerAnimated(false);
-    auto creation = ScreenNavigation::groupCreation(
-            contacts, GroupMode::onlineOnly, std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
+    auto creation = ScreenNavigation::current().groupCreation(
+        contacts, GroupMode::onlineOnly,
+        std::static_pointer_cast<HVUIChooseGroupConversationController>(shared_from_this()));
+    if (!creation) return;
     creation->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(creation, true);
 }

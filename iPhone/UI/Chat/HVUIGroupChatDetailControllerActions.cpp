@@ -37,6 +37,7 @@ constexpr int32_t kSurveyCategory = 4;
 }  // namespace
 
 void HVUIGroupChatDetailController::pushHidingTabBar(const std::shared_ptr<UIViewController>& controller) {
+    if (!controller) return;
     controller->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(controller, true);
 }
@@ -121,9 +122,9 @@ void HVUIGroupChatDetailController::showContacterDetail(HVUIImageControl& head) 
     if (!message || detailTableView_->isEditing()) return;
     const auto member = getContacterByMobile(message->address);
     if (!member) return;
-    auto detail = ScreenNavigation::groupMemberCard(
-            msgGroup_->converDialogID.value_or(""), member,
-            HVOrganizationBuzManager::getOrganizationMemberByMobile(message->address.value_or("")));
+    auto detail = ScreenNavigation::current().groupMemberCard(
+        msgGroup_->converDialogID.value_or(""), member,
+        HVOrganizationBuzManager::getOrganizationMemberByMobile(message->address.value_or("")));
     pushHidingTabBar(detail);
 }
 
@@ -135,7 +136,7 @@ void HVUIGroupChatDetailController::atContacter(HVUIImageControl& head) {
 }
 
 void HVUIGroupChatDetailController::showLocationView(const std::string& name, double latitude, double longtitude) {
-    pushHidingTabBar(ScreenNavigation::placeOnMap(name, latitude, longtitude));
+    pushHidingTabBar(ScreenNavigation::current().placeOnMap(name, latitude, longtitude));
 }
 
 void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category) {
@@ -143,7 +144,7 @@ void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category
     if (category == kConferenceCategory) {
         if (!HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) return;
         if (auto stored = HVAudioConferenceBuzManager::getConferenceById(refId)) {
-            auto control = ScreenNavigation::conferenceControl(std::move(stored));
+            auto control = ScreenNavigation::current().conferenceControl(std::move(stored));
             pushHidingTabBar(control);
             return;
         }
@@ -155,10 +156,10 @@ void HVUIGroupChatDetailController::showActivity(int64_t refId, int32_t category
         return;
     }
     if (category == kSurveyCategory) {
-        ScreenNavigation::openSurvey(refId, *this);
+        ScreenNavigation::current().openSurvey(refId, *this);
         return;
     }
-    auto detail = ScreenNavigation::activityDetail(refId);
+    auto detail = ScreenNavigation::current().activityDetail(refId);
     pushHidingTabBar(detail);
 }
 
@@ -166,7 +167,7 @@ void HVUIGroupChatDetailController::conferenceFound(HVAudioConferenceRequest& re
     const auto conId = request.conId();
     auto stored = conId ? HVAudioConferenceBuzManager::getConferenceById(conId) : nullptr;
     if (!stored) return;
-    auto control = ScreenNavigation::conferenceControl(std::move(stored));
+    auto control = ScreenNavigation::current().conferenceControl(std::move(stored));
     pushHidingTabBar(control);
 }
 

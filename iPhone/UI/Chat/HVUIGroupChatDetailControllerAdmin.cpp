@@ -109,7 +109,7 @@ void HVUIGroupChatDetailController::muteGroup(UIButton& item) {
 
 void HVUIGroupChatDetailController::groupManagement() {
     closeKeyboard();
-    auto settings = ScreenNavigation::groupSettings(msgGroup_);
+    auto settings = ScreenNavigation::current().groupSettings(msgGroup_);
     pushHidingTabBar(settings);
 }
 

@@ -90,12 +90,14 @@ void HVUIGroupChatDetailController::gotoSelectImgWithType(UIButton& source) {
     becomeInput();
     switch (source.tag()) {
         case kDocumentSource: {
-            auto chooser = ScreenNavigation::documentChooser(std::static_pointer_cast<HVUIDocumentSelectDelegete>(msgTextField_));
+            auto chooser = ScreenNavigation::current().documentChooser(
+                std::static_pointer_cast<HVUIDocumentSelectDelegete>(msgTextField_));
             pushHidingTabBar(chooser);
             return;
         }
         case kPlaceSource:
-            pushHidingTabBar(ScreenNavigation::placePicker(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
+            pushHidingTabBar(ScreenNavigation::current().placePicker(
+                std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
             return;
         default:
             if (!mediaPicker_) mediaPicker_ = std::make_unique<ChatMediaPicker>(weak_from_this(), msgTextField_);

@@ -46,7 +46,7 @@ bool HVUIGroupChatDetailController::mayStartActivity() {
 
 void HVUIGroupChatDetailController::openActivityComposer(ActivityType type) {
     if (!mayStartActivity()) return;
-    auto composer = ScreenNavigation::activityComposer(type, msgGroup_->msgGroupID.value_or(0));
+    auto composer = ScreenNavigation::current().activityComposer(type, msgGroup_->msgGroupID);
     pushHidingTabBar(composer);
 }
 
@@ -58,7 +58,7 @@ void HVUIGroupChatDetailController::gotoActivityController() { openActivityCompo
 
 void HVUIGroupChatDetailController::gotoSurveyController() {
     if (!mayStartActivity()) return;
-    pushHidingTabBar(ScreenNavigation::surveyComposer(msgGroup_->msgGroupID.value_or(0)));
+    pushHidingTabBar(ScreenNavigation::current().surveyComposer(msgGroup_->msgGroupID));
 }
 
 void HVUIGroupChatDetailController::createNoticeResponds(const Notification& notification) {
@@ -165,11 +165,12 @@ void HVUIGroupChatDetailController::viewConferencesInProgess() {
     const auto conferences = HVAudioConferenceBuzManager::getConferenceListInProgressByGroupId(msgGroup_->msgGroupID);
     if (conferences.empty()) return;
     if (conferences.size() == 1) {
-        auto control = ScreenNavigation::conferenceControl(conferences.front());
+        auto control = ScreenNavigation::current().conferenceControl(conferences.front());
         pushHidingTabBar(control);
         return;
     }
-    auto list = ScreenNavigation::conferenceList(ConferenceListKind::inProgressOfGroup, msgGroup_->msgGroupID);
+    auto list =
+        ScreenNavigation::current().conferenceList(ConferenceListKind::inProgressOfGroup, msgGroup_->msgGroupID);
     pushHidingTabBar(list);
 }
 
@@ -179,7 +180,7 @@ void HVUIGroupChatDetailController::createAudioConference() {
     for (const auto& member : HVMessageGroupBuzManager().getCurrentMembers())
         if (member->status().value_or(0) == 0)
             contacts.push_back(HVModelUniversalContacter::initWithGroupMember(member));
-    auto creation = ScreenNavigation::conferenceCreation(std::move(contacts), msgGroup_->msgGroupID);
+    auto creation = ScreenNavigation::current().conferenceCreation(std::move(contacts), msgGroup_->msgGroupID);
     pushHidingTabBar(creation);
 }
 

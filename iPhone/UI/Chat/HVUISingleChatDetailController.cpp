@@ -408,7 +408,8 @@ void HVUISingleChatDetailController::showContactDetail() {
         return;
     }
     if (member->value().value_or("").empty() || !navigationController()) return;
-    auto card = ScreenNavigation::memberCard(member);
+    auto card = ScreenNavigation::current().memberCard(member);
+    if (!card) return;
     card->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(card, true);
 }
@@ -441,7 +442,8 @@ void HVUISingleChatDetailController::organisationAccountFound(const nlohmann::js
     if (found == result.end() || !found->is_array() || found->empty() || !navigationController()) return;
     auto account = std::make_shared<HVModelOrgAdmin>();
     account->parseJsonData(found->front());
-    auto info = ScreenNavigation::organisationAccount(std::move(account));
+    auto info = ScreenNavigation::current().organisationAccount(std::move(account));
+    if (!info) return;
     info->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(info, true);
 }
@@ -449,8 +451,9 @@ void HVUISingleChatDetailController::organisationAccountFound(const nlohmann::js
 void HVUISingleChatDetailController::createGroup() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    ScreenNavigation::pushContactChooser(*navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()),
-                                               ContacterChooseDelegate::createGroup);
+    ScreenNavigation::current().pushContactChooser(
+        *navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()),
+        ContacterChooseDelegate::createGroup);
 }
 
 void HVUISingleChatDetailController::contacterSelectDone(
@@ -460,7 +463,8 @@ void HVUISingleChatDetailController::contacterSelectDone(
     auto members = contacts;
     members.push_back(member ? HVModelUniversalContacter::initWithOrganizationMember(member)
                              : HVModelUniversalContacter::initWithName(titleNameLabel_->text(), mobile));
-    auto creation = ScreenNavigation::groupCreation(std::move(members), groupModeFor(request));
+    auto creation = ScreenNavigation::current().groupCreation(std::move(members), groupModeFor(request));
+    if (!creation) return;
     creation->setHidesBottomBarWhenPushed(true);
     const auto navigation = navigationController();
     if (!navigation) return;
@@ -650,7 +654,8 @@ void HVUISingleChatDetailController::showContacterDetail(int section) {
         showContactDetail();
         return;
     }
-    auto card = ScreenNavigation::ownCardForm();
+    auto card = ScreenNavigation::current().ownCardForm();
+    if (!card) return;
     card->setHidesBottomBarWhenPushed(true);
     if (navigationController()) navigationController()->pushViewController(card, true);
 }
@@ -658,10 +663,11 @@ void HVUISingleChatDetailController::showContacterDetail(int section) {
 void HVUISingleChatDetailController::showActivity(int64_t refId, int32_t category) {
     if (refId <= 0 || !navigationController()) return;
     if (category == kSurvey) {
-        ScreenNavigation::openSurvey(refId, *this);
+        ScreenNavigation::current().openSurvey(refId, *this);
         return;
     }
-    auto detail = ScreenNavigation::activityDetail(refId);
+    auto detail = ScreenNavigation::current().activityDetail(refId);
+    if (!detail) return;
     detail->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(detail, true);
 }

@@ -165,6 +165,7 @@ void HVUISingleChatDetailController::insertMsgText(const std::string& text) { ms
 // Attaching -------------------------------------------------------------------------------------
 
 void HVUISingleChatDetailController::pushHidingTabBar(const std::shared_ptr<UIViewController>& controller) {
+    if (!controller) return;
     controller->setHidesBottomBarWhenPushed(true);
     if (navigationController()) navigationController()->pushViewController(controller, true);
 }
@@ -173,12 +174,14 @@ void HVUISingleChatDetailController::gotoSelectImgWithType(UIButton& source) {
     msgTextField_->becomeResponder();
     switch (source.tag()) {
         case HVFacePanel::kDocumentSource: {
-            auto chooser = ScreenNavigation::documentChooser(std::static_pointer_cast<HVUIDocumentSelectDelegete>(msgTextField_));
+            auto chooser = ScreenNavigation::current().documentChooser(
+                std::static_pointer_cast<HVUIDocumentSelectDelegete>(msgTextField_));
             pushHidingTabBar(chooser);
             return;
         }
         case HVFacePanel::kPlaceSource:
-            pushHidingTabBar(ScreenNavigation::placePicker(std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
+            pushHidingTabBar(ScreenNavigation::current().placePicker(
+                std::dynamic_pointer_cast<MapViewControllerDelegate>(shared_from_this())));
             return;
         case HVFacePanel::kLibrarySource:
         case HVFacePanel::kCameraSource:

@@ -63,7 +63,8 @@ void UITableCellContactWayListItems::imageClick(HVUIImageControl& control) {
     const auto member = HVOrganizationBuzManager::getOrganizationMemberByMobile(mobile);
     const auto controller = viewCtrl();
     if (!member || member->value().value_or("").empty() || !controller || !controller->navigationController()) return;
-    auto card = ScreenNavigation::memberCard(member);
+    auto card = ScreenNavigation::current().memberCard(member);
+    if (!card) return;
     card->setHidesBottomBarWhenPushed(true);
     controller->navigationController()->pushViewController(card, true);
 }

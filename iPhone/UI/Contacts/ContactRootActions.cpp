@@ -23,7 +23,8 @@ void ContactRootActions::showRegisterSheet(const std::shared_ptr<UIView>& over,
 void ContactRootActions::pushOrgRegister(UIViewController& from) {
     const auto navigation = from.navigationController();
     if (!navigation) return;
-    auto screen = ScreenNavigation::organisationRegistration();
+    auto screen = ScreenNavigation::current().organisationRegistration();
+    if (!screen) return;
     screen->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(screen, true);
 }

@@ -309,7 +309,7 @@ void ContacterDetailViewController::showSMSPicker(const std::string& number) {
 void ContacterDetailViewController::sendMsg(const std::string& number) {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chat = ScreenNavigation::personConversation(number);
+    auto chat = ScreenNavigation::current().personConversation(number);
     navigation->pushViewController(chat, true);
 }
 

@@ -70,8 +70,8 @@ void HVUIContactListViewController::viewDidLoad() {
 void HVUIContactListViewController::addDefaultViews() {
     const auto home = HVOrganizationBuzManager::getHomeBranch();
     const Rect bounds = view()->bounds();
-    auto browser = HVOrganizationSources::makeBrowser({0, 0, bounds.size.width, bounds.size.height},
-                                                      home ? home->structID : Number(), shared_from_this());
+    auto browser = HVOrganizationSources::current().makeBrowser({0, 0, bounds.size.width, bounds.size.height},
+                                                                home ? home->structID : Number(), shared_from_this());
     browser.setSearchModeOffset(0);
     if (!home) {
         // The browser moves to the home branch by itself once the first download has fetched it.

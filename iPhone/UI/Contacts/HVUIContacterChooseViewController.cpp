@@ -93,7 +93,8 @@ void HVUIContacterChooseViewController::viewDidLoad() {
 std::shared_ptr<ChooseContacterView> HVUIContacterChooseViewController::defaultViewWithType(int kind) {
     const Rect frame{0, kChooseBarHeight, 320, view()->bounds().size.height - 2 * kChooseBarHeight};
     std::shared_ptr<ChooseContacterView> source;
-    if (kind == kOrganizationSource) source = HVOrganizationSources::makeChooseSource(frame, shared_from_this());
+    if (kind == kOrganizationSource)
+        source = HVOrganizationSources::current().makeChooseSource(frame, shared_from_this());
     if (kind == kGroupSource) source = HVUIGroupChooseView::initWithFrame(frame, shared_from_this());
     if (kind == kPersonalSource) source = HVUIContacterChooseView::initWithFrame(frame, shared_from_this());
     if (source) source->contacterView()->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);

@@ -50,8 +50,8 @@ void HVUIContacterListViewController::viewDidLoad() {
     friTableView_->setSectionHeaderHeight(UITableView::kPlainSectionHeaderHeight);
     friView_->addSubview(friTableView_);
 
-    auto tree = HVOrganizationSources::makeContactsTree({0, kListBarHeight, 320, height - kListBarHeight}, -kListBarHeight,
-                                                        shared_from_this());
+    auto tree = HVOrganizationSources::current().makeContactsTree({0, kListBarHeight, 320, height - kListBarHeight},
+                                                                  -kListBarHeight, shared_from_this());
     orgContacterTableView_ = tree.view;
     showOrganisationTree_ = std::move(tree.showCurrent);
     orgContacterTableView_->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);

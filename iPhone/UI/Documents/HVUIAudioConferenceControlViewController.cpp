@@ -148,8 +148,8 @@ void HVUIAudioConferenceControlViewController::refreshControlPanel() {
 void HVUIAudioConferenceControlViewController::addNewMemberIntoConference() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    ScreenNavigation::pushContactChooser(
-            *navigation, std::static_pointer_cast<HVUIAudioConferenceControlViewController>(shared_from_this()));
+    ScreenNavigation::current().pushContactChooser(
+        *navigation, std::static_pointer_cast<HVUIAudioConferenceControlViewController>(shared_from_this()));
 }
 
 void HVUIAudioConferenceControlViewController::contacterSelectDone(

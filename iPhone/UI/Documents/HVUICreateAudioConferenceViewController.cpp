@@ -283,8 +283,8 @@ void HVUICreateAudioConferenceViewController::onRequestResponse(Request& request
     if (!conference || !navigation) return;
     // The panel opens over the group's conversation; a conference of a group not known here opens its
     // panel alone rather than over an empty conversation.
-    const auto target = ScreenNavigation::showGroupConversation(*navigation, conference->qunId.value_or(0), false);
-    ConferenceLooks::pushControlPanel(*target, conference);
+    const auto target = ScreenNavigation::current().showGroupConversation(*navigation, conference->qunId, false);
+    if (target) ConferenceLooks::pushControlPanel(*target, conference);
 }
 
 void HVUICreateAudioConferenceViewController::onRequestError(Request& request) {

@@ -272,7 +272,8 @@ void WebHalvomeViewController::alertView(UIAlertView&, int32_t) {
 void WebHalvomeViewController::shareToConversation() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = ScreenNavigation::forwardingOfDocument(*resInfo_);
+    auto chooser = ScreenNavigation::current().forwardingOfDocument(*resInfo_);
+    if (!chooser) return;
     chooser->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(chooser, true);
 }

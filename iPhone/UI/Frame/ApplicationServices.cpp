@@ -5,6 +5,7 @@
 #include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "Core/Utils/ScreenUtils.h"
 #include "Core/Utils/ShownConversation.h"
+#include "iPhone/UI/Frame/ScreenFaces.h"
 #include "iPhone/UI/Frame/WindowToastPresenter.h"
 
 namespace quenta::ApplicationServices {
@@ -15,6 +16,7 @@ void install() {
     HVServiceSyncManager::install();
     ToastPresenter::install(std::make_shared<WindowToastPresenter>());
     ShownConversation::install(&ScreenUtils::isInChat);
+    ScreenFaces::install();
 }
 
 }  // namespace quenta::ApplicationServices

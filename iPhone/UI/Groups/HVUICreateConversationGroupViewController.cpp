@@ -296,7 +296,8 @@ void HVUICreateConversationGroupViewController::alertView(UIAlertView& alertView
 }
 
 void HVUICreateConversationGroupViewController::gotoDetailChatViewController(int64_t groupId) {
-    if (const auto navigation = navigationController()) ScreenNavigation::showGroupConversation(*navigation, groupId, true);
+    if (const auto navigation = navigationController())
+        ScreenNavigation::current().showGroupConversation(*navigation, groupId, true);
 }
 
 }  // namespace quenta

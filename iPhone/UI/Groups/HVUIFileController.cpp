@@ -253,7 +253,8 @@ void HVUIFileController::openDocument(int row) {
     info.setResID(message.attachResID);
     info.setResName(name);
     info.setResMimeType(message.mimeType);
-    auto viewer = ScreenNavigation::documentViewer(info, name);
+    auto viewer = ScreenNavigation::current().documentViewer(info, name);
+    if (!viewer) return;
     viewer->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(viewer, true);
 }

@@ -395,7 +395,7 @@ void HVUIGroupMemberController::sendMail(const std::string& address) { ContactCo
 void HVUIGroupMemberController::sendMessage() {
     const auto navigation = navigationController();
     if (!member_ || !navigation) return;
-    auto chat = ScreenNavigation::personConversation(member_->loginName());
+    auto chat = ScreenNavigation::current().personConversation(member_->loginName());
     navigation->pushViewController(chat, true);
 }
 

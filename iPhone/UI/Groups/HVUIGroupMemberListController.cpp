@@ -92,7 +92,8 @@ void HVUIGroupMemberListController::exitSearchMode() { memberToolbarView_->setTr
 
 void HVUIGroupMemberListController::backToRootViewController() {
     const auto navigation = navigationController();
-    if (navigation && !ScreenNavigation::popBackToConversationList(*navigation)) navigation->popViewControllerAnimated(true);
+    if (navigation && !ScreenNavigation::current().popBackToConversationList(*navigation))
+        navigation->popViewControllerAnimated(true);
 }
 
 }  // namespace quenta

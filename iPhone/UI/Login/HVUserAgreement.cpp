@@ -87,7 +87,7 @@ void HVUserAgreement::agreeButtonPressed() {
 }
 
 void HVUserAgreement::openPage(const std::string& caption, const std::string& url) {
-    auto page = ScreenNavigation::webPage(caption, url);
+    auto page = ScreenNavigation::current().webPage(caption, url);
     if (const auto navigation = navigationController()) navigation->pushViewController(page, true);
 }
 

@@ -160,9 +160,10 @@ void HVMoreControllerV2::updateImage(const std::optional<Bytes>& data) {
 
 void HVMoreControllerV2::imageClick() { showImagePicker(); }
 
-void HVMoreControllerV2::showMyCard() { push(ScreenNavigation::ownCard()); }
+void HVMoreControllerV2::showMyCard() { push(ScreenNavigation::current().ownCard()); }
 
 void HVMoreControllerV2::push(std::shared_ptr<UIViewController> controller) {
+    if (!controller) return;
     controller->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(controller, true);
 }
@@ -185,7 +186,7 @@ void HVMoreControllerV2::didSelectRow(UITableView& table, NSIndexPath indexPath)
             push(std::make_shared<HVMessageSettings>());
             break;
         case kRowChangePassword:
-            push(ScreenNavigation::passwordChange());
+            push(ScreenNavigation::current().passwordChange());
             break;
         case kRowFeedback:
             push(std::make_shared<HVMoreFeedback>());
@@ -200,7 +201,7 @@ void HVMoreControllerV2::didSelectRow(UITableView& table, NSIndexPath indexPath)
             push(std::make_shared<HVMoreAbout>());
             break;
         case kRowHelp: {
-            auto help = ScreenNavigation::webPage("帮助", "http://" + HVSettings::webHost() + kHelpPath);
+            auto help = ScreenNavigation::current().webPage("帮助", "http://" + HVSettings::webHost() + kHelpPath);
             push(help);
             break;
         }

@@ -255,7 +255,8 @@ void HVUISysMessageViewControllerV2::deleteSection(int section) {
 void HVUISysMessageViewControllerV2::dispatchMsg(const std::shared_ptr<HVChatData>& data) {
     const auto navigation = navigationController();
     if (!navigation) return;
-    auto chooser = ScreenNavigation::forwardingOfMessage(data);
+    auto chooser = ScreenNavigation::current().forwardingOfMessage(data);
+    if (!chooser) return;
     chooser->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(chooser, true);
 }

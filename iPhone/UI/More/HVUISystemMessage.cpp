@@ -156,22 +156,23 @@ void HVUISystemMessage::didSelectRow(UITableView& table, NSIndexPath indexPath) 
     switch (tableData_.at(indexPath.section)) {
         case kSectionAds: {
             const auto& ad = *adInfoList_.at(indexPath.row);
-            shown = ScreenNavigation::webPage(ad.title.value_or(""), adPageURL(ad));
+            shown = ScreenNavigation::current().webPage(ad.title.value_or(""), adPageURL(ad));
             break;
         }
         case kSectionFrequent:
-            shown = ScreenNavigation::keptMembers();
+            shown = ScreenNavigation::current().keptMembers();
             break;
         case kSectionDocuments:
-            shown = ScreenNavigation::myDocuments();
+            shown = ScreenNavigation::current().myDocuments();
             break;
         case kSectionFavorites:
-            shown = ScreenNavigation::favorites();
+            shown = ScreenNavigation::current().favorites();
             break;
         default:
-            shown = ScreenNavigation::conferenceList(ConferenceListKind::own, Number());
+            shown = ScreenNavigation::current().conferenceList(ConferenceListKind::own, GroupId());
             break;
     }
+    if (!shown) return;
     shown->setHidesBottomBarWhenPushed(true);
     if (const auto navigation = navigationController()) navigation->pushViewController(shown, true);
     table.deselectRowAtIndexPath(indexPath, true);

@@ -122,9 +122,11 @@ void HVUIOrgBaseInfoController::selectRow(int rowId) {
         case kHomepageRow: {
             const std::string caption = org_->name.value_or("");
             const auto url = homepageURL(org_->homepage);
-            auto viewer = url ? ScreenNavigation::webPage(caption, *url)
-                              : ScreenNavigation::htmlPage(caption, std::string(kHomepageHintStart) + ServiceAddress::kPhone +
-                                                                             kHomepageHintEnd);
+            auto viewer =
+                url ? ScreenNavigation::current().webPage(caption, *url)
+                    : ScreenNavigation::current().htmlPage(
+                          caption, std::string(kHomepageHintStart) + ServiceAddress::kPhone + kHomepageHintEnd);
+            if (!viewer) return;
             viewer->setHidesBottomBarWhenPushed(true);
             navigation->pushViewController(viewer, true);
             break;

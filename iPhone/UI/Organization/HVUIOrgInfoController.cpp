@@ -71,7 +71,8 @@ std::shared_ptr<UITableViewCell> HVUIOrgInfoController::cellFor(NSIndexPath path
 void HVUIOrgInfoController::openDetail() {
     const auto navigation = navigationController();
     if (!org_ || !navigation) return;
-    auto viewer = ScreenNavigation::webPage(org_->name.value_or(""), org_->orgInfoResId.value_or(""));
+    auto viewer = ScreenNavigation::current().webPage(org_->name.value_or(""), org_->orgInfoResId.value_or(""));
+    if (!viewer) return;
     viewer->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(viewer, true);
 }

@@ -182,8 +182,8 @@ void HVUIOrgManagementController::addMember(const std::shared_ptr<HVModelOrganiz
 void HVUIOrgManagementController::batchAddMembers(const std::shared_ptr<HVModelOrganizationStruct>&) {
     const auto navigation = navigationController();
     if (!navigation) return;
-    ScreenNavigation::pushContactChooser(
-            *navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
+    ScreenNavigation::current().pushContactChooser(
+        *navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
 }
 
 void HVUIOrgManagementController::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,

@@ -303,7 +303,7 @@ void HVUIOrgMemberDetailInfoController::sendEmail(const std::string& address) { 
 
 void HVUIOrgMemberDetailInfoController::sendMsg() {
     if (!member_ || !navigationController()) return;
-    auto chat = ScreenNavigation::personConversation(member_->mobile());
+    auto chat = ScreenNavigation::current().personConversation(member_->mobile());
     navigationController()->pushViewController(chat, true);
 }
 

@@ -130,8 +130,8 @@ void HVUIOrgStructEditController::deleteStruct() {
 void HVUIOrgStructEditController::batchAddMembers() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    ScreenNavigation::pushContactChooser(
-            *navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
+    ScreenNavigation::current().pushContactChooser(
+        *navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
 }
 
 void HVUIOrgStructEditController::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,

@@ -8,7 +8,8 @@ namespace quenta {
 void ChosenPeopleCreation::chooseContacterWay() {
     const auto navigation = navigationController();
     if (!navigation) return;
-    ScreenNavigation::pushContactChooser(*navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
+    ScreenNavigation::current().pushContactChooser(
+        *navigation, std::dynamic_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
 }
 
 void ChosenPeopleCreation::contacterSelectDone(const std::vector<Contact>& contacts, UIViewController&, RequestType) {
@@ -18,7 +19,7 @@ void ChosenPeopleCreation::contacterSelectDone(const std::vector<Contact>& conta
 }
 
 void ChosenPeopleCreation::popBack() {
-    if (const auto navigation = navigationController()) ScreenNavigation::popPastContactChooser(*navigation);
+    if (const auto navigation = navigationController()) ScreenNavigation::current().popPastContactChooser(*navigation);
 }
 
 }  // namespace quenta

@@ -11,13 +11,15 @@ HVUIFileControl::Actions documentScreenActions(ScreenOpener openScreen) {
     HVUIFileControl::Actions actions;
     actions.showDocument = [openScreen](HVUIFileControl& chip) {
         if (!openScreen) return;
-        auto viewer = ScreenNavigation::documentViewer(chip.resourceInfo(), chip.description());
+        auto viewer = ScreenNavigation::current().documentViewer(chip.resourceInfo(), chip.description());
+        if (!viewer) return;
         viewer->setHidesBottomBarWhenPushed(true);
         openScreen(std::move(viewer));
     };
     actions.chooseDocument = [openScreen](HVUIFileControl& chip) {
         if (openScreen)
-            openScreen(ScreenNavigation::documentChooser(std::static_pointer_cast<HVUIFileControl>(chip.shared_from_this())));
+            openScreen(ScreenNavigation::current().documentChooser(
+                std::static_pointer_cast<HVUIFileControl>(chip.shared_from_this())));
     };
     return actions;
 }
@@ -29,7 +31,8 @@ void showMyDocumentsFrom(const std::shared_ptr<UINavigationController>& current)
     const auto tabs = current->tabBarController();
     const auto documentsTab = tabs ? std::dynamic_pointer_cast<UINavigationController>(tabs->selectedViewController()) : nullptr;
     if (!documentsTab) return;
-    auto documents = ScreenNavigation::myDocuments();
+    auto documents = ScreenNavigation::current().myDocuments();
+    if (!documents) return;
     documents->setHidesBottomBarWhenPushed(true);
     documentsTab->pushViewController(documents, true);
 }

@@ -93,7 +93,7 @@ bool GroupMemberManagement::mayChangeMembers() const {
 
 void GroupMemberManagement::editGroupMembers(UIButton& button) {
     if (!mayChangeMembers()) {
-        ModalAlert::say(kManagersOnlyText);
+        ModalAlert::say(GroupMemberRules::kManagersOnlyText);
         return;
     }
     table_->setMembersEdit(!table_->membersEditing());
@@ -102,12 +102,14 @@ void GroupMemberManagement::editGroupMembers(UIButton& button) {
 
 void GroupMemberManagement::addGroupMembers() {
     if (!mayChangeMembers()) {
-        ModalAlert::say(kManagersOnlyText);
+        ModalAlert::say(GroupMemberRules::kManagersOnlyText);
         return;
     }
     const auto screen = owner_.screen.lock();
     const auto navigation = screen ? screen->navigationController() : nullptr;
-    if (navigation) ScreenNavigation::pushContactChooser(*navigation, std::static_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
+    if (navigation)
+        ScreenNavigation::current().pushContactChooser(
+            *navigation, std::static_pointer_cast<ContacterChooseDelegate>(shared_from_this()));
 }
 
 void GroupMemberManagement::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
@@ -172,7 +174,8 @@ void GroupMemberManagement::createGroupBtnOkTapped() {
     const auto screen = owner_.screen.lock();
     const auto navigation = screen ? screen->navigationController() : nullptr;
     if (!navigation) return;
-    auto creation = ScreenNavigation::groupCreation(table_->chosenForNewGroup());
+    auto creation = ScreenNavigation::current().groupCreation(table_->chosenForNewGroup());
+    if (!creation) return;
     creation->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(creation, true);
 }

@@ -34,7 +34,6 @@ class GroupMemberManagement : public ContacterChooseDelegate,
                               public UIAlertViewDelegate,
                               public std::enable_shared_from_this<GroupMemberManagement> {
 public:
-    static constexpr const char* kManagersOnlyText = "群主关闭了该权限，请联系群主！";
     static constexpr const char* kChooseMembersText = "请选择成员";
     static constexpr const char* kDismissedText = "该群被解散";
     static constexpr const char* kRemovedText = "您已经被踢出该群";

@@ -25,6 +25,8 @@ std::string headerText(const std::vector<Member>& shown, int64_t capacity);
 bool numbersVisible(const HVModelMessageGroup& group);
 // Whether the user may change the membership: every member, or only managers when the group says so.
 bool mayChangeMembers(const HVModelMessageGroup& group);
+// What the user is told when the group keeps its membership to its managers.
+inline constexpr const char* kManagersOnlyText = "群主关闭了该权限，请联系群主！";
 // Whether `member` may be removed by the user: never the user, the creator or a manager.
 bool isRemovable(const HVModelMessageGroup& group, const HVModelMessageGroupMember& member, const std::string& self);
 // The members to ask the service to add for the people chosen: one copy per login name, without

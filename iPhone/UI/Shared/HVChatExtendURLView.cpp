@@ -217,7 +217,8 @@ void HVChatExtendURLView::itemViewPress(const HVChatExtendURLViewButton& button)
     std::string link = button.content->url.value_or("");
     if (button.content->flag == 1 && leadsToServiceWebHost(link)) link = withIdentity(link);
     if (!openScreen_) return;
-    auto web = ScreenNavigation::webPage("", link);
+    auto web = ScreenNavigation::current().webPage("", link);
+    if (!web) return;
     web->setHidesBottomBarWhenPushed(true);
     openScreen_(std::move(web));
 }

@@ -83,7 +83,8 @@ void HVHypertextView::locationClick(const UIButton& button) {
     if (!item) return;
     const auto place = HypertextTokens::placeOf(*item);
     if (!place || !openScreen_) return;
-    auto map = ScreenNavigation::placeOnMap(place->name, place->latitude, place->longitude);
+    auto map = ScreenNavigation::current().placeOnMap(place->name, place->latitude, place->longitude);
+    if (!map) return;
     map->setHidesBottomBarWhenPushed(true);
     openScreen_(std::move(map));
 }

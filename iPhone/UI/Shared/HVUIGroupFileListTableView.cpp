@@ -90,9 +90,9 @@ std::shared_ptr<UITableViewCell> HVUIGroupFileListTableView::cellFor(UITableView
 void HVUIGroupFileListTableView::didSelect(int row) {
     std::shared_ptr<UIViewController> opened;
     if (row == 1) {
-        opened = ScreenNavigation::groupDocuments(msgGroup_, msgGroup_ && msgGroup_->selfIsManager);
+        opened = ScreenNavigation::current().groupDocuments(msgGroup_, msgGroup_ && msgGroup_->selfIsManager);
     } else if (row == 0) {
-        opened = ScreenNavigation::groupAlbum(msgGroup_);
+        opened = ScreenNavigation::current().groupAlbum(msgGroup_);
     }
     if (opened && openScreen_) openScreen_(std::move(opened));
 }

@@ -318,9 +318,10 @@ void HVUIGroupMemberListTableView::didSelect(UITableView& table, NSIndexPath pat
     const auto navigation = controller ? controller->navigationController() : nullptr;
     if (!navigation) return;
     const auto openGroup = group();
-    auto detail = ScreenNavigation::groupMemberCard(
-            openGroup ? openGroup->converDialogID.value_or("") : "", member,
-            HVOrganizationBuzManager::getOrganizationMemberByMobile(member->loginName().value_or("")));
+    auto detail = ScreenNavigation::current().groupMemberCard(
+        openGroup ? openGroup->converDialogID.value_or("") : "", member,
+        HVOrganizationBuzManager::getOrganizationMemberByMobile(member->loginName().value_or("")));
+    if (!detail) return;
     detail->setHidesBottomBarWhenPushed(true);
     navigation->pushViewController(detail, true);
 }
@@ -334,7 +335,7 @@ void HVUIGroupMemberListTableView::removeMember(const Member& member) {
         return;
     }
     if (!GroupMemberRules::mayChangeMembers(*openGroup)) {
-        ModalAlert::say(kManagersOnlyText);
+        ModalAlert::say(GroupMemberRules::kManagersOnlyText);
         return;
     }
     owner->startWaiting();

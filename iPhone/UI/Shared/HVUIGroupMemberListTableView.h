@@ -41,7 +41,6 @@ public:
     static constexpr double kSearchBarHeight = 44;
     static constexpr const char* kSearchPlaceholder = "输入姓名或拼音或者电话号码查询";
     static constexpr const char* kOfflineText = "您已离线,请登录后再做操作！";
-    static constexpr const char* kManagersOnlyText = "群主关闭了该权限，请联系群主！";
 
     HVUIGroupMemberListTableView(Rect frame, std::weak_ptr<HVUIGroupMemberListDelegate> owner);
     ~HVUIGroupMemberListTableView() override;

@@ -19,8 +19,8 @@ void HVUITopQnMsgMenu::pushChooser(RequestType requestType) {
     const auto controller = owner();
     const auto navigation = controller ? controller->navigationController() : nullptr;
     if (!navigation) return;
-    ScreenNavigation::pushContactChooser(
-            *navigation, std::dynamic_pointer_cast<HVUITopQnMsgMenu>(shared_from_this()), requestType);
+    ScreenNavigation::current().pushContactChooser(
+        *navigation, std::dynamic_pointer_cast<HVUITopQnMsgMenu>(shared_from_this()), requestType);
 }
 
 void HVUITopQnMsgMenu::contacterSelectDone(const std::vector<std::shared_ptr<HVModelUniversalContacter>>& contacts,
@@ -29,12 +29,14 @@ void HVUITopQnMsgMenu::contacterSelectDone(const std::vector<std::shared_ptr<HVM
     const auto navigation = controller ? controller->navigationController() : nullptr;
     if (!navigation) return;
     if (request == ContacterChooseDelegate::audioConference) {
-        auto conference = ScreenNavigation::conferenceCreation(contacts, Number());
+        auto conference = ScreenNavigation::current().conferenceCreation(contacts, GroupId());
+        if (!conference) return;
         conference->setHidesBottomBarWhenPushed(true);
         navigation->pushViewController(conference, true);
         return;
     }
-    auto creation = ScreenNavigation::groupCreation(contacts, groupModeFor(request));
+    auto creation = ScreenNavigation::current().groupCreation(contacts, groupModeFor(request));
+    if (!creation) return;
     creation->setHidesBottomBarWhenPushed(true);
     navigation->popViewControllerAnimated(false);
     navigation->pushViewController(creation, true);

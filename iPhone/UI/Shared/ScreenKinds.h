@@ -2,11 +2,16 @@
 
 #include <cstdint>
 
+#include "Core/Model/RecordTypes.h"
 #include "iPhone/UI/Shared/ContacterChooseDelegate.h"
 
 namespace quenta {
 
 // The kinds the screens of one area ask another area's screens for, named once for both sides.
+
+// A message group named to another area's screens: its id as the group's record holds it
+// (`msgGroupID`), absent where a list belongs to no group.
+using GroupId = Number;
 
 // What a new group is for, as its creation screen sends it to the service.
 enum class GroupMode : int { ordinary = 0, massSend = 2, onlineOnly = 3 };

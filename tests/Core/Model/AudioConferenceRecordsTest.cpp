@@ -5,7 +5,7 @@
 #include "Core/Model/HVModelAudioConferenceRecord.h"
 #include "Core/Model/HVModelOrganizationMember.h"
 #include "Core/Model/HVModelUniversalContacter.h"
-#include "InMemoryModelLookups.h"
+#include "tests/Core/Model/InMemoryModelLookups.h"
 
 namespace quenta {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "Core/Model/HVModelContact.h"
 #include "Core/Model/HVModelPersonalMsgGroup.h"
-#include "InMemoryModelLookups.h"
+#include "tests/Core/Model/InMemoryModelLookups.h"
 
 namespace quenta {
 namespace {

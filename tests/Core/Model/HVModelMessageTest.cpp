@@ -5,7 +5,7 @@
 
 #include "Core/Utils/DeviceFacts.h"
 #include "Core/Utils/HVSettings.h"
-#include "InMemoryModelLookups.h"
+#include "tests/Core/Model/InMemoryModelLookups.h"
 #include "Platform/Foundation/Base64.h"
 #include "tests/support/TestEnvironment.h"
 

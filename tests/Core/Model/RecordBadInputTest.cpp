@@ -13,7 +13,7 @@
 #include "Core/Model/HVModelURLContent.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/UnicodeText.h"
-#include "InMemoryModelLookups.h"
+#include "tests/Core/Model/InMemoryModelLookups.h"
 
 namespace quenta {
 namespace {

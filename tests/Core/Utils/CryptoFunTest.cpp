@@ -5,7 +5,7 @@
 
 #include "Core/Utils/CryptoFun.h"
 #include "Core/Utils/CryptoSettings.h"
-#include "CryptoTestKeys.h"
+#include "tests/Core/Utils/CryptoTestKeys.h"
 #include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tests/support/TestEnvironment.h"

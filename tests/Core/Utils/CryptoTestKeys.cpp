@@ -1,4 +1,4 @@
-#include "CryptoTestKeys.h"
+#include "tests/Core/Utils/CryptoTestKeys.h"
 
 #include <cstdlib>
 #include <stdexcept>

@@ -6,7 +6,7 @@
 
 #include "Core/Utils/CryptoSettings.h"
 #include "Core/Utils/EncryptUtils.h"
-#include "CryptoTestKeys.h"
+#include "tests/Core/Utils/CryptoTestKeys.h"
 #include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tests/support/TestEnvironment.h"

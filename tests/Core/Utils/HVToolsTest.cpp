@@ -6,7 +6,7 @@
 
 #include "Core/Utils/EncryptUtils.h"
 #include "Core/Utils/HVTools.h"
-#include "CryptoTestKeys.h"
+#include "tests/Core/Utils/CryptoTestKeys.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta {

@@ -22,6 +22,7 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
+#include "iPhone/UI/Frame/ScreenFaces.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
 
 namespace quenta {
@@ -39,6 +40,8 @@ public:
         std::filesystem::remove_all(home_);
         std::filesystem::create_directories(home_);
         DataLocations::setHome(home_);
+        // The chooser hosts the organisation tree the frame makes.
+        ScreenFaces::install();
         HVSettings::reset();
         HVSettingsDatabaseStorage::install();
         HVSettings::getInstance()->setLoginMobileNumber("13900000001");

@@ -1,58 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "Platform/UIKit/UINavigationBar.h"
-#include "Platform/UIKit/UINavigationController.h"
-#include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
-#include "iPhone/UI/Contacts/ContacterMobiles.h"
-#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/Shared/HVUITopQnMsgMenu.h"
-#include "tests/support/ScreenTest.h"
+#include "tests/iPhone/UI/CustomUIkit/TopPopMenuFixture.h"
 
 namespace quenta {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A screen in a navigation controller whose bar holds the menu button, which toggles the menu.
-class TopPopMenuTest : public test::ScreenTest {
-protected:
-    TopPopMenuTest() {
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        advance(1s);
-        navigation->navigationBar()->addSubview(button);
-    }
-
-    template <class Menu>
-    std::shared_ptr<Menu> makeMenu() {
-        auto menu = std::make_shared<Menu>(screen, button);
-        button->addTarget(nullptr, [weak = std::weak_ptr<Menu>(menu)](UIControl&) {
-            if (auto shown = weak.lock()) shown->toggleMenu();
-        }, UIControl::touchUpInside);
-        return menu;
-    }
-
-    double width() { return screen->view()->frame().size.width; }
-    std::vector<Rect> buttonFrames(const HVUITopPopMenu& menu) {
-        std::vector<Rect> frames;
-        for (const auto& entry : menu.menuButtons()) frames.push_back(entry->frame());
-        return frames;
-    }
-    std::vector<double> separatorTops(const HVUITopPopMenu& menu) {
-        std::vector<double> tops;
-        for (const auto& view : menu.subviews()) {
-            if (!std::dynamic_pointer_cast<MenuButton>(view)) tops.push_back(view->frame().origin.y);
-        }
-        return tops;
-    }
-
-    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
-    std::shared_ptr<UIViewController> screen = std::make_shared<UIViewController>();
-    std::shared_ptr<UINavigationController> navigation = std::make_shared<UINavigationController>(screen);
-    std::shared_ptr<UIButton> button = std::make_shared<UIButton>(Rect{270, 0, 50, 44});
-};
+using TopPopMenuTest = test::TopPopMenuFixture;
 
 TEST_F(TopPopMenuTest, ColumnOfThreeEntriesHangsAboveTheScreenAtItsRightEdge) {
     auto menu = makeMenu<HVUITopPopMenu>();
@@ -156,57 +111,6 @@ TEST_F(TopPopMenuTest, AMenuGoneLeavesNoRecogniserOnTheBarOrTheButton) {
     EXPECT_TRUE(navigation->navigationBar()->gestureRecognizers().empty());
     EXPECT_TRUE(button->gestureRecognizers().empty());
     EXPECT_TRUE(driver().tap(*navigation->navigationBar()));  // reaches no freed menu
-}
-
-TEST_F(TopPopMenuTest, WorkGroupEntryLeadsThroughTheChooserToTheGroupCreationInPlaceOfTheChooser) {
-    auto menu = makeMenu<HVUITopQnMsgMenu>();
-    menu->toggleMenu();
-    ASSERT_EQ(menu->menuButtons().size(), 2u);
-    EXPECT_EQ(menu->menuButtons()[0]->currentTitle(), "工作群");
-    EXPECT_EQ(menu->menuButtons()[1]->currentTitle(), "电话会议");
-    advance(1s);
-
-    ASSERT_TRUE(driver().tap(*menu->menuButtons()[0]));
-    advance(1s);
-    auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(navigation->viewControllers().back());
-    ASSERT_TRUE(chooser);
-    EXPECT_EQ(chooser->requestType(), 4);
-    EXPECT_TRUE(chooser->hidesBottomBarWhenPushed());
-    ASSERT_EQ(chooser->delegate(), menu);
-
-    const std::vector chosen{HVModelUniversalContacter::initWithName("甲", "13800000001"),
-                             HVModelUniversalContacter::initWithName("乙", "13800000002")};
-    chooser->delegate()->contacterSelectDone(chosen, *chooser, chooser->requestType());
-    advance(1s);
-    ASSERT_EQ(navigation->viewControllers().size(), 2u);
-    auto creation =
-        std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(navigation->viewControllers().back());
-    ASSERT_TRUE(creation);
-    EXPECT_EQ(creation->groupMode(), GroupMode::onlineOnly);
-    EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()), "13800000001,13800000002");
-    EXPECT_TRUE(creation->hidesBottomBarWhenPushed());
-}
-
-TEST_F(TopPopMenuTest, ConferenceEntryPushesTheConferenceCreationAboveTheChooser) {
-    auto menu = makeMenu<HVUITopQnMsgMenu>();
-    menu->toggleMenu();
-    advance(1s);
-    ASSERT_TRUE(driver().tap(*menu->menuButtons()[1]));
-    advance(1s);
-    auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(navigation->viewControllers().back());
-    ASSERT_TRUE(chooser);
-    EXPECT_EQ(chooser->requestType(), 7);
-
-    menu->contacterSelectDone({HVModelUniversalContacter::initWithName("甲", "13800000001")}, *chooser, chooser->requestType());
-    advance(1s);
-    ASSERT_EQ(navigation->viewControllers().size(), 3u);
-    EXPECT_EQ(navigation->viewControllers()[1], chooser);
-    auto conference =
-        std::dynamic_pointer_cast<HVUICreateAudioConferenceViewController>(navigation->viewControllers().back());
-    ASSERT_TRUE(conference);
-    ASSERT_EQ(conference->arrDefault().size(), 1u);
-    EXPECT_EQ(conference->arrDefault()[0]->value(), "13800000001");
-    EXPECT_TRUE(conference->hidesBottomBarWhenPushed());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "iPhone/UI/Shared/GroupLeaving.h"
 #include "iPhone/UI/Shared/GroupMemberBars.h"
 #include "iPhone/UI/Shared/GroupMemberManagement.h"
+#include "iPhone/UI/Shared/GroupMemberRules.h"
 #include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 
@@ -102,7 +103,7 @@ TEST_F(GroupMemberManagementTest, AGroupClosedToOrdinaryMembersRefusesTheirChang
     for (const char* title : {"移除成员", "添加成员"}) {
         SCOPED_TRACE(title);
         ASSERT_TRUE(driver().tap(*barButton(*screen, title)));
-        EXPECT_EQ(alertText(), GroupMemberManagement::kManagersOnlyText);
+        EXPECT_EQ(alertText(), GroupMemberRules::kManagersOnlyText);
         UIAlertView::dismissAll();
     }
     EXPECT_FALSE(screen->memberTableView()->membersEditing());

@@ -257,7 +257,7 @@ TEST_F(GroupMemberTableTest, RemovingAMemberRebuildsTheListAndKeepsTheMarksOfTho
     owner->group->selfIsManager = false;
     owner->table->dataSource()->commitEditingStyle(*owner->table, UITableViewCell::EditingStyle::remove, {0, 1});
     ASSERT_TRUE(driver().currentAlert());
-    EXPECT_EQ(driver().currentAlert()->message(), Table::kManagersOnlyText);
+    EXPECT_EQ(driver().currentAlert()->message(), GroupMemberRules::kManagersOnlyText);
     UIAlertView::dismissAll();
     advance(2s);
     EXPECT_EQ(removals(), 0u);

@@ -1,15 +1,17 @@
-#include "iPhone/UI/Shared/HVOrganizationSources.h"
+#include "iPhone/UI/Frame/FrameOrganizationSources.h"
 
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
 #include "Core/Business/HVOrganizaionManager.h"
 
-namespace quenta::HVOrganizationSources {
+namespace quenta {
 
-HostedView makeBrowser(Rect frame, const Number& structId, const std::shared_ptr<UIViewController>& owner) {
+HVOrganizationSources::HostedView FrameOrganizationSources::makeBrowser(
+    Rect frame, const Number& structId, const std::shared_ptr<UIViewController>& owner) {
     auto browser = HVUIOrganizationContacterNewTableView::create(frame, structId, owner);
     std::weak_ptr<HVUIOrganizationContacterNewTableView> weak = browser;
-    return {browser, browser, [weak](double offset) {
+    return {browser, browser,
+            [weak](double offset) {
                 if (const auto view = weak.lock()) view->setSearchModeOffset(offset);
             },
             [weak] {
@@ -17,7 +19,8 @@ HostedView makeBrowser(Rect frame, const Number& structId, const std::shared_ptr
             }};
 }
 
-TreeView makeContactsTree(Rect frame, double searchModeOffset, const std::shared_ptr<UIViewController>& owner) {
+HVOrganizationSources::TreeView FrameOrganizationSources::makeContactsTree(
+    Rect frame, double searchModeOffset, const std::shared_ptr<UIViewController>& owner) {
     auto tree = HVUIOrganizationContacterTableView::create(frame, std::nullopt, 0, owner);
     tree->setSearchModeOffset(searchModeOffset);
     std::weak_ptr<HVUIOrganizationContacterTableView> weak = tree;
@@ -29,10 +32,11 @@ TreeView makeContactsTree(Rect frame, double searchModeOffset, const std::shared
             }};
 }
 
-std::shared_ptr<ChooseContacterView> makeChooseSource(Rect frame, const std::shared_ptr<UIViewController>& owner) {
+std::shared_ptr<ChooseContacterView> FrameOrganizationSources::makeChooseSource(
+    Rect frame, const std::shared_ptr<UIViewController>& owner) {
     auto tree = HVUIOrganizationContacterTableView::initWithFrame(frame, owner, true);
     tree->setSearchModeOffset(-44);
     return tree;
 }
 
-}  // namespace quenta::HVOrganizationSources
+}  // namespace quenta
