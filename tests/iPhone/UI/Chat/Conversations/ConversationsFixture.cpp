@@ -1,6 +1,7 @@
 #include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta::test {
@@ -14,6 +15,9 @@ ConversationsFixture::ConversationsFixture() {
 ConversationsFixture::~ConversationsFixture() {
     window->close();
     settleBackgroundWork();
+    // The open conversation's layout queue measures with the installed text measurer, which the
+    // screen state's reset replaces.
+    EXPECT_TRUE(HVUserMessageBuzManager::defaultDialogMsgCache().waitUntilLaidOut(std::chrono::seconds(30)));
     resetScreenState();
 }
 
