@@ -150,6 +150,7 @@ protected:
                                           HVOrganizationStartup::kHomeBranchDownloaded);
     }
     ~DownloadCutByADropTest() override {
+        release();
         HVNotificationCenter::removeObserver(this, HVOrganizationStartup::kHomeBranchDownloaded);
         HVServiceInit::resetInstance();
     }
@@ -176,38 +177,46 @@ protected:
         return commands;
     }
 
+    // Starts a download whose organisations' answer finds the store's writes held, so the download
+    // waits for its write with its next query unsent; cuts that connection and waits for the next
+    // sign-in. The writes stay held until release() or the test's end. Answers the cut connection.
+    uint64_t cutWhileTheOrganisationsWriteIsHeld() {
+        constexpr uint32_t kOrganisations = 14103;
+        uint64_t cut = 0;
+        const service::CommandHandler served = service.handlerOf(kOrganisations);
+        service.on(kOrganisations, [served, &cut, released = released_](const service::ReceivedFrame& request) {
+            const auto held = std::make_shared<std::promise<void>>();
+            Dispatch::waitingQueue().async([held, released] {
+                store()->dbQueue()->updateDatabase([&](SQLiteDatabase&) {
+                    held->set_value();
+                    released.wait();
+                });
+            });
+            held->get_future().wait();
+            cut = request.connection;
+            return served(request);
+        });
+        store()->getNewestOrgFromServer();
+        spinUntil([&] { return cut != 0 && SessionMaintainer::getInstance()->messageManager()->pendingCount() == 0; },
+                  "the organisations' answer");
+        service.dropConnection(cut);
+        waitFor([&] { return desk.sessions().size() == 2 && HVServiceInit::getInstance()->hasAfterLogin(); },
+                "the next sign-in");
+        return cut;
+    }
+    // Lets the held writes go; once only.
+    void release() {
+        std::call_once(releasedOnce_, [this] { letGo_.set_value(); });
+    }
+
+    std::promise<void> letGo_;
+    std::shared_future<void> released_ = letGo_.get_future().share();
+    std::once_flag releasedOnce_;
     std::atomic<int> homeBranches{0};
 };
 
 TEST_F(DownloadCutByADropTest, TheNextSignInsDownloadStartsFromItsStatusQuery) {
-    // The organisations' answer finds the store's writes held: the download waits for its write,
-    // its next query unsent, until the test lets the writes go.
-    constexpr uint32_t kOrganisations = 14103;
-    const auto letGo = std::make_shared<std::promise<void>>();
-    const std::shared_future<void> released = letGo->get_future().share();
-    std::once_flag releasedOnce;
-    const auto release = [&] { std::call_once(releasedOnce, [&] { letGo->set_value(); }); };
-    const std::shared_ptr<void> releaseAtTheEnd(nullptr, [&](void*) { release(); });
-    uint64_t cut = 0;
-    const service::CommandHandler served = service.handlerOf(kOrganisations);
-    service.on(kOrganisations, [&](const service::ReceivedFrame& request) {
-        const auto held = std::make_shared<std::promise<void>>();
-        Dispatch::waitingQueue().async([held, released] {
-            store()->dbQueue()->updateDatabase([&](SQLiteDatabase&) {
-                held->set_value();
-                released.wait();
-            });
-        });
-        held->get_future().wait();
-        cut = request.connection;
-        return served(request);
-    });
-    store()->getNewestOrgFromServer();
-    spinUntil([&] { return cut != 0 && SessionMaintainer::getInstance()->messageManager()->pendingCount() == 0; },
-              "the organisations' answer");
-
-    service.dropConnection(cut);
-    waitFor([&] { return desk.sessions().size() == 2 && HVServiceInit::getInstance()->hasAfterLogin(); }, "the next sign-in");
+    const uint64_t cut = cutWhileTheOrganisationsWriteIsHeld();
     release();
     settleBackgroundWork();  // what the cut download does once the store is free
 
@@ -225,34 +234,7 @@ TEST_F(DownloadCutByADropTest, TheNextSignInsDownloadStartsFromItsStatusQuery) {
 // The cut download's answer, still waiting for the store when the next sign-in's download starts,
 // must not go on with that download's state once the store lets it go.
 TEST_F(DownloadCutByADropTest, TheCutDownloadsAnswerLetGoAfterTheNextDownloadStartedLeavesThatOneWhole) {
-    // The organisations' answer finds the store's writes held: the download waits for its write,
-    // its next query unsent, until the test lets the writes go.
-    constexpr uint32_t kOrganisations = 14103;
-    const auto letGo = std::make_shared<std::promise<void>>();
-    const std::shared_future<void> released = letGo->get_future().share();
-    std::once_flag releasedOnce;
-    const auto release = [&] { std::call_once(releasedOnce, [&] { letGo->set_value(); }); };
-    const std::shared_ptr<void> releaseAtTheEnd(nullptr, [&](void*) { release(); });
-    uint64_t cut = 0;
-    const service::CommandHandler served = service.handlerOf(kOrganisations);
-    service.on(kOrganisations, [&](const service::ReceivedFrame& request) {
-        const auto held = std::make_shared<std::promise<void>>();
-        Dispatch::waitingQueue().async([held, released] {
-            store()->dbQueue()->updateDatabase([&](SQLiteDatabase&) {
-                held->set_value();
-                released.wait();
-            });
-        });
-        held->get_future().wait();
-        cut = request.connection;
-        return served(request);
-    });
-    store()->getNewestOrgFromServer();
-    spinUntil([&] { return cut != 0 && SessionMaintainer::getInstance()->messageManager()->pendingCount() == 0; },
-              "the organisations' answer");
-
-    service.dropConnection(cut);
-    waitFor([&] { return desk.sessions().size() == 2 && HVServiceInit::getInstance()->hasAfterLogin(); }, "the next sign-in");
+    const uint64_t cut = cutWhileTheOrganisationsWriteIsHeld();
     ASSERT_FALSE(store()->isDownloading());
     Dispatch::waitingQueue().async([] { HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(); });
     spinUntil([] { return store()->isDownloading(); }, "the next download");
