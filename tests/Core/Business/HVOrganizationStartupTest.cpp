@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <algorithm>
 #include <future>
 #include <mutex>
@@ -182,9 +183,11 @@ protected:
     // sign-in. The writes stay held until release() or the test's end. Answers the cut connection.
     uint64_t cutWhileTheOrganisationsWriteIsHeld() {
         constexpr uint32_t kOrganisations = 14103;
-        uint64_t cut = 0;
+        // Shared with the handler, which outlives this call: the next download asks again.
+        const auto cutConnection = std::make_shared<std::atomic<uint64_t>>(0);
         const service::CommandHandler served = service.handlerOf(kOrganisations);
-        service.on(kOrganisations, [served, &cut, released = released_](const service::ReceivedFrame& request) {
+        service.on(kOrganisations, [served, cutConnection, released = released_](const service::ReceivedFrame& request) {
+            if (cutConnection->load() != 0) return served(request);
             const auto held = std::make_shared<std::promise<void>>();
             Dispatch::waitingQueue().async([held, released] {
                 store()->dbQueue()->updateDatabase([&](SQLiteDatabase&) {
@@ -193,12 +196,13 @@ protected:
                 });
             });
             held->get_future().wait();
-            cut = request.connection;
+            *cutConnection = request.connection;
             return served(request);
         });
         store()->getNewestOrgFromServer();
-        spinUntil([&] { return cut != 0 && SessionMaintainer::getInstance()->messageManager()->pendingCount() == 0; },
+        spinUntil([&] { return *cutConnection != 0 && SessionMaintainer::getInstance()->messageManager()->pendingCount() == 0; },
                   "the organisations' answer");
+        const uint64_t cut = *cutConnection;
         service.dropConnection(cut);
         waitFor([&] { return desk.sessions().size() == 2 && HVServiceInit::getInstance()->hasAfterLogin(); },
                 "the next sign-in");

@@ -96,7 +96,8 @@ TEST_F(SessionDeskTest, ATokenFromAnotherTimeOrFromBeforeARestartIsRefused) {
     uint16_t seq = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
-        const auto answer = ask(client, ++seq, 3106, signInBody("t" + std::to_string(seq), c.timestamp));
+        ++seq;
+        const auto answer = ask(client, seq, 3106, signInBody("t" + std::to_string(seq), c.timestamp));
         if (c.signsIn) {
             EXPECT_EQ(answer["stateCode"], 0);
         } else {
