@@ -136,6 +136,7 @@ TEST_F(HVOrganizaionManagerDownloadTest, DownloadsAreAnnouncedWhileAnotherWriter
     writer.letGo();
     HVNotificationCenter::removeObserver(&events);
 
+    std::lock_guard lock(mutex);  // the service's thread wrote the answers
     EXPECT_EQ(events, (std::vector<std::string>{"announced with 5 renamed members", "announced with 8 renamed members",
                                                 "the other writer let go"}));
     std::vector<std::string> asked;
