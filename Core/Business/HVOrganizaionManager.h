@@ -37,9 +37,12 @@ namespace quenta {
 // ignored; every download started posts "HVNOTIFY_ORGANIZATION_DOWNLOAD_STARTED" as it starts and
 // "HVNOTIFY_ORGANIZATION_DOWNLOADED" once, after the export,
 // after an empty status list, or after an error or a write the store could not make (a full disk),
-// which leave the live tables and "orgLastSyncTime" as they were. When the time cannot be stored
-// after the export, the download ends all the same and the next one asks again from the time
-// stored before.
+// which leave the live tables and "orgLastSyncTime" as they were. After a good export its server
+// time is at once the one the next download asks from, and is stored as "orgLastSyncTime" in the
+// user's main file on a queue of its own: another writer (a catch-up) may hold that file for a
+// while, and neither the announcement nor a later download waits for it. When the time cannot be
+// stored, the download has ended all the same and the next one asks again from the time stored
+// before.
 //
 // Code of a tree row: one part per node from the root branch down, joined by "-": kind letter
 // ("n" branch, "m" member entry), the sequence text (none for 0, four digits up to 999, plain
@@ -47,7 +50,8 @@ namespace quenta {
 // depth-first; the subtree of a node is every code that begins with the node's code and "-".
 //
 // Threads: answers come on a background queue, errors on the main queue; the download's state is
-// guarded by a lock of its own. Every statement runs through the file's database queue.
+// guarded by a lock of its own. Every statement runs through the file's database queue; the
+// download's time is written on a queue of its own (timeWrites_).
 class HVOrganizaionManager : public HVOrganizationRequestDelegate,
                              public HVCursorCacheDelegate<int64_t>,
                              public std::enable_shared_from_this<HVOrganizaionManager> {
@@ -193,7 +197,13 @@ private:
     static void forgetDownloadedDirectory();
     bool holdsAnOrganization() const;
     HVOrganizationDatabase database() const;
-    static int64_t lastSyncTime();
+    // The time the next download asks from: a good export's time while its write waits, else the
+    // stored "orgLastSyncTime" (0 when unset).
+    int64_t lastSyncTime() const;
+    // Makes a good export's time the one the next download asks from and queues its write on
+    // timeWrites_; a time the store refuses is named on standard error and forgotten once its
+    // write ends, unless a later export's time replaced it meanwhile.
+    void keepSyncTime(int64_t time);
 
     // The download steps after the start carry the request of the download they belong to, and
     // do nothing once that download no longer runs: an answer that waited for the store while its
@@ -252,13 +262,16 @@ private:
     std::shared_ptr<CursorCache<int64_t>> cache_;
     std::shared_ptr<CursorCache<int64_t>> searchCache_;
 
-    mutable std::mutex mutex_;  // the download, the display view and the search
+    mutable std::mutex mutex_;  // the download, the display view, the search and the unstored time
     Download download_;
     std::any currentDisplayView_;
     Search search_;
     bool searchMode_ = false;
-    // Last, so that it is stopped first: the pages queued are written while the rest is still here.
+    std::optional<int64_t> unstoredSyncTime_;  // a good export's time whose write has not ended
+    // Last, so that they are stopped first: the pages and times queued are written while the rest
+    // is still here.
     SerialQueue pageWrites_{"organisation.pages"};
+    SerialQueue timeWrites_{"organisation.time"};
 };
 
 }  // namespace quenta

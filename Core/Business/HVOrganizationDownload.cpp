@@ -14,6 +14,7 @@
 #include "Core/Model/JsonFields.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
@@ -50,8 +51,29 @@ struct HVOrganizaionManager::Page {
     nlohmann::json rows;
 };
 
-int64_t HVOrganizaionManager::lastSyncTime() {
+int64_t HVOrganizaionManager::lastSyncTime() const {
+    {
+        std::lock_guard lock(mutex_);
+        if (unstoredSyncTime_) return *unstoredSyncTime_;
+    }
     return std::strtoll(HVSettings::getInstance()->getPrivateSettings(kOrgLastSyncTimeKey).c_str(), nullptr, 10);
+}
+
+void HVOrganizaionManager::keepSyncTime(int64_t time) {
+    {
+        std::lock_guard lock(mutex_);
+        unstoredSyncTime_ = time;
+    }
+    timeWrites_.async([this, time] {
+        try {
+            HVSettings::getInstance()->setPrivateSettings(kOrgLastSyncTimeKey, time);
+        } catch (const NamedException&) {
+            // The next download asks again for what changed since the time stored before.
+            StderrReport::line("directory download: its time could not be stored");
+        }
+        std::lock_guard lock(mutex_);
+        if (unstoredSyncTime_ == time) unstoredSyncTime_.reset();
+    });
 }
 
 bool HVOrganizaionManager::isDownloading() const {
@@ -83,7 +105,7 @@ void HVOrganizaionManager::getNewestOrgFromServer() {
                HVTableReplacement::createEmptyCopy(db, "organizationMember", "organizationMember_tmp");
     });
     if (!prepared) return finishDownload(*request, false);
-    send(*request, [](HVOrganizationRequest& sent) { return sent.QueryOrgModifiedStatus(std::nullopt, lastSyncTime()); });
+    send(*request, [this](HVOrganizationRequest& sent) { return sent.QueryOrgModifiedStatus(std::nullopt, lastSyncTime()); });
 }
 
 HVOrganizaionManager::Ids HVOrganizaionManager::Download::flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const {

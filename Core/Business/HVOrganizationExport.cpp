@@ -10,9 +10,6 @@
 #include "Core/DB/DAO-NEW/HVRowValues.h"
 #include "Core/DB/DAO-NEW/HVStoreWrite.h"
 #include "Core/DB/DAO-NEW/HVTableReplacement.h"
-#include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/NamedException.h"
-#include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
 
@@ -139,12 +136,7 @@ void HVOrganizaionManager::exportTempDataToTable(const HVOrganizationRequest& re
             makeStructSequeueAndLevel();
             makeStructPath();
         }
-        try {
-            HVSettings::getInstance()->setPrivateSettings(kOrgLastSyncTimeKey, *serverTime);
-        } catch (const NamedException&) {
-            // The download still ends; the next one asks again for what changed since the time stored.
-            StderrReport::line("directory download: its time could not be stored");
-        }
+        keepSyncTime(*serverTime);
         const auto rows = static_cast<int32_t>(numofStructInOrganizaion(std::nullopt));
         cache_->resetWithCapcity(rows);
         searchCache_->resetWithCapcity(rows);

@@ -15,6 +15,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/OrganisationDesk.h"
@@ -61,8 +62,10 @@ public:
     bool online() const { return SessionMaintainer::getInstance()->isOnline(); }
 
     // A whole download (everything flagged: the stored time goes back to 0, as before the first
-    // one; storing no value would keep the last time and ask only for what changed since).
+    // one; storing no value would keep the last time and ask only for what changed since). The
+    // last download's time, written after its announcement, lands first.
     bool download() {
+        Dispatch::waitUntilSerialQueuesIdle();
         HVSettings::getInstance()->setPrivateSettings(HVOrganizaionManager::kOrgLastSyncTimeKey, 0);
         const int before = downloads_;
         HVOrganizaionManager::getInstance()->getNewestOrgFromServer();

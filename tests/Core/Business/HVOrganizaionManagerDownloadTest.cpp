@@ -1,10 +1,12 @@
 #include <map>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
 #include "Core/Business/RunCaps.h"
-#include "Core/Utils/HVSettings.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "tests/Core/Business/OrganisationFixture.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 
 namespace quenta {
 namespace {
@@ -23,17 +25,6 @@ protected:
         signIn();
     }
 
-    static std::string lastSyncTime() {
-        return HVSettings::getInstance()->getPrivateSettings(HVOrganizaionManager::kOrgLastSyncTimeKey);
-    }
-    // The request bodies of a command received so far.
-    std::vector<nlohmann::json> requests(uint32_t command) const {
-        std::vector<nlohmann::json> bodies;
-        for (const auto& frame : service.receivedFrames()) {
-            if (!frame.heartBeat && frame.packet.command == command) bodies.push_back(frame.packet.body);
-        }
-        return bodies;
-    }
     // Answers the branch query with pages of the given sizes in turn (then empty pages), nodes of
     // one organisation under its root 1 (itself in the first page).
     void pagesOfBranches(std::vector<int> sizes) {
@@ -68,7 +59,7 @@ TEST_F(HVOrganizaionManagerDownloadTest, AFirstDownloadStoresTheWholeDirectoryPa
     EXPECT_EQ(pages[1]["maxOrgMemberId"], 2000);
     EXPECT_EQ(pages[2]["maxOrgMemberId"], 4000);
     EXPECT_EQ(pages[0]["count"], 2000);
-    EXPECT_FALSE(lastSyncTime().empty());
+    EXPECT_FALSE(storedSyncTime().empty());
 
     EXPECT_EQ(integer("select count(*) from organizationTree where code is null or code = '' or code like '-%'"), 0);
     EXPECT_EQ(integer("select count(*) from organizationTree where parent_id = 0 and level = 0"), 3);
@@ -99,15 +90,60 @@ TEST_F(HVOrganizaionManagerDownloadTest, OnlyAFullPageAsksForTheNextPage) {
 
 TEST_F(HVOrganizaionManagerDownloadTest, AnErrorInTheMemberStepLeavesTheLiveTablesAndTheStoredTimeUnchanged) {
     download();
-    const std::string time = lastSyncTime();
+    const std::string time = storedSyncTime();
     const auto names = texts("select name from organizationMember order by member_id");
     directory.changeOrganisation(kFirstOrg + 1, 5);
     service.on(14105, service::Script::answerState(5, "busy"));
     download();
     EXPECT_EQ(downloads, 2);
-    EXPECT_EQ(lastSyncTime(), time);
+    EXPECT_EQ(storedSyncTime(), time);
     EXPECT_EQ(texts("select name from organizationMember order by member_id"), names);
     EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()) - 1);
+}
+
+// The directory's time is kept in the user's main file, which another writer (a catch-up) may hold
+// for long: downloads end and are announced with their directory readable all the same, one
+// started meanwhile asks from the time just accepted, and the times land in their order once the
+// file is free.
+TEST_F(HVOrganizaionManagerDownloadTest, DownloadsAreAnnouncedWhileAnotherWriterHoldsTheUsersFileAndAskFromTheLastTime) {
+    download();
+    const std::string first = storedSyncTime();
+    std::mutex mutex;
+    std::vector<std::string> events;
+    std::vector<int64_t> answered;  // "serverTime" of each status answer
+    const auto record = [&](std::string event) {
+        std::lock_guard lock(mutex);
+        events.push_back(std::move(event));
+    };
+    service.on(14102, [&, status = service.handlerOf(14102)](const service::ReceivedFrame& request) {
+        auto replies = status(request);
+        std::lock_guard lock(mutex);
+        answered.push_back(replies.at(0).body.at("serverTime").get<int64_t>());
+        return replies;
+    });
+    HVNotificationCenter::addObserver(
+            &events,
+            [&](const Notification&) {
+                record("announced with " + std::to_string(integer("select count(*) from organizationMember where name like '%新'")) +
+                       " renamed members");
+            },
+            HVOrganizaionManager::kDownloaded);
+    test::OtherStoreWriter writer(record);
+    directory.changeOrganisation(kFirstOrg + 1, 5);
+    download();
+    directory.changeOrganisation(kFirstOrg + 2, 3);
+    download();
+    writer.letGo();
+    HVNotificationCenter::removeObserver(&events);
+
+    std::lock_guard lock(mutex);  // the service's thread wrote the answers
+    EXPECT_EQ(events, (std::vector<std::string>{"announced with 5 renamed members", "announced with 8 renamed members",
+                                                "the other writer let go"}));
+    std::vector<std::string> asked;
+    for (const auto& body : requests(14102)) asked.push_back(body["lastQueryTime"].dump());
+    ASSERT_EQ(answered.size(), 2u);
+    EXPECT_EQ(asked, (std::vector<std::string>{"0", first, std::to_string(answered[0])}));
+    EXPECT_EQ(storedSyncTime(), std::to_string(answered[1]));
 }
 
 TEST_F(HVOrganizaionManagerDownloadTest, ASecondStartWhileDownloadingIsIgnoredAndOneAnnouncementFollows) {
@@ -157,7 +193,7 @@ TEST_F(HVOrganizaionManagerDownloadTest, AnOrganisationTheUserLeftGoesWhole) {
 
 TEST_F(HVOrganizaionManagerDownloadTest, AnEmptyOrMissingStatusListEmptiesTheDirectoryButKeepsTheTime) {
     download();
-    const std::string time = lastSyncTime();
+    const std::string time = storedSyncTime();
     for (const auto& answer : {nlohmann::json{{"stateCode", 0}, {"stateDesc", ""}, {"serverTime", 99}},
                                nlohmann::json{{"stateCode", 0}, {"stateDesc", ""}, {"serverTime", 99},
                                               {"orgModifyStatusList", nlohmann::json::array()}}}) {
@@ -168,7 +204,7 @@ TEST_F(HVOrganizaionManagerDownloadTest, AnEmptyOrMissingStatusListEmptiesTheDir
         EXPECT_EQ(integer("select count(*) from organization"), 0) << answer.dump();
         EXPECT_EQ(integer("select count(*) from organizationTree"), 0) << answer.dump();
         EXPECT_EQ(integer("select count(*) from organizationMember"), 0) << answer.dump();
-        EXPECT_EQ(lastSyncTime(), time) << answer.dump();
+        EXPECT_EQ(storedSyncTime(), time) << answer.dump();
     }
     EXPECT_EQ(integer("select count(*) from organizationAdmin"), 2);
     EXPECT_EQ(downloads, 3);
@@ -258,7 +294,7 @@ TEST_F(HVOrganizaionManagerDownloadTest, TheLiveTablesKeepTheirIndexesAndTrigger
 
 TEST_F(HVOrganizaionManagerDownloadTest, PagesThatAreAlwaysFullStopAtTheCapOfADownloadAndTheLiveTablesStay) {
     download();
-    const std::string time = lastSyncTime();
+    const std::string time = storedSyncTime();
     const int64_t nodes = integer("select count(*) from organizationTree");
     RunCaps caps;
     caps.directoryRowsPerDownload = 5000;
@@ -272,7 +308,7 @@ TEST_F(HVOrganizaionManagerDownloadTest, PagesThatAreAlwaysFullStopAtTheCapOfADo
     RunCaps::setCurrent({});
     EXPECT_EQ(requests(14104).size() - before, 3u);  // 6,000 rows: past the cap
     EXPECT_EQ(downloads, 2);
-    EXPECT_EQ(lastSyncTime(), time);
+    EXPECT_EQ(storedSyncTime(), time);
     EXPECT_EQ(integer("select count(*) from organizationTree"), nodes);
     EXPECT_NE(errors.find("more than 5000 rows in one download (the cap of directory rows per download)"),
               std::string::npos)

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
-#include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "tests/Core/Business/FullStore.h"
 #include "tests/Core/Business/OrganisationFixture.h"
@@ -35,9 +34,6 @@ protected:
         download();
     }
 
-    static std::string lastSyncTime() {
-        return HVSettings::getInstance()->getPrivateSettings(HVOrganizaionManager::kOrgLastSyncTimeKey);
-    }
     // What the directory screen and search read of the live tables: row counts and a digest of
     // their text.
     static std::string liveDirectory() {
@@ -74,7 +70,7 @@ TEST_F(HVOrganizationDownloadFullStoreTest, ADownloadIntoAFullStoreEndsAsFailedA
     };
     for (const Case& fault : cases) {
         SCOPED_TRACE(fault.where);
-        const std::string time = lastSyncTime();
+        const std::string time = storedSyncTime();
         const auto live = liveDirectory();
         const int before = downloads;
         directory.changeOrganisation(kChangedOrg, 5);
@@ -95,12 +91,12 @@ TEST_F(HVOrganizationDownloadFullStoreTest, ADownloadIntoAFullStoreEndsAsFailedA
 
         EXPECT_EQ(downloads, before + 1);
         EXPECT_FALSE(store()->isDownloading());
-        EXPECT_EQ(lastSyncTime(), time);
+        EXPECT_EQ(storedSyncTime(), time);
         EXPECT_EQ(liveDirectory(), live);
 
         download();
         EXPECT_EQ(downloads, before + 2);
-        EXPECT_NE(lastSyncTime(), time);
+        EXPECT_NE(storedSyncTime(), time);
         EXPECT_EQ(integer("select count(*) from organizationMember where org_id = 7002 and name like '%新'"), 5);
         EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
         EXPECT_EQ(integer("select count(*) from organizationMember"), static_cast<int64_t>(directory.memberCount()));
@@ -110,22 +106,24 @@ TEST_F(HVOrganizationDownloadFullStoreTest, ADownloadIntoAFullStoreEndsAsFailedA
 // The directory is in place but its time cannot be stored: the download still ends, and the next
 // one asks again from the time stored before.
 TEST_F(HVOrganizationDownloadFullStoreTest, ADownloadWhoseTimeCannotBeStoredEndsAndTheNextOneAsksAgain) {
-    const std::string time = lastSyncTime();
+    const std::string time = storedSyncTime();
     const int before = downloads;
     directory.changeOrganisation(kChangedOrg, 5);
     refuseSettingsWrites(true);
     testing::internal::CaptureStderr();
     store()->getNewestOrgFromServer();
     waitFor([&] { return downloads > before; }, "the end of the download whose time cannot be stored");
+    const std::string stored = storedSyncTime();
     const std::string errors = testing::internal::GetCapturedStderr();
     refuseSettingsWrites(false);
     EXPECT_EQ(downloads, before + 1);
     EXPECT_FALSE(store()->isDownloading());
-    EXPECT_EQ(lastSyncTime(), time);
+    EXPECT_EQ(stored, time);
     EXPECT_NE(errors.find("directory download: its time could not be stored"), std::string::npos) << errors;
 
     download();
-    EXPECT_NE(lastSyncTime(), time);
+    EXPECT_EQ(requests(14102).back()["lastQueryTime"].dump(), time);
+    EXPECT_NE(storedSyncTime(), time);
     EXPECT_EQ(integer("select count(*) from organizationMember where org_id = 7002 and name like '%新'"), 5);
     EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
 }

@@ -23,6 +23,11 @@ protected:
     static std::shared_ptr<HVOrganizaionManager> store() { return HVOrganizaionManager::getInstance(); }
     // Starts a download and waits for its announcement.
     void download();
+    // "orgLastSyncTime" as stored once the writes queued in the background have ended: a download
+    // is announced before its time is written.
+    static std::string storedSyncTime();
+    // The request bodies of a command received so far.
+    std::vector<nlohmann::json> requests(uint32_t command) const;
 
     service::OrganisationDesk directory{service, desk};
     std::atomic<int> downloads{0};
