@@ -7,6 +7,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "tests/support/SlowBuildFactor.h"
 
 namespace quenta::test {
 
@@ -24,6 +25,9 @@ TemporaryFolder::~TemporaryFolder() {
 
 ManualClockTest::ManualClockTest() : clock_(std::make_shared<ManualClock>()) {
     RunLoop::resetMain(clock_);
+    // Work another thread does for a while before it posts (a reply of MiB read and checked) takes
+    // as many times longer as the build is slow.
+    RunLoop::main().setIdleGuard(std::chrono::seconds(30) * kSlowBuildFactor);
     DataLocations::setHome(home_.path());
     UserDefaults::resetStandard();
     NotificationCenter::defaultCenter().removeAllObservers();

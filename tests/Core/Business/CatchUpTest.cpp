@@ -23,7 +23,6 @@
 #include "Platform/SQLite/SQLiteDatabase.h"
 #include "tests/Core/Business/CatchUpReplies.h"
 #include "tests/Core/Business/MessagingFixture.h"
-#include "tests/support/SlowBuildFactor.h"
 #include "tools/local-service/OrganisationDesk.h"
 
 namespace quenta::test {
@@ -37,9 +36,6 @@ namespace Script = service::Script;
 class CatchUpTest : public MessagingFixture {
 protected:
     CatchUpTest() {
-        // Replies of tens of MiB are read and stored off the main loop for a while in sanitizer
-        // builds, with nothing posted to it meanwhile.
-        loop().setIdleGuard(std::chrono::seconds(30) * kSlowBuildFactor);
         SynchManager::getInstance().reset();
         HVNotificationCenter::addObserver(
             &statusLines, [this](const Notification&) {

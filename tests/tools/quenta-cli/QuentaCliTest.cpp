@@ -92,6 +92,9 @@ protected:
 
     // Runs quenta-cli with the arguments and a data folder of its own under the test's (the
     // program keeps the password digest there); `environment` goes before the command.
+    // The limit of a sync that reads a page of tens of MiB or more: as long as the build is slow.
+    static std::string bigPageLimit() { return " --seconds " + std::to_string(60 * test::kSlowBuildFactor); }
+
     CliRun run(const std::string& arguments, const std::string& folder, const std::string& environment = "") {
         Running running(command(arguments, folder, environment));
         return finish(running);
@@ -147,6 +150,9 @@ protected:
         std::thread child;
     };
     std::string command(const std::string& arguments, const std::string& folder, const std::string& environment = "") {
+        // The program's sign-in tokens carry the machine's time at its run, which the service
+        // checks by its clock: a slow test may run past the service's tolerance otherwise.
+        clock().setWallMillis(std::max(clock().wallMillis(), SteadyClock().wallMillis()));
         return "env " + environment + " QUENTA_HOME='" + (home() / folder).string() + "' " + std::string(QUENTA_CLI_PATH) +
                " " + arguments + " 2>&1 </dev/null";
     }
@@ -241,7 +247,7 @@ TEST_F(QuentaCliTest, SyncOfAPageWithTextsOverTheCapStoresTheRestNamesThemAndExi
             {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 2000}, {"synchUserMessageCmds", nlohmann::json::array()}});
     auto asked = std::make_shared<int>(0);
     service.on(4102, [=](const service::ReceivedFrame& request) { return (*asked)++ == 0 ? page(request) : nothing(request); });
-    const CliRun result = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001",
+    const CliRun result = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001" + bigPageLimit(),
                               "cli-big-page", "QUENTA_PASSWORD=right");
     EXPECT_EQ(result.exitCode, 0) << result.output.substr(0, 2000);
     EXPECT_NE(result.output.find("\nmessages 6\n"), std::string::npos) << result.output.substr(0, 2000);
@@ -340,7 +346,7 @@ TEST_F(QuentaCliTest, AReplyThatCannotBeKeptNamesTheTemporaryFolderAndTheSystems
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
-        const CliRun result = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001",
+        const CliRun result = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001" + bigPageLimit(),
                                   "cli-unkept", "QUENTA_PASSWORD=right TMPDIR='" + c.folder.string() + "'");
         const std::string reason = "cannot keep a reply of " + StderrReport::grouped(frameSize) + " bytes in " + c.folder.string() + ": " + c.reason;
         EXPECT_EQ(result.exitCode, 4) << result.output;
@@ -1090,9 +1096,9 @@ TEST_F(QuentaCliTest, AStoreThatRefusesItsWritesIsNamedWithSQLitesReasonNotTheSe
 TEST_F(QuentaCliTest, SyncOnALockedStoreEndsWithinItsLimitNamingTheLockAndTheNextStoresEverything) {
     constexpr int kLimit = 3;
     desk.addAccount("13700000002", "right");
-    const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) +
-                             " --mobile 13700000001 --password right --seconds " + std::to_string(kLimit);
-    ASSERT_EQ(run(sync, "cli-locked").exitCode, 0);
+    const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001 --password right";
+    const std::string unhurried = sync + " --seconds " + std::to_string(30 * test::kSlowBuildFactor);
+    ASSERT_EQ(run(unhurried, "cli-locked").exitCode, 0);
     groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}});
     messages.send("13700000002", {{"messageType", 1},
                                   {"dialogId", "13700000001"},
@@ -1104,7 +1110,7 @@ TEST_F(QuentaCliTest, SyncOnALockedStoreEndsWithinItsLimitNamingTheLockAndTheNex
     ASSERT_TRUE(holder.beginTransaction()) << holder.lastErrorMessage();
 
     const auto started = std::chrono::steady_clock::now();
-    const CliRun locked = run(sync, "cli-locked");
+    const CliRun locked = run(sync + " --seconds " + std::to_string(kLimit), "cli-locked");
     const auto took = std::chrono::steady_clock::now() - started;
     holder.rollback();
     EXPECT_LE(took, std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor)) << locked.output;
@@ -1112,7 +1118,7 @@ TEST_F(QuentaCliTest, SyncOnALockedStoreEndsWithinItsLimitNamingTheLockAndTheNex
     EXPECT_NE(locked.output.find("quenta-cli: " + file.string() + ": database is locked\n"), std::string::npos)
             << locked.output;
 
-    const CliRun after = run(sync, "cli-locked");
+    const CliRun after = run(unhurried, "cli-locked");
     EXPECT_EQ(after.exitCode, 0) << after.output;
     EXPECT_NE(after.output.find("\ngroups 1\ngroup members 2\n"), std::string::npos) << after.output;
     EXPECT_NE(after.output.find("\nmessages 1\n"), std::string::npos) << after.output;

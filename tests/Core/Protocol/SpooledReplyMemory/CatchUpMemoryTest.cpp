@@ -27,12 +27,20 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr size_t kMiB = 1024 * 1024;
-// A sanitizer build keeps its own shadow memory and allocator caches resident: about 110 MB beyond
+// AddressSanitizer keeps its own shadow memory and allocator caches resident: about 110 MB beyond
 // the plain build's peak in each case here. Its bounds allow that much more; the plain build's stay.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// ThreadSanitizer keeps the shadow of memory the program let go resident for as long as it likes
+// (peaks of 340 to 650 MB seen for the same run): its resident size does not tell the program's,
+// and the two other builds check the bounds.
+#if defined(__SANITIZE_ADDRESS__)
 constexpr size_t kSanitizerResident = 128 * kMiB;
 #else
 constexpr size_t kSanitizerResident = 0;
+#endif
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kResidentTellsTheProgramsMemory = false;
+#else
+constexpr bool kResidentTellsTheProgramsMemory = true;
 #endif
 
 // The resident memory of this program: its peak since the last reset, which starts from what is
@@ -101,7 +109,7 @@ protected:
         const std::string errors = testing::internal::GetCapturedStderr();
         PacketLimits::setCurrent({});
         EXPECT_EQ(SynchManager::getInstance().runState(), SynchManager::RunState::Failed);
-        EXPECT_LT(peak, 200 * kMiB + kSanitizerResident) << "resident peak " << peak;
+        if (kResidentTellsTheProgramsMemory) EXPECT_LT(peak, 200 * kMiB + kSanitizerResident) << "resident peak " << peak;
         EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), "4242");
         waitFor([&] { return groupSyncs > 0; }, "the group synchronisation of the start-up");
         std::printf("%s: resident peak %.1f MB\n", what, static_cast<double>(peak) / 1e6);
@@ -179,7 +187,7 @@ TEST_F(CatchUpMemoryTest, DistinctTextsAndAThousandCopiesOfOneInOneReplyAreStore
     EXPECT_EQ(SynchManager::getInstance().runState(), SynchManager::RunState::Stored);
     EXPECT_EQ(storedIds(), expected);
     EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), "900000");
-    EXPECT_LT(peak, 150 * kMiB + kSanitizerResident) << "resident peak " << peak;
+    if (kResidentTellsTheProgramsMemory) EXPECT_LT(peak, 150 * kMiB + kSanitizerResident) << "resident peak " << peak;
     std::printf("200 texts of 250,000 bytes and one repeated 1,000 times: resident peak %.1f MB\n",
                 static_cast<double>(peak) / 1e6);
 }
