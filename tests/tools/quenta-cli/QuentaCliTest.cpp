@@ -95,6 +95,29 @@ protected:
     // The limit of a sync that reads a page of tens of MiB or more: as long as the build is slow.
     static std::string bigPageLimit() { return " --seconds " + std::to_string(60 * test::kSlowBuildFactor); }
 
+    // Answers the message synchronisation with `body`, compressed once now: a reply of tens of MiB
+    // made when asked could keep the client waiting past its request's time in slow builds. With
+    // `thenNothing`, later asks get an empty page of the same time. Answers the size of the frame.
+    size_t answerCatchUpWith(const nlohmann::json& body, bool thenNothing) {
+        const auto gzip = std::make_shared<Bytes>();
+        {
+            CatchUpReplies::GzipBuilder builder;
+            builder.add(body.dump());
+            *gzip = builder.finish();
+        }
+        const auto nothing = service::Script::answer({{"stateCode", 0},
+                                                      {"stateDesc", ""},
+                                                      {"serverSynchTime", body["serverSynchTime"]},
+                                                      {"synchUserMessageCmds", nlohmann::json::array()}});
+        auto asked = std::make_shared<int>(0);
+        service.on(4102, [=, this](const service::ReceivedFrame& request) {
+            if ((*asked)++ > 0 && thenNothing) return nothing(request);
+            service.sendRaw(CatchUpReplies::frame(*gzip, request.packet.seq));
+            return std::vector<service::ServiceReply>{};
+        });
+        return CatchUpReplies::frame(*gzip, 0).size();
+    }
+
     CliRun run(const std::string& arguments, const std::string& folder, const std::string& environment = "") {
         Running running(command(arguments, folder, environment));
         return finish(running);
@@ -241,12 +264,7 @@ TEST_F(QuentaCliTest, SyncOfAPageWithTextsOverTheCapStoresTheRestNamesThemAndExi
                               {"contactInfos", nlohmann::json::array({{{"value", "13700000002"}}})}}}});
     }
     // The page, then nothing newer.
-    const auto page = service::Script::answer(
-            {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 2000}, {"synchUserMessageCmds", commands}});
-    const auto nothing = service::Script::answer(
-            {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 2000}, {"synchUserMessageCmds", nlohmann::json::array()}});
-    auto asked = std::make_shared<int>(0);
-    service.on(4102, [=](const service::ReceivedFrame& request) { return (*asked)++ == 0 ? page(request) : nothing(request); });
+    answerCatchUpWith({{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 2000}, {"synchUserMessageCmds", commands}}, true);
     const CliRun result = run("sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001" + bigPageLimit(),
                               "cli-big-page", "QUENTA_PASSWORD=right");
     EXPECT_EQ(result.exitCode, 0) << result.output.substr(0, 2000);
@@ -318,12 +336,10 @@ TEST_F(QuentaCliTest, AReplyThatCannotBeKeptNamesTheTemporaryFolderAndTheSystems
                               {"sendTime", 1000 + id},
                               {"message", Base64::encode(std::string_view(text))}}}});
     }
-    service::ServicePacket reply;
-    reply.body = {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 2000}, {"synchUserMessageCmds", commands}};
-    const size_t frameSize = service::ServiceCodec::encode(reply).size();
+    const nlohmann::json body = {{"stateCode", 0}, {"stateDesc", ""}, {"serverSynchTime", 2000}, {"synchUserMessageCmds", commands}};
     // Over the body bound once inflated: only a temporary file may take it.
-    ASSERT_GT(reply.body.dump().size(), 16u * 1024 * 1024);
-    service.on(4102, service::Script::answer(reply.body));
+    ASSERT_GT(body.dump().size(), 16u * 1024 * 1024);
+    const size_t frameSize = answerCatchUpWith(body, false);
 
     struct Case {
         std::filesystem::path folder;
