@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "Core/Utils/CoreUtils.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/ProcessState.h"
+#include "Platform/Foundation/RunLoop.h"
 
 namespace quenta {
 
@@ -45,7 +47,7 @@ bool SingleDialogCache::store(const Message& message, bool replace) {
     if (!added && !replace) return false;
     if (!message->date) message->date = CoreUtils::getLongFormatWithNowDate();
     entry->second = message;
-    models_.erase(*message->msgID);
+    layouts_.erase(*message->msgID);
     const Message* last = !arrivedAfter_.empty() ? &arrivedAfter_.back() : sortedMsgList_ && !sortedMsgList_->empty() ? &sortedMsgList_->back() : nullptr;
     if (!added || !sortedMsgList_ || (last && !sortsBefore(**last, *message))) {
         forgetOrder();
@@ -60,8 +62,13 @@ bool SingleDialogCache::holds(const Message& record) const {
     return held != msgDict_.end() && held->second == record;
 }
 
-void SingleDialogCache::dropBeingStored(const Message& record) {
-    std::erase_if(beingStored_, [&](const BeingStored& each) { return each.record == record; });
+bool SingleDialogCache::isQueuedForLayout(const Message& record) const {
+    const auto layout = layouts_.find(*record->msgID);
+    return layout != layouts_.end() && layout->second.state == Layout::queued && holds(record);
+}
+
+bool SingleDialogCache::dropBeingStored(const Message& record) {
+    return std::erase_if(beingStored_, [&](const BeingStored& each) { return each.record == record; }) > 0;
 }
 
 void SingleDialogCache::forgetOrder() {
@@ -74,6 +81,7 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
     if (!isCurrent(dialogId)) {
         currentDialogId_ = dialogId;
         msgDict_.clear();
+        layouts_.clear();
         beingStored_.clear();
         forgetOrder();
         sortedMsgList_ = std::make_shared<const std::vector<Message>>();
@@ -106,13 +114,36 @@ void SingleDialogCache::layOut(std::vector<Message> stored) {
             ModelMaker maker;
             {
                 std::lock_guard lock(mutex_);
-                if (!modelMaker_ || !holds(record) || models_.contains(*record->msgID)) continue;
+                if (!isQueuedForLayout(record)) continue;
                 maker = modelMaker_;
             }
-            Model model = maker(record);
-            std::lock_guard lock(mutex_);
-            if (holds(record)) models_.try_emplace(*record->msgID, std::move(model));
+            // Without a maker the screen makes its own.
+            Model model = maker ? maker(record) : nullptr;
+            std::string dialogId;
+            {
+                std::lock_guard lock(mutex_);
+                if (!isQueuedForLayout(record)) continue;
+                layouts_[*record->msgID] = {Layout::made, std::move(model)};
+                dialogId = *currentDialogId_;
+            }
+            announceLaidOut(dialogId);
         }
+    });
+}
+
+void SingleDialogCache::announceLaidOut(const std::string& dialogId) {
+    {
+        std::lock_guard lock(announcements_->mutex);
+        if (!announcements_->dialogIds.insert(dialogId).second) return;
+    }
+    RunLoop::main().post([announcements = announcements_, dialogId] {
+        {
+            // Forgotten before the post: a model made from now on is announced again, one made
+            // before is in the cache when the screens read it.
+            std::lock_guard lock(announcements->mutex);
+            announcements->dialogIds.erase(dialogId);
+        }
+        HVNotificationCenter::postNotificationName(kModelsLaidOut, {}, {{"dialogid", dialogId}});
     });
 }
 
@@ -120,7 +151,16 @@ SingleDialogCache::Model SingleDialogCache::takeModel(const Message& record) {
     std::lock_guard lock(mutex_);
     if (!record || !record->msgID || !holds(record)) return nullptr;
     // What stays behind tells the layout queue that the screen has this record's model.
-    return std::exchange(models_[*record->msgID], nullptr);
+    LayoutOf& layout = layouts_[*record->msgID];
+    Model made = layout.state == Layout::made ? std::move(layout.model) : nullptr;
+    layout = {Layout::handedOver, nullptr};
+    return made;
+}
+
+bool SingleDialogCache::isBeingLaidOut(const Message& record) const {
+    if (!record || !record->msgID) return false;
+    std::lock_guard lock(mutex_);
+    return isQueuedForLayout(record);
 }
 
 bool SingleDialogCache::waitUntilLaidOut(std::chrono::milliseconds limit) { return layoutQueue_.waitUntilIdle(limit); }
@@ -135,8 +175,8 @@ bool SingleDialogCache::addMessage(const Message& message, const std::string& di
     {
         std::lock_guard lock(mutex_);
         if (!isCurrent(dialogId)) return false;
-        dropBeingStored(message);
-        takeForLayout(message, false, stored);
+        const bool beingStored = dropBeingStored(message);
+        takeForLayout(message, false, beingStored, stored);
     }
     layOut(std::move(stored));
     return true;
@@ -159,7 +199,7 @@ void SingleDialogCache::addMessages(const std::vector<Message>& messages) {
     {
         std::lock_guard lock(mutex_);
         for (const auto& message : messages) {
-            if (message && isCurrent(message->dialogId)) takeForLayout(message, false, stored);
+            if (message && isCurrent(message->dialogId)) takeForLayout(message, false, false, stored);
         }
     }
     layOut(std::move(stored));
@@ -170,7 +210,7 @@ void SingleDialogCache::addMessages(const std::vector<Message>& messages, const 
     {
         std::lock_guard lock(mutex_);
         if (!isCurrent(dialogId)) return;
-        for (const auto& message : messages) takeForLayout(message, false, stored);
+        for (const auto& message : messages) takeForLayout(message, false, false, stored);
     }
     layOut(std::move(stored));
 }
@@ -179,22 +219,26 @@ void SingleDialogCache::updateMessage(const Message& message) {
     std::vector<Message> stored;
     {
         std::lock_guard lock(mutex_);
-        if (message && isCurrent(message->dialogId)) takeForLayout(message, true, stored);
+        if (message && isCurrent(message->dialogId)) takeForLayout(message, true, false, stored);
     }
     layOut(std::move(stored));
 }
 
-void SingleDialogCache::takeForLayout(const Message& message, bool replace, std::vector<Message>& toLayOut) {
+void SingleDialogCache::takeForLayout(const Message& message, bool replace, bool beingStored,
+                                      std::vector<Message>& toLayOut) {
     // Read before it is stored: from then on only the screen's thread sets its model.
     const bool modelled = message && message->chatData;
-    if (store(message, replace) && !modelled && modelMaker_) toLayOut.push_back(message);
+    const bool arrives = message && message->msgID && !msgDict_.contains(*message->msgID) && !beingStored;
+    if (!store(message, replace) || !arrives || modelled || !modelMaker_) return;
+    layouts_[*message->msgID] = {};
+    toLayOut.push_back(message);
 }
 
 void SingleDialogCache::removeMessage(int64_t msgId, const std::string& dialogId) {
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return;
     msgDict_.erase(msgId);
-    models_.erase(msgId);
+    layouts_.erase(msgId);
     forgetOrder();
 }
 
@@ -202,7 +246,7 @@ void SingleDialogCache::removeAllMessage(const std::string& dialogId) {
     std::lock_guard lock(mutex_);
     if (!isCurrent(dialogId)) return;
     msgDict_.clear();
-    models_.clear();
+    layouts_.clear();
     beingStored_.clear();
     forgetOrder();
 }
@@ -211,7 +255,7 @@ void SingleDialogCache::reset() {
     std::lock_guard lock(mutex_);
     currentDialogId_.reset();
     msgDict_.clear();
-    models_.clear();
+    layouts_.clear();
     beingStored_.clear();
     forgetOrder();
 }

@@ -439,8 +439,9 @@ void UITableView::deselectRowAtIndexPath(NSIndexPath indexPath, bool animated) {
     if (auto cell = cellForRowAtIndexPath(indexPath)) cell->setSelected(false, animated);
 }
 
-void UITableView::userTappedCell(UITableViewCell& cell) {
-    const auto indexPath = indexPathForCell(cell);
+void UITableView::userTappedCell(UITableViewCell& cell, Point point) {
+    auto indexPath = indexPathForRowAtPoint(point);
+    if (!indexPath) indexPath = indexPathForCell(cell);
     if (!indexPath) return;
     if (swiped_) {  // a tap while a delete button shows only takes the button away
         endSwipe();

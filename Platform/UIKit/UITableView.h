@@ -121,8 +121,10 @@ public:
 
     void layoutSubviews() override;
 
-    // From the cells: a tap ended on one of them.
-    void userTappedCell(UITableViewCell& cell);
+    // From the cells: a tap ended on one of them at the point (in the table's content). It selects
+    // the row under that point: a reload while the finger was down may have given the pressed cell
+    // to another row, or to none.
+    void userTappedCell(UITableViewCell& cell, Point point);
 
 protected:
     void contentOffsetDidChange() override;

@@ -253,8 +253,8 @@ void UITableViewCell::layoutContentParts() {
     }
 }
 
-void UITableViewCell::touchesEnded(const UITouch&) {
-    if (auto table = table_.lock()) table->userTappedCell(*this);
+void UITableViewCell::touchesEnded(const UITouch& touch) {
+    if (auto table = table_.lock()) table->userTappedCell(*this, touch.locationInView(table.get()));
 }
 
 void UITableViewCell::showDeleteConfirmation(const std::string& title, UIControl::Action confirm) {

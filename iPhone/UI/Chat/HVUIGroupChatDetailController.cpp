@@ -319,6 +319,7 @@ void HVUIGroupChatDetailController::observe(const char* name, NotificationHandle
 void HVUIGroupChatDetailController::observeNotifications() {
     observe(HVUserMessageBuzManager::kCurrentMessage, &HVUIGroupChatDetailController::refreshMessages, true);
     observe(HVUserMessageBuzManager::kHistoryMessage, &HVUIGroupChatDetailController::historyMessageResp, true);
+    observe(SingleDialogCache::kModelsLaidOut, &HVUIGroupChatDetailController::modelsLaidOut, true);
     observe(HVMessageGroupBuzManager::kMsgGroupUpdate, &HVUIGroupChatDetailController::refreshGroupResp, false);
     // The members' notification is observed once the member list observes it (buildMemberList).
     observe(HVUserMessageBuzManager::kMessageDelete, &HVUIGroupChatDetailController::deleteMessageResponds, false);

@@ -114,7 +114,8 @@ public:
     // changed, so the names and head pictures of the rows already shown may have too).
     enum class RowsToLayOut { changed, all };
     // Takes the dialog's list again: -1 scrolls to the last message, 0 keeps the first message seen
-    // in place, n > 0 scrolls to row n.
+    // in place, n > 0 scrolls to row n. Arrivals whose display models are still being made are left
+    // out: a rebuild with the same position shows them once they are made.
     void refreshTableView(int position, RowsToLayOut rowsToLayOut = RowsToLayOut::changed);
     void autoLocalizePosition();
     void gotoPosition(int row);
@@ -273,6 +274,8 @@ private:
     bool isOwnDialog(const Notification& notification) const;
     bool isOwnGroup(const Notification& notification) const;
     void refreshMessages(const Notification& notification);
+    // Rebuilds as the last rebuild asked when it left out arrivals whose models were being made.
+    void modelsLaidOut(const Notification& notification);
     void historyMessageResp(const Notification& notification);
     void refreshGroupResp(const Notification& notification);
     void deleteMessageResponds(const Notification& notification);
@@ -317,6 +320,8 @@ private:
     std::shared_ptr<HVChatData> chatData_;
 
     ChatMessageRows rows_;
+    // Where the last rebuild asked to scroll, while messages it left out wait for their models.
+    std::optional<int> waitingPosition_;
     std::string todayStr_;
     std::string yestodayStr_;
     int selectMsgIndex_ = -1;

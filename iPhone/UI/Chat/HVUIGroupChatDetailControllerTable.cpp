@@ -281,7 +281,11 @@ void HVUIGroupChatDetailController::refreshTableView(int position, RowsToLayOut 
     selectMsgIndex_ = -1;
     const int before = rows_.size();
     const auto list = HVUserMessageBuzManager().getMessageList(*dialogId);
-    auto change = rows_.take(list ? *list : std::vector<ChatMessageRows::Message>{});
+    // Arrivals whose models are still being made come in a later rebuild, placed as this one asks.
+    const auto shown = HVChatData::shownOfOpenConversation(list ? *list : std::vector<ChatMessageRows::Message>{},
+                                                          detailTableView_->frame().size.height);
+    waitingPosition_ = shown.waiting ? std::optional(position) : std::nullopt;
+    auto change = rows_.take(shown.messages);
     change.whole |= rowsToLayOut == RowsToLayOut::all;
     applyRowChange(change);
     // A message ends the first load; so does the history answer (historyMessageResp), even an
@@ -347,9 +351,13 @@ void HVUIGroupChatDetailController::gotoPosition(int row) {
 
 void HVUIGroupChatDetailController::refreshMessages(const Notification&) { refreshTableView(-1); }
 
+void HVUIGroupChatDetailController::modelsLaidOut(const Notification&) {
+    if (waitingPosition_) refreshTableView(*waitingPosition_);
+}
+
 void HVUIGroupChatDetailController::historyMessageResp(const Notification&) {
-    stopLoading();
     refreshTableView(0);
+    if (!waitingPosition_) stopLoading();
 }
 
 void HVUIGroupChatDetailController::refreshGroupResp(const Notification& notification) {

@@ -221,6 +221,12 @@ void HVUISingleChatDetailController::viewDidLoad() {
         this, [this](const Notification& note) { refreshMessages(note, 0); }, HVUserMessageBuzManager::kHistoryMessage);
     HVNotificationCenter::addObserver(
         this, [this](const Notification& note) { deleteMessageResponds(note); }, HVUserMessageBuzManager::kMessageDelete);
+    HVNotificationCenter::addObserver(
+        this,
+        [this](const Notification& note) {
+            if (waitingPosition_) refreshMessages(note, *waitingPosition_);
+        },
+        SingleDialogCache::kModelsLaidOut);
 
     refreshTableView(-1);
     if (chatMsgArray_.empty()) {
@@ -234,15 +240,19 @@ void HVUISingleChatDetailController::viewDidLoad() {
 // Table ------------------------------------------------------------------------------------------
 
 void HVUISingleChatDetailController::refreshTableView(int position) {
-    stopLoading();
     if (!msgList_) return;
     updateTitleView();
     const size_t oldCount = chatMsgArray_.size();
     chatMsgArray_.clear();
     chatSectionArray_.clear();
-    if (const auto messages = HVUserMessageBuzManager().getMessageList(DialogId::personal(peerMobile()))) {
-        for (const auto& message : *messages) appendMessageToArray(message);
-    }
+    const auto messages = HVUserMessageBuzManager().getMessageList(DialogId::personal(peerMobile()));
+    // Arrivals whose models are still being made come in a later rebuild, placed as this one asks.
+    const auto shown = HVChatData::shownOfOpenConversation(messages ? *messages : std::vector<std::shared_ptr<HVModelMessage>>{},
+                                                          detailTableView_->frame().size.height);
+    for (const auto& message : shown.messages) appendMessageToArray(message);
+    waitingPosition_ = shown.waiting ? std::optional(position) : std::nullopt;
+    // The first messages end the loading; so does a history answer with nothing to wait for.
+    if (!chatMsgArray_.empty() || !waitingPosition_) stopLoading();
     detailTableView_->reloadData();
     if (position < 0) {
         autoLocalizePosition();
@@ -352,7 +362,6 @@ bool HVUISingleChatDetailController::isOwnDialog(const Notification& notificatio
 
 void HVUISingleChatDetailController::refreshMessages(const Notification& notification, int position) {
     if (!isOwnDialog(notification, "dialogid")) return;
-    stopLoading();
     refreshTableView(position);
 }
 

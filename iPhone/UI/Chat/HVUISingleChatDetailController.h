@@ -96,7 +96,8 @@ public:
     bool isSingleConversation() const override { return true; }
 
     // Rebuilds the table from the dialog's messages: p < 0 scrolls to the last message, p > 0 to
-    // section p, p = 0 keeps the first message shown before in view.
+    // section p, p = 0 keeps the first message shown before in view. Arrivals whose display models
+    // are still being made are left out: a rebuild with the same p shows them once they are made.
     void refreshTableView(int position);
     void getHistoryMessage();
     void backToRootViewController();
@@ -214,6 +215,8 @@ private:
     std::string todayStr_;
     std::string yestodayStr_;
     bool reloading_ = false;
+    // Where the last rebuild asked to scroll, while messages it left out wait for their models.
+    std::optional<int> waitingPosition_;
     bool inputMode_ = false;
     bool appeared_ = false;
 

@@ -72,6 +72,36 @@ std::shared_ptr<HVChatData> HVChatData::ofOpenConversation(const std::shared_ptr
     return initWithMsg(message);
 }
 
+HVChatData::OpenConversationRows HVChatData::shownOfOpenConversation(
+    const std::vector<std::shared_ptr<HVModelMessage>>& list, double height) {
+    const auto& cache = HVUserMessageBuzManager::defaultDialogMsgCache();
+    OpenConversationRows rows;
+    std::vector<bool> waits(list.size(), false);
+    double filled = 0;
+    size_t textLaidOut = 0;
+    for (size_t i = list.size(); i-- > 0;) {
+        const auto& message = list[i];
+        if (!message) continue;
+        const bool beingLaidOut = !message->chatData && cache.isBeingLaidOut(message);
+        const size_t text = beingLaidOut && message->msgText ? message->msgText->size() : 0;
+        if (beingLaidOut && filled >= height && textLaidOut + text > kTextLaidOutAtOnce) {
+            // The older ones wait too: what is shown has no gap below the newest one waiting.
+            textLaidOut = kTextLaidOutAtOnce + 1;
+            waits[i] = true;
+            rows.waiting = true;
+            continue;
+        }
+        textLaidOut += text;
+        if (filled >= height) continue;
+        if (!message->chatData) message->chatData = ofOpenConversation(message);
+        filled += message->chatData->currSize().height;
+    }
+    rows.messages.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        if (!waits[i]) rows.messages.push_back(list[i]);
+    return rows;
+}
+
 void HVChatData::build(const HVModelMessage& message, double width) {
     serverID = message.serverID.value_or(0);
     msgText = message.msgText.value_or("");

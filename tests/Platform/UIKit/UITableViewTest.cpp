@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/UIKit/TextMeasurer.h"
+#include "Platform/UIKit/TouchRouter.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISwitch.h"
 #include "Platform/UIKit/UITableView.h"
@@ -357,6 +358,31 @@ TEST_F(UITableViewTest, ATapSelectsTheRowAndTellsTheDelegate) {
     EXPECT_TRUE(driver().selectRow(*table, {0, 23}));
     EXPECT_EQ(calls.back(), "select 23");
     EXPECT_EQ(calls.size(), 4u);
+}
+
+// A reload while the finger is down (a list whose counts changed) hands the pressed cell to another
+// row or leaves it unused: the tap still selects the row under the finger where it ends.
+TEST_F(UITableViewTest, ATapAcrossAReloadSelectsTheRowUnderTheFinger) {
+    struct Case {
+        int rowsAfter;
+        int scrolledBy;
+    };
+    for (const Case c : {Case{30, 0}, Case{3, 0}, Case{30, 100}}) {
+        content.rows = {30};
+        std::vector<int> selected;
+        content.delegate->didSelectRowAtIndexPath = [&](UITableView&, NSIndexPath at) { selected.push_back(at.row); };
+        table->reloadData();
+        table->setContentOffset({0, static_cast<double>(c.scrolledBy)}, false);
+        const NSIndexPath pressed = table->indexPathsForVisibleRows().at(1);
+        const Rect row = table->rectForRowAtIndexPath(pressed);
+        const Point finger{row.center().x, row.center().y - c.scrolledBy};
+        ASSERT_TRUE(TouchRouter::shared().touchDown(finger));
+        content.rows = {c.rowsAfter};
+        table->reloadData();
+        TouchRouter::shared().touchUp(finger);
+        EXPECT_EQ(selected, std::vector<int>{pressed.row}) << c.rowsAfter << " rows, scrolled by " << c.scrolledBy;
+        table->deselectRowAtIndexPath(pressed, false);
+    }
 }
 
 TEST_F(UITableViewTest, BadAnswersOfTheDataSourceAreClampedOrIgnored) {

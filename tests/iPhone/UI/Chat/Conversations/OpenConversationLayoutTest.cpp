@@ -1,15 +1,20 @@
 // Long texts arriving into the open conversation, one-to-one or of a group, are laid out on a layout
 // queue of their own: neither the thread that stores and counts them nor the main thread's rebuild
-// of either conversation screen lays them out.
+// of either conversation screen lays them out; a catch-up of them costs the main thread the layout
+// of what fills its screen, not of all it brings.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/ReceivedMessageCheck.h"
+#include "iPhone/UI/Shared/HVChatData.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/DeterministicTextMeasurer.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
@@ -150,6 +155,122 @@ TEST_P(OpenConversationLayoutTest, ArrivalsAreLaidOutNeitherWhereTheyAreStoredNo
 INSTANTIATE_TEST_SUITE_P(OneToOneAndGroup, OpenConversationLayoutTest,
                          testing::Values(Screen{"OneToOne", std::nullopt}, Screen{"Group", 5}),
                          [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+// The deterministic metric, noting by thread which numbered texts (kMarker, then the number and a
+// space) it lays out; off the main thread it holds every call until open() (the layout queue
+// falls behind a catch-up).
+class GatedMeasurer final : public TextMeasurer {
+public:
+    GatedMeasurer() : opened_(gate_.get_future().share()) {}
+    ~GatedMeasurer() override { open(); }
+    Size measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const override {
+        note(text);
+        return plain_.measure(text, font, constraint, mode);
+    }
+    double lineHeight(const UIFont& font) const override { return plain_.lineHeight(font); }
+    Point caretPosition(std::string_view text, const UIFont& font, double width, UILineBreakMode mode,
+                        size_t offset) const override {
+        note(text);
+        return plain_.caretPosition(text, font, width, mode, offset);
+    }
+    std::unique_ptr<LineCutter> lineCutter(std::string_view text, const UIFont& font, double lineWidth) const override {
+        note(text);
+        return plain_.lineCutter(text, font, lineWidth);
+    }
+    void open() {
+        std::call_once(opening_, [this] { gate_.set_value(); });
+    }
+    std::set<int> onMainThread() const {
+        std::lock_guard lock(mutex_);
+        return onMain_;
+    }
+    std::set<int> elsewhere() const {
+        std::lock_guard lock(mutex_);
+        return elsewhere_;
+    }
+
+private:
+    void note(std::string_view text) const {
+        if (!text.starts_with(kMarker)) return;
+        const int number = std::atoi(std::string(text.substr(kMarker.size(), 8)).c_str());
+        const bool main = RunLoop::main().isLoopThread();
+        if (!main) opened_.wait();
+        std::lock_guard lock(mutex_);
+        (main ? onMain_ : elsewhere_).insert(number);
+    }
+    DeterministicTextMeasurer plain_;
+    std::promise<void> gate_;
+    std::shared_future<void> opened_;
+    std::once_flag opening_;
+    mutable std::mutex mutex_;
+    mutable std::set<int> onMain_, elsewhere_;
+};
+
+class OpenConversationCatchUpTest : public test::ConversationsFixture {};
+
+TEST_F(OpenConversationCatchUpTest, ACatchUpOfTextsAtTheCapCostsTheMainThreadOneScreenOfLayoutAndShowsThemAllInOrder) {
+    receive(kPeer, "旧", 1000);
+    signIn();
+    showList();
+    auto chat = std::make_shared<HVUISingleChatDetailController>();
+    chat->setMsgList(userMessages.getPersonalMsgGroupByMobile(kPeer));
+    navigation->pushViewController(chat, false);
+    settleBackgroundWork();
+    const auto measurer = std::make_shared<GatedMeasurer>();
+    TextMeasurer::install(measurer);
+    const std::shared_ptr<void> openAtTheEnd(nullptr, [&](void*) { measurer->open(); });
+
+    // Two transactions of six texts at the cap, stored while the layout queue is held at its first.
+    constexpr int kPerTransaction = 6;
+    std::string filler;
+    while (filler.size() + 64 < ReceivedMessageCheck::kMaxTextBytes) filler += "一段很长的文字，";
+    std::vector<std::string> expected{"旧"};
+    std::atomic<bool> stored = false;
+    std::thread catchUp([&] {
+        for (int transaction = 0; transaction < 2; ++transaction) {
+            HVUserMessageBuzManager::Messages texts;
+            for (int i = 0; i < kPerTransaction; ++i) {
+                const int number = transaction * kPerTransaction + i;
+                auto text = std::make_shared<HVModelMessage>();
+                text->messageType = 1;
+                text->address = kPeer;
+                text->dialogId = kPeer;
+                text->flags = 2;
+                text->serverID = 5000 + number;
+                text->msgText = std::string(kMarker) + std::to_string(number) + " " + filler;
+                text->date = 2000 + number;
+                texts.push_back(text);
+            }
+            EXPECT_TRUE(HVUserMessageBuzManager().addMessages(texts));
+        }
+        stored = true;
+    });
+    for (int number = 0; number < 2 * kPerTransaction; ++number)
+        expected.push_back(std::string(kMarker) + std::to_string(number) + " " + filler);
+    // The main loop answers the store's questions and rebuilds the screen after each transaction.
+    while (!stored) loop().runPending();
+    catchUp.join();
+    settleBackgroundWork();
+    const auto shownTexts = [&] {
+        std::vector<std::string> texts;
+        for (const auto& shown : chat->chatMsgArray()) texts.push_back(shown->msgText.value_or(""));
+        return texts;
+    };
+    EXPECT_EQ(shownTexts().back(), expected.back()) << "the newest text is on screen at once";
+    chat->sendOutgoing({.text = "我的"}, {});
+    ASSERT_TRUE(chat->chatMsgArray().back()->chatData);
+    EXPECT_EQ(chat->chatMsgArray().back()->msgText, "我的");
+    EXPECT_EQ(chat->chatMsgArray().back()->chatData->sendState, SendState::sending) << "the own bubble shows at once";
+    EXPECT_LE(measurer->onMainThread().size(), 2u) << "the main thread laid out more than each transaction's newest";
+
+    measurer->open();
+    ASSERT_TRUE(HVUserMessageBuzManager::defaultDialogMsgCache().waitUntilLaidOut(std::chrono::seconds(60)));
+    expected.push_back("我的");
+    waitFor([&] { return shownTexts() == expected; }, "every text shown in order");
+    for (const auto& shown : chat->chatMsgArray()) EXPECT_TRUE(shown->chatData);
+    EXPECT_LE(measurer->onMainThread().size(), 2u) << ::testing::PrintToString(measurer->onMainThread());
+    EXPECT_GE(measurer->elsewhere().size(), 2u * kPerTransaction - 2) << "the others laid out on the layout queue";
+}
 
 }  // namespace
 }  // namespace quenta
