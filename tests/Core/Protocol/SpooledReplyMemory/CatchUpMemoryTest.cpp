@@ -109,7 +109,9 @@ protected:
         const std::string errors = testing::internal::GetCapturedStderr();
         PacketLimits::setCurrent({});
         EXPECT_EQ(SynchManager::getInstance().runState(), SynchManager::RunState::Failed);
-        if (kResidentTellsTheProgramsMemory) EXPECT_LT(peak, 200 * kMiB + kSanitizerResident) << "resident peak " << peak;
+        if (kResidentTellsTheProgramsMemory) {
+            EXPECT_LT(peak, 200 * kMiB + kSanitizerResident) << "resident peak " << peak;
+        }
         EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), "4242");
         waitFor([&] { return groupSyncs > 0; }, "the group synchronisation of the start-up");
         std::printf("%s: resident peak %.1f MB\n", what, static_cast<double>(peak) / 1e6);
@@ -187,7 +189,9 @@ TEST_F(CatchUpMemoryTest, DistinctTextsAndAThousandCopiesOfOneInOneReplyAreStore
     EXPECT_EQ(SynchManager::getInstance().runState(), SynchManager::RunState::Stored);
     EXPECT_EQ(storedIds(), expected);
     EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), "900000");
-    if (kResidentTellsTheProgramsMemory) EXPECT_LT(peak, 150 * kMiB + kSanitizerResident) << "resident peak " << peak;
+    if (kResidentTellsTheProgramsMemory) {
+        EXPECT_LT(peak, 150 * kMiB + kSanitizerResident) << "resident peak " << peak;
+    }
     std::printf("200 texts of 250,000 bytes and one repeated 1,000 times: resident peak %.1f MB\n",
                 static_cast<double>(peak) / 1e6);
 }
