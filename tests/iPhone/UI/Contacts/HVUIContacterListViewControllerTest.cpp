@@ -11,7 +11,7 @@
 #include "iPhone/UI/Contacts/ContacterUpdateViewController.h"
 #include "iPhone/UI/Organization/HVUIOrgRegisterController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/SignedInScreenFixture.h"
 #include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
 
 namespace quenta {

@@ -20,7 +20,7 @@
 #include "iPhone/UI/More/HVUISysMessageViewControllerV2.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVChatTableViewCell.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/SignedInScreenFixture.h"
 #include "tools/local-service/SysMessageDesk.h"
 
 namespace quenta {
