@@ -1,80 +1,9 @@
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
-
 #include <gtest/gtest.h>
 
-#include "Core/Utils/CoreUtils.h"
-#include "Platform/Foundation/AtomicFile.h"
-#include "Platform/Foundation/PercentEscapes.h"
-#include "Platform/UIKit/MailComposeViewController.h"
-#include "Platform/UIKit/RecordingWebEngine.h"
-#include "Platform/UIKit/UIActionSheet.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UIButton.h"
-#include "Platform/UIKit/UITabBarController.h"
-#include "iPhone/UI/Base/HalvoAppDelegate.h"
-#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
-#include "iPhone/UI/CustomUIkit/HVProgressView.h"
-#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
-#include "tests/support/SignedInScreenFixture.h"
-#include "tools/local-service/DocumentDesk.h"
+#include "tests/iPhone/UI/Documents/WebHalvomeViewControllerTest.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
-
-using namespace std::chrono_literals;
-using Load = RecordingWebEngine::Load;
-constexpr size_t kPersonalCentreTab = 1;
-
-HVResourceInfo document(const std::string& id, const std::string& name, const std::string& mime) {
-    HVResourceInfo info;
-    info.setResID(id);
-    info.setResName(name);
-    info.setResMimeType(mime);
-    return info;
-}
-
-class TabSelectingDelegate : public HalvoAppDelegate {
-public:
-    explicit TabSelectingDelegate(std::shared_ptr<UITabBarController> tabs) : tabs_(std::move(tabs)) {}
-    void selectSysMessageTab() override { tabs_->setSelectedIndex(kPersonalCentreTab); }
-
-private:
-    std::shared_ptr<UITabBarController> tabs_;
-};
-
-class WebHalvomeViewControllerTest : public test::SignedInScreenFixture {
-protected:
-    WebHalvomeViewControllerTest() {
-        auto controllers = tabs->viewControllers();
-        controllers.push_back(std::make_shared<UINavigationController>(std::make_shared<UIViewController>()));
-        tabs->setViewControllers(controllers);
-        UIApplication::sharedApplication().setDelegate(std::make_shared<TabSelectingDelegate>(tabs));
-    }
-    ~WebHalvomeViewControllerTest() override {
-        UIApplication::sharedApplication().setDelegate(nullptr);
-        MailComposeViewController::setCanSendMail(false);
-    }
-
-    std::shared_ptr<WebHalvomeViewController> open(const std::function<void(WebHalvomeViewController&)>& configure) {
-        auto viewer = std::make_shared<WebHalvomeViewController>();
-        configure(*viewer);
-        viewer->setHidesBottomBarWhenPushed(true);
-        push(viewer);
-        return viewer;
-    }
-    static RecordingWebEngine& engine(const WebHalvomeViewController& viewer) {
-        return *RecordingWebEngine::of(*viewer.webView());
-    }
-    static std::filesystem::path cached(const HVResourceInfo& info, const Bytes& bytes) {
-        const auto path = CoreUtils::getDocFileNameWithResInfo(info);
-        EXPECT_TRUE(AtomicFile::write(path, bytes));
-        return path;
-    }
-    static std::string fileURL(const std::filesystem::path& path) { return "file://" + path.string(); }
-
-    service::DocumentDesk documents{service, desk, resources.store()};
-};
 
 TEST_F(WebHalvomeViewControllerTest, TheFirstContentGivenDecidesTheMode) {
     const HVResourceInfo pdf = document("doc-1", "plan.pdf", "application/pdf");
@@ -244,27 +173,6 @@ TEST_F(WebHalvomeViewControllerTest, AServerNameWithParentStepsStaysInsideTheDoc
     EXPECT_FALSE(viewer->webView()->allows("file://" + (path.parent_path() / ".." / "other.db").string()));
 }
 
-class ViewerSharingTest : public WebHalvomeViewControllerTest {
-protected:
-    std::shared_ptr<WebHalvomeViewController> openPlan() {
-        resources.store().put("doc-9", {std::make_shared<const Bytes>(Bytes{1, 2, 3}), "application/pdf", "plan.pdf"});
-        cached(plan, Bytes{1, 2, 3});
-        return open([&](WebHalvomeViewController& v) { v.setResInfo(plan); });
-    }
-    void share(WebHalvomeViewController& viewer, int32_t button) {
-        ASSERT_TRUE(viewer.shareButton());
-        viewer.showShareSheet();
-        ASSERT_EQ(UIActionSheet::visibleSheets().size(), 1u);
-        const auto sheet = UIActionSheet::visibleSheets()[0];
-        EXPECT_EQ(sheet->tag(), WebHalvomeViewController::kShareSheetTag);
-        EXPECT_EQ(sheet->buttonTitles(), (std::vector<std::string>{"保存到我的文档", "分享给联系人（群组）", "邮件导出",
-                                                                   "用其他程序打开", "取消"}));
-        ASSERT_TRUE(driver().pressSheetButton(button));
-    }
-
-    const HVResourceInfo plan = document("doc-9", "plan.pdf", "application/pdf");
-};
-
 TEST_F(ViewerSharingTest, SavingUploadsTheUnstoredFileCreatesTheDocumentAndLeadsToMyDocuments) {
     service.on(8103, service::Script::answerState(803, "资源不存在"));
     const auto viewer = openPlan();
@@ -296,39 +204,6 @@ TEST_F(ViewerSharingTest, AnUnexpectedStoredCheckEndsAsAFailureWithItsText) {
     EXPECT_TRUE(viewer->progressPanel()->isHidden());
     EXPECT_EQ(framesOf(13101), 0u);
     EXPECT_EQ(topController(), viewer);
-}
-
-TEST_F(ViewerSharingTest, TheOtherActionsShareToAConversationMailAndOpenElsewhere) {
-    auto viewer = openPlan();
-    share(*viewer, 4);  // 取消
-    EXPECT_EQ(topController(), viewer);
-
-    share(*viewer, 1);
-    advance(1s);
-    const auto chooser = std::dynamic_pointer_cast<HVUIChooseGroupConversationController>(topController());
-    ASSERT_TRUE(chooser);
-    EXPECT_EQ(chooser->resInfo().resID(), "doc-9");
-    navigation->popViewControllerAnimated(false);
-    advance(1s);
-
-    share(*viewer, 2);
-    EXPECT_EQ(driver().presented(), nullptr) << "no mail account: nothing happens";
-    MailComposeViewController::setCanSendMail(true);
-    share(*viewer, 2);
-    advance(1s);
-    const auto mail = std::dynamic_pointer_cast<MailComposeViewController>(driver().presented());
-    ASSERT_TRUE(mail);
-    EXPECT_EQ(mail->messageBody(), "您好，分享一篇文档，希望你喜欢。");
-    ASSERT_EQ(mail->attachments().size(), 1u);
-    EXPECT_EQ(mail->attachments()[0].fileName, "plan.pdf");
-    EXPECT_EQ(mail->attachments()[0].data, (Bytes{1, 2, 3}));
-    mail->finish(MailComposeViewController::Result::sent);
-    advance(1s);
-    EXPECT_EQ(driver().presented(), nullptr);
-
-    share(*viewer, 3);
-    ASSERT_FALSE(driver().openedURLs().empty());
-    EXPECT_EQ(driver().openedURLs().back(), "file://" + CoreUtils::getDocFileNameWithResInfo(plan).string());
 }
 
 TEST(WebHalvomeViewControllerMail, OnlyAnHtmlDocumentWithoutExtensionGetsHtmlAppended) {
@@ -363,4 +238,4 @@ TEST_F(WebHalvomeViewControllerTest, AnswersAfterTheScreenWentReachNobody) {
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test
