@@ -5,6 +5,8 @@
 namespace quenta::test {
 namespace {
 
+constexpr uint32_t kRemind = 10106;
+
 TEST_F(HVUIActivityRecordControllerTest, TitlesAndButtonsFollowTheListTheKindAndWhoIsShown) {
     struct Case {
         const char* name;

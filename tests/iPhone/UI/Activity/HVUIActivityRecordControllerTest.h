@@ -23,8 +23,6 @@ namespace quenta::test {
 using namespace std::chrono_literals;
 using Records = HVUIActivityRecordController::Records;
 
-constexpr uint32_t kRemind = 10106;
-
 class HVUIActivityRecordControllerTest : public test::ActivityScreenFixture {
 protected:
     static Records answered(const std::vector<std::string>& members) {

@@ -5,6 +5,9 @@
 namespace quenta::test {
 namespace {
 
+constexpr uint32_t kQueryNewFavorites = 11104;
+constexpr uint32_t kRemove = 11102;
+
 TEST_F(HVUIFavoriteControllerTest, AnEmptyAccountShowsTheTipAndNewerFavoritesGoInFront) {
     const auto screen = open();
     auto& table = *screen->dataTableView();

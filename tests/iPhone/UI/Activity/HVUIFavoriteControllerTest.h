@@ -26,9 +26,7 @@ namespace quenta::test {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kRemove = 11102;
 constexpr uint32_t kQueryPre = 11103;
-constexpr uint32_t kQueryNewFavorites = 11104;
 constexpr uint32_t kExport = 11105;
 
 class HVUIFavoriteControllerTest : public test::MicroblogScreenFixture {

@@ -5,6 +5,8 @@
 namespace quenta::test {
 namespace {
 
+constexpr uint32_t kKeep = 11101;
+
 TEST_F(HVUIGroupWeiboControllerTest, OpeningAGroupWithoutPostsAsksOnceForTheNewest30AndShowsTheTip) {
     const auto home = openHome();
     const auto queries = postQueries();

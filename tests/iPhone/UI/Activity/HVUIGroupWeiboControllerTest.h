@@ -36,7 +36,6 @@ namespace quenta::test {
 using namespace std::chrono_literals;
 
 constexpr uint32_t kHistory = 5104;
-constexpr uint32_t kKeep = 11101;
 
 class HVUIGroupWeiboControllerTest : public test::MicroblogScreenFixture {
 protected:

@@ -5,6 +5,8 @@
 namespace quenta::test {
 namespace {
 
+constexpr int32_t kSignUp = 2;
+
 TEST_F(HVUIStartActivityViewControllerTest, AVoteWithPicturesIsStoredUploadedCreatedAndTheBoardAskedAgain) {
     auto screen = openComposer(kVote, group);
     EXPECT_EQ(screen->title(), "发起投票");

@@ -39,7 +39,6 @@ using namespace std::chrono_literals;
 
 constexpr uint32_t kCreate = 10101;
 constexpr int32_t kNotice = 1;
-constexpr int32_t kSignUp = 2;
 constexpr int32_t kVote = 3;
 
 class HVUIStartActivityViewControllerTest : public test::ActivityScreenFixture {

@@ -5,6 +5,8 @@
 namespace quenta::test {
 namespace {
 
+constexpr uint32_t kGroupUpdate = 9105;
+
 TEST_F(MicroblogSettingsAndNoticesTest, WhoMayChangeWhatFollowsTheRoleAndTheManagementSwitch) {
     struct Case {
         const char* who;

@@ -32,8 +32,6 @@ namespace quenta::test {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t kGroupUpdate = 9105;
-
 class MicroblogSettingsAndNoticesTest : public test::MicroblogScreenFixture {
 protected:
     std::shared_ptr<HVUIGroupWeiboSettingController> openSettings(const std::string& creator, int64_t maintainType,

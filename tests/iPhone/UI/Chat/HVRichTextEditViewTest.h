@@ -30,12 +30,12 @@ struct ScreenListener : HVRichTextEditDelegate {
     int menus = 0;
 };
 
-Bytes picture(int width, int height) {
+inline Bytes picture(int width, int height) {
     Bitmap bitmap(width, height);
     return PNGCodec::encode(bitmap);
 }
 
-HVModelDocument document(const std::string& name, const std::string& mime) {
+inline HVModelDocument document(const std::string& name, const std::string& mime) {
     HVModelDocument file;
     file.documentName = name;
     file.showSize = "1.50K";

@@ -5,6 +5,10 @@
 namespace quenta::test {
 namespace {
 
+constexpr int kGroupHead = 4;
+constexpr int kPersonHead = 3;
+constexpr int kSmsGroupHead = 7;
+
 TEST_F(HVUIChooseGroupConversationControllerTest, RowsOfferEveryConversationButTheSystemEntryAndAMicroblogGroupIsInert) {
     HVUserMessageBuzManager().getPersonalMsgGroupByMobile(std::string(kPeer));
     addGroup(501, "项目组", 0);

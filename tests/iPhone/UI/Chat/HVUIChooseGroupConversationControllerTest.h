@@ -30,9 +30,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* kPeer = "13700000001";
 constexpr int kPersonalCentreTab = 2;
-constexpr int kPersonHead = 3;
-constexpr int kGroupHead = 4;
-constexpr int kSmsGroupHead = 7;
 
 // The frame's answer to "show the personal centre": the fixture's third tab.
 class TabSelectingDelegate : public HalvoAppDelegate {

@@ -5,6 +5,9 @@
 namespace quenta::test {
 namespace {
 
+// Signed in to the local service: the screen's refresh asks the service for the organisations' changes.
+class HVUIContacterListSignedInTest : public test::SignedInScreenFixture {};
+
 TEST_F(HVUIContacterListViewControllerTest, TheOrganisationPageComesFirstAndTheSegmentsSwitchPages) {
     const auto screen = open();
     EXPECT_EQ(screen->title(), "通讯录");

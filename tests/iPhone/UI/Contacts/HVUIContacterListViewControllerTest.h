@@ -32,7 +32,4 @@ protected:
     }
 };
 
-// Signed in to the local service: the screen's refresh asks the service for the organisations' changes.
-class HVUIContacterListSignedInTest : public test::SignedInScreenFixture {};
-
 }  // namespace quenta::test

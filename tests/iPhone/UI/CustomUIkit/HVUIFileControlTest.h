@@ -30,7 +30,7 @@ const std::vector<std::string> kIcons = {
     "ic_file_pdf_blue.png", "ic_file_music_blue.png", "ic_file_video_black.png", "ic_file_htm_blue.png",
 };
 
-HVModelDocument document(const std::string& id, const std::string& name, const std::string& mime) {
+inline HVModelDocument document(const std::string& id, const std::string& name, const std::string& mime) {
     HVModelDocument document;
     document.resourceId = id;
     document.documentName = name;

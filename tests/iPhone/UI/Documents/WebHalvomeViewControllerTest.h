@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 using Load = RecordingWebEngine::Load;
 constexpr size_t kPersonalCentreTab = 1;
 
-HVResourceInfo document(const std::string& id, const std::string& name, const std::string& mime) {
+inline HVResourceInfo document(const std::string& id, const std::string& name, const std::string& mime) {
     HVResourceInfo info;
     info.setResID(id);
     info.setResName(name);

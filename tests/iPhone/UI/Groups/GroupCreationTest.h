@@ -26,7 +26,7 @@ namespace quenta::test {
 using namespace std::chrono_literals;
 using CreationScreen = HVUICreateConversationGroupViewController;
 
-std::shared_ptr<HVModelUniversalContacter> contact(const std::string& name, const std::string& mobile) {
+inline std::shared_ptr<HVModelUniversalContacter> contact(const std::string& name, const std::string& mobile) {
     return HVModelUniversalContacter::initWithName(name, mobile);
 }
 

@@ -5,6 +5,8 @@
 namespace quenta::test {
 namespace {
 
+constexpr int64_t kDay = 86'400'000;
+
 TEST_F(HVUISysMessageViewControllerV2Test, AnEmptyStoreShowsTheTipAndStillAsksForNewerMessagesThanNone) {
     open();
     EXPECT_EQ(screen->title(), "Quenta使");

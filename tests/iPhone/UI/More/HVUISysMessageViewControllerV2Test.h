@@ -29,8 +29,6 @@ namespace quenta::test {
 
 using namespace std::chrono_literals;
 
-constexpr int64_t kDay = 86'400'000;
-
 class HVUISysMessageViewControllerV2Test : public test::SignedInScreenFixture {
 protected:
     ~HVUISysMessageViewControllerV2Test() override { HVNotificationCenter::removeObserver(this); }

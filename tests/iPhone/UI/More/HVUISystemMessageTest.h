@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 constexpr int64_t kMarch2025 = 1741089600000;     // 2025-03-04 12:00 UTC
 constexpr int64_t kFebruary2026 = 1769947200000;  // 2026-02-01 12:00 UTC
 
-std::shared_ptr<HVModelAdInfo> ad(int64_t id, const std::string& title, int64_t created) {
+inline std::shared_ptr<HVModelAdInfo> ad(int64_t id, const std::string& title, int64_t created) {
     auto made = std::make_shared<HVModelAdInfo>();
     made->adID = id;
     made->title = title;

@@ -5,6 +5,9 @@
 namespace quenta::test {
 namespace {
 
+class BaseInformationTest : public OrgAdministrationFixture {};
+constexpr uint32_t kSaveMember = ProtocolCreateOrModifyOrgMember::kCode;
+
 TEST_F(StructureTest, AMemberAddedFromABranchGoesThereAndTheFormReturnsToTheAdministration) {
     const auto [b, below] = branchWithChild();
     openManagement();

@@ -26,7 +26,6 @@ namespace quenta::test {
 
 using namespace std::chrono_literals;
 using Ids = std::vector<int64_t>;
-constexpr uint32_t kSaveMember = ProtocolCreateOrModifyOrgMember::kCode;
 
 // An administrator of the generated organisation with its branches at hand.
 class StructureTest : public OrgAdministrationFixture {
@@ -66,7 +65,5 @@ protected:
 
     service::CommandHandler directoryImport = service.handlerOf(ProtocolBatchCreateOrgMember::kCode);
 };
-
-class BaseInformationTest : public OrgAdministrationFixture {};
 
 }  // namespace quenta::test

@@ -16,13 +16,13 @@
 // tests/iPhone/UI/Frame/Shared that open other areas' screens. Main thread only.
 namespace quenta::test {
 
-std::shared_ptr<HVModelURLContent> articles(std::vector<HVModelURLContentItem> items) {
+inline std::shared_ptr<HVModelURLContent> articles(std::vector<HVModelURLContentItem> items) {
     auto content = std::make_shared<HVModelURLContent>();
     for (auto& item : items) content->items.push_back(std::make_shared<HVModelURLContentItem>(std::move(item)));
     return content;
 }
 
-HVModelURLContentItem article(const std::string& title, Text summary = std::nullopt, Text link = std::nullopt,
+inline HVModelURLContentItem article(const std::string& title, Text summary = std::nullopt, Text link = std::nullopt,
                               uint8_t flag = 0) {
     HVModelURLContentItem item;
     item.title = title;
