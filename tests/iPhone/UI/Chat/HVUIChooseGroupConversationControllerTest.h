@@ -12,7 +12,6 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
 #include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
@@ -20,6 +19,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "tests/support/SignedInScreenFixture.h"
+#include "tests/support/TabSelectingDelegate.h"
 #include "tools/local-service/DocumentDesk.h"
 
 // The fixture of the HVUIChooseGroupConversationController cases, shared by the cases beside it and by those in
@@ -29,25 +29,16 @@ namespace quenta::test {
 using namespace std::chrono_literals;
 
 constexpr const char* kPeer = "13700000001";
-constexpr int kPersonalCentreTab = 2;
-
-// The frame's answer to "show the personal centre": the fixture's third tab.
-class TabSelectingDelegate : public HalvoAppDelegate {
-public:
-    explicit TabSelectingDelegate(std::shared_ptr<UITabBarController> tabs) : tabs_(std::move(tabs)) {}
-    void selectSysMessageTab() override { tabs_->setSelectedIndex(kPersonalCentreTab); }
-
-private:
-    std::shared_ptr<UITabBarController> tabs_;
-};
 
 class HVUIChooseGroupConversationControllerTest : public test::SignedInScreenFixture {
 protected:
+    static constexpr size_t kPersonalCentreTab = 2;
+
     HVUIChooseGroupConversationControllerTest() {
         auto controllers = tabs->viewControllers();
         controllers.push_back(std::make_shared<UINavigationController>(std::make_shared<UIViewController>()));
         tabs->setViewControllers(controllers);
-        UIApplication::sharedApplication().setDelegate(std::make_shared<TabSelectingDelegate>(tabs));
+        UIApplication::sharedApplication().setDelegate(std::make_shared<TabSelectingDelegate>(tabs, kPersonalCentreTab));
     }
     ~HVUIChooseGroupConversationControllerTest() override { UIApplication::sharedApplication().setDelegate(nullptr); }
 

@@ -18,6 +18,7 @@
 #include "iPhone/UI/Documents/HVUIAudioConferenceControlViewController.h"
 #include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
 #include "tests/iPhone/UI/Documents/ConferenceScreenFixture.h"
+#include "tests/support/ChosenContacters.h"
 
 // The fixture of the HVUICreateAudioConferenceViewController cases, shared by the cases beside it and by those in
 // tests/iPhone/UI/Frame/Documents that open other areas' screens. Main thread only.
@@ -25,10 +26,6 @@ namespace quenta::test {
 
 using namespace std::chrono_literals;
 using Screen = HVUICreateAudioConferenceViewController;
-
-inline std::shared_ptr<HVModelUniversalContacter> contact(const std::string& name, const std::string& mobile) {
-    return HVModelUniversalContacter::initWithName(name, mobile);
-}
 
 class ConferenceCreationTest : public test::ConferenceScreenFixture {
 protected:

@@ -6,7 +6,7 @@ namespace quenta::test {
 namespace {
 
 TEST_F(WebHalvomeViewControllerTest, TheFirstContentGivenDecidesTheMode) {
-    const HVResourceInfo pdf = document("doc-1", "plan.pdf", "application/pdf");
+    const HVResourceInfo pdf = resourceInfo("doc-1", "plan.pdf", "application/pdf");
     const auto path = cached(pdf, Bytes{'%', 'P', 'D', 'F'});
     HVResourceInfo withoutId;
     withoutId.setResName("plan.pdf");
@@ -47,7 +47,7 @@ TEST_F(WebHalvomeViewControllerTest, TheFirstContentGivenDecidesTheMode) {
 
 TEST_F(WebHalvomeViewControllerTest, AGbkTextIsShownAsItsBytesInGb18030AndKeepsTheCaption) {
     const Bytes gbk{0xD6, 0xD0, 0xCE, 0xC4, 0xCE, 0xC4, 0xB5, 0xB5};  // "中文文档" in GBK
-    const HVResourceInfo text = document("doc-2", "说明.txt", "text/plain");
+    const HVResourceInfo text = resourceInfo("doc-2", "说明.txt", "text/plain");
     cached(text, gbk);
     const auto viewer = open([&](WebHalvomeViewController& v) {
         v.setCaption("说明.txt");
@@ -136,7 +136,7 @@ TEST_F(WebHalvomeViewControllerTest, PagesReloadOnEveryAppearanceAndTheIndicator
 
 TEST_F(WebHalvomeViewControllerTest, AMissingDocumentIsFetchedIntoTheCacheThenShown) {
     resources.store().put("doc-3", {std::make_shared<const Bytes>(Bytes{'%', 'P', 'D', 'F'}), "application/pdf", "季度.pdf"});
-    const HVResourceInfo pdf = document("doc-3", "季度.pdf", "application/pdf");
+    const HVResourceInfo pdf = resourceInfo("doc-3", "季度.pdf", "application/pdf");
     const auto viewer = open([&](WebHalvomeViewController& v) { v.setResInfo(pdf); });
     EXPECT_TRUE(engine(*viewer).loads().empty());
     EXPECT_TRUE(viewer->isLoadingIndicatorShown()) << "the indicator covers the download";
@@ -149,7 +149,7 @@ TEST_F(WebHalvomeViewControllerTest, AMissingDocumentIsFetchedIntoTheCacheThenSh
 
 TEST_F(WebHalvomeViewControllerTest, AFailedFetchShowsItsTextEscapedAndStopsTheIndicator) {
     service.on(8102, service::Script::answerState(9, "<b>资源不存在</b>"));
-    const auto viewer = open([](WebHalvomeViewController& v) { v.setResInfo(document("gone", "旧.doc", "application/msword")); });
+    const auto viewer = open([](WebHalvomeViewController& v) { v.setResInfo(resourceInfo("gone", "旧.doc", "application/msword")); });
     waitFor([&] { return !engine(*viewer).loads().empty(); }, "the failure page");
     const Load& page = engine(*viewer).loads()[0];
     EXPECT_EQ(page.kind, Load::Kind::html);
@@ -159,7 +159,7 @@ TEST_F(WebHalvomeViewControllerTest, AFailedFetchShowsItsTextEscapedAndStopsTheI
 }
 
 TEST_F(WebHalvomeViewControllerTest, AServerNameWithParentStepsStaysInsideTheDocumentCache) {
-    const HVResourceInfo sneaky = document("../../x", "../../../secret.pdf", "application/pdf");
+    const HVResourceInfo sneaky = resourceInfo("../../x", "../../../secret.pdf", "application/pdf");
     const auto path = CoreUtils::getDocFileNameWithResInfo(sneaky);
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.parent_path().filename(), "doc");
@@ -226,7 +226,7 @@ TEST_F(WebHalvomeViewControllerTest, AnswersAfterTheScreenWentReachNobody) {
     service.on(8102, service::Script::delayed(5s, service::Script::answerState(9, "late")));
     std::weak_ptr<WebHalvomeViewController> gone;
     {
-        auto viewer = open([](WebHalvomeViewController& v) { v.setResInfo(document("slow", "慢.pdf", "application/pdf")); });
+        auto viewer = open([](WebHalvomeViewController& v) { v.setResInfo(resourceInfo("slow", "慢.pdf", "application/pdf")); });
         gone = viewer;
         navigation->popViewControllerAnimated(false);
         advance(1s);

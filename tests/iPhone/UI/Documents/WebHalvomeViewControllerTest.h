@@ -13,10 +13,10 @@
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UITabBarController.h"
-#include "iPhone/UI/Base/HalvoAppDelegate.h"
 #include "iPhone/UI/CustomUIkit/HVProgressView.h"
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
 #include "tests/support/SignedInScreenFixture.h"
+#include "tests/support/TabSelectingDelegate.h"
 #include "tools/local-service/DocumentDesk.h"
 
 // The fixture of the WebHalvomeViewController cases, shared by the cases beside it and by those in
@@ -25,9 +25,8 @@ namespace quenta::test {
 
 using namespace std::chrono_literals;
 using Load = RecordingWebEngine::Load;
-constexpr size_t kPersonalCentreTab = 1;
 
-inline HVResourceInfo document(const std::string& id, const std::string& name, const std::string& mime) {
+inline HVResourceInfo resourceInfo(const std::string& id, const std::string& name, const std::string& mime) {
     HVResourceInfo info;
     info.setResID(id);
     info.setResName(name);
@@ -35,22 +34,15 @@ inline HVResourceInfo document(const std::string& id, const std::string& name, c
     return info;
 }
 
-class TabSelectingDelegate : public HalvoAppDelegate {
-public:
-    explicit TabSelectingDelegate(std::shared_ptr<UITabBarController> tabs) : tabs_(std::move(tabs)) {}
-    void selectSysMessageTab() override { tabs_->setSelectedIndex(kPersonalCentreTab); }
-
-private:
-    std::shared_ptr<UITabBarController> tabs_;
-};
-
 class WebHalvomeViewControllerTest : public test::SignedInScreenFixture {
 protected:
+    static constexpr size_t kPersonalCentreTab = 1;
+
     WebHalvomeViewControllerTest() {
         auto controllers = tabs->viewControllers();
         controllers.push_back(std::make_shared<UINavigationController>(std::make_shared<UIViewController>()));
         tabs->setViewControllers(controllers);
-        UIApplication::sharedApplication().setDelegate(std::make_shared<TabSelectingDelegate>(tabs));
+        UIApplication::sharedApplication().setDelegate(std::make_shared<TabSelectingDelegate>(tabs, kPersonalCentreTab));
     }
     ~WebHalvomeViewControllerTest() override {
         UIApplication::sharedApplication().setDelegate(nullptr);
@@ -95,7 +87,7 @@ protected:
         ASSERT_TRUE(driver().pressSheetButton(button));
     }
 
-    const HVResourceInfo plan = document("doc-9", "plan.pdf", "application/pdf");
+    const HVResourceInfo plan = resourceInfo("doc-9", "plan.pdf", "application/pdf");
 };
 
 }  // namespace quenta::test

@@ -17,6 +17,7 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Shared/ChosenPersonCell.h"
+#include "tests/support/ChosenContacters.h"
 #include "tests/support/SignedInScreenFixture.h"
 
 // The fixture of the GroupCreation cases, shared by the cases beside it and by those in
@@ -25,10 +26,6 @@ namespace quenta::test {
 
 using namespace std::chrono_literals;
 using CreationScreen = HVUICreateConversationGroupViewController;
-
-inline std::shared_ptr<HVModelUniversalContacter> contact(const std::string& name, const std::string& mobile) {
-    return HVModelUniversalContacter::initWithName(name, mobile);
-}
 
 class RecordingCreateDelegate : public ConversationGroupCreateDelegate {
 public:

@@ -62,7 +62,7 @@ TEST_F(ChooserDocumentsTest, SavingAFileCreatesTheDocumentAndLeadsToTheDocumentL
     ASSERT_TRUE(driver().pressAlertButton(0));
     advance(1s);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_EQ(tabs->selectedIndex(), static_cast<size_t>(kPersonalCentreTab));
+    EXPECT_EQ(tabs->selectedIndex(), kPersonalCentreTab);
     const auto list = std::dynamic_pointer_cast<HVUIMyDocumentController>(driver().topViewController(kPersonalCentreTab));
     ASSERT_TRUE(list);
     EXPECT_TRUE(list->hidesBottomBarWhenPushed());
