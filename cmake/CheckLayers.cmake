@@ -57,51 +57,6 @@ set(below_App ${below_Screens} Screens)
 # The contact store hands out the contact synchronisation commands, a wire model of the protocol.
 set(allowed_exceptions "Core/DB/DAO-NEW/HVContacterDatabase.h=Core/Protocol/HVPTModelSyncContactCmd.h")
 
-# Tests of the user interface that walk from their area into another area's screens or the frame's,
-# written before the tests were read: each is to move to tests/iPhone/UI/Frame, the floor that joins
-# the areas, and no file joins this list.
-set(tests_across_areas
-    tests/iPhone/UI/Activity/ActivityScreenFixture.h
-    tests/iPhone/UI/Activity/GroupBoardRoadTest.cpp
-    tests/iPhone/UI/Activity/HVUIActivityRecordControllerTest.cpp
-    tests/iPhone/UI/Activity/HVUIFavoriteControllerTest.cpp
-    tests/iPhone/UI/Activity/HVUIGroupWeiboControllerTest.cpp
-    tests/iPhone/UI/Activity/HVUIStartActivityViewControllerTest.cpp
-    tests/iPhone/UI/Activity/MicroblogSettingsAndNoticesTest.cpp
-    tests/iPhone/UI/Chat/Conversations/FavoriteRoadTest.cpp
-    tests/iPhone/UI/Chat/Conversations/GroupListViewControllerTest.cpp
-    tests/iPhone/UI/Chat/Conversations/HVUISingleChatDetailControllerTest.cpp
-    tests/iPhone/UI/Chat/Conversations/SingleChatPanelsTest.cpp
-    tests/iPhone/UI/Chat/GroupChatActionsTest.cpp
-    tests/iPhone/UI/Chat/HVUIBroadboardViewTest.cpp
-    tests/iPhone/UI/Chat/HVUIChooseGroupConversationControllerTest.cpp
-    tests/iPhone/UI/Contacts/ContactCellsTest.cpp
-    tests/iPhone/UI/Contacts/ContacterDetailViewControllerTest.cpp
-    tests/iPhone/UI/Contacts/HVUIContactListViewControllerTest.cpp
-    tests/iPhone/UI/Contacts/HVUIContacterListViewControllerTest.cpp
-    tests/iPhone/UI/Contacts/OwnCardSavingTest.cpp
-    tests/iPhone/UI/CustomUIkit/HVUIFileControlTest.cpp
-    tests/iPhone/UI/Documents/ConferenceScreenFixture.h
-    tests/iPhone/UI/Documents/DocumentListsTest.cpp
-    tests/iPhone/UI/Documents/HVUICreateAudioConferenceViewControllerTest.cpp
-    tests/iPhone/UI/Documents/WebHalvomeViewControllerTest.cpp
-    tests/iPhone/UI/Groups/GroupCreationTest.cpp
-    tests/iPhone/UI/Groups/GroupMediaScreensTest.cpp
-    tests/iPhone/UI/Groups/GroupMemberManagementTest.cpp
-    tests/iPhone/UI/Groups/GroupScreenFixture.h
-    tests/iPhone/UI/Groups/RowReuseTest.cpp
-    tests/iPhone/UI/Login/ConnectionBannerTest.cpp
-    tests/iPhone/UI/Login/LoginScreenTest.h
-    tests/iPhone/UI/Login/TermsScreenTest.cpp
-    tests/iPhone/UI/More/HVMoreControllerV2Test.cpp
-    tests/iPhone/UI/More/HVUISysMessageViewControllerV2Test.cpp
-    tests/iPhone/UI/More/HVUISystemMessageTest.cpp
-    tests/iPhone/UI/Organization/OrgStructureAdministrationTest.cpp
-    tests/iPhone/UI/Shared/HVChatExtendURLViewTest.cpp
-    tests/iPhone/UI/Shared/HVHypertextTest.cpp
-    tests/iPhone/UI/Shared/HVRichTextEditViewTest.cpp
-    tests/iPhone/UI/Shared/VoiceInputTest.cpp)
-
 # The layer of a path below the source tree; empty for a path outside the layered folders. A test of
 # the user interface stands where the folder it tests stands; the other tests, their support and
 # the tools (the local service among them) stand above every layer.
@@ -222,7 +177,7 @@ foreach(source ${sources})
       math(EXPR breaks "${breaks} + 1")
       continue()
     endif()
-    if(from STREQUAL "Any" OR (source MATCHES "^tests/" AND to STREQUAL "Any") OR source IN_LIST tests_across_areas)
+    if(from STREQUAL "Any" OR (source MATCHES "^tests/" AND to STREQUAL "Any"))
       continue()
     endif()
     if(from STREQUAL "Screens" AND to STREQUAL "Screens")

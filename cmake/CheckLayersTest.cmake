@@ -141,10 +141,14 @@ check_tree(tests_and_tools TRUE ""
            "tests/iPhone/UI/Chat/T.cpp=tests/support/ScreenTest.h" "tests/iPhone/UI/Chat/T.cpp=tools/local-service/L.h"
            "tests/iPhone/UI/Chat/Conversations/C.cpp=tests/iPhone/UI/Chat/F.h"
            "tests/iPhone/UI/Frame/F.cpp=iPhone/UI/Documents/N.h" "tests/iPhone/UI/Frame/F.cpp=tests/iPhone/UI/Chat/F.h"
+           "tests/iPhone/UI/Frame/Chat/R.cpp=iPhone/UI/Documents/N.h" "tests/iPhone/UI/Frame/Chat/R.cpp=tests/iPhone/UI/Chat/F.h"
            "tools/quenta-gallery/G.cpp=iPhone/UI/Frame/O.h" "tests/Core/Business/B.cpp=tools/local-service/L.h")
 check_tree(test_of_an_area_includes_another_area FALSE
            "tests/iPhone/UI/Chat/T.cpp: the screen area includes iPhone/UI/Documents/N.h of another area"
            "tests/iPhone/UI/Chat/T.cpp=iPhone/UI/Documents/N.h")
+check_tree(test_of_an_area_includes_another_areas_fixture FALSE
+           "tests/iPhone/UI/Groups/T.cpp: the screen area includes tests/iPhone/UI/Chat/F.h of another area"
+           "tests/iPhone/UI/Groups/T.cpp=tests/iPhone/UI/Chat/F.h")
 check_tree(test_of_an_area_includes_the_frame FALSE "tests/iPhone/UI/Login/T.cpp: Screens includes iPhone/UI/Frame/O.h of App"
            "tests/iPhone/UI/Login/T.cpp=iPhone/UI/Frame/O.h")
 check_tree(test_of_the_controls_includes_a_shared_part FALSE

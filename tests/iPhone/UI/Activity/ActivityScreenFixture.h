@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "iPhone/UI/Activity/HVUIActivityDetailController.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/SignedInScreenFixture.h"
 #include "tools/local-service/ActivityDesk.h"
 
 namespace quenta::test {

@@ -1,57 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Core/Business/HVActivityRequest.h"
-#include "Core/Business/HVMessageGroupBuzManager.h"
-#include "Core/Model/HVModelActivity.h"
-#include "Core/Model/HVModelActivityRecord.h"
-#include "Core/Model/HVModelMessageGroup.h"
-#include "Core/Utils/HVSettings.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIButton.h"
-#include "Platform/UIKit/UIImage.h"
-#include "iPhone/UI/Activity/HVUIActivityRecordController.h"
-#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
-#include "tests/support/DrawnCorners.h"
+#include "tests/iPhone/UI/Activity/HVUIActivityRecordControllerTest.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
 
-using namespace std::chrono_literals;
-using Records = HVUIActivityRecordController::Records;
-
 constexpr uint32_t kRemind = 10106;
-
-class HVUIActivityRecordControllerTest : public test::ActivityScreenFixture {
-protected:
-    static Records answered(const std::vector<std::string>& members) {
-        Records records;
-        for (const auto& member : members) {
-            auto record = std::make_shared<HVModelActivityRecord>();
-            record->loginName = member;
-            records[member] = record;
-        }
-        return records;
-    }
-    std::shared_ptr<HVUIActivityRecordController> open(int type, const std::vector<std::string>& members,
-                                                       std::optional<int64_t> activity, int64_t category = 3) {
-        auto screen = std::make_shared<HVUIActivityRecordController>();
-        screen->setType(type);
-        screen->setDictRecord(answered(members));
-        screen->setGroupID(group);
-        screen->setActivityID(activity);
-        screen->setCategory(category);
-        push(screen);
-        return screen;
-    }
-    static std::string titleOf(const std::shared_ptr<UIButton>& button) {
-        return button ? button->currentTitle().value_or("") : "<none>";
-    }
-    std::shared_ptr<HVModelMessageGroup> storedGroup() const {
-        return HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(group);
-    }
-};
 
 TEST_F(HVUIActivityRecordControllerTest, TitlesAndButtonsFollowTheListTheKindAndWhoIsShown) {
     struct Case {
@@ -108,31 +62,6 @@ TEST_F(HVUIActivityRecordControllerTest, HiddenNumbersKeepTheGroupButtonFromMemb
     }
 }
 
-TEST_F(HVUIActivityRecordControllerTest, TheMembersStillToAnswerAreRemindedAndANewGroupLeavesTheUserOut) {
-    const int64_t id = addActivity(30, HVModelActivity::kVote, group, kMobile, {"a"}, {{kColleague, 0}});
-    storedGroup()->mode = 0;
-    const auto answeredList = open(0, {kColleague}, id);
-    answeredList->listButton()->sendActionsForControlEvents(UIControl::touchUpInside);
-    const auto waiting = std::dynamic_pointer_cast<HVUIActivityRecordController>(topController());
-    ASSERT_TRUE(waiting);
-    EXPECT_EQ(waiting->type(), HVUIActivityRecordController::kNotAnswered);
-    std::vector<std::string> names;
-    for (const auto& [name, record] : waiting->dictRecord()) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{kOther, kMobile}));
-
-    // A group that does not send SMS: no hint.
-    waiting->listButton()->sendActionsForControlEvents(UIControl::touchUpInside);
-    waitFor([&] { return !UIAlertView::visibleAlerts().empty(); }, "the reminder's answer");
-    EXPECT_EQ(UIAlertView::visibleAlerts().back()->message(), "提醒信息已成功发送");
-    EXPECT_EQ(activities.reminders(), std::vector<int64_t>{id});
-    UIAlertView::dismissAll();
-
-    waiting->groupButton()->sendActionsForControlEvents(UIControl::touchUpInside);
-    const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(topController());
-    ASSERT_TRUE(creation);
-    ASSERT_EQ(creation->arrDefault().size(), 1u);
-}
-
 TEST_F(HVUIActivityRecordControllerTest, TheSmsCostHintShowsByDefaultUntilTheUserTicksNotAgain) {
     const int64_t id = addActivity(31, HVModelActivity::kVote, group, kMobile, {"a"});
     storedGroup()->mode = 3;
@@ -173,4 +102,4 @@ TEST_F(HVUIActivityRecordControllerTest, AReminderAnswerForAnotherActivityOnlySt
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

@@ -1,54 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Core/Business/HVFavoriteRequest.h"
-#include "Core/Model/HVModelFavorite.h"
-#include "Platform/UIKit/UIActionSheet.h"
-#include "Platform/UIKit/UIActivityIndicatorView.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIBarButtonItem.h"
-#include "Platform/UIKit/UIButton.h"
-#include "Platform/UIKit/UIMenuController.h"
-#include "Platform/UIKit/UITextField.h"
-#include "iPhone/UI/Activity/HVUIExportFavController.h"
-#include "iPhone/UI/Activity/HVUIFavoriteController.h"
-#include "iPhone/UI/Activity/HVUIFavoriteTableView.h"
-#include "iPhone/UI/Activity/HVUIFavoriteView.h"
-#include "iPhone/UI/Activity/PullPagedList.h"
-#include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
-#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
-#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
-#include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
+#include "tests/iPhone/UI/Activity/HVUIFavoriteControllerTest.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr uint32_t kRemove = 11102;
-constexpr uint32_t kQueryPre = 11103;
 constexpr uint32_t kQueryNewFavorites = 11104;
-constexpr uint32_t kExport = 11105;
-
-class HVUIFavoriteControllerTest : public test::MicroblogScreenFixture {
-protected:
-    int64_t keep(const std::string& text, nlohmann::json extra = nlohmann::json::object()) {
-        nlohmann::json favorite = {{"content", text}, {"title", "群"}, {"authorName", "Li"}};
-        favorite.update(extra);
-        return favorites.add(kMobile, std::move(favorite));
-    }
-    std::shared_ptr<HVUIFavoriteController> open(bool selecting = false) {
-        auto screen = std::make_shared<HVUIFavoriteController>();
-        screen->setCanSelected(selecting);
-        screen->setHidesBottomBarWhenPushed(true);
-        await(HVFavoriteRequest::kQueryPre, [&] { push(screen); });
-        return screen;
-    }
-    static std::vector<std::string> texts(const HVUIFavoriteTableView& table) {
-        std::vector<std::string> shown;
-        for (const auto& favorite : table.favoriteArray()) shown.push_back(favorite->content.value_or(""));
-        return shown;
-    }
-};
+constexpr uint32_t kRemove = 11102;
 
 TEST_F(HVUIFavoriteControllerTest, AnEmptyAccountShowsTheTipAndNewerFavoritesGoInFront) {
     const auto screen = open();
@@ -222,34 +180,5 @@ TEST_F(HVUIFavoriteControllerTest, TheDocumentNameRuleCountsAChineseCharacterTwi
     EXPECT_EQ(field.text(), twelve + "万");
 }
 
-TEST_F(HVUIFavoriteControllerTest, ASecondPressWaitsForTheAnswerAndSuccessEndsOnTheDocuments) {
-    const int64_t a = keep("a");
-    const auto browsing = open();
-    const auto exporter = std::make_shared<HVUIExportFavController>();
-    exporter->setArrID({a});
-    push(exporter);
-    exporter->nameField()->setText("周报");
-
-    service.on(kExport, service::Script::answerState(9, "失败"));
-    await(HVFavoriteRequest::kExport, [&] {
-        exporter->exportFav();
-        exporter->exportFav();
-    });
-    EXPECT_EQ(bodiesOf(kExport).size(), 1u);
-    ASSERT_FALSE(toasts->toasts().empty());
-    EXPECT_EQ(toasts->toasts().back().text, "导出失败");
-    EXPECT_EQ(exporter->nameField()->text(), "周报");
-
-    service.on(kExport, service::Script::answer(nlohmann::json{{"stateCode", 0}, {"url", "http://127.0.0.1/doc"}}));
-    await(HVFavoriteRequest::kExport, [&] { exporter->exportFav(); });
-    ASSERT_TRUE(driver().currentAlert());
-    EXPECT_EQ(driver().currentAlert()->message(), "导出成功");
-    driver().pressAlertButton(0);
-    settle();
-    ASSERT_EQ(navigation->viewControllers().size(), 2u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<HVUIMyDocumentController>(topController()));
-    EXPECT_EQ(bodiesOf(kExport).back()["favoriteIds"], nlohmann::json::array({a}));
-}
-
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

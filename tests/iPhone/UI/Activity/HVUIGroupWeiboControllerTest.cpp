@@ -1,57 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "Core/Business/HVCommentRequest.h"
-#include "Core/Business/HVFavoriteRequest.h"
-#include "Core/Business/HVMessageGroupBuzManager.h"
-#include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Business/HVWeiboRequest.h"
-#include "Core/Model/HVModelComment.h"
-#include "Core/Model/HVModelMessage.h"
-#include "Core/Model/HVModelMessageGroup.h"
-#include "Core/Utils/HVNotificationCenter.h"
-#include "Platform/UIKit/UIMenuController.h"
-#include "Platform/UIKit/UIPasteboard.h"
-#include "Platform/UIKit/UISegmentedControl.h"
-#include "iPhone/UI/Activity/HVSurveyPage.h"
-#include "iPhone/UI/Activity/HVUIActivityDetailController.h"
-#include "iPhone/UI/Activity/HVUICommentController.h"
-#include "iPhone/UI/Activity/HVUICommentTableViewCell.h"
-#include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
-#include "iPhone/UI/Activity/HVUIGroupWeiboSettingController.h"
-#include "iPhone/UI/Activity/HVUIWeiboNoticeTableView.h"
-#include "iPhone/UI/Activity/HVUIWeiboTableView.h"
-#include "iPhone/UI/Activity/HVUIWeiboView.h"
-#include "iPhone/UI/Activity/PullPagedList.h"
-#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
-#include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "iPhone/UI/Shared/HVUIGroupFileListTableView.h"
-#include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
+#include "tests/iPhone/UI/Activity/HVUIGroupWeiboControllerTest.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr uint32_t kHistory = 5104;
 constexpr uint32_t kKeep = 11101;
-
-class HVUIGroupWeiboControllerTest : public test::MicroblogScreenFixture {
-protected:
-    std::vector<std::string> shownTexts(const HVUIWeiboTableView& list) const {
-        std::vector<std::string> texts;
-        for (const auto& post : list.weiboArray()) texts.push_back(post->msgText.value_or(""));
-        return texts;
-    }
-    std::vector<nlohmann::json> postQueries() const {
-        std::vector<nlohmann::json> queries;
-        for (const auto& body : bodiesOf(kHistory)) {
-            if (body.value("type", 0) == HVWeiboRequest::kPostType) queries.push_back(body);
-        }
-        return queries;
-    }
-    void tap(HVUIWeiboTableView& list, int row) { list.tableDelegate()->didSelectRowAtIndexPath(list, {0, row}); }
-};
 
 TEST_F(HVUIGroupWeiboControllerTest, OpeningAGroupWithoutPostsAsksOnceForTheNewest30AndShowsTheTip) {
     const auto home = openHome();
@@ -148,40 +102,6 @@ TEST_F(HVUIGroupWeiboControllerTest, ARefusedPageEndsTheFooterAndAnAnswerForAnot
     EXPECT_EQ(shownTexts(list), std::vector<std::string>{"mine"});
 }
 
-TEST_F(HVUIGroupWeiboControllerTest, ATappedPostOpensByItsCategory) {
-    addPost(kColleague, "survey", 4, kAbove32Bits);
-    addPost(kColleague, "vote", 3, 31);
-    addPost(kColleague, "sign up", 2, 21);
-    addPost(kColleague, "notice", 1, 11);
-    addPost(kColleague, "plain");
-    const auto home = openHome();
-    auto& list = *home->dataTableView();
-    ASSERT_EQ(list.weiboArray().size(), 5u);
-
-    tap(list, 0);
-    settle();
-    const auto comments = std::dynamic_pointer_cast<HVUICommentController>(topController());
-    ASSERT_TRUE(comments);
-    EXPECT_EQ(comments->sourceId(), list.weiboArray()[0]->serverID);
-    EXPECT_EQ(comments->sourcesCategory(), HVUICommentController::kPostCategory);
-    navigation->popToViewController(*home, false);
-    settle();
-    for (const auto& [row, refId] : std::vector<std::pair<int, int64_t>>{{1, 11}, {2, 21}, {3, 31}}) {
-        tap(list, row);
-        settle();
-        const auto detail = std::dynamic_pointer_cast<HVUIActivityDetailController>(topController());
-        ASSERT_TRUE(detail) << row;
-        EXPECT_EQ(detail->activityID(), refId);
-        navigation->popToViewController(*home, false);
-        settle();
-    }
-    tap(list, 4);
-    settle();
-    const auto page = std::dynamic_pointer_cast<WebHalvomeViewController>(topController());
-    ASSERT_TRUE(page);
-    EXPECT_EQ(page->url(), HVSurveyPage::url(kAbove32Bits).value_or(""));
-}
-
 // A post's and a comment's author line: the member's name; a member without one reads as the
 // directory names the mobile, and the mobile itself when the directory has no name either.
 TEST_F(HVUIGroupWeiboControllerTest, AuthorsWithoutAMemberNameAreSignedByTheirDirectoryNameOrElseTheirMobile) {
@@ -263,4 +183,4 @@ TEST_F(HVUIGroupWeiboControllerTest, ALongPressOffersCopyAndKeepOnlyForAPostWith
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

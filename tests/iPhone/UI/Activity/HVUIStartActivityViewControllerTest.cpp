@@ -1,86 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <set>
+#include "tests/iPhone/UI/Activity/HVUIStartActivityViewControllerTest.h"
 
-#include "Core/Business/HVMessageGroupBuzManager.h"
-#include "Core/Model/HVModelActivity.h"
-#include "Core/Model/HVModelDocument.h"
-#include "Core/Model/HVModelMessageGroup.h"
-#include "Core/Utils/CoreUtils.h"
-#include "Core/Utils/ImageHelper.h"
-#include "Platform/UIKit/TouchRouter.h"
-#include "Platform/UIKit/UIActionSheet.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIBarButtonItem.h"
-#include "Platform/UIKit/UIButton.h"
-#include "Platform/UIKit/UIImageView.h"
-#include "Platform/UIKit/UIKeyboard.h"
-#include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UIPickerView.h"
-#include "Platform/UIKit/UITextView.h"
-#include "iPhone/UI/Activity/HVUIActivityNoticeTableView.h"
-#include "iPhone/UI/Activity/HVUIActivityTableViewCell.h"
-#include "iPhone/UI/Activity/HVUIActivityVoteTableView.h"
-#include "iPhone/UI/Activity/HVUIStartActivityViewController.h"
-#include "iPhone/UI/CustomUIkit/HVUIFaceView.h"
-#include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
-#include "iPhone/UI/Documents/MapViewController.h"
-#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
-#include "tests/iPhone/UI/Activity/ActivityScreenFixture.h"
-
-namespace quenta {
+namespace quenta::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr uint32_t kCreate = 10101;
-constexpr int32_t kNotice = 1;
 constexpr int32_t kSignUp = 2;
-constexpr int32_t kVote = 3;
-
-class HVUIStartActivityViewControllerTest : public test::ActivityScreenFixture {
-protected:
-    std::shared_ptr<HVUIStartActivityViewController> openComposer(int32_t type, int64_t qunId) {
-        auto screen = HVUIStartActivityViewController::initWithType(type);
-        screen->setQunId(qunId);
-        screen->setHidesBottomBarWhenPushed(true);
-        push(screen);
-        return screen;
-    }
-    void type(HVUIActivityRichTextView& editor, const std::string& text) { driver().typeText(*editor.textViewContent(), text); }
-    static std::shared_ptr<UIImage> picture(UIColor colour) { return ImageHelper::colorImage(colour, {0, 0, 600, 900}); }
-    static HVUIActivityVoteTableView& voteTable(HVUIStartActivityViewController& screen) {
-        return dynamic_cast<HVUIActivityVoteTableView&>(*screen.tableView());
-    }
-    // The vote's "add" hint, as a person taps it.
-    static void addRows(HVUIStartActivityViewController& screen) {
-        voteTable(screen).footerViewTips()->sendActionsForControlEvents(UIControl::touchUpInside);
-    }
-    // Submits and waits until the answer has ended the waiting.
-    void submit(HVUIStartActivityViewController& screen) {
-        const size_t before = framesOf(kCreate);
-        screen.submitActivity();
-        waitFor([&] { return framesOf(kCreate) > before && screen.submitButton()->isEnabled(); }, "the creation's answer");
-        settle();
-    }
-    static std::vector<std::string> optionTexts(const nlohmann::json& body) {
-        std::vector<std::string> texts;
-        for (const auto& option : body.value("options", nlohmann::json::array())) texts.push_back(option.value("content", "?"));
-        return texts;
-    }
-    static bool pictureStored(const std::string& id) {
-        return std::filesystem::exists(CoreUtils::getNormalImgWithResID(id)) &&
-               std::filesystem::exists(CoreUtils::getMsgImgWithResID(id));
-    }
-    static std::string alertText() {
-        const auto alerts = UIAlertView::visibleAlerts();
-        return alerts.empty() ? "<none>" : alerts.back()->title() + "|" + alerts.back()->message();
-    }
-};
 
 TEST_F(HVUIStartActivityViewControllerTest, AVoteWithPicturesIsStoredUploadedCreatedAndTheBoardAskedAgain) {
     auto screen = openComposer(kVote, group);
@@ -339,60 +264,6 @@ TEST_F(HVUIStartActivityViewControllerTest, AReloadReusesTheOptionRowsAndEachSho
     EXPECT_EQ(made.size(), options) << "three reloads made no new cell";
 }
 
-TEST_F(HVUIStartActivityViewControllerTest, TheAnswerArrivingUnderAnotherScreenStillEndsTheWaiting) {
-    service.on(kCreate, service::Script::silent());
-    auto screen = openComposer(kNotice, group);
-    type(*screen->activityEditText(), "Meeting at ten");
-    screen->submitActivity();
-    waitFor([&] { return framesOf(kCreate) == 1; }, "the creation");
-    screen->getDocument();
-    ASSERT_TRUE(std::dynamic_pointer_cast<HVUIDocumentSelectController>(topController()));
-    for (int i = 0; i < 6 && !screen->submitButton()->isEnabled(); ++i) {
-        settleBackgroundWork();
-        advance(25s);
-        RunLoop::main().runPending();
-    }
-    EXPECT_TRUE(screen->submitButton()->isEnabled());
-    EXPECT_TRUE(screen->waitingView()->isHidden());
-    EXPECT_EQ(alertText(), "发起失败|网络异常，请稍后再试！");
-}
-
-TEST_F(HVUIStartActivityViewControllerTest, FacesAndPlacesGoIntoTheFocusedTextAndThePanelsMoveTheToolbar) {
-    auto screen = openComposer(kVote, group);
-    addRows(*screen);
-    type(*screen->optTextViewList()[1], "Meet ");
-    EXPECT_TRUE(UIKeyboard::shared().isVisible());
-    const double height = screen->view()->bounds().size.height;
-    EXPECT_DOUBLE_EQ(screen->toolbar()->frame().maxY(), UIKeyboard::frame().origin.y - screen->view()->convertRectToView(screen->view()->bounds(), nullptr)->origin.y);
-
-    screen->getFace();
-    EXPECT_FALSE(UIKeyboard::shared().isVisible());
-    EXPECT_DOUBLE_EQ(screen->faceView()->frame().origin.y, height - HVUIStartActivityViewController::kFacePanelHeight);
-    EXPECT_DOUBLE_EQ(screen->toolbar()->frame().maxY(), screen->faceView()->frame().origin.y);
-    screen->insertMsgText("[微笑]");
-    screen->refocusTextView();
-    EXPECT_EQ(screen->tableView()->textForOptionsAtRow(1), "Meet [微笑]");
-    EXPECT_TRUE(screen->optTextViewList()[1]->isResponder());
-
-    screen->getPosition();
-    const auto map = std::dynamic_pointer_cast<MapViewController>(topController());
-    ASSERT_TRUE(map);
-    EXPECT_EQ(map->delegate().get(), static_cast<MapViewControllerDelegate*>(screen.get())) << "the place comes back here";
-    screen->insertMsgText("{Office|31.230416,121.473701}");
-    EXPECT_EQ(screen->tableView()->textForOptionsAtRow(1), "Meet [微笑]{Office|31.230416,121.473701}");
-    navigation->popViewControllerAnimated(false);
-
-    // Touching the option table's background leaves editing.
-    type(*screen->activityEditText(), "x");
-    ASSERT_TRUE(UIKeyboard::shared().isVisible());
-    const auto footer = screen->tableView()->tableFooterView();
-    const Point on = footer->convertRectToView(footer->bounds(), nullptr)->center();
-    TouchRouter::shared().touchDownOn(footer, on);
-    TouchRouter::shared().touchUp(on);
-    EXPECT_FALSE(UIKeyboard::shared().isVisible());
-    EXPECT_DOUBLE_EQ(screen->toolbar()->frame().maxY(), height);
-}
-
 TEST_F(HVUIStartActivityViewControllerTest, TheLimitChooserRisesOnTheCurrentLimitAndTheLimitFollowsRemovals) {
     auto screen = openComposer(kVote, group);
     auto& vote = voteTable(*screen);
@@ -432,4 +303,4 @@ TEST_F(HVUIStartActivityViewControllerTest, TheLimitChooserRisesOnTheCurrentLimi
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

@@ -1,78 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <set>
+#include "tests/iPhone/UI/Activity/MicroblogSettingsAndNoticesTest.h"
 
-#include "Core/Business/HVMessageGroupBuzManager.h"
-#include "Core/Business/HVUserMessageBuzManager.h"
-#include "Core/Model/HVModelMessage.h"
-#include "Core/Model/HVModelMessageGroup.h"
-#include "Core/Model/HVModelMessageGroupMember.h"
-#include "Core/Utils/HVNotificationCenter.h"
-#include "Core/Utils/HVSettings.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UINavigationController.h"
-#include "Platform/UIKit/UISwitch.h"
-#include "Platform/UIKit/UITableView.h"
-#include "iPhone/UI/Activity/HVUIGroupWeiboController.h"
-#include "iPhone/UI/Activity/HVUIGroupWeiboSettingController.h"
-#include "iPhone/UI/Activity/HVUIWeiboNoticeTableView.h"
-#include "iPhone/UI/Activity/HVUIWeiboTableView.h"
-#include "iPhone/UI/Activity/PullPagedList.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
-#include "iPhone/UI/CustomUIkit/HVUIRefreshFooterView.h"
-#include "iPhone/UI/Groups/HVUIAssistantController.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberListController.h"
-#include "iPhone/UI/Groups/HVUISettingsTextViewController.h"
-#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
-#include "tests/iPhone/UI/Activity/MicroblogScreenFixture.h"
-
-namespace quenta {
+namespace quenta::test {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr uint32_t kGroupUpdate = 9105;
-
-class MicroblogSettingsAndNoticesTest : public test::MicroblogScreenFixture {
-protected:
-    std::shared_ptr<HVUIGroupWeiboSettingController> openSettings(const std::string& creator, int64_t maintainType,
-                                                                  bool manager) {
-        auto record = std::make_shared<HVModelMessageGroup>(*cachedGroup());
-        record->converGroupCreatorLoginName = creator;
-        record->maintainType = maintainType;
-        record->selfIsManager = manager;
-        auto screen = std::make_shared<HVUIGroupWeiboSettingController>();
-        screen->setMsgGroup(record);
-        push(screen);
-        screen->tableView()->cellForRowAtIndexPath({0, 0});
-        return screen;
-    }
-    // A message of the group as the message synchronisation stores and announces it.
-    void arrive(const std::string& text, int64_t category, int64_t refId, int64_t date) {
-        static int64_t serverId = int64_t{1} << 41;
-        auto message = std::make_shared<HVModelMessage>();
-        message->messageType = 2;
-        message->groupID = group;
-        message->dialogId = dialogId();
-        message->address = kColleague;
-        message->flags = 2;
-        message->state = 0;
-        message->serverID = ++serverId;
-        message->msgText = text;
-        message->date = date;
-        message->contentType = 0;
-        message->category = category;
-        message->refId = refId;
-        EXPECT_TRUE(HVUserMessageBuzManager().addMessage(message, 1));
-    }
-    std::string noticeTexts(const HVUIWeiboNoticeTableView& list) const {
-        std::string texts;
-        for (const auto& message : list.noticeList()) texts += message->msgText.value_or("") + ";";
-        return texts;
-    }
-};
 
 TEST_F(MicroblogSettingsAndNoticesTest, WhoMayChangeWhatFollowsTheRoleAndTheManagementSwitch) {
     struct Case {
@@ -132,58 +65,6 @@ TEST_F(MicroblogSettingsAndNoticesTest, AnOfflineSwitchIsRefusedAndSetBack) {
     HVSettings::getInstance()->updateSysStatusLoginSuccess();
 }
 
-TEST_F(MicroblogSettingsAndNoticesTest, TheRowsOpenTheGroupsOwnScreensForThisGroup) {
-    // The microblog home, which pushes these settings, has made the group the open one.
-    HVMessageGroupBuzManager().setCurrentMsgGroup(cachedGroup());
-    const auto screen = openSettings(kMobile, 0, true);
-    struct Case {
-        const char* row;
-        NSIndexPath path;
-        std::function<void(const std::shared_ptr<UIViewController>&)> check;
-    };
-    const std::vector<Case> cases{
-        {"name", {0, 0},
-         [&](const std::shared_ptr<UIViewController>& top) {
-             const auto editor = std::dynamic_pointer_cast<HVUISettingsTextViewController>(top);
-             ASSERT_TRUE(editor);
-             EXPECT_EQ(editor->type(), HVUISettingsTextViewController::kGroupName);
-             EXPECT_EQ(editor->msgGroup(), screen->msgGroup());
-         }},
-        {"members", {2, 0},
-         [&](const std::shared_ptr<UIViewController>& top) {
-             const auto members = std::dynamic_pointer_cast<HVUIGroupMemberListController>(top);
-             ASSERT_TRUE(members);
-             EXPECT_EQ(members->msgGroup(), screen->msgGroup());
-             EXPECT_EQ(members->title(), HVUIGroupMemberListController::kTitle);
-             std::set<std::string> shown;
-             for (const auto& member : members->memberTableView()->membersMuArray())
-                 shown.insert(member->loginName().value_or(""));
-             EXPECT_EQ(shown, (std::set<std::string>{kMobile, kColleague, kOther}));
-         }},
-        {"assistants", {3, 0},
-         [&](const std::shared_ptr<UIViewController>& top) {
-             const auto assistants = std::dynamic_pointer_cast<HVUIAssistantController>(top);
-             ASSERT_TRUE(assistants);
-             EXPECT_TRUE(assistants->isCreator());
-             EXPECT_EQ(assistants->groupChoose().msgGroup, screen->msgGroup());
-             std::set<std::string> candidates;
-             for (const auto& row : assistants->groupChoose().arrMember)
-                 candidates.insert(row.member->loginName().value_or(""));
-             EXPECT_EQ(candidates, (std::set<std::string>{kColleague, kOther}));
-         }},
-    };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(driver().selectRow(*screen->tableView(), c.path)) << c.row;
-        settle();
-        const auto top = navigation->topViewController();
-        ASSERT_NE(top, screen) << c.row;
-        EXPECT_TRUE(top->hidesBottomBarWhenPushed()) << c.row;
-        c.check(top);
-        navigation->popViewControllerAnimated(false);
-        settle();
-    }
-}
-
 TEST_F(MicroblogSettingsAndNoticesTest, NoticesComeFromTheDialogNewestOnTopAndANewOneAppearsAtOnce) {
     const auto home = openHome();
     const auto& notices = *home->noticeTableView();
@@ -217,4 +98,4 @@ TEST_F(MicroblogSettingsAndNoticesTest, ARefusedHistoryPageEndsTheNoticeListsLoa
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

@@ -1,100 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include "tests/iPhone/UI/Chat/HVUIChooseGroupConversationControllerTest.h"
 
-#include "Core/Business/HVMessageGroupBuzManager.h"
-#include "Core/Business/HVUserMessageBuzManager.h"
-#include "Core/Model/HVModelMessageGroup.h"
-#include "Core/Model/HVModelPersonalMsgGroup.h"
-#include "Core/Model/HVModelUniversalContacter.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UIImageView.h"
-#include "Platform/UIKit/UILabel.h"
-#include "iPhone/UI/Base/HalvoAppDelegate.h"
-#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
-#include "iPhone/UI/Chat/HVUIGroupChatDetailController.h"
-#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/CustomUIkit/HVProgressView.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
-#include "iPhone/UI/Contacts/ContacterMobiles.h"
-#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/Shared/HVChatData.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
-#include "tools/local-service/DocumentDesk.h"
-
-namespace quenta {
+namespace quenta::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr const char* kPeer = "13700000001";
-constexpr int kPersonalCentreTab = 2;
-constexpr int kPersonHead = 3;
 constexpr int kGroupHead = 4;
+constexpr int kPersonHead = 3;
 constexpr int kSmsGroupHead = 7;
-
-// The frame's answer to "show the personal centre": the fixture's third tab.
-class TabSelectingDelegate : public HalvoAppDelegate {
-public:
-    explicit TabSelectingDelegate(std::shared_ptr<UITabBarController> tabs) : tabs_(std::move(tabs)) {}
-    void selectSysMessageTab() override { tabs_->setSelectedIndex(kPersonalCentreTab); }
-
-private:
-    std::shared_ptr<UITabBarController> tabs_;
-};
-
-class HVUIChooseGroupConversationControllerTest : public test::SignedInScreenFixture {
-protected:
-    HVUIChooseGroupConversationControllerTest() {
-        auto controllers = tabs->viewControllers();
-        controllers.push_back(std::make_shared<UINavigationController>(std::make_shared<UIViewController>()));
-        tabs->setViewControllers(controllers);
-        UIApplication::sharedApplication().setDelegate(std::make_shared<TabSelectingDelegate>(tabs));
-    }
-    ~HVUIChooseGroupConversationControllerTest() override { UIApplication::sharedApplication().setDelegate(nullptr); }
-
-    static void addGroup(int64_t id, const std::string& name, int64_t mode) {
-        auto group = std::make_shared<HVModelMessageGroup>();
-        group->msgGroupID = id;
-        group->mode = mode;
-        group->converDialogID = "Qun-" + std::to_string(id);
-        group->converGroupCreateTime = id;
-        group->setConverGroupName(name);
-        ASSERT_TRUE(HVMessageGroupBuzManager().addMessageGroupWithGroup(group));
-    }
-    // A chooser that forwards a message, pushed over the tab's root.
-    void openForwarding() {
-        auto message = HVModelMessage::msgWithContent("转给你");
-        forwarded = HVChatData::initWithMsg(message);
-        chooser = std::make_shared<HVUIChooseGroupConversationController>();
-        chooser->setChatData(forwarded);
-        chooser->setHidesBottomBarWhenPushed(true);
-        push(chooser);
-    }
-    std::string rowText(NSIndexPath path) {
-        auto& table = *chooser->tableView();
-        std::string text;
-        for (const auto& label : test::findViews<UILabel>(table.cellForRowAtIndexPath(path))) {
-            if (!label->text().empty()) text += (text.empty() ? "" : "|") + label->text();
-        }
-        return text;
-    }
-    // The conversation screen on top after a choice, checked to stand right above the tab's root.
-    template <class Screen>
-    std::shared_ptr<Screen> openedConversation() {
-        advance(1s);
-        EXPECT_EQ(navigation->viewControllers().size(), 2u) << "the tab's root, then the conversation";
-        auto shown = std::dynamic_pointer_cast<Screen>(topController());
-        EXPECT_TRUE(shown && shown->hidesBottomBarWhenPushed());
-        return shown;
-    }
-
-    std::shared_ptr<HVChatData> forwarded;
-    std::shared_ptr<HVUIChooseGroupConversationController> chooser;
-};
 
 TEST_F(HVUIChooseGroupConversationControllerTest, RowsOfferEveryConversationButTheSystemEntryAndAMicroblogGroupIsInert) {
     HVUserMessageBuzManager().getPersonalMsgGroupByMobile(std::string(kPeer));
@@ -148,81 +61,6 @@ TEST_F(HVUIChooseGroupConversationControllerTest, RowsOfferEveryConversationButT
     EXPECT_EQ(group->chatData(), forwarded);
 }
 
-TEST_F(HVUIChooseGroupConversationControllerTest, OneChosenContactOpensTheOneToOneConversationMadeForThem) {
-    openForwarding();
-    ASSERT_TRUE(driver().selectRow(*chooser->tableView(), {0, 0}));
-    advance(1s);
-    const auto contacts = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(topController());
-    ASSERT_TRUE(contacts);
-    ASSERT_EQ(contacts->delegate(), chooser);
-    contacts->delegate()->contacterSelectDone({HVModelUniversalContacter::initWithName("王五", kPeer)}, *contacts, contacts->requestType());
-    const auto single = openedConversation<HVUISingleChatDetailController>();
-    ASSERT_TRUE(single);
-    EXPECT_EQ(single->msgList()->currMobile, kPeer);
-    EXPECT_EQ(single->chatData(), forwarded);
-    const auto conversations = HVUserMessageBuzManager().getPersonalMsgGroupList();
-    ASSERT_EQ(conversations->size(), 1u);
-    EXPECT_EQ(conversations->front()->currMobile, kPeer);
-}
-
-TEST_F(HVUIChooseGroupConversationControllerTest, SeveralChosenContactsLeadThroughGroupCreation) {
-    openForwarding();
-    ASSERT_TRUE(driver().selectRow(*chooser->tableView(), {0, 0}));
-    advance(1s);
-    auto contacts = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(topController());
-    ASSERT_TRUE(contacts);
-    contacts->delegate()->contacterSelectDone(
-        {HVModelUniversalContacter::initWithName("王五", kPeer), HVModelUniversalContacter::initWithName("赵六", "13700000002")}, *contacts, contacts->requestType());
-    advance(1s);
-    const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(topController());
-    ASSERT_TRUE(creation);
-    EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the contact chooser gave way to the creation";
-    EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()), std::string(kPeer) + ",13700000002");
-    EXPECT_EQ(creation->groupMode(), GroupMode::onlineOnly);
-    ASSERT_EQ(creation->delegate(), chooser);
-
-    addGroup(601, "新群", 3);
-    creation->delegate()->onConversationGroupCreateFinish(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(601));
-    const auto group = openedConversation<HVUIGroupChatDetailController>();
-    ASSERT_TRUE(group);
-    EXPECT_EQ(group->msgGroup()->converDialogID, "Qun-601");
-}
-
-class ChooserDocumentsTest : public HVUIChooseGroupConversationControllerTest {
-protected:
-    void openForFile() {
-        resources.store().put("doc-9", {std::make_shared<const Bytes>(Bytes{1, 2, 3}), "application/pdf", "plan.pdf"});
-        HVResourceInfo info;
-        info.setResID("doc-9");
-        info.setResName("plan.pdf");
-        chooser = std::make_shared<HVUIChooseGroupConversationController>();
-        chooser->setResInfo(info);
-        chooser->setShowSaveToMyDocument(true);
-        push(chooser);
-    }
-
-    service::DocumentDesk documents{service, desk, resources.store()};
-};
-
-TEST_F(ChooserDocumentsTest, SavingAFileCreatesTheDocumentAndLeadsToTheDocumentList) {
-    openForFile();
-    EXPECT_EQ(rowText({0, 0}), "添加到我的文档");
-    ASSERT_TRUE(driver().selectRow(*chooser->tableView(), {0, 0}));
-    EXPECT_FALSE(chooser->waitingView()->isHidden());
-    waitFor([&] { return driver().currentAlert() != nullptr; }, "the outcome");
-    EXPECT_TRUE(chooser->waitingView()->isHidden());
-    EXPECT_EQ(driver().currentAlert()->message(), "操作成功！");
-    EXPECT_EQ(documents.documentsOf(kMobile).size(), 1u);
-
-    ASSERT_TRUE(driver().pressAlertButton(0));
-    advance(1s);
-    EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_EQ(tabs->selectedIndex(), static_cast<size_t>(kPersonalCentreTab));
-    const auto list = std::dynamic_pointer_cast<HVUIMyDocumentController>(driver().topViewController(kPersonalCentreTab));
-    ASSERT_TRUE(list);
-    EXPECT_TRUE(list->hidesBottomBarWhenPushed());
-}
-
 TEST_F(ChooserDocumentsTest, AFailedSaveShowsTheReasonAndTheRowCanBeChosenAgain) {
     service.on(13101, service::Script::answerState(5, "文档数量已满"));
     openForFile();
@@ -239,4 +77,4 @@ TEST_F(ChooserDocumentsTest, AFailedSaveShowsTheReasonAndTheRowCanBeChosenAgain)
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

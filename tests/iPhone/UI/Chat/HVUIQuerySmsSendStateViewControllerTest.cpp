@@ -9,7 +9,7 @@
 #include "iPhone/UI/Chat/HVUIQuerySmsSendStateTableViewCell.h"
 #include "iPhone/UI/Chat/HVUIQuerySmsSendStateViewController.h"
 #include "iPhone/UI/CustomUIkit/HVUIRefreshButton.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/SignedInScreenFixture.h"
 
 namespace quenta {
 namespace {

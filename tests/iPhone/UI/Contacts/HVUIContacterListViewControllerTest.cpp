@@ -1,37 +1,12 @@
-#include "iPhone/UI/Contacts/HVUIContacterListViewController.h"
-
-#include <chrono>
-
 #include <gtest/gtest.h>
 
-#include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Protocol/ProtocolQueryOrgModifiedStatus.h"
-#include "Platform/UIKit/UIActionSheet.h"
-#include "iPhone/UI/Contacts/ContactListRows.h"
-#include "iPhone/UI/Contacts/ContacterUpdateViewController.h"
-#include "iPhone/UI/Organization/HVUIOrgRegisterController.h"
-#include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
-#include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
+#include "tests/iPhone/UI/Contacts/HVUIContacterListViewControllerTest.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
 
-using namespace std::chrono_literals;
-
-class HVUIContacterListViewControllerTest : public test::PersonalContactsFixture {
-protected:
-    std::shared_ptr<HVUIContacterListViewController> open() {
-        auto screen = std::make_shared<HVUIContacterListViewController>();
-        push(screen);
-        screen->view()->layoutIfNeeded();
-        return screen;
-    }
-    void showPersonal(HVUIContacterListViewController& screen) {
-        screen.contactSegment()->setSelectedSegmentIndex(1);
-        screen.segmentedChange();
-    }
-};
+// Signed in to the local service: the screen's refresh asks the service for the organisations' changes.
+class HVUIContacterListSignedInTest : public test::SignedInScreenFixture {};
 
 TEST_F(HVUIContacterListViewControllerTest, TheOrganisationPageComesFirstAndTheSegmentsSwitchPages) {
     const auto screen = open();
@@ -78,26 +53,6 @@ TEST_F(HVUIContacterListViewControllerTest, SearchingSlidesTheSegmentedBarAwayAn
     EXPECT_EQ(screen->friTableView()->frame().origin.y, list);
 }
 
-TEST_F(HVUIContacterListViewControllerTest, ThePlusOffersTheRegistrationOfANewOrganisation) {
-    const auto screen = open();
-    screen->gotoSheetAction();
-    ASSERT_EQ(UIActionSheet::visibleSheets().size(), 1u);
-    EXPECT_EQ(UIActionSheet::visibleSheets()[0]->buttonTitles(),
-              (std::vector<std::string>{ContactRootActions::kRegisterTitle, "取消"}));
-    ASSERT_TRUE(driver().pressSheetButton(1));
-    advance(1s);
-    EXPECT_EQ(top(), screen) << "cancelled";
-    screen->gotoSheetAction();
-    ASSERT_TRUE(driver().pressSheetButton(0));
-    advance(1s);
-    const auto form = std::dynamic_pointer_cast<HVUIOrgRegisterController>(top());
-    ASSERT_TRUE(form) << "the registration itself";
-    EXPECT_TRUE(form->hidesBottomBarWhenPushed());
-    ASSERT_TRUE(form->notice());
-    EXPECT_EQ(form->notice()->text().rfind(HVUIOrgRegisterController::kRegisteredElsewhereStart, 0), 0u)
-        << "it says where an organisation is registered";
-}
-
 TEST_F(HVUIContacterListViewControllerTest, CreateContactOpensTheFormForANewContactThatSavingStores) {
     const auto screen = open();
     screen->createContact();
@@ -117,9 +72,6 @@ TEST_F(HVUIContacterListViewControllerTest, CreateContactOpensTheFormForANewCont
     EXPECT_EQ(screen->friTableView()->contacterListArray()[0]->name(), "吴九");
 }
 
-// Signed in to the local service: the screen's refresh asks the service for the organisations' changes.
-class HVUIContacterListSignedInTest : public test::SignedInScreenFixture {};
-
 TEST_F(HVUIContacterListSignedInTest, AutoRefreshAsksTheServiceForTheNewestDirectory) {
     auto screen = std::make_shared<HVUIContacterListViewController>();
     push(screen);
@@ -130,4 +82,4 @@ TEST_F(HVUIContacterListSignedInTest, AutoRefreshAsksTheServiceForTheNewestDirec
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

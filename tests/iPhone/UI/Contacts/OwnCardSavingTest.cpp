@@ -17,7 +17,7 @@
 #include "iPhone/UI/Contacts/UITableCellContacter.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "tests/iPhone/UI/Contacts/ContactWayRecords.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/SignedInScreenFixture.h"
 #include "tools/local-service/ContactDesk.h"
 
 namespace quenta {

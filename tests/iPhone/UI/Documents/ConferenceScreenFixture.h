@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Model/HVModelAudioConference.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/SignedInScreenFixture.h"
 #include "tools/local-service/ConferenceDesk.h"
 
 namespace quenta::test {

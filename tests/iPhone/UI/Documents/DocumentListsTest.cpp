@@ -10,7 +10,7 @@
 #include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
 #include "iPhone/UI/Documents/HVUIMyDocumentController.h"
 #include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/SignedInScreenFixture.h"
 #include "tests/support/ScreenTest.h"
 
 namespace quenta {

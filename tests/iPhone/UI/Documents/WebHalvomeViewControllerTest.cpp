@@ -1,83 +1,12 @@
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
-
 #include <gtest/gtest.h>
 
-#include "Core/Utils/CoreUtils.h"
-#include "Platform/Foundation/AtomicFile.h"
-#include "Platform/Foundation/PercentEscapes.h"
-#include "Platform/UIKit/MailComposeViewController.h"
-#include "Platform/UIKit/RecordingWebEngine.h"
-#include "Platform/UIKit/UIActionSheet.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UIButton.h"
-#include "Platform/UIKit/UITabBarController.h"
-#include "iPhone/UI/Base/HalvoAppDelegate.h"
-#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
-#include "iPhone/UI/CustomUIkit/HVProgressView.h"
-#include "iPhone/UI/Documents/HVUIMyDocumentController.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
-#include "tools/local-service/DocumentDesk.h"
+#include "tests/iPhone/UI/Documents/WebHalvomeViewControllerTest.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
 
-using namespace std::chrono_literals;
-using Load = RecordingWebEngine::Load;
-constexpr size_t kPersonalCentreTab = 1;
-
-HVResourceInfo document(const std::string& id, const std::string& name, const std::string& mime) {
-    HVResourceInfo info;
-    info.setResID(id);
-    info.setResName(name);
-    info.setResMimeType(mime);
-    return info;
-}
-
-class TabSelectingDelegate : public HalvoAppDelegate {
-public:
-    explicit TabSelectingDelegate(std::shared_ptr<UITabBarController> tabs) : tabs_(std::move(tabs)) {}
-    void selectSysMessageTab() override { tabs_->setSelectedIndex(kPersonalCentreTab); }
-
-private:
-    std::shared_ptr<UITabBarController> tabs_;
-};
-
-class WebHalvomeViewControllerTest : public test::SignedInScreenFixture {
-protected:
-    WebHalvomeViewControllerTest() {
-        auto controllers = tabs->viewControllers();
-        controllers.push_back(std::make_shared<UINavigationController>(std::make_shared<UIViewController>()));
-        tabs->setViewControllers(controllers);
-        UIApplication::sharedApplication().setDelegate(std::make_shared<TabSelectingDelegate>(tabs));
-    }
-    ~WebHalvomeViewControllerTest() override {
-        UIApplication::sharedApplication().setDelegate(nullptr);
-        MailComposeViewController::setCanSendMail(false);
-    }
-
-    std::shared_ptr<WebHalvomeViewController> open(const std::function<void(WebHalvomeViewController&)>& configure) {
-        auto viewer = std::make_shared<WebHalvomeViewController>();
-        configure(*viewer);
-        viewer->setHidesBottomBarWhenPushed(true);
-        push(viewer);
-        return viewer;
-    }
-    static RecordingWebEngine& engine(const WebHalvomeViewController& viewer) {
-        return *RecordingWebEngine::of(*viewer.webView());
-    }
-    static std::filesystem::path cached(const HVResourceInfo& info, const Bytes& bytes) {
-        const auto path = CoreUtils::getDocFileNameWithResInfo(info);
-        EXPECT_TRUE(AtomicFile::write(path, bytes));
-        return path;
-    }
-    static std::string fileURL(const std::filesystem::path& path) { return "file://" + path.string(); }
-
-    service::DocumentDesk documents{service, desk, resources.store()};
-};
-
 TEST_F(WebHalvomeViewControllerTest, TheFirstContentGivenDecidesTheMode) {
-    const HVResourceInfo pdf = document("doc-1", "plan.pdf", "application/pdf");
+    const HVResourceInfo pdf = resourceInfo("doc-1", "plan.pdf", "application/pdf");
     const auto path = cached(pdf, Bytes{'%', 'P', 'D', 'F'});
     HVResourceInfo withoutId;
     withoutId.setResName("plan.pdf");
@@ -118,7 +47,7 @@ TEST_F(WebHalvomeViewControllerTest, TheFirstContentGivenDecidesTheMode) {
 
 TEST_F(WebHalvomeViewControllerTest, AGbkTextIsShownAsItsBytesInGb18030AndKeepsTheCaption) {
     const Bytes gbk{0xD6, 0xD0, 0xCE, 0xC4, 0xCE, 0xC4, 0xB5, 0xB5};  // "中文文档" in GBK
-    const HVResourceInfo text = document("doc-2", "说明.txt", "text/plain");
+    const HVResourceInfo text = resourceInfo("doc-2", "说明.txt", "text/plain");
     cached(text, gbk);
     const auto viewer = open([&](WebHalvomeViewController& v) {
         v.setCaption("说明.txt");
@@ -207,7 +136,7 @@ TEST_F(WebHalvomeViewControllerTest, PagesReloadOnEveryAppearanceAndTheIndicator
 
 TEST_F(WebHalvomeViewControllerTest, AMissingDocumentIsFetchedIntoTheCacheThenShown) {
     resources.store().put("doc-3", {std::make_shared<const Bytes>(Bytes{'%', 'P', 'D', 'F'}), "application/pdf", "季度.pdf"});
-    const HVResourceInfo pdf = document("doc-3", "季度.pdf", "application/pdf");
+    const HVResourceInfo pdf = resourceInfo("doc-3", "季度.pdf", "application/pdf");
     const auto viewer = open([&](WebHalvomeViewController& v) { v.setResInfo(pdf); });
     EXPECT_TRUE(engine(*viewer).loads().empty());
     EXPECT_TRUE(viewer->isLoadingIndicatorShown()) << "the indicator covers the download";
@@ -220,7 +149,7 @@ TEST_F(WebHalvomeViewControllerTest, AMissingDocumentIsFetchedIntoTheCacheThenSh
 
 TEST_F(WebHalvomeViewControllerTest, AFailedFetchShowsItsTextEscapedAndStopsTheIndicator) {
     service.on(8102, service::Script::answerState(9, "<b>资源不存在</b>"));
-    const auto viewer = open([](WebHalvomeViewController& v) { v.setResInfo(document("gone", "旧.doc", "application/msword")); });
+    const auto viewer = open([](WebHalvomeViewController& v) { v.setResInfo(resourceInfo("gone", "旧.doc", "application/msword")); });
     waitFor([&] { return !engine(*viewer).loads().empty(); }, "the failure page");
     const Load& page = engine(*viewer).loads()[0];
     EXPECT_EQ(page.kind, Load::Kind::html);
@@ -230,7 +159,7 @@ TEST_F(WebHalvomeViewControllerTest, AFailedFetchShowsItsTextEscapedAndStopsTheI
 }
 
 TEST_F(WebHalvomeViewControllerTest, AServerNameWithParentStepsStaysInsideTheDocumentCache) {
-    const HVResourceInfo sneaky = document("../../x", "../../../secret.pdf", "application/pdf");
+    const HVResourceInfo sneaky = resourceInfo("../../x", "../../../secret.pdf", "application/pdf");
     const auto path = CoreUtils::getDocFileNameWithResInfo(sneaky);
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.parent_path().filename(), "doc");
@@ -243,27 +172,6 @@ TEST_F(WebHalvomeViewControllerTest, AServerNameWithParentStepsStaysInsideTheDoc
     EXPECT_TRUE(viewer->webView()->allows(shown)) << "inside the folder the viewer may read";
     EXPECT_FALSE(viewer->webView()->allows("file://" + (path.parent_path() / ".." / "other.db").string()));
 }
-
-class ViewerSharingTest : public WebHalvomeViewControllerTest {
-protected:
-    std::shared_ptr<WebHalvomeViewController> openPlan() {
-        resources.store().put("doc-9", {std::make_shared<const Bytes>(Bytes{1, 2, 3}), "application/pdf", "plan.pdf"});
-        cached(plan, Bytes{1, 2, 3});
-        return open([&](WebHalvomeViewController& v) { v.setResInfo(plan); });
-    }
-    void share(WebHalvomeViewController& viewer, int32_t button) {
-        ASSERT_TRUE(viewer.shareButton());
-        viewer.showShareSheet();
-        ASSERT_EQ(UIActionSheet::visibleSheets().size(), 1u);
-        const auto sheet = UIActionSheet::visibleSheets()[0];
-        EXPECT_EQ(sheet->tag(), WebHalvomeViewController::kShareSheetTag);
-        EXPECT_EQ(sheet->buttonTitles(), (std::vector<std::string>{"保存到我的文档", "分享给联系人（群组）", "邮件导出",
-                                                                   "用其他程序打开", "取消"}));
-        ASSERT_TRUE(driver().pressSheetButton(button));
-    }
-
-    const HVResourceInfo plan = document("doc-9", "plan.pdf", "application/pdf");
-};
 
 TEST_F(ViewerSharingTest, SavingUploadsTheUnstoredFileCreatesTheDocumentAndLeadsToMyDocuments) {
     service.on(8103, service::Script::answerState(803, "资源不存在"));
@@ -298,39 +206,6 @@ TEST_F(ViewerSharingTest, AnUnexpectedStoredCheckEndsAsAFailureWithItsText) {
     EXPECT_EQ(topController(), viewer);
 }
 
-TEST_F(ViewerSharingTest, TheOtherActionsShareToAConversationMailAndOpenElsewhere) {
-    auto viewer = openPlan();
-    share(*viewer, 4);  // 取消
-    EXPECT_EQ(topController(), viewer);
-
-    share(*viewer, 1);
-    advance(1s);
-    const auto chooser = std::dynamic_pointer_cast<HVUIChooseGroupConversationController>(topController());
-    ASSERT_TRUE(chooser);
-    EXPECT_EQ(chooser->resInfo().resID(), "doc-9");
-    navigation->popViewControllerAnimated(false);
-    advance(1s);
-
-    share(*viewer, 2);
-    EXPECT_EQ(driver().presented(), nullptr) << "no mail account: nothing happens";
-    MailComposeViewController::setCanSendMail(true);
-    share(*viewer, 2);
-    advance(1s);
-    const auto mail = std::dynamic_pointer_cast<MailComposeViewController>(driver().presented());
-    ASSERT_TRUE(mail);
-    EXPECT_EQ(mail->messageBody(), "您好，分享一篇文档，希望你喜欢。");
-    ASSERT_EQ(mail->attachments().size(), 1u);
-    EXPECT_EQ(mail->attachments()[0].fileName, "plan.pdf");
-    EXPECT_EQ(mail->attachments()[0].data, (Bytes{1, 2, 3}));
-    mail->finish(MailComposeViewController::Result::sent);
-    advance(1s);
-    EXPECT_EQ(driver().presented(), nullptr);
-
-    share(*viewer, 3);
-    ASSERT_FALSE(driver().openedURLs().empty());
-    EXPECT_EQ(driver().openedURLs().back(), "file://" + CoreUtils::getDocFileNameWithResInfo(plan).string());
-}
-
 TEST(WebHalvomeViewControllerMail, OnlyAnHtmlDocumentWithoutExtensionGetsHtmlAppended) {
     const struct {
         const char* name;
@@ -351,7 +226,7 @@ TEST_F(WebHalvomeViewControllerTest, AnswersAfterTheScreenWentReachNobody) {
     service.on(8102, service::Script::delayed(5s, service::Script::answerState(9, "late")));
     std::weak_ptr<WebHalvomeViewController> gone;
     {
-        auto viewer = open([](WebHalvomeViewController& v) { v.setResInfo(document("slow", "慢.pdf", "application/pdf")); });
+        auto viewer = open([](WebHalvomeViewController& v) { v.setResInfo(resourceInfo("slow", "慢.pdf", "application/pdf")); });
         gone = viewer;
         navigation->popViewControllerAnimated(false);
         advance(1s);
@@ -363,4 +238,4 @@ TEST_F(WebHalvomeViewControllerTest, AnswersAfterTheScreenWentReachNobody) {
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

@@ -1,98 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Core/Business/HVMediaLibraryBuzManager.h"
-#include "Core/Model/HVModelMessage.h"
-#include "Core/Utils/CoreUtils.h"
-#include "Core/Network/Session/SessionMaintainer.h"
-#include "Core/Network/Session/SessionManager.h"
-#include "Core/Utils/HVSettings.h"
-#include "Platform/UIKit/UIButton.h"
-#include "Platform/UIKit/UIImage.h"
-#include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UINavigationController.h"
-#include "Platform/UIKit/RecordingWebEngine.h"
-#include "Platform/UIKit/UIScrollView.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/CustomUIkit/HVUIFileTableView.h"
-#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
-#include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
-#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Groups/GroupAlbumDetailView.h"
-#include "iPhone/UI/Groups/HVUIFileController.h"
-#include "iPhone/UI/Groups/HVUIGroupAlbumController.h"
-#include "iPhone/UI/Groups/HVUIGroupAlbumDetailControllerNew.h"
-#include "iPhone/UI/Groups/HVUIGroupAlbumTableView.h"
-#include "iPhone/UI/Groups/HVUIGroupAlbumTableViewCell.h"
-#include "iPhone/UI/Groups/HVUIMessagePhoto.h"
-#include "iPhone/UI/Groups/ThumbnailReader.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
-#include "tests/support/DrawnCorners.h"
+#include "tests/iPhone/UI/Groups/GroupMediaScreensTest.h"
 
 namespace quenta::test {
 namespace {
-
-using namespace std::chrono_literals;
-using Pager = HVUIGroupAlbumDetailControllerNew;
-
-class GroupMediaScreensTest : public GroupScreenFixture {
-protected:
-    // A group whose service holds `pictures` image messages (server ids 101...) and `documents`
-    // document messages (201...).
-    int64_t groupWithMedia(int pictures, int documents = 0) {
-        const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
-        for (int i = 0; i < pictures; ++i)
-            archive.addMessage(id, "13700000001",
-                               {{"id", 101 + i}, {"messageType", 1}, {"attachmentType", "image"},
-                                {"contactInfos", {{{"value", "13700000001"}}}},
-                                {"attachmentResId", "pic" + std::to_string(i)}, {"mimeType", "image/png"}});
-        for (int i = 0; i < documents; ++i)
-            archive.addMessage(id, i % 2 ? kMobile : "13700000001",
-                               {{"id", 201 + i}, {"messageType", 1}, {"attachmentType", "doc"},
-                                {"contactInfos", {{{"value", i % 2 ? kMobile : "13700000001"}}}}, {"attachmentResId", "doc" + std::to_string(i)},
-                                {"attachmentName", "计划,v2.docx,12KB"}, {"mimeType", "application/msword"}});
-        return id;
-    }
-    std::shared_ptr<HVUIGroupAlbumController> openAlbum(int64_t id, bool manager) {
-        auto group = std::make_shared<HVModelMessageGroup>(*stored(id));
-        group->selfIsManager = manager;
-        auto album = std::make_shared<HVUIGroupAlbumController>();
-        album->setMsgGroup(group);
-        push(album);
-        return album;
-    }
-    static std::vector<uint32_t> pageIndexes(const Pager& pager) {
-        std::vector<uint32_t> indexes;
-        for (const auto& page : pager.visiblePages()) indexes.push_back(page->index());
-        return indexes;
-    }
-    void pressAlertTitled(const std::string& title) {
-        const auto alert = driver().currentAlert();
-        ASSERT_TRUE(alert);
-        const auto& titles = alert->buttonTitles();
-        const auto found = std::find(titles.begin(), titles.end(), title);
-        ASSERT_NE(found, titles.end());
-        ASSERT_TRUE(driver().pressAlertButton(static_cast<int32_t>(found - titles.begin())));
-    }
-    // A 200 x 100 picture stored as the 200-pixel copy of the resource (the thumbnails read it), or
-    // with no suffix as the full picture (the pager's pages read it).
-    static void storePicture(const std::string& resource, const std::string& copy = "_200") {
-        Bitmap pixels(200, 100);
-        std::fill(pixels.rgba.begin(), pixels.rgba.end(), uint8_t{200});
-        ASSERT_TRUE(CoreUtils::writeToFileWithData(UIImage::imageWithBitmap(std::move(pixels))->pngData(), resource + copy));
-    }
-    static std::shared_ptr<HVUIMessagePhoto> thumbnailOf(int64_t id, const std::string& resource) {
-        auto picture = std::make_shared<HVModelMessage>();
-        picture->msgID = id;
-        picture->attachResID = resource;
-        return HVUIMessagePhoto::msgPhotoFromDBMsg(picture);
-    }
-    std::shared_ptr<GroupAlbumDetailView> currentPage(const Pager& pager) {
-        for (const auto& page : pager.visiblePages())
-            if (page->index() == pager.currentIndex()) return page;
-        return nullptr;
-    }
-};
 
 TEST_F(GroupMediaScreensTest, ThumbnailsSitFourToARow) {
     HVUIGroupAlbumTableViewCell row(HVUIGroupAlbumTableView::kColumns, "r");
@@ -350,40 +261,6 @@ TEST_F(GroupMediaScreensTest, DocumentsLoadFromTheServiceAndAManagerDeletesThemT
     EXPECT_NE(screen->arrFiles()[0]->serverID, first);
     waitFor([&] { return !toasts->toasts().empty(); }, "the toast");
     EXPECT_EQ(toasts->toasts().back().text, HVUIFileController::kDeletedText);
-}
-
-// A document sent with an attachment name without a size part is listed without a name, and opens
-// as the file the download stored (opening once looked for it under another name and showed
-// "文档下载失败"); opened again, it is read from there without a second download.
-TEST_F(GroupMediaScreensTest, ADocumentListedWithoutANameOpensAsTheDownloadedFile) {
-    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
-    const std::string text = "第一季度计划";
-    resources.store().put("plain-doc", {std::make_shared<const Bytes>(text.begin(), text.end()), "text/plain", "plan.txt"});
-    archive.addMessage(id, "13700000001",
-                       {{"id", 301}, {"messageType", 2}, {"attachmentType", "doc"}, {"contactInfos", {{{"value", "13700000001"}}}},
-                        {"attachmentResId", "plain-doc"}, {"attachmentName", "plan.txt"}, {"mimeType", "text/plain"}});
-    auto screen = std::make_shared<HVUIFileController>();
-    screen->setMsgGroup(std::make_shared<HVModelMessageGroup>(*stored(id)));
-    push(screen);
-    waitFor([&] { return screen->arrFiles().size() == 1; }, "the document");
-    screen->tableView()->layoutIfNeeded();
-    EXPECT_FALSE(findViewWithText(screen->tableView(), "plan.txt")) << "the row keeps its empty name";
-
-    for (int opening = 0; opening < 2; ++opening) {
-        SCOPED_TRACE(opening);
-        ASSERT_TRUE(driver().selectRow(*screen->tableView(), {0, 0}));
-        advance(1s);
-        const auto viewer = std::dynamic_pointer_cast<WebHalvomeViewController>(topController());
-        ASSERT_TRUE(viewer);
-        auto& engine = *RecordingWebEngine::of(*viewer->webView());
-        waitFor([&] { return !engine.loads().empty(); }, "the document shown");
-        EXPECT_EQ(engine.loads().back().kind, RecordingWebEngine::Load::Kind::data);
-        EXPECT_EQ(engine.loads().back().content, text);
-        EXPECT_TRUE(viewer->navigationItem().rightBarButtonItem()) << "the document can be shared";
-        navigation->popViewControllerAnimated(false);
-        advance(1s);
-    }
-    EXPECT_EQ(framesOf(8102), 1u) << "the second opening reads the stored file";
 }
 
 // Without a session the delete fails at once and the overlay does not stay.

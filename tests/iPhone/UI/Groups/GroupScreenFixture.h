@@ -13,7 +13,7 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Platform/UIKit/UIAlertView.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/SignedInScreenFixture.h"
 #include "tools/local-service/GroupMembershipDesk.h"
 
 namespace quenta::test {

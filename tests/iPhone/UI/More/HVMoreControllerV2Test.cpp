@@ -1,135 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Core/Business/HVMyselfCardDataManager.h"
-#include "Core/Business/HVSyncSelfCardRequest.h"
-#include "Core/Network/Session/SessionMaintainer.h"
-#include "Core/Network/Session/SessionManager.h"
-#include "Core/Utils/HVNotificationCenter.h"
-#include "Core/Utils/HVSettings.h"
-#include "Core/Utils/RecordingToastPresenter.h"
-#include "Core/Utils/Utils.h"
-#include "Platform/UIKit/UIActionSheet.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UINavigationController.h"
-#include "Platform/UIKit/UITabBarController.h"
-#include "Platform/UIKit/UIWindow.h"
-#include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
-#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
-#include "iPhone/UI/Login/HVChangePasswordController.h"
-#include "iPhone/UI/Login/HVGetCheckCode.h"
-#include "iPhone/UI/More/HVMessageSettings.h"
-#include "iPhone/UI/More/HVMoreAbout.h"
-#include "iPhone/UI/More/HVMoreControllerV2.h"
-#include "iPhone/UI/More/HVMoreFeedback.h"
-#include "tests/iPhone/UI/More/LocalServiceMaintainer.h"
-#include "tests/support/SignedInStore.h"
-#include "tests/support/ScreenTest.h"
-#include "tools/local-service/LocalService.h"
+#include "tests/iPhone/UI/More/HVMoreControllerV2Test.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
-
-using namespace std::chrono_literals;
-
-class HVMoreControllerV2Test : public test::ScreenTest {
-protected:
-    HVMoreControllerV2Test() {
-        ToastPresenter::install(toasts);
-        HVModelMySelfCard card;
-        card.alias = "王小明";
-        EXPECT_TRUE(HVMyselfCardDataManager().saveMySelfCard(card));
-        window->setRootViewController(navigation);
-        window->makeKeyAndVisible();
-        advance(1s);
-    }
-    ~HVMoreControllerV2Test() override {
-        window->close();
-        settleBackgroundWork();
-        ToastPresenter::install(nullptr);
-    }
-
-    std::shared_ptr<UITableViewCell> cellOf(int rowID) {
-        const auto path = screen->indexPathOfRow(rowID);
-        if (!path) return nullptr;
-        screen->moreTableView()->scrollToRowAtIndexPath(*path, UITableView::ScrollPosition::none, false);
-        screen->moreTableView()->layoutIfNeeded();
-        return screen->moreTableView()->cellForRowAtIndexPath(*path);
-    }
-    bool tapRow(int rowID) {
-        const auto path = screen->indexPathOfRow(rowID);
-        return path && driver().selectRow(*screen->moreTableView(), *path);
-    }
-    std::string alertText() {
-        const auto alert = driver().currentAlert();
-        return alert ? alert->message() : std::string("(none)");
-    }
-    std::shared_ptr<UIViewController> top() const { return navigation->topViewController(); }
-
-    test::SignedInStore store;
-    std::shared_ptr<RecordingToastPresenter> toasts = std::make_shared<RecordingToastPresenter>();
-    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
-    std::shared_ptr<HVMoreControllerV2> screen = std::make_shared<HVMoreControllerV2>();
-    std::shared_ptr<UINavigationController> navigation = std::make_shared<UINavigationController>(screen);
-};
-
-TEST_F(HVMoreControllerV2Test, TheOwnCardShowsTheNameAndAskForASignatureWhenThereIsNone) {
-    EXPECT_EQ(screen->title(), "更多");
-    const auto card = cellOf(HVMoreControllerV2::kRowSelfCard);
-    ASSERT_TRUE(card);
-    EXPECT_TRUE(test::findViewWithText(card, "王小明"));
-    const auto sign = std::dynamic_pointer_cast<UILabel>(test::findViewWithText(card, "请编辑个性签名"));
-    ASSERT_TRUE(sign);
-    EXPECT_EQ(sign->textColor(), HVMoreTable::rgb(102, 102, 102));
-    ASSERT_EQ(test::findViews<HVUIImageControl>(card).size(), 1u);
-    EXPECT_EQ(test::findViews<HVUIImageControl>(card)[0]->imageType(), 3);
-
-    HVMyselfCardDataManager().updateSign("今天也要加油");
-    HVNotificationCenter::postNotificationName(HVSyncSelfCardRequest::kSelfCardRefresh);
-    EXPECT_TRUE(test::findViewWithText(cellOf(HVMoreControllerV2::kRowSelfCard), "今天也要加油"));
-
-    // The card's own row does nothing and stays unselected.
-    screen->moreTableView()->tableDelegate()->didSelectRowAtIndexPath(*screen->moreTableView(), NSIndexPath{0, 0});
-    EXPECT_EQ(top(), screen);
-    EXPECT_FALSE(screen->moreTableView()->indexPathForSelectedRow());
-    ASSERT_TRUE(driver().tap(*test::findViewWithText(cellOf(HVMoreControllerV2::kRowSelfCard), "王小明")->superview()));
-    EXPECT_TRUE(std::dynamic_pointer_cast<HVMySelfCardViewController>(top()));
-}
-
-TEST_F(HVMoreControllerV2Test, EachRowPushesItsScreenWithTheTabBarHidden) {
-    struct Case {
-        int rowID;
-        std::function<bool(const std::shared_ptr<UIViewController>&)> isExpected;
-    };
-    const std::vector<Case> cases = {
-        {HVMoreControllerV2::kRowMessageSettings,
-         [](auto c) { return bool(std::dynamic_pointer_cast<HVMessageSettings>(c)); }},
-        {HVMoreControllerV2::kRowChangePassword,
-         [](auto c) { return bool(std::dynamic_pointer_cast<HVChangePasswordController>(c)); }},
-        {HVMoreControllerV2::kRowFeedback, [](auto c) { return bool(std::dynamic_pointer_cast<HVMoreFeedback>(c)); }},
-        {HVMoreControllerV2::kRowAbout, [](auto c) { return bool(std::dynamic_pointer_cast<HVMoreAbout>(c)); }},
-        {HVMoreControllerV2::kRowHelp,
-         [](auto c) {
-             auto web = std::dynamic_pointer_cast<WebHalvomeViewController>(c);
-             return web && web->caption() == "帮助" &&
-                    web->url() == "http://" + HVSettings::webHost() + HVMoreControllerV2::kHelpPath;
-         }},
-    };
-    for (const Case& row : cases) {
-        ASSERT_TRUE(tapRow(row.rowID)) << row.rowID;
-        advance(1s);
-        EXPECT_TRUE(row.isExpected(top())) << row.rowID;
-        EXPECT_TRUE(top()->hidesBottomBarWhenPushed()) << row.rowID;
-        EXPECT_FALSE(screen->moreTableView()->indexPathForSelectedRow()) << row.rowID;
-        navigation->popToRootViewControllerAnimated(false);
-        advance(1s);
-    }
-    EXPECT_TRUE(cellOf(HVMoreControllerV2::kRowAbout));
-    EXPECT_EQ(cellOf(HVMoreControllerV2::kRowAbout)->textLabel()->text(), "关于");
-}
 
 TEST_F(HVMoreControllerV2Test, TheVersionRowShowsNewWhileAnUpdateIsKnownAndThenAsksNoMore) {
     if (!Utils::connectedToNetwork()) GTEST_SKIP() << "no network on this machine";
@@ -227,23 +101,6 @@ TEST_F(HVMoreControllerV2Test, CancellingTheSignOutSheetChangesNothing) {
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
-TEST_F(HVMoreControllerV2Test, ConfirmingTheSignOutForgetsTheUserAndShowsThePhoneNumberScreen) {
-    service::LocalService service;
-    test::LocalServiceMaintainer maintainer(service, [this] { settleBackgroundWork(); });
-    auto delegate = std::make_shared<HalvoAppDelegate_iPhone>();
-    UIApplication::sharedApplication().setDelegate(delegate);
-    HVSettings::getInstance()->setLoginMobileNumber("13900000009");
-
-    screen->switchAccount();
-    driver().pressSheetButton(0);
-    EXPECT_TRUE(UIActionSheet::visibleSheets().empty());
-    EXPECT_EQ(HVSettings::getInstance()->loginMobileNumber(), "");
-    EXPECT_FALSE(HVSettings::getInstance()->canAutoLogin());
-    const auto start = std::dynamic_pointer_cast<UINavigationController>(delegate->appStartController());
-    ASSERT_TRUE(start);
-    EXPECT_TRUE(std::dynamic_pointer_cast<HVGetCheckCode>(start->topViewController()));
-}
-
 TEST_F(HVMoreControllerV2Test, TheSignOutRowOutsideItsButtonSignsInOrDisconnects) {
     if (!Utils::connectedToNetwork()) GTEST_SKIP() << "no network on this machine";
     service::LocalService service;
@@ -279,4 +136,4 @@ TEST_F(HVMoreControllerV2Test, SigningOutIsOfferedAgainOnceTheTogglesSignInEnds)
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

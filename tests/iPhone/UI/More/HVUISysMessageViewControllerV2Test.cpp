@@ -1,82 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include "tests/iPhone/UI/More/HVUISysMessageViewControllerV2Test.h"
 
-#include "Core/Business/HVSysMessageDataManager.h"
-#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
-#include "Core/Model/HVModelSysMessage.h"
-#include "Core/Network/Session/MessageDispatcher.h"
-#include "Core/Utils/CoreUtils.h"
-#include "Core/Utils/HVNotificationCenter.h"
-#include "Platform/UIKit/UIImageView.h"
-#include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UIMenuController.h"
-#include "Platform/UIKit/UIPasteboard.h"
-#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
-#include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
-#include "iPhone/UI/More/HVChatCellViewForSys.h"
-#include "iPhone/UI/More/HVUISysMessageViewControllerV2.h"
-#include "iPhone/UI/Shared/HVChatData.h"
-#include "iPhone/UI/Shared/HVChatTableViewCell.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
-#include "tools/local-service/SysMessageDesk.h"
-
-namespace quenta {
+namespace quenta::test {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int64_t kDay = 86'400'000;
-
-class HVUISysMessageViewControllerV2Test : public test::SignedInScreenFixture {
-protected:
-    ~HVUISysMessageViewControllerV2Test() override { HVNotificationCenter::removeObserver(this); }
-
-    static std::shared_ptr<HVModelSysMessage> sysMessage(int64_t id, const std::string& text, int64_t createTime) {
-        auto message = std::make_shared<HVModelSysMessage>();
-        message->sysMsgID = id;
-        message->msg = text;
-        message->createTime = createTime;
-        message->mark = HVSysMessageDataManager::kMarkUnread;
-        return message;
-    }
-    static int64_t now() { return CoreUtils::getLongFormatWithNowDate(); }
-    // Stores messages 1..count, a minute apart, the last one now.
-    static void storeMessages(int64_t count) {
-        HVSysMessageDataManager::Messages messages;
-        for (int64_t id = 1; id <= count; ++id) {
-            messages.push_back(sysMessage(id, "通知 " + std::to_string(id), now() - (count - id) * 60'000));
-        }
-        HVSysMessageDataManager().insertSysMessages(messages);
-    }
-    void open() {
-        screen = std::make_shared<HVUISysMessageViewControllerV2>();
-        push(screen);
-    }
-    std::vector<std::string> bubbleTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& record : screen->chatMsgArray()) texts.push_back(record->chatData->msgText);
-        return texts;
-    }
-    std::string headerText(int section) {
-        auto& table = *screen->sysMessageTableView();
-        const auto header = table.tableDelegate()->viewForHeaderInSection(table, section);
-        return std::dynamic_pointer_cast<UILabel>(header->subviews().at(0))->text();
-    }
-    // The bodies of the system-message queries the service received, by command.
-    std::vector<nlohmann::json> queries(uint32_t command) const {
-        std::vector<nlohmann::json> bodies;
-        for (const auto& frame : service.receivedFrames()) {
-            if (!frame.heartBeat && frame.packet.command == command) bodies.push_back(frame.packet.body);
-        }
-        return bodies;
-    }
-
-    service::SysMessageDesk sysMessages{service, desk};
-    std::shared_ptr<HVUISysMessageViewControllerV2> screen;
-};
 
 TEST_F(HVUISysMessageViewControllerV2Test, AnEmptyStoreShowsTheTipAndStillAsksForNewerMessagesThanNone) {
     open();
@@ -182,30 +111,5 @@ TEST_F(HVUISysMessageViewControllerV2Test, PullingDownAsksForTenBeforeTheOldestA
     EXPECT_EQ(screen->refreshHeaderView()->state(), RefreshState::normal);
 }
 
-TEST_F(HVUISysMessageViewControllerV2Test, TheBubbleMenuCopiesTheTextAndForwardsItThroughTheChooser) {
-    HVSysMessageDataManager().insertSysMessages({sysMessage(1, "请转发 [微笑]", now())});
-    open();
-    auto& table = *screen->sysMessageTableView();
-    const auto cell = std::dynamic_pointer_cast<HVChatTableViewCell>(table.cellForRowAtIndexPath({0, 0}));
-    const auto bubble = std::dynamic_pointer_cast<HVChatCellViewForSys>(cell->chatCell());
-    auto& menu = UIMenuController::sharedMenuController();
-    const auto choose = [&](const std::string& title) {
-        ASSERT_TRUE(driver().longPress(*bubble->chatContentView()));
-        const auto items = menu.visibleItems();
-        std::vector<std::string> titles;
-        for (const auto& item : items) titles.push_back(item.title);
-        ASSERT_EQ(titles, (std::vector<std::string>{"复制", "转发"}));
-        menu.chooseItem(title == "复制" ? 0 : 1);
-    };
-    choose("复制");
-    EXPECT_EQ(UIPasteboard::generalPasteboard().string(), "请转发 [微笑]");
-    choose("转发");
-    advance(1s);
-    const auto chooser = std::dynamic_pointer_cast<HVUIChooseGroupConversationController>(topController());
-    ASSERT_TRUE(chooser);
-    EXPECT_TRUE(chooser->hidesBottomBarWhenPushed());
-    EXPECT_EQ(chooser->chatData(), bubble->data());
-}
-
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

@@ -1,69 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Protocol/ProtocolBatchCreateOrgMember.h"
-#include "Core/Protocol/ProtocolCreateOrModifyOrgMember.h"
-#include "Core/Protocol/ProtocolCreateOrgStruct.h"
-#include "Core/Protocol/ProtocolDeleteStruct.h"
-#include "Core/Protocol/ProtocolVerifyMyOrgPermission.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIBarButtonItem.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
-#include "iPhone/UI/Organization/HVUIOrgBaseInfoController.h"
-#include "iPhone/UI/Organization/HVUIOrgManagementController.h"
-#include "iPhone/UI/Organization/HVUIOrgSettingsController.h"
-#include "iPhone/UI/Organization/HVUIOrgStructEditController.h"
-#include "iPhone/UI/Organization/HVUIOrgStructEditDetailController.h"
-#include "tests/Core/Business/OrganisationFile.h"
-#include "tests/Core/Business/OrganisationRequestFixture.h"
-#include "tests/iPhone/UI/Organization/OrgAdministrationFixture.h"
+#include "tests/iPhone/UI/Organization/OrgStructureAdministrationTest.h"
 
 namespace quenta::test {
 namespace {
 
-using namespace std::chrono_literals;
-using Ids = std::vector<int64_t>;
+class BaseInformationTest : public OrgAdministrationFixture {};
 constexpr uint32_t kSaveMember = ProtocolCreateOrModifyOrgMember::kCode;
-
-// An administrator of the generated organisation with its branches at hand.
-class StructureTest : public OrgAdministrationFixture {
-protected:
-    StructureTest() { administer(); }
-
-    static std::shared_ptr<HVModelOrganizationStruct> branch(int64_t id) {
-        return HVOrganizaionManager::getInstance()->getOrganizationStructByID(id);
-    }
-    static int64_t rootId() { return OrganisationFile::integer("select struct_id from organizationTree where parent_id = 0"); }
-    // A branch one level below the root that has a branch below it, and that branch.
-    static std::pair<int64_t, int64_t> branchWithChild() {
-        const int64_t child = OrganisationFile::integer(
-                "select c.struct_id from organizationTree c join organizationTree p on c.parent_id = p.struct_id "
-                "where c.type = 0 and p.level = 1 order by c.code limit 1");
-        return {OrganisationFile::integer("select parent_id from organizationTree where struct_id = " + std::to_string(child)), child};
-    }
-    std::shared_ptr<HVUIOrgManagementController> openManagement() {
-        auto management = std::make_shared<HVUIOrgManagementController>();
-        management->setOrgId(kOrg);
-        push(management);
-        return management;
-    }
-    std::shared_ptr<HVUIOrgStructEditController> openBranch(int64_t id) {
-        auto screen = std::make_shared<HVUIOrgStructEditController>(branch(id));
-        push(screen);
-        return screen;
-    }
-    std::shared_ptr<HVUIModifyOrgMemberController> memberForm() const {
-        return std::dynamic_pointer_cast<HVUIModifyOrgMemberController>(top());
-    }
-    // Confirms the picker's branch and lets its slide end.
-    void confirmPicker(OrgBranchPicker& picker) {
-        picker.confirm();
-        settle();
-    }
-
-    service::CommandHandler directoryImport = service.handlerOf(ProtocolBatchCreateOrgMember::kCode);
-};
 
 TEST_F(StructureTest, AMemberAddedFromABranchGoesThereAndTheFormReturnsToTheAdministration) {
     const auto [b, below] = branchWithChild();
@@ -243,60 +186,6 @@ TEST_F(StructureTest, ThePickerRemembersTheConfirmedBranchAndTheRootIsNeitherEdi
     EXPECT_TRUE(sent(ProtocolDeleteStruct::kCode).empty());
 }
 
-TEST_F(StructureTest, AnImportGoesToTheConfirmedBranchAndAFailureKeepsTheChooser) {
-    const auto management = openManagement();
-    const auto& picker = management->pickerView();
-    management->batchAddMembers();
-    EXPECT_EQ(picker->title(), "选择隶属分支");
-    picker->picker()->selectRow(2, 0, true);
-    const int64_t confirmed = *picker->selectedId();
-    confirmPicker(*picker);
-    const auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(top());
-    ASSERT_TRUE(chooser);
-    EXPECT_TRUE(chooser->hidesBottomBarWhenPushed());
-    picker->picker()->selectRow(5, 0, true);  // the wheel left elsewhere since
-
-    const std::vector<std::shared_ptr<HVModelUniversalContacter>> contacts{
-            HVModelUniversalContacter::initWithName("甲", "13700000021"), HVModelUniversalContacter::initWithName("乙", "13700000022")};
-    service.on(ProtocolBatchCreateOrgMember::kCode, service::Script::answerState(6, "导入失败"));
-    management->contacterSelectDone(contacts, *chooser, chooser->requestType());
-    waitUntil([&] { return driver.currentAlert() != nullptr; }, "the refusal");
-    EXPECT_EQ(alertMessage(), "导入失败");
-    EXPECT_EQ(top(), chooser);
-    press(0);
-
-    service.on(ProtocolBatchCreateOrgMember::kCode, directoryImport);
-    management->contacterSelectDone(contacts, *chooser, chooser->requestType());
-    waitUntil([&] { return top() == management; }, "the return from the chooser");
-    const auto body = sent(ProtocolBatchCreateOrgMember::kCode).back();
-    EXPECT_EQ(body["parentIdList"], nlohmann::json(Ids{confirmed}));
-    ASSERT_EQ(body["orgMemberList"].size(), 2u);
-    EXPECT_EQ(body["orgMemberList"][0]["name"], "甲");
-    EXPECT_EQ(body["orgMemberList"][1]["mobile"], "13700000022");
-}
-
-// The overlay that waited over the chooser for an import comes back to the branch screen: a later
-// deletion waits over the screen and the overlay takes the touches meant for its buttons.
-TEST_F(StructureTest, AfterAnImportTheDeletionWaitsOverTheBranchScreen) {
-    const auto [b, below] = branchWithChild();
-    const auto screen = openBranch(b);
-    screen->batchAddMembers();
-    const auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(top());
-    ASSERT_TRUE(chooser);
-    screen->contacterSelectDone({HVModelUniversalContacter::initWithName("甲", "13700000021")}, *chooser, chooser->requestType());
-    waitUntil([&] { return top() == screen; }, "the return from the chooser");
-    settle();
-
-    service.on(ProtocolDeleteStruct::kCode, service::Script::silent());
-    screen->deleteStruct();
-    press(1);
-    EXPECT_FALSE(screen->waitingView()->isHidden());
-    EXPECT_EQ(screen->waitingView()->superview(), screen->view());
-    EXPECT_FALSE(driver.tap(*screen->editButton())) << "the overlay takes the touch";
-    EXPECT_FALSE(driver.tap(*screen->deleteButton()));
-    EXPECT_EQ(top(), screen);
-}
-
 TEST(OrgBaseInformation, TheHomepageOpensWithASchemeAndShortOnesShowTheHint) {
     const struct {
         std::optional<std::string> homepage;
@@ -309,8 +198,6 @@ TEST(OrgBaseInformation, TheHomepageOpensWithASchemeAndShortOnesShowTheHint) {
                  {std::nullopt, std::nullopt}};
     for (const auto& entry : cases) EXPECT_EQ(HVUIOrgBaseInfoController::homepageURL(entry.homepage), entry.url);
 }
-
-class BaseInformationTest : public OrgAdministrationFixture {};
 
 TEST_F(BaseInformationTest, GuardedRowsGoThroughTheGateAndAGoneOrganisationClosesTheScreen) {
     auto base = std::make_shared<HVUIOrgBaseInfoController>();

@@ -1,15 +1,8 @@
-#include "iPhone/UI/Shared/HVHypertext.h"
-
 #include <gtest/gtest.h>
 
-#include "Platform/UIKit/UIButton.h"
-#include "iPhone/UI/Documents/MapViewController.h"
-#include "iPhone/UI/Shared/HVHypertextView.h"
-#include "iPhone/UI/Shared/HypertextTokens.h"
-#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
-#include "tests/support/ScreenTest.h"
+#include "tests/iPhone/UI/Shared/HVHypertextTest.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
 
 // Expected items as (type, text); links and places also with their URL parts.
@@ -26,6 +19,13 @@ constexpr int L = HVHypertextItem::kLink;
 constexpr int P = HVHypertextItem::kPlace;
 
 class HVHypertextTest : public test::ScreenTest {};
+
+// One laid-out piece as (type, text, x, y, width, height).
+struct Piece {
+    int type;
+    std::string text;
+    Rect rect;
+};
 
 TEST_F(HVHypertextTest, ParsingFindsFacesLinksAndPlacesInThatOrder) {
     const struct {
@@ -75,13 +75,6 @@ TEST_F(HVHypertextTest, ParsingFindsFacesLinksAndPlacesInThatOrder) {
     }
     EXPECT_FALSE(HVHypertext(std::nullopt).itemArray());
 }
-
-// One laid-out piece as (type, text, x, y, width, height).
-struct Piece {
-    int type;
-    std::string text;
-    Rect rect;
-};
 
 // The deterministic metric at the default 14 pt: narrow characters 7 wide, wide ones 14, a font line
 // 17 high; lines 24 apart, so runs stand at y + 7.
@@ -140,60 +133,6 @@ TEST_F(HVHypertextTest, LinksAndPlacesAreBlueRunsTakeTheTextColourAndSmallLinesS
     EXPECT_EQ(hypertext.curSize().width, pieces[5].rect.origin.x + 24 + 4);
 }
 
-class HVHypertextViewTest : public test::SharedPartFixture {
-protected:
-    HVHypertextViewTest() {
-        screen->addSubview(view);
-        view->setOpenScreen(pushingOn(topController()));
-    }
-
-    std::shared_ptr<UIButton> buttonWithTitle(const std::string& title) {
-        for (const auto& subview : view->subviews()) {
-            auto button = std::dynamic_pointer_cast<UIButton>(subview);
-            if (button && button->currentTitle() == title) return button;
-        }
-        return nullptr;
-    }
-
-    std::shared_ptr<HVHypertextView> view = std::make_shared<HVHypertextView>(Rect{10, 100, 0, 0});
-};
-
-TEST_F(HVHypertextViewTest, ATappedLinkIsOpenedAndATappedPlacePushesTheMap) {
-    view->setHypertext(std::make_shared<HVHypertext>("看 http://a.cn/新 和 http:// 在{北京站|39.9,116.4}"));
-    const Size fitted = view->fixSizeWithWidth(300);
-    EXPECT_EQ(fitted, view->hypertext()->curSize());
-    EXPECT_EQ(view->hypertext()->maxWidth(), 300);
-    EXPECT_EQ(view->frame().size, view->hypertext()->curSize());
-    EXPECT_EQ(view->frame().origin, (Point{10, 100}));
-
-    ASSERT_TRUE(buttonWithTitle("http://a.cn/新"));
-    ASSERT_TRUE(driver().tap(*buttonWithTitle("http://a.cn/新")));
-    ASSERT_TRUE(driver().tap(*buttonWithTitle("http://")));  // no host: nothing to open
-    EXPECT_EQ(driver().openedURLs(), std::vector<std::string>{"http://a.cn/%E6%96%B0"});
-
-    ASSERT_TRUE(buttonWithTitle("北京站"));
-    ASSERT_TRUE(driver().tap(*buttonWithTitle("北京站")));
-    const auto map = std::dynamic_pointer_cast<MapViewController>(navigation->topViewController());
-    ASSERT_TRUE(map);
-    EXPECT_EQ(map->cacheName(), "北京站");
-    EXPECT_DOUBLE_EQ(map->cacheCoordinate().latitude, 39.9);
-    EXPECT_DOUBLE_EQ(map->cacheCoordinate().longitude, 116.4);
-    EXPECT_TRUE(map->hidesBottomBarWhenPushed());
-}
-
-// The map goes on the navigation of the screen that shows the text, not on whichever tab is selected.
-TEST_F(HVHypertextViewTest, APlaceOpensOnItsOwnersNavigationNotOnTheSelectedTab) {
-    const auto otherTab = std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
-    tabs->setViewControllers({navigation, otherTab});
-    tabs->setSelectedIndex(1);
-    view->setHypertext(std::make_shared<HVHypertext>("在{北京站|39.9,116.4}"));
-    view->fixSizeWithWidth(300);
-    ASSERT_TRUE(buttonWithTitle("北京站"));
-    view->locationClick(*buttonWithTitle("北京站"));
-    EXPECT_TRUE(std::dynamic_pointer_cast<MapViewController>(navigation->topViewController()));
-    EXPECT_EQ(otherTab->viewControllers().size(), 1u);
-}
-
 TEST_F(HVHypertextViewTest, PlaceTapsReadTheLabelFromTheEscapedBase) {
     const auto place = HypertextTokens::placeOf(HypertextTokens::split("{东 门|-33.5,151}").front());
     ASSERT_TRUE(place);
@@ -204,4 +143,4 @@ TEST_F(HVHypertextViewTest, PlaceTapsReadTheLabelFromTheEscapedBase) {
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

@@ -1,75 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Business/HVUserMessageBuzManager.h"
-#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
-#include "Core/Model/HVModelUniversalContacter.h"
-#include "Core/Network/MessageManager.h"
-#include "Core/Utils/CoreUtils.h"
-#include "Core/Model/DialogId.h"
-#include "Core/Utils/HVNotificationCenter.h"
-#include "Core/Utils/ScreenUtils.h"
-#include "Core/Utils/ShownConversation.h"
-#include "Platform/Media/AudioDevices.h"
-#include "Platform/Media/RecordingAudioSink.h"
-#include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/UIAlertView.h"
-#include "iPhone/UI/Activity/HVSurveyPage.h"
-#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
-#include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
-#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
-#include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/CustomUIkit/HVUITopPopMenu.h"
-#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
-#include "iPhone/UI/CustomUIkit/RQImageScrollView.h"
-#include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
-#include "iPhone/UI/Documents/WebHalvomeViewController.h"
-#include "iPhone/UI/Contacts/ContacterMobiles.h"
-#include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
-#include "iPhone/UI/Organization/HVUIOrgAdminInfoController.h"
-#include "iPhone/UI/Organization/HVUIOrgBaseInfoController.h"
-#include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
-#include "Platform/UIKit/UIApplication.h"
-#include "Platform/UIKit/UITabBarItem.h"
-#include "iPhone/UI/Shared/AmrFiles.h"
-#include "iPhone/UI/Shared/AudioPlayer.h"
-#include "iPhone/UI/Shared/HVChatCellView.h"
-#include "iPhone/UI/Shared/HVChatData.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
-#include "iPhone/UI/Shared/HVUIVoiceControl.h"
-#include "iPhone/UI/Chat/UITableCellContactWayListItems.h"
-#include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
-#include "tools/local-service/OrganisationDesk.h"
+#include "tests/iPhone/UI/Chat/Conversations/HVUISingleChatDetailControllerTest.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
-
-using namespace std::chrono_literals;
-
-class HVUISingleChatDetailControllerTest : public test::ConversationsFixture {
-protected:
-    // Opens the conversation with the peer from the list, as a tap on its row does.
-    std::shared_ptr<HVUISingleChatDetailController> open(const std::string& peer) {
-        if (!navigation) showList();
-        auto chat = std::make_shared<HVUISingleChatDetailController>();
-        chat->setMsgList(userMessages.getPersonalMsgGroupByMobile(peer));
-        chat->setHidesBottomBarWhenPushed(true);
-        navigation->pushViewController(chat, false);
-        settleBackgroundWork();  // the first page of the store, loaded in the background
-        advance(1s);
-        return chat;
-    }
-    static std::vector<std::string> texts(const HVUISingleChatDetailController& chat) {
-        std::vector<std::string> found;
-        for (const auto& message : chat.chatMsgArray()) found.push_back(message->msgText.value_or(""));
-        return found;
-    }
-    std::vector<std::string> listNames() {
-        list->refreshMsgGroupListDataInner();
-        return rowNames();
-    }
-};
 
 // A conversation opens scrolled so that its last message shows whole above the input bar: at the
 // first opening the messages come after the screen was loaded, at the second they are there as it loads.
@@ -142,58 +76,6 @@ TEST_F(HVUISingleChatDetailControllerTest, ATapOnAPictureOpensTheViewerShowingIt
     EXPECT_EQ(picture->size().width, 40);
 }
 
-// A document whose name holds a comma: its bubble shows the whole name and the size after the last
-// comma, and the file downloaded under that name opens on the next tap.
-TEST_F(HVUISingleChatDetailControllerTest, ADocumentNamedWithACommaShowsAndOpensUnderItsWholeName) {
-    // Signed in for the download, its start-up synchronisation over before the bubble is shown.
-    const int syncsBefore = groupSyncs;
-    signIn();
-    waitFor([&] { return groupSyncs > syncsBefore; }, "the start-up synchronisation");
-    settleBackgroundWork();
-    const std::string name = "报告,终稿.txt";
-    resources.store().put("report-id", {std::make_shared<const Bytes>(Bytes(12, 'r')), "text/plain", name});
-    receive(kPeer, "", 1000, [&](HVModelMessage& message) {
-        message.contentType = 1;
-        message.attachResID = "report-id";
-        message.mimeType = "text/plain";
-        message.attachmentName = name + ",12.00B";
-    });
-    const auto chat = open(kPeer);
-    const auto bubble = chat->bubbleAt(0);
-    ASSERT_TRUE(bubble && bubble->fileControl());
-    const auto& chip = *bubble->fileControl();
-    EXPECT_EQ(chip.description(), name);
-    EXPECT_EQ(chip.fileSize(), "12.00B");
-
-    ASSERT_TRUE(driver.tap(chip));
-    waitFor([&] { return chip.fileState() != HVUIFileControl::kDownloading; }, "the download");
-    ASSERT_TRUE(driver.tap(chip));
-    advance(1s);
-    const auto viewer = std::dynamic_pointer_cast<WebHalvomeViewController>(top());
-    ASSERT_TRUE(viewer) << "the document did not open";
-    EXPECT_EQ(viewer->caption(), name);
-    ASSERT_TRUE(viewer->resInfo());
-    EXPECT_EQ(CoreUtils::readDataWithFile(*viewer->resInfo()), Bytes(12, 'r'));
-}
-
-TEST_F(HVUISingleChatDetailControllerTest, ASurveyCardOpensTheSurveyPageAtItsSharedAddress) {
-    signIn();
-    constexpr int64_t kSurveyId = 5'000'000'001;
-    receive(kPeer, "调查", 1000, [&](HVModelMessage& message) {
-        message.category = 4;
-        message.refId = kSurveyId;
-    });
-    const auto chat = open(kPeer);
-    const auto bubble = chat->bubbleAt(0);
-    ASSERT_TRUE(bubble);
-    ASSERT_TRUE(driver.tap(*bubble->chatContentView()));
-    advance(1s);
-    const auto page = std::dynamic_pointer_cast<WebHalvomeViewController>(top());
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(HVSurveyPage::url(kSurveyId));
-    EXPECT_EQ(page->url(), *HVSurveyPage::url(kSurveyId));
-}
-
 TEST_F(HVUISingleChatDetailControllerTest, LeavingTheConversationStopsTheVoiceMessageThatPlays) {
     const auto sink = std::make_shared<RecordingAudioSink>();
     AudioDevices::installSinkFactory([sink] { return sink; });
@@ -224,56 +106,6 @@ TEST_F(HVUISingleChatDetailControllerTest, LeavingTheConversationStopsTheVoiceMe
     advance(1s);
     EXPECT_EQ(top(), list);
     EXPECT_TRUE(AudioPlayer::getInstance()->noPlaying());
-}
-
-// Opened from another tab (a member card's "发送Quenta"), not from the list: a reply that arrives
-// while it is shown is read, so neither the conversation's row in the list nor the list's tab shows
-// an unread badge. The program's own main window, as the application delegate builds it.
-TEST_F(HVUISingleChatDetailControllerTest, AReplyArrivingWhileTheConversationIsShownFromAnotherTabIsRead) {
-    signIn();
-    receive(kPeer, "在吗", 1000);
-    userMessages.getMessageList(DialogId::personal(kPeer));  // read: the badges start empty
-    auto app = std::make_shared<HalvoAppDelegate_iPhone>();
-    UIApplication::sharedApplication().setDelegate(app);
-    UIApplication::sharedApplication().launch();
-    const std::shared_ptr<void> uninstall(nullptr, [](void*) {
-        ShownConversation::install(nullptr);
-        UIApplication::sharedApplication().setDelegate(nullptr);
-    });
-    app->showMainWindow();  // past the newcomer guide a fresh data folder shows first
-    advance(1s);
-    const auto conversations = std::dynamic_pointer_cast<GroupListViewController>(app->nvGroup()->viewControllers().front());
-    ASSERT_TRUE(conversations);
-    const auto rowBadge = [&] {
-        conversations->tableView()->layoutIfNeeded();
-        const auto names = [&] {
-            std::vector<std::string> found;
-            for (const auto& row : conversations->groupMuArray()) found.push_back(row->getName());
-            return found;
-        }();
-        const auto row = std::find(names.begin(), names.end(), kPeer) - names.begin();
-        const auto cell = std::dynamic_pointer_cast<UITableCellContactWayListItems>(
-            conversations->tableView()->cellForRowAtIndexPath({0, static_cast<int>(row)}));
-        return cell && !cell->newMsgBadge()->isHidden() ? cell->newMsgBadge()->textlbl()->text() : std::string("-");
-    };
-    const auto tabBadge = [&] { return app->nvGroup()->tabBarItem()->badgeValue().value_or("-"); };
-    app->appTabController()->setSelectedIndex(1);
-    advance(1s);
-    auto chat = std::make_shared<HVUISingleChatDetailController>();
-    chat->setMsgList(userMessages.getPersonalMsgGroupByMobile(kPeer));
-    chat->setHidesBottomBarWhenPushed(true);
-    std::dynamic_pointer_cast<UINavigationController>(app->appTabController()->viewControllers()[1])->pushViewController(chat, false);
-    settleBackgroundWork();
-    advance(1s);
-
-    messages.send(kPeer, peerMessage("回复"));
-    waitFor([&] { return texts(*chat) == std::vector<std::string>{"在吗", "回复"}; }, "the reply shown");
-    settleBackgroundWork();
-    advance(1s);
-    app->appTabController()->setSelectedIndex(0);
-    advance(1s);
-    EXPECT_EQ(rowBadge(), "-");
-    EXPECT_EQ(tabBadge(), "-");
 }
 
 TEST_F(HVUISingleChatDetailControllerTest, OnlyAMobileNumberPeerGetsThePeerMenuAndThePersonHeadPicture) {
@@ -324,34 +156,6 @@ TEST_F(HVUISingleChatDetailControllerTest, WithoutTheListBelowItTheBackButtonRet
     chat->backToRootViewController();
     advance(1s);
     EXPECT_EQ(top(), detail);
-}
-
-TEST_F(HVUISingleChatDetailControllerTest, ThePeerMenuShowsTheCardOrStartsAGroupWithThePeerLast) {
-    receive(kPeer, "你好", 1000);
-    const auto chat = open(kPeer);
-    ASSERT_TRUE(chat->menuButton());
-    chat->showTopMenu();
-    advance(1s);
-    ASSERT_TRUE(chat->topMenuView()->isSelfShow());
-    chat->showContactDetail();
-    const auto alert = driver.currentAlert();
-    ASSERT_TRUE(alert) << "the peer is in no organisation";
-    EXPECT_EQ(alert->message(), HVUISingleChatDetailController::kLeftOrganisationAlert);
-    driver.pressAlertButton(0);
-
-    chat->createGroup();
-    advance(1s);
-    const auto chooser = std::dynamic_pointer_cast<HVUIContacterChooseViewController>(top());
-    ASSERT_TRUE(chooser);
-    EXPECT_EQ(chooser->requestType(), 4);
-    chat->contacterSelectDone({HVModelUniversalContacter::initWithName(std::string("甲"), std::string("13900000011")),
-                               HVModelUniversalContacter::initWithName(std::string("乙"), std::string("13900000012"))}, *chooser, chooser->requestType());
-    advance(1s);
-    const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(top());
-    ASSERT_TRUE(creation);
-    EXPECT_EQ(creation->groupMode(), GroupMode::onlineOnly);
-    EXPECT_EQ(ContacterMobiles::joined(creation->arrDefault()), std::string("13900000011,13900000012,") + kPeer);
-    EXPECT_EQ(navigation->viewControllers().size(), 3u) << "the chooser was replaced";
 }
 
 TEST_F(HVUISingleChatDetailControllerTest, OnlyItsOwnDialogsMessagesAndDeletionsChangeTheTable) {
@@ -551,73 +355,6 @@ TEST_F(HVUISingleChatDetailControllerTest, AReplyQuotesTheSenderTheTimeAndTheCon
     }
 }
 
-// A service with an organisation directory: its organisation accounts ("org7001") are peers that
-// are not mobile numbers.
-class OrganisationAccountChatTest : public HVUISingleChatDetailControllerTest {
-protected:
-    static constexpr uint32_t kAccountLookup = 14106;
-
-    OrganisationAccountChatTest() {
-        HVOrganizaionManager::reset();
-        directory.generate(kMobile, "Tester", {.organisations = 1, .branches = 3, .members = 4});
-    }
-    ~OrganisationAccountChatTest() override {
-        HVOrganizaionManager::reset();
-        HVDatabaseManager::setOrganizationQueueSource({});
-    }
-    // Taps the peer's head of the conversation's first message.
-    void tapPeerHead(HVUISingleChatDetailController& chat) {
-        const auto bubble = chat.bubbleAt(0);
-        ASSERT_TRUE(bubble);
-        ASSERT_TRUE(driver.tap(*bubble->headerPhoto()));
-    }
-    std::vector<nlohmann::json> lookedUpNames() const {
-        std::vector<nlohmann::json> names;
-        for (const auto& frame : service.receivedFrames()) {
-            if (frame.packet.command == kAccountLookup) names.push_back(frame.packet.body["loginNames"]);
-        }
-        return names;
-    }
-
-    service::OrganisationDesk directory{service, desk};
-};
-
-TEST_F(OrganisationAccountChatTest, ThePeersHeadLooksTheAccountUpOnceAndOpensItsAdministratorAndThenItsOrganisation) {
-    signIn();
-    messages.send("org7001", peerMessage("您好"));
-    waitFor([&] { return storedWith("org7001").size() == 1; }, "the account's message");
-    const auto chat = open("org7001");
-    // Naming the conversation asks for the account until its answer is stored; once it is, the work
-    // under way has ended and every request sent has its answer, no naming look-up is on its way.
-    // The head then asks on its own.
-    waitFor([] { return HVOrganizaionManager::getInstance()->getOrgAdminByLoginName("org7001") != nullptr; },
-            "the naming look-up's answer");
-    settleBackgroundWork();
-    waitFor([] { return SessionMaintainer::getInstance()->messageManager()->pendingCount() == 0; },
-            "every naming look-up answered");
-    const auto asked = lookedUpNames();
-    tapPeerHead(*chat);
-    EXPECT_FALSE(chat->waitingView()->isHidden()) << "waiting for the service";
-    chat->showContacterDetail(0);  // the overlay takes taps; the screen itself also asks once
-    const auto info = [&] { return std::dynamic_pointer_cast<HVUIOrgAdminInfoController>(top()); };
-    waitFor([&] { return info() != nullptr; }, "the administrator information");
-    auto expected = asked;
-    expected.push_back(nlohmann::json::array({"org7001"}));
-    EXPECT_EQ(lookedUpNames(), expected) << "one look-up at a time";
-    EXPECT_TRUE(chat->waitingView()->isHidden());
-    EXPECT_TRUE(info()->hidesBottomBarWhenPushed());
-    ASSERT_TRUE(info()->org() && info()->org()->orgEntity);
-    EXPECT_EQ(info()->org()->loginName.value_or(""), "org7001");
-    EXPECT_EQ(info()->org()->orgEntity->orgID.value_or(0), service::OrganisationDesk::kFirstOrganisationId);
-    EXPECT_TRUE(HVOrganizaionManager::getInstance()->getOrgAdminByLoginName("org7001")) << "the account is kept";
-
-    info()->openOrganisation();
-    advance(1s);
-    const auto base = std::dynamic_pointer_cast<HVUIOrgBaseInfoController>(top());
-    ASSERT_TRUE(base);
-    EXPECT_EQ(base->org()->orgID.value_or(0), service::OrganisationDesk::kFirstOrganisationId);
-}
-
 // The directory names the peer: the conversation's row and title read that name, whether the
 // conversation begins after the directory came or before it (then the download renames it).
 TEST_F(OrganisationAccountChatTest, AConversationIsTitledByThePeersDirectoryNameFromTheFirstDownloadOn) {
@@ -686,4 +423,4 @@ TEST_F(OrganisationAccountChatTest, AnUnknownOrRefusedAccountOpensNothingAndOffl
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

@@ -1,71 +1,9 @@
-// The keyboard and the face panel of the one-to-one screen: where the input bar and the table go
-// for each, what closes them, and what the panel's faces, pages and attachment buttons do.
 #include <gtest/gtest.h>
 
-#include "Platform/UIKit/GraphicsContext.h"
-#include "Platform/UIKit/UIImagePickerController.h"
-#include "Platform/UIKit/UIImageView.h"
-#include "Platform/UIKit/UIKeyboard.h"
-#include "iPhone/UI/Chat/HVImageProcessController.h"
-#include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
-#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
-#include "iPhone/UI/CustomUIkit/JXBackspaceFriendlyTextView.h"
-#include "iPhone/UI/CustomUIkit/NewPageControl.h"
-#include "iPhone/UI/CustomUIkit/RQFaceData.h"
-#include "iPhone/UI/Documents/HVUIDocumentSelectController.h"
-#include "iPhone/UI/Documents/MapViewController.h"
-#include "iPhone/UI/Chat/HVFacePanel.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
-#include "tests/iPhone/UI/Chat/Conversations/ConversationsFixture.h"
+#include "tests/iPhone/UI/Chat/Conversations/SingleChatPanelsTest.h"
 
-namespace quenta {
+namespace quenta::test {
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr double kBar = HVUISingleChatDetailController::kInputBarHeight;
-constexpr double kPanel = HVFacePanel::kHeight;
-
-class SingleChatPanelsTest : public test::ConversationsFixture {
-protected:
-    void SetUp() override {
-        showList();
-        chat = std::make_shared<HVUISingleChatDetailController>();
-        chat->setMsgList(userMessages.getPersonalMsgGroupByMobile(kPeer));
-        chat->setHidesBottomBarWhenPushed(true);
-        navigation->pushViewController(chat, false);
-        advance(1s);
-        height = chat->view()->bounds().size.height;
-    }
-    // (input bar top, table bottom, face panel top) in the screen's view.
-    struct Layout {
-        double barTop, tableBottom, panelTop;
-        bool operator==(const Layout&) const = default;
-    };
-    friend std::ostream& operator<<(std::ostream& out, const Layout& l) {
-        return out << "{bar " << l.barTop << ", table " << l.tableBottom << ", panel " << l.panelTop << "}";
-    }
-    Layout layout() const {
-        const Rect table = chat->detailTableView()->frame();
-        return {chat->msgTextField()->frame().origin.y, table.origin.y + table.size.height,
-                chat->faceView()->frame().origin.y};
-    }
-    Layout reading() const { return {height - kBar, height - kBar, height}; }
-    Layout onPanel() const { return {height - kPanel - kBar, height - kPanel - kBar, height - kPanel}; }
-    Layout onKeyboard() const {
-        const Rect keyboard = chat->view()->convertRectFromView(UIKeyboard::frame(), nullptr).value_or(Rect{});
-        return {keyboard.origin.y - kBar, keyboard.origin.y - kBar, height};
-    }
-    void keyboardUp() { chat->msgTextField()->becomeResponder(); }
-    void faceButton() { ASSERT_TRUE(driver.tap(*chat->msgTextField()->btnSelect())); }
-    void touchTable() { ASSERT_TRUE(driver.tap(*chat->detailTableView())); }
-    std::shared_ptr<UIButton> panelButton(int tag) const {
-        return std::dynamic_pointer_cast<UIButton>(chat->faceView()->viewWithTag(tag));
-    }
-
-    std::shared_ptr<HVUISingleChatDetailController> chat;
-    double height = 0;
-};
 
 TEST_F(SingleChatPanelsTest, TheKeyboardAndTheFacePanelTakeEachOthersPlaceAndATouchOnTheTableClosesEither) {
     EXPECT_EQ(layout(), reading());
@@ -170,62 +108,6 @@ TEST_F(SingleChatPanelsTest, ThePanelHoldsTwoPagesOfFacesAndItsPageControlFollow
     EXPECT_EQ(pages.contentOffset().x, 0);
 }
 
-TEST_F(SingleChatPanelsTest, TheAttachmentButtonsOpenTheirChoosers) {
-    UIImagePickerController::setSourceTypeAvailable(UIImagePickerController::SourceType::camera, true);
-    struct Case {
-        int tag;
-        const char* title;
-        std::function<bool()> opened;
-    };
-    const auto pushed = [this]<class Screen>() {
-        return [this] { return std::dynamic_pointer_cast<Screen>(top()) != nullptr; };
-    };
-    const auto picker = [this](UIImagePickerController::SourceType source) {
-        return [this, source] {
-            const auto shown = std::dynamic_pointer_cast<UIImagePickerController>(tabs->presentedViewController());
-            return shown && shown->sourceType() == source;
-        };
-    };
-    const Case cases[] = {
-        {HVFacePanel::kDocumentSource, "文档", pushed.operator()<HVUIDocumentSelectController>()},
-        {HVFacePanel::kPlaceSource, "位置", pushed.operator()<MapViewController>()},
-        {HVFacePanel::kLibrarySource, "", picker(UIImagePickerController::SourceType::photoLibrary)},
-        {HVFacePanel::kCameraSource, "", picker(UIImagePickerController::SourceType::camera)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
-        faceButton();
-        const auto button = panelButton(c.tag);
-        ASSERT_TRUE(button);
-        EXPECT_EQ(button->titleForState(UIControl::normal).value_or(""), c.title);
-        if (*c.title) {
-            // The title is read whole, under its picture, inside the button, in dark type on the white panel.
-            button->layoutIfNeeded();
-            const auto& title = *button->titleLabel();
-            const Rect picture = button->imageView()->frame(), words = title.frame();
-            EXPECT_FALSE(title.isHidden());
-            EXPECT_GE(words.size.width, title.sizeThatFits({}).width);
-            EXPECT_GE(words.minY(), picture.maxY());
-            EXPECT_NEAR(words.center().x, picture.center().x, 0.5);
-            EXPECT_TRUE(button->bounds().contains(words.origin) && button->bounds().contains({words.maxX(), words.maxY()}));
-            EXPECT_LT(title.textColor().red + title.textColor().green + title.textColor().blue, 1.5);
-        }
-        ASSERT_TRUE(driver.tap(*button));
-        advance(1s);
-        EXPECT_TRUE(c.opened());
-        if (const auto chooser = std::dynamic_pointer_cast<HVUIDocumentSelectController>(top())) {
-            EXPECT_EQ(chooser->delegate(), std::static_pointer_cast<HVUIDocumentSelectDelegete>(chat->msgTextField()));
-        }
-        if (const auto map = std::dynamic_pointer_cast<MapViewController>(top())) {
-            EXPECT_TRUE(map->isPicker());
-            EXPECT_EQ(map->delegate(), std::static_pointer_cast<MapViewControllerDelegate>(chat));
-        }
-        if (tabs->presentedViewController()) tabs->dismissViewControllerAnimated(false);
-        navigation->popToViewController(*chat, false);
-        advance(1s);
-    }
-}
-
 TEST_F(SingleChatPanelsTest, WithoutACameraTheCameraButtonSaysSoAndOpensNothing) {
     faceButton();
     ASSERT_TRUE(driver.tap(*panelButton(HVFacePanel::kCameraSource)));
@@ -271,4 +153,4 @@ TEST_F(SingleChatPanelsTest, OnViewsOfDifferentHeightsTheFaceButtonOpensAndClose
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

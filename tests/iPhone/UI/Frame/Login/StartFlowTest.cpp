@@ -25,7 +25,7 @@
 #include "iPhone/UI/Login/HVGetCheckCode.h"
 #include "iPhone/UI/Login/HVLogin.h"
 #include "iPhone/UI/Login/HVRegister.h"
-#include "tests/iPhone/UI/Login/LoginScreenTest.h"
+#include "tests/iPhone/UI/Frame/Login/LoginScreenTest.h"
 #include "tools/local-service/SessionDesk.h"
 
 namespace quenta::test {

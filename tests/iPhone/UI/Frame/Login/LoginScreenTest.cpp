@@ -1,4 +1,4 @@
-#include "tests/iPhone/UI/Login/LoginScreenTest.h"
+#include "tests/iPhone/UI/Frame/Login/LoginScreenTest.h"
 
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"

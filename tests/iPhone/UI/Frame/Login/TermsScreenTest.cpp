@@ -9,8 +9,6 @@
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
-#include "Platform/UIKit/UIScreen.h"
-#include "Platform/UIKit/UITextField.h"
 
 namespace quenta {
 namespace {
@@ -68,22 +66,6 @@ TEST_F(TermsScreenTest, TheLinksOpenTheServicesPagesInTheWebViewer) {
     const auto site = std::dynamic_pointer_cast<WebHalvomeViewController>(stack()->topViewController());
     ASSERT_TRUE(site);
     EXPECT_EQ(site->url(), "https://" + host);
-}
-
-class PhoneNumberLayoutTest : public test::ScreenTest {};
-
-TEST_F(PhoneNumberLayoutTest, TheSmallScreenLayoutSitsFortyPointsHigher) {
-    const struct {
-        Rect screen;
-        double fieldY;
-    } cases[] = {{{{0, 0}, UIScreen::kSmallScreenSize}, 100}, {{{0, 0}, UIScreen::kTallScreenSize}, 140}};
-    for (const auto& c : cases) {
-        UIScreen::mainScreen().setBounds(c.screen);
-        auto phone = std::make_shared<HVGetCheckCode>();
-        phone->view();
-        EXPECT_EQ(phone->bellInput()->frame(), (Rect{{119, c.fieldY}, {167, 31}})) << c.screen.size.height;
-        EXPECT_EQ(phone->bellInput()->keyboardType, UITextField::KeyboardType::numberPad);
-    }
 }
 
 }  // namespace

@@ -1,68 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "tests/iPhone/UI/Chat/HVRichTextEditViewTest.h"
 
-#include "Platform/UIKit/Bitmap.h"
-#include "Platform/UIKit/PNGCodec.h"
-#include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
-#include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
-#include "iPhone/UI/Activity/HVUIActivityRichTextView.h"
-#include "iPhone/UI/Shared/HVUIVoiceControl.h"
-#include "tests/iPhone/UI/Shared/SharedPartFixture.h"
-
-namespace quenta {
+namespace quenta::test {
 namespace {
-
-struct ScreenListener : HVRichTextEditDelegate {
-    void richTextViewHeightChanged(HVRichTextEditView&, double height) override { heights.push_back(height); }
-    void richTextViewTextViewDidChange(HVRichTextEditView&, UITextView&) override { ++changes; }
-    void textViewContentChanged(const std::string& text) override { contents.push_back(text); }
-    void sendMsg() override { ++sends; }
-    void pushFaceView() override { ++faces; }
-    void showMenu(UIButton&) override { ++menus; }
-    std::vector<double> heights;
-    std::vector<std::string> contents;
-    int changes = 0;
-    int sends = 0;
-    int faces = 0;
-    int menus = 0;
-};
-
-Bytes picture(int width, int height) {
-    Bitmap bitmap(width, height);
-    return PNGCodec::encode(bitmap);
-}
-
-HVModelDocument document(const std::string& name, const std::string& mime) {
-    HVModelDocument file;
-    file.documentName = name;
-    file.showSize = "1.50K";
-    file.mimeType = mime;
-    file.resourceId = "0b3a1f2e-1111-2222-3333-444455556666";
-    return file;
-}
-
-class HVRichTextEditViewTest : public test::SharedPartFixture {
-protected:
-    HVRichTextEditViewTest() {
-        bar->setDelegate(listener);
-        screen->addSubview(bar);
-    }
-
-    std::shared_ptr<HVFaceRichTextEditView> bar =
-        HVFaceRichTextEditView::initWithFrame({0, 200, 320, 45}, HVFaceRichTextEditView::kModeNotice);
-    std::shared_ptr<ScreenListener> listener = std::make_shared<ScreenListener>();
-};
-
-TEST_F(HVRichTextEditViewTest, EveryBarIsFortyFivePointsHighWhateverFrameItIsGiven) {
-    for (const double height : {0.0, 45.0, 300.0}) {
-        const Rect frame{10, 100, 300, height};
-        EXPECT_EQ(HVRichTextEditView::initWithFrame(frame)->frame(), (Rect{10, 100, 300, 45}));
-        EXPECT_EQ(HVFaceRichTextEditView::initWithFrame(frame, 0)->frame(), (Rect{10, 100, 300, 45}));
-        EXPECT_EQ(HVUIActivityRichTextView::initWithFrame(frame)->frame(), (Rect{10, 100, 300, 45}));
-    }
-}
 
 TEST_F(HVRichTextEditViewTest, AnEditPastTheLimitIsRefusedWholeNeverCutToFit) {
     auto& text = *bar->textViewContent();
@@ -89,48 +30,6 @@ TEST_F(HVRichTextEditViewTest, AnEditPastTheLimitIsRefusedWholeNeverCutToFit) {
     text.insertText("你好");
     EXPECT_EQ(text.text(), "你好" + std::string(1996, 'a') + "😀");
     EXPECT_EQ(listener->contents.back(), text.text());
-}
-
-TEST_F(HVRichTextEditViewTest, FilledFollowsWhatTheBarHoldsAndDrivesTheSendButton) {
-    struct Case {
-        const char* name;
-        std::string text;
-        bool withPicture;
-        bool withFile;
-        bool filled;
-    };
-    const Case cases[] = {
-        {"empty", "", false, false, false},
-        {"white space and line ends", " \n\t\u3000 ", false, false, false},
-        {"text", " 好 ", false, false, true},
-        {"picture alone", "", true, false, true},
-        {"file alone", "", false, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        bar->clearMsgData();
-        bar->setMsgText(c.text);
-        if (c.withPicture) bar->addImageWithData(picture(40, 20));
-        if (c.withFile) bar->addFile(document("report.pdf", "application/pdf"));
-        EXPECT_EQ(bar->filled(), c.filled);
-        EXPECT_EQ(bar->btnSend()->isEnabled(), c.filled);
-        EXPECT_EQ(bar->btnNotice()->isEnabled(), c.filled);
-    }
-
-    // Sending disables the button until the content changes again.
-    driver().tap(*bar->btnSend());
-    EXPECT_EQ(listener->sends, 1);
-    EXPECT_FALSE(bar->btnSend()->isEnabled());
-    driver().tap(*bar->btnSend());
-    EXPECT_EQ(listener->sends, 1);
-    driver().typeText(*bar->textViewContent(), "a");
-    EXPECT_TRUE(bar->btnSend()->isEnabled());
-
-    // The activity editor leaves the send state to its screen.
-    const auto editor = HVUIActivityRichTextView::initWithFrame({0, 0, 320, 45});
-    editor->setMsgText("text");
-    editor->addImageWithData(picture(10, 10));
-    EXPECT_FALSE(editor->filled());
 }
 
 TEST_F(HVRichTextEditViewTest, BackspaceAtTheStartRemovesTheFileThenThePictureAndElsewhereOnlyText) {
@@ -265,4 +164,4 @@ TEST_F(HVRichTextEditViewTest, ThePictureThumbnailIsFiftyPointsHighAtMostAndSits
 }
 
 }  // namespace
-}  // namespace quenta
+}  // namespace quenta::test

@@ -1,4 +1,4 @@
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/SignedInScreenFixture.h"
 
 #include "tests/support/ScreenTest.h"
 

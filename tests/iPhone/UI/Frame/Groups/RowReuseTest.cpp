@@ -25,7 +25,7 @@
 #include "iPhone/UI/Documents/HVUIAudioConferenceRecordViewController.h"
 #include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
 #include "iPhone/UI/Groups/HVUIWelcomeMessageTableView.h"
-#include "tests/iPhone/UI/Chat/SignedInScreenFixture.h"
+#include "tests/support/SignedInScreenFixture.h"
 
 namespace quenta::test {
 namespace {

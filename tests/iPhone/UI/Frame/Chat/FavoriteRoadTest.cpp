@@ -11,6 +11,7 @@
 #include "iPhone/UI/Activity/HVUIFavoriteTableView.h"
 #include "iPhone/UI/Activity/HVUIFavoriteView.h"
 #include "iPhone/UI/Chat/HVUISingleChatDetailController.h"
+#include "iPhone/UI/CustomUIkit/AutoHideKeyboardTableViewOffset.h"
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/Shared/HVChatCellView.h"
 #include "iPhone/UI/Shared/HVChatData.h"

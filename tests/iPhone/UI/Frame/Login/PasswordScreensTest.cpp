@@ -11,7 +11,7 @@
 #include "iPhone/UI/Login/HVChangePasswordController.h"
 #include "iPhone/UI/Login/HVLogin.h"
 #include "iPhone/UI/Login/HVResetPassword.h"
-#include "tests/iPhone/UI/Login/LoginScreenTest.h"
+#include "tests/iPhone/UI/Frame/Login/LoginScreenTest.h"
 
 namespace quenta::test {
 namespace {

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "iPhone/UI/Chat/HVUIChooseGroupConversationController.h"
+#include "tests/iPhone/UI/Documents/WebHalvomeViewControllerTest.h"
+
+namespace quenta::test {
+namespace {
+
+TEST_F(ViewerSharingTest, TheOtherActionsShareToAConversationMailAndOpenElsewhere) {
+    auto viewer = openPlan();
+    share(*viewer, 4);  // 取消
+    EXPECT_EQ(topController(), viewer);
+
+    share(*viewer, 1);
+    advance(1s);
+    const auto chooser = std::dynamic_pointer_cast<HVUIChooseGroupConversationController>(topController());
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->resInfo().resID(), "doc-9");
+    navigation->popViewControllerAnimated(false);
+    advance(1s);
+
+    share(*viewer, 2);
+    EXPECT_EQ(driver().presented(), nullptr) << "no mail account: nothing happens";
+    MailComposeViewController::setCanSendMail(true);
+    share(*viewer, 2);
+    advance(1s);
+    const auto mail = std::dynamic_pointer_cast<MailComposeViewController>(driver().presented());
+    ASSERT_TRUE(mail);
+    EXPECT_EQ(mail->messageBody(), "您好，分享一篇文档，希望你喜欢。");
+    ASSERT_EQ(mail->attachments().size(), 1u);
+    EXPECT_EQ(mail->attachments()[0].fileName, "plan.pdf");
+    EXPECT_EQ(mail->attachments()[0].data, (Bytes{1, 2, 3}));
+    mail->finish(MailComposeViewController::Result::sent);
+    advance(1s);
+    EXPECT_EQ(driver().presented(), nullptr);
+
+    share(*viewer, 3);
+    ASSERT_FALSE(driver().openedURLs().empty());
+    EXPECT_EQ(driver().openedURLs().back(), "file://" + CoreUtils::getDocFileNameWithResInfo(plan).string());
+}
+
+}  // namespace
+}  // namespace quenta::test
