@@ -1,6 +1,7 @@
 #include "tests/iPhone/UI/Chat/GroupChatFixture.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "iPhone/UI/Chat/GroupListViewController.h"
 
@@ -16,6 +17,10 @@ GroupChatFixture::GroupChatFixture() {
 
 GroupChatFixture::~GroupChatFixture() {
     window->close();
+    settleBackgroundWork();
+    // The open conversation's layout queue measures with the installed text measurer, which the
+    // screen state's reset replaces.
+    EXPECT_TRUE(HVUserMessageBuzManager::defaultDialogMsgCache().waitUntilLaidOut(std::chrono::seconds(30)));
 }
 
 int64_t GroupChatFixture::makeGroup(const std::string& creator, const std::vector<std::string>& members,
