@@ -208,6 +208,18 @@ protected:
                 "the next sign-in");
         return cut;
     }
+    // Once the start-up's directory step ended: the download after the cut asked from its status
+    // query, once, and left the whole directory stored.
+    void expectTheNextDownloadWholeFromItsStart(uint64_t cut) {
+        waitFor([&] { return homeBranches == 1; }, "the start-up's directory step");
+        const auto asked = directoryQueriesAfter(cut);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.front(), 14102u) << "the download went on from its organisations instead of starting again";
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), 14102u), 1);
+        EXPECT_EQ(integer("select count(*) from organization"), 2);
+        EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
+        EXPECT_EQ(integer("select count(*) from organizationMember"), static_cast<int64_t>(directory.memberCount()));
+    }
     // Lets the held writes go; once only.
     void release() {
         std::call_once(releasedOnce_, [this] { letGo_.set_value(); });
@@ -225,14 +237,7 @@ TEST_F(DownloadCutByADropTest, TheNextSignInsDownloadStartsFromItsStatusQuery) {
     settleBackgroundWork();  // what the cut download does once the store is free
 
     HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos();
-    waitFor([&] { return homeBranches == 1; }, "the start-up's directory step");
-    const auto asked = directoryQueriesAfter(cut);
-    ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.front(), 14102u) << "the download went on from its organisations instead of starting again";
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), 14102u), 1);
-    EXPECT_EQ(integer("select count(*) from organization"), 2);
-    EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
-    EXPECT_EQ(integer("select count(*) from organizationMember"), static_cast<int64_t>(directory.memberCount()));
+    expectTheNextDownloadWholeFromItsStart(cut);
 }
 
 // The cut download's answer, still waiting for the store when the next sign-in's download starts,
@@ -243,14 +248,7 @@ TEST_F(DownloadCutByADropTest, TheCutDownloadsAnswerLetGoAfterTheNextDownloadSta
     Dispatch::waitingQueue().async([] { HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(); });
     spinUntil([] { return store()->isDownloading(); }, "the next download");
     release();
-    waitFor([&] { return homeBranches == 1; }, "the start-up's directory step");
-    const auto asked = directoryQueriesAfter(cut);
-    ASSERT_FALSE(asked.empty());
-    EXPECT_EQ(asked.front(), 14102u) << "the download went on from its organisations instead of starting again";
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), 14102u), 1);
-    EXPECT_EQ(integer("select count(*) from organization"), 2);
-    EXPECT_EQ(integer("select count(*) from organizationTree"), static_cast<int64_t>(directory.nodeCount()));
-    EXPECT_EQ(integer("select count(*) from organizationMember"), static_cast<int64_t>(directory.memberCount()));
+    expectTheNextDownloadWholeFromItsStart(cut);
 }
 
 }  // namespace
