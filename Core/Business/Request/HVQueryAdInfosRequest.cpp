@@ -12,11 +12,20 @@ void HVQueryAdInfosRequest::queryAdInfos() {
     message->setLoginName(HVSettings::getInstance()->loginMobileNumber());
     message->pack();
     auto self = shared_from_this();
-    RequestSending::send(std::move(message), [self](const std::shared_ptr<ProtocolBase>& packet) { self->queryAdInfoCallback(packet); }, {}, self);
+    const uint64_t query = ++queriesSent_;
+    RequestSending::send(
+        std::move(message),
+        [self, query](const std::shared_ptr<ProtocolBase>& packet) { self->queryAdInfoCallback(query, packet); }, {},
+        self);
 }
 
-void HVQueryAdInfosRequest::queryAdInfoCallback(const std::shared_ptr<ProtocolBase>& packet) {
+void HVQueryAdInfosRequest::queryAdInfoCallback(uint64_t query, const std::shared_ptr<ProtocolBase>& packet) {
     if (!packet || packet->getProtocolType() != static_cast<int32_t>(ProtocolQueryAdInfos::kCode)) return;
+    // Stored and posted under the lock, so two workers' answers reach the store and the main loop in
+    // the order of their queries.
+    std::lock_guard lock(answerMutex_);
+    if (query <= newestQueryTaken_) return;
+    newestQueryTaken_ = query;
     ProtocolQueryAdInfos answer;
     answer.parseBody(packet->body());
     const auto ads = answer.adsArray();

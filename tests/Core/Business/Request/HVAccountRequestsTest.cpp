@@ -25,6 +25,7 @@
 
 namespace quenta::test {
 namespace {
+using namespace std::chrono_literals;
 
 class AccountRequestsTest : public SignedInRequestFixture {
 protected:
@@ -104,6 +105,43 @@ TEST_F(AccountRequestsTest, AdsReplaceTheStoredOnesAndAnErrorAnswerKeepsThem) {
     waitFor([&] { return told.size() == 2; }, "the refused ads");
     EXPECT_EQ(told[1], 0u);
     EXPECT_EQ(HVAdInfoDataManager().getAllAds().size(), 2u);
+}
+
+// The service answers the first query 2 s late, after the second query's answer: the late answer
+// holds the ads of before and must not replace the newer ones, on the screen or in the store. A third
+// query, sent once the late answer is on its way, is answered behind it on the same connection.
+TEST_F(AccountRequestsTest, AnOlderQuerysAnswerThatComesAfterANewerOnesIsDropped) {
+    const auto current = service.handlerOf(7106);
+    int queries = 0;
+    service.on(7106, [&, current](const service::ReceivedFrame& query) {
+        auto replies = current(query);
+        if (++queries == 1)
+            for (auto& reply : replies) reply.delay += 2s;
+        return replies;
+    });
+    std::vector<std::string> told;
+    auto delegate = std::make_shared<HVQueryAdInfosDelegate>();
+    delegate->onQueryAdInfosResponse = [&](const auto& ads) {
+        for (const auto& ad : ads) told.push_back(ad->title.value_or(""));
+    };
+    auto request = std::make_shared<HVQueryAdInfosRequest>();
+    request->setDelegate(delegate);
+
+    accounts.setAds({{{"id", 1}, {"title", "Before"}}});
+    request->queryAdInfos();
+    waitFor([&] { return queries == 1; }, "the first query");
+    accounts.setAds({{{"id", 2}, {"title", "After"}}});
+    request->queryAdInfos();
+    waitFor([&] { return told.size() == 1; }, "the second query's ads");
+    advance(2s);
+    accounts.setAds({{{"id", 3}, {"title", "Third"}}});
+    request->queryAdInfos();
+    waitFor([&] { return std::find(told.begin(), told.end(), "Third") != told.end(); }, "the third query's ads");
+    settleBackgroundWork();
+    EXPECT_EQ(told, (std::vector<std::string>{"After", "Third"}));
+    const auto stored = HVAdInfoDataManager().getAllAds();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored.front()->title.value_or(""), "Third");
 }
 
 TEST_F(AccountRequestsTest, UpdateCheckAnswersNoUpdateOrKeepsThePackageAndAnnouncesIt) {
