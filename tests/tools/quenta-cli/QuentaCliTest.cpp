@@ -92,6 +92,14 @@ protected:
 
     // Runs quenta-cli with the arguments and a data folder of its own under the test's (the
     // program keeps the password digest there); `environment` goes before the command.
+    // The messages, one-to-one and group, that a user's file holds; 0 before the file or its tables exist.
+    static int64_t storedMessages(const std::filesystem::path& file) {
+        SQLiteDatabase store(file);
+        if (!std::filesystem::exists(file) || !store.open(SQLiteDatabase::OpenMode::ReadOnly)) return 0;
+        auto rows = store.executeQuery("select (select count(*) from message_personal) + (select count(*) from message)");
+        return rows.next() ? rows.longForColumn(0) : 0;
+    }
+
     // The limit of a sync that reads a page of tens of MiB or more: as long as the build is slow.
     static std::string bigPageLimit() { return " --seconds " + std::to_string(60 * test::kSlowBuildFactor); }
 
@@ -398,7 +406,7 @@ TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAn
         service.sendRaw(CatchUpReplies::frame(body, request.packet.seq));
         return std::vector<service::ServiceReply>{};
     });
-    // The directory's first answer waits until the catch-up is seen holding the file.
+    // The directory's first answer waits until the catch-up is seen storing.
     constexpr uint32_t kDirectoryStatus = 14102;
     bool catchUpStoring = false;
     std::optional<uint16_t> directoryAsked;
@@ -422,19 +430,15 @@ TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAn
                                     " --mobile 13700000001 --seconds " + std::to_string(kLimit),
                             "cli-slow", "QUENTA_PASSWORD=right"));
     const auto file = home() / "cli-slow" / "Documents" / "13700000001" / "Halvo18.db";
-    // The catch-up's transaction holds the file's write lock for seconds, the other steps' writes
-    // for moments: the lock found taken at two looks 100 ms apart is the catch-up's.
+    // The catch-up stores in transactions of a few hundred messages, each holding the file's write
+    // lock for moments: it is seen storing once the file holds any of its messages while sync runs.
     std::thread watcher([&] {
-        SQLiteDatabase probe(file);
-        int takenInARow = 0;
-        while (!running.done && takenInARow < 2) {
+        bool storing = false;
+        while (!running.done && !storing) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            if (!std::filesystem::exists(file) || (!probe.isOpen() && !probe.open(SQLiteDatabase::OpenMode::ReadWriteCreate))) continue;
-            const bool taken = !probe.beginTransaction();
-            if (!taken) probe.rollback();
-            takenInARow = taken ? takenInARow + 1 : 0;
+            storing = storedMessages(file) > 0;
         }
-        if (takenInARow < 2) return;
+        if (!storing) return;
         RunLoop::main().post([&] {
             catchUpStoring = true;
             if (directoryAsked) answerDirectory(*directoryAsked);
@@ -446,14 +450,10 @@ TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAn
     const auto took = std::chrono::steady_clock::now() - signedIn;
     watcher.join();
     loop().runPending();
-    EXPECT_TRUE(catchUpStoring) << "the catch-up was never seen holding the file";
+    EXPECT_TRUE(catchUpStoring) << "the catch-up was never seen storing";
     EXPECT_LE(took, std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor)) << result.output;
     EXPECT_NE(result.output.find("sync: messages: not finished within 3 s"), std::string::npos) << result.output;
-    SQLiteDatabase store(file);
-    ASSERT_TRUE(store.open(SQLiteDatabase::OpenMode::ReadOnly));
-    auto rows = store.executeQuery("select (select count(*) from message_personal) + (select count(*) from message)");
-    ASSERT_TRUE(rows.next());
-    EXPECT_NE(result.output.find("\nmessages " + std::to_string(rows.longForColumn(0)) + "\n"), std::string::npos)
+    EXPECT_NE(result.output.find("\nmessages " + std::to_string(storedMessages(file)) + "\n"), std::string::npos)
             << result.output;
 }
 
