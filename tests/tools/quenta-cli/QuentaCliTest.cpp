@@ -102,6 +102,9 @@ protected:
 
     // The limit of a sync that reads a page of tens of MiB or more: as long as the build is slow.
     static std::string bigPageLimit() { return " --seconds " + std::to_string(60 * test::kSlowBuildFactor); }
+    // The limit of a sync whose every write waits out a locked store's busy timeout in turn (some nine of
+    // 5 s in all when the main store is locked): the waits end before it, even in a slow build.
+    static std::string unhurriedLimit() { return " --seconds " + std::to_string(120 * test::kSlowBuildFactor); }
 
     // Answers the message synchronisation with `body`, compressed once now: a reply of tens of MiB
     // made when asked could keep the client waiting past its request's time in slow builds. With
@@ -390,9 +393,10 @@ TEST_F(QuentaCliTest, AReplyThatCannotBeKeptNamesTheTemporaryFolderAndTheSystems
 // --seconds holds while a reply too long to store in time is being read and stored: the run ends
 // within two seconds of its limit (times the build's slow factor), and the counts it prints are
 // what the store holds then. The directory step ends while the catch-up holds the user's file, and
-// its mark waits for the file: neither the main thread nor the contact step waits for that.
+// its mark waits for the file: neither the main thread nor the contact step waits for that. The
+// limit is as long as the build is slow, so that the reply is read and its storing begun within it.
 TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAndPrintsWhatTheStoreHolds) {
-    constexpr int kLimit = 3;
+    constexpr int kLimit = 3 * test::kSlowBuildFactor;
     CatchUpReplies::GzipBuilder gzip;
     gzip.add(CatchUpReplies::kHead);
     std::string commands;
@@ -452,7 +456,9 @@ TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAn
     loop().runPending();
     EXPECT_TRUE(catchUpStoring) << "the catch-up was never seen storing";
     EXPECT_LE(took, std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor)) << result.output;
-    EXPECT_NE(result.output.find("sync: messages: not finished within 3 s"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("sync: messages: not finished within " + std::to_string(kLimit) + " s"),
+              std::string::npos)
+            << result.output;
     EXPECT_NE(result.output.find("\nmessages " + std::to_string(storedMessages(file)) + "\n"), std::string::npos)
             << result.output;
 }
@@ -1055,7 +1061,7 @@ TEST_F(QuentaCliTest, AStoreThatRefusesItsWritesIsNamedWithSQLitesReasonNotTheSe
     organisations.generate("13700000001", "本人", {1, 3, 40, 2});
     desk.addAccount("13700000002", "right");
     const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) +
-                             " --mobile 13700000001 --password right --seconds 30";
+                             " --mobile 13700000001 --password right" + unhurriedLimit();
     ASSERT_EQ(run(sync, "cli-refused").exitCode, 0);
     const auto folder = home() / "cli-refused" / "Documents" / "13700000001";
     const struct {
@@ -1103,6 +1109,7 @@ TEST_F(QuentaCliTest, AStoreThatRefusesItsWritesIsNamedWithSQLitesReasonNotTheSe
                 << refused.output;
         EXPECT_EQ(refused.output.find("did not deliver"), std::string::npos) << refused.output;
         EXPECT_EQ(refused.output.find("ended before the directory was stored"), std::string::npos) << refused.output;
+        EXPECT_EQ(refused.output.find("not finished within"), std::string::npos) << refused.output;
     }
 }
 
@@ -1113,7 +1120,7 @@ TEST_F(QuentaCliTest, SyncOnALockedStoreEndsWithinItsLimitNamingTheLockAndTheNex
     constexpr int kLimit = 3;
     desk.addAccount("13700000002", "right");
     const std::string sync = "sync --server 127.0.0.1:" + std::to_string(service.port()) + " --mobile 13700000001 --password right";
-    const std::string unhurried = sync + " --seconds " + std::to_string(30 * test::kSlowBuildFactor);
+    const std::string unhurried = sync + unhurriedLimit();
     ASSERT_EQ(run(unhurried, "cli-locked").exitCode, 0);
     groups.createGroup("13700000001", "team", {{{"loginName", "13700000002"}}});
     messages.send("13700000002", {{"messageType", 1},
