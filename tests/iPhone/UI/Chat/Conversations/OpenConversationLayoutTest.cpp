@@ -28,23 +28,32 @@ using namespace std::chrono_literals;
 
 constexpr std::string_view kMarker = "长文";
 
-// The deterministic metric, counting by thread the texts holding the marker it measures.
-class CountingMeasurer final : public TextMeasurer {
+// The deterministic metric, telling note() of every text it lays out, on the thread laying it out.
+class NotingMeasurer : public TextMeasurer {
 public:
     Size measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const override {
-        count(text);
+        note(text);
         return plain_.measure(text, font, constraint, mode);
     }
     double lineHeight(const UIFont& font) const override { return plain_.lineHeight(font); }
     Point caretPosition(std::string_view text, const UIFont& font, double width, UILineBreakMode mode,
                         size_t offset) const override {
-        count(text);
+        note(text);
         return plain_.caretPosition(text, font, width, mode, offset);
     }
     std::unique_ptr<LineCutter> lineCutter(std::string_view text, const UIFont& font, double lineWidth) const override {
-        count(text);
+        note(text);
         return plain_.lineCutter(text, font, lineWidth);
     }
+
+private:
+    virtual void note(std::string_view text) const = 0;
+    DeterministicTextMeasurer plain_;
+};
+
+// Counts by thread the texts holding the marker it measures.
+class CountingMeasurer final : public NotingMeasurer {
+public:
     int on(std::thread::id thread) const {
         std::lock_guard lock(mutex_);
         int total = 0;
@@ -61,12 +70,11 @@ public:
     }
 
 private:
-    void count(std::string_view text) const {
+    void note(std::string_view text) const override {
         if (text.find(kMarker) == std::string_view::npos) return;
         std::lock_guard lock(mutex_);
         ++counts_[std::this_thread::get_id()];
     }
-    DeterministicTextMeasurer plain_;
     mutable std::mutex mutex_;
     mutable std::map<std::thread::id, int> counts_;
 };
@@ -156,27 +164,12 @@ INSTANTIATE_TEST_SUITE_P(OneToOneAndGroup, OpenConversationLayoutTest,
                          testing::Values(Screen{"OneToOne", std::nullopt}, Screen{"Group", 5}),
                          [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
-// The deterministic metric, noting by thread which numbered texts (kMarker, then the number and a
-// space) it lays out; off the main thread it holds every call until open() (the layout queue
-// falls behind a catch-up).
-class GatedMeasurer final : public TextMeasurer {
+// Notes by thread which numbered texts (kMarker, then the number and a space) it lays out; off the
+// main thread it holds every call until open() (the layout queue falls behind a catch-up).
+class GatedMeasurer final : public NotingMeasurer {
 public:
     GatedMeasurer() : opened_(gate_.get_future().share()) {}
     ~GatedMeasurer() override { open(); }
-    Size measure(std::string_view text, const UIFont& font, Size constraint, UILineBreakMode mode) const override {
-        note(text);
-        return plain_.measure(text, font, constraint, mode);
-    }
-    double lineHeight(const UIFont& font) const override { return plain_.lineHeight(font); }
-    Point caretPosition(std::string_view text, const UIFont& font, double width, UILineBreakMode mode,
-                        size_t offset) const override {
-        note(text);
-        return plain_.caretPosition(text, font, width, mode, offset);
-    }
-    std::unique_ptr<LineCutter> lineCutter(std::string_view text, const UIFont& font, double lineWidth) const override {
-        note(text);
-        return plain_.lineCutter(text, font, lineWidth);
-    }
     void open() {
         std::call_once(opening_, [this] { gate_.set_value(); });
     }
@@ -190,7 +183,7 @@ public:
     }
 
 private:
-    void note(std::string_view text) const {
+    void note(std::string_view text) const override {
         if (!text.starts_with(kMarker)) return;
         const int number = std::atoi(std::string(text.substr(kMarker.size(), 8)).c_str());
         const bool main = RunLoop::main().isLoopThread();
@@ -198,7 +191,6 @@ private:
         std::lock_guard lock(mutex_);
         (main ? onMain_ : elsewhere_).insert(number);
     }
-    DeterministicTextMeasurer plain_;
     std::promise<void> gate_;
     std::shared_future<void> opened_;
     std::once_flag opening_;
