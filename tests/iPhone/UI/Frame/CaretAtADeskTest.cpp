@@ -39,6 +39,7 @@
 #include "iPhone/UI/Contacts/CreateNewMemberViewController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
+#include "iPhone/UI/Documents/MapViewController.h"
 #include "iPhone/UI/Groups/HVUICreateConversationGroupViewController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberTagController.h"
 #include "iPhone/UI/Groups/HVUISettingsTextViewController.h"
@@ -138,7 +139,7 @@ protected:
         return grey;
     }
 
-    // The text inputs a person can tap on the shown screen, top to bottom.
+    // The text inputs of the shown screen that lie within it.
     static std::vector<std::shared_ptr<UIView>> shownTextInputs(const std::shared_ptr<UIView>& root) {
         std::vector<std::shared_ptr<UIView>> inputs;
         const std::function<void(const std::shared_ptr<UIView>&)> collect = [&](const std::shared_ptr<UIView>& view) {
@@ -162,7 +163,7 @@ protected:
         advance(1s);
         window->layoutIfNeeded();  // as the window does before it draws
         const auto inputs = shownTextInputs(window);
-        ASSERT_FALSE(inputs.empty()) << "no text input shown";
+        int typedInto = 0;
         for (const auto& shown : inputs) {
             SCOPED_TRACE(shown->frame().origin.y);
             if (!shown->isFirstResponder()) driver().tap(*shown);
@@ -170,7 +171,9 @@ protected:
             input.insertText("Lin8");
             advance(1s);
             expectToldAtTheDrawnCaret();
+            ++typedInto;
         }
+        EXPECT_GT(typedInto, 0) << "no text input takes typing";
     }
     void backToTheList() {
         if (const auto responder = UIView::currentFirstResponder()) responder->resignFirstResponder();
@@ -232,6 +235,7 @@ TEST_F(CaretAtADeskTest, EveryTextInputTellsTheInputMethodWhereItsCaretIsDrawn) 
              editor->setMsgGroup(cachedGroup());
              navigation->pushViewController(editor, true);
          }},
+        {"the place picker's search", [&] { pushed(MapViewController::initWithDelegate({})); }},
         {"编辑群内显示资料", [&] { pushed(std::make_shared<HVUIGroupMemberTagController>()); }},
         {"电话会议", [&] { pushed(std::make_shared<HVUICreateAudioConferenceViewController>()); }},
         {"新建联系人", [&] { pushed(std::make_shared<CreateNewMemberViewController>()); }},
