@@ -39,4 +39,8 @@ Text cappedFileName(Text name, std::string_view field, const std::function<std::
     return name;
 }
 
+std::string shownIdentifier(std::string_view identifier) {
+    return std::string(UnicodeText::utf8Prefix(identifier, kMaxBytes));
+}
+
 }  // namespace quenta::ReceivedName

@@ -70,10 +70,7 @@ protected:
     }
     // Every text the row shows.
     std::vector<std::string> rowTexts(UITableView& table, int row) {
-        std::vector<std::string> texts;
-        const auto cell = table.dataSource()->cellForRowAtIndexPath(table, {0, row});
-        for (const auto& label : findViews<UILabel>(cell)) texts.push_back(label->text());
-        return texts;
+        return labelTexts(table.dataSource()->cellForRowAtIndexPath(table, {0, row}));
     }
     std::vector<std::string> search(Table& table, const std::string& text) {
         table.searchMode();
@@ -140,6 +137,19 @@ TEST_F(GroupMemberTableTest, HiddenNumbersAreNeitherShownNorSearchedForAnOrdinar
         navigation->popToRootViewControllerAnimated(false);
         advance(1s);
     }
+}
+
+// A login name of megabytes is kept whole, but the row's label gets only its first 1,024 bytes.
+TEST_F(GroupMemberTableTest, ALoginNameOfMegabytesHandsTheRowOnlyItsFirstKilobyte) {
+    const std::string loginName(6 * 1024 * 1024, '7');
+    const int64_t id = makeGroup(kMobile, {person(loginName, "")});
+    const auto owner = open(id);
+    const auto& shown = owner->table->membersMuArray();
+    const auto row = std::find_if(shown.begin(), shown.end(), [&](const auto& m) { return m->loginName() == loginName; });
+    ASSERT_NE(row, shown.end());
+    const auto texts = rowTexts(*owner->table, static_cast<int>(row - shown.begin()));
+    for (const auto& text : texts) EXPECT_LE(text.size(), 1024u);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), loginName.substr(0, 1024)), texts.end());
 }
 
 // The table takes its rows back from its pool after each reload, so a row often gets the cell of
