@@ -158,6 +158,25 @@ TEST_F(WebHalvomeViewControllerTest, AFailedFetchShowsItsTextEscapedAndStopsTheI
     EXPECT_FALSE(viewer->isLoadingIndicatorShown());
 }
 
+// A document the web view cannot show (its load fails) says so instead of leaving a blank page;
+// the message's own page failing too is not answered again.
+TEST_F(WebHalvomeViewControllerTest, ADocumentThatCannotBeShownSaysSo) {
+    const HVResourceInfo slides = resourceInfo("doc-5", "方案.key", "application/octet-stream");
+    const auto path = cached(slides, Bytes{1, 2, 3});
+    const auto viewer = open([&](WebHalvomeViewController& v) { v.setResInfo(slides); });
+    ASSERT_EQ(engine(*viewer).loads().size(), 1u);
+    EXPECT_EQ(engine(*viewer).loads()[0].content, "file://" + PercentEscapes::escapeURL(path.string()));
+    engine(*viewer).finishLoad(false);
+    ASSERT_EQ(engine(*viewer).loads().size(), 2u);
+    const Load& said = engine(*viewer).loads()[1];
+    EXPECT_EQ(said.kind, Load::Kind::html);
+    EXPECT_NE(said.content.find(WebHalvomeViewController::kCannotShowText), std::string::npos) << said.content;
+    engine(*viewer).finishLoad(false);
+    EXPECT_EQ(engine(*viewer).loads().size(), 2u);
+    advance(1s);
+    EXPECT_FALSE(viewer->isLoadingIndicatorShown());
+}
+
 TEST_F(WebHalvomeViewControllerTest, AServerNameWithParentStepsStaysInsideTheDocumentCache) {
     const HVResourceInfo sneaky = resourceInfo("../../x", "../../../secret.pdf", "application/pdf");
     const auto path = CoreUtils::getDocFileNameWithResInfo(sneaky);
