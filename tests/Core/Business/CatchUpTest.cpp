@@ -90,6 +90,16 @@ protected:
         return -1;
     }
 
+    // Waits for the end of a catch-up of compressedCatchUp(): all of its `count` texts are stored,
+    // with its time.
+    void expectCatchUpStoredWhole(int64_t count) {
+        waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
+                "the end of the catch-up");
+        settleBackgroundWork();
+        EXPECT_EQ(storedCount(), count);
+        EXPECT_EQ(storedSyncTime(), 900000);
+    }
+
     std::vector<std::string> statusLines;
 };
 
@@ -505,14 +515,36 @@ TEST_F(CatchUpTest, ABigCatchUpLetsTheGroupsAndTheDirectoryLandBeforeItsLastTran
     signIn();
     waitFor([] { return SynchManager::getInstance().applying(); }, "the catch-up being stored");
     advance(1s);  // the group and directory answers go out now
-    waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
-            "the end of the catch-up");
-    settleBackgroundWork();
+    expectCatchUpStoredWhole(1000);
     HVNotificationCenter::removeObserver(&events);
-    EXPECT_EQ(storedCount(), 1000);
-    EXPECT_EQ(storedSyncTime(), 900000);
     EXPECT_EQ(events, (std::vector<std::string>{"groups stored before the catch-up's last transaction",
                                                 "directory announced before the catch-up's last transaction"}));
+}
+
+// The group synchronisation's answer arrives in the same received chunk as a catch-up of 1,000
+// texts, right behind it: the groups are stored while the catch-up stores, not after it.
+TEST_F(CatchUpTest, AGroupAnswerInTheChunkOfABigCatchUpIsStoredBeforeTheCatchUpsLastTransaction) {
+    const int64_t team = groups.createGroup(kMobile, "team", {{{"loginName", kPeer}}});
+    const Bytes reply = compressedCatchUp(1000, 64 * 1024);
+    service.on(4102, [&](const service::ReceivedFrame& request) {
+        service::ServiceReply catchUp;
+        catchUp.frame = std::make_shared<const Bytes>(CatchUpReplies::frame(reply, request.packet.seq));
+        return std::vector<service::ServiceReply>{catchUp};
+    });
+    service.answerTogether({4102, 4106});
+    std::vector<std::string> events;
+    HVNotificationCenter::addObserver(
+        &events, [&](const Notification&) {
+            const bool timeKept = !HVSettings::getInstance()->getPrivateSettings("syncMsgTime").empty();
+            const bool stored = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(team) != nullptr;
+            events.push_back(std::string(stored ? "group stored" : "no group") +
+                             (timeKept ? " after" : " before") + " the catch-up's last transaction");
+        },
+        HVMessageGroupBuzManager::kSyncGroupEnd);
+    signIn();
+    expectCatchUpStoredWhole(1000);
+    HVNotificationCenter::removeObserver(&events);
+    EXPECT_EQ(events, std::vector<std::string>{"group stored before the catch-up's last transaction"});
 }
 
 // A reply read from its temporary file is stored only after its status says success, wherever
