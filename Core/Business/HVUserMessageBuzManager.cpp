@@ -1,7 +1,6 @@
 #include "Core/Business/HVUserMessageBuzManager.h"
 
 #include <algorithm>
-#include <future>
 #include <limits>
 #include <map>
 
@@ -23,7 +22,6 @@
 #include "Core/Utils/ShownConversation.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/ProcessState.h"
-#include "Platform/Foundation/RunLoop.h"
 
 namespace quenta {
 
@@ -133,18 +131,10 @@ bool HVUserMessageBuzManager::isMobile(const Text& text) {
 bool HVUserMessageBuzManager::isCurrentDialog(const DialogId& dialogId) { return shownDialog() == dialogId.text(); }
 
 Text HVUserMessageBuzManager::shownDialog() {
-    const auto open = defaultDialogMsgCache().currentDialogId();
-    if (!open) return std::nullopt;
-    const bool single = isMobile(open);
-    const auto onScreen = [single] { return ShownConversation::isOpen(single); };
-    if (RunLoop::isMainThread()) return onScreen() ? open : std::nullopt;
-    // The screens belong to the main loop: ask it. A loop that does not answer (it is stopping)
-    // counts as showing no conversation.
-    auto answer = std::make_shared<std::promise<bool>>();
-    auto answered = answer->get_future();
-    RunLoop::main().post([answer, onScreen] { answer->set_value(onScreen()); });
-    if (answered.wait_for(kMainLoopAnswerWait) != std::future_status::ready) return std::nullopt;
-    return answered.get() ? open : std::nullopt;
+    // The conversation its screen published, while it is also the open dialog (not after a change
+    // of user, which empties the open dialog).
+    const auto shown = ShownConversation::dialogId();
+    return shown && shown == defaultDialogMsgCache().currentDialogId() ? shown : std::nullopt;
 }
 
 std::optional<DialogId> HVUserMessageBuzManager::dialogIdOf(const HVModelMessage& message) {
@@ -158,8 +148,8 @@ std::optional<DialogId> HVUserMessageBuzManager::dialogIdOf(const HVModelMessage
 
 // Writes ----------------------------------------------------------------------------------------
 
-bool HVUserMessageBuzManager::prepareReceived(HVModelMessage& message, const Text& shown) {
-    if (message.flags == 1 || (message.dialogId && message.dialogId == shown)) message.readed = 1;
+bool HVUserMessageBuzManager::prepareReceived(HVModelMessage& message) {
+    if (message.flags == 1 || (message.dialogId && message.dialogId == shownDialog())) message.readed = 1;
     const auto dialogId = dialogIdOf(message);
     message.dialogId = dialogId ? Text(dialogId->text()) : std::nullopt;
     return dialogId.has_value();
@@ -191,7 +181,6 @@ std::optional<std::vector<bool>> HVUserMessageBuzManager::addEach(const std::vec
     const auto file = userMessageDatabase()->innerDatabase();
     // Known before the transaction: a write begun inside another one joins it.
     const bool outermost = file && !file->isWriting();
-    const Text shown = shownDialog();  // asked before the transaction: the main loop may wait for it
     const bool committed = HVBuzTransaction::run([&] {
         auto tally = std::make_shared<UnreadTally::Transaction>(file, outermost);
         std::vector<Arrival> added;
@@ -201,7 +190,7 @@ std::optional<std::vector<bool>> HVUserMessageBuzManager::addEach(const std::vec
             if (!message) continue;
             bool inserted = false;
             kept[i] = HVBuzTransaction::run([&] {
-                if (!prepareReceived(*message, shown)) return;
+                if (!prepareReceived(*message)) return;
                 dateAfterNewest(*message);
                 inserted = insert(*message).has_value();
             });
@@ -272,14 +261,12 @@ void HVUserMessageBuzManager::onAddEach(const std::vector<Arrival>& added, const
 }
 
 bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistory) {
-    // Asked before the transaction: the main loop may wait for it. History is stored read anyway.
-    const Text shown = asHistory ? Text() : shownDialog();
     return HVBuzTransaction::run([&] {
         Messages inserted;
         for (const auto& message : messages) {
             if (!message) continue;
             if (asHistory) message->readed = 1;
-            if (prepareReceived(*message, shown) && insert(*message)) inserted.push_back(message);
+            if (prepareReceived(*message) && insert(*message)) inserted.push_back(message);
         }
         UnreadCounts unread = unreadCountsOf(inserted);
         HVBuzTransaction::afterCommit([inserted = std::move(inserted), asHistory, unread = std::move(unread)] {

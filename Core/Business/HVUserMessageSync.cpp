@@ -25,7 +25,6 @@ bool HVUserMessageBuzManager::processSyncUserMessages(const SyncCommands& comman
 }
 
 bool HVUserMessageBuzManager::processSyncUserMessages(const SyncReplyReader& readReply, CatchUpTextBounds& bounds) {
-    const Text shown = shownDialog();  // asked before the transactions: the main loop may wait for it
     Messages waiting;
     uint64_t waitingText = 0;
     bool kept = true;
@@ -34,7 +33,7 @@ bool HVUserMessageBuzManager::processSyncUserMessages(const SyncReplyReader& rea
         // A command read with a string left out for its size keeps only a line that says so.
         auto accepted = ReceivedMessageCheck::acceptable(
                 command.oversizedString ? ReceivedMessageCheck::keepable(command.userMsg, true) : command.userMsg);
-        if (!accepted || !prepareReceived(*accepted, shown)) return true;
+        if (!accepted || !dialogIdOf(*accepted)) return true;
         const uint64_t size = CatchUpTextBounds::storedSize(*accepted);
         bounds.waiting(size);
         waitingText += size;
@@ -53,6 +52,8 @@ bool HVUserMessageBuzManager::storeSyncTransaction(const Messages& messages, con
     const bool kept = HVBuzTransaction::run([&] {
         std::vector<StoredNote> notes;
         for (const auto& message : messages) {
+            // Read or not by the conversation shown as it is stored, not as it was read.
+            prepareReceived(*message);
             const Number row = insert(*message);
             if (!row) continue;  // stored before
             if (!bounds.stored(CatchUpTextBounds::storedSize(*message))) {

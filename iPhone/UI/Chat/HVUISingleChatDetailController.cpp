@@ -98,6 +98,11 @@ std::string HVUISingleChatDetailController::peerMobile() const {
     return msgList_ ? msgList_->currMobile.value_or("") : std::string();
 }
 
+std::optional<std::string> HVUISingleChatDetailController::conversationDialogId() const {
+    if (!msgList_ || !msgList_->currMobile) return std::nullopt;
+    return DialogId::personal(*msgList_->currMobile).text();
+}
+
 void HVUISingleChatDetailController::buildTableCallbacks() {
     dataSource_->numberOfSectionsInTableView = [this](UITableView&) { return static_cast<int>(chatMsgArray_.size()); };
     dataSource_->numberOfRowsInSection = [](UITableView&, int) { return 1; };
