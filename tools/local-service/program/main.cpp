@@ -8,7 +8,9 @@
 // client's QUENTA_CERTIFICATE_FILE (passwords sent at registration and reset are encrypted with it).
 // --answer-together C1,C2,... holds the answers of those commands on each connection until each
 // was asked, then writes them in one write (the client receives them in one chunk);
-// --sync-page-bytes N serves up to N bytes of messages in one synchronisation answer.
+// --sync-page-bytes N serves up to N bytes of messages in one synchronisation answer; with --demo,
+// --backlog N,BYTES has the demo peer write N texts of BYTES bytes to the demo account before it
+// signs in (a catch-up that large).
 // Its web host (pages, survey answers, payment report, places) listens on a second port (any free one
 // unless --web-port says otherwise); --places-key KEY makes places requests carry that key.
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <system_error>
 #include <vector>
 
+#include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "QuentaVersion.h"
 #include "tools/local-service/DemoData.h"
@@ -34,7 +37,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: local-service [--port N (0: any free port; 62715 by default)] [--web-port N] [--places-key KEY] [--demo]\n"
     "                     [--demo-members N] [--org-password PASSWORD] [--certificate FILE] [--no-heartbeat-echo]\n"
-    "                     [--answer-together COMMAND,COMMAND,...] [--sync-page-bytes N]\n"
+    "                     [--answer-together COMMAND,COMMAND,...] [--sync-page-bytes N] [--backlog N,BYTES]\n"
     "                     [--help] [--version]\n";
 
 // A port of 0 to 65535 written in digits; none otherwise.
@@ -70,6 +73,8 @@ int main(int argc, char** argv) {
     std::string certificateFile;
     std::vector<uint32_t> answeredTogether;
     size_t syncPageBytes = 0;
+    size_t backlogTexts = 0;
+    size_t backlogTextBytes = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help") {
@@ -102,6 +107,14 @@ int main(int argc, char** argv) {
                 return 2;
             }
             answeredTogether = *commands;
+        } else if (argument == "--backlog" && i + 1 < argc) {
+            char* rest = nullptr;
+            backlogTexts = static_cast<size_t>(std::strtoull(argv[++i], &rest, 10));
+            backlogTextBytes = *rest == ',' ? static_cast<size_t>(std::strtoull(rest + 1, nullptr, 10)) : 0;
+            if (backlogTexts == 0 || backlogTextBytes == 0) {
+                std::fprintf(stderr, "local-service: --backlog: N,BYTES expected, not \"%s\"\n", argv[i]);
+                return 2;
+            }
         } else if (argument == "--sync-page-bytes" && i + 1 < argc) {
             syncPageBytes = static_cast<size_t>(std::strtoull(argv[++i], nullptr, 10));
         } else if (argument == "--no-heartbeat-echo") {
@@ -133,6 +146,15 @@ int main(int argc, char** argv) {
     if (demo) {
         const auto seeded = quenta::service::DemoData::seed(desk, desks, resources, directory);
         std::printf("demo group: %lld\n", static_cast<long long>(seeded.teamGroup));
+        for (size_t i = 0; i < backlogTexts; ++i) {
+            std::string text = "backlog " + std::to_string(i + 1) + " ";
+            text.resize(backlogTextBytes, static_cast<char>('a' + i % 26));
+            desks.messages.send(quenta::service::DemoData::kPeerMobile,
+                                {{"messageType", 1},
+                                 {"dialogId", quenta::service::DemoData::kMobile},
+                                 {"message", quenta::Base64::encode(std::string_view(text))},
+                                 {"contentType", 0}});
+        }
     }
     quenta::service::ServiceWebSite webSite(placesKey);
     uint16_t listening = 0;
