@@ -6,6 +6,7 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/PushedMessageQueue.h"
+#include "Core/Business/SynchManager.h"
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
@@ -67,6 +68,9 @@ TEST_F(UserMessageRoadTest, TextPictureFileAndVoiceReachAnOfflinePeerOnceAtItsNe
     const size_t before = recorded().size();
     switchTo(kPeer, kPeerPassword);
     waitFor([&] { return storedWith(kMobile).size() == 4; }, "the kept messages");
+    // The catch-up announces them once it has stored them, on its own queue.
+    waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
+            "the end of the catch-up");
     for (size_t i = 0; i < sent.size(); ++i) {
         const auto& message = sent[i];
         const auto theirs = userMessages.getMessageByServerID(serverIds[i], MessageKind::personal);
