@@ -187,6 +187,7 @@ void PushedMessageQueue::storeQueued() {
                     return std::any_of(refused_.begin(), refused_.end(), [&](const Queued& each) { return each.own == own; });
                 });
                 if (dropped > 0) letGo_.clear();  // awaited for the user whose store it was
+                refusing_ = false;  // the user's file has not refused
             }
             refused_.clear();
             if (queued_.empty()) {

@@ -263,6 +263,26 @@ TEST_F(UserMessageRoadTest, MessagesSentWhileTheStoreIsLockedReachTheServiceInOr
     EXPECT_EQ(sends.texts(), (std::vector<std::string>{"first", "second", "refused", "refused"}));
 }
 
+// Texts kept for a file that another user's has replaced are let go, and what is pushed to the
+// new user is stored at once.
+TEST_F(UserMessageRoadTest, AfterAUserSwitchDuringALockTheNewUsersTextsAreStored) {
+    signIn();
+    waitFor([&] { return framesOf(4102) >= 1; }, "the start-up synchronisation");
+    const auto lock = lockStoreWhenIdle();
+    int refusals = 0;
+    HVNotificationCenter::addObserver(&refusals, [&](const Notification&) { ++refusals; }, HVDbHelper::kStoreRefusedWrite);
+    messages.send(kPeer, peerMessage("to the first user"));
+    waitFor([&] { return refusals > 0; }, "the refused write");
+    HVNotificationCenter::removeObserver(&refusals);
+    switchTo(kPeer, kPeerPassword);
+    advance(PushedMessageQueue::kRetryInterval);
+    settleBackgroundWork();
+
+    messages.send(kMobile, peerMessage("to the second user", kPeer));
+    waitFor([&] { return storedWith(kMobile).size() == 1; }, "the second user's text");
+    EXPECT_EQ(storedWith(kMobile).front()->msgText, "to the second user");
+}
+
 // Two peers push texts back to back, faster than one at a time is stored: every text is stored
 // once and announced with its own conversation, and the unread counts the list rows and the badge
 // show are the store's.
