@@ -28,7 +28,22 @@ constexpr int64_t kSending = 1;
 constexpr int64_t kSent = 0;
 constexpr int64_t kFailed = -2;
 
-using UserMessageRoadTest = MessagingFixture;
+class UserMessageRoadTest : public MessagingFixture {
+protected:
+    // Signs in, locks the store once it is idle, and has kPeer push the texts until the store
+    // refuses their write; the lock.
+    std::unique_ptr<StoreLock> pushedWhileLocked(const std::vector<std::string>& texts) {
+        signIn();
+        waitFor([&] { return framesOf(4102) >= 1; }, "the start-up synchronisation");
+        auto lock = lockStoreWhenIdle();
+        int refusals = 0;
+        HVNotificationCenter::addObserver(&refusals, [&](const Notification&) { ++refusals; }, HVDbHelper::kStoreRefusedWrite);
+        for (const auto& text : texts) messages.send(kPeer, peerMessage(text));
+        waitFor([&] { return refusals > 0; }, "the refused write");
+        HVNotificationCenter::removeObserver(&refusals);
+        return lock;
+    }
+};
 
 size_t count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
@@ -154,16 +169,8 @@ TEST_F(UserMessageRoadTest, APushedMessageIsStoredAndAnnouncedOnceAndAnOlderOneK
 // Texts pushed while another program keeps the user's file locked are kept, not lost: once the
 // lock goes they are stored and announced, and the conversation counts them.
 TEST_F(UserMessageRoadTest, TextsPushedWhileTheStoreIsLockedAreStoredOnceTheLockGoes) {
-    signIn();
-    waitFor([&] { return framesOf(4102) >= 1; }, "the start-up synchronisation");
-    const auto lock = lockStoreWhenIdle();
-    int refusals = 0;
-    HVNotificationCenter::addObserver(&refusals, [&](const Notification&) { ++refusals; }, HVDbHelper::kStoreRefusedWrite);
-    messages.send(kPeer, peerMessage("first"));
-    messages.send(kPeer, peerMessage("second"));
-    waitFor([&] { return refusals > 0; }, "the refused write");
+    const auto lock = pushedWhileLocked({"first", "second"});
     settleBackgroundWork();
-    HVNotificationCenter::removeObserver(&refusals);
     EXPECT_TRUE(storedWith(kPeer).empty());
     lock->release();
 
@@ -266,14 +273,7 @@ TEST_F(UserMessageRoadTest, MessagesSentWhileTheStoreIsLockedReachTheServiceInOr
 // Texts kept for a file that another user's has replaced are let go, and what is pushed to the
 // new user is stored at once.
 TEST_F(UserMessageRoadTest, AfterAUserSwitchDuringALockTheNewUsersTextsAreStored) {
-    signIn();
-    waitFor([&] { return framesOf(4102) >= 1; }, "the start-up synchronisation");
-    const auto lock = lockStoreWhenIdle();
-    int refusals = 0;
-    HVNotificationCenter::addObserver(&refusals, [&](const Notification&) { ++refusals; }, HVDbHelper::kStoreRefusedWrite);
-    messages.send(kPeer, peerMessage("to the first user"));
-    waitFor([&] { return refusals > 0; }, "the refused write");
-    HVNotificationCenter::removeObserver(&refusals);
+    const auto lock = pushedWhileLocked({"to the first user"});
     switchTo(kPeer, kPeerPassword);
     advance(PushedMessageQueue::kRetryInterval);
     settleBackgroundWork();
