@@ -91,7 +91,8 @@ private:
     void keepRefused(std::vector<Queued> refused, const std::shared_ptr<HVDatabaseQueue>& file);
     // Starts a writer unless one runs; under mutex_. Whether the caller must start it.
     bool claimWriter();
-    // Under mutex_: lets go of the newest pushed texts past kMostKeptText; whether it let any go.
+    // Under mutex_: lets go of the newest pushed texts past kMostKeptText; whether they are the
+    // first let go since those let go before came back (the one line on standard error).
     bool keepWithinBound();
     // After the messages of a transaction were stored (or refused): the own ones' outcomes that came
     // meanwhile.
