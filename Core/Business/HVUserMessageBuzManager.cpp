@@ -9,6 +9,7 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/PushedMessageQueue.h"
 #include "Core/Business/QunManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/RequestSending.h"
@@ -540,7 +541,17 @@ void HVUserMessageBuzManager::storeOwnMessage(const Message& message, StoredHand
         Message sending;
         // Copied before it is announced: from then on the screens read the record.
         const auto copy = [&](const HVModelMessage& record) { sending = std::make_shared<HVModelMessage>(record); };
-        HVUserMessageBuzManager().addEach({{message, kMuted, copy}});
+        const auto file = userMessageDatabase()->innerDatabase();
+        // While the file refuses writes the message does not wait out its busy timeout again.
+        const bool refused = file && (PushedMessageQueue::shared().refuses(file) ||
+                                      !HVUserMessageBuzManager().addEach({{message, kMuted, copy}}));
+        if (refused) {
+            // Sent all the same, its record kept until the file takes it (no row of a transaction
+            // undone names it).
+            message->msgID.reset();
+            sending = std::make_shared<HVModelMessage>(*message);
+            PushedMessageQueue::shared().keepOwn(message, sending, file);
+        }
         if (!sending) {
             defaultDialogMsgCache().forgetBeingStored(message);
             return;
@@ -549,10 +560,31 @@ void HVUserMessageBuzManager::storeOwnMessage(const Message& message, StoredHand
     });
 }
 
+void HVUserMessageBuzManager::changeOwnMessage(const Message& sending, const Change& change) {
+    if (!sending || PushedMessageQueue::shared().changeKept(sending, change)) return;
+    if (sending->msgID) changeStored(*sending->msgID, sending->kind(), change);
+}
+
+void HVUserMessageBuzManager::changeStored(int64_t msgId, MessageKind kind, const Change& change) {
+    const auto stored = getMessageByID(msgId, kind);
+    if (!stored) return;
+    change(*stored);
+    updateMessage(stored);
+}
+
+void HVUserMessageBuzManager::showKeptOwn(const Message& record, const Message& shown) {
+    defaultDialogMsgCache().updateBeingStored(record, shown);
+    post(kCurrentMessage, currentMessageInfo(shown->dialogId));
+}
+
 // Reads -----------------------------------------------------------------------------------------
 
 SingleDialogCache::MessageList HVUserMessageBuzManager::getMessageList(const DialogId& dialogId) {
     auto list = defaultDialogMsgCache().getMessageList(dialogId.text());
+    // The own messages kept while the file refuses writes stay shown when the dialog opens again.
+    if (defaultDialogMsgCache().showBeingStored(PushedMessageQueue::shared().keptOwnOf(dialogId.text()))) {
+        list = defaultDialogMsgCache().getMessageList(dialogId.text());
+    }
     queueScreenWrite([dialogId] { HVUserMessageBuzManager().readMessagesAtGetMessageList(dialogId); });
     return list;
 }

@@ -143,10 +143,22 @@ public:
     // Stores a message the user sends, muted, as addMessage does: the open conversation shows it at
     // once as being sent (SingleDialogCache::addBeingStored) and the write is queued. Once stored,
     // `stored` gets a copy for the sending road, which carries its local id, on the writes' queue, in
-    // the order the messages were given. A message the store does not keep leaves the conversation
-    // and `stored` is not called.
+    // the order the messages were given. A message whose transaction the file refuses (locked by
+    // another program) stays shown and goes to the sending road all the same, without a local id:
+    // PushedMessageQueue keeps its record and stores it, with its outcome, once the file takes
+    // writes. A message the store does not keep otherwise leaves the conversation and `stored` is
+    // not called.
     using StoredHandler = std::function<void(const Message& sending)>;
     void storeOwnMessage(const Message& message, StoredHandler stored);
+    // The send's outcome for a message on the sending road (`sending`, the copy it was handed):
+    // applied to its stored record and announced (updateMessage), or to its kept record and shown.
+    using Change = std::function<void(HVModelMessage&)>;
+    void changeOwnMessage(const Message& sending, const Change& change);
+    // Reads the stored message again, applies `change` and rewrites it (updateMessage); nothing
+    // when it is not stored.
+    void changeStored(int64_t msgId, MessageKind kind, const Change& change);
+    // Shows `shown`, a copy of the kept record of an own message, in its bubble.
+    static void showKeptOwn(const Message& record, const Message& shown);
 
     // Reads ---------------------------------------------------------------------------------------
     // The open dialog's messages, oldest first; makes the dialog open and queues marking it read

@@ -5,6 +5,7 @@
 #include "Core/Business/HVBuzTransaction.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/PushedMessageQueue.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVSettings.h"
@@ -64,15 +65,22 @@ bool HVUserMessageBuzManager::storeSyncTransaction(const Messages& messages, con
                              message->date.value_or(0), message->readed.value_or(0) == 0,
                              message->contentType == kUrlContentType || voice});
         }
-        // Joins the last transaction: the time is kept only together with the last messages.
-        if (syncTime) HVSettings::getInstance()->setPrivateSettings(HVServiceInit::kSyncMsgTimeKey, *syncTime);
+        // Joins the last transaction: the time is kept only together with the last messages, and
+        // before any pushed text let go unstored that the answer did not bring.
+        std::optional<int64_t> askedFrom;
+        if (syncTime) {
+            askedFrom = HVServiceInit::storedSyncMsgTime();
+            HVSettings::getInstance()->setPrivateSettings(
+                    HVServiceInit::kSyncMsgTimeKey, PushedMessageQueue::shared().syncTimeToKeep(*askedFrom, *syncTime));
+        }
         UnreadCounts unread{{}, HVDatabaseManager::getInstance()->innerDatabase()->writesEnded() + 1};
         for (const auto& note : notes) {
             if (note.unread && !unread.byDialog.contains(note.dialogId)) {
                 unread.byDialog[note.dialogId] = storedUnreadCount(note.kind, note.dialogId, note.groupID);
             }
         }
-        HVBuzTransaction::afterCommit([notes = std::move(notes), unread = std::move(unread)] {
+        HVBuzTransaction::afterCommit([notes = std::move(notes), unread = std::move(unread), askedFrom, syncTime] {
+            if (askedFrom) PushedMessageQueue::shared().caughtUp(*askedFrom, *syncTime);
             HVUserMessageBuzManager().onSyncStored(notes, unread);
         });
     });
