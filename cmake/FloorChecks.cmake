@@ -79,7 +79,7 @@ function(quenta_link_closure target out_archives out_files)
 endfunction()
 
 # The libraries every program links without naming them: the compiler's own (the standard library,
-# its runtime, the C library) and, in a sanitizer build, the sanitizer's.
+# its runtime, the C library) and, in a sanitizer or fuzzing build, the sanitizers'.
 function(quenta_toolchain_libraries out)
   set(names ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
   if(QUENTA_SANITIZE STREQUAL "address")
@@ -118,6 +118,14 @@ function(quenta_toolchain_libraries out)
       break()
     endforeach()
   endwhile()
+  # The fuzzing build's sanitizers come as the compiler's own static runtimes.
+  if(QUENTA_BUILD_FUZZ)
+    file(WRITE ${PROJECT_BINARY_DIR}/floor-symbols/empty.cpp "")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -fsanitize=fuzzer,address,undefined "-###" empty.cpp -o empty
+                    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/floor-symbols ERROR_VARIABLE driver OUTPUT_QUIET)
+    string(REGEX MATCHALL "[^\" =]*libclang_rt[^\" ]*\\.a" runtimes "${driver}")
+    list(APPEND files ${runtimes})
+  endif()
   list(REMOVE_DUPLICATES files)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
