@@ -54,8 +54,10 @@ linker_defined='^(__dso_handle|_GLOBAL_OFFSET_TABLE_|_DYNAMIC|__ehdr_start|__exe
   done < "$closure"
 } | sort -u > "$work/defined"
 
-nm -P -g --undefined-only "$archive" 2>/dev/null | awk '$2 == "U" { print $1 }' | sort -u |
-  comm -23 - "$work/defined" | grep -Ev "$linker_defined" > "$work/missing" || true
+# An archive that cannot be read fails here rather than passing with nothing read.
+nm -P -g --undefined-only "$archive" > "$work/undefined"
+awk '$2 == "U" { print $1 }' "$work/undefined" | sort -u | comm -23 - "$work/defined" |
+  { grep -Ev "$linker_defined" || true; } > "$work/missing"
 
 if [ -s "$work/missing" ]; then
   while read -r symbol; do
