@@ -851,8 +851,19 @@ TEST_F(QuentaCliUploadTest, ADocumentNamedWithACommaIsSentAndListedUnderItsWhole
     ASSERT_TRUE(file);
     EXPECT_EQ(file->fileName, name);
     EXPECT_EQ(std::string(file->data->begin(), file->data->end()), "final report");
-    EXPECT_TRUE(loop().runUntil([&] { return listener.output().find("13700000001\t13700000001\t[" + name + "]\n") != std::string::npos; }))
-        << listener.output();
+    // The listener's line of the message, however it names the document.
+    const std::string from = "13700000001\t13700000001\t";
+    const auto printed = [&] {
+        const std::string output = listener.output();
+        const size_t at = output.find(from);
+        return at != std::string::npos && output.find('\n', at) != std::string::npos;
+    };
+    ASSERT_TRUE(loop().runUntil([&] { return printed() || listener.done; }))
+        << "waiting for the listener's line of the document\n" << listener.output();
+    const std::string output = listener.output();
+    const size_t at = output.find(from);
+    ASSERT_NE(at, std::string::npos) << "the listener ended without a line of the document\n" << output;
+    EXPECT_EQ(output.substr(at, output.find('\n', at) + 1 - at), from + "[" + name + "]\n");
 }
 
 // Without a short cap, a sync whose service went away stops waiting once it has not come back for
