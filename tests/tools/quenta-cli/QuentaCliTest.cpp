@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <atomic>
+#include <condition_variable>
 #include <iterator>
 #include <mutex>
 #include <random>
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/StderrReport.h"
@@ -195,6 +197,32 @@ protected:
         const bool finished = loop().runUntil([&] { return running.done.load(); });
         running.child.join();
         EXPECT_TRUE(finished);
+        return running.result;
+    }
+    // Runs the main loop until the run ended or `limit` of real time passed since `from`; a run
+    // still going then is killed, and the test fails naming what it waited for.
+    CliRun finishWithin(Running& running, std::chrono::steady_clock::time_point from, std::chrono::seconds limit,
+                        const std::string& what) {
+        const auto end = from + limit;
+        // A program that prints nothing posts nothing: the loop is woken at the limit.
+        std::mutex mutex;
+        std::condition_variable cancel;
+        bool cancelled = false;
+        std::thread alarm([&] {
+            std::unique_lock lock(mutex);
+            if (!cancel.wait_until(lock, end, [&] { return cancelled; })) RunLoop::main().post([] {});
+        });
+        loop().runUntil([&] { return running.done.load() || std::chrono::steady_clock::now() >= end; });
+        {
+            std::lock_guard lock(mutex);
+            cancelled = true;
+        }
+        cancel.notify_one();
+        alarm.join();
+        const bool ended = running.done;
+        if (!ended) kill(running.pid, SIGKILL);
+        running.child.join();
+        EXPECT_TRUE(ended) << "waited " << limit.count() << " s for " << what << "\n" << running.result.output;
         return running.result;
     }
 
@@ -864,6 +892,30 @@ TEST_F(QuentaCliUploadTest, ADocumentNamedWithACommaIsSentAndListedUnderItsWhole
     const size_t at = output.find(from);
     ASSERT_NE(at, std::string::npos) << "the listener ended without a line of the document\n" << output;
     EXPECT_EQ(output.substr(at, output.find('\n', at) + 1 - at), from + "[" + name + "]\n");
+}
+
+// The directory step fetches the home branch's head images on the synchronisation queue, which the
+// contact step waits for. Images the service never sends keep that queue past --seconds (each waits
+// its own time, a few at once): sync still ends within two seconds of its limit and names the
+// contacts as not finished.
+TEST_F(QuentaCliUploadTest, SyncEndsWithinItsLimitWhileTheHeadImagesHoldTheSynchronisationQueue) {
+    constexpr int kLimit = 3 * test::kSlowBuildFactor;
+    const auto allowance = std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor);
+    // Enough rounds of images that the queue stays held well past the allowance.
+    const auto rounds = allowance / std::chrono::seconds(HVOrganizationStartup::kPhotoSeconds) + 2;
+    organisations.generate("13700000001", "本人", {1, 1, static_cast<int>(rounds * HVOrganizationStartup::kPhotoDownloads), 5});
+    organisations.giveEveryMemberAPhoto();
+    constexpr uint32_t kDownload = 8102;
+    service.on(kDownload, [](const service::ReceivedFrame&) { return std::vector<service::ServiceReply>{}; });
+    Running running(command("sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                                    " --mobile 13700000001 --seconds " + std::to_string(kLimit),
+                            "cli-held-images", "QUENTA_PASSWORD=right"));
+    ASSERT_TRUE(loop().runUntil([&] { return running.output().find("sign-in reply 0") != std::string::npos || running.done; }));
+    const CliRun result = finishWithin(running, std::chrono::steady_clock::now(), allowance, "the end of sync within its limit");
+    EXPECT_EQ(result.exitCode, 4) << result.output;
+    EXPECT_NE(result.output.find("sync: contacts: not finished within " + std::to_string(kLimit) + " s"), std::string::npos)
+            << result.output;
+    EXPECT_EQ(occurrences(result.output, "\nsync: "), 1u) << "a line for the contacts only\n" << result.output;
 }
 
 // Without a short cap, a sync whose service went away stops waiting once it has not come back for
