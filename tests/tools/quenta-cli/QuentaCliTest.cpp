@@ -477,13 +477,12 @@ TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAn
         });
     });
     ASSERT_TRUE(loop().runUntil([&] { return running.output().find("sign-in reply 0") != std::string::npos || running.done; }));
-    const auto signedIn = std::chrono::steady_clock::now();
-    const CliRun result = finish(running);
-    const auto took = std::chrono::steady_clock::now() - signedIn;
+    const CliRun result = finishWithin(running, std::chrono::steady_clock::now(),
+                                       std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor),
+                                       "the end of sync within two seconds of its limit");
     watcher.join();
     loop().runPending();
     EXPECT_TRUE(catchUpStoring) << "the catch-up was never seen storing";
-    EXPECT_LE(took, std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor)) << result.output;
     EXPECT_NE(result.output.find("sync: messages: not finished within " + std::to_string(kLimit) + " s"),
               std::string::npos)
             << result.output;
