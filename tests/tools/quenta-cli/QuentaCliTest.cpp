@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <atomic>
+#include <condition_variable>
 #include <iterator>
 #include <mutex>
 #include <random>
@@ -31,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/StderrReport.h"
@@ -195,6 +197,32 @@ protected:
         const bool finished = loop().runUntil([&] { return running.done.load(); });
         running.child.join();
         EXPECT_TRUE(finished);
+        return running.result;
+    }
+    // Runs the main loop until the run ended or `limit` of real time passed since `from`; a run
+    // still going then is killed, and the test fails naming what it waited for.
+    CliRun finishWithin(Running& running, std::chrono::steady_clock::time_point from, std::chrono::seconds limit,
+                        const std::string& what) {
+        const auto end = from + limit;
+        // A program that prints nothing posts nothing: the loop is woken at the limit.
+        std::mutex mutex;
+        std::condition_variable cancel;
+        bool cancelled = false;
+        std::thread alarm([&] {
+            std::unique_lock lock(mutex);
+            if (!cancel.wait_until(lock, end, [&] { return cancelled; })) RunLoop::main().post([] {});
+        });
+        loop().runUntil([&] { return running.done.load() || std::chrono::steady_clock::now() >= end; });
+        {
+            std::lock_guard lock(mutex);
+            cancelled = true;
+        }
+        cancel.notify_one();
+        alarm.join();
+        const bool ended = running.done;
+        if (!ended) kill(running.pid, SIGKILL);
+        running.child.join();
+        EXPECT_TRUE(ended) << "waited " << limit.count() << " s for " << what << "\n" << running.result.output;
         return running.result;
     }
 
@@ -449,13 +477,12 @@ TEST_F(QuentaCliTest, SyncEndsWithinTwoSecondsOfItsLimitWhileABigReplyIsStoredAn
         });
     });
     ASSERT_TRUE(loop().runUntil([&] { return running.output().find("sign-in reply 0") != std::string::npos || running.done; }));
-    const auto signedIn = std::chrono::steady_clock::now();
-    const CliRun result = finish(running);
-    const auto took = std::chrono::steady_clock::now() - signedIn;
+    const CliRun result = finishWithin(running, std::chrono::steady_clock::now(),
+                                       std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor),
+                                       "the end of sync within two seconds of its limit");
     watcher.join();
     loop().runPending();
     EXPECT_TRUE(catchUpStoring) << "the catch-up was never seen storing";
-    EXPECT_LE(took, std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor)) << result.output;
     EXPECT_NE(result.output.find("sync: messages: not finished within " + std::to_string(kLimit) + " s"),
               std::string::npos)
             << result.output;
@@ -851,8 +878,43 @@ TEST_F(QuentaCliUploadTest, ADocumentNamedWithACommaIsSentAndListedUnderItsWhole
     ASSERT_TRUE(file);
     EXPECT_EQ(file->fileName, name);
     EXPECT_EQ(std::string(file->data->begin(), file->data->end()), "final report");
-    EXPECT_TRUE(loop().runUntil([&] { return listener.output().find("13700000001\t13700000001\t[" + name + "]\n") != std::string::npos; }))
-        << listener.output();
+    // The listener's line of the message, however it names the document.
+    const std::string from = "13700000001\t13700000001\t";
+    const auto printed = [&] {
+        const std::string output = listener.output();
+        const size_t at = output.find(from);
+        return at != std::string::npos && output.find('\n', at) != std::string::npos;
+    };
+    ASSERT_TRUE(loop().runUntil([&] { return printed() || listener.done; }))
+        << "waiting for the listener's line of the document\n" << listener.output();
+    const std::string output = listener.output();
+    const size_t at = output.find(from);
+    ASSERT_NE(at, std::string::npos) << "the listener ended without a line of the document\n" << output;
+    EXPECT_EQ(output.substr(at, output.find('\n', at) + 1 - at), from + "[" + name + "]\n");
+}
+
+// The directory step fetches the home branch's head images on the synchronisation queue, which the
+// contact step waits for. Images the service never sends keep that queue past --seconds (each waits
+// its own time, a few at once): sync still ends within two seconds of its limit and names the
+// contacts as not finished.
+TEST_F(QuentaCliUploadTest, SyncEndsWithinItsLimitWhileTheHeadImagesHoldTheSynchronisationQueue) {
+    constexpr int kLimit = 3 * test::kSlowBuildFactor;
+    const auto allowance = std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor);
+    // Enough rounds of images that the queue stays held well past the allowance.
+    const auto rounds = allowance / std::chrono::seconds(HVOrganizationStartup::kPhotoSeconds) + 2;
+    organisations.generate("13700000001", "本人", {1, 1, static_cast<int>(rounds * HVOrganizationStartup::kPhotoDownloads), 5});
+    organisations.giveEveryMemberAPhoto();
+    constexpr uint32_t kDownload = 8102;
+    service.on(kDownload, [](const service::ReceivedFrame&) { return std::vector<service::ServiceReply>{}; });
+    Running running(command("sync --server 127.0.0.1:" + std::to_string(service.port()) +
+                                    " --mobile 13700000001 --seconds " + std::to_string(kLimit),
+                            "cli-held-images", "QUENTA_PASSWORD=right"));
+    ASSERT_TRUE(loop().runUntil([&] { return running.output().find("sign-in reply 0") != std::string::npos || running.done; }));
+    const CliRun result = finishWithin(running, std::chrono::steady_clock::now(), allowance, "the end of sync within its limit");
+    EXPECT_EQ(result.exitCode, 4) << result.output;
+    EXPECT_NE(result.output.find("sync: contacts: not finished within " + std::to_string(kLimit) + " s"), std::string::npos)
+            << result.output;
+    EXPECT_EQ(occurrences(result.output, "\nsync: "), 1u) << "a line for the contacts only\n" << result.output;
 }
 
 // Without a short cap, a sync whose service went away stops waiting once it has not come back for

@@ -11,6 +11,7 @@
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ToastPresenter.h"
@@ -198,6 +199,9 @@ TEST_F(SpoiltStoreLaunchTest, AMainStoreLockedByAnotherProgramIsNamedInOneAlert)
     launchSpoilt([] {});
     ASSERT_TRUE(UIAlertView::visibleAlerts().empty());
     HVDatabaseManager::getInstance()->innerDatabase()->setBusyTimeout(20ms);
+    // Heard after the window, which observes them from its launch on.
+    int refusals = 0;
+    HVNotificationCenter::addObserver(&refusals, [&](const Notification&) { ++refusals; }, HVDbHelper::kStoreRefusedWrite);
     SQLiteDatabase holder(mainStore);
     ASSERT_TRUE(holder.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
     ASSERT_TRUE(holder.beginTransaction()) << holder.lastErrorMessage();
@@ -209,7 +213,9 @@ TEST_F(SpoiltStoreLaunchTest, AMainStoreLockedByAnotherProgramIsNamedInOneAlert)
     });
     writes.join();
     holder.rollback();
-    waitFor([] { return !UIAlertView::visibleAlerts().empty(); }, "the alert");
+    // The file tells each reason once, however many writes it refuses for it.
+    waitFor([&] { return refusals > 0; }, "the refused writes announced on the main thread");
+    HVNotificationCenter::removeObserver(&refusals);
     settleBackgroundWork();
     const auto alerts = UIAlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
