@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/MainThreadCheck.h"
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UILabel.h"
@@ -286,7 +287,14 @@ void UITableView::reloadData() {
     if (selected_ && !validIndexPath(*selected_)) selected_.reset();
     placeTableViews();
     if (const auto delegate = tableDelegate(); estimatesHeights(delegate.get())) {
-        tilePending_ = true;
+        // Placed when a scroll that follows does, at the next layout, when asked for, or once the
+        // main loop ends this task, whichever comes first.
+        if (!tilePending_) {
+            tilePending_ = true;
+            RunLoop::main().post([table = std::weak_ptr<UIView>(weak_from_this())] {
+                if (const auto shown = std::static_pointer_cast<UITableView>(table.lock())) shown->tileIfPending();
+            });
+        }
         setNeedsLayout();
     } else {
         tile();

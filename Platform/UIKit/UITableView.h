@@ -25,8 +25,8 @@ namespace quenta {
 // Counts and heights that are negative or not numbers read as 0.
 // With estimated heights (UITableViewDelegate::estimatedHeightForRowAtIndexPath) rows are measured
 // by their estimates and a row's own height is asked when it comes into view (reloadData places the
-// cells at the next layout, or when they are asked for, so a scroll that follows it measures only
-// where it ends): a row above the first row in view that kept its height moves the content offset
+// cells at the next scroll, layout or main-loop turn, or when they are asked for, so a scroll that
+// follows it measures only where it ends): a row above the first row in view that kept its height moves the content offset
 // by its change, so what the person looks at stays in place; with no such row, the bottom of a view
 // resting at the content's end stays there. A row out of view that a reload changes moves the
 // offset likewise when it lies above the view. Main thread only.

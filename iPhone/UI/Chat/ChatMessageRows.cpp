@@ -16,9 +16,11 @@ int64_t ChatMessageRows::identityOf(const Message& message) {
 }
 
 namespace {
-// A model made before its message had a server id learns it; a shown model is unchecked.
+// A model made before its message had a server id learns it, and the message's send state; a
+// shown model is unchecked.
 void readyModel(const HVModelMessage& message, HVChatData& model) {
     if (message.serverID.value_or(0) > 0 && model.serverID == 0) model.serverID = *message.serverID;
+    if (message.state) model.sendState = message.sendState();
     model.isChecked = false;
 }
 }  // namespace

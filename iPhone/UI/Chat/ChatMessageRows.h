@@ -48,8 +48,8 @@ public:
     Change remove(const std::set<int64_t>& msgIds);
 
     // How a conversation screen readies a message it lists (either screen): the message is marked
-    // read through the open-dialog cache, and a model made already learns the message's server id
-    // and is unchecked. Answers the record to show (the read one).
+    // read through the open-dialog cache, and its model, once made, learns the message's server id
+    // and send state and is unchecked. Answers the record to show (the read one).
     static Message prepare(const Message& message);
     // A listed message's display model: the one made, else one made now (its row is shown).
     static std::shared_ptr<HVChatData> modelOf(const Message& message);

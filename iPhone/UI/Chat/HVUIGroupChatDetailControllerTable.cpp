@@ -200,7 +200,6 @@ void HVUIGroupChatDetailController::fillBubble(UITableViewCell& tableCell, int r
         return;
     }
 
-    if (message.state) data->sendState = message.sendState();
     data->createDate = shown.day;
     data->setCreateTime(shown.time);
     setTitleAndImage(message);

@@ -316,7 +316,6 @@ std::shared_ptr<UITableViewCell> HVUISingleChatDetailController::cellForSection(
     }
     const auto& message = chatMsgArray_.at(section);
     ChatMessageRows::modelOf(message);
-    if (message->state && message->chatData) message->chatData->sendState = message->sendState();
     const auto inside = cell->contentView()->subviews();
     for (const auto& subview : inside) subview->removeFromSuperview();
     auto bubble = createChatCellView(section);
