@@ -107,28 +107,39 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
     return std::make_shared<const std::vector<Message>>(std::move(withOwn));
 }
 
-void SingleDialogCache::layOut(std::vector<Message> stored) {
-    if (stored.empty()) return;
-    layoutQueue_.async([this, stored = std::move(stored)] {
-        for (const auto& record : stored) {
-            ModelMaker maker;
-            {
-                std::lock_guard lock(mutex_);
-                if (!isQueuedForLayout(record)) continue;
-                maker = modelMaker_;
-            }
-            // Without a maker the screen makes its own.
-            Model model = maker ? maker(record) : nullptr;
-            std::string dialogId;
-            {
-                std::lock_guard lock(mutex_);
-                if (!isQueuedForLayout(record)) continue;
-                layouts_[*record->msgID] = {Layout::made, std::move(model)};
-                dialogId = *currentDialogId_;
-            }
-            announceLaidOut(dialogId);
+void SingleDialogCache::layOut(std::vector<Message> stored, std::function<void()> announce) {
+    if (stored.empty()) {
+        if (announce) announce();
+        return;
+    }
+    // Newest first: a screen shows the newest messages.
+    std::sort(stored.begin(), stored.end(), [](const Message& a, const Message& b) { return sortsBefore(*b, *a); });
+    layoutQueue_.async([this, stored = std::move(stored), announce = std::move(announce)] {
+        for (size_t i = 0; i < stored.size(); ++i) {
+            layOutOne(stored[i]);
+            // Once the newest has its model (or the screen made its own), the page is announced.
+            if (i == 0 && announce) announce();
         }
     });
+}
+
+void SingleDialogCache::layOutOne(const Message& record) {
+    ModelMaker maker;
+    {
+        std::lock_guard lock(mutex_);
+        if (!isQueuedForLayout(record)) return;
+        maker = modelMaker_;
+    }
+    // Without a maker the screen makes its own.
+    Model model = maker ? maker(record) : nullptr;
+    std::string dialogId;
+    {
+        std::lock_guard lock(mutex_);
+        if (!isQueuedForLayout(record)) return;
+        layouts_[*record->msgID] = {Layout::made, std::move(model)};
+        dialogId = *currentDialogId_;
+    }
+    announceLaidOut(dialogId);
 }
 
 void SingleDialogCache::announceLaidOut(const std::string& dialogId) {
@@ -215,13 +226,18 @@ void SingleDialogCache::addMessages(const std::vector<Message>& messages) {
 }
 
 void SingleDialogCache::addMessages(const std::vector<Message>& messages, const std::string& dialogId) {
+    addPage(messages, dialogId, {});
+}
+
+void SingleDialogCache::addPage(const std::vector<Message>& messages, const std::string& dialogId,
+                                std::function<void()> announce) {
     std::vector<Message> stored;
     {
         std::lock_guard lock(mutex_);
-        if (!isCurrent(dialogId)) return;
-        for (const auto& message : messages) takeForLayout(message, false, false, stored);
+        if (isCurrent(dialogId))
+            for (const auto& message : messages) takeForLayout(message, false, false, stored);
     }
-    layOut(std::move(stored));
+    layOut(std::move(stored), std::move(announce));
 }
 
 void SingleDialogCache::updateMessage(const Message& message) {

@@ -63,6 +63,10 @@ public:
     void addMessages(const std::vector<Message>& messages);
     // Takes every message when the dialog id is the open one.
     void addMessages(const std::vector<Message>& messages, const std::string& dialogId);
+    // The same for a page a screen is to show (older messages); `announce` runs once the layout
+    // queue has made the model of the newest of them, on its thread, or at once when it makes none:
+    // the screen shows the page with the models it shows first made off its thread.
+    void addPage(const std::vector<Message>& messages, const std::string& dialogId, std::function<void()> announce);
     // A message the user sends, shown at once as being sent while its write waits: when its dialog
     // id is the open one, a copy of it is listed after the stored messages, in the order given,
     // until the store adds the record itself (by addMessage, which drops the copy) or
@@ -108,8 +112,11 @@ private:
     bool dropBeingStored(const Message& record);
     // Under the lock: the next read sorts all messages again.
     void forgetOrder();
-    // Outside the lock: queues the layout of the records just stored.
-    void layOut(std::vector<Message> stored);
+    // Outside the lock: queues the layout of the records just stored, newest first; `announce`
+    // runs once the newest is laid out.
+    void layOut(std::vector<Message> stored, std::function<void()> announce = {});
+    // On the layout queue: makes the record's model unless it is no longer queued.
+    void layOutOne(const Message& record);
     // On the layout queue: posts kModelsLaidOut for the dialog unless a post of it is still queued.
     void announceLaidOut(const std::string& dialogId);
 
