@@ -324,10 +324,14 @@ void HVUserMessageBuzManager::onSyncStored(const std::vector<StoredNote>& notes,
 void HVUserMessageBuzManager::onAddHistoryMessages(const Messages& messages) {
     for (const auto& message : messages) checkVoiceOrUrlMsgDownload(*message);
     const Messages lastMessages = copiesOf(messages);
+    auto info = currentMessageInfo(defaultDialogMsgCache().currentDialogId());
     if (!messages.empty() && messages.back()->dialogId) {
-        defaultDialogMsgCache().addMessages(messages, *messages.back()->dialogId);
+        // Announced once the newest of the page, which the screen shows first, is laid out.
+        defaultDialogMsgCache().addPage(messages, *messages.back()->dialogId,
+                                        [info = std::move(info)] { post(kHistoryMessage, info); });
+    } else {
+        post(kHistoryMessage, info);
     }
-    post(kHistoryMessage, currentMessageInfo(defaultDialogMsgCache().currentDialogId()));
     updateMsgGroupLastMsgAndUnreadCountAtAddMessage(lastMessages, UnreadCounts{});
 }
 

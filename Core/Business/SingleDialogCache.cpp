@@ -107,28 +107,39 @@ SingleDialogCache::MessageList SingleDialogCache::getMessageList(const std::stri
     return std::make_shared<const std::vector<Message>>(std::move(withOwn));
 }
 
-void SingleDialogCache::layOut(std::vector<Message> stored) {
-    if (stored.empty()) return;
-    layoutQueue_.async([this, stored = std::move(stored)] {
-        for (const auto& record : stored) {
-            ModelMaker maker;
-            {
-                std::lock_guard lock(mutex_);
-                if (!isQueuedForLayout(record)) continue;
-                maker = modelMaker_;
-            }
-            // Without a maker the screen makes its own.
-            Model model = maker ? maker(record) : nullptr;
-            std::string dialogId;
-            {
-                std::lock_guard lock(mutex_);
-                if (!isQueuedForLayout(record)) continue;
-                layouts_[*record->msgID] = {Layout::made, std::move(model)};
-                dialogId = *currentDialogId_;
-            }
-            announceLaidOut(dialogId);
+void SingleDialogCache::layOut(std::vector<Message> stored, std::function<void()> announce) {
+    if (stored.empty()) {
+        if (announce) announce();
+        return;
+    }
+    // Newest first: a screen shows the newest messages.
+    std::sort(stored.begin(), stored.end(), [](const Message& a, const Message& b) { return sortsBefore(*b, *a); });
+    layoutQueue_.async([this, stored = std::move(stored), announce = std::move(announce)] {
+        for (size_t i = 0; i < stored.size(); ++i) {
+            layOutOne(stored[i]);
+            // Once the newest has its model (or the screen made its own), the page is announced.
+            if (i == 0 && announce) announce();
         }
     });
+}
+
+void SingleDialogCache::layOutOne(const Message& record) {
+    ModelMaker maker;
+    {
+        std::lock_guard lock(mutex_);
+        if (!isQueuedForLayout(record)) return;
+        maker = modelMaker_;
+    }
+    // Without a maker the screen makes its own.
+    Model model = maker ? maker(record) : nullptr;
+    std::string dialogId;
+    {
+        std::lock_guard lock(mutex_);
+        if (!isQueuedForLayout(record)) return;
+        layouts_[*record->msgID] = {Layout::made, std::move(model)};
+        dialogId = *currentDialogId_;
+    }
+    announceLaidOut(dialogId);
 }
 
 void SingleDialogCache::announceLaidOut(const std::string& dialogId) {
@@ -147,20 +158,29 @@ void SingleDialogCache::announceLaidOut(const std::string& dialogId) {
     });
 }
 
-SingleDialogCache::Model SingleDialogCache::takeModel(const Message& record) {
+SingleDialogCache::Model SingleDialogCache::modelOf(const Message& record, const ModelMaker& make) {
+    if (!record) return nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (record->chatData) return record->chatData;
+        const bool held = record->msgID && holds(record);
+        if (held) {
+            const auto layout = layouts_.find(*record->msgID);
+            if (layout != layouts_.end() && layout->second.state == Layout::made) {
+                record->chatData = std::move(layout->second.model);
+                layout->second = {Layout::handedOver, nullptr};
+                return record->chatData;
+            }
+        }
+        if (!make) return nullptr;
+        // What stays behind tells the layout queue that the screen has this record's model.
+        if (held) layouts_[*record->msgID] = {Layout::handedOver, nullptr};
+    }
+    // Made outside the lock: only this thread sets a record's model.
+    Model made = make(record);
     std::lock_guard lock(mutex_);
-    if (!record || !record->msgID || !holds(record)) return nullptr;
-    // What stays behind tells the layout queue that the screen has this record's model.
-    LayoutOf& layout = layouts_[*record->msgID];
-    Model made = layout.state == Layout::made ? std::move(layout.model) : nullptr;
-    layout = {Layout::handedOver, nullptr};
-    return made;
-}
-
-bool SingleDialogCache::isBeingLaidOut(const Message& record) const {
-    if (!record || !record->msgID) return false;
-    std::lock_guard lock(mutex_);
-    return isQueuedForLayout(record);
+    if (!record->chatData) record->chatData = std::move(made);
+    return record->chatData;
 }
 
 bool SingleDialogCache::waitUntilLaidOut(std::chrono::milliseconds limit) { return layoutQueue_.waitUntilIdle(limit); }
@@ -226,13 +246,18 @@ void SingleDialogCache::addMessages(const std::vector<Message>& messages) {
 }
 
 void SingleDialogCache::addMessages(const std::vector<Message>& messages, const std::string& dialogId) {
+    addPage(messages, dialogId, {});
+}
+
+void SingleDialogCache::addPage(const std::vector<Message>& messages, const std::string& dialogId,
+                                std::function<void()> announce) {
     std::vector<Message> stored;
     {
         std::lock_guard lock(mutex_);
-        if (!isCurrent(dialogId)) return;
-        for (const auto& message : messages) takeForLayout(message, false, false, stored);
+        if (isCurrent(dialogId))
+            for (const auto& message : messages) takeForLayout(message, false, false, stored);
     }
-    layOut(std::move(stored));
+    layOut(std::move(stored), std::move(announce));
 }
 
 void SingleDialogCache::updateMessage(const Message& message) {
@@ -242,6 +267,30 @@ void SingleDialogCache::updateMessage(const Message& message) {
         if (message && isCurrent(message->dialogId)) takeForLayout(message, true, false, stored);
     }
     layOut(std::move(stored));
+}
+
+SingleDialogCache::Message SingleDialogCache::markRead(const Message& record) {
+    if (!record || !record->msgID) return record;
+    std::vector<Message> toLayOut;
+    Message read;
+    {
+        std::lock_guard lock(mutex_);
+        const auto held = msgDict_.find(*record->msgID);
+        if (held == msgDict_.end()) return record;
+        if (held->second != record || record->readed == 1) return held->second;
+        read = std::make_shared<HVModelMessage>(*record);
+        read->readed = 1;
+        // The copy keeps the record's layout: a model made from the record is the copy's, and one
+        // still to make is made from the copy.
+        auto layout = layouts_.extract(*record->msgID);
+        store(read, true);
+        if (!layout.empty()) {
+            if (layout.mapped().state == Layout::queued) toLayOut.push_back(read);
+            layouts_.insert(std::move(layout));
+        }
+    }
+    layOut(std::move(toLayOut));
+    return read;
 }
 
 void SingleDialogCache::takeForLayout(const Message& message, bool replace, bool beingStored,

@@ -20,14 +20,17 @@ namespace quenta {
 // operation holds the cache's lock; a list once handed out never changes (a change makes a new
 // one on the next read). The display models of the messages that arrive are made on a layout
 // queue of its own, never on the thread that stores and counts them nor on the screen's: a
-// finished model waits in the cache until the screen takes it (takeModel), so no thread but the
-// screen's writes a record the screen shows. A screen may leave out the arrivals whose models are
-// still being made (isBeingLaidOut) and show them once kModelsLaidOut announces them. A record in place
-// of one the screen may show already (an update, the store's record of an own message being sent)
-// is not queued: the screen makes its model at once, so its row never leaves the screen.
+// finished model waits in the cache, and kModelsLaidOut tells the screen, until the screen asks
+// for it (modelOf). A screen lists every message at every rebuild; a row whose model is not ready
+// stands at an estimated height until it comes into view, where the screen has its model made at
+// once. A record in place of one the screen may show already (an update, the store's record of an
+// own message being sent) is not queued: the screen makes its model when it shows it.
 //
-// A record once taken stays as it is on every thread but the screen's main thread, which sets its
-// `chatData`; a record taken without a date is dated now, before any reader sees it.
+// Who writes a record: it is the store's until it is taken, and is dated now when it comes
+// without a date, before any reader sees it. Once taken, a cached record changes only here: a
+// change of the message comes as a new record through updateMessage, and the record's `chatData`
+// is set by modelOf alone, on the screen's main thread under the cache's lock. The layout queue
+// reads a record's fields and writes none of them.
 class SingleDialogCache {
 public:
     using Message = std::shared_ptr<HVModelMessage>;
@@ -60,6 +63,10 @@ public:
     void addMessages(const std::vector<Message>& messages);
     // Takes every message when the dialog id is the open one.
     void addMessages(const std::vector<Message>& messages, const std::string& dialogId);
+    // The same for a page a screen is to show (older messages); `announce` runs once the layout
+    // queue has made the model of the newest of them, on its thread, or at once when it makes none:
+    // the screen shows the page with the models it shows first made off its thread.
+    void addPage(const std::vector<Message>& messages, const std::string& dialogId, std::function<void()> announce);
     // A message the user sends, shown at once as being sent while its write waits: when its dialog
     // id is the open one, a copy of it is listed after the stored messages, in the order given,
     // until the store adds the record itself (by addMessage, which drops the copy) or
@@ -74,6 +81,10 @@ public:
     bool showBeingStored(const std::vector<std::pair<Message, Message>>& records);
     // Replaces the cached copy (by `msgID`) when the message's dialog id is the open one.
     void updateMessage(const Message& message);
+    // A screen shows the record, which marks it read: when it is the record held and unread, a read
+    // copy (with its model) replaces it. Answers the record held now (a newer one stays), or the
+    // record itself when the cache holds none of its id.
+    Message markRead(const Message& record);
     void removeMessage(int64_t msgId, const std::string& dialogId);
     void removeAllMessage(const std::string& dialogId);
     // Back to no open dialog (a change of user).
@@ -82,12 +93,11 @@ public:
     std::optional<std::string> currentDialogId() const;
     // None by default (no layout queue work); kept across resets.
     void setModelMaker(ModelMaker maker);
-    // The model the layout queue made for the record the cache holds, handed over once; none when
-    // it is not ready, and then none later either: the caller makes its own, which is kept. The
-    // screen's main thread.
-    Model takeModel(const Message& record);
-    // Whether the layout queue is still to make the model of the record the cache holds.
-    bool isBeingLaidOut(const Message& record) const;
+    // The record's display model, set as its `chatData`: the one it has; else the one the layout
+    // queue made for the record held; else, with `make`, one `make` makes now (the layout queue
+    // then leaves the record); else none, and the layout queue's model comes later. The screen's
+    // main thread.
+    Model modelOf(const Message& record, const ModelMaker& make);
     // Waits at most `limit` until the layout queue has nothing queued or running (tests).
     bool waitUntilLaidOut(std::chrono::milliseconds limit);
 
@@ -107,8 +117,11 @@ private:
     bool dropBeingStored(const Message& record);
     // Under the lock: the next read sorts all messages again.
     void forgetOrder();
-    // Outside the lock: queues the layout of the records just stored.
-    void layOut(std::vector<Message> stored);
+    // Outside the lock: queues the layout of the records just stored, newest first; `announce`
+    // runs once the newest is laid out.
+    void layOut(std::vector<Message> stored, std::function<void()> announce = {});
+    // On the layout queue: makes the record's model unless it is no longer queued.
+    void layOutOne(const Message& record);
     // On the layout queue: posts kModelsLaidOut for the dialog unless a post of it is still queued.
     void announceLaidOut(const std::string& dialogId);
 

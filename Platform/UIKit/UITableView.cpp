@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/UIKit/MainThreadCheck.h"
 #include "Platform/UIKit/TextMeasurer.h"
 #include "Platform/UIKit/UILabel.h"
@@ -13,6 +14,8 @@ namespace {
 
 double literalHeight(double height) { return std::isfinite(height) && height > 0 ? height : 0; }
 int literalCount(int count) { return count > 0 ? count : 0; }
+// Heights closer than this are the same row height.
+constexpr double kSameHeight = 1e-6;
 bool hasText(const std::optional<std::string>& text) { return text && !text->empty(); }
 
 // A section's title: dark text inset from both edges, on a light band in a plain table (its
@@ -145,7 +148,7 @@ void UITableView::measure() {
         section.headerHeight = sectionViewHeight(s, true, source, delegate);
         y += section.headerHeight;
         const int rows = source->numberOfRowsInSection ? literalCount(source->numberOfRowsInSection(*this, s)) : 0;
-        if (delegate->heightForRowAtIndexPath) {
+        if (delegate->heightForRowAtIndexPath || delegate->estimatedHeightForRowAtIndexPath) {
             section.rowTops.startVaried(y, rows);
             for (int r = 0; r < rows; ++r) section.rowTops.addRow(rowHeightAt({s, r}, delegate.get()));
         } else {
@@ -162,8 +165,108 @@ void UITableView::measure() {
 }
 
 double UITableView::rowHeightAt(NSIndexPath indexPath, const UITableViewDelegate* delegate) {
+    if (estimatesHeights(delegate)) return literalHeight(delegate->estimatedHeightForRowAtIndexPath(*this, indexPath));
     if (!delegate || !delegate->heightForRowAtIndexPath) return rowHeight_;
     return literalHeight(delegate->heightForRowAtIndexPath(*this, indexPath));
+}
+
+bool UITableView::estimatesHeights(const UITableViewDelegate* delegate) const {
+    return delegate && delegate->estimatedHeightForRowAtIndexPath && delegate->heightForRowAtIndexPath;
+}
+
+double UITableView::settleRow(NSIndexPath indexPath, const UITableViewDelegate& delegate) {
+    const auto& tops = sections_[indexPath.section].rowTops;
+    const double now = tops[indexPath.row + 1] - tops[indexPath.row];
+    const double height = literalHeight(delegate.heightForRowAtIndexPath(*this, indexPath));
+    // Tops are kept as places, so a height read back from them may differ in its last bits.
+    if (std::abs(height - now) < kSameHeight) return 0;
+    spliceRows(indexPath.section, indexPath.row, 1, {&height, 1});
+    rowsSettled_ = true;
+    return height - now;
+}
+
+std::vector<NSIndexPath> UITableView::rowsBetween(double top, double bottom) const {
+    std::vector<NSIndexPath> rows;
+    const auto firstSection = std::partition_point(sections_.begin(), sections_.end(),
+                                                   [top](const Section& s) { return s.footerBottom() <= top; });
+    for (auto it = firstSection; it != sections_.end() && it->headerTop < bottom; ++it) {
+        const int section = static_cast<int>(it - sections_.begin());
+        const auto& tops = it->rowTops;
+        for (int row = tops.firstRowEndingBelow(top); row < tops.rows() && tops[row] < bottom; ++row) {
+            if (tops[row + 1] > tops[row]) rows.push_back({section, row});
+        }
+    }
+    return rows;
+}
+
+void UITableView::settleRowsInView() {
+    const auto delegate = tableDelegate();
+    if (!estimatesHeights(delegate.get())) return;
+    settling_ = true;
+    // Each pass leaves the rows it asked at their own heights, so the passes end.
+    for (;;) {
+        const Rect visible = bounds();
+        const double lowest = -contentInset().top;
+        const double highest = std::max(lowest, contentHeight_ + contentInset().bottom - visible.size.height);
+        const bool atEnd = visible.minY() >= highest && visible.minY() > lowest;
+        bool changed = false, anchored = false;
+        double above = 0, all = 0;
+        for (const NSIndexPath& row : rowsBetween(visible.minY(), visible.maxY())) {
+            const double delta = settleRow(row, *delegate);
+            changed |= delta != 0;
+            if (delta == 0) anchored = true;
+            else if (!anchored) above += delta;
+            all += delta;
+        }
+        if (!changed) break;
+        const double shift = anchored ? above : atEnd ? all : 0;
+        setContentSize({visible.size.width, contentHeight_});
+        if (shift != 0) setContentOffset({contentOffset().x, visible.minY() + shift}, false);
+    }
+    settling_ = false;
+}
+
+void UITableView::settleAround(NSIndexPath indexPath, double above, double below) {
+    const auto delegate = tableDelegate();
+    if (!estimatesHeights(delegate.get())) return;
+    settling_ = true;
+    const auto heightOf = [this](NSIndexPath at) {
+        const auto& tops = sections_[at.section].rowTops;
+        return tops[at.row + 1] - tops[at.row];
+    };
+    settleRow(indexPath, *delegate);
+    double covered = heightOf(indexPath);
+    for (NSIndexPath at = indexPath; covered < above;) {
+        if (at.row > 0) {
+            --at.row;
+        } else {
+            do --at.section;
+            while (at.section >= 0 && numberOfRowsInSection(at.section) == 0);
+            if (at.section < 0) break;
+            at.row = numberOfRowsInSection(at.section) - 1;
+        }
+        settleRow(at, *delegate);
+        covered += heightOf(at);
+    }
+    covered = heightOf(indexPath);
+    for (NSIndexPath at = indexPath; covered < below;) {
+        if (at.row + 1 < numberOfRowsInSection(at.section)) {
+            ++at.row;
+        } else {
+            do ++at.section;
+            while (at.section < numberOfSections() && numberOfRowsInSection(at.section) == 0);
+            if (at.section >= numberOfSections()) break;
+            at.row = 0;
+        }
+        settleRow(at, *delegate);
+        covered += heightOf(at);
+    }
+    setContentSize({bounds().size.width, contentHeight_});
+    settling_ = false;
+}
+
+void UITableView::tileIfPending() const {
+    if (tilePending_) const_cast<UITableView&>(*this).tile();
 }
 
 void UITableView::placeTableViews() {
@@ -183,7 +286,19 @@ void UITableView::reloadData() {
     measure();
     if (selected_ && !validIndexPath(*selected_)) selected_.reset();
     placeTableViews();
-    tile();
+    if (const auto delegate = tableDelegate(); estimatesHeights(delegate.get())) {
+        // Placed when a scroll that follows does, at the next layout, when asked for, or once the
+        // main loop ends this task, whichever comes first.
+        if (!tilePending_) {
+            tilePending_ = true;
+            RunLoop::main().post([table = std::weak_ptr<UIView>(weak_from_this())] {
+                if (const auto shown = std::static_pointer_cast<UITableView>(table.lock())) shown->tileIfPending();
+            });
+        }
+        setNeedsLayout();
+    } else {
+        tile();
+    }
     updateSectionIndex();
 }
 
@@ -246,19 +361,20 @@ void UITableView::contentOffsetDidChange() {
 }
 
 void UITableView::tile() {
-    if (!measured_) return;
-    const Rect visible = bounds();
-    const double top = visible.minY(), bottom = visible.maxY();
-    std::vector<NSIndexPath> wanted;
-    const auto firstSection = std::partition_point(sections_.begin(), sections_.end(),
-                                                   [top](const Section& s) { return s.footerBottom() <= top; });
-    for (auto it = firstSection; it != sections_.end() && it->headerTop < bottom; ++it) {
-        const int section = static_cast<int>(it - sections_.begin());
-        const auto& tops = it->rowTops;
-        for (int row = tops.firstRowEndingBelow(top); row < tops.rows() && tops[row] < bottom; ++row) {
-            if (tops[row + 1] > tops[row]) wanted.push_back({section, row});
+    if (!measured_ || settling_) return;
+    tilePending_ = false;
+    settleRowsInView();
+    if (rowsSettled_) {
+        // Settled rows moved the others: the cells and section views in view move with them.
+        rowsSettled_ = false;
+        for (const auto& [indexPath, cell] : visible_) cell->setFrame(rectForRowAtIndexPath(indexPath));
+        for (const auto& [key, view] : sectionViews_) {
+            if (view) view->setFrame(key.second ? rectForHeaderInSection(key.first) : rectForFooterInSection(key.first));
         }
+        placeTableViews();
     }
+    const Rect visible = bounds();
+    const std::vector<NSIndexPath> wanted = rowsBetween(visible.minY(), visible.maxY());
     std::vector<NSIndexPath> gone;
     for (const auto& [indexPath, cell] : visible_) {
         if (!std::binary_search(wanted.begin(), wanted.end(), indexPath)) gone.push_back(indexPath);
@@ -356,11 +472,13 @@ std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(
 }
 
 std::shared_ptr<UITableViewCell> UITableView::cellForRowAtIndexPath(NSIndexPath indexPath) const {
+    tileIfPending();
     const auto found = visible_.find(indexPath);
     return found == visible_.end() ? nullptr : found->second;
 }
 
 std::optional<NSIndexPath> UITableView::indexPathForCell(const UITableViewCell& cell) const {
+    tileIfPending();
     for (const auto& [indexPath, shown] : visible_) {
         if (shown.get() == &cell) return indexPath;
     }
@@ -378,12 +496,14 @@ std::optional<NSIndexPath> UITableView::indexPathForRowAtPoint(Point point) cons
 }
 
 std::vector<std::shared_ptr<UITableViewCell>> UITableView::visibleCells() const {
+    tileIfPending();
     std::vector<std::shared_ptr<UITableViewCell>> cells;
     for (const auto& [indexPath, cell] : visible_) cells.push_back(cell);
     return cells;
 }
 
 std::vector<NSIndexPath> UITableView::indexPathsForVisibleRows() const {
+    tileIfPending();
     std::vector<NSIndexPath> paths;
     for (const auto& [indexPath, cell] : visible_) paths.push_back(indexPath);
     return paths;
@@ -407,8 +527,16 @@ Rect UITableView::rectForFooterInSection(int section) const {
 
 void UITableView::scrollToRowAtIndexPath(NSIndexPath indexPath, ScrollPosition position, bool animated) {
     if (!validIndexPath(indexPath)) return;
+    const double height = bounds().size.height;
+    // With estimated heights, the rows the view will show are measured before it goes there.
+    switch (position) {
+        case ScrollPosition::top: settleAround(indexPath, 0, height); break;
+        case ScrollPosition::bottom: settleAround(indexPath, height, 0); break;
+        case ScrollPosition::middle:
+        case ScrollPosition::none: settleAround(indexPath, height, height); break;
+    }
     const Rect row = rectForRowAtIndexPath(indexPath);
-    const double height = bounds().size.height, now = contentOffset().y;
+    const double now = contentOffset().y;
     double y = now;
     switch (position) {
         case ScrollPosition::top: y = row.minY(); break;
@@ -422,7 +550,11 @@ void UITableView::scrollToRowAtIndexPath(NSIndexPath indexPath, ScrollPosition p
     const UIEdgeInsets insets = contentInset();
     const double lowest = -insets.top, highest = std::max(lowest, contentHeight_ + insets.bottom - height);
     y = std::clamp(y, lowest, highest);
-    if (y != now) setContentOffset({contentOffset().x, y}, animated);
+    if (y != now) {
+        setContentOffset({contentOffset().x, y}, animated);
+    } else if (rowsSettled_) {
+        tile();
+    }
 }
 
 void UITableView::selectRowAtIndexPath(NSIndexPath indexPath, bool animated, ScrollPosition position) {
@@ -663,9 +795,18 @@ void UITableView::reloadRowsAtIndexPaths(const std::vector<NSIndexPath>& indexPa
     }
     for (const auto& indexPath : reloaded) recycle(indexPath);  // asked for a fresh cell
     auto delegate = tableDelegate();
+    const double top = contentOffset().y;
+    double above = 0;
     for (const auto& indexPath : reloaded) {
         const double height = rowHeightAt(indexPath, delegate.get());
+        const bool outAbove = sections_[indexPath.section].rowTops[indexPath.row + 1] <= top + above;
+        const double before = contentHeight_;
         spliceRows(indexPath.section, indexPath.row, 1, {&height, 1});
+        if (outAbove) above += contentHeight_ - before;
+    }
+    if (above != 0 && estimatesHeights(delegate.get())) {
+        setContentSize({bounds().size.width, contentHeight_});
+        setContentOffset({contentOffset().x, top + above}, false);
     }
     placeChangedRows(reloaded.front());
 }

@@ -22,7 +22,14 @@ namespace quenta {
 // places the rows from the table header view down to the table footer view and sets the content
 // size from the heights; cells exist only for the rows in view: a row scrolled out of view hands
 // its cell to the reuse pool of its identifier, where dequeueReusableCellWithIdentifier finds it.
-// Counts and heights that are negative or not numbers read as 0. Main thread only.
+// Counts and heights that are negative or not numbers read as 0.
+// With estimated heights (UITableViewDelegate::estimatedHeightForRowAtIndexPath) rows are measured
+// by their estimates and a row's own height is asked when it comes into view (reloadData places the
+// cells at the next scroll, layout or main-loop turn, or when they are asked for, so a scroll that
+// follows it measures only where it ends): a row above the first row in view that kept its height moves the content offset
+// by its change, so what the person looks at stays in place; with no such row, the bottom of a view
+// resting at the content's end stays there. A row out of view that a reload changes moves the
+// offset likewise when it lies above the view. Main thread only.
 class UITableView : public UIScrollView {
 public:
     enum class Style { plain, grouped };
@@ -144,7 +151,20 @@ private:
     double sectionViewHeight(int section, bool header, const std::shared_ptr<UITableViewDataSource>& source,
                              const std::shared_ptr<UITableViewDelegate>& delegate);
     void measure();
+    // The row's height as measured: its estimate with estimated heights, else its height.
     double rowHeightAt(NSIndexPath indexPath, const UITableViewDelegate* delegate);
+    bool estimatesHeights(const UITableViewDelegate* delegate) const;
+    // With estimated heights: asks the row its own height and answers how much it changed.
+    double settleRow(NSIndexPath indexPath, const UITableViewDelegate& delegate);
+    // Settles the rows in view until none changes, keeping what is in view in place.
+    void settleRowsInView();
+    // Settles the row and the rows above it as far as `above` reaches up from its bottom, and the
+    // rows below it as far as `below` reaches down from its top.
+    void settleAround(NSIndexPath indexPath, double above, double below);
+    // The rows between two heights of the content, top to bottom.
+    std::vector<NSIndexPath> rowsBetween(double top, double bottom) const;
+    // Places a tile that reloadData left for later (with estimated heights).
+    void tileIfPending() const;
     // Replaces `removed` rows of the section from `first` on with rows of the given heights; what
     // follows in the table moves by the difference.
     void spliceRows(int section, int first, int removed, std::span<const double> heights);
@@ -190,6 +210,9 @@ private:
     std::vector<Section> sections_;
     double contentHeight_ = 0;
     bool measured_ = false;
+    bool tilePending_ = false;
+    bool settling_ = false;
+    bool rowsSettled_ = false;  // since the cells in view were last placed
     std::map<NSIndexPath, std::shared_ptr<UITableViewCell>> visible_;
     std::map<std::pair<int, bool>, std::shared_ptr<UIView>> sectionViews_;  // (section, is header)
     std::map<std::string, std::vector<std::shared_ptr<UITableViewCell>>> reusePool_;

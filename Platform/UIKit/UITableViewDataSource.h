@@ -36,6 +36,10 @@ struct UITableViewDataSource {
 // told to the scroll view's delegate (UIScrollView::setDelegate).
 struct UITableViewDelegate {
     std::function<double(UITableView&, NSIndexPath)> heightForRowAtIndexPath;  // rowHeight when not set
+    // When set with heightForRowAtIndexPath, the table measures its rows by this cheap answer and
+    // asks a row's height only as it comes into view, or as a scroll to a row needs it: a table of
+    // rows costly to measure measures what it shows.
+    std::function<double(UITableView&, NSIndexPath)> estimatedHeightForRowAtIndexPath;
     std::function<double(UITableView&, int section)> heightForHeaderInSection;
     std::function<double(UITableView&, int section)> heightForFooterInSection;
     std::function<std::shared_ptr<UIView>(UITableView&, int section)> viewForHeaderInSection;

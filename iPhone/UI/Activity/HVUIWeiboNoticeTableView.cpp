@@ -7,7 +7,6 @@
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
-#include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/UIKit/UIImage.h"
@@ -109,9 +108,9 @@ void HVUIWeiboNoticeTableView::refreshNotice() {
 }
 
 void HVUIWeiboNoticeTableView::appendMessageToArray(const std::shared_ptr<HVModelMessage>& message) {
-    if (!message->date) message->date = CoreUtils::getLongFormatWithNowDate();
-    message->readed = 1;
-    noticeList_.insert(noticeList_.begin(), message);
+    // The open-dialog cache dates its records as it takes them, and marks them read as they are
+    // shown: the records are shared with the threads that store them.
+    noticeList_.insert(noticeList_.begin(), HVUserMessageBuzManager::defaultDialogMsgCache().markRead(message));
 }
 
 void HVUIWeiboNoticeTableView::getMoreNotice() { paging_->loadOlder(); }

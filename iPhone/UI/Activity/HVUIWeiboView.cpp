@@ -15,6 +15,7 @@
 #include "Platform/UIKit/UIPasteboard.h"
 #include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Activity/MicroblogAuthor.h"
+#include "iPhone/UI/Shared/ChatDataAtWidth.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVHypertextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
@@ -41,17 +42,19 @@ const char* kindIcon(int64_t category) {
 }
 }  // namespace
 
-void HVUIWeiboView::prepare(const std::shared_ptr<HVModelMessage>& message) {
-    if (message->address.value_or("").empty()) message->address = kSystemAuthor;
-    if (!message->chatData || message->chatData->maxWidth != kTextWidth) {
-        message->chatData = HVChatData::initWithMsg(message, kTextWidth);
-    }
+std::string HVUIWeiboView::authorOf(const HVModelMessage& message) {
+    const std::string address = message.address.value_or("");
+    return address.empty() ? kSystemAuthor : address;
+}
+
+const std::shared_ptr<HVChatData>& HVUIWeiboView::modelOf(const std::shared_ptr<HVModelMessage>& message) {
+    static ChatDataAtWidth models(kTextWidth, [](HVModelMessage& post) { post.address = authorOf(post); });
+    return models.of(message);
 }
 
 double HVUIWeiboView::getViewHeight(const std::shared_ptr<HVModelMessage>& message) {
     if (!message) return 0;
-    prepare(message);
-    return std::max(message->chatData->currSize().height + 20, kMinimumHeight);
+    return std::max(modelOf(message)->currSize().height + 20, kMinimumHeight);
 }
 
 std::shared_ptr<HVUIWeiboView> HVUIWeiboView::initWithFrame(Rect frame, const std::shared_ptr<HVModelMessage>& message) {
@@ -65,12 +68,12 @@ HVUIWeiboView::HVUIWeiboView(Rect frame, std::shared_ptr<HVModelMessage> message
 
 void HVUIWeiboView::build() {
     if (!message_) return;
-    prepare(message_);
-    auto& data = *message_->chatData;
+    auto& data = *modelOf(message_);
     const double height = data.currSize().height;
 
-    const auto member = HVMessageGroupBuzManager().getMemberByMobile(message_->address);
-    authorName_ = MicroblogAuthor::nameOf(member, message_->address.value_or(""));
+    const std::string author = authorOf(*message_);
+    const auto member = HVMessageGroupBuzManager().getMemberByMobile(author);
+    authorName_ = MicroblogAuthor::nameOf(member, author);
     data.title = authorName_;
     const UIFont nameFont = UIFont::systemFontOfSize(12);
     addSubview(ActivityViews::label({60, 10, 120, 12}, authorName_, nameFont, UIColor::white(0)));

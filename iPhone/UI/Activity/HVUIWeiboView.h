@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Platform/UIKit/UIView.h"
 #include "iPhone/UI/Shared/ScreenOpener.h"
@@ -10,6 +11,7 @@
 
 namespace quenta {
 
+class HVChatData;
 class HVModelMessage;
 class UIGestureRecognizer;
 
@@ -33,10 +35,13 @@ public:
     static constexpr double kMinimumHeight = 60;
     static constexpr double kLongPressSeconds = 0.2;
 
-    // Prepares the post (below) and answers its row height: its laid-out height plus 20, at least 60.
+    // The post's row height: its laid-out height plus 20, at least 60.
     static double getViewHeight(const std::shared_ptr<HVModelMessage>& message);
-    // A post without an author is a system message; its display model is laid out kTextWidth wide.
-    static void prepare(const std::shared_ptr<HVModelMessage>& message);
+    // The post's display model, laid out kTextWidth wide and kept beside the record (which may be
+    // the open conversation's); a post without an author is a system message's.
+    static const std::shared_ptr<HVChatData>& modelOf(const std::shared_ptr<HVModelMessage>& message);
+    // The post's author: its address, or the system's for a post without one.
+    static std::string authorOf(const HVModelMessage& message);
 
     static std::shared_ptr<HVUIWeiboView> initWithFrame(Rect frame, const std::shared_ptr<HVModelMessage>& message);
     HVUIWeiboView(Rect frame, std::shared_ptr<HVModelMessage> message);

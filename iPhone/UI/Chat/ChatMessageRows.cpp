@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "Core/Business/HVUserMessageBuzManager.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 
 namespace quenta {
@@ -14,16 +15,35 @@ int64_t ChatMessageRows::identityOf(const Message& message) {
     return -static_cast<int64_t>(reinterpret_cast<intptr_t>(message.get()));
 }
 
-void ChatMessageRows::prepare(const Message& pointer) {
-    HVModelMessage& message = *pointer;
-    if (!message.chatData) {
-        message.chatData = HVChatData::ofOpenConversation(pointer);
-    } else if (message.serverID.value_or(0) > 0 && message.chatData->serverID == 0) {
-        message.chatData->serverID = *message.serverID;
-    }
-    if (message.chatData) message.chatData->isChecked = false;
-    // Written only when it changes: the message is shared with the threads that store it.
-    if (message.readed != 1) message.readed = 1;
+namespace {
+// A model made before its message had a server id learns it, and the message's send state; a
+// shown model is unchecked.
+void readyModel(const HVModelMessage& message, HVChatData& model) {
+    if (message.serverID.value_or(0) > 0 && model.serverID == 0) model.serverID = *message.serverID;
+    if (message.state) model.sendState = message.sendState();
+    model.isChecked = false;
+}
+}  // namespace
+
+ChatMessageRows::Message ChatMessageRows::prepare(const Message& message) {
+    // The record is shared with the threads that store it: the cache marks it read.
+    Message shown = message->readed == 1 ? message : HVUserMessageBuzManager::defaultDialogMsgCache().markRead(message);
+    if (shown->chatData) readyModel(*shown, *shown->chatData);
+    return shown;
+}
+
+std::shared_ptr<HVChatData> ChatMessageRows::modelOf(const Message& message) {
+    if (message->chatData) return message->chatData;
+    auto model = HVChatData::ofOpenConversation(message);
+    if (model) readyModel(*message, *model);
+    return model;
+}
+
+std::shared_ptr<HVChatData> ChatMessageRows::madeModelOf(const Message& message) {
+    if (message->chatData) return message->chatData;
+    auto model = HVChatData::madeOfOpenConversation(message);
+    if (model) readyModel(*message, *model);
+    return model;
 }
 
 const ChatMessageRows::Row* ChatMessageRows::Shown::find(int64_t identity) {
@@ -41,18 +61,13 @@ const ChatMessageRows::Row* ChatMessageRows::Shown::find(int64_t identity) {
     return &rows_[found->second];
 }
 
-ChatMessageRows::Row ChatMessageRows::rowOf(const Message& message, const Row* before, const Row* previous) {
-    const bool modelMade = !message->chatData;
-    prepare(message);
+ChatMessageRows::Row ChatMessageRows::rowOf(const Message& listed, const Row* before, const Row* previous) {
+    const Message message = prepare(listed);
     const int64_t date = message->date.value_or(0);
     std::string day, time;
     if (before && before->date == date) {
         day = before->day;
         time = before->time;
-    } else if (modelMade && message->chatData) {
-        // The model was just made from the message: it holds both texts already.
-        day = message->chatData->createDate;
-        time = message->chatData->createTime().value_or("");
     } else {
         day = message->dateStr();
         time = message->timeStr();
@@ -79,7 +94,8 @@ std::optional<ChatMessageRows::Change> ChatMessageRows::append(const std::vector
     for (const Row& row : rows_) {
         while (next != messages.end() && !*next) ++next;
         if (next == messages.end() || *next != row.message || (*next)->date.value_or(0) != row.date) return std::nullopt;
-        prepare(*next++);
+        // A row whose record the cache replaced by a read copy looks different.
+        if (prepare(*next++) != row.message) return std::nullopt;
     }
     Change change;
     for (; next != messages.end(); ++next) {

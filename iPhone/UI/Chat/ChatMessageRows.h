@@ -41,11 +41,20 @@ public:
         bool empty() const { return !whole && deleted.empty() && inserted.empty() && reloaded.empty(); }
     };
 
-    // Replaces the rows by the messages: each gets its day text and its display model (made when it
-    // has none; a model made before the message had a server id learns it), and is marked read.
+    // Replaces the rows by the messages, every one: each gets its day text and is marked read (a
+    // model made before the message had a server id learns it). Models are made as rows are shown.
     Change take(const std::vector<Message>& messages);
     // Removes the rows of the listed local ids.
     Change remove(const std::set<int64_t>& msgIds);
+
+    // How a conversation screen readies a message it lists (either screen): the message is marked
+    // read through the open-dialog cache, and its model, once made, learns the message's server id
+    // and send state and is unchecked. Answers the record to show (the read one).
+    static Message prepare(const Message& message);
+    // A listed message's display model: the one made, else one made now (its row is shown).
+    static std::shared_ptr<HVChatData> modelOf(const Message& message);
+    // A listed message's display model when it is made already (here or by the layout queue).
+    static std::shared_ptr<HVChatData> madeModelOf(const Message& message);
 
     int size() const { return static_cast<int>(rows_.size()); }
     bool empty() const { return rows_.empty(); }
@@ -81,7 +90,6 @@ private:
 
     // The message's local id; a message not stored yet stands for itself.
     static int64_t identityOf(const Message& message);
-    static void prepare(const Message& message);
     // The prepared message's row after `previous` (null: the first row); the row `before` that
     // showed it keeps its day and time when its send time is the same.
     static Row rowOf(const Message& message, const Row* before, const Row* previous);

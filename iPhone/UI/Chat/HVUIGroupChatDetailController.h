@@ -113,17 +113,21 @@ public:
     // Which rows a rebuild lays out: those that came or went, or every row (the group or its members
     // changed, so the names and head pictures of the rows already shown may have too).
     enum class RowsToLayOut { changed, all };
-    // Takes the dialog's list again: -1 scrolls to the last message, 0 keeps the first message seen
-    // in place, n > 0 scrolls to row n. Arrivals whose display models are still being made are left
-    // out: a rebuild with the same position shows them once they are made.
+    // Takes the dialog's list again, every message: -1 scrolls to the last message, 0 keeps the
+    // first message seen in place, n > 0 scrolls to row n. A row out of view whose display model
+    // is not made stands at an estimated height; a row in view has its model made at once.
     void refreshTableView(int position, RowsToLayOut rowsToLayOut = RowsToLayOut::changed);
     void autoLocalizePosition();
     void gotoPosition(int row);
     void getHistoryMessage();
     void stopLoading();
     void updateTitleView();
-    // The row's height: the spacing after the message before, the day line and the bubble.
+    // The row's height: the spacing after the message before, the day line and the bubble, whose
+    // model is made when it is not (the row is shown).
     double rowHeight(int row) const;
+    // The same with the bubble's estimated height while its model is not made.
+    double estimatedRowHeight(int row) const;
+    double spacingAbove(int row) const;
     // The member of the open group with the mobile; none: a member query for it is started (once
     // per mobile for the screen's life).
     std::shared_ptr<HVModelMessageGroupMember> getContacterByMobile(const std::optional<std::string>& mobile);
@@ -274,7 +278,7 @@ private:
     bool isOwnDialog(const Notification& notification) const;
     bool isOwnGroup(const Notification& notification) const;
     void refreshMessages(const Notification& notification);
-    // Rebuilds as the last rebuild asked when it left out arrivals whose models were being made.
+    // Fills the rows whose models the layout queue made, keeping the rows in view where they are.
     void modelsLaidOut(const Notification& notification);
     void historyMessageResp(const Notification& notification);
     void refreshGroupResp(const Notification& notification);
@@ -320,8 +324,6 @@ private:
     std::shared_ptr<HVChatData> chatData_;
 
     ChatMessageRows rows_;
-    // Where the last rebuild asked to scroll, while messages it left out wait for their models.
-    std::optional<int> waitingPosition_;
     std::string todayStr_;
     std::string yestodayStr_;
     int selectMsgIndex_ = -1;

@@ -64,6 +64,9 @@ void HVUIGroupChatDetailController::buildMessageTable() {
     };
     tableLook_ = std::make_shared<AutoHideKeyboardTableViewDelegate>();
     tableLook_->heightForRowAtIndexPath = [this](UITableView&, NSIndexPath path) { return rowHeight(path.row); };
+    tableLook_->estimatedHeightForRowAtIndexPath = [this](UITableView&, NSIndexPath path) {
+        return estimatedRowHeight(path.row);
+    };
     // The first message's day line stands in the row; an empty table keeps one empty day line.
     tableLook_->heightForHeaderInSection = [this](UITableView&, int) { return rows_.empty() ? kDayLineHeight : 0.0; };
     tableLook_->viewForHeaderInSection = [this](UITableView&, int) {
@@ -125,6 +128,18 @@ void HVUIGroupChatDetailController::buildMessageTable() {
 
 double HVUIGroupChatDetailController::rowHeight(int row) const {
     if (row < 0 || row >= rows_.size()) return 0;
+    const auto model = ChatMessageRows::modelOf(rows_.at(row).message);
+    return spacingAbove(row) + (model ? model->currSize().height : 0);
+}
+
+double HVUIGroupChatDetailController::estimatedRowHeight(int row) const {
+    if (row < 0 || row >= rows_.size()) return 0;
+    const auto& message = rows_.at(row).message;
+    const auto model = ChatMessageRows::madeModelOf(message);
+    return spacingAbove(row) + (model ? model->currSize().height : HVChatData::estimatedHeight(*message));
+}
+
+double HVUIGroupChatDetailController::spacingAbove(int row) const {
     const auto& shown = rows_.at(row);
     double height = 0;
     if (row > 0) {
@@ -136,13 +151,11 @@ double HVUIGroupChatDetailController::rowHeight(int row) const {
         height += kDayLineHeight;
     else if (!ChatMessageRows::hasSender(*shown.message))
         height += kNoSpacing;
-    if (shown.message->chatData) height += shown.message->chatData->currSize().height;
     return height;
 }
 
 std::shared_ptr<UITableViewCell> HVUIGroupChatDetailController::cellForRow(int row) {
-    const auto& shown = rows_.at(row);
-    const auto& data = shown.message->chatData;
+    const auto data = ChatMessageRows::modelOf(rows_.at(row).message);
     const int32_t type = data ? data->type : HVChatData::kSystemLine;
     const char* identifier = type == HVChatData::kOwn        ? "CellIdentifierMine"
                              : type == HVChatData::kReceived ? "CellIdentifierOthers"
@@ -161,8 +174,8 @@ void HVUIGroupChatDetailController::fillBubble(UITableViewCell& tableCell, int r
     auto& cell = static_cast<HVChatTableViewCell&>(tableCell);
     const auto& shown = rows_.at(row);
     HVModelMessage& message = *shown.message;
-    const auto& data = message.chatData;
-    const double top = rowHeight(row) - (data ? data->currSize().height : 0);
+    const auto data = ChatMessageRows::modelOf(shown.message);
+    const double top = spacingAbove(row);
 
     // The day line above the bubble.
     auto dayLine = cell.contentView()->viewWithTag(kDayLineTag);
@@ -188,7 +201,6 @@ void HVUIGroupChatDetailController::fillBubble(UITableViewCell& tableCell, int r
         return;
     }
 
-    if (message.state) data->sendState = message.sendState();
     data->createDate = shown.day;
     data->setCreateTime(shown.time);
     setTitleAndImage(message);
@@ -282,11 +294,7 @@ void HVUIGroupChatDetailController::refreshTableView(int position, RowsToLayOut 
     selectMsgIndex_ = -1;
     const int before = rows_.size();
     const auto list = HVUserMessageBuzManager().getMessageList(*dialogId);
-    // Arrivals whose models are still being made come in a later rebuild, placed as this one asks.
-    const auto shown = HVChatData::shownOfOpenConversation(list ? *list : std::vector<ChatMessageRows::Message>{},
-                                                          detailTableView_->frame().size.height);
-    waitingPosition_ = shown.waiting ? std::optional(position) : std::nullopt;
-    auto change = rows_.take(shown.messages);
+    auto change = rows_.take(list ? *list : std::vector<ChatMessageRows::Message>{});
     change.whole |= rowsToLayOut == RowsToLayOut::all;
     applyRowChange(change);
     // A message ends the first load; so does the history answer (historyMessageResp), even an
@@ -353,12 +361,18 @@ void HVUIGroupChatDetailController::gotoPosition(int row) {
 void HVUIGroupChatDetailController::refreshMessages(const Notification&) { refreshTableView(-1); }
 
 void HVUIGroupChatDetailController::modelsLaidOut(const Notification&) {
-    if (waitingPosition_) refreshTableView(*waitingPosition_);
+    if (!detailTableView_) return;
+    ChatMessageRows::Change filled;
+    for (int row = 0; row < rows_.size(); ++row) {
+        const auto& message = rows_.at(row).message;
+        if (!message->chatData && ChatMessageRows::madeModelOf(message)) filled.reloaded.push_back(row);
+    }
+    applyRowChange(filled);
 }
 
 void HVUIGroupChatDetailController::historyMessageResp(const Notification&) {
     refreshTableView(0);
-    if (!waitingPosition_) stopLoading();
+    stopLoading();
 }
 
 void HVUIGroupChatDetailController::refreshGroupResp(const Notification& notification) {

@@ -43,6 +43,7 @@
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Shared/HVChatCellView.h"
+#include "iPhone/UI/Chat/ChatMessageRows.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVChatTableViewCell.h"
 #include "iPhone/UI/Chat/HVFaceRichTextEditView.h"
@@ -113,8 +114,13 @@ void HVUISingleChatDetailController::buildTableCallbacks() {
         if (style == UITableViewCell::EditingStyle::remove) deleteMessageAt(indexPath.section);
     };
     tableDelegate_->heightForRowAtIndexPath = [this](UITableView&, NSIndexPath indexPath) {
+        const auto model = ChatMessageRows::modelOf(chatMsgArray_.at(indexPath.section));
+        return model ? model->currSize().height : 0.0;
+    };
+    tableDelegate_->estimatedHeightForRowAtIndexPath = [this](UITableView&, NSIndexPath indexPath) {
         const auto& message = chatMsgArray_.at(indexPath.section);
-        return message->chatData ? message->chatData->currSize().height : 0.0;
+        const auto model = ChatMessageRows::madeModelOf(message);
+        return model ? model->currSize().height : HVChatData::estimatedHeight(*message);
     };
     tableDelegate_->heightForHeaderInSection = [this](UITableView&, int section) {
         if (section == 0 || !chatSectionArray_.at(section).empty()) return 20.0;
@@ -230,7 +236,7 @@ void HVUISingleChatDetailController::viewDidLoad() {
     HVNotificationCenter::addObserver(
         this,
         [this](const Notification& note) {
-            if (waitingPosition_) refreshMessages(note, *waitingPosition_);
+            if (isOwnDialog(note, "dialogid")) modelsLaidOut();
         },
         SingleDialogCache::kModelsLaidOut);
 
@@ -252,13 +258,9 @@ void HVUISingleChatDetailController::refreshTableView(int position) {
     chatMsgArray_.clear();
     chatSectionArray_.clear();
     const auto messages = HVUserMessageBuzManager().getMessageList(DialogId::personal(peerMobile()));
-    // Arrivals whose models are still being made come in a later rebuild, placed as this one asks.
-    const auto shown = HVChatData::shownOfOpenConversation(messages ? *messages : std::vector<std::shared_ptr<HVModelMessage>>{},
-                                                          detailTableView_->frame().size.height);
-    for (const auto& message : shown.messages) appendMessageToArray(message);
-    waitingPosition_ = shown.waiting ? std::optional(position) : std::nullopt;
-    // The first messages end the loading; so does a history answer with nothing to wait for.
-    if (!chatMsgArray_.empty() || !waitingPosition_) stopLoading();
+    if (messages)
+        for (const auto& message : *messages) appendMessageToArray(message);
+    stopLoading();
     detailTableView_->reloadData();
     if (position < 0) {
         autoLocalizePosition();
@@ -274,15 +276,16 @@ void HVUISingleChatDetailController::appendMessageToArray(const std::shared_ptr<
     const std::string previous = chatMsgArray_.empty() ? std::string() : dayText(*chatMsgArray_.back());
     const std::string day = dayText(*message);
     chatSectionArray_.push_back(day == previous ? std::string() : day);
-    if (!message->chatData) {
-        message->chatData = HVChatData::ofOpenConversation(message);
-    } else if (message->serverID.value_or(0) > 0 && message->chatData->serverID == 0) {
-        message->chatData->serverID = *message->serverID;
+    chatMsgArray_.push_back(ChatMessageRows::prepare(message));
+}
+
+void HVUISingleChatDetailController::modelsLaidOut() {
+    std::vector<NSIndexPath> filled;
+    for (size_t section = 0; section < chatMsgArray_.size(); ++section) {
+        const auto& message = chatMsgArray_[section];
+        if (!message->chatData && ChatMessageRows::madeModelOf(message)) filled.push_back({static_cast<int>(section), 0});
     }
-    message->chatData->isChecked = false;
-    // Written only when it changes: the message is shared with the threads that store it.
-    if (message->readed != 1) message->readed = 1;
-    chatMsgArray_.push_back(message);
+    if (!filled.empty()) detailTableView_->reloadRowsAtIndexPaths(filled, UITableView::RowAnimation::none);
 }
 
 void HVUISingleChatDetailController::autoLocalizePosition() {
@@ -318,7 +321,7 @@ std::shared_ptr<UITableViewCell> HVUISingleChatDetailController::cellForSection(
         cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
     }
     const auto& message = chatMsgArray_.at(section);
-    if (message->state && message->chatData) message->chatData->sendState = message->sendState();
+    ChatMessageRows::modelOf(message);
     const auto inside = cell->contentView()->subviews();
     for (const auto& subview : inside) subview->removeFromSuperview();
     auto bubble = createChatCellView(section);

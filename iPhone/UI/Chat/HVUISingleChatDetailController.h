@@ -97,8 +97,9 @@ public:
     std::optional<std::string> conversationDialogId() const override;
 
     // Rebuilds the table from the dialog's messages: p < 0 scrolls to the last message, p > 0 to
-    // section p, p = 0 keeps the first message shown before in view. Arrivals whose display models
-    // are still being made are left out: a rebuild with the same p shows them once they are made.
+    // section p, p = 0 keeps the first message shown before in view. Every message is listed; a
+    // row out of view whose display model is not made stands at an estimated height, and a row in
+    // view has its model made at once.
     void refreshTableView(int position);
     void getHistoryMessage();
     void backToRootViewController();
@@ -202,6 +203,8 @@ private:
     std::shared_ptr<UITableViewCell> cellForSection(UITableView& table, int section);
     std::shared_ptr<HVChatCellView> createChatCellView(int section);
     void refreshMessages(const Notification& notification, int position);
+    // Fills the rows whose models the layout queue made, keeping the rows in view where they are.
+    void modelsLaidOut();
     void deleteMessageResponds(const Notification& notification);
     void lookUpOrganisationAccount(const std::string& loginName);
     void organisationAccountFound(const nlohmann::json& result);
@@ -216,8 +219,6 @@ private:
     std::string todayStr_;
     std::string yestodayStr_;
     bool reloading_ = false;
-    // Where the last rebuild asked to scroll, while messages it left out wait for their models.
-    std::optional<int> waitingPosition_;
     bool inputMode_ = false;
     bool appeared_ = false;
 

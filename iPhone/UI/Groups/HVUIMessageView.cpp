@@ -24,6 +24,7 @@
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Shared/DocumentScreenActions.h"
 #include "iPhone/UI/Shared/GroupMemberRules.h"
+#include "iPhone/UI/Shared/ChatDataAtWidth.h"
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVChatExtendURLView.h"
 #include "iPhone/UI/Shared/HVHypertextView.h"
@@ -36,20 +37,21 @@ constexpr int kHeadImageTag = 1;
 constexpr int kVoiceOnLeft = 1;
 constexpr double kMessageLongPressSeconds = 0.2;
 
-// The display model for the list's width, reused when it was made for it.
-const std::shared_ptr<HVChatData>& displayData(HVModelMessage& message) {
-    if (!message.address) message.address = HVUIMessageView::kSystemSender;
-    if (!message.chatData || message.chatData->maxWidth != HVUIMessageView::kContentWidth) {
-        message.chatData = HVChatData::initWithMsg(std::make_shared<const HVModelMessage>(message),
-                                                   HVUIMessageView::kContentWidth);
-    }
-    return message.chatData;
+// The sender shown: a message without one is the system's.
+std::string senderOf(const HVModelMessage& message) { return message.address.value_or(HVUIMessageView::kSystemSender); }
+
+// The display model for the list's width, kept beside the record (which may be the open
+// conversation's).
+const std::shared_ptr<HVChatData>& displayData(const std::shared_ptr<HVModelMessage>& message) {
+    static ChatDataAtWidth models(HVUIMessageView::kContentWidth,
+                                  [](HVModelMessage& shown) { shown.address = senderOf(shown); });
+    return models.of(message);
 }
 }  // namespace
 
 double HVUIMessageView::getViewHeight(const std::shared_ptr<HVModelMessage>& message) {
     if (!message) return 0;
-    const auto& data = displayData(*message);
+    const auto& data = displayData(message);
     return std::max(data ? data->currSize().height + 10 : 0, kMinimumHeight);
 }
 
@@ -84,7 +86,7 @@ ScreenOpener HVUIMessageView::openerOfOwner() const {
 }
 
 void HVUIMessageView::build() {
-    const auto data = displayData(*message_);
+    const auto data = displayData(message_);
     if (!data) return;
     imageDelegate_ = std::make_shared<HVUIImageControlDelegate>();
     imageDelegate_->imageClick = [delegate = delegate_](HVUIImageControl& control) {
@@ -93,7 +95,7 @@ void HVUIMessageView::build() {
 
     // The sender: the user, a member of the open group, or nobody known. A member's number stands
     // in for a missing name only where the group shows numbers to the user.
-    const std::string address = message_->address.value_or("");
+    const std::string address = senderOf(*message_);
     if (address == HVSettings::getInstance()->loginMobileNumber()) {
         const auto card = HVMyselfCardDataManager().findMySelfCard();
         data->title = "我";
@@ -160,7 +162,7 @@ void HVUIMessageView::build() {
 }
 
 void HVUIMessageView::addAttachment(double contentBottom) {
-    const auto& data = message_->chatData;
+    const auto& data = displayData(message_);
     if (data->hasPicture()) {
         const double textHeight = data->hyperText() ? data->hyperText()->curSize().height : 0;
         auto picture = HVUIImageControl::initWithFrameAndImageType({}, HVUIImageControl::kPictureType);

@@ -48,7 +48,7 @@ public:
     static constexpr MenuItem kFavoriteItem{"收藏", kFavoriteAction};
     static constexpr MenuItem kRemoveWelcomeItem{"取消欢迎消息", kRemoveWelcomeAction};
 
-    // The row height of the message (0 for none); gives a message without a sender "系统消息".
+    // The row height of the message (0 for none); a message without a sender is "系统消息"'s.
     static double getViewHeight(const std::shared_ptr<HVModelMessage>& message);
     // The day of a time in milliseconds as "MM-dd".
     static std::string getStringWithNormalDate(int64_t millis);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,9 @@ constexpr double kMinimumSystemLineHeight = 30;
 constexpr double kSystemLineMargin = 10;
 constexpr double kNoTextReduction = 20;
 constexpr const char* kNoTime = "00:00";
+// The width a byte of text takes on average, between a Chinese character's three bytes and a
+// Latin letter's one.
+constexpr double kEstimatedWidthPerByte = 5.2;
 
 // The integer after "count=" in the URL's query; 0 without one.
 int64_t countInQuery(const std::string& url) {
@@ -68,38 +72,31 @@ void HVChatData::makeModelsAsMessagesArrive() {
 }
 
 std::shared_ptr<HVChatData> HVChatData::ofOpenConversation(const std::shared_ptr<HVModelMessage>& message) {
-    if (auto laidOut = HVUserMessageBuzManager::defaultDialogMsgCache().takeModel(message)) return laidOut;
-    return initWithMsg(message);
+    return HVUserMessageBuzManager::defaultDialogMsgCache().modelOf(
+            message, [](const std::shared_ptr<HVModelMessage>& record) { return initWithMsg(record); });
 }
 
-HVChatData::OpenConversationRows HVChatData::shownOfOpenConversation(
-    const std::vector<std::shared_ptr<HVModelMessage>>& list, double height) {
-    const auto& cache = HVUserMessageBuzManager::defaultDialogMsgCache();
-    OpenConversationRows rows;
-    std::vector<bool> waits(list.size(), false);
-    double filled = 0;
-    size_t textLaidOut = 0;
-    for (size_t i = list.size(); i-- > 0;) {
-        const auto& message = list[i];
-        if (!message) continue;
-        const bool beingLaidOut = !message->chatData && cache.isBeingLaidOut(message);
-        const size_t text = beingLaidOut && message->msgText ? message->msgText->size() : 0;
-        if (beingLaidOut && filled >= height && textLaidOut + text > kTextLaidOutAtOnce) {
-            // The older ones wait too: what is shown has no gap below the newest one waiting.
-            textLaidOut = kTextLaidOutAtOnce + 1;
-            waits[i] = true;
-            rows.waiting = true;
-            continue;
-        }
-        textLaidOut += text;
-        if (filled >= height) continue;
-        if (!message->chatData) message->chatData = ofOpenConversation(message);
-        filled += message->chatData->currSize().height;
+std::shared_ptr<HVChatData> HVChatData::madeOfOpenConversation(const std::shared_ptr<HVModelMessage>& message) {
+    return HVUserMessageBuzManager::defaultDialogMsgCache().modelOf(message, {});
+}
+
+double HVChatData::estimatedHeight(const HVModelMessage& message) {
+    if (message.kind() == MessageKind::group && message.address.value_or("").empty()) return kMinimumSystemLineHeight;
+    const int64_t content = message.contentType.value_or(0);
+    if (content == kURLContent) return HVChatExtendURLView::sizeOfURLMessageViewWithCount(0).height + kTitleLineHeight;
+    if (content != kText && content != kAttachment) return kTitleLineHeight;
+    const size_t bytes = std::min(message.msgText.value_or("").size(), ReceivedMessageCheck::kMaxTextBytes);
+    const double lines = std::ceil(static_cast<double>(bytes) * kEstimatedWidthPerByte / kDefaultWidth);
+    double height = std::max(lines * kTextLineHeight, kMinimumTextSize.height);
+    if (!message.attachResID.value_or("").empty()) {
+        const std::string mime = message.mimeType.value_or("");
+        height += CoreUtils::isImageWithMimeType(message.mimeType) ? kMaxPictureWidth
+                  : CoreUtils::isVoiceWithMimeType(mime)        ? kVoiceHeight
+                                                                : kFileHeight;
+        if (bytes == 0) height -= kNoTextReduction;
     }
-    rows.messages.reserve(list.size());
-    for (size_t i = 0; i < list.size(); ++i)
-        if (!waits[i]) rows.messages.push_back(list[i]);
-    return rows;
+    if (hasCard(static_cast<int32_t>(message.category.value_or(0)))) height += kCardFooterHeight;
+    return height + kTitleLineHeight;
 }
 
 void HVChatData::build(const HVModelMessage& message, double width) {

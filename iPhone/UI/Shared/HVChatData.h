@@ -52,24 +52,15 @@ public:
     // Has the open conversation's cache make the model of each message it takes, at the default
     // widths, on its layout queue.
     static void makeModelsAsMessagesArrive();
-    // The model of a message of the open conversation, for its screen (main thread): the one the
-    // layout queue made, or one made here when that is not ready.
+    // The model of a message of the open conversation, for its screen (main thread), as the
+    // open-dialog cache sets it on the record: the one the layout queue made, or one made here when
+    // that is not ready.
     static std::shared_ptr<HVChatData> ofOpenConversation(const std::shared_ptr<HVModelMessage>& message);
-    // The text of arrivals a conversation screen lays out itself in one rebuild beyond what fills
-    // the screen (a few milliseconds of the main thread).
-    static constexpr size_t kTextLaidOutAtOnce = 16 * 1024;
-    // The messages of the open conversation its screen shows now, oldest first: all but the
-    // arrivals whose models the layout queue is still making, except the newest of those as far as
-    // they fill `height` above the last message or hold kTextLaidOutAtOnce of text, whose models
-    // are made here at once; `waiting` when some are left out (SingleDialogCache::kModelsLaidOut
-    // announces them made). So however many long texts arrive, the screen's main thread lays out
-    // one screen of them and little more. Main thread.
-    struct OpenConversationRows {
-        std::vector<std::shared_ptr<HVModelMessage>> messages;
-        bool waiting = false;
-    };
-    static OpenConversationRows shownOfOpenConversation(const std::vector<std::shared_ptr<HVModelMessage>>& list,
-                                                        double height);
+    // The same when it is made already (here or by the layout queue); none otherwise.
+    static std::shared_ptr<HVChatData> madeOfOpenConversation(const std::shared_ptr<HVModelMessage>& message);
+    // A stand-in for the height of the model of the message at the default widths, from its
+    // fields' sizes alone: a row out of view stands at it until its model comes.
+    static double estimatedHeight(const HVModelMessage& message);
     // A plain holder whose fields the screens set.
     HVChatData();
     ~HVChatData();

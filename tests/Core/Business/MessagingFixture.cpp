@@ -1,5 +1,7 @@
 #include "tests/Core/Business/MessagingFixture.h"
 
+#include <chrono>
+
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
@@ -10,6 +12,7 @@
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/CoreUtils.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/RecordingToastPresenter.h"
@@ -71,6 +74,17 @@ MessagingFixture::~MessagingFixture() {
     ResourceManager::setSession(nullptr);
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});
+}
+
+void MessagingFixture::settleBackgroundWork() {
+    // Bounded as the base's settling is: a layout held by a test costs a second, not a hang.
+    constexpr int kRounds = 50;
+    for (int round = 0; round < kRounds; ++round) {
+        SessionFixture::settleBackgroundWork();
+        if (HVUserMessageBuzManager::defaultDialogMsgCache().waitUntilLaidOut(std::chrono::milliseconds(10)) &&
+            RunLoop::main().runPending() == 0)
+            return;
+    }
 }
 
 void MessagingFixture::record(std::string line) {

@@ -31,6 +31,10 @@ protected:
     MessagingFixture();
     ~MessagingFixture() override;
 
+    // The background work settled, the open conversation's layout queue included: it announces the
+    // page a conversation screen opens on once the page's newest message is laid out.
+    void settleBackgroundWork();
+
     enum class Attachment { none, picture, file, voice };
     // A message of the signed-in user to `dialogId` as the conversation screens make it: stored
     // (sending, read) through the user-message manager, with its attachment in the resource cache,

@@ -114,9 +114,9 @@ TEST(SingleDialogCacheTest, MessagesWithEqualDatesBothStayAndMessagesWithoutIdAr
 }
 
 // Display models are made on the cache's layout queue, never on the thread that brings (stores and
-// counts) the messages; a finished one reaches the screen once through the cache, and a record
-// whose model the screen made first keeps that one.
-TEST(SingleDialogCacheTest, ModelsAreMadeOnTheLayoutQueueAndHandedToTheScreenOnce) {
+// counts) the messages, which writes no record: a finished one waits in the cache until the screen
+// asks, and only then is set on the record; a record whose model the screen made first keeps it.
+TEST(SingleDialogCacheTest, ModelsAreMadeOnTheLayoutQueueAndSetOnTheRecordOnlyWhenTheScreenAsks) {
     SingleDialogCache cache;
     cache.getMessageList("Qun-1");
     std::mutex mutex;
@@ -142,16 +142,21 @@ TEST(SingleDialogCacheTest, ModelsAreMadeOnTheLayoutQueueAndHandedToTheScreenOnc
         cache.addMessage(message(5, 5), "Qun-2");
     }).join();
     cache.addMessages({takenEarly});
-    EXPECT_EQ(cache.takeModel(takenEarly), nullptr) << "not laid out yet: the screen makes its own";
+    EXPECT_EQ(cache.modelOf(takenEarly, {}), nullptr) << "not laid out yet";
+    int ownMade = 0;
+    const std::shared_ptr<HVChatData> own(std::shared_ptr<int>(), reinterpret_cast<HVChatData*>(&ownMade));
+    EXPECT_EQ(cache.modelOf(takenEarly, [&](const SingleDialogCache::Message&) { return own; }), own)
+            << "the screen makes its own";
     gate.set_value();
     ASSERT_TRUE(cache.waitUntilLaidOut(std::chrono::seconds(10)));
 
     EXPECT_EQ(made, (std::vector<int64_t>{1, 4}));
     EXPECT_EQ(std::count(threads.begin(), threads.end(), bringer), 0) << "laid out where it was stored";
-    EXPECT_EQ(cache.takeModel(first).get(), reinterpret_cast<HVChatData*>(first.get()));
-    EXPECT_EQ(cache.takeModel(first), nullptr) << "handed over once";
-    EXPECT_EQ(cache.takeModel(takenEarly), nullptr) << "the screen's own model stays";
-    EXPECT_EQ(cache.takeModel(message(4, 4)), nullptr) << "not the record held";
+    EXPECT_FALSE(first->chatData) << "the layout queue wrote the record it laid out";
+    EXPECT_EQ(cache.modelOf(first, {}).get(), reinterpret_cast<HVChatData*>(first.get()));
+    EXPECT_EQ(first->chatData.get(), reinterpret_cast<HVChatData*>(first.get())) << "set on the record";
+    EXPECT_EQ(cache.modelOf(takenEarly, {}), own) << "the screen's own model stays";
+    EXPECT_EQ(cache.modelOf(message(4, 4), {}), nullptr) << "not the record held";
     EXPECT_EQ(ids(cache.getMessageList("Qun-1")), (std::vector<int64_t>{1, 2, 4}));
 }
 
@@ -180,6 +185,30 @@ TEST(SingleDialogCacheTest, AnAddKeepsTheMessageHeldAndOnlyAnUpdateReplacesIt) {
     cache.updateMessage(withServerId(78));
     EXPECT_EQ(cache.getMessageList("Qun-1")->front()->serverID, 78);
     EXPECT_EQ(cache.getMessageList("Qun-1")->size(), 1u);
+}
+
+// A screen showing a record marks it read through the cache: the record it was given stays as it
+// is (other threads may read it), a read copy takes its place, and a newer record held stays.
+TEST(SingleDialogCacheTest, MarkingReadReplacesTheRecordHeldByAReadCopyAndNeverANewerRecord) {
+    SingleDialogCache cache;
+    cache.getMessageList("Qun-1");
+    const auto unread = message(1, 1);
+    unread->readed = 0;
+    cache.addMessages({unread}, "Qun-1");
+    const auto read = cache.markRead(unread);
+    EXPECT_EQ(unread->readed, 0) << "the record given was written";
+    ASSERT_NE(read, unread);
+    EXPECT_EQ(read->readed, 1);
+    EXPECT_EQ(cache.getMessageList("Qun-1")->front(), read);
+    EXPECT_EQ(cache.markRead(read), read);
+
+    const auto newer = message(1, 1);
+    newer->readed = 0;
+    cache.updateMessage(newer);
+    EXPECT_EQ(cache.markRead(read), newer) << "the record shown before is not the one held";
+    EXPECT_EQ(cache.getMessageList("Qun-1")->front(), newer);
+    const auto other = message(2, 2, "Qun-2");
+    EXPECT_EQ(cache.markRead(other), other) << "a record the cache does not hold";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,55 @@ TEST_F(UITableViewRowChangesTest, CountsThatDoNotMatchTheChangeMeasureTheWholeTa
     rows.heights = {{44}};  // out-of-range rows are ignored, and the counts still disagree
     table->deleteRowsAtIndexPaths({{0, 4}, {0, 9}}, UITableView::RowAnimation::fade);
     expectSameGeometryAsAFreshTable(*table, rows.heights, "four rows gone, one announced");
+}
+
+// With estimated heights a table asks the heights of the rows it shows only: a scroll to the last
+// row measures the rows that end in view, a scroll up those that come into it, and a row settling
+// above the rows already in view, or a row out of view above them reloaded, moves nothing in view.
+TEST_F(UITableViewRowChangesTest, EstimatedRowsAreMeasuredAsTheyComeIntoViewAndMoveNothingInView) {
+    constexpr int kRows = 200;
+    rows.heights = {std::vector<double>(kRows, 100)};
+    std::set<int> measured;  // the rows whose own heights the table asked
+    const auto counting = rows.delegate->heightForRowAtIndexPath;
+    rows.delegate->heightForRowAtIndexPath = [&](UITableView& table, NSIndexPath at) {
+        measured.insert(at.row);
+        return counting(table, at);
+    };
+    const auto inView = [&] {
+        std::set<int> shown;
+        for (const auto& at : table->indexPathsForVisibleRows()) shown.insert(at.row);
+        return shown;
+    };
+    rows.delegate->estimatedHeightForRowAtIndexPath = [](UITableView&, NSIndexPath) { return 60.0; };
+    table->reloadData();
+    table->scrollToRowAtIndexPath({0, kRows - 1}, UITableView::ScrollPosition::bottom, false);
+    const double height = table->bounds().size.height;
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, kRows - 1}).maxY(), table->contentOffset().y + height)
+            << "the last row is not at the bottom";
+    EXPECT_EQ(measured, inView()) << "measured rows out of view";
+    for (const auto& at : table->indexPathsForVisibleRows()) EXPECT_EQ(table->rectForRowAtIndexPath(at).size.height, 100);
+
+    // A row in view keeps its place on screen while the rows above it come into view and settle.
+    const NSIndexPath watched = table->indexPathsForVisibleRows().front();
+    const auto onScreen = [&] { return table->rectForRowAtIndexPath(watched).minY() - table->contentOffset().y; };
+    const double before = onScreen();
+    measured.clear();
+    table->setContentOffset({0, table->contentOffset().y - 250}, false);
+    EXPECT_EQ(onScreen(), before + 250);
+    // Rows that came into view at their estimates may settle above it: 250 points hold five of them.
+    ASSERT_FALSE(measured.empty());
+    EXPECT_GE(*measured.begin(), *inView().begin() - 5);
+    EXPECT_LE(*measured.rbegin(), *inView().rbegin());
+    EXPECT_EQ(table->rectForRowAtIndexPath(table->indexPathsForVisibleRows().front()).size.height, 100);
+
+    // A row far above the view whose height changes (its model came) moves nothing in view.
+    const double place = onScreen();
+    rows.heights[0][10] = 300;
+    rows.delegate->estimatedHeightForRowAtIndexPath = [&](UITableView&, NSIndexPath at) {
+        return at.row == 10 ? 300.0 : 60.0;
+    };
+    table->reloadRowsAtIndexPaths({{0, 10}}, UITableView::RowAnimation::none);
+    EXPECT_EQ(onScreen(), place);
 }
 
 }  // namespace

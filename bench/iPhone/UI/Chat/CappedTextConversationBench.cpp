@@ -2,10 +2,12 @@
 // faces, links and places, each just under ReceivedMessageCheck::kMaxTextBytes), against opening
 // one of 20 short texts, in the same run, in a 320 x 568 window at 2x with the fonts the window
 // draws with. An open is four steps of the main thread: the screen pushed, its page taken (read
-// from the store and laid out on the global queue) into its rows, the window laid out and
-// painted, and one scroll of a screen's height up, painted. Every round opens conversations that neither side has opened before, as a person does.
+// from the store on the global queue) into its rows, the window laid out and painted, and one
+// scroll of a screen's height up, painted. The main thread lays out only the rows it shows (the
+// others stand at estimated heights, their models made on the layout queue). Every round opens
+// conversations that neither side has opened before, as a person does.
 // BM_OpenCappedConversation reports vsShortTexts, the CPU time of its opens over the short ones'
-// (goal: at most 10), and longestStepMs, the longest step of any of its opens (goal: at most 300).
+// (goal: at most 10), and longestStepMs, the longest step of any of its opens (goal: at most 100).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -38,7 +40,7 @@ constexpr int kTexts = 20;
 constexpr Size kScreen{320, 568};
 constexpr double kScale = 2;
 constexpr double kGoalRatio = 10;
-constexpr double kGoalStepMs = 300;
+constexpr double kGoalStepMs = 100;
 
 // The signed-in user's store and a window showing a navigation controller, at the window's scale
 // with the window's fonts; made once. Each open takes a conversation stored for it alone.
@@ -80,7 +82,7 @@ public:
             navigation_->pushViewController(chat, false);
             RunLoop::main().runPending();
         });
-        // The page is read and laid out on the global queue; the main thread then takes its rows.
+        // The page is read on the global queue; the main thread then takes its rows.
         step([&] { RunLoop::main().runUntil([&] { return chat->chatMsgArray().size() == kTexts; }); });
         step([&] { paint(); });
         step([&] {

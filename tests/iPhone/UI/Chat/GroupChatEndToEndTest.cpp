@@ -97,6 +97,9 @@ TEST_F(GroupChatEndToEndTest, WhatOneMemberSendsFromTheWindowTheOtherSeesOnceInO
         {"hello team", ""}, {"", "image/jpeg"}, {"", "application/pdf"}, {"", "voice"}};
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
+        // Shown, as for the sender: the first rows may lie above the view.
+        theirs->detailTableView()->scrollToRowAtIndexPath(NSIndexPath::indexPathForRow(row, 0),
+                                                          UITableView::ScrollPosition::none, false);
         const auto& message = *theirs->rows().at(row).message;
         EXPECT_EQ(message.msgText.value_or(""), expected[static_cast<size_t>(row)].first);
         EXPECT_EQ(message.mimeType.value_or(""), expected[static_cast<size_t>(row)].second);

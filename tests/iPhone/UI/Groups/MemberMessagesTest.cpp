@@ -135,10 +135,16 @@ TEST_F(MemberMessagesTest, SendersAreNamedByTheOpenGroupsRules) {
         EXPECT_EQ(HVUIMessageView::categoryIcon(category), icon) << category;
     }
     EXPECT_EQ(HVUIMessageView::getViewHeight(nullptr), 0);
+    // A message without a sender is drawn as the system's; the record, which the open conversation
+    // may share, stays as it is, its model kept beside it.
     auto system = message("", 0);
     system->address.reset();
+    auto named = message("", 0);
+    named->address = "系统消息";
     EXPECT_GE(HVUIMessageView::getViewHeight(system), HVUIMessageView::kMinimumHeight);
-    EXPECT_EQ(system->address, "系统消息");
+    EXPECT_EQ(HVUIMessageView::getViewHeight(system), HVUIMessageView::getViewHeight(named));
+    EXPECT_FALSE(system->address) << "the list wrote the record's sender";
+    EXPECT_FALSE(system->chatData) << "the list set the record's model";
 }
 
 TEST_F(MemberMessagesTest, CopyAndFavouriteActOnTheMessageAndAPictureWithoutTextIsAPicture) {

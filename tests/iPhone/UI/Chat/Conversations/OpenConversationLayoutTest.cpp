@@ -4,6 +4,8 @@
 // of what fills its screen, not of all it brings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -79,91 +81,6 @@ private:
     mutable std::map<std::thread::id, int> counts_;
 };
 
-// The two conversation screens, each open on the conversation its arrivals come into.
-struct Screen {
-    const char* name;
-    std::optional<int64_t> groupId;  // none: the one-to-one conversation with kPeer
-    friend void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
-};
-
-class OpenConversationLayoutTest : public test::ConversationsFixture, public testing::WithParamInterface<Screen> {
-protected:
-    // Opens the screen on its conversation, which holds one message; the messages it shows.
-    std::function<std::vector<std::shared_ptr<HVModelMessage>>()> openWithOneMessage() {
-        const Screen& screen = GetParam();
-        if (screen.groupId) {
-            storeGroup(*screen.groupId, "项目组", 0, 1000);
-            showList();
-            auto group = std::make_shared<HVUIGroupChatDetailController>();
-            group->setMsgGroup(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(*screen.groupId));
-            navigation->pushViewController(group, false);
-            return [group] {
-                std::vector<std::shared_ptr<HVModelMessage>> shown;
-                for (int row = 0; row < group->rows().size(); ++row) shown.push_back(group->rows().at(row).message);
-                return shown;
-            };
-        }
-        receive(kPeer, "旧", 1000);
-        showList();
-        auto chat = std::make_shared<HVUISingleChatDetailController>();
-        chat->setMsgList(userMessages.getPersonalMsgGroupByMobile(kPeer));
-        navigation->pushViewController(chat, false);
-        return [chat] { return chat->chatMsgArray(); };
-    }
-    // A long text of kPeer into the screen's conversation.
-    static HVUserMessageBuzManager::Arrival arrival(int index, const std::string& text) {
-        const Screen& screen = GetParam();
-        auto message = std::make_shared<HVModelMessage>();
-        message->address = kPeer;
-        if (screen.groupId) {
-            message->messageType = 2;
-            message->groupID = *screen.groupId;
-            message->dialogId = "Qun-" + std::to_string(*screen.groupId);
-        } else {
-            message->messageType = 1;
-            message->dialogId = kPeer;
-        }
-        message->flags = 2;
-        message->serverID = 5000 + index;
-        message->msgText = std::string(kMarker) + std::to_string(index) + text;
-        message->date = 2000 + index;
-        return {message, 1};
-    }
-};
-
-TEST_P(OpenConversationLayoutTest, ArrivalsAreLaidOutNeitherWhereTheyAreStoredNorInTheMainThreadsRebuild) {
-    // The maker outlives a screen: only this test's screen may set it.
-    HVUserMessageBuzManager::defaultDialogMsgCache().setModelMaker({});
-    const auto shown = openWithOneMessage();
-    settleBackgroundWork();
-    const auto measurer = std::make_shared<CountingMeasurer>();
-    TextMeasurer::install(measurer);
-
-    std::thread::id storing;
-    std::thread([&] {
-        storing = std::this_thread::get_id();
-        std::string text;
-        for (int i = 0; i < 200; ++i) text += "一段很长的文字";
-        // One push of five: the push's one question to the main loop, which does not turn until
-        // the models are made, waits out its time once.
-        std::vector<HVUserMessageBuzManager::Arrival> push;
-        for (int i = 0; i < 5; ++i) push.push_back(arrival(i, text));
-        HVUserMessageBuzManager().addEach(push);
-    }).join();
-    ASSERT_TRUE(HVUserMessageBuzManager::defaultDialogMsgCache().waitUntilLaidOut(10s));
-    // Only now does the main loop run: its rebuild finds every model made.
-    waitFor([&] { return shown().size() == 6; }, "the arrivals shown");
-
-    EXPECT_EQ(measurer->on(storing), 0) << "laid out on the road that stores and counts";
-    EXPECT_EQ(measurer->on(std::this_thread::get_id()), 0) << "laid out by the main thread's rebuild";
-    EXPECT_GT(measurer->elsewhere({storing, std::this_thread::get_id()}), 0) << "laid out on the layout queue";
-    for (const auto& message : shown()) EXPECT_TRUE(message->chatData);
-}
-
-INSTANTIATE_TEST_SUITE_P(OneToOneAndGroup, OpenConversationLayoutTest,
-                         testing::Values(Screen{"OneToOne", std::nullopt}, Screen{"Group", 5}),
-                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
-
 // Notes by thread which numbered texts (kMarker, then the number and a space) it lays out; off the
 // main thread it holds every call until open() (the layout queue falls behind a catch-up).
 class GatedMeasurer final : public NotingMeasurer {
@@ -197,6 +114,171 @@ private:
     mutable std::mutex mutex_;
     mutable std::set<int> onMain_, elsewhere_;
 };
+
+// The two conversation screens, each open on the conversation its arrivals come into.
+struct Screen {
+    const char* name;
+    std::optional<int64_t> groupId;  // none: the one-to-one conversation with kPeer
+    friend void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+};
+
+class OpenConversationLayoutTest : public test::ConversationsFixture, public testing::WithParamInterface<Screen> {
+protected:
+    struct Shown {
+        // The messages the screen lists, one row each.
+        std::function<std::vector<std::shared_ptr<HVModelMessage>>()> messages;
+        std::shared_ptr<UITableView> table;
+        // The texts of the messages listed.
+        std::vector<std::string> texts() const {
+            std::vector<std::string> texts;
+            for (const auto& message : messages()) texts.push_back(message->msgText.value_or(""));
+            return texts;
+        }
+    };
+    // Opens the screen on its conversation, which holds one message.
+    Shown openWithOneMessage() {
+        const Screen& screen = GetParam();
+        if (screen.groupId) {
+            storeGroup(*screen.groupId, "项目组", 0, 1000);
+            showList();
+            auto group = std::make_shared<HVUIGroupChatDetailController>();
+            group->setMsgGroup(HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(*screen.groupId));
+            navigation->pushViewController(group, false);
+            return {[group] {
+                        std::vector<std::shared_ptr<HVModelMessage>> shown;
+                        for (int row = 0; row < group->rows().size(); ++row) shown.push_back(group->rows().at(row).message);
+                        return shown;
+                    },
+                    group->detailTableView()};
+        }
+        receive(kPeer, "旧", 1000);
+        showList();
+        auto chat = std::make_shared<HVUISingleChatDetailController>();
+        chat->setMsgList(userMessages.getPersonalMsgGroupByMobile(kPeer));
+        navigation->pushViewController(chat, false);
+        return {[chat] { return chat->chatMsgArray(); }, chat->detailTableView()};
+    }
+    // A long text of kPeer into the screen's conversation.
+    static HVUserMessageBuzManager::Arrival arrival(int index, const std::string& text) {
+        const Screen& screen = GetParam();
+        auto message = std::make_shared<HVModelMessage>();
+        message->address = kPeer;
+        if (screen.groupId) {
+            message->messageType = 2;
+            message->groupID = *screen.groupId;
+            message->dialogId = "Qun-" + std::to_string(*screen.groupId);
+        } else {
+            message->messageType = 1;
+            message->dialogId = kPeer;
+        }
+        message->flags = 2;
+        message->serverID = 5000 + index;
+        message->msgText = std::string(kMarker) + std::to_string(index) + text;
+        message->date = 2000 + index;
+        return {message, 1};
+    }
+};
+
+TEST_P(OpenConversationLayoutTest, ArrivalsAreLaidOutNeitherWhereTheyAreStoredNorInTheMainThreadsRebuild) {
+    // The maker outlives a screen: only this test's screen may set it.
+    HVUserMessageBuzManager::defaultDialogMsgCache().setModelMaker({});
+    const auto shown = openWithOneMessage().messages;
+    settleBackgroundWork();
+    const auto measurer = std::make_shared<CountingMeasurer>();
+    TextMeasurer::install(measurer);
+
+    std::thread::id storing;
+    std::thread([&] {
+        storing = std::this_thread::get_id();
+        std::string text;
+        for (int i = 0; i < 200; ++i) text += "一段很长的文字";
+        // One push of five: the push's one question to the main loop, which does not turn until
+        // the models are made, waits out its time once.
+        std::vector<HVUserMessageBuzManager::Arrival> push;
+        for (int i = 0; i < 5; ++i) push.push_back(arrival(i, text));
+        HVUserMessageBuzManager().addEach(push);
+    }).join();
+    ASSERT_TRUE(HVUserMessageBuzManager::defaultDialogMsgCache().waitUntilLaidOut(10s));
+    // Only now does the main loop run: its rebuild finds every model made.
+    waitFor([&] { return shown().size() == 6; }, "the arrivals shown");
+
+    EXPECT_EQ(measurer->on(storing), 0) << "laid out on the road that stores and counts";
+    EXPECT_EQ(measurer->on(std::this_thread::get_id()), 0) << "laid out by the main thread's rebuild";
+    EXPECT_GT(measurer->elsewhere({storing, std::this_thread::get_id()}), 0) << "laid out on the layout queue";
+    for (const auto& message : shown()) EXPECT_TRUE(message->chatData);
+}
+
+// A catch-up of texts at the cap into the open conversation while the layout queue is held: every
+// rebuild lists every message stored so far, in order (rows out of view stand at estimated
+// heights); a person who scrolled up after the last transaction stays on the row in view while the
+// layout queue finishes and its models fill the rows.
+TEST_P(OpenConversationLayoutTest, ACatchUpListsEveryMessageAtEveryRebuildAndItsModelsMoveNothingInView) {
+    const Shown shown = openWithOneMessage();
+    settleBackgroundWork();
+    const auto measurer = std::make_shared<GatedMeasurer>();
+    TextMeasurer::install(measurer);
+    const std::shared_ptr<void> openAtTheEnd(nullptr, [&](void*) { measurer->open(); });
+
+    std::string filler;
+    while (filler.size() + 64 < ReceivedMessageCheck::kMaxTextBytes) filler += "一段很长的文字，";
+    std::vector<std::string> stored = shown.texts();
+    ASSERT_EQ(stored.size(), 1u);
+    int number = 0;
+    for (const int count : {7, 6}) {
+        HVUserMessageBuzManager::Messages texts;
+        for (int i = 0; i < count; ++i, ++number) texts.push_back(arrival(number, " " + filler).message);
+        const std::vector<std::string> before = stored;
+        for (const auto& text : texts) stored.push_back(*text->msgText);
+        std::atomic<bool> done = false;
+        std::thread catchUp([&] {
+            EXPECT_TRUE(HVUserMessageBuzManager().addMessages(texts));
+            done = true;
+        });
+        // The main loop answers the store's questions and rebuilds the screen meanwhile.
+        const bool ended = loop().runUntil([&] {
+            const auto now = shown.texts();
+            EXPECT_TRUE(now == before || now == stored) << "a rebuild listed " << now.size() << " of " << stored.size();
+            return done.load();
+        });
+        if (!ended) measurer->open();
+        catchUp.join();
+        ASSERT_TRUE(ended) << "the catch-up's transaction never ended: is a layout waiting at the gate on its thread?";
+        loop().runPending();
+        ASSERT_EQ(shown.texts(), stored);
+    }
+
+    // The person scrolls up a screen and a half and looks at the row at the top of the view.
+    UITableView& table = *shown.table;
+    const double height = table.bounds().size.height;
+    table.setContentOffset({0, std::max(0.0, table.contentOffset().y - 1.5 * height)}, false);
+    // The group screen's messages are rows of one section, the one-to-one screen's sections of one row.
+    const bool rows = GetParam().groupId.has_value();
+    const auto looked = table.indexPathForRowAtPoint({0, table.contentOffset().y + height / 4});
+    ASSERT_TRUE(looked);
+    const auto message = shown.messages().at(static_cast<size_t>(rows ? looked->row : looked->section));
+    const auto placeOnScreen = [&] {
+        const auto messages = shown.messages();
+        const int at = static_cast<int>(std::find(messages.begin(), messages.end(), message) - messages.begin());
+        return table.rectForRowAtIndexPath(rows ? NSIndexPath{0, at} : NSIndexPath{at, 0}).minY() - table.contentOffset().y;
+    };
+    const double place = placeOnScreen();
+
+    measurer->open();
+    ASSERT_TRUE(HVUserMessageBuzManager::defaultDialogMsgCache().waitUntilLaidOut(std::chrono::seconds(60)));
+    waitFor(
+        [&] {
+            const auto messages = shown.messages();
+            return std::all_of(messages.begin(), messages.end(), [](const auto& each) { return each->chatData != nullptr; });
+        },
+        "every row filled with its model");
+    EXPECT_EQ(shown.texts(), stored);
+    EXPECT_EQ(placeOnScreen(), place) << "the row in view moved when the models came";
+    EXPECT_GT(measurer->elsewhere().size(), 0u) << "the layout queue laid out nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToOneAndGroup, OpenConversationLayoutTest,
+                         testing::Values(Screen{"OneToOne", std::nullopt}, Screen{"Group", 5}),
+                         [](const testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
 
 class OpenConversationCatchUpTest : public test::ConversationsFixture {};
 
@@ -240,8 +322,10 @@ TEST_F(OpenConversationCatchUpTest, ACatchUpOfTextsAtTheCapCostsTheMainThreadOne
     for (int number = 0; number < 2 * kPerTransaction; ++number)
         expected.push_back(std::string(kMarker) + std::to_string(number) + " " + filler);
     // The main loop answers the store's questions and rebuilds the screen after each transaction.
-    while (!stored) loop().runPending();
+    const bool ended = loop().runUntil([&] { return stored.load(); });
+    if (!ended) measurer->open();
     catchUp.join();
+    ASSERT_TRUE(ended) << "the catch-up never ended: is a layout waiting at the gate on its thread?";
     settleBackgroundWork();
     const auto shownTexts = [&] {
         std::vector<std::string> texts;
@@ -258,8 +342,12 @@ TEST_F(OpenConversationCatchUpTest, ACatchUpOfTextsAtTheCapCostsTheMainThreadOne
     measurer->open();
     ASSERT_TRUE(HVUserMessageBuzManager::defaultDialogMsgCache().waitUntilLaidOut(std::chrono::seconds(60)));
     expected.push_back("我的");
-    waitFor([&] { return shownTexts() == expected; }, "every text shown in order");
-    for (const auto& shown : chat->chatMsgArray()) EXPECT_TRUE(shown->chatData);
+    EXPECT_EQ(shownTexts(), expected) << "every text shown in order";
+    const auto filled = [&] {
+        const auto& shown = chat->chatMsgArray();
+        return std::all_of(shown.begin(), shown.end(), [](const auto& message) { return message->chatData != nullptr; });
+    };
+    waitFor(filled, "every row filled with its model");
     EXPECT_LE(measurer->onMainThread().size(), 2u) << ::testing::PrintToString(measurer->onMainThread());
     EXPECT_GE(measurer->elsewhere().size(), 2u * kPerTransaction - 2) << "the others laid out on the layout queue";
 }
