@@ -33,7 +33,11 @@ namespace {
 // while it stores. Never destroyed: the program's end runs what it holds (ProgramShutdown), and an
 // answer being applied then stops reading.
 const std::shared_ptr<SerialQueue>& catchUpQueue() {
-    static const auto* const queue = new std::shared_ptr<SerialQueue>(std::make_shared<SerialQueue>("sync.messages"));
+    static const auto* const queue = [] {
+        auto* made = new std::shared_ptr<SerialQueue>(std::make_shared<SerialQueue>("sync.messages"));
+        Dispatch::addAnswerQueue(*made);
+        return made;
+    }();
     return *queue;
 }
 

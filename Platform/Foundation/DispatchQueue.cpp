@@ -232,7 +232,33 @@ ConcurrentQueue& globalQueue() {
     return *queue;
 }
 
-bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit) { return globalQueue().waitUntilIdle(limit); }
+namespace {
+struct AnswerQueues {
+    std::mutex mutex;
+    std::vector<std::shared_ptr<SerialQueue>> queues;
+};
+AnswerQueues& answerQueues() {
+    static auto* queues = new AnswerQueues;  // never destroyed: answers may be applied at exit
+    return *queues;
+}
+}  // namespace
+
+void addAnswerQueue(std::shared_ptr<SerialQueue> queue) {
+    auto& answers = answerQueues();
+    std::lock_guard lock(answers.mutex);
+    answers.queues.push_back(std::move(queue));
+}
+
+bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit) {
+    if (!globalQueue().waitUntilIdle(limit)) return false;
+    std::vector<std::shared_ptr<SerialQueue>> queues;
+    {
+        auto& answers = answerQueues();
+        std::lock_guard lock(answers.mutex);
+        queues = answers.queues;
+    }
+    return std::all_of(queues.begin(), queues.end(), [&](const auto& queue) { return queue->waitUntilIdle(limit); });
+}
 
 ConcurrentQueue& waitingQueue() {
     static ConcurrentQueue* const queue = new ConcurrentQueue("global.waiting", kWaitingThreads);
@@ -247,20 +273,19 @@ void checkMayBlock(const char* what) {
 
 void setBlockingWaitCheck(bool on) { blockingWaitCheck = on; }
 
-bool serialQueuesIdleWithin(std::chrono::milliseconds limit) {
-    auto& live = liveSerialQueues();
-    // Held while looking, so no queue listed goes away meanwhile.
-    std::lock_guard lock(live.mutex);
-    bool idle = true;
-    for (SerialQueue* queue : live.queues) {
-        if (!queue->waitUntilIdle(limit)) idle = false;
-    }
-    return idle;
-}
-
 void waitUntilSerialQueuesIdle() {
-    // Let go between rounds, so a task that ends a queue is not kept waiting.
-    while (!serialQueuesIdleWithin(std::chrono::milliseconds(1))) {
+    auto& live = liveSerialQueues();
+    while (true) {
+        bool idle = true;
+        {
+            // Held while looking, so no queue listed goes away meanwhile; let go between rounds,
+            // so a task that ends a queue is not kept waiting.
+            std::lock_guard lock(live.mutex);
+            for (SerialQueue* queue : live.queues) {
+                if (!queue->waitUntilIdle(std::chrono::milliseconds(1))) idle = false;
+            }
+        }
+        if (idle) return;
     }
 }
 

@@ -142,8 +142,12 @@ namespace Dispatch {
 // The high-priority pool that delivers every answer of the service: nothing may block a worker of
 // it (see checkMayBlock). Never destroyed; ProgramShutdown closes and stops it.
 ConcurrentQueue& globalQueue();
-// Waits at most `limit` until the global queue has no task queued or running.
+// Waits at most `limit` until the global queue, and each answer queue, has no task queued or running.
 bool waitUntilGlobalQueueIdle(std::chrono::milliseconds limit);
+// Counts `queue` with the global queue: it applies answers of the service in its stead (a message
+// synchronisation's, read and stored at length, so that the other answers of its chunk are not held
+// meanwhile). Any thread; the queue is held for the rest of the program.
+void addAnswerQueue(std::shared_ptr<SerialQueue> queue);
 // A small pool of its own for work that waits (a download awaited with a time-out, an HTTP fetch),
 // so that such work never holds a worker of the global queue. Never destroyed; ProgramShutdown
 // closes and stops it.
@@ -159,9 +163,6 @@ void setBlockingWaitCheck(bool on);
 // Waits until every serial queue in existence has nothing queued or running (the program's exit,
 // once nothing else queues work).
 void waitUntilSerialQueuesIdle();
-// Looks once whether every serial queue has nothing queued or running, waiting at most `limit` for
-// each one busy; answers whether all were idle (a test settling the work it started).
-bool serialQueuesIdleWithin(std::chrono::milliseconds limit);
 // Queues the task on the main run loop (from any thread).
 void async_main(std::function<void()> task);
 

@@ -38,8 +38,7 @@ void ManualClockTest::settleBackgroundWork() {
     for (int round = 0; round < 500; ++round) {
         RunLoop::main().runPending();
         if (Dispatch::waitUntilGlobalQueueIdle(std::chrono::milliseconds(10)) &&
-            Dispatch::waitingQueue().waitUntilIdle(std::chrono::milliseconds(10)) &&
-            Dispatch::serialQueuesIdleWithin(std::chrono::milliseconds(10)) && RunLoop::main().runPending() == 0) {
+            Dispatch::waitingQueue().waitUntilIdle(std::chrono::milliseconds(10)) && RunLoop::main().runPending() == 0) {
             return;
         }
     }
