@@ -13,6 +13,7 @@
 #include "Core/Business/QunManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/RequestSending.h"
+#include "Core/Business/ScreenWrites.h"
 #include "Core/Business/StoreBackedCache.h"
 #include "Core/Business/UnreadTally.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -22,7 +23,6 @@
 #include "Core/Utils/Utils.h"
 #include "Core/Utils/ShownConversation.h"
 #include "Platform/Foundation/DispatchQueue.h"
-#include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/RunLoop.h"
 
 namespace quenta {
@@ -529,27 +529,12 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage
 
 namespace {
 constexpr uint32_t kMuted = 1;
-// How long a test's end waits for the screens' writes it queued.
-constexpr std::chrono::seconds kScreenWritesSettle{30};
-
-SerialQueue& screenWrites() {
-    // Never destroyed: the program's end runs what it holds (ProgramShutdown).
-    static SerialQueue* const queue = new SerialQueue("messages.screen-writes");
-    return *queue;
-}
 }  // namespace
-
-void HVUserMessageBuzManager::queueScreenWrite(std::function<void()> write) {
-    SerialQueue& queue = screenWrites();
-    // The newest reset: between two tests the writes queued land before what they reach is let go.
-    ProcessState::addReset(&queue, [&queue] { queue.waitUntilIdle(kScreenWritesSettle); });
-    queue.async(std::move(write));
-}
 
 void HVUserMessageBuzManager::storeOwnMessage(const Message& message, StoredHandler stored) {
     if (!message) return;
     defaultDialogMsgCache().addBeingStored(message);
-    queueScreenWrite([message, stored = std::move(stored)] {
+    ScreenWrites::queue([message, stored = std::move(stored)] {
         Message sending;
         // Copied before it is announced: from then on the screens read the record.
         const auto copy = [&](const HVModelMessage& record) { sending = std::make_shared<HVModelMessage>(record); };
@@ -566,7 +551,7 @@ void HVUserMessageBuzManager::storeOwnMessage(const Message& message, StoredHand
 
 SingleDialogCache::MessageList HVUserMessageBuzManager::getMessageList(const DialogId& dialogId) {
     auto list = defaultDialogMsgCache().getMessageList(dialogId.text());
-    queueScreenWrite([dialogId] { HVUserMessageBuzManager().readMessagesAtGetMessageList(dialogId); });
+    ScreenWrites::queue([dialogId] { HVUserMessageBuzManager().readMessagesAtGetMessageList(dialogId); });
     return list;
 }
 

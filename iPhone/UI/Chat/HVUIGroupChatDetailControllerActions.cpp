@@ -11,6 +11,7 @@
 #include "Core/Business/Request/HVAddWelcomeMessageRequest.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Business/Request/HVDeleteQunMessagesRequest.h"
+#include "Core/Business/ScreenWrites.h"
 #include "Core/Business/Request/HVRequestDelegate.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
@@ -207,7 +208,7 @@ void HVUIGroupChatDetailController::deleteMessage(int row, bool onServer) {
         startWaiting();
         return;
     }
-    HVUserMessageBuzManager::queueScreenWrite([message] { HVUserMessageBuzManager().removeMessage(message); });
+    ScreenWrites::queue([message] { HVUserMessageBuzManager().removeMessage(message); });
     selectMsgIndex_ = -1;
 }
 

@@ -11,6 +11,7 @@
 #include "Core/Business/HVOrganizationRequest.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/Request/HVDeleteQunMessagesRequest.h"
+#include "Core/Business/ScreenWrites.h"
 #include "Core/Business/UserMessageManager.h"
 #include "Core/Model/HVModelContact.h"
 #include "Core/Model/HVModelDocument.h"
@@ -496,7 +497,7 @@ void HVUISingleChatDetailController::backToRootViewController() {
     if (chatMsgArray_.empty() && msgList_) {
         const auto stored = HVUserMessageBuzManager().getPersonalMsgGroupByMobile(peerMobile());
         if (!stored || !stored->lastMessage) {
-            HVUserMessageBuzManager::queueScreenWrite(
+            ScreenWrites::queue(
                 [mobile = peerMobile()] { HVUserMessageBuzManager().deletePersonalMsgGroupByMobile(mobile); });
         }
     }
@@ -690,7 +691,7 @@ void HVUISingleChatDetailController::deleteMessageAt(int section) {
     const auto message = chatMsgArray_[section];
     // A message the service has no id for (being sent, or failed) exists only here.
     if (message->serverID.value_or(0) <= 0) {
-        HVUserMessageBuzManager::queueScreenWrite([message] { HVUserMessageBuzManager().removeMessage(message); });
+        ScreenWrites::queue([message] { HVUserMessageBuzManager().removeMessage(message); });
         return;
     }
     if (HVSettings::getInstance()->sysStatus() != HVSettings::kStatusOnline) {

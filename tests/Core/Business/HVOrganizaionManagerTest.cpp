@@ -40,6 +40,7 @@ TEST_F(HVOrganizaionManagerTest, AResetClearsTheSelectionAndTheNextStoreOpensThe
     const auto before = store();
     HVOrganizaionManager::reset();
     EXPECT_NE(store(), before);
+    marksWritten();
     EXPECT_EQ(integer("select selected from organizationTree where struct_id = 1"), 0);
 }
 

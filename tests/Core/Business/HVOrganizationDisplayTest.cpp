@@ -72,18 +72,25 @@ TEST_F(HVOrganizationDisplayTest, TickingGoesDownUntickingGoesDownAndUp) {
     store()->unfoldTheStructAtRow(rowOf(10));
     store()->unfoldTheStructAtRow(rowOf(100));
     store()->selectTheStruct(*node(1));
+    EXPECT_EQ(store()->numOfSelectMembers(), 8u);
+    EXPECT_EQ(store()->getAllSelectMembers().size(), 7u);
+    marksWritten();
     EXPECT_EQ(integer("select count(*) from organizationTree where selected = 0"), 0);
     EXPECT_EQ(store()->numOfSelectMembers(), 8u);
     EXPECT_EQ(store()->getAllSelectMembers().size(), 7u);
 
     store()->deselectTheMember(*member(301));
+    EXPECT_FALSE(store()->memberIsSelected(*member(301)));
+    marksWritten();
     EXPECT_EQ(selected(), (std::vector<std::string>{"11", "12", "21", "22", "23", "24", "25", "32", "104"}));
     EXPECT_FALSE(store()->memberIsSelected(*member(301)));
     store()->selectTheMember(*member(301));
     EXPECT_TRUE(store()->memberIsSelected(*member(301)));
+    marksWritten();
     EXPECT_EQ(integer("select selected from organizationTree where struct_id = 10"), 0);
 
     store()->deselectTheStruct(*node(12));
+    marksWritten();
     EXPECT_EQ(integer("select selected from organizationTree where struct_id = 1"), 0);
     HVOrganizaionManager::resetSelected();
     EXPECT_EQ(store()->numOfSelectMembers(), 0u);
@@ -143,6 +150,7 @@ TEST_F(HVOrganizationDisplayTest, ABranchCreatedShowsAsItsParentIsUnfoldedFolded
         node->name = "new " + std::to_string(id);
         return node;
     };
+    marksWritten();
     EXPECT_TRUE(store()->createOrgStructResponse(created(500, 10)));   // unfolded
     EXPECT_TRUE(store()->createOrgStructResponse(created(501, 100)));  // folded
     EXPECT_TRUE(store()->createOrgStructResponse(created(502, 11)));   // never unfolded

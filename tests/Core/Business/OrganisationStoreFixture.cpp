@@ -1,5 +1,8 @@
 #include "tests/Core/Business/OrganisationStoreFixture.h"
 
+#include <gtest/gtest.h>
+
+#include "Core/Business/ScreenWrites.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
@@ -21,6 +24,10 @@ OrganisationStoreFixture::~OrganisationStoreFixture() {
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});
     HVDatabaseManager::setOrganizationQueueSource({});
+}
+
+void OrganisationStoreFixture::marksWritten() {
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30))) << "the marks' writes";
 }
 
 void OrganisationStoreFixture::branch(int64_t id, int64_t parent, const std::string& name, int64_t seq) {

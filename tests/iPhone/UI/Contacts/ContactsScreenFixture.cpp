@@ -6,6 +6,7 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVOrganizaionManager.h"
+#include "Core/Business/ScreenWrites.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
@@ -92,6 +93,8 @@ void ContactsScreenFixture::selectDirectoryMember(int64_t memberId) {
 }
 
 void ContactsScreenFixture::selectDirectoryMembers(int64_t firstId, int count) {
+    // After the marks a screen queued (an opening chooser's clearing), as a later writer.
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
     HVOrganizaionManager::getInstance()->dbQueue()->updateDatabase([&](SQLiteDatabase& db) {
         db.executeUpdate("update organizationTree set selected = 1 where member_id >= ? and member_id < ?", firstId,
                          firstId + count);
