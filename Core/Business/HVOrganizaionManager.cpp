@@ -18,8 +18,8 @@
 namespace quenta {
 
 namespace {
-// How long a test's end waits for the marks' writes.
-constexpr std::chrono::seconds kMarksSettle{30};
+// How long a test's end waits for the download's first step and the marks' writes.
+constexpr std::chrono::seconds kSettle{30};
 
 std::mutex& instanceMutex() {
     static std::mutex mutex;
@@ -43,10 +43,17 @@ std::shared_ptr<HVOrganizaionManager> HVOrganizaionManager::getInstance() {
         instance.reset(new HVOrganizaionManager());
         instance->open();
         HVDatabaseManager::setOrganizationQueueSource([] { return getInstance()->dbQueue(); });
-        // Between two tests the selection's clearing lands before the file is let go.
+        // Between two tests a download's first step and the selection's clearing end before the
+        // file is let go.
         ProcessState::addReset(&instance, [] {
+            std::shared_ptr<HVOrganizaionManager> previous;
+            {
+                std::lock_guard lock(instanceMutex());
+                previous = sharedInstance();
+            }
+            if (previous) previous->pageWrites_.waitUntilIdle(kSettle);
             reset();
-            ScreenWrites::waitUntilWritten(kMarksSettle);
+            ScreenWrites::waitUntilWritten(kSettle);
         });
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] {
             std::shared_ptr<HVOrganizaionManager> previous;  // let go outside the lock

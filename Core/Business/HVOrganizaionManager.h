@@ -100,6 +100,8 @@ public:
     bool searchMode() const { return searchMode_; }
 
     // ---- download
+    // Starts a download (kDownloadStarted is posted at once) and returns: its first step waits for
+    // the file on the pages' queue.
     void getNewestOrgFromServer();
     bool isDownloading() const;
     // The main connection ended: a download running on the shared store ends as failed at once (its

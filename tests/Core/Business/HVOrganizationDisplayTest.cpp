@@ -108,6 +108,8 @@ TEST_F(HVOrganizationDisplayTest, BranchMemberCountsStayRightAcrossTicksFoldsAnd
     store()->foldTheStructAtRow(rowOf(10));
     HVOrganizaionManager::resetSelected();
     EXPECT_EQ(counts(), (std::vector<int64_t>{8, 3, 1}));
+    marksWritten();
+    EXPECT_EQ(counts(), (std::vector<int64_t>{8, 3, 1}));
 
     // A member entry written while a read that began before it goes on: that read counts what it
     // sees, later reads count the entry.
@@ -165,6 +167,7 @@ TEST_F(HVOrganizationDisplayTest, ABranchCreatedShowsAsItsParentIsUnfoldedFolded
 
 TEST_F(HVOrganizationDisplayTest, DeletingABranchMovesItsEntriesToTheRootAndSparesAPrefixSibling) {
     store()->reloadPersonalOrganization(test::OrganisationStoreFixture::kOrg);
+    marksWritten();
     ASSERT_EQ(codeOf(104).rfind(codeOf(10), 0), 0u);
     EXPECT_TRUE(store()->deleteOrgStructsResponse({10, 12345}));
     EXPECT_EQ(integer("select count(*) from organizationTree where struct_id in (10, 100)"), 0);
