@@ -1,7 +1,6 @@
 #include "Core/Business/HVOrganizaionManager.h"
 
 #include "Core/Business/HVOrganizationStartup.h"
-#include "Core/Business/ScreenWrites.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDbSchema.h"
@@ -12,6 +11,7 @@
 #include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/ProgramShutdown.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/Foundation/StderrReport.h"
 #include "Platform/Foundation/StoreWaitCheck.h"
 

@@ -4,10 +4,10 @@
 #include <mutex>
 #include <optional>
 
-#include "Core/Business/ScreenWrites.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/ProcessState.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 namespace quenta {
 

@@ -3,11 +3,11 @@
 #include <unordered_set>
 
 #include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Business/ScreenWrites.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Core/DB/DAO-NEW/HVOrganizationDisplayTable.h"
 #include "Core/DB/DAO-NEW/HVOrganizationRows.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 namespace quenta {
 

@@ -13,7 +13,6 @@
 #include "Core/Business/QunManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/RequestSending.h"
-#include "Core/Business/ScreenWrites.h"
 #include "Core/Business/StoreBackedCache.h"
 #include "Core/Business/UnreadTally.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -24,6 +23,7 @@
 #include "Core/Utils/ShownConversation.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 namespace quenta {
 

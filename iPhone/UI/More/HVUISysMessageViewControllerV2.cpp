@@ -10,7 +10,9 @@
 #include "Core/Network/Session/MessageDispatcher.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
@@ -143,9 +145,8 @@ void HVUISysMessageViewControllerV2::viewWillAppear(bool /*animated*/) {
 void HVUISysMessageViewControllerV2::showTipWhenEmpty() { noSysMsgView_->setHidden(!chatMsgArray_.empty()); }
 
 void HVUISysMessageViewControllerV2::reInitData() {
-    const HVSysMessageDataManager store;
-    sysMsgList_ = store.getAllSysMessages();
-    const bool hadUnread = store.readAllSysMessages(sysMsgList_);
+    sysMsgList_ = HVSysMessageDataManager().getAllSysMessages();
+    markRead(sysMsgList_);
     chatMsgArray_.clear();
     chatSectionArray_.clear();
     shownSysMsgs_.clear();
@@ -156,10 +157,23 @@ void HVUISysMessageViewControllerV2::reInitData() {
         appendMessageToArray(record);
         shownSysMsgs_.push_back(message);
     }
-    if (hadUnread) {
-        HVNotificationCenter::postNotificationName(MessageDispatcher::kSystemMessageRefresh);
-        HVNotificationCenter::postNotificationName(MessageDispatcher::kMessageGroupList);
+}
+
+void HVUISysMessageViewControllerV2::markRead(const HVSysMessageDataManager::Messages& shown) {
+    // Copies: the write marks its records read once stored, on its own thread.
+    HVSysMessageDataManager::Messages read;
+    for (const auto& message : shown) {
+        if (message) read.push_back(std::make_shared<HVModelSysMessage>(*message));
     }
+    // The screen shows them at once; the counts follow the write, which another writer (a
+    // catch-up) may hold back for a while.
+    ScreenWrites::queue([read] {
+        if (!HVSysMessageDataManager().readAllSysMessages(read)) return;
+        Dispatch::async_main([] {
+            HVNotificationCenter::postNotificationName(MessageDispatcher::kSystemMessageRefresh);
+            HVNotificationCenter::postNotificationName(MessageDispatcher::kMessageGroupList);
+        });
+    });
 }
 
 void HVUISysMessageViewControllerV2::appendMessageToArray(const std::shared_ptr<HVModelMessage>& message) {

@@ -45,7 +45,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // Reads the store again, marks everything read and rebuilds the records.
+    // Reads the store again, queues marking everything read and rebuilds the records.
     void reInitData();
     void appendMessageToArray(const std::shared_ptr<HVModelMessage>& message);
     // Queued on the main loop: rebuilds the records and the table.
@@ -69,6 +69,8 @@ public:
     const std::shared_ptr<PLRRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
 
 private:
+    // Queues marking the messages shown read (ScreenWrites); the counts' notifications follow the write.
+    static void markRead(const HVSysMessageDataManager::Messages& shown);
     void initUI();
     void reloadTableViewDataSource();
     void doneLoadingTableViewData();

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Core/Business/ScreenWrites.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 namespace quenta::test {
 

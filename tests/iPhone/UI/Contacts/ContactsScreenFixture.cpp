@@ -6,10 +6,10 @@
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Business/ScreenWrites.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 namespace quenta::test {
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizaionManager.h"
-#include "Core/Business/ScreenWrites.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"

@@ -1,4 +1,4 @@
-#include "Core/Business/ScreenWrites.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/ProcessState.h"
