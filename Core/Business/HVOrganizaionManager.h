@@ -270,9 +270,9 @@ private:
     HVOrganizationUnwrittenMarks::Rows shownRows() const;
     // Queues the change's statements; once written or refused, its marks go.
     void writeMarks(uint64_t change, std::function<bool(SQLiteDatabase& db)> statements);
-    // Main loop, after a change's write: once none waits (or one was refused) the display cache
-    // reads the file's rows again.
-    void marksEnded(bool written);
+    // Main loop, after a change's write: its marks go, and once none waits (or one was refused)
+    // the display cache reads the file's rows again.
+    void marksEnded(uint64_t change, bool written);
     // The walk up the tree from a node's parent; it ends at the root, at a node the tree does not
     // hold, or when it comes back to a node it passed.
     std::vector<int64_t> ancestors(Number parentId) const;

@@ -160,13 +160,14 @@ bool HVOrganizationBuzManager::isMemberKeeped(const std::string& mobile) {
 }
 
 HVOrganizationDatabase::Members HVOrganizationBuzManager::getAllKeepedMembers() {
-    auto members = database().getAllKeepedMembers();
+    // The keeps first: one whose write ends meanwhile is in the file read after.
     std::map<std::string, UnwrittenKeep> unwritten;
     {
         auto& keeps = unwrittenKeeps();
         std::lock_guard lock(keeps.mutex);
         unwritten = keeps.byMobile;
     }
+    auto members = database().getAllKeepedMembers();
     std::erase_if(members, [&](const auto& member) { return unwritten.contains(member->mobile().value_or("")); });
     for (const auto& [mobile, keep] : unwritten) {
         if (keep.kept) members.push_back(keep.member);

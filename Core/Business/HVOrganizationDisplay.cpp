@@ -40,12 +40,13 @@ HVOrganizationUnwrittenMarks::Rows HVOrganizaionManager::shownRows() const {
 void HVOrganizaionManager::writeMarks(uint64_t change, std::function<bool(SQLiteDatabase& db)> statements) {
     ScreenWrites::queue([self = shared_from_this(), change, statements = std::move(statements)] {
         const bool written = self->changeMarks(statements);
-        self->marks_.ended(change, written);
-        Dispatch::async_main([self, written] { self->marksEnded(written); });
+        Dispatch::async_main([self, change, written] { self->marksEnded(change, written); });
     });
 }
 
-void HVOrganizaionManager::marksEnded(bool written) {
+void HVOrganizaionManager::marksEnded(uint64_t change, bool written) {
+    // Here, between two reads of the main loop: a read never sees the marks go halfway through.
+    marks_.ended(change, written);
     if (written && marks_.waiting()) return;
     resetDisplayCache();
     if (!written) marks_.dropRows();

@@ -14,8 +14,8 @@ namespace quenta {
 // The directory screen's folds and ticks from the moment they are made until their writes end
 // (ScreenWrites): the organisation store reads its display rows and selection marks through this,
 // so that what the person did shows at once and a read between a tap and its write never undoes
-// it. Each change is numbered as it is made (main thread); its marks are forgotten once its write
-// has ended (the screen writes' queue), unless a later change set them again. The rows shown are
+// it. Each change is numbered as it is made, and its marks are forgotten once its write has ended,
+// unless a later change set them again, both on the main thread, between the screens' reads. The rows shown are
 // the whole list of visible rows in code order, kept until no change waits to be written.
 class HVOrganizationUnwrittenMarks {
 public:

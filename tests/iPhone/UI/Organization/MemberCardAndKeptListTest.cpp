@@ -198,7 +198,6 @@ TEST_F(MemberCardTest, KeptMembersAreListedKeptTwiceFailsAndTheCopyOutlivesTheDi
     second->keep();
     EXPECT_TRUE(second->keepButton()->isSelected()) << "shown at once";
     marksWritten();
-    loop().runPending();
     EXPECT_FALSE(second->keepButton()->isSelected()) << "the store refused a second copy";
 
     navigation->popToViewController(*list, false);
