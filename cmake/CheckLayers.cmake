@@ -1,11 +1,11 @@
 # Checks that every #include of the sources, tests and tools points down the layers (or within its
 # own layer):
 #   Platform <- Utils <- Network (transport) <- Model <- Protocol <- Session; Model <- DB;
-#   Session and DB <- Business <- Controls <- Shared <- Screens <- App.
+#   Session and DB <- Business <- Base <- CustomUIkit <- Shared <- Screens <- App.
 # Session is Core/Network/Session, Core/Network/Resources and Core/Network/Legacy. The database
-# never includes the network. The user interface stands on four floors: the shared controls and
-# what every screen stands on (iPhone/UI/CustomUIkit, iPhone/UI/Base: the delegate's base, the
-# stand-in controller, the screen layout), the parts several screen areas share with the faces
+# never includes the network. The user interface stands on five floors: what every screen stands on
+# (iPhone/UI/Base: the delegate's base, the stand-in controller, the screen layout, the palette), the
+# shared controls (iPhone/UI/CustomUIkit), the parts several screen areas share with the faces
 # (iPhone/UI/Shared), the screen areas, and the application frame (iPhone/UI/Frame: the working
 # delegate, the tabs, the start, the faces' implementations). A screen area includes only the floors
 # below it and its own files, never another area: a part two areas use moves down to
@@ -15,9 +15,11 @@
 # source folder that belongs to no layer fails the check, so a new folder is placed on the line when
 # it is made. Comments are read as the compiler reads them (an include inside one is none, a comment
 # before the name is skipped) and a path is normalised (doubled slashes, a folder reached through a
-# symbolic link) before its layer is read. A project header is included by its path from the root in
-# quotes: one named by a relative path or in angle brackets fails, as it would otherwise pass unread,
-# and so does an include through a macro in the user interface. The build runs the check.
+# symbolic link) before its layer is read, and lines spliced with a backslash are joined first. A
+# project header is included by its path from the root in quotes: one named by a relative path or in
+# angle brackets fails, as it would otherwise pass unread. A file includes with a plain #include of a
+# quoted or bracketed name: any other directive (#import, #include_next, the digraph %:include) and an
+# include through a macro fail. The build runs the check before any project target compiles.
 #
 #   cmake -DROOT=<source tree> -P cmake/CheckLayers.cmake
 #
@@ -34,7 +36,7 @@ endif()
 set(layer_prefixes
     "Core/Network/Session/=Session" "Core/Network/Resources/=Session" "Core/Network/Legacy/=Session"
     "Core/Network/=Network" "Core/Utils/=Utils" "Core/Model/=Model" "Core/Protocol/=Protocol" "Core/DB/=DB"
-    "Core/Business/=Business" "iPhone/UI/CustomUIkit/=Controls" "iPhone/UI/Base/=Controls"
+    "Core/Business/=Business" "iPhone/UI/CustomUIkit/=CustomUIkit" "iPhone/UI/Base/=Base"
     "iPhone/UI/Login/=Screens" "iPhone/UI/More/=Screens" "iPhone/UI/Chat/=Screens" "iPhone/UI/Contacts/=Screens"
     "iPhone/UI/Groups/=Screens" "iPhone/UI/Organization/=Screens" "iPhone/UI/Activity/=Screens"
     "iPhone/UI/Documents/=Screens" "iPhone/UI/Shared/=Shared" "iPhone/UI/Frame/=App" "Platform/=Platform")
@@ -48,8 +50,9 @@ set(below_Protocol Platform Utils Network Model)
 set(below_Session Platform Utils Network Model Protocol)
 set(below_DB Platform Utils Model)
 set(below_Business Platform Utils Network Model Protocol Session DB)
-set(below_Controls Platform Utils Network Model Protocol Session DB Business)
-set(below_Shared ${below_Controls} Controls)
+set(below_Base Platform Utils Network Model Protocol Session DB Business)
+set(below_CustomUIkit ${below_Base} Base)
+set(below_Shared ${below_CustomUIkit} CustomUIkit)
 set(below_Screens ${below_Shared} Shared)
 set(below_App ${below_Screens} Screens)
 
@@ -102,26 +105,32 @@ function(normalised header out)
   set(${out} "${header}" PARENT_SCOPE)
 endfunction()
 
-# The include directives of a file as the compiler reads them: comments and string and character
-# literals are taken whole, so that an include inside a comment is none; what remains of each
-# directive is "#include" and its argument, comments inside it removed.
+# The include directives of a file as the compiler reads them: spliced lines are joined, comments
+# and string and character literals are taken whole, so that an include inside a comment is none;
+# each directive is given as its spelling, a space, and its argument, comments inside it removed
+# ("#include \"Core/Model/X.h\"", "#import <Y.h>", "%:include Z").
 set(block_comment "/\\*([^*]|\\*+[^*/])*\\*+/")
 set(line_comment "//[^\n]*")
 set(string_literal "\"([^\"\\\\\n]|\\\\.)*\"")
 set(character_literal "'([^'\\\\\n]|\\\\.)*'")
-set(directive "#[ \t]*(${block_comment}[ \t]*)*include[^\n]*")
+set(directive "(#|%:)[ \t]*(${block_comment}[ \t]*)*(include|import)[^\n]*")
 function(include_directives file out)
   file(READ "${file}" text)
+  string(REGEX REPLACE "\\\\\r?\n" "" text "${text}")
   # Semicolons would split the tokens into list items.
   string(REPLACE ";" " " text "${text}")
   string(REGEX MATCHALL "${block_comment}|${line_comment}|${string_literal}|${character_literal}|${directive}" tokens
          "${text}")
   set(directives "")
   foreach(token ${tokens})
-    if(token MATCHES "^#")
+    if(token MATCHES "^(#|%:)")
       string(REGEX REPLACE "${block_comment}" " " token "${token}")
-      string(REGEX REPLACE "^#[ \t]*include[ \t]*" "" argument "${token}")
-      list(APPEND directives "${argument}")
+      string(REGEX MATCH "^(#|%:)[ \t]*[A-Za-z_]+" spelling "${token}")
+      string(LENGTH "${spelling}" length)
+      string(SUBSTRING "${token}" ${length} -1 argument)
+      string(REGEX REPLACE "[ \t]" "" spelling "${spelling}")
+      string(STRIP "${argument}" argument)
+      list(APPEND directives "${spelling} ${argument}")
     endif()
   endforeach()
   set(${out} "${directives}" PARENT_SCOPE)
@@ -132,8 +141,7 @@ file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/Platform/*.h" "${ROOT}/Pla
      "${ROOT}/tools/*.h" "${ROOT}/tools/*.cpp")
 list(SORT sources)
 
-set(user_interface Controls Shared Screens App)
-set(below_Any Platform Utils Network Model Protocol Session DB Business Controls Shared Screens App)
+set(below_Any Platform Utils Network Model Protocol Session DB Business Base CustomUIkit Shared Screens App)
 set(breaks 0)
 foreach(source ${sources})
   layer_of("${source}" from)
@@ -144,7 +152,15 @@ foreach(source ${sources})
   endif()
   include_directives("${ROOT}/${source}" arguments)
   get_filename_component(folder "${source}" DIRECTORY)
-  foreach(argument ${arguments})
+  foreach(read ${arguments})
+    string(REGEX MATCH "^([^ ]+) (.*)$" read "${read}")
+    set(spelling "${CMAKE_MATCH_1}")
+    set(argument "${CMAKE_MATCH_2}")
+    if(NOT spelling STREQUAL "#include")
+      message("${source}: ${spelling} is refused; a file includes with a plain #include")
+      math(EXPR breaks "${breaks} + 1")
+      continue()
+    endif()
     if(argument MATCHES "^\"([^\"]*)\"")
       set(header "${CMAKE_MATCH_1}")
     elseif(argument MATCHES "^<([^>]*)>")
@@ -158,11 +174,8 @@ foreach(source ${sources})
       continue()
     else()
       # A header named through a macro cannot be read here.
-      if(from IN_LIST user_interface)
-        string(STRIP "${argument}" argument)
-        message("${source}: includes through the macro ${argument}")
-        math(EXPR breaks "${breaks} + 1")
-      endif()
+      message("${source}: includes through the macro ${argument}")
+      math(EXPR breaks "${breaks} + 1")
       continue()
     endif()
     if(header MATCHES "(^|/)\\.\\.?/")

@@ -73,7 +73,7 @@ check_tree(down_the_line TRUE ""
            "Core/Utils/A.h=Platform/Foundation/Bytes.h" "Core/Model/B.cpp=Core/Network/C.h"
            "Core/Network/Session/D.cpp=Core/Protocol/E.h" "Core/DB/F.h=Core/Model/B.h"
            "Core/Business/G.h=Core/Network/Resources/H.h" "Core/Business/G.cpp=Core/DB/F.h"
-           "iPhone/UI/CustomUIkit/L.cpp=Core/Business/G.h" "iPhone/UI/Base/M.h=iPhone/UI/CustomUIkit/L.h"
+           "iPhone/UI/CustomUIkit/L.cpp=Core/Business/G.h" "iPhone/UI/CustomUIkit/L.h=iPhone/UI/Base/M.h"
            "iPhone/UI/Shared/S.h=iPhone/UI/Base/M.h" "iPhone/UI/Chat/I.cpp=iPhone/UI/Shared/S.h"
            "iPhone/UI/Chat/I.h=iPhone/UI/Chat/R.h" "iPhone/UI/Frame/O.cpp=iPhone/UI/Chat/I.h"
            "iPhone/UI/Frame/O.h=iPhone/UI/Documents/N.h" "Core/Protocol/J.cpp=J.h"
@@ -90,8 +90,11 @@ check_tree(record_includes_a_screen FALSE "Core/Model/B.h: Model includes iPhone
 check_tree(screen_includes_the_working_delegate FALSE
            "iPhone/UI/Login/P.cpp: Screens includes iPhone/UI/Frame/HalvoAppDelegate_iPhone.h of App"
            "iPhone/UI/Login/P.cpp=iPhone/UI/Frame/HalvoAppDelegate_iPhone.h")
+check_tree(base_includes_the_controls FALSE
+           "iPhone/UI/Base/M.h: Base includes iPhone/UI/CustomUIkit/L.h of CustomUIkit"
+           "iPhone/UI/Base/M.h=iPhone/UI/CustomUIkit/L.h")
 check_tree(control_includes_a_screen FALSE
-           "iPhone/UI/CustomUIkit/Q.cpp: Controls includes iPhone/UI/Documents/N.h of Screens"
+           "iPhone/UI/CustomUIkit/Q.cpp: CustomUIkit includes iPhone/UI/Documents/N.h of Screens"
            "iPhone/UI/CustomUIkit/Q.cpp=iPhone/UI/Documents/N.h")
 check_tree(screen_area_includes_another_area FALSE
            "iPhone/UI/Chat/I.h: the screen area includes iPhone/UI/Documents/N.h of another area"
@@ -125,7 +128,18 @@ check_texts(doubled_slash FALSE "iPhone/UI/Chat/I.cpp: the screen area includes 
             "iPhone/UI/Chat/I.cpp" "#include \"iPhone/UI//Documents/N.h\"\n")
 check_texts(macro_include_in_the_user_interface FALSE "iPhone/UI/Chat/I.cpp: includes through the macro OTHER"
             "iPhone/UI/Chat/I.cpp" "#define OTHER \"iPhone/UI/Documents/N.h\"\n#include OTHER\n")
-check_texts(macro_include_below_the_user_interface TRUE "" "Platform/Graphics/T.cpp" "#include QT_HEADER\n")
+check_texts(macro_include_below_the_user_interface FALSE "Platform/Graphics/T.cpp: includes through the macro QT_HEADER"
+            "Platform/Graphics/T.cpp" "#include QT_HEADER\n")
+# Only a plain #include is read; every other directive that brings in a file fails, wherever it stands.
+check_texts(import_directive FALSE "iPhone/UI/Groups/I.cpp: #import is refused"
+            "iPhone/UI/Groups/I.cpp" "#import \"iPhone/UI/Chat/N.h\"\n")
+check_texts(digraph_include FALSE "iPhone/UI/Groups/I.cpp: %:include is refused"
+            "iPhone/UI/Groups/I.cpp" "%:include \"iPhone/UI/Chat/N.h\"\n")
+check_texts(include_next FALSE "Core/Utils/A.h: #include_next is refused"
+            "Core/Utils/A.h" "#include_next <vector>\n")
+check_texts(directive_spliced_over_two_lines FALSE
+            "iPhone/UI/Chat/I.cpp: the screen area includes iPhone/UI/Documents/N.h of another area"
+            "iPhone/UI/Chat/I.cpp" "#inc\\\nlude \"iPhone/UI/Documents/N.h\"\n")
 # A folder reached through a symbolic link is read where it really is.
 set(root "${WORK}/folder_through_a_symbolic_link")
 file(REMOVE_RECURSE "${root}")
@@ -152,7 +166,7 @@ check_tree(test_of_an_area_includes_another_areas_fixture FALSE
 check_tree(test_of_an_area_includes_the_frame FALSE "tests/iPhone/UI/Login/T.cpp: Screens includes iPhone/UI/Frame/O.h of App"
            "tests/iPhone/UI/Login/T.cpp=iPhone/UI/Frame/O.h")
 check_tree(test_of_the_controls_includes_a_shared_part FALSE
-           "tests/iPhone/UI/CustomUIkit/T.cpp: Controls includes iPhone/UI/Shared/S.h of Shared"
+           "tests/iPhone/UI/CustomUIkit/T.cpp: CustomUIkit includes iPhone/UI/Shared/S.h of Shared"
            "tests/iPhone/UI/CustomUIkit/T.cpp=iPhone/UI/Shared/S.h")
 check_tree(source_includes_the_local_service FALSE
            "Core/Business/G.cpp: Business includes tools/local-service/L.h of Any" "Core/Business/G.cpp=tools/local-service/L.h")

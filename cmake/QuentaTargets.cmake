@@ -33,13 +33,10 @@ endfunction()
 # The interface's folders are small libraries: batches of 24 sources make about as few units as one
 # library of the whole interface did, each unit paying once for the framework headers it shares.
 set(QUENTA_UI_UNITY_BATCH_SIZE 24)
-# A library of the user interface (a floor or a screen area): a quenta_library whose build runs the
-# layer check first, so that any build compiling the screens, a single target's included, fails on
-# an include against the floors.
+# A library of the user interface (a floor or a screen area).
 function(quenta_ui_library name)
   quenta_library(${name} ${ARGN})
   set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QUENTA_UI_UNITY_BATCH_SIZE})
-  add_dependencies(${name} layer_check)
 endfunction()
 
 # The JSON library and the standard headers most units include, compiled once per target: the

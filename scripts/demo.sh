@@ -25,6 +25,8 @@ group=$(sed -n 's/^demo group: \([0-9]*\)$/\1/p' "$service_log")
 server="127.0.0.1:$port"
 export QUENTA_PASSWORD="$password"
 echo "== B ($peer) listens; A ($mobile) sends B a text and a picture, and the group $group a text"
+# The log is made before the listener starts, so the wait below reads it from the first look.
+: >"$work/listen.log"
 QUENTA_HOME="$work/peer" "$cli" listen --server "$server" --mobile "$peer" --seconds 6 >"$work/listen.log" 2>&1 &
 listen_pid=$!
 for _ in $(seq 100); do

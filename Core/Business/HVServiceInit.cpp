@@ -157,6 +157,10 @@ void HVServiceInit::syncService() {
     addNetQueueWithBlock([self = shared_from_this()] { self->runStartupSync(); });
 }
 
+int64_t HVServiceInit::storedSyncMsgTime() {
+    return std::strtoll(HVSettings::getInstance()->getPrivateSettings(kSyncMsgTimeKey).c_str(), nullptr, 10);
+}
+
 void HVServiceInit::runStartupSync() {
     const auto directory = provided<DirectoryServices>();
     const auto ownCard = provided<OwnCardServices>();
@@ -166,8 +170,7 @@ void HVServiceInit::runStartupSync() {
     if (directory) directory->syncMyOrganizationAndMemberPhotos(contacts ? contacts->synchronisationQueue() : std::weak_ptr<DispatchQueue>());
     if (ownCard) ownCard->syncMySelfCardReq();
     std::make_shared<HVSyncConversationGroupReq>()->startAsyn();
-    SynchManager::getInstance().syncUserMsgWithLastSyncTime(
-        std::strtoll(HVSettings::getInstance()->getPrivateSettings(kSyncMsgTimeKey).c_str(), nullptr, 10));
+    SynchManager::getInstance().syncUserMsgWithLastSyncTime(storedSyncMsgTime());
     if (HVSettings::isVersionFunctionEnable(HVSettings::kFunctionAudioConference)) {
         if (conferences) conferences->queryAudioConferenceList();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,8 @@ class HVServiceInit : public SessionServices, public std::enable_shared_from_thi
 public:
     static constexpr const char* kSyncBegin = "HVNOTIFY_SYNC_BEGIN";
     static constexpr const char* kSyncMsgTimeKey = "syncMsgTime";
+    // The time the message synchronisation asks from: "syncMsgTime" of the user's settings.
+    static int64_t storedSyncMsgTime();
     static constexpr size_t kNetworkOperations = 5;
 
     static std::shared_ptr<HVServiceInit> getInstance();

@@ -1,7 +1,6 @@
 #include "Core/Business/HVUserMessageBuzManager.h"
 
 #include <algorithm>
-#include <future>
 #include <limits>
 #include <map>
 
@@ -10,6 +9,7 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/PushedMessageQueue.h"
 #include "Core/Business/QunManager.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/RequestSending.h"
@@ -133,18 +133,10 @@ bool HVUserMessageBuzManager::isMobile(const Text& text) {
 bool HVUserMessageBuzManager::isCurrentDialog(const DialogId& dialogId) { return shownDialog() == dialogId.text(); }
 
 Text HVUserMessageBuzManager::shownDialog() {
-    const auto open = defaultDialogMsgCache().currentDialogId();
-    if (!open) return std::nullopt;
-    const bool single = isMobile(open);
-    const auto onScreen = [single] { return ShownConversation::isOpen(single); };
-    if (RunLoop::isMainThread()) return onScreen() ? open : std::nullopt;
-    // The screens belong to the main loop: ask it. A loop that does not answer (it is stopping)
-    // counts as showing no conversation.
-    auto answer = std::make_shared<std::promise<bool>>();
-    auto answered = answer->get_future();
-    RunLoop::main().post([answer, onScreen] { answer->set_value(onScreen()); });
-    if (answered.wait_for(kMainLoopAnswerWait) != std::future_status::ready) return std::nullopt;
-    return answered.get() ? open : std::nullopt;
+    // The conversation its screen published, while it is also the open dialog (not after a change
+    // of user, which empties the open dialog).
+    const auto shown = ShownConversation::dialogId();
+    return shown && shown == defaultDialogMsgCache().currentDialogId() ? shown : std::nullopt;
 }
 
 std::optional<DialogId> HVUserMessageBuzManager::dialogIdOf(const HVModelMessage& message) {
@@ -158,8 +150,8 @@ std::optional<DialogId> HVUserMessageBuzManager::dialogIdOf(const HVModelMessage
 
 // Writes ----------------------------------------------------------------------------------------
 
-bool HVUserMessageBuzManager::prepareReceived(HVModelMessage& message, const Text& shown) {
-    if (message.flags == 1 || (message.dialogId && message.dialogId == shown)) message.readed = 1;
+bool HVUserMessageBuzManager::prepareReceived(HVModelMessage& message) {
+    if (message.flags == 1 || (message.dialogId && message.dialogId == shownDialog())) message.readed = 1;
     const auto dialogId = dialogIdOf(message);
     message.dialogId = dialogId ? Text(dialogId->text()) : std::nullopt;
     return dialogId.has_value();
@@ -191,7 +183,6 @@ std::optional<std::vector<bool>> HVUserMessageBuzManager::addEach(const std::vec
     const auto file = userMessageDatabase()->innerDatabase();
     // Known before the transaction: a write begun inside another one joins it.
     const bool outermost = file && !file->isWriting();
-    const Text shown = shownDialog();  // asked before the transaction: the main loop may wait for it
     const bool committed = HVBuzTransaction::run([&] {
         auto tally = std::make_shared<UnreadTally::Transaction>(file, outermost);
         std::vector<Arrival> added;
@@ -201,7 +192,7 @@ std::optional<std::vector<bool>> HVUserMessageBuzManager::addEach(const std::vec
             if (!message) continue;
             bool inserted = false;
             kept[i] = HVBuzTransaction::run([&] {
-                if (!prepareReceived(*message, shown)) return;
+                if (!prepareReceived(*message)) return;
                 dateAfterNewest(*message);
                 inserted = insert(*message).has_value();
             });
@@ -272,14 +263,12 @@ void HVUserMessageBuzManager::onAddEach(const std::vector<Arrival>& added, const
 }
 
 bool HVUserMessageBuzManager::storeBatch(const Messages& messages, bool asHistory) {
-    // Asked before the transaction: the main loop may wait for it. History is stored read anyway.
-    const Text shown = asHistory ? Text() : shownDialog();
     return HVBuzTransaction::run([&] {
         Messages inserted;
         for (const auto& message : messages) {
             if (!message) continue;
             if (asHistory) message->readed = 1;
-            if (prepareReceived(*message, shown) && insert(*message)) inserted.push_back(message);
+            if (prepareReceived(*message) && insert(*message)) inserted.push_back(message);
         }
         UnreadCounts unread = unreadCountsOf(inserted);
         HVBuzTransaction::afterCommit([inserted = std::move(inserted), asHistory, unread = std::move(unread)] {
@@ -538,7 +527,17 @@ void HVUserMessageBuzManager::storeOwnMessage(const Message& message, StoredHand
         Message sending;
         // Copied before it is announced: from then on the screens read the record.
         const auto copy = [&](const HVModelMessage& record) { sending = std::make_shared<HVModelMessage>(record); };
-        HVUserMessageBuzManager().addEach({{message, kMuted, copy}});
+        const auto file = userMessageDatabase()->innerDatabase();
+        // While the file refuses writes the message does not wait out its busy timeout again.
+        const bool refused = file && (PushedMessageQueue::shared().refuses(file) ||
+                                      !HVUserMessageBuzManager().addEach({{message, kMuted, copy}}));
+        if (refused) {
+            // Sent all the same, its record kept until the file takes it (no row of a transaction
+            // undone names it).
+            message->msgID.reset();
+            sending = std::make_shared<HVModelMessage>(*message);
+            PushedMessageQueue::shared().keepOwn(message, sending, file);
+        }
         if (!sending) {
             defaultDialogMsgCache().forgetBeingStored(message);
             return;
@@ -547,10 +546,31 @@ void HVUserMessageBuzManager::storeOwnMessage(const Message& message, StoredHand
     });
 }
 
+void HVUserMessageBuzManager::changeOwnMessage(const Message& sending, const Change& change) {
+    if (!sending || PushedMessageQueue::shared().changeKept(sending, change)) return;
+    if (sending->msgID) changeStored(*sending->msgID, sending->kind(), change);
+}
+
+void HVUserMessageBuzManager::changeStored(int64_t msgId, MessageKind kind, const Change& change) {
+    const auto stored = getMessageByID(msgId, kind);
+    if (!stored) return;
+    change(*stored);
+    updateMessage(stored);
+}
+
+void HVUserMessageBuzManager::showKeptOwn(const Message& record, const Message& shown) {
+    defaultDialogMsgCache().updateBeingStored(record, shown);
+    post(kCurrentMessage, currentMessageInfo(shown->dialogId));
+}
+
 // Reads -----------------------------------------------------------------------------------------
 
 SingleDialogCache::MessageList HVUserMessageBuzManager::getMessageList(const DialogId& dialogId) {
     auto list = defaultDialogMsgCache().getMessageList(dialogId.text());
+    // The own messages kept while the file refuses writes stay shown when the dialog opens again.
+    if (defaultDialogMsgCache().showBeingStored(PushedMessageQueue::shared().keptOwnOf(dialogId.text()))) {
+        list = defaultDialogMsgCache().getMessageList(dialogId.text());
+    }
     ScreenWrites::queue([dialogId] { HVUserMessageBuzManager().readMessagesAtGetMessageList(dialogId); });
     return list;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <filesystem>
@@ -42,8 +41,6 @@ public:
     static constexpr const char* kMessageDelete = "HVNOTIFY_MSGGROUP_MESSAGE_DELETE";
     static constexpr const char* kSessionDelete = "HVNOTIFY_MESSAGE_LIST_SESSION_DELETE";
     static constexpr int kHistoryPageSize = 25;
-    // How long another thread waits for the main loop's answer of shownDialog.
-    static constexpr std::chrono::seconds kMainLoopAnswerWait{2};
     static constexpr int64_t kUrlContentType = 2;
     static constexpr const char* kVoiceMimeType = "voice";
     // Posted after the peers of one-to-one conversations were looked up again.
@@ -67,10 +64,9 @@ public:
 
     // An 11-character text beginning with "1", or a 14-character one beginning with "+861".
     static bool isMobile(const Text& text);
-    // The dialog is the open one and its kind of conversation screen is on the navigation stack.
+    // The dialog is the open one and the conversation the screens show (ShownConversation).
     static bool isCurrentDialog(const DialogId& dialogId);
-    // The open dialog when its kind of conversation screen is on the navigation stack, else none.
-    // The stack is read on the main loop: another thread asks it and waits for the answer.
+    // The open dialog when the screens show it, else none; any thread, without waiting.
     static Text shownDialog();
     // The group of a group message, the peer (`address`) of a one-to-one one; none for a message
     // that names neither.
@@ -143,10 +139,22 @@ public:
     // Stores a message the user sends, muted, as addMessage does: the open conversation shows it at
     // once as being sent (SingleDialogCache::addBeingStored) and the write is queued. Once stored,
     // `stored` gets a copy for the sending road, which carries its local id, on the writes' queue, in
-    // the order the messages were given. A message the store does not keep leaves the conversation
-    // and `stored` is not called.
+    // the order the messages were given. A message whose transaction the file refuses (locked by
+    // another program) stays shown and goes to the sending road all the same, without a local id:
+    // PushedMessageQueue keeps its record and stores it, with its outcome, once the file takes
+    // writes. A message the store does not keep otherwise leaves the conversation and `stored` is
+    // not called.
     using StoredHandler = std::function<void(const Message& sending)>;
     void storeOwnMessage(const Message& message, StoredHandler stored);
+    // The send's outcome for a message on the sending road (`sending`, the copy it was handed):
+    // applied to its stored record and announced (updateMessage), or to its kept record and shown.
+    using Change = std::function<void(HVModelMessage&)>;
+    void changeOwnMessage(const Message& sending, const Change& change);
+    // Reads the stored message again, applies `change` and rewrites it (updateMessage); nothing
+    // when it is not stored.
+    void changeStored(int64_t msgId, MessageKind kind, const Change& change);
+    // Shows `shown`, a copy of the kept record of an own message, in its bubble.
+    static void showKeptOwn(const Message& record, const Message& shown);
 
     // Reads ---------------------------------------------------------------------------------------
     // The open dialog's messages, oldest first; makes the dialog open and queues marking it read
@@ -191,9 +199,10 @@ private:
     // Looks up again, in the background, the peers of the cached conversations whose mobile is a
     // mobile number (or is not), then announces the list.
     static void refreshConversationContacts(bool ofMobileNumbers);
-    // Marks the message read when sent by the user or of the dialog shown (shownDialog, asked
-    // before the transaction), and gives it its dialog id; false for a message that names no dialog.
-    static bool prepareReceived(HVModelMessage& message, const Text& shown);
+    // Marks the message read when sent by the user or of the dialog shown now (shownDialog, asked
+    // for each message as it is stored), and gives it its dialog id; false for a message that names
+    // no dialog.
+    static bool prepareReceived(HVModelMessage& message);
     // A message the user is sending is dated no earlier than 1 ms after the newest stored message
     // of its dialog: messages answered by the service carry the service's time, which may run ahead
     // of this device's clock, and the user's messages must keep the order they were written in.

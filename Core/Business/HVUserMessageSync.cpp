@@ -5,6 +5,7 @@
 #include "Core/Business/HVBuzTransaction.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
+#include "Core/Business/PushedMessageQueue.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/HVSettings.h"
@@ -25,7 +26,6 @@ bool HVUserMessageBuzManager::processSyncUserMessages(const SyncCommands& comman
 }
 
 bool HVUserMessageBuzManager::processSyncUserMessages(const SyncReplyReader& readReply, CatchUpTextBounds& bounds) {
-    const Text shown = shownDialog();  // asked before the transactions: the main loop may wait for it
     Messages waiting;
     uint64_t waitingText = 0;
     bool kept = true;
@@ -34,7 +34,7 @@ bool HVUserMessageBuzManager::processSyncUserMessages(const SyncReplyReader& rea
         // A command read with a string left out for its size keeps only a line that says so.
         auto accepted = ReceivedMessageCheck::acceptable(
                 command.oversizedString ? ReceivedMessageCheck::keepable(command.userMsg, true) : command.userMsg);
-        if (!accepted || !prepareReceived(*accepted, shown)) return true;
+        if (!accepted || !dialogIdOf(*accepted)) return true;
         const uint64_t size = CatchUpTextBounds::storedSize(*accepted);
         bounds.waiting(size);
         waitingText += size;
@@ -53,6 +53,8 @@ bool HVUserMessageBuzManager::storeSyncTransaction(const Messages& messages, con
     const bool kept = HVBuzTransaction::run([&] {
         std::vector<StoredNote> notes;
         for (const auto& message : messages) {
+            // Read or not by the conversation shown as it is stored, not as it was read.
+            prepareReceived(*message);
             const Number row = insert(*message);
             if (!row) continue;  // stored before
             if (!bounds.stored(CatchUpTextBounds::storedSize(*message))) {
@@ -63,15 +65,22 @@ bool HVUserMessageBuzManager::storeSyncTransaction(const Messages& messages, con
                              message->date.value_or(0), message->readed.value_or(0) == 0,
                              message->contentType == kUrlContentType || voice});
         }
-        // Joins the last transaction: the time is kept only together with the last messages.
-        if (syncTime) HVSettings::getInstance()->setPrivateSettings(HVServiceInit::kSyncMsgTimeKey, *syncTime);
+        // Joins the last transaction: the time is kept only together with the last messages, and
+        // before any pushed text let go unstored that the answer did not bring.
+        std::optional<int64_t> askedFrom;
+        if (syncTime) {
+            askedFrom = HVServiceInit::storedSyncMsgTime();
+            HVSettings::getInstance()->setPrivateSettings(
+                    HVServiceInit::kSyncMsgTimeKey, PushedMessageQueue::shared().syncTimeToKeep(*askedFrom, *syncTime));
+        }
         UnreadCounts unread{{}, HVDatabaseManager::getInstance()->innerDatabase()->writesEnded() + 1};
         for (const auto& note : notes) {
             if (note.unread && !unread.byDialog.contains(note.dialogId)) {
                 unread.byDialog[note.dialogId] = storedUnreadCount(note.kind, note.dialogId, note.groupID);
             }
         }
-        HVBuzTransaction::afterCommit([notes = std::move(notes), unread = std::move(unread)] {
+        HVBuzTransaction::afterCommit([notes = std::move(notes), unread = std::move(unread), askedFrom, syncTime] {
+            if (askedFrom) PushedMessageQueue::shared().caughtUp(*askedFrom, *syncTime);
             HVUserMessageBuzManager().onSyncStored(notes, unread);
         });
     });

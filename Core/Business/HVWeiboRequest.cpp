@@ -63,7 +63,8 @@ void HVWeiboRequest::createWeibo(const std::shared_ptr<HVModelMessage>& message,
 }
 
 void HVWeiboRequest::sendInstantMsg(const std::shared_ptr<HVModelMessage>& message) {
-    if (!message->attachResID || message->attachResID->empty()) {
+    // A document names a resource the service holds already: its id goes unchanged.
+    if (!message->attachResID || message->attachResID->empty() || message->contentType != kPictureContent) {
         sendInstantMsgInnner(message);
         return;
     }

@@ -20,6 +20,8 @@ public:
     static constexpr const char* kQueryNew = "HVNOTIFY_WEIBO_QUERY_NEW";
     static constexpr const char* kCreate = "HVNOTIFY_WEIBO_CREATE";
     static constexpr int32_t kPostType = 3;
+    // The content type of a post whose attachment is a picture of the local picture cache.
+    static constexpr int64_t kPictureContent = 1;
     // Every answer of a query names the dialog it asked about (absent when no group was open).
     static constexpr const char* kDialogIdKey = "dialogId";
 
@@ -30,7 +32,8 @@ public:
     // Outcome::networkFailure(). The two differ only in the notification.
     void queryPreWeibo(Number messageId, int32_t count);
     void queryNewWeibo(Number messageId, int32_t count);
-    // Sends the post to the group after uploading its cached attachment (when it names one):
+    // Sends the post to the group, a picture (kPictureContent) after uploading it from the picture
+    // cache, a document's resource id as it is:
     // success with the service's text and "msg"; every failure (no session, the upload, the
     // transport, a refusal) reads Outcome::kNetworkErrorCode with the failure's own text.
     void createWeibo(const std::shared_ptr<HVModelMessage>& message, int64_t qunId);

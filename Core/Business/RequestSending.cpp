@@ -12,7 +12,7 @@
 namespace quenta::RequestSending {
 
 void send(std::shared_ptr<ProtocolBase> message, Answer onAnswer, Failure onFailure, std::shared_ptr<void> keep,
-          const ResendTable& intervals) {
+          const ResendTable& intervals, std::shared_ptr<DispatchQueue> answerQueue) {
     std::shared_ptr<MessageManagerDelegate> delegate;
     if (onAnswer || onFailure) {
         delegate = std::make_shared<MessageManagerDelegate>(
@@ -24,6 +24,7 @@ void send(std::shared_ptr<ProtocolBase> message, Answer onAnswer, Failure onFail
                 if (onAnswer) onAnswer(answer);
             },
             std::any());
+        delegate->setAnswerQueue(std::move(answerQueue));
     }
     SessionMaintainer::getInstance()->messageManager()->sendMessage(std::move(message), intervals, std::move(delegate));
 }

@@ -26,9 +26,11 @@ using Failure = std::function<void(const Error& error)>;
 
 // Sends the packed message: whatever answers it goes to `onAnswer`, a transport failure to
 // `onFailure` (each when given; without either the answer is dropped), on the high-priority global
-// queue. `keep` is held until then.
+// queue, or on `answerQueue` when given (an answer that takes long to apply). `keep` is held until
+// then.
 void send(std::shared_ptr<ProtocolBase> message, Answer onAnswer = {}, Failure onFailure = {},
-          std::shared_ptr<void> keep = nullptr, const ResendTable& intervals = ResendTables::kDefault);
+          std::shared_ptr<void> keep = nullptr, const ResendTable& intervals = ResendTables::kDefault,
+          std::shared_ptr<DispatchQueue> answerQueue = nullptr);
 
 // An answer handler for the packed `message` that passes on only an answer of its command with a
 // body object; any other answer goes to `onFailure` as a failure of kNotAnAnswerDomain with the

@@ -194,6 +194,26 @@ void SingleDialogCache::forgetBeingStored(const Message& record) {
     dropBeingStored(record);
 }
 
+void SingleDialogCache::updateBeingStored(const Message& record, const Message& shown) {
+    std::lock_guard lock(mutex_);
+    for (auto& each : beingStored_) {
+        if (each.record == record) each.shown = shown;
+    }
+}
+
+bool SingleDialogCache::showBeingStored(const std::vector<std::pair<Message, Message>>& records) {
+    std::lock_guard lock(mutex_);
+    bool listed = false;
+    for (const auto& [record, shown] : records) {
+        const bool held = std::any_of(beingStored_.begin(), beingStored_.end(),
+                                      [&](const BeingStored& each) { return each.record == record; });
+        if (held || !isCurrent(shown->dialogId)) continue;
+        beingStored_.push_back({record, shown});
+        listed = true;
+    }
+    return listed;
+}
+
 void SingleDialogCache::addMessages(const std::vector<Message>& messages) {
     std::vector<Message> stored;
     {

@@ -67,6 +67,11 @@ public:
     // the record stays the store's.
     void addBeingStored(const Message& record);
     void forgetBeingStored(const Message& record);
+    // Shows `shown` (a new copy, never changed after) for the record being stored.
+    void updateBeingStored(const Message& record, const Message& shown);
+    // Lists each record (with its copy to show) of the open dialog as being stored, unless it is
+    // already; answers whether it listed any.
+    bool showBeingStored(const std::vector<std::pair<Message, Message>>& records);
     // Replaces the cached copy (by `msgID`) when the message's dialog id is the open one.
     void updateMessage(const Message& message);
     void removeMessage(int64_t msgId, const std::string& dialogId);

@@ -21,12 +21,22 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Protocol/ProtocolSyncUserMessage.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/StderrReport.h"
 
 namespace quenta {
 
 namespace {
+// Where an answer is read and stored: off the task that delivers the chunk it arrived in, so that
+// the other answers of that chunk (the groups, the directory, the contacts, the cards) are handled
+// while it stores. Never destroyed: the program's end runs what it holds (ProgramShutdown), and an
+// answer being applied then stops reading.
+const std::shared_ptr<SerialQueue>& catchUpQueue() {
+    static const auto* const queue = new std::shared_ptr<SerialQueue>(std::make_shared<SerialQueue>("sync.messages"));
+    return *queue;
+}
+
 int64_t storedSyncTime() {
     return std::strtoll(HVSettings::getInstance()->getPrivateSettings(HVServiceInit::kSyncMsgTimeKey).c_str(), nullptr,
                         10);
@@ -120,7 +130,8 @@ bool SynchManager::send(int64_t lastSyncTime, uint64_t serial) {
         [serial](const Error& error) {
             const bool here = error.code == MessageManager::kCodeUnkept;
             getInstance().finished(serial, {std::nullopt, here ? std::optional(error.description) : std::nullopt});
-        });
+        },
+        nullptr, ResendTables::kDefault, catchUpQueue());
     return true;
 }
 

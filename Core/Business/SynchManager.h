@@ -38,8 +38,9 @@ class ProtocolBase;
 // stop() ends the synchronisation being applied: it reads no further and stores nothing more,
 // and no answer is applied afterwards; so does the program's end.
 //
-// Threads: orders come from the start-up synchronisation and the push handlers, answers on the
-// answer pool; the state is guarded by a lock.
+// Threads: orders come from the start-up synchronisation and the push handlers; an answer is read
+// and stored on a serial queue of its own, so the other answers that arrived with it are handled
+// meanwhile; the state is guarded by a lock.
 class SynchManager {
 public:
     // Posted (main loop) each time a synchronisation of the run has ended, or an order has ended

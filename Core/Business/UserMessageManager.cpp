@@ -113,21 +113,18 @@ void UserMessageManager::sendInstantMsgCallback(const std::shared_ptr<ProtocolBa
         }
         if (answer.stateDesc()) showToast(*answer.stateDesc());
     }
-    HVUserMessageBuzManager manager;
-    const auto stored = manager.getMessageByID(message->msgID, message->kind());
-    if (!stored) return;
-    if (serverId > 0) stored->serverID = serverId;
-    if (answer.serverTime != 0) stored->date = answer.serverTime;
-    stored->setSendState(state);
-    stored->readed = 1;
-    manager.updateMessage(stored);
+    const int64_t serverTime = answer.serverTime;
+    HVUserMessageBuzManager().changeOwnMessage(message, [serverId, serverTime, state](HVModelMessage& record) {
+        if (serverId > 0) record.serverID = serverId;
+        if (serverTime != 0) record.date = serverTime;
+        record.setSendState(state);
+        record.readed = 1;
+    });
 }
 
 void UserMessageManager::onError(const std::string& reason, const Message& message) {
-    // A copy: the record handed in may be held by the caches, whose records never change.
-    auto failed = std::make_shared<HVModelMessage>(*message);
-    failed->setSendState(SendState::failed);
-    HVUserMessageBuzManager().updateMessage(failed);
+    HVUserMessageBuzManager().changeOwnMessage(message,
+                                               [](HVModelMessage& record) { record.setSendState(SendState::failed); });
     showToast(reason);
 }
 

@@ -14,7 +14,8 @@ class QueryResourceInfo;
 
 // Sends one stored chat message: an attachment the service does not hold yet is uploaded first
 // (asked with 8103, sent over the resource connection), then the message goes out (5101) and the
-// service's answer (its id, time and state) is written back onto the stored message. A failure
+// service's answer (its id, time and state) is written back onto the stored message, or onto its
+// kept record when the store refused it (HVUserMessageBuzManager::changeOwnMessage). A failure
 // marks the message failed (-2), stores it and shows its text as a toast. A message is written to
 // the service once: after a lost answer it ends failed, and only the user sends it again.
 class UserMessageManager {
@@ -29,7 +30,7 @@ public:
 
     static UserMessageManager& getInstance();
 
-    // Starts the road for a message already stored by the user-message manager: a copy that shares
+    // Starts the road for a message stored (or kept) by the user-message manager: a copy that shares
     // nothing with the screens (HVUserMessageBuzManager::storeOwnMessage hands one over); the
     // stored record learns the answer through the store's announcement.
     void sendInstantMsg(const std::shared_ptr<HVModelMessage>& message);

@@ -5,6 +5,7 @@
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Model/RecordLists.h"
 
 namespace quenta {
@@ -62,7 +63,8 @@ void HVModelAudioConference::parseJsonData(const Json& body) {
     if (!body.is_object()) return;
     conId = JsonFields::int64(body, "id");
     conNo = JsonFields::text(body, "conNo");
-    title = JsonFields::text(body, "title");
+    title = ReceivedName::capped(JsonFields::text(body, "title"), "the title",
+                                 [this] { return "conference " + std::to_string(conId.value_or(0)); });
     status = JsonFields::int64(body, "status");
     type = JsonFields::int64(body, "type");
     qunId = JsonFields::int64(body, "qunId");

@@ -2,6 +2,7 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 
 namespace quenta {
 
@@ -35,7 +36,8 @@ void HVModelAudioConferenceMember::parseJsonData(const Json& body) {
     memberId_ = JsonFields::int64(body, "id");
     conId_ = JsonFields::int64(body, "conId");
     confNo_ = JsonFields::text(body, "confNo");
-    name_ = JsonFields::text(body, "name");
+    name_ = ReceivedName::capped(JsonFields::text(body, "name"), "the name",
+                                 [this] { return "conference member " + std::to_string(memberId_.value_or(0)); });
     phoneNumber_ = JsonFields::text(body, "phoneNumber");
     onlineDuration_ = JsonFields::int64(body, "onlineDuration");
     muteStatus_ = JsonFields::int64(body, "muteStatus");

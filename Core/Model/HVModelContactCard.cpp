@@ -99,7 +99,7 @@ void HVModelContactCard::parseJsonData(const nlohmann::json& body) {
     sign_ = ReceivedName::capped(JsonFields::text(body, "sign"), "the signature", card);
     district_ = JsonFields::text(body, "district");
     contactWayList_ = RecordLists::parse<HVModelContactWay>(body, "contactWays");
-    company_ = JsonFields::text(body, "company");
+    company_ = ReceivedName::capped(JsonFields::text(body, "company"), "the company", card);
     position_ = JsonFields::text(body, "position");
     status_ = JsonFields::int64(body, "status").value_or(0);
     firstSyncTime_ = JsonFields::int64(body, "firstSynchTime");

@@ -2,6 +2,7 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/UnicodeText.h"
 
 namespace quenta {
@@ -65,7 +66,8 @@ void HVModelContactWay::parseJsonData(const nlohmann::json& body) {
     if (!body.is_object()) return;
     serverID_ = JsonFields::int64(body, "id");
     type_ = JsonFields::int64(body, "type");
-    name_ = JsonFields::text(body, "name");
+    name_ = ReceivedName::capped(JsonFields::text(body, "name"), "the name",
+                                 [this] { return "contact way " + std::to_string(serverID_.value_or(0)); });
     value_ = JsonFields::text(body, "value");
     bindingType_ = JsonFields::int64(body, "bound");
     regType_ = JsonFields::int64(body, "registered");

@@ -2,6 +2,7 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 
 namespace quenta {
 
@@ -26,7 +27,8 @@ void HVModelDocument::parseJsonData(const Json& body) {
     createTime = JsonFields::int64(body, "createTime");
     modifyTime = JsonFields::int64(body, "modifyTime");
     creatorLoginName = JsonFields::text(body, "creatorLoginName");
-    documentName = JsonFields::text(body, "documentName");
+    documentName = ReceivedName::cappedFileName(JsonFields::text(body, "documentName"), "the name",
+                                                [this] { return "document " + std::to_string(documentID.value_or(0)); });
     showSize = JsonFields::text(body, "showSize");
     mimeType = JsonFields::text(body, "mimeType");
     resourceId = JsonFields::text(body, "resourceId");

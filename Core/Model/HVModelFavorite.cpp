@@ -1,6 +1,7 @@
 #include "Core/Model/HVModelFavorite.h"
 
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 
 namespace quenta {
 
@@ -8,7 +9,8 @@ void HVModelFavorite::parseJsonData(const JsonFields::Json& body) {
     if (!body.is_object()) return;
     favID = JsonFields::int64(body, "id");
     qunId = JsonFields::int64(body, "qunId");
-    title = JsonFields::text(body, "title");
+    title = ReceivedName::capped(JsonFields::text(body, "title"), "the title",
+                                 [this] { return "favourite " + std::to_string(favID.value_or(0)); });
     content = JsonFields::text(body, "content");
     sourceId = JsonFields::int64(body, "sourceId");
     sourceCategory = JsonFields::int64(body, "sourceCategory");

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ProcessState.h"
 
 namespace quenta {
 
@@ -10,6 +11,9 @@ namespace {
 
 std::mutex installedMutex;
 std::shared_ptr<HVModelLookups> installed;
+// The installed answers read one signed-in user's store: they go with the services that installed
+// them, so the next test starts with the look-up that answers nothing.
+const ProcessState::Registration kInstalledGoesWithTheTest(&installed, [] { HVModelLookups::install(nullptr); });
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "Core/Model/HVModelMessage.h"
 
+#include <algorithm>
+
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/HVModelLookups.h"
 #include "Core/Model/JsonFields.h"
@@ -102,6 +104,14 @@ void HVModelMessage::parseJsonData(const Json& body) {
     date = JsonFields::int64(body, "sendTime");
     readed = JsonFields::int64(body, "beenRead");
     commentCount = JsonFields::int64(body, "commentCount");
+}
+
+bool HVModelMessage::readsMember(std::span<const std::string> keys) {
+    static constexpr std::string_view kRead[] = {
+        "id", "messageType", "category", "refId", "contentType", "dialogId", "direction", "selfInfo", "message",
+        "mimeType", "attachmentResId", "attachmentName", "status", "sendingState", "sendTime", "beenRead", "commentCount"};
+    if (keys.size() == 2) return keys[0] == "contactInfos" && keys[1] == "value";
+    return keys.size() == 1 && std::find(std::begin(kRead), std::end(kRead), keys[0]) != std::end(kRead);
 }
 
 bool HVModelMessage::isEqual(const HVModelMessage& other) const {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,9 @@ public:
     nlohmann::json packJsonData() const;
     // Reads a message body; an argument that is not a JSON object changes nothing.
     void parseJsonData(const nlohmann::json& body);
+    // Whether parseJsonData reads the value at `keys`, from the body down (a recipient's "value"
+    // is {"contactInfos", "value"}).
+    static bool readsMember(std::span<const std::string> keys);
 
     // The same message: equal `msgID`s or equal `serverID`s (absent ids equal nothing).
     bool isEqual(const HVModelMessage& other) const;

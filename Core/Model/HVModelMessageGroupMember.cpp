@@ -74,7 +74,7 @@ void HVModelMessageGroupMember::parseJsonData(const Json& body) {
     regType_ = JsonFields::int64(body, "registered");
     status_ = JsonFields::int64(body, "status");
     forbidSmsDown_ = JsonFields::int64(body, "forbidSmsDown");
-    title_ = JsonFields::text(body, "title");
+    title_ = ReceivedName::capped(JsonFields::text(body, "title"), "the title", member);
     sequence_ = JsonFields::int64(body, "sequence");
     company_ = JsonFields::text(body, "company");
     position_ = JsonFields::text(body, "position");

@@ -52,11 +52,11 @@ void HVModelOrganizationMember::parseJsonData(const nlohmann::json& body) {
     if (!body.is_object()) return;
     memberID_ = JsonFields::int64(body, "id");
     orgID_ = JsonFields::int64(body, "orgId");
-    name_ = ReceivedName::capped(JsonFields::text(body, "name"), "the name",
-                                 [this] { return "directory member " + std::to_string(memberID_.value_or(0)); });
+    const auto member = [this] { return "directory member " + std::to_string(memberID_.value_or(0)); };
+    name_ = ReceivedName::capped(JsonFields::text(body, "name"), "the name", member);
     photoResId_ = JsonFields::text(body, "photoResId");
     company_ = JsonFields::text(body, "company");
-    position_ = JsonFields::text(body, "position");
+    position_ = ReceivedName::capped(JsonFields::text(body, "position"), "the position", member);
     mobile_ = JsonFields::text(body, "mobile");
     telephone_ = JsonFields::text(body, "telephone");
     email_ = JsonFields::text(body, "email");

@@ -2,6 +2,7 @@
 
 #include "Core/Model/BodyFields.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Model/RecordLists.h"
 
 namespace quenta {
@@ -28,7 +29,8 @@ void HVModelSurvey::parseJsonData(const nlohmann::json& body) {
     surveyId = JsonFields::int64(body, "id");
     creatorLoginName = JsonFields::text(body, "creatorLoginName");
     organizer = JsonFields::text(body, "organizer");
-    title = JsonFields::text(body, "title");
+    title = ReceivedName::capped(JsonFields::text(body, "title"), "the title",
+                                 [this] { return "survey " + std::to_string(surveyId.value_or(0)); });
     reward = JsonFields::int64(body, "rewardHVB");
     qunId = JsonFields::int64(body, "qunId");
     overt = JsonFields::int64(body, "overt");

@@ -2,6 +2,7 @@
 
 #include "Core/Model/HVModelContactCard.h"
 #include "Core/Model/JsonFields.h"
+#include "Core/Model/ReceivedName.h"
 #include "Platform/Foundation/JsonDocument.h"
 
 namespace quenta {
@@ -30,7 +31,8 @@ void HVModelSysMessage::parseJsonData(const Json& body) {
     type = JsonFields::int64(body, "type");
     fromCardJsonData = jsonTextOf(body, "fromCard");
     msg = JsonFields::text(body, "message");
-    fromAlias = JsonFields::text(body, "fromName");
+    fromAlias = ReceivedName::capped(JsonFields::text(body, "fromName"), "the sender's name",
+                                     [this] { return "system message " + std::to_string(sysMsgID.value_or(0)); });
     fromCode = JsonFields::text(body, "from");
     toCode = JsonFields::text(body, "to");
     paramJsonData = jsonTextOf(body, "param");

@@ -19,4 +19,12 @@ constexpr std::size_t kMaxBytes = 1024;
 // `owner` ("the name", "group 12"; the owner asked only then). Callable from any thread.
 Text capped(Text name, std::string_view field, const std::function<std::string()>& owner);
 
+// What a label shows of an identifier (a mobile number, a login name), which records keep whole:
+// at most its first kMaxBytes, at a character boundary, so that one of megabytes is never laid out.
+std::string shownIdentifier(std::string_view identifier);
+
+// A file's display name as capped() keeps a name, but that the cut falls before its extension (the
+// text from its last dot), which it keeps whole when shorter than kMaxBytes.
+Text cappedFileName(Text name, std::string_view field, const std::function<std::string()>& owner);
+
 }  // namespace quenta::ReceivedName

@@ -69,14 +69,20 @@ bool ClientMessageInfo::finish() {
 
 void ClientMessageInfo::onResponse(const std::shared_ptr<ProtocolBase>& packet) {
     if (!finish() || !delegate_) return;
-    DeliveryBatch::deliver([delegate = delegate_, packet] { delegate->onResponse(packet); });
+    deliver([delegate = delegate_, packet] { delegate->onResponse(packet); });
 }
 
 void ClientMessageInfo::onError(const std::string& text, int code) {
     if (!finish() || !delegate_) return;
-    DeliveryBatch::deliver([delegate = delegate_, text, code] {
-        delegate->onError(Error{MessageManager::kErrorDomain, code, text});
-    });
+    deliver([delegate = delegate_, text, code] { delegate->onError(Error{MessageManager::kErrorDomain, code, text}); });
+}
+
+void ClientMessageInfo::deliver(std::function<void()> outcome) const {
+    if (const auto& queue = delegate_->answerQueue()) {
+        DeliveryBatch::deliverOn(queue, std::move(outcome));
+    } else {
+        DeliveryBatch::deliver(std::move(outcome));
+    }
 }
 
 bool ClientMessageInfo::reportsProgress() const { return delegate_ && delegate_->hasPartHandler(); }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,7 +32,8 @@ public:
     // Forgets the armed timer and returns it (0 when none).
     TimerId invalidTimer();
 
-    // The outcome, on the high-priority global queue; the armed timer is cancelled.
+    // The outcome, on the high-priority global queue (or the delegate's answer queue); the armed
+    // timer is cancelled.
     void onResponse(const std::shared_ptr<ProtocolBase>& packet);
     // The error named "socket" with `text` as its reason.
     void onError(const std::string& text, int code = 0);
@@ -55,6 +57,8 @@ private:
     // Writes the request again and arms the next step, or fails it when its table has ended.
     void step(MessageManager& manager);
     bool finish();
+    // Hands the outcome to where the delegate takes it.
+    void deliver(std::function<void()> outcome) const;
 
     std::shared_ptr<ProtocolBase> data_;
     std::optional<std::string> session_;

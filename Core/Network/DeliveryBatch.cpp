@@ -6,21 +6,41 @@ namespace quenta {
 
 namespace {
 thread_local DeliveryBatch* openBatch = nullptr;
+
+// Runs the batch's `done` when the last of its tasks lets go of it, run or dropped.
+class WhenAllLetGo {
+public:
+    explicit WhenAllLetGo(std::function<void()> done) : done_(std::move(done)) {}
+    ~WhenAllLetGo() {
+        if (done_) done_();
+    }
+    WhenAllLetGo(const WhenAllLetGo&) = delete;
+    WhenAllLetGo& operator=(const WhenAllLetGo&) = delete;
+
+private:
+    std::function<void()> done_;
+};
+
+void runGuarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (...) {
+        // One failing handler does not cost the others their outcome.
+    }
+}
 }  // namespace
 
 DeliveryBatch::DeliveryBatch() : outer_(openBatch) { openBatch = this; }
 
 DeliveryBatch::~DeliveryBatch() {
     openBatch = outer_;
+    auto done = std::make_shared<WhenAllLetGo>(std::move(done_));
+    for (auto& [queue, work] : apart_) {
+        queue->async([done, work = std::move(work)] { runGuarded(work); });
+    }
     if (work_.empty()) return;
-    Dispatch::globalQueue().async([work = std::move(work_)] {
-        for (const auto& each : work) {
-            try {
-                each();
-            } catch (...) {
-                // One failing handler does not cost the others their outcome.
-            }
-        }
+    Dispatch::globalQueue().async([done = std::move(done), work = std::move(work_)] {
+        for (const auto& each : work) runGuarded(each);
     });
 }
 
@@ -31,5 +51,15 @@ void DeliveryBatch::deliver(std::function<void()> work) {
         Dispatch::globalQueue().async(std::move(work));
     }
 }
+
+void DeliveryBatch::deliverOn(std::shared_ptr<DispatchQueue> queue, std::function<void()> work) {
+    if (openBatch) {
+        openBatch->apart_.emplace_back(std::move(queue), std::move(work));
+    } else {
+        queue->async(std::move(work));
+    }
+}
+
+void DeliveryBatch::whenDone(std::function<void()> done) { done_ = std::move(done); }
 
 }  // namespace quenta

@@ -452,12 +452,13 @@ void MessageManager::decode(const std::shared_ptr<AsyncSocket>& socket, const By
     DeliveryBatch batch;
     decoder_.onReceiveData(data);
     // The chunk's bytes stop counting as received once decoded; those of the frames it completed
-    // count until their handlers have run. An incomplete frame held on does not count: it has its
-    // own bound, and waiting for its rest must not stop the reading that brings it.
+    // count until their handlers have run, an answer applied on a queue of its own included (until
+    // it has been read). An incomplete frame held on does not count: it has its own bound, and
+    // waiting for its rest must not stop the reading that brings it.
     const size_t completed = incompleteBefore + data.size() - decoder_.heldBytes();
     socket->holdReceived(completed);
     socket->releaseReceived(data.size());
-    if (completed > 0) DeliveryBatch::deliver([socket, completed] { socket->releaseReceived(completed); });
+    if (completed > 0) batch.whenDone([socket, completed] { socket->releaseReceived(completed); });
 }
 
 void MessageManager::socketDidWriteData(const std::shared_ptr<AsyncSocket>&, size_t length, long tag) {

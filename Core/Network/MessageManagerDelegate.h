@@ -8,6 +8,7 @@
 
 namespace quenta {
 
+class DispatchQueue;
 class ProtocolBase;
 
 // Where the outcome of one request goes: an error handler, a response handler and an optional
@@ -30,6 +31,12 @@ public:
     void onPart(float percentage) const;
     bool hasPartHandler() const { return static_cast<bool>(onPart_); }
 
+    // The queue the outcome is handled on instead of the high-priority global queue (none: that
+    // one): an answer that takes long to apply then holds back no other outcome of the chunk it
+    // arrived in. Set before the request is sent.
+    void setAnswerQueue(std::shared_ptr<DispatchQueue> queue) { answerQueue_ = std::move(queue); }
+    const std::shared_ptr<DispatchQueue>& answerQueue() const { return answerQueue_; }
+
     const std::shared_ptr<void>& source() const { return source_; }
     const std::any& arg() const { return arg_; }
 
@@ -39,6 +46,7 @@ private:
     ResponseHandler onResponse_;
     PartHandler onPart_;
     std::any arg_;
+    std::shared_ptr<DispatchQueue> answerQueue_;
 };
 
 }  // namespace quenta

@@ -18,4 +18,9 @@ void HVPTModelSyncUserMsgCmd::parseJsonData(const nlohmann::json& body) {
     SyncCommandFields::readRecord(body, "userMessage", userMsg);
 }
 
+bool HVPTModelSyncUserMsgCmd::readsMember(std::span<const std::string> keys) {
+    if (keys.size() == 1) return keys[0] == "action" || keys[0] == "clientRecId" || keys[0] == "serverRecId";
+    return keys.size() > 1 && keys[0] == "userMessage" && HVModelMessage::readsMember(keys.subspan(1));
+}
+
 }  // namespace quenta

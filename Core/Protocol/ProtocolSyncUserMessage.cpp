@@ -39,7 +39,7 @@ ProtocolSyncUserMessage::SpooledReading ProtocolSyncUserMessage::parseSpooledRep
                     command.oversizedString = oversizedString;
                     onCommand(command);
                 },
-                handsOn);
+                handsOn, HVPTModelSyncUserMsgCmd::readsMember);
         if (stopped) return SpooledReading::stopped;
         if (!reply || body.corrupt()) return SpooledReading::damaged;
         return SpooledReading::read;

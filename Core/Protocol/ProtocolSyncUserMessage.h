@@ -41,8 +41,9 @@ public:
     using StopReading = std::function<bool(uint64_t textRead)>;
     // Reads a reply kept in a temporary file piece by piece, handing each command to `onCommand`
     // as soon as it is read and keeping none, in memory bounded by one command: a string longer
-    // than `maxStringLength` characters is read as "" and its command marked
-    // (HVPTModelSyncUserMsgCmd::oversizedString). The commands are handed on only for a reply
+    // than `maxStringLength` characters is read as "", and marks its command
+    // (HVPTModelSyncUserMsgCmd::oversizedString) when the command reads it: a value under a key
+    // the client does not read costs only itself. The commands are handed on only for a reply
     // whose status is success: when its "stateCode" comes after the list, the text is read once
     // for the status and again for the list (`stop` then counts each reading from 0). Reading
     // ends at the first piece for which `stop` answers true: the caller bounds the text read. The

@@ -1,12 +1,14 @@
 #include "Core/Utils/ScreenUtils.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "Core/Utils/ContactURLs.h"
 #include "Core/Utils/ConversationScreen.h"
 #include "Core/Utils/DeviceDetection.h"
 #include "Core/Utils/ModalAlert.h"
+#include "Core/Utils/ShownConversation.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
@@ -57,14 +59,16 @@ Size ScreenUtils::sizeOfDisplayArea() {
     return {frame.width, frame.height - barHeight};
 }
 
-bool ScreenUtils::isInChat(bool single) {
-    const auto navigation = getCurrentNavControllor();
-    if (!navigation) return false;
-    const auto& stack = navigation->viewControllers();
-    return std::any_of(stack.begin(), stack.end(), [single](const auto& controller) {
-        const auto* screen = dynamic_cast<const ConversationScreen*>(controller.get());
-        return screen && screen->isSingleConversation() == single;
-    });
+void ScreenUtils::publishShownConversation() {
+    std::optional<std::string> shown;
+    if (const auto navigation = getCurrentNavControllor()) {
+        const auto& stack = navigation->viewControllers();
+        const auto topmost = std::find_if(stack.rbegin(), stack.rend(), [](const auto& controller) {
+            return dynamic_cast<const ConversationScreen*>(controller.get()) != nullptr;
+        });
+        if (topmost != stack.rend()) shown = dynamic_cast<const ConversationScreen&>(**topmost).conversationDialogId();
+    }
+    ShownConversation::publish(std::move(shown));
 }
 
 void ScreenUtils::mobileCall(std::string_view number) { call("tel:", number); }

@@ -22,9 +22,11 @@ public:
     static bool isKeyboardVisible();
     // The application frame's size less the height of the current navigation bar.
     static Size sizeOfDisplayArea();
-    // True when the current tab's navigation stack holds a one-to-one conversation screen (single)
-    // or a group conversation screen (not single); see ConversationScreen.
-    static bool isInChat(bool single);
+    // Publishes (ShownConversation) the conversation of the topmost conversation screen on the
+    // current tab's navigation stack, none when it holds none; see ConversationScreen. A
+    // conversation screen calls it when it appears and when it disappears: the stack and the tab
+    // have their new state by then.
+    static void publishShownConversation();
     // Opens "tel:" (mobileCallAsk: "telprompt:", the phone asks first) with the number cleaned by
     // filterMobileNumber; a device that cannot call, a number that is not digits with an optional
     // leading "+" (ContactURLs::dialURL), or a host that cannot open the call says "不能拨打电话！"

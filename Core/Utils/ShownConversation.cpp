@@ -2,27 +2,26 @@
 
 #include <mutex>
 
+#include "Platform/Foundation/ProcessState.h"
+
 namespace quenta {
 
 namespace {
 
-std::mutex readerMutex;
-ShownConversation::Reader installedReader;
+std::mutex shownMutex;
+std::optional<std::string> shown;
+const ProcessState::Registration forgetShown(&shown, [] { ShownConversation::publish(std::nullopt); });
 
 }  // namespace
 
-void ShownConversation::install(Reader reader) {
-    std::lock_guard lock(readerMutex);
-    installedReader = std::move(reader);
+void ShownConversation::publish(std::optional<std::string> dialogId) {
+    std::lock_guard lock(shownMutex);
+    shown = std::move(dialogId);
 }
 
-bool ShownConversation::isOpen(bool single) {
-    Reader reader;
-    {
-        std::lock_guard lock(readerMutex);
-        reader = installedReader;
-    }
-    return reader && reader(single);
+std::optional<std::string> ShownConversation::dialogId() {
+    std::lock_guard lock(shownMutex);
+    return shown;
 }
 
 }  // namespace quenta

@@ -1,21 +1,19 @@
 #pragma once
 
-#include <functional>
+#include <optional>
+#include <string>
 
 namespace quenta {
 
-// Whether a conversation of one kind is open on the screens, for the message store below them (a
-// message of an open conversation is read at once). The screens install the reader of their
-// navigation stack (ScreenUtils::isInChat); with none installed, as in the command-line client, no
-// conversation is open. Read on the main thread.
+// The conversation the screens show, for the message store below them: a message of the
+// conversation shown is stored read. A conversation screen publishes what its navigation stack
+// shows when it appears and when it goes; any thread reads it at once, without a turn of the main
+// loop. None is shown until a screen publishes one (the command-line client has none).
 class ShownConversation {
 public:
-    // `single`: a one-to-one conversation; otherwise a group's.
-    using Reader = std::function<bool(bool single)>;
-
-    // Replaces the reader; an empty one stands for no screens.
-    static void install(Reader reader);
-    static bool isOpen(bool single);
+    // The dialog id shown from now on; none: no conversation.
+    static void publish(std::optional<std::string> dialogId);
+    static std::optional<std::string> dialogId();
 };
 
 }  // namespace quenta

@@ -247,19 +247,20 @@ void checkMayBlock(const char* what) {
 
 void setBlockingWaitCheck(bool on) { blockingWaitCheck = on; }
 
-void waitUntilSerialQueuesIdle() {
+bool serialQueuesIdleWithin(std::chrono::milliseconds limit) {
     auto& live = liveSerialQueues();
-    while (true) {
-        bool idle = true;
-        {
-            // Held while looking, so no queue listed goes away meanwhile; let go between rounds,
-            // so a task that ends a queue is not kept waiting.
-            std::lock_guard lock(live.mutex);
-            for (SerialQueue* queue : live.queues) {
-                if (!queue->waitUntilIdle(std::chrono::milliseconds(1))) idle = false;
-            }
-        }
-        if (idle) return;
+    // Held while looking, so no queue listed goes away meanwhile.
+    std::lock_guard lock(live.mutex);
+    bool idle = true;
+    for (SerialQueue* queue : live.queues) {
+        if (!queue->waitUntilIdle(limit)) idle = false;
+    }
+    return idle;
+}
+
+void waitUntilSerialQueuesIdle() {
+    // Let go between rounds, so a task that ends a queue is not kept waiting.
+    while (!serialQueuesIdleWithin(std::chrono::milliseconds(1))) {
     }
 }
 

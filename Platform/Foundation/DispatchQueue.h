@@ -159,6 +159,9 @@ void setBlockingWaitCheck(bool on);
 // Waits until every serial queue in existence has nothing queued or running (the program's exit,
 // once nothing else queues work).
 void waitUntilSerialQueuesIdle();
+// Looks once whether every serial queue has nothing queued or running, waiting at most `limit` for
+// each one busy; answers whether all were idle (a test settling the work it started).
+bool serialQueuesIdleWithin(std::chrono::milliseconds limit);
 // Queues the task on the main run loop (from any thread).
 void async_main(std::function<void()> task);
 

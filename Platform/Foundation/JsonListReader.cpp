@@ -1,6 +1,8 @@
 #include "Platform/Foundation/JsonListReader.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,13 +21,14 @@ using DomBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
 class ListHandler : public nlohmann::json_sax<Json> {
 public:
     ListHandler(Json& object, std::string_view listKey, JsonLongStringFilter& filter, const OnElement& onElement,
-                const OnListStart& onListStart)
+                const OnListStart& onListStart, const ReadsString& readsString)
         : object_(object, false),
           members_(object),
           listKey_(listKey),
           filter_(filter),
           onElement_(onElement),
-          onListStart_(onListStart) {}
+          onListStart_(onListStart),
+          readsString_(readsString) {}
 
     bool null() override { return value([](DomBuilder& b) { return b.null(); }); }
     bool boolean(bool v) override { return value([&](DomBuilder& b) { return b.boolean(v); }); }
@@ -40,8 +43,17 @@ public:
         return value([&](DomBuilder& b) { return b.string(v); });
     }
     bool key(std::string& k) override {
+        if (element_) {
+            if (keyed_.back()) {
+                keys_.back() = k;
+            } else {
+                keys_.push_back(k);
+                keyed_.back() = true;
+            }
+            countString();
+            return element_->key(k);
+        }
         countString();
-        if (element_) return element_->key(k);
         if (depth_ == 1) lastKey_ = k;
         return object_.key(k);
     }
@@ -70,11 +82,15 @@ private:
     bool open(Event event, bool array) {
         if (++depth_ > JsonDocument::kMaxDepth) return false;
         if (depth_ == 1) isObject_ = !array;
-        if (element_) return event(*element_);
+        if (element_) {
+            keyed_.push_back(false);
+            return event(*element_);
+        }
         if (inList_) {
             elementValue_ = Json();
             element_ = std::make_unique<DomBuilder>(elementValue_, false);
             elementDepth_ = depth_;
+            keyed_.assign(1, false);
             return event(*element_);
         }
         inList_ = array && depth_ == 2 && lastKey_ == listKey_;
@@ -87,6 +103,8 @@ private:
         const size_t closing = depth_--;
         if (element_) {
             const bool ok = event(*element_);
+            if (keyed_.back()) keys_.pop_back();
+            keyed_.pop_back();
             if (closing == elementDepth_) {
                 element_.reset();
                 finishElement(std::move(elementValue_));
@@ -97,9 +115,12 @@ private:
         return event(object_);
     }
 
-    // Every string, keys included, in the filter's order; only an element's count for it.
+    // Every string, keys included, in the filter's order; only an element's that the caller reads
+    // count for it.
     void countString() {
-        if (filter_.wasEmptied(strings_++) && (element_ || inList_)) elementEmptied_ = true;
+        if (filter_.wasEmptied(strings_++) && (element_ || inList_) && (!readsString_ || readsString_(keys_))) {
+            elementEmptied_ = true;
+        }
     }
 
     void finishElement(Json element) {
@@ -114,6 +135,7 @@ private:
     JsonLongStringFilter& filter_;
     const OnElement& onElement_;
     const OnListStart& onListStart_;
+    const ReadsString& readsString_;
     bool handsOn_ = true;
     size_t depth_ = 0;
     bool isObject_ = false;
@@ -122,6 +144,10 @@ private:
     std::unique_ptr<DomBuilder> element_;
     Json elementValue_;
     size_t elementDepth_ = 0;
+    // Within an element: the keys the current value stands under (ReadsString), and of each
+    // array or object open in it, whether one of its keys is among them.
+    std::vector<std::string> keys_;
+    std::vector<bool> keyed_;
     bool elementEmptied_ = false;
     uint64_t strings_ = 0;
 };
@@ -129,7 +155,8 @@ private:
 }  // namespace
 
 std::optional<nlohmann::json> read(const NextPiece& nextPiece, std::string_view listKey, size_t maxStringLength,
-                                   const OnElement& onElement, const OnListStart& onListStart) {
+                                   const OnElement& onElement, const OnListStart& onListStart,
+                                   const ReadsString& readsString) {
     JsonLongStringFilter filter(maxStringLength);
     std::string piece;
     const auto filteredPiece = [&](std::string& filtered) {
@@ -141,7 +168,7 @@ std::optional<nlohmann::json> read(const NextPiece& nextPiece, std::string_view 
         return true;
     };
     Json object;
-    ListHandler handler(object, listKey, filter, onElement, onListStart);
+    ListHandler handler(object, listKey, filter, onElement, onListStart, readsString);
     if (!JsonEventReader::read(filteredPiece, handler) || !handler.isObject()) return std::nullopt;
     return object;
 }

@@ -195,10 +195,15 @@ bool RunLoop::waitForWork(std::optional<TimePoint> deadline) {
         source->waitForEvents(until ? std::optional<Duration>(std::max(Duration::zero(), *until - now)) : std::nullopt);
         return true;
     }
+    // A timer another thread schedules during the wait, due before its end, ends it too.
+    const auto woken = [&] {
+        const auto earliest = timers_.nextDeadline();
+        return !tasks_.empty() || stopRequested_ || (earliest && (!until || *earliest < *until));
+    };
     if (until) {
-        wake_.wait_until(lock, *until, [&] { return !tasks_.empty() || stopRequested_; });
+        wake_.wait_until(lock, *until, woken);
     } else {
-        wake_.wait(lock, [&] { return !tasks_.empty() || stopRequested_; });
+        wake_.wait(lock, woken);
     }
     return true;
 }

@@ -17,7 +17,8 @@ namespace quenta {
 
 // A run loop: a FIFO of posted tasks plus timers on one Clock, run by one thread at a time.
 // It is re-entrant: a task may call runUntil() and the loop keeps running tasks and timers inside
-// it (modal questions and synchronous waits rely on that). Any thread may post or schedule.
+// it (modal questions and synchronous waits rely on that). Any thread may post or schedule: a timer
+// scheduled while the loop waits wakes it at the timer's time.
 //
 // On a ManualClock, time moves only through ManualClock::advance(): the loop then fires every timer
 // due up to the new time in deadline order (ties in scheduling order), setting the clock to each

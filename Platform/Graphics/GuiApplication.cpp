@@ -33,8 +33,10 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 // Qt's libraries and glib, whose threads Qt's file dialog runs, are not built for the thread
 // checker of sanitizer builds: it sees their memory operations but not the locks of their own
 // worker threads (the raster painter's image scaling, glib's wake-up descriptors), and would report
-// those as races of ours. It is told to leave what these libraries do to them.
+// those as races of ours. It is told to leave what these libraries do to them. The web engine's
+// threads (its PDF viewer's among them) also share strings through the standard library's code
+// built into the program, so the races it reports with the engine on a stack are the engine's.
 extern "C" const char* __tsan_default_suppressions() {
     return "called_from_lib:libQt6Core.so\ncalled_from_lib:libQt6Gui.so\ncalled_from_lib:libQt6Widgets.so\n"
-           "called_from_lib:libQt6WebEngineCore.so\ncalled_from_lib:libglib-2.0.so\n";
+           "called_from_lib:libQt6WebEngineCore.so\ncalled_from_lib:libglib-2.0.so\nrace:libQt6WebEngineCore.so\n";
 }

@@ -62,10 +62,15 @@ void UITextView::deleteForward() {
 
 void UITextView::setMarkedText(std::string_view text) {
     if (!editable_) return;
+    compose(text);
+    TextCaret::restart();
+}
+
+void UITextView::compose(std::string_view text) {
     content_.setMarkedText(text);
     updateContentSize();
-    TextCaret::restart();
     setNeedsDisplay();
+    if (auto delegate = delegate_.lock()) delegate->textViewDidChangeComposition(*this);
 }
 
 Rect UITextView::caretRect() const {
@@ -112,7 +117,7 @@ bool UITextView::resignFirstResponder() {
     if (!isFirstResponder()) return true;
     if (auto delegate = delegate_.lock(); delegate && !delegate->textViewShouldEndEditing(*this)) return false;
     UIScrollView::resignFirstResponder();
-    if (content_.markedRange()) content_.setMarkedText({});  // an unfinished composition goes
+    if (content_.markedRange()) compose({});  // an unfinished composition goes
     setNeedsDisplay();
     UIKeyboard::shared().textInputDidResign();
     if (auto delegate = delegate_.lock()) delegate->textViewDidEndEditing(*this);

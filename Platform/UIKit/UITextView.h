@@ -78,6 +78,8 @@ protected:
 private:
     void underline(Canvas& canvas, TextRange range) const;
     void change(TextRange range, std::string_view replacement);
+    // Puts the composition in place and tells the delegate.
+    void compose(std::string_view text);
     void updateContentSize();
 
     EditableText content_;

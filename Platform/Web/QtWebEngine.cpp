@@ -27,6 +27,10 @@ public:
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
         s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        // A PDF is drawn by the engine's own viewer, its one plugin; without it the load ends as a
+        // failed download.
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+        s->setAttribute(QWebEngineSettings::PdfViewerEnabled, true);
         QObject::connect(this, &QWebEnginePage::loadStarted, [this] {
             if (events) events->loadStarted();
         });

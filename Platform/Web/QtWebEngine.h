@@ -19,6 +19,7 @@ class QtWebPage;
 
 // A web engine on Qt WebEngine: one page per web view, rendered by the engine's own processes.
 // Pages reach no local file from their scripts; a page script's alert is reported, not shown by Qt.
+// A PDF shows its pages in the engine's PDF viewer, the only plugin it runs.
 // The engine runs on Qt's event loop, which drives the main run loop in the program. Its start
 // holds the main thread for a while, so in a window the first page waits for the window's next
 // frame: the screen asking for it (with its spinner) is shown before the start; what is asked of

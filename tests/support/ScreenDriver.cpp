@@ -220,4 +220,10 @@ std::shared_ptr<UIView> findViewWithText(const std::shared_ptr<UIView>& root, st
     return nullptr;
 }
 
+std::vector<std::string> labelTexts(const std::shared_ptr<UIView>& root) {
+    std::vector<std::string> texts;
+    for (const auto& label : findViews<UILabel>(root)) texts.push_back(label->text());
+    return texts;
+}
+
 }  // namespace quenta::test

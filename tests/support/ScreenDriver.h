@@ -96,5 +96,7 @@ std::vector<std::shared_ptr<View>> findViews(const std::shared_ptr<UIView>& root
 std::shared_ptr<UIView> findViewWithTag(const std::shared_ptr<UIView>& root, int tag);
 // The first label, button (its current title), text field or text view showing the text.
 std::shared_ptr<UIView> findViewWithText(const std::shared_ptr<UIView>& root, std::string_view text);
+// What every label of the tree shows (a button's title label among them), in the order of findViews.
+std::vector<std::string> labelTexts(const std::shared_ptr<UIView>& root);
 
 }  // namespace quenta::test

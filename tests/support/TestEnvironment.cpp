@@ -6,7 +6,6 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/ProcessState.h"
-#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tests/support/SlowBuildFactor.h"
 
@@ -40,7 +39,7 @@ void ManualClockTest::settleBackgroundWork() {
         RunLoop::main().runPending();
         if (Dispatch::waitUntilGlobalQueueIdle(std::chrono::milliseconds(10)) &&
             Dispatch::waitingQueue().waitUntilIdle(std::chrono::milliseconds(10)) &&
-            ScreenWrites::waitUntilWritten(std::chrono::milliseconds(10)) && RunLoop::main().runPending() == 0) {
+            Dispatch::serialQueuesIdleWithin(std::chrono::milliseconds(10)) && RunLoop::main().runPending() == 0) {
             return;
         }
     }

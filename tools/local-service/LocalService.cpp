@@ -1,5 +1,6 @@
 #include "tools/local-service/LocalService.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include <asio/executor_work_guard.hpp>
@@ -51,6 +53,9 @@ struct LocalService::State : std::enable_shared_from_this<State> {
     // Run loop: logs and answers a frame; answers due now are added to `now`.
     void handle(ReceivedFrame frame, Outgoing& now);
     void log(ReceivedFrame frame);
+    // Run loop: true when the answer `parts` of `frame` wait for the others of answerTogether(),
+    // which are added to `now` in one buffer once the last of them is asked.
+    bool heldForTheOthers(const ReceivedFrame& frame, const Outgoing& parts, Outgoing& now);
     // Writes each buffer on its connection, in order, with one hand-over to the I/O thread.
     void send(Outgoing outgoing);
     void sendToAll(std::shared_ptr<const Bytes> bytes);
@@ -85,6 +90,11 @@ struct LocalService::State : std::enable_shared_from_this<State> {
     std::map<uint32_t, CommandHandler> handlers;
     std::vector<std::function<void(uint64_t)>> closedHandlers;
     bool heartbeatEcho = true;
+    // answerTogether(): its commands, and on each connection the answers held and whether they
+    // were written (run loop).
+    std::vector<uint32_t> together;
+    std::map<uint64_t, std::map<uint32_t, Bytes>> heldAnswers;
+    std::set<uint64_t> answeredTogether;
     uint16_t port = 0;
     uint64_t nextConnection = 1;
     uint16_t pushSeq = 0;
@@ -320,7 +330,12 @@ void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
         return;
     }
     auto replies = handler ? handler(frame) : Script::answerState(0, "")(frame);
+    Outgoing answers;
     for (ServiceReply& reply : replies) {
+        if (reply.frame) {
+            answers.emplace_back(frame.connection, reply.frame);
+            continue;
+        }
         ServicePacket packet;
         packet.msgAction = kActionReply;
         packet.seq = frame.packet.seq;
@@ -335,14 +350,38 @@ void LocalService::State::handle(ReceivedFrame frame, Outgoing& now) {
         parts.emplace_back(frame.connection, std::make_shared<const Bytes>(ServiceCodec::encodeHead(packet)));
         if (packet.attachment && !packet.attachment->empty()) parts.emplace_back(frame.connection, packet.attachment);
         if (reply.delay <= Duration::zero()) {
-            now.insert(now.end(), parts.begin(), parts.end());
+            answers.insert(answers.end(), parts.begin(), parts.end());
         } else {
             loop.postAfter(reply.delay, [weak = weak_from_this(), parts] {
                 if (auto self = weak.lock()) self->send(parts);
             });
         }
     }
+    if (!heldForTheOthers(frame, answers, now)) now.insert(now.end(), answers.begin(), answers.end());
     log(std::move(frame));
+}
+
+bool LocalService::State::heldForTheOthers(const ReceivedFrame& frame, const Outgoing& parts, Outgoing& now) {
+    const uint64_t connection = frame.connection;
+    std::vector<uint32_t> commands;
+    {
+        std::lock_guard lock(mutex);
+        commands = together;
+    }
+    if (std::find(commands.begin(), commands.end(), frame.packet.command) == commands.end() ||
+        answeredTogether.contains(connection)) {
+        return false;
+    }
+    auto& held = heldAnswers[connection];
+    Bytes& answer = held[frame.packet.command];
+    for (const auto& [id, bytes] : parts) answer.insert(answer.end(), bytes->begin(), bytes->end());
+    if (held.size() < commands.size()) return true;
+    auto joined = std::make_shared<Bytes>();
+    for (const uint32_t command : commands) joined->insert(joined->end(), held[command].begin(), held[command].end());
+    heldAnswers.erase(connection);
+    answeredTogether.insert(connection);
+    now.emplace_back(connection, std::move(joined));
+    return true;
 }
 
 void LocalService::State::log(ReceivedFrame frame) {
@@ -450,6 +489,11 @@ CommandHandler LocalService::handlerOf(uint32_t command) const {
 void LocalService::onConnectionClosed(std::function<void(uint64_t connection)> handler) {
     std::lock_guard lock(state_->mutex);
     state_->closedHandlers.push_back(std::move(handler));
+}
+
+void LocalService::answerTogether(std::vector<uint32_t> commands) {
+    std::lock_guard lock(state_->mutex);
+    state_->together = std::move(commands);
 }
 
 void LocalService::setHeartbeatEcho(bool on) {

@@ -33,6 +33,9 @@ struct ServiceReply {
     uint16_t statusCode = 0;  // 10 retires the client
     Duration delay{};         // from the request's arrival, on the service's run loop
     std::optional<uint32_t> command{};  // another command code than the request's (a faulty service)
+    // When set, written as it stands instead of a packet of the fields above: a frame the script
+    // made (a reply too large to hold as JSON).
+    std::shared_ptr<const Bytes> frame{};
 };
 
 // The service's limits; the defaults suit the tests and the demo.
@@ -78,6 +81,11 @@ public:
     void onConnectionClosed(std::function<void(uint64_t connection)> handler);
     // Whether a heart-beat frame is answered with a heart-beat (on by default).
     void setHeartbeatEcho(bool on);
+    // The answers of `commands` wait, on each connection, until each of them has been asked there;
+    // then they are written in one write, in the order of `commands`, their delays ignored (a
+    // service that answers several requests at once: the client receives them in one chunk).
+    // Asked again on that connection, the commands are answered as usual.
+    void answerTogether(std::vector<uint32_t> commands);
 
     // To every open connection: a push of the service (msgAction 1), or raw bytes.
     void push(uint32_t command, nlohmann::json body);

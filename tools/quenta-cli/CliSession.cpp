@@ -13,6 +13,7 @@
 #include "Core/Utils/ServiceAddress.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/SQLite/SQLiteDatabase.h"
 #include "tools/quenta-cli/DataFolder.h"
 #include "tools/quenta-cli/ExitCode.h"
 
@@ -31,7 +32,10 @@ bool stopRequested() { return stopping; }
 
 void stayConnected(std::chrono::seconds seconds) {
     RunLoop& loop = RunLoop::main();
-    loop.runUntil(stopRequested, loop.clock().now() + seconds);
+    const TimePoint deadline = loop.clock().now() + seconds;
+    // A store another program keeps locked holds no write past the limit.
+    SQLiteDatabase::endLockWaitsAt(loop.sharedClock(), deadline);
+    loop.runUntil(stopRequested, deadline);
 }
 
 void say(const std::string& line) {

@@ -63,7 +63,8 @@ void say(const std::string& line);
 // command signs out (when signed in) and exits with kInterrupted. Main loop.
 void requestStop();
 bool stopRequested();
-// Runs the main loop for `seconds` or until a stop is requested.
+// Runs the main loop for `seconds` or until a stop is requested; a wait for a store another program
+// locks ends with them.
 void stayConnected(std::chrono::seconds seconds);
 
 }  // namespace quenta::cli

@@ -6,6 +6,7 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Model/HVModelUniversalContacter.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Outcome.h"
@@ -146,7 +147,7 @@ std::shared_ptr<UITableViewCell> HVUIActivityRecordController::cellForRow(NSInde
     content->addSubview(photo);
     content->addSubview(label({67, 13, 150, 18}, member ? member->name().value_or("") : "", UIFont::systemFontOfSize(17), grey(49)));
     if (numbersShown()) {
-        content->addSubview(label({67, 36, 260, 15}, member ? member->loginName().value_or("") : "",
+        content->addSubview(label({67, 36, 260, 15}, member ? ReceivedName::shownIdentifier(member->loginName().value_or("")) : "",
                                   UIFont::systemFontOfSize(14), grey(128)));
     }
     return cell;

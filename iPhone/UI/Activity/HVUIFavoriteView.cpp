@@ -9,6 +9,7 @@
 #include "Platform/UIKit/UIMenuController.h"
 #include "Platform/UIKit/UIPasteboard.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
 #include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/HVHypertext.h"
 #include "iPhone/UI/Shared/HVHypertextView.h"
@@ -124,6 +125,7 @@ void HVUIFavoriteView::build() {
             box->addSubview(voice);
         } else {
             auto file = HVUIFileControl::initWithActionFileNameAndSize(kOpenFile, name, fileSize);
+            file->setActions(documentScreenActions(openerOfDelegate(std::weak_ptr<const HVUIFavoriteView>(weakSelf))));
             file->setFrame({60, y, 200, 50});
             file->setResourceId(resource);
             file->setMimeType(mime);

@@ -34,7 +34,6 @@ constexpr int32_t kActivityType = 2;
 constexpr int32_t kVoteType = 3;
 constexpr int64_t kWeiboSentByUser = 1;
 constexpr int64_t kWeiboSending = 1;
-constexpr int64_t kAttachmentContent = 1;
 constexpr double kWeiboPictureWidth = 320;
 constexpr double kPictureHeight = 480;
 }  // namespace
@@ -187,7 +186,7 @@ std::shared_ptr<HVModelMessage> HVUIStartWeiboController::makeMessage(const std:
     } else if (const auto& picture = textView()->getSendMsgImgData()) {
         message->attachResID = CoreUtils::writeImageToLocalWithData(*picture);
         message->mimeType = "image/jpeg";
-        message->contentType = kAttachmentContent;
+        message->contentType = HVWeiboRequest::kPictureContent;
     }
     return message;
 }

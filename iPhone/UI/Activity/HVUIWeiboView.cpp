@@ -18,6 +18,7 @@
 #include "iPhone/UI/Shared/HVChatData.h"
 #include "iPhone/UI/Shared/HVHypertextView.h"
 #include "iPhone/UI/CustomUIkit/HVUIFileControl.h"
+#include "iPhone/UI/Shared/DocumentScreenActions.h"
 
 namespace quenta {
 
@@ -113,6 +114,7 @@ void HVUIWeiboView::build() {
             addSubview(picture_);
         } else {
             auto file = HVUIFileControl::initWithActionFileNameAndSize(kOpenWeiboFile, data.attachFileName(), data.attachFileSize());
+            file->setActions(documentScreenActions(openerOfDelegate(std::weak_ptr<const HVUIWeiboView>(weakSelf))));
             file->setFrame({60, height - 50, 200, 50});
             file->setResourceId(data.attachementResID);
             file->setMimeType(message_->mimeType.value_or(""));

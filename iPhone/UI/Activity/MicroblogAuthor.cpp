@@ -3,6 +3,7 @@
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Model/HVModelOrganizationMember.h"
+#include "Core/Model/ReceivedName.h"
 
 namespace quenta {
 
@@ -15,7 +16,7 @@ std::string MicroblogAuthor::nameOf(const std::shared_ptr<HVModelMessageGroupMem
     if (const auto listed = HVOrganizationBuzManager::getOrganizationMemberByMobile(author)) {
         if (const auto name = listed->name(); name && !name->empty()) return *name;
     }
-    return author;
+    return ReceivedName::shownIdentifier(author);
 }
 
 }  // namespace quenta

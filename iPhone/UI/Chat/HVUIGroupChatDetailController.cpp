@@ -9,6 +9,7 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Core/Utils/ScreenUtils.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
@@ -240,10 +241,12 @@ void HVUIGroupChatDetailController::viewWillAppear(bool animated) {
         },
         HVActivityRequest::kCreate);
     if (broadBoadView_ && broadBoadView_->needRefreshWhenAppear()) queryNoJoinActivity();
+    ScreenUtils::publishShownConversation();
 }
 
 void HVUIGroupChatDetailController::viewWillDisappear(bool animated) {
     UIViewController::viewWillDisappear(animated);
+    ScreenUtils::publishShownConversation();
     stopObservingKeyboard();
     HVNotificationCenter::removeObserver(&keyboardObserver_);
     AudioPlayer::getInstance()->stopPlay();
@@ -286,6 +289,11 @@ void HVUIGroupChatDetailController::stopWaiting() { waitingView_->stop(); }
 std::optional<DialogId> HVUIGroupChatDetailController::dialog() const {
     if (!msgGroup_ || !msgGroup_->msgGroupID) return std::nullopt;
     return DialogId::group(*msgGroup_->msgGroupID);
+}
+
+std::optional<std::string> HVUIGroupChatDetailController::conversationDialogId() const {
+    const auto shown = dialog();
+    return shown ? std::optional(shown->text()) : std::nullopt;
 }
 
 bool HVUIGroupChatDetailController::isOwnDialog(const Notification& notification) const {

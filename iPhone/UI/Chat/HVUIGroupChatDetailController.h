@@ -92,7 +92,7 @@ public:
     HVUIGroupChatDetailController();
     ~HVUIGroupChatDetailController() override;
 
-    bool isSingleConversation() const override { return false; }
+    std::optional<std::string> conversationDialogId() const override;
 
     std::shared_ptr<HVModelMessageGroup> msgGroup() const override { return msgGroup_; }
     void setMsgGroup(std::shared_ptr<HVModelMessageGroup> group) { msgGroup_ = std::move(group); }

@@ -10,6 +10,7 @@
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Business/Request/HVQueryQunMemberRequest.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -222,7 +223,7 @@ void HVUIGroupChatDetailController::setTitleAndImage(HVModelMessage& message) {
     }
     if (const auto member = getContacterByMobile(message.address)) {
         const std::string name = member->name().value_or("");
-        data->title = name.empty() ? member->loginName().value_or("") : name;
+        data->title = name.empty() ? ReceivedName::shownIdentifier(member->loginName().value_or("")) : name;
         data->headerImage = member->headerResID().value_or("");
     } else {
         data->title = kStranger;
@@ -266,7 +267,7 @@ void HVUIGroupChatDetailController::updateTitleView() {
     if (title.empty() && memberTableView_) {
         for (const auto& member : memberTableView_->membersMuArray()) {
             const std::string name = member->name().value_or("");
-            title += (name.empty() ? member->loginName().value_or("") : name) + ",";
+            title += (name.empty() ? ReceivedName::shownIdentifier(member->loginName().value_or("")) : name) + ",";
         }
     }
     titleNameLabel_->setText(title);

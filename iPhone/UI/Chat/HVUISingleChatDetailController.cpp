@@ -18,6 +18,7 @@
 #include "Core/Model/DialogId.h"
 #include "Core/Model/HVModelUniversalContacter.h"
 #include "Core/Model/MessageKinds.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -96,6 +97,11 @@ bool HVUISingleChatDetailController::isMobileNumberPeer(const std::string& mobil
 
 std::string HVUISingleChatDetailController::peerMobile() const {
     return msgList_ ? msgList_->currMobile.value_or("") : std::string();
+}
+
+std::optional<std::string> HVUISingleChatDetailController::conversationDialogId() const {
+    if (!msgList_ || !msgList_->currMobile) return std::nullopt;
+    return DialogId::personal(*msgList_->currMobile).text();
 }
 
 void HVUISingleChatDetailController::buildTableCallbacks() {
@@ -303,7 +309,7 @@ void HVUISingleChatDetailController::stopLoading() {
 void HVUISingleChatDetailController::updateTitleView() {
     const auto contact = msgList_->getContact();
     const std::string name = contact ? contact->genName().value_or("") : std::string();
-    titleNameLabel_->setText(name.empty() ? peerMobile() : name);
+    titleNameLabel_->setText(name.empty() ? ReceivedName::shownIdentifier(peerMobile()) : name);
 }
 
 std::shared_ptr<UITableViewCell> HVUISingleChatDetailController::cellForSection(UITableView& table, int section) {

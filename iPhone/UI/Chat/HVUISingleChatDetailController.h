@@ -92,8 +92,9 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
-    // While the screen is on the selected tab's stack, the peer's arrivals are stored read.
-    bool isSingleConversation() const override { return true; }
+    // While the screen is the topmost conversation of the selected tab's stack, the peer's
+    // arrivals are stored read.
+    std::optional<std::string> conversationDialogId() const override;
 
     // Rebuilds the table from the dialog's messages: p < 0 scrolls to the last message, p > 0 to
     // section p, p = 0 keeps the first message shown before in view. Arrivals whose display models

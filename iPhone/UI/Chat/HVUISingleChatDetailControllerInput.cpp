@@ -5,6 +5,7 @@
 #include <any>
 
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Core/Utils/ScreenUtils.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIKeyboard.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -45,10 +46,12 @@ void HVUISingleChatDetailController::viewWillAppear(bool animated) {
         this, [this](const Notification& note) { keyboardWillShow(note); }, UIKeyboardWillShowNotification);
     HVNotificationCenter::addObserver(
         this, [this](const Notification& note) { keyboardWillHide(note); }, UIKeyboardWillHideNotification);
+    ScreenUtils::publishShownConversation();
 }
 
 void HVUISingleChatDetailController::viewWillDisappear(bool animated) {
     UIViewController::viewWillDisappear(animated);
+    ScreenUtils::publishShownConversation();
     HVNotificationCenter::removeObserver(this, UIKeyboardWillShowNotification);
     HVNotificationCenter::removeObserver(this, UIKeyboardWillHideNotification);
     AudioPlayer::getInstance()->stopPlay();

@@ -2,6 +2,7 @@
 
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelUniversalContacter.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
@@ -36,8 +37,9 @@ void MemberChoiceCell::showMember(HVModelUniversalContacter& record, int row, bo
     head_->setResourceID(member ? member->headerResID().value_or("") : "");
     // A member the group stores without a name is shown by its number, as the group's other lists do.
     const std::string name = record.name().value_or("");
-    name_->setText(name.empty() ? loginName : name);
-    number_->setText(loginName);
+    const std::string number = ReceivedName::shownIdentifier(loginName);
+    name_->setText(name.empty() ? number : name);
+    number_->setText(number);
     const bool isUser = !loginName.empty() && loginName == HVSettings::getInstance()->loginMobileNumber();
     registered_->setHidden(!isUser && !(member && member->regType().value_or(0) == 1));
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "Core/Business/HVGetResourceRequest.h"
 #include "Core/Business/Request/HVCreateDocumentRequest.h"
@@ -158,7 +159,9 @@ void WebHalvomeViewController::showCachedDocument() {
         if (!bytes) return showFailure("文档读取失败");
         return showText(*bytes);
     }
-    if (!webView_->loadRequest(fileURL(path))) showFailure("文档无法显示");
+    // A file the web view refuses or cannot show fails its load, which says so (didFailLoadWithError).
+    documentLoading_ = true;
+    webView_->loadRequest(fileURL(path));
 }
 
 void WebHalvomeViewController::showText(const Bytes& bytes) {
@@ -205,6 +208,7 @@ void WebHalvomeViewController::hideIndicatorSoon() {
 }
 
 void WebHalvomeViewController::webViewDidFinishLoad(UIWebView& webView) {
+    documentLoading_ = false;
     hideIndicatorSoon();
     std::weak_ptr<UIViewController> weak = shared_from_this();
     webView.evaluateJavaScript("document.charset", [weak](std::string charset) {
@@ -217,7 +221,10 @@ void WebHalvomeViewController::webViewDidFinishLoad(UIWebView& webView) {
     });
 }
 
-void WebHalvomeViewController::didFailLoadWithError(UIWebView&) { hideIndicatorSoon(); }
+void WebHalvomeViewController::didFailLoadWithError(UIWebView&) {
+    if (std::exchange(documentLoading_, false)) return showFailure(kCannotShowText);
+    hideIndicatorSoon();
+}
 
 void WebHalvomeViewController::back() {
     if (webView_ && webView_->canGoBack()) return webView_->goBack();

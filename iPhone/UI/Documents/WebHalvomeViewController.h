@@ -29,7 +29,7 @@ struct NSGetResourceDelegate;
 // first of them that is set wins when the view is made. A page's own title replaces the caption
 // only for a UTF-8 page and when changeCaption allows. Documents are shown with scripts off and may
 // read only their own cache folder; an error is shown as escaped text. Answers that arrive after
-// the screen went reach nobody.
+// the screen went reach nobody. A document whose file cannot be shown says so instead of a blank page.
 class WebHalvomeViewController : public UIViewController,
                                  public UIWebViewDelegate,
                                  public UIActionSheetDelegate,
@@ -39,6 +39,8 @@ public:
     static constexpr int32_t kShareSheetTag = 101;
     static constexpr const char* kSaveDoneText = "操作成功！";
     static constexpr const char* kMailBody = "您好，分享一篇文档，希望你喜欢。";
+    // Shown instead of a document whose file the web view cannot show.
+    static constexpr const char* kCannotShowText = "文档无法显示";
 
     WebHalvomeViewController();
     ~WebHalvomeViewController() override;
@@ -112,6 +114,8 @@ private:
     std::shared_ptr<HVProgressView> progressPanel_;
     std::shared_ptr<UIButton> shareButton_;
     TimerId hideTimer_ = 0;
+    // The document's own file is loading: its failure is told as such.
+    bool documentLoading_ = false;
 
     std::shared_ptr<HVGetResourceRequest> getDocRequest_;
     std::shared_ptr<NSGetResourceDelegate> downloadDelegate_;

@@ -3,8 +3,6 @@
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/Request/HVAudioConferenceRequest.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
-#include "Core/Utils/ScreenUtils.h"
-#include "Core/Utils/ShownConversation.h"
 #include "iPhone/UI/Frame/ScreenFaces.h"
 #include "iPhone/UI/Frame/WindowToastPresenter.h"
 
@@ -15,7 +13,6 @@ void install() {
     HVAudioConferenceRequest::install();
     HVServiceSyncManager::install();
     ToastPresenter::install(std::make_shared<WindowToastPresenter>());
-    ShownConversation::install(&ScreenUtils::isInChat);
     ScreenFaces::install();
 }
 

@@ -10,6 +10,7 @@
 #include "Core/Model/HVModelMessageGroupMember.h"
 #include "Core/Model/HVModelOrganizationMember.h"
 #include "Core/Model/HVModelOrganizationStruct.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Outcome.h"
@@ -298,21 +299,19 @@ std::shared_ptr<UITableViewCell> HVUIGroupMemberController::directoryCell(int ro
     // right edge and the values stop where they begin.
     static constexpr double kValueWidths[] = {235, 205, 145, 195, 195};
     auto value = cardLabel({60, 0, kValueWidths[row], kDirectoryRowHeight}, UIFont::boldSystemFontOfSize(14), kDarkText,
-                           field.value);
+                           ReceivedName::shownIdentifier(field.value));
     if (row == kDepartment) value->setLineBreakMode(UILineBreakMode::middleTruncation);
     content->addSubview(value);
     std::weak_ptr<HVUIGroupMemberController> weak = self();
     const auto button = [&](double x, const char* image, void (HVUIGroupMemberController::*action)(const std::string&)) {
         auto made = std::make_shared<UIButton>(Rect{x, 0, 45, kDirectoryRowHeight});
         made->setImage(UIImage::imageNamed(image), UIControl::normal);
-        made->setTitle(field.value, UIControl::normal);
-        made->setTitleColor(UIColor::white(1, 0), UIControl::normal);
         made->setEnabled(!field.value.empty());
+        // The value goes with the action, not in a hidden title: a label would lay it out whole.
         made->addTarget(
             this,
-            [weak, action](UIControl& sender) {
-                if (const auto screen = weak.lock())
-                    ((*screen).*action)(static_cast<UIButton&>(sender).titleForState(UIControl::normal).value_or(""));
+            [weak, action, value = field.value](UIControl&) {
+                if (const auto screen = weak.lock()) ((*screen).*action)(value);
             },
             UIControl::touchUpInside);
         content->addSubview(made);

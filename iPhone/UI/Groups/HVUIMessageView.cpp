@@ -6,6 +6,7 @@
 #include "Core/Business/HVMyselfCardDataManager.h"
 #include "Core/Model/HVModelMessage.h"
 #include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/DispatchQueue.h"
@@ -101,7 +102,7 @@ void HVUIMessageView::build() {
         const auto group = HVMessageGroupBuzManager().getCurrentMsgGroup();
         const bool numberShown = !group || GroupMemberRules::numbersVisible(*group);
         const std::string name = member->name().value_or("");
-        data->title = !name.empty() || !numberShown ? name : member->loginName().value_or("");
+        data->title = !name.empty() || !numberShown ? name : ReceivedName::shownIdentifier(member->loginName().value_or(""));
         data->headerImage = member->headerResID().value_or("");
     } else {
         data->title.clear();

@@ -1,6 +1,7 @@
 #include "iPhone/UI/Groups/HVUINoClientUserListController.h"
 
 #include "Core/Model/HVModelMessageGroupMember.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
 #include "Platform/UIKit/MessageComposeViewController.h"
@@ -91,7 +92,7 @@ std::shared_ptr<UITableViewCell> HVUINoClientUserListController::createGroupMemb
     }
     area->addSubview(head);
     area->addSubview(groupLabel(Rect{41, 0, 120, 18}, member.name().value_or(""), UIFont::systemFontOfSize(16), Palette::rgb(49, 49, 49)));
-    area->addSubview(groupLabel(Rect{41, 21, 120, 15}, member.loginName().value_or(""), UIFont::systemFontOfSize(13), Palette::rgb(128, 128, 128)));
+    area->addSubview(groupLabel(Rect{41, 21, 120, 15}, ReceivedName::shownIdentifier(member.loginName().value_or("")), UIFont::systemFontOfSize(13), Palette::rgb(128, 128, 128)));
     auto tag = groupLabel(Rect{161, 0, 88, 36}, member.title().value_or(""), UIFont::systemFontOfSize(12), Palette::rgb(128, 128, 128));
     tag->setNumberOfLines(2);
     tag->setTextAlignment(UITextAlignment::center);

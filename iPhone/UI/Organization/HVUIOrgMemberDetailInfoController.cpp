@@ -5,6 +5,7 @@
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Model/HVModelContactCard.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ImageHelper.h"
 #include "Core/Utils/ScreenUtils.h"
@@ -208,7 +209,7 @@ std::shared_ptr<UITableViewCell> HVUIOrgMemberDetailInfoController::fieldCell(co
     cell->textLabel()->setTextAlignment(UITextAlignment::left);
     const auto& content = cell->contentView();
     auto value = detailLabel({60, 0, 215, kFieldRowHeight}, UIFont::boldSystemFontOfSize(14));
-    value->setText(field.value);
+    value->setText(ReceivedName::shownIdentifier(field.value));
     content->addSubview(value);
     const auto act = [this](void (HVUIOrgMemberDetailInfoController::*action)(const std::string&)) {
         return [this, action](UIControl& sender) {

@@ -2,6 +2,7 @@
 
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationRequest.h"
+#include "Core/Model/ReceivedName.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/ScreenUtils.h"
 #include "Platform/Foundation/RunLoop.h"
@@ -185,7 +186,7 @@ void HVUIOrganizationContacterTableView::showMember(HVUIOrganizationContacterTab
         cell.header()->setCustomImageView(nullptr);
     }
     cell.nameLabel()->setText(member.name().value_or(""));
-    cell.detailLabel()->setText(member.mobile().value_or(""));
+    cell.detailLabel()->setText(ReceivedName::shownIdentifier(member.mobile().value_or("")));
     cell.setContacterTitle(member.position().value_or(""));
 }
 

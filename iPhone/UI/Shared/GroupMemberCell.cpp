@@ -1,6 +1,7 @@
 #include "iPhone/UI/Shared/GroupMemberCell.h"
 
 #include "Core/Model/HVModelMessageGroupMember.h"
+#include "Core/Model/ReceivedName.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
@@ -67,7 +68,7 @@ void GroupMemberCell::showMember(const HVModelMessageGroupMember& member, const 
     name_->setFrame({textX, 0, kNameWidth, 20});
     name_->setText(member.name().value_or(""));
     number_->setFrame({textX, 20, kNameWidth, 16});
-    number_->setText(look.numberShown ? member.loginName().value_or("") : "");
+    number_->setText(look.numberShown ? ReceivedName::shownIdentifier(member.loginName().value_or("")) : "");
     mute_->setText(member.forbidSmsDown().value_or(0) == 1 ? "静音" : "");
     title_->setFrame({textX + kNameWidth, 18, kTitleEnd - textX - kNameWidth, 18});
     title_->setText(member.title().value_or(""));

@@ -284,11 +284,17 @@ bool HVRichTextEditView::shouldChangeTextInRange(UITextView&, TextRange range, s
 
 void HVRichTextEditView::textViewDidChange(UITextView&) { textChanged(); }
 
+void HVRichTextEditView::textViewDidChangeComposition(UITextView&) { showPlaceholderWhileEmpty(); }
+
 void HVRichTextEditView::textChanged() {
     selectedRange_ = textViewContent_->selectedRange();
     if (const auto owner = delegate()) owner->richTextViewTextViewDidChange(*this, *textViewContent_);
-    placeholderLabel_->setHidden(!textViewContent_->text().empty());
+    showPlaceholderWhileEmpty();
     layoutViews();
+}
+
+void HVRichTextEditView::showPlaceholderWhileEmpty() {
+    placeholderLabel_->setHidden(!textViewContent_->text().empty());
 }
 
 void HVRichTextEditView::textViewDidBeginEditing(UITextView& textView) {

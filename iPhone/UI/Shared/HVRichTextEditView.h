@@ -113,6 +113,7 @@ public:
     // The text view's calls.
     bool shouldChangeTextInRange(UITextView& textView, TextRange range, std::string_view replacement) override;
     void textViewDidChange(UITextView& textView) override;
+    void textViewDidChangeComposition(UITextView& textView) override;
     void textViewDidBeginEditing(UITextView& textView) override;
     bool textViewShouldEndEditing(UITextView& textView) override;
     void scrollViewDidScroll(UIScrollView& scrollView) override;
@@ -160,6 +161,8 @@ protected:
 
 private:
     void textChanged();
+    // The placeholder shows only while the text, a composition included, is empty.
+    void showPlaceholderWhileEmpty();
     void scrollToCursor(double contentHeight, double textHeight);
     void buildVoiceInput();
     void insertRecognisedText(const std::string& text);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,6 +88,16 @@ protected:
             if (kept["id"] == id) return kept["sendTime"].get<int64_t>();
         }
         return -1;
+    }
+
+    // Waits for the end of a catch-up of compressedCatchUp(): all of its `count` texts are stored,
+    // with its time.
+    void expectCatchUpStoredWhole(int64_t count) {
+        waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
+                "the end of the catch-up");
+        settleBackgroundWork();
+        EXPECT_EQ(storedCount(), count);
+        EXPECT_EQ(storedSyncTime(), 900000);
     }
 
     std::vector<std::string> statusLines;
@@ -341,6 +352,66 @@ TEST_F(CatchUpTest, TextsOverTheCapInAReplyLeaveLinesAndTheNextSignInGoesOnFromI
     EXPECT_EQ(storedWith(kPeer).back()->msgText, "later");
 }
 
+// A value over the cap costs its message the text only under a key the client reads: a command
+// whose only such value stands under a key it does not read keeps its text, as a pushed message
+// does. The value still counts as text read but not kept: a reply of many ends at that bound.
+TEST_F(CatchUpTest, AValueOverTheCapUnderAKeyTheClientDoesNotReadCostsOnlyItself) {
+    const std::string huge(1'000'000, 'v');
+    struct Row {
+        const char* where;
+        std::function<void(nlohmann::json& command)> put;
+        bool keepsText;
+    };
+    const Row rows[] = {
+        {"a key of the command", [&](auto& command) { command["note"] = huge; }, true},
+        {"the sender's user id", [&](auto& command) { command["userMessage"]["userId"] = huge; }, true},
+        {"an object within", [&](auto& command) { command["userMessage"]["extra"] = {{"list", {huge}}}; }, true},
+        {"a recipient's result", [&](auto& command) { command["userMessage"]["contactInfos"][0]["sendResult"] = huge; }, true},
+        {"a key of that length", [&](auto& command) { command["userMessage"][huge] = 1; }, true},
+        {"the sender's own number (read)", [&](auto& command) { command["userMessage"]["selfInfo"] = huge; }, false},
+        {"the mime type (read)", [&](auto& command) { command["userMessage"]["mimeType"] = huge; }, false},
+    };
+    std::vector<std::string> texts;
+    for (const auto& row : rows) texts.push_back(std::string("beside ") + row.where);
+    nlohmann::json reply = catchUpReply(texts, 1, 8'000);
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        rows[i].put(reply["synchUserMessageCmds"][i]);
+        expected.push_back(rows[i].keepsText ? texts[i] : ReceivedMessageCheck::kTooLargeText);
+    }
+    service.on(4102, Script::answer(reply));
+    testing::internal::CaptureStderr();
+    signIn();
+    waitFor([&] { return storedCount() == static_cast<int64_t>(std::size(rows)); }, "the reply with the long values");
+    settleBackgroundWork();
+    std::string errors = testing::internal::GetCapturedStderr();
+    std::vector<std::string> shown;
+    for (const auto& message : storedWith(kPeer)) shown.push_back(message->msgText.value_or(""));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(storedSyncTime(), 8'000);
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const bool named = errors.find("a message too large to keep (id " + std::to_string(i + 1) + ",") != std::string::npos;
+        EXPECT_EQ(named, !rows[i].keepsText) << rows[i].where;
+    }
+
+    PacketLimits limits;
+    limits.maxSpooledUnkeptText = 3'000'000;
+    PacketLimits::setCurrent(limits);
+    std::vector<std::string> later(5, "beside a long value not read");
+    nlohmann::json unread = catchUpReply(later, 11, 9'000);
+    for (auto& command : unread["synchUserMessageCmds"]) command["note"] = huge;
+    service.on(4102, Script::answer(unread));
+    testing::internal::CaptureStderr();
+    service.push(4201, {{"synchType", 3}});
+    waitFor([&] { return SynchManager::getInstance().runState() == SynchManager::RunState::Failed; },
+            "the end of the reply at its bound");
+    settleBackgroundWork();
+    errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(storedCount(), static_cast<int64_t>(std::size(rows)));
+    EXPECT_EQ(storedSyncTime(), 8'000);
+    EXPECT_NE(errors.find("its reply passed 3,000,000 bytes of text read but not kept"), std::string::npos) << errors;
+}
+
 // Without a folder for temporary files a reply over the body bound cannot be kept and its
 // synchronisation fails; it is asked for again at every sign-in, never given up, and arrives
 // once it can be read.
@@ -444,14 +515,36 @@ TEST_F(CatchUpTest, ABigCatchUpLetsTheGroupsAndTheDirectoryLandBeforeItsLastTran
     signIn();
     waitFor([] { return SynchManager::getInstance().applying(); }, "the catch-up being stored");
     advance(1s);  // the group and directory answers go out now
-    waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
-            "the end of the catch-up");
-    settleBackgroundWork();
+    expectCatchUpStoredWhole(1000);
     HVNotificationCenter::removeObserver(&events);
-    EXPECT_EQ(storedCount(), 1000);
-    EXPECT_EQ(storedSyncTime(), 900000);
     EXPECT_EQ(events, (std::vector<std::string>{"groups stored before the catch-up's last transaction",
                                                 "directory announced before the catch-up's last transaction"}));
+}
+
+// The group synchronisation's answer arrives in the same received chunk as a catch-up of 1,000
+// texts, right behind it: the groups are stored while the catch-up stores, not after it.
+TEST_F(CatchUpTest, AGroupAnswerInTheChunkOfABigCatchUpIsStoredBeforeTheCatchUpsLastTransaction) {
+    const int64_t team = groups.createGroup(kMobile, "team", {{{"loginName", kPeer}}});
+    const Bytes reply = compressedCatchUp(1000, 64 * 1024);
+    service.on(4102, [&](const service::ReceivedFrame& request) {
+        service::ServiceReply catchUp;
+        catchUp.frame = std::make_shared<const Bytes>(CatchUpReplies::frame(reply, request.packet.seq));
+        return std::vector<service::ServiceReply>{catchUp};
+    });
+    service.answerTogether({4102, 4106});
+    std::vector<std::string> events;
+    HVNotificationCenter::addObserver(
+        &events, [&](const Notification&) {
+            const bool timeKept = !HVSettings::getInstance()->getPrivateSettings("syncMsgTime").empty();
+            const bool stored = HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(team) != nullptr;
+            events.push_back(std::string(stored ? "group stored" : "no group") +
+                             (timeKept ? " after" : " before") + " the catch-up's last transaction");
+        },
+        HVMessageGroupBuzManager::kSyncGroupEnd);
+    signIn();
+    expectCatchUpStoredWhole(1000);
+    HVNotificationCenter::removeObserver(&events);
+    EXPECT_EQ(events, std::vector<std::string>{"group stored before the catch-up's last transaction"});
 }
 
 // A reply read from its temporary file is stored only after its status says success, wherever

@@ -44,11 +44,13 @@ protected:
         HVMessageGroupBuzManager::resetCache();
         ToastPresenter::install(nullptr);
     }
-    static std::shared_ptr<HVModelMessage> post(const std::string& text, std::optional<std::string> attachment = {}) {
+    // A post with the picture of the picture cache named `picture`, when given.
+    static std::shared_ptr<HVModelMessage> post(const std::string& text, std::optional<std::string> picture = {}) {
         auto message = std::make_shared<HVModelMessage>();
         message->messageType = HVWeiboRequest::kPostType;
         message->msgText = text;
-        message->attachResID = std::move(attachment);
+        message->contentType = picture ? HVWeiboRequest::kPictureContent : 0;
+        message->attachResID = std::move(picture);
         message->mimeType = "image/png";
         return message;
     }

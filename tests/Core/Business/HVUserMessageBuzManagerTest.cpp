@@ -21,7 +21,6 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/SystemSoundPlayer.h"
 #include "Core/Utils/ScreenUtils.h"
-#include "Core/Utils/ShownConversation.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "tests/Core/Business/BusinessStoreFixture.h"
@@ -53,7 +52,6 @@ protected:
         HVSettings::reset();
         HVSettings::getInstance()->setLoginMobileNumber(kMobile);
         HVUserMessageBuzManager::resetCache();
-        ShownConversation::install(&ScreenUtils::isInChat);
         tabs->setViewControllers({navigation});
         window->setRootViewController(tabs);
         window->makeKeyAndVisible();
@@ -73,7 +71,6 @@ protected:
         window->close();
         HVSettings::setSystemSoundPlayer(nullptr);
         HVUserMessageBuzManager::resetCache();
-        ShownConversation::install(nullptr);
     }
 
     static std::shared_ptr<HVModelMessage> received(const std::string& from, int64_t serverId, int64_t date,
@@ -106,16 +103,21 @@ protected:
         userMessages.getMessageList(DialogId::parse(dialogId).value());
         Dispatch::waitUntilSerialQueuesIdle();
         navigation->popToRootViewControllerAnimated(false);
-        if (screenShown) navigation->pushViewController(std::make_shared<OneToOneScreen>(), false);
+        if (screenShown) navigation->pushViewController(std::make_shared<OneToOneScreen>(dialogId), false);
     }
 
     std::shared_ptr<CountingSoundPlayer> sounds = std::make_shared<CountingSoundPlayer>();
     HVUserMessageBuzManager userMessages;
     std::vector<std::string> messagePosts;
     int64_t lastServerId = 0;
-    // The conversation screen on the current tab's navigation stack, as ScreenUtils::isInChat reads it.
+    // A conversation screen on the current tab's navigation stack, which publishes the shown
+    // conversation as the conversation screens do.
     struct OneToOneScreen : UIViewController, ConversationScreen {
-        bool isSingleConversation() const override { return true; }
+        explicit OneToOneScreen(std::string peer) : peer(std::move(peer)) {}
+        std::optional<std::string> conversationDialogId() const override { return peer; }
+        void viewWillAppear(bool) override { ScreenUtils::publishShownConversation(); }
+        void viewWillDisappear(bool) override { ScreenUtils::publishShownConversation(); }
+        std::string peer;
     };
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
     std::shared_ptr<UITabBarController> tabs = std::make_shared<UITabBarController>();
@@ -266,28 +268,13 @@ TEST_F(HVUserMessageBuzManagerTest, UnreadCountsPerConversationAndInTotalFollowR
     EXPECT_EQ(userMessages.getUnreadTotolCount(), 1);
 }
 
-TEST_F(HVUserMessageBuzManagerTest, AMessageArrivingOnAnotherThreadAsksTheMainLoopWhetherItsConversationIsShown) {
-    // A one-to-one screen that counts the reads of the navigation stack made off the main loop.
-    struct CountingScreen : UIViewController, ConversationScreen {
-        bool isSingleConversation() const override {
-            if (!RunLoop::isMainThread()) ++readsOffTheMainLoop;
-            return true;
-        }
-        mutable std::atomic<int> readsOffTheMainLoop{0};
-    };
-    const auto screen = std::make_shared<CountingScreen>();
-    userMessages.getMessageList(DialogId::personal(kPeer));
-    navigation->pushViewController(screen, false);
-    std::atomic<bool> added{false};
-    std::thread push([&, message = next(kPeer)] {
-        HVUserMessageBuzManager().addMessage(message, 0);
-        added = true;
-    });
-    while (!added) loop().runPending();  // the main loop answers the push's question
+TEST_F(HVUserMessageBuzManagerTest, AMessageArrivingOnAnotherThreadIsReadByTheShownConversationWithoutTheMainLoop) {
+    openDialog(kPeer, true);
+    // The main loop does not turn while the message is stored.
+    std::thread push([&, message = next(kPeer)] { HVUserMessageBuzManager().addMessage(message, 0); });
     push.join();
     settleBackgroundWork();
 
-    EXPECT_EQ(screen->readsOffTheMainLoop, 0);
     EXPECT_EQ(unreadOf(kPeer), 0);  // stored read: its conversation is on screen
     EXPECT_EQ(sounds->plays, 0);
 }

@@ -1,6 +1,7 @@
 #include "tests/Core/Business/MessagingFixture.h"
 
 #include "Core/Business/HVMessageGroupBuzManager.h"
+#include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/UserMessageManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -39,6 +40,27 @@ MessagingFixture::MessagingFixture()
     }
     HVNotificationCenter::addObserver(&recorded_, [this](const Notification&) { ++groupSyncs; },
                                       HVMessageGroupBuzManager::kSyncGroupEnd);
+    HVNotificationCenter::addObserver(&recorded_, [this](const Notification&) { ++firstImports; },
+                                      HVOrganizationStartup::kHomeBranchDownloaded);
+}
+
+MessagingFixture::StoreLock::StoreLock()
+    : holder_(std::make_unique<SQLiteDatabase>(HVDatabaseManager::getInstance()->innerDatabase()->path())) {
+    HVDatabaseManager::getInstance()->innerDatabase()->setBusyTimeout(std::chrono::milliseconds(20));
+    EXPECT_TRUE(holder_->open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+    EXPECT_TRUE(holder_->beginTransaction()) << holder_->lastErrorMessage();
+}
+
+MessagingFixture::StoreLock::~StoreLock() { release(); }
+
+void MessagingFixture::StoreLock::release() {
+    if (holder_->isInTransaction()) holder_->rollback();
+}
+
+std::unique_ptr<MessagingFixture::StoreLock> MessagingFixture::lockStoreWhenIdle() {
+    waitFor([&] { return firstImports > 0; }, "the directory's first import");
+    settleBackgroundWork();
+    return std::make_unique<StoreLock>();
 }
 
 MessagingFixture::~MessagingFixture() {
@@ -67,8 +89,7 @@ std::vector<std::string> MessagingFixture::toasts() const {
     return texts;
 }
 
-std::shared_ptr<HVModelMessage> MessagingFixture::send(const std::string& dialogId, const std::string& text,
-                                                       Attachment attachment) {
+std::shared_ptr<HVModelMessage> MessagingFixture::ownMessage(const std::string& dialogId, const std::string& text) const {
     auto message = std::make_shared<HVModelMessage>();
     const DialogId dialog = DialogId::parse(dialogId).value();
     const bool group = dialog.isGroup();
@@ -81,6 +102,21 @@ std::shared_ptr<HVModelMessage> MessagingFixture::send(const std::string& dialog
     message->state = 1;
     message->readed = 1;
     message->msgText = text;
+    message->contentType = 0;
+    return message;
+}
+
+std::shared_ptr<HVModelMessage> MessagingFixture::sendFromScreen(const std::string& dialogId, const std::string& text) {
+    auto message = ownMessage(dialogId, text);
+    userMessages.storeOwnMessage(message, [](const std::shared_ptr<HVModelMessage>& sending) {
+        UserMessageManager::getInstance().sendInstantMsg(sending);
+    });
+    return message;
+}
+
+std::shared_ptr<HVModelMessage> MessagingFixture::send(const std::string& dialogId, const std::string& text,
+                                                       Attachment attachment) {
+    auto message = ownMessage(dialogId, text);
     message->contentType = attachment == Attachment::none ? 0 : 1;
     if (attachment != Attachment::none) {
         HVResourceInfo info;

@@ -10,6 +10,7 @@
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Utils/RecordingToastPresenter.h"
 #include "Platform/Foundation/Bytes.h"
+#include "Platform/SQLite/SQLiteDatabase.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/MessageDesk.h"
@@ -36,6 +37,24 @@ protected:
     // then handed to the send road.
     std::shared_ptr<HVModelMessage> send(const std::string& dialogId, const std::string& text,
                                          Attachment attachment = Attachment::none);
+    // A text of the signed-in user to `dialogId` sent as the conversation screens send it: shown
+    // at once, stored without waiting (HVUserMessageBuzManager::storeOwnMessage), then handed to
+    // the send road.
+    std::shared_ptr<HVModelMessage> sendFromScreen(const std::string& dialogId, const std::string& text);
+    // Another connection's write lock on the user's file, from its making until release() or its
+    // end: the client's writes wait 20 ms for it, then are refused.
+    class StoreLock {
+    public:
+        StoreLock();
+        ~StoreLock();
+        void release();
+
+    private:
+        std::unique_ptr<SQLiteDatabase> holder_;
+    };
+    // Locks the user's file once the start-up's writes have ended (the directory's first import
+    // marked, the background work settled).
+    std::unique_ptr<StoreLock> lockStoreWhenIdle();
     // The stored message of that local id and kind.
     std::shared_ptr<HVModelMessage> stored(const std::shared_ptr<HVModelMessage>& message) const;
     // Signs the client out and in again as `mobile`, waiting for the start-up synchronisation.
@@ -52,9 +71,12 @@ protected:
     service::MessageDesk messages{service, desk, groups};
     HVUserMessageBuzManager userMessages;
     std::atomic<int> groupSyncs{0};
+    std::atomic<int> firstImports{0};
 
 private:
     void record(std::string line);
+    // A message of the signed-in user to `dialogId`, being sent, as the screens make it.
+    std::shared_ptr<HVModelMessage> ownMessage(const std::string& dialogId, const std::string& text) const;
     mutable std::mutex mutex_;
     std::vector<std::string> recorded_;
     std::shared_ptr<RecordingToastPresenter> toasts_ = std::make_shared<RecordingToastPresenter>();

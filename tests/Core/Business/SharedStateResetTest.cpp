@@ -8,6 +8,7 @@
 #include "Core/Business/HVSyncSelfCardRequest.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Model/HVModelLookups.h"
 #include "Core/Network/MessageManager.h"
 #include "Core/Network/Sequencer.h"
 #include "Core/Network/Session/SessionManager.h"
@@ -51,6 +52,8 @@ TEST_F(SharedStateResetTest, ValuesATestInstalledAreBackToTheirFirstOnes) {
     Sequencer::getInstance().getSeq();
     HVSettings::getInstance()->setDeviceToken({1, 2, 3});  // kept by the settings' own reset()
     HVServiceInit::getInstance()->provide<ContactServices>(std::make_shared<ContactServices>());
+    HVServiceInit::install();  // the stored look-ups answer a contact for any mobile number
+    ASSERT_TRUE(HVModelLookups::current()->getContactByMobile("13900000002"));
 
     ProcessState::resetAll();
 
@@ -58,6 +61,7 @@ TEST_F(SharedStateResetTest, ValuesATestInstalledAreBackToTheirFirstOnes) {
     EXPECT_EQ(Sequencer::getInstance().getSeq(), 0);
     EXPECT_TRUE(HVSettings::getInstance()->deviceToken().empty());
     EXPECT_FALSE(HVServiceInit::getInstance()->provided<ContactServices>());
+    EXPECT_FALSE(HVModelLookups::current()->getContactByMobile("13900000002")) << "the look-ups answer nothing";
 }
 
 TEST_F(SharedStateResetTest, AStoreBackedCacheReadsTheStoreAtItsFirstUseAfterTheReset) {

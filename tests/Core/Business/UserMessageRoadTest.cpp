@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -6,6 +8,7 @@
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/PushedMessageQueue.h"
+#include "Core/Business/SynchManager.h"
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/MessageManager.h"
@@ -13,6 +16,7 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/Base64.h"
 #include "tests/Core/Business/MessagingFixture.h"
 
 namespace quenta::test {
@@ -25,7 +29,22 @@ constexpr int64_t kSending = 1;
 constexpr int64_t kSent = 0;
 constexpr int64_t kFailed = -2;
 
-using UserMessageRoadTest = MessagingFixture;
+class UserMessageRoadTest : public MessagingFixture {
+protected:
+    // Signs in, locks the store once it is idle, and has kPeer push the texts until the store
+    // refuses their write; the lock.
+    std::unique_ptr<StoreLock> pushedWhileLocked(const std::vector<std::string>& texts) {
+        signIn();
+        waitFor([&] { return framesOf(4102) >= 1; }, "the start-up synchronisation");
+        auto lock = lockStoreWhenIdle();
+        int refusals = 0;
+        HVNotificationCenter::addObserver(&refusals, [&](const Notification&) { ++refusals; }, HVDbHelper::kStoreRefusedWrite);
+        for (const auto& text : texts) messages.send(kPeer, peerMessage(text));
+        waitFor([&] { return refusals > 0; }, "the refused write");
+        HVNotificationCenter::removeObserver(&refusals);
+        return lock;
+    }
+};
 
 size_t count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), line));
@@ -67,6 +86,9 @@ TEST_F(UserMessageRoadTest, TextPictureFileAndVoiceReachAnOfflinePeerOnceAtItsNe
     const size_t before = recorded().size();
     switchTo(kPeer, kPeerPassword);
     waitFor([&] { return storedWith(kMobile).size() == 4; }, "the kept messages");
+    // The catch-up announces them once it has stored them, on its own queue.
+    waitFor([] { return SynchManager::getInstance().runState() != SynchManager::RunState::Waiting; },
+            "the end of the catch-up");
     for (size_t i = 0; i < sent.size(); ++i) {
         const auto& message = sent[i];
         const auto theirs = userMessages.getMessageByServerID(serverIds[i], MessageKind::personal);
@@ -151,23 +173,10 @@ TEST_F(UserMessageRoadTest, APushedMessageIsStoredAndAnnouncedOnceAndAnOlderOneK
 // Texts pushed while another program keeps the user's file locked are kept, not lost: once the
 // lock goes they are stored and announced, and the conversation counts them.
 TEST_F(UserMessageRoadTest, TextsPushedWhileTheStoreIsLockedAreStoredOnceTheLockGoes) {
-    signIn();
-    waitFor([&] { return framesOf(4102) >= 1; }, "the start-up synchronisation");
+    const auto lock = pushedWhileLocked({"first", "second"});
     settleBackgroundWork();
-    const auto file = HVDatabaseManager::getInstance()->innerDatabase();
-    file->setBusyTimeout(20ms);
-    int refusals = 0;
-    HVNotificationCenter::addObserver(&refusals, [&](const Notification&) { ++refusals; }, HVDbHelper::kStoreRefusedWrite);
-    SQLiteDatabase holder(file->path());
-    ASSERT_TRUE(holder.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
-    ASSERT_TRUE(holder.beginTransaction()) << holder.lastErrorMessage();
-    messages.send(kPeer, peerMessage("first"));
-    messages.send(kPeer, peerMessage("second"));
-    waitFor([&] { return refusals > 0; }, "the refused write");
-    settleBackgroundWork();
-    HVNotificationCenter::removeObserver(&refusals);
     EXPECT_TRUE(storedWith(kPeer).empty());
-    holder.rollback();
+    lock->release();
 
     advance(PushedMessageQueue::kRetryInterval);
     waitFor([&] { return storedWith(kPeer).size() == 2; }, "the kept texts");
@@ -177,6 +186,105 @@ TEST_F(UserMessageRoadTest, TextsPushedWhileTheStoreIsLockedAreStoredOnceTheLock
     EXPECT_EQ(texts, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(count(recorded(), "HVNOTIFY_MSGGROUP_CURRENT_MESSAGE " + std::string(kPeer)), 2u);
     EXPECT_EQ(userMessages.getPersonalMsgGroupByMobile(kPeer)->unReadCount, 2);
+}
+
+// The texts of the sends (5101) the service received, in order; it refuses them while `refusing`.
+class SendsReceived {
+public:
+    explicit SendsReceived(service::LocalService& service) {
+        service.on(5101, [this, desk = service.handlerOf(5101), refuse = Script::answerState(9, "对方拒收")](
+                                 const service::ReceivedFrame& frame) {
+            const auto text = Base64::decode(frame.packet.body.value("userMessage", nlohmann::json::object()).value("message", ""));
+            std::lock_guard lock(mutex_);
+            texts_.emplace_back(text ? std::string(text->begin(), text->end()) : "");
+            return refusing ? refuse(frame) : desk(frame);
+        });
+    }
+    std::vector<std::string> texts() const {
+        std::lock_guard lock(mutex_);
+        return texts_;
+    }
+    std::atomic<bool> refusing{false};
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> texts_;
+};
+
+// "text state" of each message the open conversation shows.
+std::vector<std::string> shownWith(const std::string& dialogId) {
+    std::vector<std::string> shown;
+    const auto list = HVUserMessageBuzManager::defaultDialogMsgCache().getMessageList(dialogId);
+    for (const auto& message : *list) {
+        shown.push_back(message->msgText.value_or("") + " " + std::to_string(message->state.value_or(0)));
+    }
+    return shown;
+}
+
+// Messages the user sends while another program locks the file are sent at once, in order, and
+// their bubbles show the service's answer; once the lock goes each is stored once, with the id
+// and state the service gave, or as failed, and a failed one is sent again.
+TEST_F(UserMessageRoadTest, MessagesSentWhileTheStoreIsLockedReachTheServiceInOrderAndAreStoredOnceAfterIt) {
+    SendsReceived sends(service);
+    signIn();
+    waitFor([&] { return framesOf(4102) >= 1; }, "the start-up synchronisation");
+    userMessages.getMessageList(DialogId::parse(kPeer).value());
+    const auto lock = lockStoreWhenIdle();
+    testing::internal::CaptureStderr();
+    sendFromScreen(kPeer, "first");
+    sendFromScreen(kPeer, "second");
+    waitFor([&] { return shownWith(kPeer) == std::vector<std::string>{"first 0", "second 0"}; }, "both answers shown");
+    sends.refusing = true;
+    sendFromScreen(kPeer, "refused");
+    waitFor([&] { return shownWith(kPeer).size() == 3 && shownWith(kPeer)[2] == "refused -2"; }, "the refusal shown");
+    settleBackgroundWork();
+    EXPECT_EQ(sends.texts(), (std::vector<std::string>{"first", "second", "refused"}));
+    EXPECT_TRUE(storedWith(kPeer).empty());
+    // Shown again when the conversation opens again.
+    userMessages.getMessageList(DialogId::parse(kThird).value());
+    userMessages.getMessageList(DialogId::parse(kPeer).value());
+    EXPECT_EQ(shownWith(kPeer), (std::vector<std::string>{"first 0", "second 0", "refused -2"}));
+    lock->release();
+
+    advance(PushedMessageQueue::kRetryInterval);
+    waitFor([&] { return storedWith(kPeer).size() == 3; }, "the kept messages stored");
+    settleBackgroundWork();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    std::vector<std::string> stored;
+    for (const auto& message : storedWith(kPeer)) {
+        stored.push_back(message->msgText.value_or("") + " " + std::to_string(message->state.value_or(1)) + " " +
+                         std::to_string(message->serverID.value_or(0)));
+    }
+    const auto peerCopies = messages.keptFor(kPeer);
+    ASSERT_EQ(peerCopies.size(), 2u);
+    const auto idOf = [&](size_t i) { return std::to_string(peerCopies[i].value("id", int64_t{0})); };
+    // Ordered by their dates: the service's for those it took, the device's for the refused one.
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"first 0 " + idOf(0), "refused -2 0", "second 0 " + idOf(1)}));
+    auto shown = shownWith(kPeer);
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::string>{"first 0", "refused -2", "second 0"}));
+    EXPECT_NE(errors.find("messages are kept in memory until"), std::string::npos) << errors;
+
+    // Sent again as the screens do, with the store taking writes.
+    sends.refusing = false;
+    sendFromScreen(kPeer, "refused");
+    waitFor([&] { return storedWith(kPeer).size() == 4; }, "the resend stored");
+    waitFor([&] { return messages.keptFor(kPeer).size() == 3; }, "the resend taken");
+    EXPECT_EQ(sends.texts(), (std::vector<std::string>{"first", "second", "refused", "refused"}));
+}
+
+// Texts kept for a file that another user's has replaced are let go, and what is pushed to the
+// new user is stored at once.
+TEST_F(UserMessageRoadTest, AfterAUserSwitchDuringALockTheNewUsersTextsAreStored) {
+    const auto lock = pushedWhileLocked({"to the first user"});
+    switchTo(kPeer, kPeerPassword);
+    advance(PushedMessageQueue::kRetryInterval);
+    settleBackgroundWork();
+
+    messages.send(kMobile, peerMessage("to the second user", kPeer));
+    waitFor([&] { return storedWith(kMobile).size() == 1; }, "the second user's text");
+    EXPECT_EQ(storedWith(kMobile).front()->msgText, "to the second user");
 }
 
 // Two peers push texts back to back, faster than one at a time is stored: every text is stored

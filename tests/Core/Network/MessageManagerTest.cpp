@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <set>
@@ -22,6 +23,7 @@
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Net/AsyncSocket.h"
+#include "tests/support/SlowBuildFactor.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/local-service/LocalService.h"
 #include "tools/local-service/ServiceCodec.h"
@@ -489,6 +491,58 @@ TEST_F(MessageManagerTest, OversizedFramesAreSkippedTheirRequestFailsAndTheConne
     EXPECT_EQ(manager->pendingCount(), 0u);
     EXPECT_NE(errors.find("skipped a reply of command 5101"), std::string::npos) << errors;
     EXPECT_NE(errors.find("skipped a push of command 5201"), std::string::npos) << errors;
+}
+
+// An answer applied at length (a catch-up) runs on a queue of its own: the push and the reply that
+// arrived behind it in the same chunk are handled meanwhile, and the chunk's bytes count as
+// received until it has run.
+TEST_F(MessageManagerTest, AnAnswerOnAQueueOfItsOwnHoldsBackNoOtherOutcomeOfItsChunkAndCountsUntilItHasRun) {
+    manager->setDispatcher(std::shared_ptr<PushHandler>(std::shared_ptr<void>(), this));
+    connect();
+    const auto socket = manager->getInnerSocket();
+    std::promise<void> gate;
+    const AtEnd openGate{[&] {
+        try {
+            gate.set_value();
+        } catch (const std::future_error&) {
+        }
+    }};
+    auto slow = std::make_shared<MessageManagerDelegate>(
+            outcomes, [](const Error&, const std::any&) {},
+            [collected = outcomes, opened = gate.get_future().share()](const std::shared_ptr<ProtocolBase>&, const std::any&) {
+                opened.wait();
+                Dispatch::async_main([collected] { collected->list.push_back({3, "reply", 0}); });
+            },
+            std::any());
+    slow->setAnswerQueue(std::make_shared<SerialQueue>("test.answers"));
+    Sequencer::resetInstance(3);
+    manager->sendMessage(request(kSilent), ResendTables::kDefault, slow);
+    send(6, kSilent);
+    waitForFrames(2);
+
+    // The slow answer, then a push and another reply, written at once.
+    const std::pair<uint8_t, uint16_t> frames[] = {{service::kActionReply, 3}, {service::kActionPush, 0}, {service::kActionReply, 6}};
+    Bytes chunk;
+    for (const auto& [action, seq] : frames) {
+        service::ServicePacket packet;
+        packet.msgAction = action;
+        packet.seq = seq;
+        packet.command = action == service::kActionPush ? 5201 : kSilent;
+        packet.body = {{"n", seq}};
+        const Bytes frame = service::ServiceCodec::encode(packet);
+        chunk.insert(chunk.end(), frame.begin(), frame.end());
+    }
+    service.sendRaw(chunk);
+    waitForOutcomes(2);
+    ASSERT_TRUE(Dispatch::waitUntilGlobalQueueIdle(5s * test::kSlowBuildFactor)) << "the chunk's other outcomes";
+    EXPECT_EQ(socket->receivedHeld(), chunk.size()) << "counted while the answer waits to be read";
+    gate.set_value();
+    waitForOutcomes(3);
+
+    std::vector<std::string> seen;
+    for (const auto& outcome : outcomes->list) seen.push_back(std::to_string(outcome.seq) + " " + outcome.what);
+    EXPECT_EQ(seen, (std::vector<std::string>{"0 push 5201", "6 reply", "3 reply"}));
+    ASSERT_TRUE(loop().runUntil([&] { return socket->receivedHeld() == 0; })) << "the chunk let go once the answer ran";
 }
 
 TEST_F(MessageManagerTest, WriteProgressReachesTheWholeRequest) {

@@ -1,4 +1,6 @@
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -214,6 +216,49 @@ TEST_F(SyncMessagesTest, ReplyCommandsToRecords) {
     EXPECT_EQ(photos.syncPhotoInfoCmdResArray()[0]->syncPhotoInfo->cardID, 77);
     EXPECT_EQ(photos.syncPhotoInfoCmdResArray()[0]->syncPhotoInfo->photoType, -1);
     EXPECT_EQ(photos.syncPhotoInfoCmdResArray()[0]->syncPhotoInfo->resID, "P-2");
+}
+
+// The keys a value at `pointer` stands under in `document`: the pointer's tokens but positions in arrays.
+std::vector<std::string> keysOf(const json& document, const std::string& pointer) {
+    std::vector<std::string> tokens;
+    for (json::json_pointer rest(pointer); !rest.empty(); rest.pop_back()) tokens.insert(tokens.begin(), rest.back());
+    std::vector<std::string> keys;
+    json::json_pointer at;
+    for (const auto& token : tokens) {
+        if (!document.at(at).is_array()) keys.push_back(token);
+        at /= token;
+    }
+    return keys;
+}
+
+// The members a message command reads are those it lists as read (a string over the reading cap
+// costs the message its text only there): changing any one value of a full command changes what
+// is read exactly where the list says so.
+TEST_F(SyncMessagesTest, AMessageCommandListsExactlyTheMembersItReads) {
+    const json command = {
+        {"action", 2}, {"clientRecId", 5}, {"serverRecId", 31}, {"note", "x"},
+        {"userMessage",
+         {{"id", 31}, {"userId", 9}, {"messageType", 1}, {"category", 1}, {"refId", 4}, {"contentType", 1},
+          {"dialogId", "13800000001"}, {"direction", 2}, {"selfInfo", "13800000000"},
+          {"contactInfos", json::array({{{"sendResult", 0}, {"value", "13800000001"}, {"userMessageId", 31}}})},
+          {"message", "5L2g5aW9"}, {"mimeType", "voice"}, {"attachmentResId", "R-1"}, {"attachmentName", "a.amr,3K"},
+          {"status", 1}, {"sendingState", 0}, {"sendTime", 1000}, {"beenRead", 0}, {"commentCount", 2},
+          {"extra", {{"deep", json::array({"y"})}}}}}};
+    const auto readOf = [](const json& body) {
+        HVPTModelSyncUserMsgCmd read;
+        read.parseJsonData(body);
+        const HVModelMessage& message = *read.userMsg;
+        return json{read.action, read.clientRecID, read.serverRecID, message.packJsonData(), message.date.value_or(0),
+                    message.address.value_or(""), message.groupID.value_or(0)};
+    };
+    const json read = readOf(command);
+    const json flat = command.flatten();
+    for (const auto& [pointer, value] : flat.items()) {
+        SCOPED_TRACE(pointer);
+        json changed = flat;
+        changed[pointer] = value.is_string() ? json(value.get<std::string>() + "Zz") : json(value.get<int64_t>() + 1);
+        EXPECT_EQ(readOf(changed.unflatten()) != read, HVPTModelSyncUserMsgCmd::readsMember(keysOf(command, pointer)));
+    }
 }
 
 TEST_F(SyncMessagesTest, OwnCardRoundTripReplacesTheCard) {

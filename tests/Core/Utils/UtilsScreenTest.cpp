@@ -2,12 +2,14 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Core/Utils/ConversationScreen.h"
 #include "Core/Utils/DeviceFacts.h"
 #include "Core/Utils/ScreenUtils.h"
+#include "Core/Utils/ShownConversation.h"
 #include "Core/Utils/Utils.h"
 #include "Platform/UIKit/PNGCodec.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -24,12 +26,18 @@ namespace {
 
 class ConversationStandIn : public UIViewController, public ConversationScreen {
 public:
-    explicit ConversationStandIn(bool single) : single_(single) {}
-    bool isSingleConversation() const override { return single_; }
+    explicit ConversationStandIn(std::string dialogId) : dialogId_(std::move(dialogId)) {}
+    std::optional<std::string> conversationDialogId() const override { return dialogId_; }
 
 private:
-    bool single_;
+    std::string dialogId_;
 };
+
+// The conversation published for the current stack.
+std::optional<std::string> publishedOfCurrentStack() {
+    ScreenUtils::publishShownConversation();
+    return ShownConversation::dialogId();
+}
 
 // The main window: two tabs, each a navigation controller.
 class UtilsScreenTest : public test::ScreenTest {
@@ -56,22 +64,22 @@ protected:
         std::make_shared<UINavigationController>(std::make_shared<UIViewController>());
 };
 
-TEST_F(UtilsScreenTest, TheCurrentNavigationControllerIsTheSelectedTabsAndTellsWhichChatIsOpen) {
+TEST_F(UtilsScreenTest, TheCurrentNavigationControllerIsTheSelectedTabsAndTellsWhichChatIsShown) {
     tabs->setSelectedIndex(0);
     EXPECT_EQ(ScreenUtils::getCurrentNavControllor(), messages);
-    EXPECT_FALSE(ScreenUtils::isInChat(true));
-    EXPECT_FALSE(ScreenUtils::isInChat(false));
+    EXPECT_EQ(publishedOfCurrentStack(), std::nullopt);
 
-    messages->pushViewController(std::make_shared<ConversationStandIn>(false), false);
+    messages->pushViewController(std::make_shared<ConversationStandIn>("Qun-7"), false);
     messages->pushViewController(std::make_shared<UIViewController>(), false);  // a screen above the chat
-    EXPECT_TRUE(ScreenUtils::isInChat(false));
-    EXPECT_FALSE(ScreenUtils::isInChat(true));
+    EXPECT_EQ(publishedOfCurrentStack(), "Qun-7");
+    messages->pushViewController(std::make_shared<ConversationStandIn>("13900000002"), false);
+    EXPECT_EQ(publishedOfCurrentStack(), "13900000002") << "the topmost conversation";
 
     tabs->setSelectedIndex(1);
     EXPECT_EQ(ScreenUtils::getCurrentNavControllor(), contacts);
-    EXPECT_FALSE(ScreenUtils::isInChat(false));
-    contacts->pushViewController(std::make_shared<ConversationStandIn>(true), false);
-    EXPECT_TRUE(ScreenUtils::isInChat(true));
+    EXPECT_EQ(publishedOfCurrentStack(), std::nullopt);
+    contacts->pushViewController(std::make_shared<ConversationStandIn>("13900000003"), false);
+    EXPECT_EQ(publishedOfCurrentStack(), "13900000003");
 
     const Size display = ScreenUtils::sizeOfDisplayArea();
     const Rect frame = UIApplication::sharedApplication().applicationFrame();
@@ -81,7 +89,7 @@ TEST_F(UtilsScreenTest, TheCurrentNavigationControllerIsTheSelectedTabsAndTellsW
 
     window->setRootViewController(messages);  // no tabs: no current navigation controller
     EXPECT_FALSE(ScreenUtils::getCurrentNavControllor());
-    EXPECT_FALSE(ScreenUtils::isInChat(false));
+    EXPECT_EQ(publishedOfCurrentStack(), std::nullopt);
     EXPECT_EQ(ScreenUtils::sizeOfDisplayArea(), frame.size);
 }
 

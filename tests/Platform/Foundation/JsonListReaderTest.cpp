@@ -1,3 +1,4 @@
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ struct Read {
 };
 
 // Reads `text` handed over in pieces of `pieceSize` bytes.
-Read readInPieces(const std::string& text, size_t pieceSize, size_t maxStringLength) {
+Read readInPieces(const std::string& text, size_t pieceSize, size_t maxStringLength,
+                  const JsonListReader::ReadsString& readsString = {}) {
     Read read;
     size_t at = 0;
     read.object = JsonListReader::read(
@@ -30,7 +32,8 @@ Read readInPieces(const std::string& text, size_t pieceSize, size_t maxStringLen
             [&](nlohmann::json element, bool emptied) {
                 read.elements.push_back(std::move(element));
                 read.emptied.push_back(emptied);
-            });
+            },
+            {}, readsString);
     return read;
 }
 
@@ -80,6 +83,29 @@ TEST(JsonListReaderTest, ElementsComeOneByOneAndOnlyStringsOverTheLengthAreEmpti
             EXPECT_EQ(read.elements, testCase.elements);
             EXPECT_EQ(read.emptied, testCase.emptied);
         }
+    }
+}
+
+// A string over the length marks its element only when the caller reads it, asked with the keys it
+// stands under: an array's elements under the array's key, a key over the length as "".
+TEST(JsonListReaderTest, AStringOverTheLengthMarksItsElementOnlyWhereTheCallerReadsIt) {
+    const std::string over = "\"" + std::string(9, 'b') + "\"";
+    const std::string text = R"({"list":[{"read":)" + over + R"(},{"a":{"b":[)" + over + R"(,{"c":)" + over +
+                             R"(}]},"d":1,"read":"x"},{)" + over + R"(:{"read":"x"}},)" + over +
+                             R"(,{"read":"short","e":)" + over + R"(}]})";
+    using Keys = std::vector<std::string>;
+    for (const size_t pieceSize : {size_t{1}, size_t{5}, size_t{64 * 1024}}) {
+        SCOPED_TRACE("pieces of " + std::to_string(pieceSize));
+        std::vector<Keys> asked;
+        const Read read = readInPieces(text, pieceSize, 8, [&](std::span<const std::string> keys) {
+            asked.emplace_back(keys.begin(), keys.end());
+            return keys.size() == 1 && keys[0] == "read";
+        });
+        ASSERT_TRUE(read.object);
+        EXPECT_EQ(read.emptied, (std::vector<bool>{true, false, false, false, false}));
+        EXPECT_EQ(asked, (std::vector<Keys>{{"read"}, {"a", "b"}, {"a", "b", "c"}, {""}, {}, {"e"}}));
+        ASSERT_EQ(read.elements.size(), 5u);
+        EXPECT_EQ(read.elements[1], (nlohmann::json{{"a", {{"b", {"", {{"c", ""}}}}}}, {"d", 1}, {"read", "x"}}));
     }
 }
 

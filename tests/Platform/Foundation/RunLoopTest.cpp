@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/support/SlowBuildFactor.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace std::chrono_literals;
@@ -147,6 +149,31 @@ TEST_F(RunLoopTest, RealClockWaitsForTimers) {
     bool fired = false;
     real.postAfter(20ms, [&] { fired = true; });
     EXPECT_TRUE(real.runUntil([&] { return fired; }, real.clock().now() + 5s));
+}
+
+TEST_F(RunLoopTest, ATimerAnotherThreadSchedulesWakesTheWaitingLoopAtItsTime) {
+    RunLoop real(std::make_shared<SteadyClock>());
+    std::vector<std::string> order;  // the loop's thread only
+    std::promise<void> looping, timerFired;
+    bool taskRan = false;
+    real.post([&] { looping.set_value(); });
+    std::thread other([&] {
+        looping.get_future().wait();  // the loop has run out of work and waits with no timer
+        real.postAfter(100ms, [&] {
+            order.push_back("timer");
+            timerFired.set_value();
+        });
+        const bool fired =
+            timerFired.get_future().wait_for(5s * test::kSlowBuildFactor) == std::future_status::ready;
+        real.post([&, fired] {
+            order.push_back(fired ? "task" : "task posted after the wait for the timer gave up");
+            taskRan = true;
+        });
+    });
+    EXPECT_TRUE(real.runUntil([&] { return taskRan; }));
+    other.join();
+    real.runPending();
+    EXPECT_EQ(order, (std::vector<std::string>{"timer", "task"}));
 }
 
 // A window system double: each wait handles one scripted event (or sleeps out the timeout when

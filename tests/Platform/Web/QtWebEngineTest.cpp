@@ -2,12 +2,17 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QRasterWindow>
+#include <QWebEngineView>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "Platform/Foundation/PercentEscapes.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIWebView.h"
 #include "tests/support/QtScreenTest.h"
@@ -56,9 +61,12 @@ protected:
     // Loads the page; skips the test, saying why, when the engine does not start here.
     // Once the engine did not start, the other tests skip at once.
     void loadOrSkip(const std::string& html) {
+        loadOrSkip([&] { view->loadHTMLString(html); });
+    }
+    void loadOrSkip(const std::function<void()>& load) {
         static bool engineDidNotStart = false;
         if (engineDidNotStart) GTEST_SKIP() << "Qt WebEngine did not start on this machine (see the first test)";
-        view->loadHTMLString(html);
+        load();
         if (!pumpUntil([this] { return log->finished + log->failed > 0; })) {
             engineDidNotStart = true;
             GTEST_SKIP() << "Qt WebEngine did not load a page within a minute on this machine "
@@ -108,18 +116,23 @@ TEST_F(QtWebEngineTest, WithScriptsOffAPageRaisesNoAlertAndCannotLeadToALocalFil
 
 // In a window the engine starts for the first page only after the window's next frame, so the
 // screen that asks for the page (its spinner) is shown first; the load asked for meanwhile goes.
+// The view is made once the window shows.
 class QtWebEngineInWindowTest : public QtWebEngineTest {
 protected:
-    void SetUp() override {}
+    void SetUp() override {
+        window.resize(640, 1136);
+        window.show();
+        ASSERT_TRUE(pumpUntil([&] { return window.isExposed(); }));
+        QtWebEngine::showIn(&window, [](Rect area) { return QRectF(area.minX(), area.minY(), area.size.width, area.size.height); });
+        makeView();
+    }
+    // A placed page's own window lives in the window, so the view goes first.
+    void TearDown() override { view.reset(); }
+
+    QRasterWindow window;
 };
 
 TEST_F(QtWebEngineInWindowTest, TheFirstPageWaitsForTheWindowsNextFrameThenLoads) {
-    QRasterWindow window;
-    window.resize(640, 1136);
-    window.show();
-    ASSERT_TRUE(pumpUntil([&] { return window.isExposed(); }));
-    QtWebEngine::showIn(&window, [](Rect area) { return QRectF(area.minX(), area.minY(), area.size.width, area.size.height); });
-    makeView();
     const auto& engine = dynamic_cast<const QtWebEngine&>(view->engine());
     view->loadHTMLString("<html><body><p>帮助</p></body></html>");
     EXPECT_FALSE(engine.hasPage()) << "nothing holds the main thread before the frame";
@@ -135,6 +148,62 @@ TEST_F(QtWebEngineInWindowTest, TheFirstPageWaitsForTheWindowsNextFrameThenLoads
 
     const auto later = std::make_shared<UIWebView>();
     EXPECT_TRUE(dynamic_cast<const QtWebEngine&>(later->engine()).hasPage()) << "once started, pages are made at once";
+}
+
+// A one-page PDF whose page is white with a red square in its middle.
+std::string redSquarePdf() {
+    const std::string drawing = "1 0 0 rg 50 50 200 200 re f\n";
+    const std::vector<std::string> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Resources << >> >>",
+        "<< /Length " + std::to_string(drawing.size()) + " >>\nstream\n" + drawing + "endstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::ostringstream table;
+    table << "xref\n0 " << objects.size() + 1 << "\n0000000000 65535 f \n";
+    for (size_t i = 0; i < objects.size(); ++i) {
+        char offset[32];
+        std::snprintf(offset, sizeof offset, "%010zu 00000 n \n", pdf.size());
+        table << offset;
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t tableStart = pdf.size();
+    table << "trailer\n<< /Size " << objects.size() + 1 << " /Root 1 0 R >>\nstartxref\n" << tableStart << "\n%%EOF\n";
+    return pdf + table.str();
+}
+
+int redPixels(const QImage& image) {
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            red += colour.red() > 200 && colour.green() < 60 && colour.blue() < 60;
+        }
+    }
+    return red;
+}
+
+// A received PDF, shown as the document viewer shows one (scripts off, only its folder readable),
+// has its page drawn: the red of the square fills a good part of the view.
+TEST_F(QtWebEngineInWindowTest, APdfShowsItsDrawnPage) {
+    view->engine().setPlacement(WebPlacement{{0, 0, 320, 480}, {}});
+    const test::TemporaryFolder folder;
+    const auto file = folder.path() / "季度报告.pdf";
+    std::ofstream(file, std::ios::binary) << redSquarePdf();
+    view->setScriptsEnabled(false);
+    view->setReadableFolder(folder.path().string());
+    loadOrSkip([&] { EXPECT_TRUE(view->loadRequest("file://" + PercentEscapes::escapeURL(file.string()))); });
+    if (IsSkipped() || HasFatalFailure()) return;
+
+    QWebEngineView* shown = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* page = qobject_cast<QWebEngineView*>(widget); page && page->isVisible()) shown = page;
+    }
+    ASSERT_TRUE(shown) << "the page is placed in the window";
+    // The viewer draws the page after the load has finished.
+    EXPECT_TRUE(pumpUntil([&] { return redPixels(shown->grab().toImage()) > 100 * 100; }))
+        << "no drawn page; red pixels: " << redPixels(shown->grab().toImage());
 }
 
 TEST_F(QtWebEngineTest, AsTheSuperUserTheReasonNamesTheSwitchThatAllowsTheEngine) {

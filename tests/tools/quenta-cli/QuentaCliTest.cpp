@@ -1147,6 +1147,32 @@ TEST_F(QuentaCliTest, SyncOnALockedStoreEndsWithinItsLimitNamingTheLockAndTheNex
     EXPECT_NE(after.output.find("\nmessages 1\n"), std::string::npos) << after.output;
 }
 
+// A listener whose store another program keeps locked while a text is pushed holds no write past
+// its limit: it ends within two seconds of it.
+TEST_F(QuentaCliTest, AListenerOnALockedStoreEndsWithinItsLimit) {
+    constexpr int kLimit = 3;
+    desk.addAccount("13700000002", "right");
+    const std::string server = " --server 127.0.0.1:" + std::to_string(service.port()) + " --password right";
+    ASSERT_EQ(run("sync" + server + " --mobile 13700000002" + unhurriedLimit(), "cli-locked-listen").exitCode, 0);
+    SQLiteDatabase holder(home() / "cli-locked-listen" / "Documents" / "13700000002" / "Halvo18.db");
+    ASSERT_TRUE(holder.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+    ASSERT_TRUE(holder.beginTransaction()) << holder.lastErrorMessage();
+
+    const auto started = std::chrono::steady_clock::now();
+    Running listener(command("listen" + server + " --mobile 13700000002 --seconds " + std::to_string(kLimit),
+                             "cli-locked-listen"));
+    ASSERT_TRUE(loop().runUntil([&] { return listener.output().find("status 2 ") != std::string::npos || listener.done; }));
+    messages.send("13700000001", {{"messageType", 1},
+                                  {"dialogId", "13700000002"},
+                                  {"message", Base64::encode(std::string_view("while locked"))},
+                                  {"contentType", 0}});
+    const CliRun ended = finish(listener);
+    const auto took = std::chrono::steady_clock::now() - started;
+    holder.rollback();
+    EXPECT_LE(took, std::chrono::seconds(kLimit + 2 * test::kSlowBuildFactor)) << ended.output;
+    EXPECT_NE(ended.output.find("messages are kept in memory until"), std::string::npos) << ended.output;
+}
+
 // Ctrl-C at the password prompt, typed on the terminal: the echo is back on, nothing connects, 130.
 TEST_F(QuentaCliTest, CtrlCAtThePasswordPromptEndsWithTheEchoBackAndNothingRun) {
     const std::string home = (this->home() / "cli-prompt").string();

@@ -270,6 +270,26 @@ TEST_F(HVAudioConferenceRequestTest, FailuresOfTheServiceAndOfTheSessionAreDeliv
     EXPECT_EQ(outcomes.back(), std::string("error -1 ") + Request::kNoSessionPreListText);
 }
 
+// A title of megabytes from the service is stored cut, as a name is, with a line naming whose.
+TEST_F(HVAudioConferenceRequestTest, AConferenceTitleOfMegabytesIsStoredCut) {
+    const std::string title(6 * 1024 * 1024, 't');
+    service.on(15102, service::Script::answer(
+                              {{"stateCode", 0},
+                               {"audioConList", nlohmann::json::array({{{"id", 31}, {"qunId", 7}, {"status", 1}, {"title", title}}})}}));
+    testing::internal::CaptureStderr();
+    request->queryAudioConferenceList(7);
+    waitForOutcomes(1);
+    settleBackgroundWork();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outcomes.back(), "response 0");
+    const auto stored = Buz::getConferenceById(31);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->title, title.substr(0, 1024));
+    EXPECT_NE(errors.find("the title of conference 31 has 6,291,456 bytes: kept cut to its first 1,024 bytes"),
+              std::string::npos)
+            << errors;
+}
+
 TEST_F(HVAudioConferenceRequestTest, TheStartUpAsksForEveryConferenceWhenTheFunctionIsOnOrUnset) {
     createConference(7);
     ASSERT_TRUE(Buz::removeConference(request->conId()));

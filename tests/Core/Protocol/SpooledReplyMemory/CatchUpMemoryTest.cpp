@@ -1,6 +1,8 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <numeric>
 #include <cstdlib>
 #include <utility>
 #include <fstream>
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "Core/Business/PushedMessageQueue.h"
 #include "Core/Business/ReceivedMessageCheck.h"
 #include "Core/Business/SynchManager.h"
 #include "Core/Network/PacketLimits.h"
@@ -193,6 +196,76 @@ TEST_F(CatchUpMemoryTest, DistinctTextsAndAThousandCopiesOfOneInOneReplyAreStore
         EXPECT_LT(peak, 150 * kMiB + kSanitizerResident) << "resident peak " << peak;
     }
     std::printf("200 texts of 250,000 bytes and one repeated 1,000 times: resident peak %.1f MB\n",
+                static_cast<double>(peak) / 1e6);
+}
+
+// 1,000 texts of 250,000 bytes pushed while another connection locks the user's file: what is kept
+// for the file stays within its bound, the texts let go past it are brought again by the message
+// synchronisation that starts once the file takes writes, and every text is stored once.
+TEST_F(CatchUpMemoryTest, AThousandBigTextsPushedDuringALockStayWithinTheBoundAndAreEachStoredAfterIt) {
+    constexpr int64_t kTexts = 1000;
+    const auto timeOf = [](int64_t id) { return 1000 + id; };
+    std::atomic<bool> released{false};
+    std::atomic<int64_t> catchUpAskedFrom{-1};
+    // The synchronisation answers with the pushed texts since the time asked from once the lock
+    // has gone, with nothing before.
+    service.on(4102, [&](const service::ReceivedFrame& request) {
+        const int64_t last = request.packet.body.value("lastSynchTime", int64_t{0});
+        CatchUpReplies::GzipBuilder reply;
+        reply.add(R"({"stateCode":0,"stateDesc":"","serverSynchTime":)" +
+                  std::to_string(released ? timeOf(kTexts) : last) + R"(,"synchUserMessageCmds":[)");
+        bool first = true;
+        for (int64_t id = 1; released && id <= kTexts; ++id) {
+            if (timeOf(id) <= last) continue;
+            reply.add(CatchUpReplies::command(id, CatchUpReplies::distinctText(id), first));
+            first = false;
+        }
+        reply.add("]}");
+        if (released) catchUpAskedFrom = last;
+        service.sendRaw(CatchUpReplies::frame(reply.finish(), request.packet.seq));
+        return std::vector<service::ServiceReply>{};
+    });
+    signIn();
+    waitFor([&] { return framesOf(4102) == 1; }, "the start-up synchronisation");
+    const auto lock = lockStoreWhenIdle();
+
+    testing::internal::CaptureStderr();
+    resetResidentPeak();
+    for (int64_t id = 1; id <= kTexts; ++id) {
+        service.push(service::MessageDesk::kNotifyMessage,
+                     {{"userMessage",
+                       {{"messageType", 1}, {"dialogId", "13900000002"}, {"id", id}, {"sendTime", timeOf(id)},
+                        {"beenRead", 0}, {"message", CatchUpReplies::distinctText(id)},
+                        {"contactInfos", {{{"value", "13900000002"}}}}}},
+                      {"mute", 0}});
+    }
+    // Read after every push: the synchronisation it orders is asked for once they were.
+    service.push(service::MessageDesk::kOrderSync, {{"synchType", 3}});
+    waitFor([&] { return framesOf(4102) == 2; }, "the synchronisation ordered after the pushes");
+    settleBackgroundWork();
+    const size_t peak = residentPeak();
+    EXPECT_TRUE(storedIds().empty());
+    released = true;
+    lock->release();
+
+    loop().setIdleGuard(std::chrono::seconds(30) * test::kSlowBuildFactor);
+    advance(PushedMessageQueue::kRetryInterval);
+    waitFor([&] { return storedIds().size() == kTexts; }, "every text stored");
+    settleBackgroundWork();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    std::vector<int64_t> expected(kTexts);
+    std::iota(expected.begin(), expected.end(), 1);
+    auto stored = storedIds();
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, expected);
+    // Some were let go: the synchronisation asked from before them.
+    EXPECT_EQ(catchUpAskedFrom, 0);
+    EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings("syncMsgTime"), std::to_string(timeOf(kTexts)));
+    EXPECT_NE(errors.find("bytes kept in memory are let go"), std::string::npos) << errors;
+    if (kResidentTellsTheProgramsMemory) {
+        EXPECT_LT(peak, PushedMessageQueue::kMostKeptText + 100 * kMiB + kSanitizerResident) << "resident peak " << peak;
+    }
+    std::printf("1,000 texts of 250,000 bytes pushed during a lock: resident peak %.1f MB\n",
                 static_cast<double>(peak) / 1e6);
 }
 

@@ -120,6 +120,29 @@ TEST_F(HVUIStartWeiboControllerTest, APictureIsUploadedThenThePostIsSentToTheGro
     EXPECT_EQ(home->dataTableView()->weiboArray()[0]->msgText, "team photo");
 }
 
+// A document of 我的文档 is held by the service already: the post names it and nothing is uploaded.
+TEST_F(HVUIStartWeiboControllerTest, ADocumentIsPostedByItsResourceIdWithoutAnUpload) {
+    resources.store().put("doc-1", {std::make_shared<const Bytes>(Bytes{'%', 'P', 'D', 'F'}), "application/pdf", "plan.pdf"});
+    const auto stored = resources.store().find("doc-1");
+    const auto composer = openComposer();
+    ASSERT_TRUE(composer);
+    composer->textView()->setMsgText("季度计划");
+    composer->textView()->addFile(document());
+    await(HVWeiboRequest::kCreate, [&] { composer->submitWeibo(); });
+    ASSERT_FALSE(driver().currentAlert()) << driver().currentAlert()->message();
+    EXPECT_EQ(framesOf(kUpload), 0u);
+    EXPECT_EQ(resources.store().find("doc-1"), stored) << "the document stays as the service holds it";
+    const auto sent = bodiesOf(kSend);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto& message = sent[0]["userMessage"];
+    EXPECT_EQ(message.value("attachmentResId", ""), "doc-1");
+    EXPECT_EQ(message.value("attachmentName", ""), "plan.pdf,12K");
+    EXPECT_EQ(message.value("contentType", -1), 0);
+    EXPECT_EQ(topController(), home);
+    waitFor([&] { return home->dataTableView()->weiboArray().size() == 1; }, "the post in the reloaded list");
+    EXPECT_EQ(home->dataTableView()->weiboArray()[0]->attachResID, "doc-1");
+}
+
 TEST_F(HVUIStartWeiboControllerTest, ARefusalKeepsTheInputAndAnAnswerWhileCoveredStillEndsTheWait) {
     const auto composer = openComposer();
     ASSERT_TRUE(composer);

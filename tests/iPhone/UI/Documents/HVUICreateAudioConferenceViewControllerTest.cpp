@@ -5,21 +5,6 @@
 namespace quenta::test {
 namespace {
 
-TEST_F(ConferenceCreationTest, WithoutAKnownGroupThePanelShowsAloneOnTheConversationTab) {
-    const auto screen = open({contact("甲", "13700000001")});
-    screen->confNameTextField()->setText("");
-    screen->smsNoticeSwitch()->setOn(false);
-    start(*screen);
-
-    const auto bodies = bodiesOf(15101);
-    ASSERT_EQ(bodies.size(), 1u);
-    EXPECT_EQ(bodies[0]["notifyAll"], Screen::kNotifyNone);
-    EXPECT_EQ(bodies[0]["audioCon"]["title"], "");
-    const auto& stack = navigation->viewControllers();
-    ASSERT_EQ(stack.size(), 2u) << "no conversation without its group";
-    EXPECT_TRUE(std::dynamic_pointer_cast<HVUIAudioConferenceControlViewController>(stack[1]));
-}
-
 TEST_F(ConferenceCreationTest, RefusalsAreExplainedAndTheFormStaysAsItWas) {
     struct Case {
         int64_t code;

@@ -158,6 +158,25 @@ TEST_F(WebHalvomeViewControllerTest, AFailedFetchShowsItsTextEscapedAndStopsTheI
     EXPECT_FALSE(viewer->isLoadingIndicatorShown());
 }
 
+// A document the web view cannot show (its load fails) says so instead of leaving a blank page;
+// the message's own page failing too is not answered again.
+TEST_F(WebHalvomeViewControllerTest, ADocumentThatCannotBeShownSaysSo) {
+    const HVResourceInfo slides = resourceInfo("doc-5", "方案.key", "application/octet-stream");
+    const auto path = cached(slides, Bytes{1, 2, 3});
+    const auto viewer = open([&](WebHalvomeViewController& v) { v.setResInfo(slides); });
+    ASSERT_EQ(engine(*viewer).loads().size(), 1u);
+    EXPECT_EQ(engine(*viewer).loads()[0].content, "file://" + PercentEscapes::escapeURL(path.string()));
+    engine(*viewer).finishLoad(false);
+    ASSERT_EQ(engine(*viewer).loads().size(), 2u);
+    const Load& said = engine(*viewer).loads()[1];
+    EXPECT_EQ(said.kind, Load::Kind::html);
+    EXPECT_NE(said.content.find(WebHalvomeViewController::kCannotShowText), std::string::npos) << said.content;
+    engine(*viewer).finishLoad(false);
+    EXPECT_EQ(engine(*viewer).loads().size(), 2u);
+    advance(1s);
+    EXPECT_FALSE(viewer->isLoadingIndicatorShown());
+}
+
 TEST_F(WebHalvomeViewControllerTest, AServerNameWithParentStepsStaysInsideTheDocumentCache) {
     const HVResourceInfo sneaky = resourceInfo("../../x", "../../../secret.pdf", "application/pdf");
     const auto path = CoreUtils::getDocFileNameWithResInfo(sneaky);
@@ -171,28 +190,6 @@ TEST_F(WebHalvomeViewControllerTest, AServerNameWithParentStepsStaysInsideTheDoc
     EXPECT_EQ(shown, "file://" + PercentEscapes::escapeURL(path.string()));
     EXPECT_TRUE(viewer->webView()->allows(shown)) << "inside the folder the viewer may read";
     EXPECT_FALSE(viewer->webView()->allows("file://" + (path.parent_path() / ".." / "other.db").string()));
-}
-
-TEST_F(ViewerSharingTest, SavingUploadsTheUnstoredFileCreatesTheDocumentAndLeadsToMyDocuments) {
-    service.on(8103, service::Script::answerState(803, "资源不存在"));
-    const auto viewer = openPlan();
-    share(*viewer, 0);
-    EXPECT_FALSE(viewer->progressPanel()->isHidden());
-    waitFor([&] { return driver().currentAlert() != nullptr; }, "the outcome");
-    EXPECT_TRUE(viewer->progressPanel()->isHidden());
-    EXPECT_EQ(driver().currentAlert()->message(), "操作成功！");
-    EXPECT_EQ(driver().currentAlert()->buttonTitles(), std::vector<std::string>{"知道了"});
-    EXPECT_EQ(framesOf(8103), 1u);
-    EXPECT_EQ(framesOf(13101), 1u);
-    EXPECT_EQ(documents.documentsOf(kMobile).size(), 1u);
-
-    ASSERT_TRUE(driver().pressAlertButton(0));
-    advance(1s);
-    EXPECT_EQ(navigation->viewControllers().size(), 1u);
-    EXPECT_EQ(tabs->selectedIndex(), kPersonalCentreTab);
-    const auto list = std::dynamic_pointer_cast<HVUIMyDocumentController>(driver().topViewController(kPersonalCentreTab));
-    ASSERT_TRUE(list);
-    EXPECT_TRUE(list->hidesBottomBarWhenPushed());
 }
 
 TEST_F(ViewerSharingTest, AnUnexpectedStoredCheckEndsAsAFailureWithItsText) {

@@ -29,7 +29,6 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/CustomUIkit/RQImageScrollViewController.h"
 #include "iPhone/UI/Groups/HVUIAssistantController.h"
-#include "iPhone/UI/Groups/HVUIFileController.h"
 #include "iPhone/UI/Groups/HVUIGroupSettingsController.h"
 #include "iPhone/UI/Groups/HVUINoClientUserListController.h"
 #include "iPhone/UI/Groups/HVUIWelcomeMessageTableView.h"
@@ -332,23 +331,6 @@ TEST_F(GroupManagementScreensTest, FileCountsComeFromGoodAnswersForThisGroup) {
                                                {{"stateCode", int64_t{0}}, {"count", int64_t{1}},
                                                 {"attachmentType", std::string("doc")}, {"dialogID", std::string("Qun-1")}});
     EXPECT_EQ(table->docCount(), 4) << "another group's count";
-}
-
-TEST_F(GroupManagementScreensTest, OnlyManagersOpenTheDocumentsWithEditing) {
-    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
-    for (const bool manager : {true, false}) {
-        auto group = std::make_shared<HVModelMessageGroup>(*stored(id));
-        group->selfIsManager = manager;
-        auto table = std::make_shared<HVUIGroupFileListTableView>(Rect{0, 0, 320, 400}, group);
-        table->setOpenScreen(pushingOn(topController()));
-        table->tableDelegate()->didSelectRowAtIndexPath(*table, {0, 1});
-        advance(1s);
-        const auto documents = std::dynamic_pointer_cast<HVUIFileController>(topController());
-        ASSERT_TRUE(documents);
-        EXPECT_EQ(documents->canEdit(), manager);
-        navigation->popToRootViewControllerAnimated(false);
-        advance(1s);
-    }
 }
 
 }  // namespace

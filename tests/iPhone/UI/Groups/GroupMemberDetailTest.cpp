@@ -1,10 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
+#include "Core/Model/HVModelOrganizationMember.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/SQLite/SQLiteDatabase.h"
@@ -122,6 +125,37 @@ TEST_F(GroupMemberDetailTest, DirectoryRowsShowOnlyWhereTheMembersGroupShowsNumb
     back();
     const auto top = openDetail(theirGroup, kOther);
     EXPECT_EQ(top->fields().at(0).value, "") << "a member directly under the organisation has no department";
+}
+
+// A directory mobile of megabytes stays whole on the member's card, but its label gets only its
+// first 1,024 bytes.
+TEST_F(GroupMemberDetailTest, AMobileOfMegabytesHandsItsLabelOnlyItsFirstKilobyte) {
+    fillDirectory();
+    const int64_t group = makeGroup(kOther, {person(kMobile, "我"), person(kPeer, "甲")});
+    const std::string mobile(6 * 1024 * 1024, '1');
+    auto listed = std::make_shared<HVModelOrganizationMember>(*HVOrganizationBuzManager::getOrganizationMemberByMobile(kPeer));
+    listed->setMobile(mobile);
+    auto detail = std::make_shared<Detail>();
+    detail->setMember(HVMessageGroupBuzManager().getMemberByMobile(kPeer, group));
+    detail->setOrgMember(listed);
+    detail->setDialogID("Qun-" + std::to_string(group));
+    push(detail);
+    ASSERT_EQ(detail->fields().at(2).name, "手机");
+    EXPECT_EQ(detail->fields().at(2).value, mobile);
+    const auto row = detail->tableView()->dataSource()->cellForRowAtIndexPath(*detail->tableView(), {1, 2});
+    const auto texts = labelTexts(row);
+    for (const auto& text : texts) EXPECT_LE(text.size(), 1024u);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), mobile.substr(0, 1024)), texts.end());
+
+    // The call button takes its row's whole value with its action.
+    back();
+    setPrivacy(group, 0);
+    const auto peer = openDetail(group, kPeer);
+    const auto buttons =
+            findViews<UIButton>(peer->tableView()->dataSource()->cellForRowAtIndexPath(*peer->tableView(), {1, 2}));
+    ASSERT_FALSE(buttons.empty());
+    buttons.front()->sendActionsForControlEvents(UIControl::touchUpInside);
+    EXPECT_EQ(UIApplication::sharedApplication().openedURLs(), std::vector<std::string>{"tel:" + std::string(kPeer)});
 }
 
 // The count asks for type 0, every message of the member: group messages are of type 2, and a

@@ -3,88 +3,15 @@
 #include <algorithm>
 #include <set>
 
-#include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVSyncConversationGroupReq.h"
-#include "Core/Model/HVModelMessageGroup.h"
-#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIAlertView.h"
-#include "Platform/UIKit/UIButton.h"
-#include "Platform/UIKit/UILabel.h"
-#include "Platform/UIKit/UISearchBar.h"
-#include "Platform/UIKit/UITextField.h"
-#include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Shared/GroupMemberRules.h"
-#include "iPhone/UI/Shared/HVUIGroupMemberListDelegate.h"
-#include "iPhone/UI/Shared/HVUIGroupMemberListTableView.h"
-#include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
+#include "tests/iPhone/UI/Groups/GroupMemberTableTest.h"
+#include "tests/support/RecordingScreenNavigation.h"
 
 namespace quenta::test {
 namespace {
-
-using namespace std::chrono_literals;
-using Table = HVUIGroupMemberListTableView;
-
-// The screen that embeds the table, as the group conversation and the member management screen do.
-class MemberTableOwner : public UIViewController, public HVUIGroupMemberListDelegate {
-public:
-    std::shared_ptr<HVModelMessageGroup> msgGroup() const override { return group; }
-    void startWaiting() override { ++waits; }
-    void stopWaiting() override {}
-    bool isMultipleSelectMode() const override { return choosing; }
-    void selectGroupMember(UIButton& button) override { table->toggleChoice(button); }
-    void enterSearchMode() override { searching = true; }
-    void exitSearchMode() override { searching = false; }
-    void viewDidLoad() override {
-        std::weak_ptr<MemberTableOwner> weak = std::static_pointer_cast<MemberTableOwner>(shared_from_this());
-        table = std::make_shared<Table>(view()->bounds(), weak);
-        table->setAutoresizingMask(UIView::flexibleWidth | UIView::flexibleHeight);
-        view()->addSubview(table);
-        std::weak_ptr<Table> list = table;
-        HVNotificationCenter::addObserver(
-            table.get(),
-            [list](const Notification& notification) {
-                if (const auto members = list.lock()) members->refreshMember(notification);
-            },
-            HVMessageGroupBuzManager::kMsgGroupMember);
-    }
-    ~MemberTableOwner() override {
-        if (table) HVNotificationCenter::removeObserver(table.get());
-    }
-
-    std::shared_ptr<HVModelMessageGroup> group;
-    std::shared_ptr<Table> table;
-    bool choosing = false;
-    bool searching = false;
-    int waits = 0;
-};
-
-class GroupMemberTableTest : public GroupScreenFixture {
-protected:
-    std::shared_ptr<MemberTableOwner> open(int64_t id, const std::function<void(HVModelMessageGroup&)>& adjust = {}) {
-        auto owner = std::make_shared<MemberTableOwner>();
-        owner->group = std::make_shared<HVModelMessageGroup>(*HVMessageGroupBuzManager().findMsgGroupWithMsgGroupID(id));
-        if (adjust) adjust(*owner->group);
-        push(owner);
-        return owner;
-    }
-    // Every text the row shows.
-    std::vector<std::string> rowTexts(UITableView& table, int row) {
-        std::vector<std::string> texts;
-        const auto cell = table.dataSource()->cellForRowAtIndexPath(table, {0, row});
-        for (const auto& label : findViews<UILabel>(cell)) texts.push_back(label->text());
-        return texts;
-    }
-    std::vector<std::string> search(Table& table, const std::string& text) {
-        table.searchMode();
-        table.searchBar()->setText("");
-        driver().typeText(*table.searchBar()->searchField(), text);
-        advance(1s);
-        return loginNames(table.searchResults());
-    }
-    static void select(UITableView& table, int row) { table.tableDelegate()->didSelectRowAtIndexPath(table, {0, row}); }
-    size_t removals() const { return framesOf(9104); }
-};
 
 TEST_F(GroupMemberTableTest, TheUserAndTheCreatorStandFirstAndRemovedMembersAreNotShown) {
     const int64_t id = makeGroup("13700000009", {person("13700000001", "阿"), person(kMobile, "我"),
@@ -140,6 +67,19 @@ TEST_F(GroupMemberTableTest, HiddenNumbersAreNeitherShownNorSearchedForAnOrdinar
         navigation->popToRootViewControllerAnimated(false);
         advance(1s);
     }
+}
+
+// A login name of megabytes is kept whole, but the row's label gets only its first 1,024 bytes.
+TEST_F(GroupMemberTableTest, ALoginNameOfMegabytesHandsTheRowOnlyItsFirstKilobyte) {
+    const std::string loginName(6 * 1024 * 1024, '7');
+    const int64_t id = makeGroup(kMobile, {person(loginName, "")});
+    const auto owner = open(id);
+    const auto& shown = owner->table->membersMuArray();
+    const auto row = std::find_if(shown.begin(), shown.end(), [&](const auto& m) { return m->loginName() == loginName; });
+    ASSERT_NE(row, shown.end());
+    const auto texts = rowTexts(*owner->table, static_cast<int>(row - shown.begin()));
+    for (const auto& text : texts) EXPECT_LE(text.size(), 1024u);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), loginName.substr(0, 1024)), texts.end());
 }
 
 // The table takes its rows back from its pool after each reload, so a row often gets the cell of
@@ -288,16 +228,15 @@ TEST_F(GroupMemberTableTest, RemovingAMemberRebuildsTheListAndKeepsTheMarksOfTho
     EXPECT_EQ(removals(), 1u) << "offline, nothing more is sent";
 }
 
-TEST_F(GroupMemberTableTest, ATapOpensTheMembersDetail) {
+// The member's card is another area's screen: the tap asks the navigation for it and pushes what it
+// answers (what the card shows is checked with the frame's tests).
+TEST_F(GroupMemberTableTest, ATapAsksTheNavigationForTheMembersCardAndPushesIt) {
     const int64_t id = makeGroup(kMobile, {person("13700000001", "甲")});
     const auto owner = open(id);
     select(*owner->table, 1);
     advance(1s);
-    const auto detail = std::dynamic_pointer_cast<HVUIGroupMemberController>(topController());
-    ASSERT_TRUE(detail);
-    ASSERT_TRUE(detail->member());
-    EXPECT_EQ(detail->member()->loginName(), "13700000001");
-    EXPECT_EQ(detail->dialogID(), owner->group->converDialogID.value_or(""));
+    EXPECT_EQ(RecordingScreenNavigation::installed().asked(), std::vector<std::string>{"groupMemberCard"});
+    EXPECT_EQ(topController()->title(), "groupMemberCard");
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Platform/UIKit/GraphicsContext.h"
 #include "Platform/UIKit/MessageComposeViewController.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UITableViewDataSource.h"
 #include "iPhone/UI/Organization/HVUIModifyOrgMemberController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
@@ -74,6 +77,20 @@ TEST_F(MemberCardTest, OnlyAMobileNumberGetsTheCallAndMessageButtons) {
         ASSERT_TRUE(row);
         EXPECT_EQ(findViews<UIButton>(row).size(), c.buttons);
     }
+}
+
+// A mobile of megabytes stays whole on the card, whose actions use it, but its label gets only its
+// first 1,024 bytes: laid out whole it would hold the window for seconds.
+TEST_F(MemberCardTest, AMobileOfMegabytesHandsItsLabelOnlyItsFirstKilobyte) {
+    const std::string mobile(6 * 1024 * 1024, '1');
+    auto shown = std::make_shared<HVModelOrganizationMember>(*member(kManagerMember));
+    shown->setMobile(mobile);
+    const auto card = openCard(shown);
+    EXPECT_EQ(card->fields().at(2).value, mobile);
+    const auto row = card->tableView()->dataSource()->cellForRowAtIndexPath(*card->tableView(), {1, 2});
+    const auto texts = labelTexts(row);
+    for (const auto& text : texts) EXPECT_LE(text.size(), 1024u);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), mobile.substr(0, 1024)), texts.end());
 }
 
 TEST_F(MemberCardTest, TelephoneAndMailButtonsAreOffWithoutAValueAndTheForwardedCardSkipsEmptyLines) {

@@ -11,7 +11,6 @@
 #include "Core/Model/DialogId.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/ScreenUtils.h"
-#include "Core/Utils/ShownConversation.h"
 #include "Platform/Media/AudioDevices.h"
 #include "Platform/Media/RecordingAudioSink.h"
 #include "Platform/UIKit/GraphicsContext.h"

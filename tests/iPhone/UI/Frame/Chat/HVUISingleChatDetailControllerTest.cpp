@@ -75,10 +75,7 @@ TEST_F(HVUISingleChatDetailControllerTest, AReplyArrivingWhileTheConversationIsS
     auto app = std::make_shared<HalvoAppDelegate_iPhone>();
     UIApplication::sharedApplication().setDelegate(app);
     UIApplication::sharedApplication().launch();
-    const std::shared_ptr<void> uninstall(nullptr, [](void*) {
-        ShownConversation::install(nullptr);
-        UIApplication::sharedApplication().setDelegate(nullptr);
-    });
+    const std::shared_ptr<void> uninstall(nullptr, [](void*) { UIApplication::sharedApplication().setDelegate(nullptr); });
     app->showMainWindow();  // past the newcomer guide a fresh data folder shows first
     advance(1s);
     const auto conversations = std::dynamic_pointer_cast<GroupListViewController>(app->nvGroup()->viewControllers().front());

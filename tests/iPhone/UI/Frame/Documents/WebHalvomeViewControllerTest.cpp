@@ -39,5 +39,27 @@ TEST_F(ViewerSharingTest, TheOtherActionsShareToAConversationMailAndOpenElsewher
     EXPECT_EQ(driver().openedURLs().back(), "file://" + CoreUtils::getDocFileNameWithResInfo(plan).string());
 }
 
+TEST_F(ViewerSharingTest, SavingUploadsTheUnstoredFileCreatesTheDocumentAndLeadsToMyDocuments) {
+    service.on(8103, service::Script::answerState(803, "资源不存在"));
+    const auto viewer = openPlan();
+    share(*viewer, 0);
+    EXPECT_FALSE(viewer->progressPanel()->isHidden());
+    waitFor([&] { return driver().currentAlert() != nullptr; }, "the outcome");
+    EXPECT_TRUE(viewer->progressPanel()->isHidden());
+    EXPECT_EQ(driver().currentAlert()->message(), "操作成功！");
+    EXPECT_EQ(driver().currentAlert()->buttonTitles(), std::vector<std::string>{"知道了"});
+    EXPECT_EQ(framesOf(8103), 1u);
+    EXPECT_EQ(framesOf(13101), 1u);
+    EXPECT_EQ(documents.documentsOf(kMobile).size(), 1u);
+
+    ASSERT_TRUE(driver().pressAlertButton(0));
+    advance(1s);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_EQ(tabs->selectedIndex(), kPersonalCentreTab);
+    const auto list = std::dynamic_pointer_cast<HVUIMyDocumentController>(driver().topViewController(kPersonalCentreTab));
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->hidesBottomBarWhenPushed());
+}
+
 }  // namespace
 }  // namespace quenta::test

@@ -93,5 +93,34 @@ TEST_F(GroupMemberManagementTest, OverTheGroupConversationTheOwnDismissalIsNotAn
     EXPECT_EQ(alertText(), GroupMemberManagement::kRemovedText);
 }
 
+TEST_F(GroupMemberManagementTest, ANewGroupFromChosenMembersLeavesTheUserOut) {
+    const int64_t id = makeGroup(kMobile, {person("13700000001", "甲"), person("13700000002", "乙")});
+    const auto screen = open(id);
+    ASSERT_TRUE(driver().tap(*barButton(*screen, "新建群")));
+    EXPECT_TRUE(screen->isMultipleSelectMode());
+    EXPECT_TRUE(screen->memberToolbar()->isHidden());
+    const auto ok = std::dynamic_pointer_cast<UIButton>(findViewWithText(screen->createGroupToolbar(), "确定"));
+    ASSERT_TRUE(driver().tap(*ok));
+    EXPECT_EQ(alertText(), GroupMemberManagement::kChooseMembersText);
+    UIAlertView::dismissAll();
+
+    auto& table = *screen->memberTableView();
+    for (int row : {0, 2}) table.tableDelegate()->didSelectRowAtIndexPath(table, {0, row});
+    ASSERT_TRUE(driver().tap(*ok));
+    advance(1s);
+    const auto creation = std::dynamic_pointer_cast<HVUICreateConversationGroupViewController>(topController());
+    ASSERT_TRUE(creation);
+    ASSERT_EQ(creation->arrDefault().size(), 1u);
+    EXPECT_EQ(creation->arrDefault()[0]->value(), "13700000002");
+    EXPECT_EQ(creation->groupMode(), GroupMode::ordinary);
+
+    navigation->popViewControllerAnimated(false);
+    advance(1s);
+    EXPECT_EQ(table.selectedMemberSet().size(), 2u) << "the choice stays";
+    ASSERT_TRUE(driver().tap(*std::dynamic_pointer_cast<UIButton>(findViewWithText(screen->createGroupToolbar(), "取消"))));
+    EXPECT_TRUE(table.selectedMemberSet().empty());
+    EXPECT_FALSE(screen->isMultipleSelectMode());
+}
+
 }  // namespace
 }  // namespace quenta::test
