@@ -13,7 +13,6 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/ScreenWrites.h"
-#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -146,6 +145,9 @@ void HVUISysMessageViewControllerV2::showTipWhenEmpty() { noSysMsgView_->setHidd
 
 void HVUISysMessageViewControllerV2::reInitData() {
     sysMsgList_ = HVSysMessageDataManager().getAllSysMessages();
+    std::erase_if(sysMsgList_, [&](const auto& message) {
+        return message && message->sysMsgID && unwrittenDeletes_.contains(*message->sysMsgID);
+    });
     markRead(sysMsgList_);
     chatMsgArray_.clear();
     chatSectionArray_.clear();
@@ -260,10 +262,22 @@ double HVUISysMessageViewControllerV2::footerHeight(const UITableView& table, in
 
 void HVUISysMessageViewControllerV2::deleteSection(int section) {
     if (section < 0 || section >= static_cast<int>(shownSysMsgs_.size())) return;
-    // Known main-thread write, kept for now: one system message row.
-    const StoreWaitCheck::Allowance allowed("a system message deleted on a swipe");
-    HVSysMessageDataManager().deleteSysMessageWithID(shownSysMsgs_[section]->sysMsgID);
+    const Number id = shownSysMsgs_[section]->sysMsgID;
+    if (!id) return;
+    // The row goes at once; the delete is written behind any other writer (a catch-up). A delete
+    // the store refuses (the store says so) shows the message again.
+    unwrittenDeletes_.insert(*id);
     refreshSysMsg();
+    std::weak_ptr<UIViewController> weak = weak_from_this();
+    ScreenWrites::queue([weak, id] {
+        HVSysMessageDataManager().deleteSysMessageWithID(id);
+        Dispatch::async_main([weak, id] {
+            auto self = std::static_pointer_cast<HVUISysMessageViewControllerV2>(weak.lock());
+            if (!self) return;
+            self->unwrittenDeletes_.erase(*id);
+            self->refreshSysMsg();
+        });
+    });
 }
 
 void HVUISysMessageViewControllerV2::dispatchMsg(const std::shared_ptr<HVChatData>& data) {

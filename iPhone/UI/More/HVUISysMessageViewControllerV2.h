@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,8 @@ private:
 
     std::shared_ptr<UITableView> sysMessageTableView_;
     HVSysMessageDataManager::Messages sysMsgList_;
+    // Messages deleted on a swipe whose delete has not been written yet: hidden from every read.
+    std::set<int64_t> unwrittenDeletes_;
     // The system message of each section (a message with an empty text has none).
     HVSysMessageDataManager::Messages shownSysMsgs_;
     std::vector<std::shared_ptr<HVModelMessage>> chatMsgArray_;

@@ -94,12 +94,35 @@ TEST_F(HVUISysMessageViewControllerV2Test, ASwipeDeletesTheShownMessageAndItStay
     advance(1s);
     EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"一", "四"}));
 
+    settleBackgroundWork();  // the restart comes after the delete is written
     navigation->popToRootViewControllerAnimated(false);
     screen.reset();
     HVDatabaseManager::resetInstance();  // the store is opened afresh from its file
     open();
     EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"一", "四"}));
     EXPECT_EQ(HVSysMessageDataManager().getAllSysMessages().size(), 3u);
+}
+
+// A catch-up may hold the user's main file for a while: the swiped row goes at once, a refresh
+// before the delete is written does not bring it back, and the delete is kept once the writer lets go.
+TEST_F(HVUISysMessageViewControllerV2Test, ASwipeWhileAnotherWriterHoldsTheStoreHidesTheRowAtOnceAndDeletesItOnceItLetsGo) {
+    HVSysMessageDataManager().insertSysMessages({sysMessage(1, "一", now()), sysMessage(2, "二", now())});
+    open();
+    EventLog log;
+    OtherStoreWriter writer(log.recorder());
+    ASSERT_TRUE(driver().swipeDelete(*screen->sysMessageTableView(), {0, 0}));
+    log("swiped");
+    advance(1s);
+    EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"二"}));
+    HVNotificationCenter::postNotificationName(MessageDispatcher::kSystemMessageRefresh);
+    advance(1s);
+    EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"二"}));
+    writer.letGo();
+
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"swiped", "the other writer let go"}));
+    waitFor([&] { return HVSysMessageDataManager().getAllSysMessages().size() == 1; }, "the delete written");
+    advance(1s);
+    EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"二"}));
 }
 
 TEST_F(HVUISysMessageViewControllerV2Test, PullingDownAsksForTenBeforeTheOldestAndStopsLoadingAfterTwoSeconds) {
