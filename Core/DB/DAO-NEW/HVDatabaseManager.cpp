@@ -9,7 +9,6 @@
 #include "Platform/Foundation/PrivateFolder.h"
 #include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
-#include "Platform/Foundation/StoreWaitCheck.h"
 
 namespace quenta {
 
@@ -107,9 +106,6 @@ std::optional<std::filesystem::path> HVDatabaseManager::currentUserFolder() {
 std::shared_ptr<HVDatabaseQueue> HVDatabaseManager::openCurrentUserFile() {
     const std::optional<std::filesystem::path> folder = currentUserFolder();
     if (!folder) return nullptr;
-    // Known main-thread write, kept for now: the message store is opened (its indexes made) on
-    // whichever thread first asks for it, a screen's among them when nothing opened it before.
-    const StoreWaitCheck::Allowance allowed("the message store's indexes made as it opens on first use");
     HVDbHelper helper(kMainFileName, HVDbSchema::kVersion, *folder);
     std::shared_ptr<HVDatabaseQueue> queue = helper.getDataBase();
     if (queue) HVMessageStoreIndexes::createIndexes(*queue);
