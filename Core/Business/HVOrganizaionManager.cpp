@@ -11,12 +11,16 @@
 #include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/ProgramShutdown.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/Foundation/StderrReport.h"
 #include "Platform/Foundation/StoreWaitCheck.h"
 
 namespace quenta {
 
 namespace {
+// How long a test's end waits for the download's first step and the marks' writes.
+constexpr std::chrono::seconds kSettle{30};
+
 std::mutex& instanceMutex() {
     static std::mutex mutex;
     return mutex;
@@ -26,13 +30,8 @@ std::shared_ptr<HVOrganizaionManager>& sharedInstance() {
     return instance;
 }
 
-void clearSelections(const std::shared_ptr<HVDatabaseQueue>& queue) {
-    // Only the selected rows, found through their index: the whole directory is not rewritten.
-    if (queue) {
-        queue->updateDatabase(
-            [](SQLiteDatabase& db) { db.executeUpdate("UPDATE organizationTree SET selected = 0 WHERE selected = 1"); });
-    }
-}
+// Only the selected rows, found through their index: the whole directory is not rewritten.
+bool clearSelections(SQLiteDatabase& db) { return db.executeUpdate("UPDATE organizationTree SET selected = 0 WHERE selected = 1"); }
 }  // namespace
 
 HVOrganizaionManager::HVOrganizaionManager() = default;
@@ -44,7 +43,18 @@ std::shared_ptr<HVOrganizaionManager> HVOrganizaionManager::getInstance() {
         instance.reset(new HVOrganizaionManager());
         instance->open();
         HVDatabaseManager::setOrganizationQueueSource([] { return getInstance()->dbQueue(); });
-        ProcessState::addReset(&instance, [] { reset(); });
+        // Between two tests a download's first step and the selection's clearing end before the
+        // file is let go.
+        ProcessState::addReset(&instance, [] {
+            std::shared_ptr<HVOrganizaionManager> previous;
+            {
+                std::lock_guard lock(instanceMutex());
+                previous = sharedInstance();
+            }
+            if (previous) previous->pageWrites_.waitUntilIdle(kSettle);
+            reset();
+            ScreenWrites::waitUntilWritten(kSettle);
+        });
         ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] {
             std::shared_ptr<HVOrganizaionManager> previous;  // let go outside the lock
             std::lock_guard lock(instanceMutex());
@@ -68,7 +78,10 @@ void HVOrganizaionManager::reset() {
         std::lock_guard lock(instanceMutex());
         previous.swap(sharedInstance());
     }
-    if (previous) clearSelections(previous->dbQueue_);
+    // After the marks the screens queued, which the cleared selection must not be left to.
+    if (previous && previous->dbQueue_) {
+        ScreenWrites::queue([file = previous->dbQueue_] { file->updateDatabase([](SQLiteDatabase& db) { clearSelections(db); }); });
+    }
 }
 
 void HVOrganizaionManager::connectionLost() {
@@ -88,7 +101,9 @@ void HVOrganizaionManager::connectionLost() {
 
 void HVOrganizaionManager::resetSelected() {
     const auto store = getInstance();
-    if (store->memberCounts_) store->memberCounts_->keepAcross([&] { clearSelections(store->dbQueue_); });
+    const uint64_t change = store->marks_.begin();
+    store->marks_.clearSelections(change);
+    store->writeMarks(change, clearSelections);
 }
 
 void HVOrganizaionManager::open() {
@@ -169,7 +184,9 @@ std::shared_ptr<HVModelOrganizaion> HVOrganizaionManager::getOrganizaionByID(con
 }
 
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizaionManager::getOrganizationStructByID(const Number& structId) const {
-    return database().getOrganizationStructByID(structId);
+    auto node = database().getOrganizationStructByID(structId);
+    if (node) marks_.apply(*node);
+    return node;
 }
 
 std::shared_ptr<HVModelOrganizationMember> HVOrganizaionManager::getOrganizationMemberByID(const Number& memberId) const {

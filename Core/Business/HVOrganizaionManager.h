@@ -13,6 +13,7 @@
 #include "Core/Business/CursorCache.h"
 #include "Core/Business/HVOrganizationDownloadedTree.h"
 #include "Core/Business/HVOrganizationRequest.h"
+#include "Core/Business/HVOrganizationUnwrittenMarks.h"
 #include "Core/DB/DAO-NEW/HVOrganizationDatabase.h"
 #include "Core/DB/HVDatabaseQueue.h"
 #include "Core/Model/HVModelOrgAdmin.h"
@@ -65,6 +66,8 @@ public:
     static constexpr const char* kAdminUpdate = "HVNOTIFY_ORGANIZATION_ADMIN_UPDATE";
     static constexpr const char* kOrgLastSyncTimeKey = "orgLastSyncTime";
     static constexpr int64_t kPageSize = 2000;
+    // The most members getAllSelectMembers gives.
+    static constexpr size_t kSelectedMembersCap = 1001;
     // Steps of a download.
     static constexpr int32_t kStepStatus = 0;
     static constexpr int32_t kStepOrganizations = 1;
@@ -81,10 +84,11 @@ public:
     // (a restart shows the stored directory at once); while no one is signed in they read nothing
     // and the store stays unopened.
     static void install();
-    // Clears every selection and lets the shared store go; the next getInstance opens the then
-    // signed-in user's file. A download running loses its answers.
+    // Lets the shared store go and queues the clearing of every selection after the screens'
+    // writes (ScreenWrites); the next getInstance opens the then signed-in user's file. A download
+    // running loses its answers.
     static void reset();
-    // Clears every selection.
+    // Clears every selection (shown at once, written on the screens' writes queue).
     static void resetSelected();
 
     ~HVOrganizaionManager() override;
@@ -96,6 +100,8 @@ public:
     bool searchMode() const { return searchMode_; }
 
     // ---- download
+    // Starts a download (kDownloadStarted is posted at once) and returns: its first step waits for
+    // the file on the pages' queue.
     void getNewestOrgFromServer();
     bool isDownloading() const;
     // The main connection ended: a download running on the shared store ends as failed at once (its
@@ -130,11 +136,17 @@ public:
     static std::string getSeqString(uint32_t seq, uint32_t type);
 
     // ---- display tree, selection, search
+    // The display rows, their folds and the selection marks change as the person taps: each change
+    // shows at once in the reads below (and getOrganizationStructByID) and is written on the
+    // screens' writes queue (ScreenWrites); a change the file refuses is undone in the reads and
+    // HVOrganizationRequest::kReload is posted for the screens to show the file's rows again.
     void reloadPersonalOrganization(const Number& orgId);
     uint32_t numberOfRowForDisplay() const;
     uint32_t numberOfRowForDisplayInner() const;
     std::shared_ptr<HVModelOrganizationStruct> structForDisplayAtRow(uint32_t row) const;
+    // Answers how many children the branch has (those without a mobile included).
     uint32_t unfoldTheStructAtRow(uint32_t row);
+    // Answers how many rows the fold hid.
     uint32_t foldTheStructAtRow(uint32_t row);
     void selectTheStruct(const HVModelOrganizationStruct& node);
     void deselectTheStruct(const HVModelOrganizationStruct& node);
@@ -144,7 +156,7 @@ public:
     uint32_t numOfSelectMembers() const;
     // The distinct members behind selected rows (what getAllSelectMembers would give without its cap).
     uint32_t numOfDistinctSelectMembers() const;
-    // At most 1,001 members, by member id.
+    // At most kSelectedMembersCap members.
     std::vector<std::shared_ptr<HVModelOrganizationMember>> getAllSelectMembers() const;
     // No key empties the search list and keeps the previous search.
     void startSearchWithKey(const std::optional<std::string>& key, const Number& orgId);
@@ -247,13 +259,35 @@ private:
     // A change of display rows, levels or selection marks only: the kept member counts stay.
     bool changeMarks(const std::function<bool(SQLiteDatabase& db)>& statements) const;
     std::optional<int64_t> displayIdAtRow(uint32_t row) const;
+    // The display rows read from the file again (the rows the marks held go once no change waits).
     void resetDisplayCache() const;
     // After a committed change of the tree or its members: the display rows and the browser's
     // windows, which hold rows and counts of the tree, are read again.
     void resetTreeCaches() const;
-    // The walk up from a node's parent clearing selections; it ends at the root, at a node without
-    // display row, or when it comes back to a node it passed.
-    static void deselectAncestors(SQLiteDatabase& db, Number parentId);
+    // Rows of struct id and code read with `sql` (one bound id, or none).
+    HVOrganizationUnwrittenMarks::Rows readRows(std::string_view sql, const Number& id) const;
+    // The visible rows as the person sees them.
+    HVOrganizationUnwrittenMarks::Rows shownRows() const;
+    // Queues the change's statements; once written or refused, its marks go.
+    void writeMarks(uint64_t change, std::function<bool(SQLiteDatabase& db)> statements);
+    // Main loop, after a change's write: its marks go, and once none waits (or one was refused)
+    // the display cache reads the file's rows again.
+    void marksEnded(uint64_t change, bool written);
+    // The walk up the tree from a node's parent; it ends at the root, at a node the tree does not
+    // hold, or when it comes back to a node it passed.
+    std::vector<int64_t> ancestors(Number parentId) const;
+    std::vector<int64_t> nodeAndSubtree(const HVModelOrganizationStruct& node) const;
+    // The member's entries: struct id and parent id.
+    std::vector<std::pair<int64_t, int64_t>> entriesOf(const HVModelOrganizationMember& member) const;
+    void markSelected(const std::vector<int64_t>& structIds, bool selected);
+    struct SelectedEntry {
+        int64_t memberId = 0;
+        bool memberStored = false;
+    };
+    // The member entries selected as the person sees them.
+    std::vector<SelectedEntry> selectedEntries() const;
+    // Their members stored, by id.
+    std::vector<int64_t> distinctSelectedMembers() const;
     bool createOrgStructIn(SQLiteDatabase& db, const HVModelOrganizationStruct& node);
     void resetCachesAfterChange() const;
 
@@ -268,6 +302,7 @@ private:
     Search search_;
     bool searchMode_ = false;
     std::optional<int64_t> unstoredSyncTime_;  // a good export's time whose write has not ended
+    mutable HVOrganizationUnwrittenMarks marks_;  // a cache of what the file will hold
     // Last, so that they are stopped first: the pages and times queued are written while the rest
     // is still here.
     SerialQueue pageWrites_{"organisation.pages"};

@@ -1,7 +1,13 @@
 #include "Core/Business/HVOrganizationBuzManager.h"
 
+#include <map>
+#include <mutex>
+#include <optional>
+
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/ProcessState.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 namespace quenta {
 
@@ -101,13 +107,73 @@ std::shared_ptr<HVModelOrganizationMember> HVOrganizationBuzManager::memberForSe
     return getSearchCache()->memberAt(row, key, orgId, node);
 }
 
-bool HVOrganizationBuzManager::keep(const std::shared_ptr<HVModelOrganizationMember>& member, bool add) {
-    return database().keep(member, add);
+namespace {
+// The keeps whose writes have not ended, by mobile: the last one made of each.
+struct UnwrittenKeep {
+    std::shared_ptr<HVModelOrganizationMember> member;
+    bool kept = false;
+    uint64_t change = 0;
+};
+struct UnwrittenKeeps {
+    std::mutex mutex;
+    uint64_t lastChange = 0;
+    std::map<std::string, UnwrittenKeep> byMobile;
+};
+UnwrittenKeeps& unwrittenKeeps() {
+    static auto* keeps = new UnwrittenKeeps;  // never destroyed: a write may end as the program does
+    return *keeps;
+}
+std::optional<UnwrittenKeep> unwrittenKeep(const std::string& mobile) {
+    auto& keeps = unwrittenKeeps();
+    std::lock_guard lock(keeps.mutex);
+    const auto found = keeps.byMobile.find(mobile);
+    return found == keeps.byMobile.end() ? std::nullopt : std::optional<UnwrittenKeep>(found->second);
+}
+}  // namespace
+
+void HVOrganizationBuzManager::keep(const std::shared_ptr<HVModelOrganizationMember>& member, bool add,
+                                    std::function<void()> refused) {
+    if (!member) return;
+    const std::string mobile = member->mobile().value_or("");
+    auto& keeps = unwrittenKeeps();
+    uint64_t change = 0;
+    {
+        std::lock_guard lock(keeps.mutex);
+        change = ++keeps.lastChange;
+        keeps.byMobile[mobile] = {member, add, change};
+    }
+    ScreenWrites::queue([member, add, mobile, change, refused = std::move(refused)] {
+        const bool written = database().keep(member, add);
+        auto& keeps = unwrittenKeeps();
+        {
+            std::lock_guard lock(keeps.mutex);
+            const auto found = keeps.byMobile.find(mobile);
+            if (found != keeps.byMobile.end() && (found->second.change == change || !written)) keeps.byMobile.erase(found);
+        }
+        if (!written && refused) Dispatch::async_main(refused);
+    });
 }
 
-bool HVOrganizationBuzManager::isMemberKeeped(const std::string& mobile) { return database().isMemberKeeped(mobile); }
+bool HVOrganizationBuzManager::isMemberKeeped(const std::string& mobile) {
+    if (const auto unwritten = unwrittenKeep(mobile)) return unwritten->kept;
+    return database().isMemberKeeped(mobile);
+}
 
-HVOrganizationDatabase::Members HVOrganizationBuzManager::getAllKeepedMembers() { return database().getAllKeepedMembers(); }
+HVOrganizationDatabase::Members HVOrganizationBuzManager::getAllKeepedMembers() {
+    // The keeps first: one whose write ends meanwhile is in the file read after.
+    std::map<std::string, UnwrittenKeep> unwritten;
+    {
+        auto& keeps = unwrittenKeeps();
+        std::lock_guard lock(keeps.mutex);
+        unwritten = keeps.byMobile;
+    }
+    auto members = database().getAllKeepedMembers();
+    std::erase_if(members, [&](const auto& member) { return unwritten.contains(member->mobile().value_or("")); });
+    for (const auto& [mobile, keep] : unwritten) {
+        if (keep.kept) members.push_back(keep.member);
+    }
+    return members;
+}
 
 std::shared_ptr<HVModelOrganizationStruct> HVOrganizationBuzManager::getParentStruct(const Number& memberId) {
     return database().getParentStruct(memberId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,11 @@ public:
     static uint32_t numberOfMembersForSearchKey(const std::string& key, const Number& orgId, const Number& node);
     static std::shared_ptr<HVModelOrganizationMember> memberForSearchAtRow(uint32_t row, const std::string& key,
                                                                            const Number& orgId, const Number& node);
-    static bool keep(const std::shared_ptr<HVModelOrganizationMember>& member, bool add);
+    // Keeps a copy of the member among the kept members (add) or lets the kept copy of its mobile
+    // go: at once for the two reads below, the write queued with the screens' writes
+    // (ScreenWrites). A write the file refuses is undone in the reads and `refused` runs on the
+    // main loop, for the screen to show what is kept again (the store names the refusal).
+    static void keep(const std::shared_ptr<HVModelOrganizationMember>& member, bool add, std::function<void()> refused);
     static bool isMemberKeeped(const std::string& mobile);
     static HVOrganizationDatabase::Members getAllKeepedMembers();
     static std::shared_ptr<HVModelOrganizationStruct> getParentStruct(const Number& memberId);

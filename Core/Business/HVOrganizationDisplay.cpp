@@ -1,9 +1,13 @@
 // The display tree of the directory screen, the selection of branches and members, the search.
+#include <set>
 #include <unordered_set>
 
 #include "Core/Business/HVOrganizaionManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Core/DB/DAO-NEW/HVOrganizationDisplayTable.h"
 #include "Core/DB/DAO-NEW/HVOrganizationRows.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 namespace quenta {
 
@@ -14,8 +18,50 @@ using HVOrganizationDisplayTable::subtreeLow;
 int64_t firstInteger(SQLiteResultSet rows) { return rows.next() ? rows.longForColumn(0) : 0; }
 }  // namespace
 
+// The display rows and selection marks change as the person taps: each change is shown at once
+// through the unwritten marks (read from the file, changed in memory) and written on the screens'
+// writes queue, so that another writer holding the file (a download, say) holds back no tap.
+
+HVOrganizationUnwrittenMarks::Rows HVOrganizaionManager::readRows(std::string_view sql, const Number& id) const {
+    HVOrganizationUnwrittenMarks::Rows rows;
+    if (!dbQueue_) return rows;
+    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet found = id ? db.executeQuery(sql, id) : db.executeQuery(sql);
+        while (found.next()) rows.push_back({found.longForColumn(0), found.stringForColumn(1)});
+    });
+    return rows;
+}
+
+HVOrganizationUnwrittenMarks::Rows HVOrganizaionManager::shownRows() const {
+    if (auto rows = marks_.rows()) return std::move(*rows);
+    return readRows("SELECT struct_id, code FROM orgDisplayTree WHERE hidden = 0 ORDER BY code ASC", std::nullopt);
+}
+
+void HVOrganizaionManager::writeMarks(uint64_t change, std::function<bool(SQLiteDatabase& db)> statements) {
+    ScreenWrites::queue([self = shared_from_this(), change, statements = std::move(statements)] {
+        const bool written = self->changeMarks(statements);
+        Dispatch::async_main([self, change, written] { self->marksEnded(change, written); });
+    });
+}
+
+void HVOrganizaionManager::marksEnded(uint64_t change, bool written) {
+    // Here, between two reads of the main loop: a read never sees the marks go halfway through.
+    marks_.ended(change, written);
+    if (written && marks_.waiting()) return;
+    resetDisplayCache();
+    if (!written) marks_.dropRows();
+    // What the file holds is shown again in place of the refused change (the store names the refusal).
+    if (!written) HVNotificationCenter::postNotificationName(HVOrganizationRequest::kReload);
+}
+
 void HVOrganizaionManager::reloadPersonalOrganization(const Number& orgId) {
-    changeMarks([&](SQLiteDatabase& db) {
+    auto top = orgId ? readRows("SELECT struct_id, code FROM organizationTree WHERE parent_id = 0 AND org_id = ? ORDER BY code", orgId)
+                     : readRows("SELECT struct_id, code FROM organizationTree WHERE parent_id = 0 ORDER BY code", std::nullopt);
+    const uint64_t change = marks_.begin();
+    for (const auto& row : top) marks_.setUnfold(row.structId, false, change);
+    const bool unfoldFirst = orgId && !top.empty();
+    marks_.setRows(std::move(top));
+    writeMarks(change, [orgId](SQLiteDatabase& db) {
         for (std::string_view statement : HVOrganizationDisplayTable::createStatements()) db.executeUpdate(statement);
         db.executeUpdate("DELETE FROM orgDisplayTree");
         if (orgId) {
@@ -29,11 +75,13 @@ void HVOrganizaionManager::reloadPersonalOrganization(const Number& orgId) {
         }
         return true;
     });
-    resetDisplayCache();
-    if (orgId && numberOfRowForDisplay() > 0) unfoldTheStructAtRow(0);
+    if (unfoldFirst) unfoldTheStructAtRow(0);
 }
 
-uint32_t HVOrganizaionManager::numberOfRowForDisplay() const { return static_cast<uint32_t>(cache_->getTotalSize()); }
+uint32_t HVOrganizaionManager::numberOfRowForDisplay() const {
+    if (const auto held = marks_.rowCount()) return static_cast<uint32_t>(*held);
+    return static_cast<uint32_t>(cache_->getTotalSize());
+}
 
 uint32_t HVOrganizaionManager::numberOfRowForDisplayInner() const {
     int64_t count = 0;
@@ -45,9 +93,13 @@ uint32_t HVOrganizaionManager::numberOfRowForDisplayInner() const {
     return static_cast<uint32_t>(count);
 }
 
-void HVOrganizaionManager::resetDisplayCache() const { cache_->reset(static_cast<int32_t>(numberOfRowForDisplayInner())); }
+void HVOrganizaionManager::resetDisplayCache() const {
+    cache_->reset(static_cast<int32_t>(numberOfRowForDisplayInner()));
+    if (!marks_.waiting()) marks_.dropRows();
+}
 
 std::optional<int64_t> HVOrganizaionManager::displayIdAtRow(uint32_t row) const {
+    if (marks_.rowCount()) return marks_.rowAt(row);
     return cache_->objectAtRow(static_cast<int32_t>(row));
 }
 
@@ -60,32 +112,52 @@ uint32_t HVOrganizaionManager::unfoldTheStructAtRow(uint32_t row) {
     const auto node = structForDisplayAtRow(row);
     if (!node) return 0;
     int64_t children = 0;
-    changeMarks([&](SQLiteDatabase& db) {
+    bool childInit = false;
+    if (dbQueue_) {
+        dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+            children = firstInteger(db.executeQuery("SELECT count(*) FROM organizationTree where parent_id = ?", node->structID));
+            childInit = firstInteger(db.executeQuery("SELECT child_init FROM orgDisplayTree WHERE struct_id = ?", node->structID)) != 0;
+        });
+    }
+    // The children the write shows: the display rows made at the first unfold, else every branch
+    // and every member entry with a mobile.
+    auto shown = childInit ? readRows("SELECT struct_id, code FROM orgDisplayTree WHERE parent_id = ? ORDER BY code", node->structID)
+                           : readRows("SELECT a.struct_id, a.code FROM organizationTree a LEFT JOIN organizationMember b ON "
+                                      "a.member_id = b.member_id WHERE a.parent_id = ? AND (a.type != 1 OR (b.mobile is not "
+                                      "null AND b.mobile != '')) ORDER BY a.code",
+                                      node->structID);
+    const int64_t level = node->level.value_or(0) + 1;
+    const uint64_t change = marks_.begin();
+    marks_.setUnfold(*node->structID, true, change);
+    for (const auto& child : shown) {
+        marks_.setUnfold(child.structId, false, change);
+        if (!childInit) marks_.setLevel(child.structId, level, change);
+    }
+    auto rows = shownRows();
+    rows.insert(rows.begin() + std::min<size_t>(row + 1, rows.size()), shown.begin(), shown.end());
+    marks_.setRows(std::move(rows));
+    writeMarks(change, [id = node->structID, level](SQLiteDatabase& db) {
         bool childInit = false;
         {
-            SQLiteResultSet rows = db.executeQuery("SELECT child_init FROM orgDisplayTree WHERE struct_id = ?", node->structID);
+            SQLiteResultSet rows = db.executeQuery("SELECT child_init FROM orgDisplayTree WHERE struct_id = ?", id);
             childInit = rows.next() && rows.boolForColumn(0);
         }
-        children = firstInteger(db.executeQuery("SELECT count(*) FROM organizationTree where parent_id = ?", node->structID));
         bool ok = true;
         if (childInit) {
-            ok = db.executeUpdate("UPDATE orgDisplayTree SET hidden = 0 WHERE parent_id= ?", node->structID);
+            ok = db.executeUpdate("UPDATE orgDisplayTree SET hidden = 0 WHERE parent_id= ?", id);
         } else {
             ok = db.executeUpdate("REPLACE INTO orgDisplayTree (struct_id, parent_id, org_id, code) SELECT struct_id, "
                                   "parent_id, org_id, code from organizationTree WHERE parent_id= ? and type != 1",
-                                  node->structID) &&
+                                  id) &&
                  db.executeUpdate("REPLACE INTO orgDisplayTree (struct_id, parent_id, org_id, code) SELECT a.struct_id, "
                                   "a.parent_id, a.org_id, a.code from organizationTree a INNER JOIN organizationMember b "
                                   "ON a.member_id = b.member_id WHERE a.parent_id= ? and a.type == 1 and b.mobile is not "
                                   "null and b.mobile !='' ",
-                                  node->structID) &&
-                 db.executeUpdate("UPDATE organizationTree SET level = ? WHERE parent_id= ?", node->level.value_or(0) + 1,
-                                  node->structID);
+                                  id) &&
+                 db.executeUpdate("UPDATE organizationTree SET level = ? WHERE parent_id= ?", level, id);
         }
-        return ok && db.executeUpdate("UPDATE orgDisplayTree SET unfold = 1, child_init = 1 WHERE struct_id = ? ",
-                                      node->structID);
+        return ok && db.executeUpdate("UPDATE orgDisplayTree SET unfold = 1, child_init = 1 WHERE struct_id = ? ", id);
     });
-    resetDisplayCache();
     return static_cast<uint32_t>(children);
 }
 
@@ -93,84 +165,133 @@ uint32_t HVOrganizaionManager::foldTheStructAtRow(uint32_t row) {
     const auto node = structForDisplayAtRow(row);
     if (!node) return 0;
     const std::string code = node->code.value_or("");
-    int64_t below = 0;
-    changeMarks([&](SQLiteDatabase& db) {
-        below = firstInteger(db.executeQuery("SELECT count(*) FROM orgDisplayTree WHERE code >= ? AND code < ?",
-                                              subtreeLow(code), subtreeHigh(code)));
+    auto rows = shownRows();
+    const auto first = rows.begin() + std::min<size_t>(row + 1, rows.size());
+    const auto last = std::find_if(first, rows.end(), [low = subtreeLow(code), high = subtreeHigh(code)](const auto& each) {
+        return each.code < low || each.code >= high;
+    });
+    const uint64_t change = marks_.begin();
+    marks_.setUnfold(*node->structID, false, change);
+    for (auto hidden = first; hidden != last; ++hidden) marks_.setUnfold(hidden->structId, false, change);
+    const auto below = static_cast<uint32_t>(last - first);
+    rows.erase(first, last);
+    marks_.setRows(std::move(rows));
+    writeMarks(change, [id = node->structID, code](SQLiteDatabase& db) {
         db.executeUpdate("UPDATE orgDisplayTree SET unfold = 0, hidden = 1 WHERE code >= ? AND code < ?", subtreeLow(code),
                          subtreeHigh(code));
-        return db.executeUpdate("UPDATE orgDisplayTree SET unfold = 0 WHERE struct_id = ? ", node->structID);
+        return db.executeUpdate("UPDATE orgDisplayTree SET unfold = 0 WHERE struct_id = ? ", id);
     });
-    resetDisplayCache();
-    return static_cast<uint32_t>(below);
+    return below;
 }
 
-void HVOrganizaionManager::selectTheStruct(const HVModelOrganizationStruct& node) {
-    changeMarks([&](SQLiteDatabase& db) {
-        if (node.type == HVOrganizationDatabase::kBranch) {
-            const std::string code = node.code.value_or("");
-            db.executeUpdate("UPDATE organizationTree SET selected = 1 WHERE code >= ? AND code < ?", subtreeLow(code),
-                             subtreeHigh(code));
+std::vector<int64_t> HVOrganizaionManager::ancestors(Number parentId) const {
+    std::vector<int64_t> ancestors;
+    if (!dbQueue_) return ancestors;
+    // The walk ends at the root, at a node the tree does not hold, or when it comes back to a node it passed.
+    std::unordered_set<int64_t> passed;
+    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+        while (parentId && *parentId != 0 && passed.insert(*parentId).second) {
+            ancestors.push_back(*parentId);
+            SQLiteResultSet rows = db.executeQuery("SELECT parent_id FROM organizationTree WHERE struct_id = ? ", parentId);
+            parentId = rows.next() ? Number(rows.longForColumn(0)) : Number();
         }
-        db.executeUpdate("UPDATE organizationTree SET selected = 1 WHERE struct_id = ? ", node.structID);
+    });
+    return ancestors;
+}
+
+void HVOrganizaionManager::markSelected(const std::vector<int64_t>& structIds, bool selected) {
+    const uint64_t change = marks_.begin();
+    for (const int64_t id : structIds) marks_.setSelected(id, selected, change);
+    writeMarks(change, [structIds, selected](SQLiteDatabase& db) {
+        for (const int64_t id : structIds) {
+            if (!db.executeUpdate("UPDATE organizationTree SET selected = ? WHERE struct_id = ?", selected ? 1 : 0, id)) return false;
+        }
         return true;
     });
 }
 
-void HVOrganizaionManager::deselectAncestors(SQLiteDatabase& db, Number parentId) {
-    std::unordered_set<int64_t> passed;
-    while (parentId && *parentId != 0 && passed.insert(*parentId).second) {
-        db.executeUpdate("UPDATE organizationTree SET selected = 0 WHERE struct_id = ?", parentId);
-        SQLiteResultSet rows = db.executeQuery("SELECT parent_id FROM orgDisplayTree WHERE struct_id = ? ", parentId);
-        parentId = rows.next() ? Number(rows.longForColumn(0)) : Number();
-    }
+std::vector<int64_t> HVOrganizaionManager::nodeAndSubtree(const HVModelOrganizationStruct& node) const {
+    std::vector<int64_t> ids;
+    if (node.structID) ids.push_back(*node.structID);
+    if (node.type != HVOrganizationDatabase::kBranch || !dbQueue_) return ids;
+    const std::string code = node.code.value_or("");
+    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery("SELECT struct_id FROM organizationTree WHERE code >= ? AND code < ?",
+                                               subtreeLow(code), subtreeHigh(code));
+        while (rows.next()) ids.push_back(rows.longForColumn(0));
+    });
+    return ids;
 }
+
+std::vector<std::pair<int64_t, int64_t>> HVOrganizaionManager::entriesOf(const HVModelOrganizationMember& member) const {
+    std::vector<std::pair<int64_t, int64_t>> entries;  // struct id, parent id
+    if (!dbQueue_) return entries;
+    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery("SELECT struct_id, parent_id FROM organizationTree WHERE member_id = ?", member.memberID());
+        while (rows.next()) entries.emplace_back(rows.longForColumn(0), rows.longForColumn(1));
+    });
+    return entries;
+}
+
+void HVOrganizaionManager::selectTheStruct(const HVModelOrganizationStruct& node) { markSelected(nodeAndSubtree(node), true); }
 
 void HVOrganizaionManager::deselectTheStruct(const HVModelOrganizationStruct& node) {
-    changeMarks([&](SQLiteDatabase& db) {
-        if (node.type == HVOrganizationDatabase::kBranch) {
-            const std::string code = node.code.value_or("");
-            db.executeUpdate("UPDATE organizationTree SET selected = 0 WHERE code >= ? AND code < ?", subtreeLow(code),
-                             subtreeHigh(code));
-        }
-        db.executeUpdate("UPDATE organizationTree SET selected = 0 WHERE struct_id = ? ", node.structID);
-        deselectAncestors(db, node.parentID);
-        return true;
-    });
+    auto ids = nodeAndSubtree(node);
+    for (const int64_t ancestor : ancestors(node.parentID)) ids.push_back(ancestor);
+    markSelected(ids, false);
 }
 
 void HVOrganizaionManager::selectTheMember(const HVModelOrganizationMember& member) {
-    changeMarks([&](SQLiteDatabase& db) {
-        db.executeUpdate("UPDATE organizationTree SET selected = 1 WHERE member_id = ? ", member.memberID());
-        return true;
-    });
+    std::vector<int64_t> ids;
+    for (const auto& [entry, parent] : entriesOf(member)) ids.push_back(entry);
+    markSelected(ids, true);
 }
 
 void HVOrganizaionManager::deselectTheMember(const HVModelOrganizationMember& member) {
-    changeMarks([&](SQLiteDatabase& db) {
-        db.executeUpdate("UPDATE organizationTree SET selected = 0 WHERE member_id = ? ", member.memberID());
-        std::vector<Number> parents;
-        {
-            SQLiteResultSet rows = db.executeQuery("select parent_id from organizationTree where member_id = ?", member.memberID());
-            while (rows.next()) parents.push_back(rows.longForColumn(0));
+    std::vector<int64_t> ids;
+    for (const auto& [entry, parent] : entriesOf(member)) {
+        ids.push_back(entry);
+        for (const int64_t ancestor : ancestors(parent)) ids.push_back(ancestor);
+    }
+    markSelected(ids, false);
+}
+
+std::vector<HVOrganizaionManager::SelectedEntry> HVOrganizaionManager::selectedEntries() const {
+    std::vector<SelectedEntry> entries;
+    if (!dbQueue_) return entries;
+    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery("SELECT b.struct_id, b.member_id, b.selected, a.member_id IS NOT NULL FROM "
+                                               "organizationTree b LEFT JOIN organizationMember a ON a.member_id = b.member_id "
+                                               "WHERE b.type = 1");
+        while (rows.next()) {
+            if (!marks_.selected(rows.longForColumn(0), rows.boolForColumn(2))) continue;
+            entries.push_back({rows.longForColumn(1), rows.boolForColumn(3)});
         }
-        for (const Number& parent : parents) deselectAncestors(db, parent);
-        return true;
     });
+    return entries;
+}
+
+std::vector<int64_t> HVOrganizaionManager::distinctSelectedMembers() const {
+    std::set<int64_t> ids;
+    for (const auto& entry : selectedEntries()) {
+        if (entry.memberStored) ids.insert(entry.memberId);
+    }
+    return {ids.begin(), ids.end()};
 }
 
 bool HVOrganizaionManager::memberIsSelected(const HVModelOrganizationMember& member) const {
     bool selected = false;
     if (dbQueue_) {
         dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-            SQLiteResultSet rows = db.executeQuery("SELECT selected FROM organizationTree WHERE member_id = ? ", member.memberID());
-            while (!selected && rows.next()) selected = rows.boolForColumn(0);
+            SQLiteResultSet rows = db.executeQuery("SELECT struct_id, selected FROM organizationTree WHERE member_id = ? ", member.memberID());
+            while (!selected && rows.next()) selected = marks_.selected(rows.longForColumn(0), rows.boolForColumn(1));
         });
     }
     return selected;
 }
 
 uint32_t HVOrganizaionManager::numOfSelectMembers() const {
+    if (marks_.holdsSelections()) return static_cast<uint32_t>(selectedEntries().size());
     int64_t count = 0;
     if (dbQueue_) {
         dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
@@ -181,6 +302,7 @@ uint32_t HVOrganizaionManager::numOfSelectMembers() const {
 }
 
 uint32_t HVOrganizaionManager::numOfDistinctSelectMembers() const {
+    if (marks_.holdsSelections()) return static_cast<uint32_t>(distinctSelectedMembers().size());
     int64_t count = 0;
     if (dbQueue_) {
         dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
@@ -193,14 +315,21 @@ uint32_t HVOrganizaionManager::numOfDistinctSelectMembers() const {
 
 std::vector<std::shared_ptr<HVModelOrganizationMember>> HVOrganizaionManager::getAllSelectMembers() const {
     std::vector<std::shared_ptr<HVModelOrganizationMember>> members;
-    if (dbQueue_) {
-        dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-            SQLiteResultSet rows = db.executeQuery("SELECT DISTINCT a.* FROM organizationMember a INNER JOIN "
-                                                   "organizationTree b ON a.member_id = b.member_id where b.selected = 1 "
-                                                   "LIMIT 1001");
-            while (rows.next()) members.push_back(HVOrganizationRows::readMember(rows));
-        });
+    if (!dbQueue_) return members;
+    if (marks_.holdsSelections()) {
+        for (const int64_t id : distinctSelectedMembers()) {
+            if (members.size() == kSelectedMembersCap) break;
+            if (auto member = getOrganizationMemberByID(id)) members.push_back(std::move(member));
+        }
+        return members;
     }
+    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
+        SQLiteResultSet rows = db.executeQuery("SELECT DISTINCT a.* FROM organizationMember a INNER JOIN "
+                                               "organizationTree b ON a.member_id = b.member_id where b.selected = 1 "
+                                               "LIMIT ?",
+                                               static_cast<int64_t>(kSelectedMembersCap));
+        while (rows.next()) members.push_back(HVOrganizationRows::readMember(rows));
+    });
     return members;
 }
 

@@ -97,15 +97,19 @@ void HVOrganizaionManager::getNewestOrgFromServer() {
     }
     HVNotificationCenter::postNotificationName(kDownloadStarted);
     // Tree rows and members go into tables shaped as the live ones, which then take their place.
-    const bool prepared = HVStoreWrite::unit(dbQueue_, [](SQLiteDatabase& db) {
-        for (std::string_view statement : kRecreateOrganizationTable) {
-            if (!db.executeUpdate(statement)) return false;
-        }
-        return HVTableReplacement::createEmptyCopy(db, "organizationTree", HVOrganizationDownloadedTree::kTable) &&
-               HVTableReplacement::createEmptyCopy(db, "organizationMember", "organizationMember_tmp");
+    // They are made on the pages' queue, as the pages are written: another writer holding the file
+    // (a catch-up) holds back no pull and no start-up step.
+    pageWrites_.async([this, request] {
+        const bool prepared = HVStoreWrite::unit(dbQueue_, [](SQLiteDatabase& db) {
+            for (std::string_view statement : kRecreateOrganizationTable) {
+                if (!db.executeUpdate(statement)) return false;
+            }
+            return HVTableReplacement::createEmptyCopy(db, "organizationTree", HVOrganizationDownloadedTree::kTable) &&
+                   HVTableReplacement::createEmptyCopy(db, "organizationMember", "organizationMember_tmp");
+        });
+        if (!prepared) return finishDownload(*request, false);
+        send(*request, [this](HVOrganizationRequest& sent) { return sent.QueryOrgModifiedStatus(std::nullopt, lastSyncTime()); });
     });
-    if (!prepared) return finishDownload(*request, false);
-    send(*request, [this](HVOrganizationRequest& sent) { return sent.QueryOrgModifiedStatus(std::nullopt, lastSyncTime()); });
 }
 
 HVOrganizaionManager::Ids HVOrganizaionManager::Download::flaggedOrganizations(Number HVModelOrgModifyStatus::*flag) const {

@@ -22,7 +22,8 @@
 #include "Core/Utils/Utils.h"
 #include "Core/Utils/ShownConversation.h"
 #include "Platform/Foundation/DispatchQueue.h"
-#include "Platform/Foundation/ProcessState.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 namespace quenta {
 
@@ -521,27 +522,12 @@ void HVUserMessageBuzManager::updateMsgGroupLastMsgAndUnreadCountAtRemoveMessage
 
 namespace {
 constexpr uint32_t kMuted = 1;
-// How long a test's end waits for the screens' writes it queued.
-constexpr std::chrono::seconds kScreenWritesSettle{30};
-
-SerialQueue& screenWrites() {
-    // Never destroyed: the program's end runs what it holds (ProgramShutdown).
-    static SerialQueue* const queue = new SerialQueue("messages.screen-writes");
-    return *queue;
-}
 }  // namespace
-
-void HVUserMessageBuzManager::queueScreenWrite(std::function<void()> write) {
-    SerialQueue& queue = screenWrites();
-    // The newest reset: between two tests the writes queued land before what they reach is let go.
-    ProcessState::addReset(&queue, [&queue] { queue.waitUntilIdle(kScreenWritesSettle); });
-    queue.async(std::move(write));
-}
 
 void HVUserMessageBuzManager::storeOwnMessage(const Message& message, StoredHandler stored) {
     if (!message) return;
     defaultDialogMsgCache().addBeingStored(message);
-    queueScreenWrite([message, stored = std::move(stored)] {
+    ScreenWrites::queue([message, stored = std::move(stored)] {
         Message sending;
         // Copied before it is announced: from then on the screens read the record.
         const auto copy = [&](const HVModelMessage& record) { sending = std::make_shared<HVModelMessage>(record); };
@@ -589,7 +575,7 @@ SingleDialogCache::MessageList HVUserMessageBuzManager::getMessageList(const Dia
     if (defaultDialogMsgCache().showBeingStored(PushedMessageQueue::shared().keptOwnOf(dialogId.text()))) {
         list = defaultDialogMsgCache().getMessageList(dialogId.text());
     }
-    queueScreenWrite([dialogId] { HVUserMessageBuzManager().readMessagesAtGetMessageList(dialogId); });
+    ScreenWrites::queue([dialogId] { HVUserMessageBuzManager().readMessagesAtGetMessageList(dialogId); });
     return list;
 }
 

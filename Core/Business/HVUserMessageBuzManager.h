@@ -135,11 +135,7 @@ public:
     void updateMessage(const Message& message);
     bool removeMessage(const Message& message);
 
-    // The screens' writes ---------------------------------------------------------------------------
-    // A screen never waits for the store, which another writer (a catch-up) may hold for a while:
-    // its writes run one after another, in the order queued, on a queue of their own, and the call
-    // returns at once; caches, counts and notifications follow when each write lands.
-    static void queueScreenWrite(std::function<void()> write);
+    // The screens' writes (ScreenWrites) ------------------------------------------------------------
     // Stores a message the user sends, muted, as addMessage does: the open conversation shows it at
     // once as being sent (SingleDialogCache::addBeingStored) and the write is queued. Once stored,
     // `stored` gets a copy for the sending road, which carries its local id, on the writes' queue, in
@@ -162,7 +158,7 @@ public:
 
     // Reads ---------------------------------------------------------------------------------------
     // The open dialog's messages, oldest first; makes the dialog open and queues marking it read
-    // (queueScreenWrite): the unread counts follow when that write lands.
+    // (ScreenWrites): the unread counts follow when that write lands.
     SingleDialogCache::MessageList getMessageList(const DialogId& dialogId);
     // The next page of older messages of the dialog: from the store, else from the service.
     void getMoreHistoryMessage(const DialogId& dialogId);

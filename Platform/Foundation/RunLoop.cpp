@@ -254,4 +254,9 @@ void RunLoop::advanceTo(TimePoint target) {
 
 bool RunLoopWork::isRunning() { return loopWorkDepth > 0; }
 
+void RunLoopWork::runAsEvent(const std::function<void()>& event) {
+    const InLoopWork working;
+    event();
+}
+
 }  // namespace quenta

@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/RunLoopWork.h"
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/TouchRouter.h"
 #include "Platform/UIKit/UIActionSheet.h"
@@ -41,6 +43,9 @@ std::vector<std::string_view> characters(std::string_view text) {
     return keys;
 }
 
+// The person's gesture as the main loop's work, as the window system's events are handled.
+void asEvent(const std::function<void()>& gesture) { RunLoopWork::runAsEvent(gesture); }
+
 void advanceMainClock(double seconds) {
     auto clock = std::dynamic_pointer_cast<ManualClock>(RunLoop::main().sharedClock());
     if (clock) clock->advance(secondsDuration(seconds));
@@ -53,8 +58,9 @@ bool ScreenDriver::landsOn(const std::shared_ptr<UIView>& hit, const UIView& vie
 
 bool ScreenDriver::tap(const UIView& view) {
     const Point at = middleOnScreen(view);
-    const auto hit = TouchRouter::shared().touchDown(at);
-    TouchRouter::shared().touchUp(at);
+    std::shared_ptr<UIView> hit;
+    asEvent([&] { hit = TouchRouter::shared().touchDown(at); });
+    asEvent([&] { TouchRouter::shared().touchUp(at); });
     return landsOn(hit, view);
 }
 
@@ -62,9 +68,10 @@ bool ScreenDriver::doubleTap(const UIView& view) { return tap(view) && tap(view)
 
 bool ScreenDriver::longPress(const UIView& view, double seconds) {
     const Point at = middleOnScreen(view);
-    const auto hit = TouchRouter::shared().touchDown(at);
+    std::shared_ptr<UIView> hit;
+    asEvent([&] { hit = TouchRouter::shared().touchDown(at); });
     advanceMainClock(seconds);
-    TouchRouter::shared().touchUp(at);
+    asEvent([&] { TouchRouter::shared().touchUp(at); });
     return landsOn(hit, view);
 }
 
@@ -74,29 +81,29 @@ void ScreenDriver::focus(UIView& input) {
 
 void ScreenDriver::typeText(UITextField& field, std::string_view text) {
     focus(field);
-    for (const auto key : characters(text)) field.insertText(key);
+    for (const auto key : characters(text)) asEvent([&] { field.insertText(key); });
 }
 
 void ScreenDriver::typeText(UITextView& view, std::string_view text) {
     focus(view);
-    for (const auto key : characters(text)) view.insertText(key);
+    for (const auto key : characters(text)) asEvent([&] { view.insertText(key); });
 }
 
 void ScreenDriver::backspace(UITextField& field) {
     focus(field);
-    field.deleteBackward();
+    asEvent([&] { field.deleteBackward(); });
 }
 
 void ScreenDriver::backspace(UITextView& view) {
     focus(view);
-    view.deleteBackward();
+    asEvent([&] { view.deleteBackward(); });
 }
 
 void ScreenDriver::drag(UIScrollView& scrollView, Point contentOffset) {
     auto& router = TouchRouter::shared();
     if (!dragging_ || !router.isTouching()) {
         fingerAt_ = middleOnScreen(scrollView);
-        router.touchDown(fingerAt_);
+        asEvent([&] { router.touchDown(fingerAt_); });
         dragging_ = true;
     }
     const Point now = scrollView.contentOffset();
@@ -107,20 +114,22 @@ void ScreenDriver::drag(UIScrollView& scrollView, Point contentOffset) {
         if (length <= UIPanGestureRecognizer::kMinimumMovement) {
             const double step = UIPanGestureRecognizer::kMinimumMovement + 1;
             const Point direction = length > 0 ? Point{dx / length, dy / length} : Point{0, 1};
-            router.touchMove({fingerAt_.x + direction.x * step, fingerAt_.y + direction.y * step});
+            asEvent([&] { router.touchMove({fingerAt_.x + direction.x * step, fingerAt_.y + direction.y * step}); });
         }
     }
-    router.touchMove(target);
+    asEvent([&] { router.touchMove(target); });
     fingerAt_ = target;
 }
 
 void ScreenDriver::endDrag(UIScrollView&) {
     if (!dragging_) return;
-    TouchRouter::shared().touchUp(fingerAt_);
+    asEvent([&] { TouchRouter::shared().touchUp(fingerAt_); });
     dragging_ = false;
 }
 
-void ScreenDriver::pinch(UIScrollView& scrollView, double scale) { scrollView.pinchToScale(scale); }
+void ScreenDriver::pinch(UIScrollView& scrollView, double scale) {
+    asEvent([&] { scrollView.pinchToScale(scale); });
+}
 
 bool ScreenDriver::selectRow(UITableView& table, NSIndexPath indexPath) {
     table.scrollToRowAtIndexPath(indexPath, UITableView::ScrollPosition::none, false);
@@ -130,7 +139,9 @@ bool ScreenDriver::selectRow(UITableView& table, NSIndexPath indexPath) {
 
 bool ScreenDriver::swipeDelete(UITableView& table, NSIndexPath indexPath) {
     table.scrollToRowAtIndexPath(indexPath, UITableView::ScrollPosition::none, false);
-    if (!table.swipeRow(indexPath)) return false;
+    bool swiped = false;
+    asEvent([&] { swiped = table.swipeRow(indexPath); });
+    if (!swiped) return false;
     const auto cell = table.cellForRowAtIndexPath(indexPath);
     const auto button = cell ? cell->deleteConfirmationButton() : nullptr;
     return button && tap(*button);
@@ -178,14 +189,14 @@ std::vector<std::string> ScreenDriver::currentAlertTexts() const {
 bool ScreenDriver::pressAlertButton(int32_t index) {
     const auto alert = currentAlert();
     if (!alert || index < 0 || index >= alert->numberOfButtons()) return false;
-    alert->pressButton(index);
+    asEvent([&] { alert->pressButton(index); });
     return true;
 }
 
 bool ScreenDriver::pressSheetButton(int32_t index) {
     const auto sheets = UIActionSheet::visibleSheets();
     if (sheets.empty() || index < 0 || index >= sheets.back()->numberOfButtons()) return false;
-    sheets.back()->pressButton(index);
+    asEvent([&] { sheets.back()->pressButton(index); });
     return true;
 }
 

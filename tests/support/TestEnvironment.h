@@ -34,7 +34,8 @@ protected:
     ManualClock& clock() { return *clock_; }
     void advance(Duration by) { clock_->advance(by); }
     const std::filesystem::path& home() const { return home_.path(); }
-    // Runs the main loop until neither it, the global queue nor the waiting queue has work left
+    // Runs the main loop until neither it, the global queue, the waiting queue nor the screens'
+    // writes have work left
     // (replies, fetches and time-outs still on their way), so what they use can be torn down safely.
     void settleBackgroundWork();
 

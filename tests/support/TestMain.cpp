@@ -1,6 +1,6 @@
 // The main of every test program: blocking waits on the global queue's workers and the main
-// loop's waits for a store's write queue fail loudly, and the program ends through the same
-// orderly shutdown as the programs do.
+// loop's waits for a store's write queue fail loudly (the waits allowed are counted and printed
+// at the end), and the program ends through the same orderly shutdown as the programs do.
 #include <gtest/gtest.h>
 
 #include "Platform/Foundation/DispatchQueue.h"
@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
     quenta::StoreWaitCheck::setEnabled(true);
     const int result = RUN_ALL_TESTS();
     quenta::ProgramShutdown::run();
+    quenta::StoreWaitCheck::reportAllowed();
     return result;
 }

@@ -84,7 +84,7 @@ const GalleryRegistration organizationRegistration("Organization", [] {
          [] {
              prepareGalleryDirectory();
              const auto kept = HVOrganizationBuzManager::getOrganizationMemberByID(120);
-             if (!HVOrganizationBuzManager::isMemberKeeped(kept->mobile().value_or(""))) HVOrganizationBuzManager::keep(kept, true);
+             if (!HVOrganizationBuzManager::isMemberKeeped(kept->mobile().value_or(""))) HVOrganizationBuzManager::keep(kept, true, {});
              return pushedOrganizationScreen(std::make_shared<HVUIOrgMemberKeepedViewController>());
          }},
         {"org-tree-select",

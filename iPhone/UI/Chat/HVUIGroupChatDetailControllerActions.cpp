@@ -16,6 +16,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/UIKit/SecondsDuration.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -207,7 +208,7 @@ void HVUIGroupChatDetailController::deleteMessage(int row, bool onServer) {
         startWaiting();
         return;
     }
-    HVUserMessageBuzManager::queueScreenWrite([message] { HVUserMessageBuzManager().removeMessage(message); });
+    ScreenWrites::queue([message] { HVUserMessageBuzManager().removeMessage(message); });
     selectMsgIndex_ = -1;
 }
 

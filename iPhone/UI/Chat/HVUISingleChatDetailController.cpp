@@ -26,6 +26,7 @@
 #include "Core/Utils/ToastPresenter.h"
 #include "Core/Utils/UIBlockAlertView.h"
 #include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/UIKit/UIActivityIndicatorView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImage.h"
@@ -505,7 +506,7 @@ void HVUISingleChatDetailController::backToRootViewController() {
     if (chatMsgArray_.empty() && msgList_) {
         const auto stored = HVUserMessageBuzManager().getPersonalMsgGroupByMobile(peerMobile());
         if (!stored || !stored->lastMessage) {
-            HVUserMessageBuzManager::queueScreenWrite(
+            ScreenWrites::queue(
                 [mobile = peerMobile()] { HVUserMessageBuzManager().deletePersonalMsgGroupByMobile(mobile); });
         }
     }
@@ -699,7 +700,7 @@ void HVUISingleChatDetailController::deleteMessageAt(int section) {
     const auto message = chatMsgArray_[section];
     // A message the service has no id for (being sent, or failed) exists only here.
     if (message->serverID.value_or(0) <= 0) {
-        HVUserMessageBuzManager::queueScreenWrite([message] { HVUserMessageBuzManager().removeMessage(message); });
+        ScreenWrites::queue([message] { HVUserMessageBuzManager().removeMessage(message); });
         return;
     }
     if (HVSettings::getInstance()->sysStatus() != HVSettings::kStatusOnline) {

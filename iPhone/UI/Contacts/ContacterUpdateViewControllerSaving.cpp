@@ -12,6 +12,7 @@
 #include "Core/Utils/UnicodeText.h"
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "iPhone/UI/Contacts/ContacterUpdateViewController.h"
@@ -167,7 +168,7 @@ void ContacterUpdateViewController::saveContacterModel() {
     // The background write gets records of its own; the opener's stay as they were.
     auto contact = contacterData_->copy();
     contact->setInActivedCard(copyWithWays(card_));
-    Dispatch::globalQueue().async([contact] {
+    ScreenWrites::queue([contact] {
         if (!HVContactBuzManager().updateContact(contact)) {
             Dispatch::async_main([] { ModalAlert::say(kSaveFailedText); });
         }
@@ -185,10 +186,14 @@ void ContacterUpdateViewController::delContacter() {
 }
 
 void ContacterUpdateViewController::deleteConfirmed() {
-    if (!contacterData_ || !HVContactBuzManager().deleteContactWithID(contacterData_->contactID())) {
+    if (!contacterData_) {
         ModalAlert::say(kDeleteFailedText);
         return;
     }
+    // The list drops the contact once the write lands; the store may be held by another writer.
+    ScreenWrites::queue([contactId = contacterData_->contactID()] {
+        if (!HVContactBuzManager().deleteContactWithID(contactId)) Dispatch::async_main([] { ModalAlert::say(kDeleteFailedText); });
+    });
     if (const auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
 }
 

@@ -4,6 +4,8 @@
 #include "Core/Business/Sync/HVServiceSyncManager.h"
 #include "Core/Model/HVModelContact.h"
 #include "Core/Utils/CoreUtils.h"
+#include "Platform/Foundation/DispatchQueue.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIImage.h"
@@ -77,11 +79,16 @@ void CreateNewMemberViewController::doneCreate() {
     card->setAlias(name);
     card->setContactWayList({way});
     contact->setInActivedCard(card);
-    const HVContactBuzManager contacts;
-    const Number stored = contacts.insertContact(contact);
-    if (!stored) return alert(kNotStored);
-    if (const auto chooser = chooser_.lock()) chooser->addDefaultContacter(contacts.findContactWithID(stored));
-    HVServiceSyncManager::getInstance()->syncContactReq();
+    // Chosen at once; stored without waiting for the store, which another writer (a catch-up) may
+    // hold for a while. The write gets a record of its own: the chooser shows this one.
+    if (const auto chooser = chooser_.lock()) chooser->addDefaultContacter(contact);
+    ScreenWrites::queue([stored = contact->copy()] {
+        if (!HVContactBuzManager().insertContact(stored)) {
+            Dispatch::async_main([] { alert(kNotStored); });
+            return;
+        }
+        HVServiceSyncManager::getInstance()->syncContactReq();
+    });
     popBack();
 }
 

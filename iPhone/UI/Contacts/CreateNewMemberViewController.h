@@ -32,7 +32,7 @@ public:
     const std::shared_ptr<UITextField>& phoneTextField() const { return phoneTextField_; }
 
 private:
-    void alert(const char* text);
+    static void alert(const char* text);
 
     std::weak_ptr<HVUIContacterChooseViewController> chooser_;
     std::shared_ptr<UITextField> nameTextField_;

@@ -245,7 +245,11 @@ std::shared_ptr<UIView> HVUIGroupMemberController::cardHeader() {
 
 void HVUIGroupMemberController::keepTapped(UIButton& toggle) {
     if (!orgMember_) return;
-    if (HVOrganizationBuzManager::keep(orgMember_, !toggle.isSelected())) toggle.setSelected(!toggle.isSelected());
+    const bool kept = !toggle.isSelected();
+    toggle.setSelected(kept);
+    HVOrganizationBuzManager::keep(orgMember_, kept, [shown = std::weak_ptr<UIButton>(keepToggle_), kept] {
+        if (const auto button = shown.lock()) button->setSelected(!kept);
+    });
 }
 
 std::shared_ptr<UITableViewCell> HVUIGroupMemberController::cardCell() {

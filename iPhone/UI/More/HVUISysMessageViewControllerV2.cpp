@@ -10,8 +10,9 @@
 #include "Core/Network/Session/MessageDispatcher.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Foundation/StoreWaitCheck.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -143,9 +144,11 @@ void HVUISysMessageViewControllerV2::viewWillAppear(bool /*animated*/) {
 void HVUISysMessageViewControllerV2::showTipWhenEmpty() { noSysMsgView_->setHidden(!chatMsgArray_.empty()); }
 
 void HVUISysMessageViewControllerV2::reInitData() {
-    const HVSysMessageDataManager store;
-    sysMsgList_ = store.getAllSysMessages();
-    const bool hadUnread = store.readAllSysMessages(sysMsgList_);
+    sysMsgList_ = HVSysMessageDataManager().getAllSysMessages();
+    std::erase_if(sysMsgList_, [&](const auto& message) {
+        return message && message->sysMsgID && unwrittenDeletes_.contains(*message->sysMsgID);
+    });
+    markRead(sysMsgList_);
     chatMsgArray_.clear();
     chatSectionArray_.clear();
     shownSysMsgs_.clear();
@@ -156,10 +159,23 @@ void HVUISysMessageViewControllerV2::reInitData() {
         appendMessageToArray(record);
         shownSysMsgs_.push_back(message);
     }
-    if (hadUnread) {
-        HVNotificationCenter::postNotificationName(MessageDispatcher::kSystemMessageRefresh);
-        HVNotificationCenter::postNotificationName(MessageDispatcher::kMessageGroupList);
+}
+
+void HVUISysMessageViewControllerV2::markRead(const HVSysMessageDataManager::Messages& shown) {
+    // Copies: the write marks its records read once stored, on its own thread.
+    HVSysMessageDataManager::Messages read;
+    for (const auto& message : shown) {
+        if (message) read.push_back(std::make_shared<HVModelSysMessage>(*message));
     }
+    // The screen shows them at once; the counts follow the write, which another writer (a
+    // catch-up) may hold back for a while.
+    ScreenWrites::queue([read] {
+        if (!HVSysMessageDataManager().readAllSysMessages(read)) return;
+        Dispatch::async_main([] {
+            HVNotificationCenter::postNotificationName(MessageDispatcher::kSystemMessageRefresh);
+            HVNotificationCenter::postNotificationName(MessageDispatcher::kMessageGroupList);
+        });
+    });
 }
 
 void HVUISysMessageViewControllerV2::appendMessageToArray(const std::shared_ptr<HVModelMessage>& message) {
@@ -246,10 +262,22 @@ double HVUISysMessageViewControllerV2::footerHeight(const UITableView& table, in
 
 void HVUISysMessageViewControllerV2::deleteSection(int section) {
     if (section < 0 || section >= static_cast<int>(shownSysMsgs_.size())) return;
-    // Known main-thread write, kept for now: one system message row.
-    const StoreWaitCheck::Allowance allowed("a system message deleted on a swipe");
-    HVSysMessageDataManager().deleteSysMessageWithID(shownSysMsgs_[section]->sysMsgID);
+    const Number id = shownSysMsgs_[section]->sysMsgID;
+    if (!id) return;
+    // The row goes at once; the delete is written behind any other writer (a catch-up). A delete
+    // the store refuses (the store says so) shows the message again.
+    unwrittenDeletes_.insert(*id);
     refreshSysMsg();
+    std::weak_ptr<UIViewController> weak = weak_from_this();
+    ScreenWrites::queue([weak, id] {
+        HVSysMessageDataManager().deleteSysMessageWithID(id);
+        Dispatch::async_main([weak, id] {
+            auto self = std::static_pointer_cast<HVUISysMessageViewControllerV2>(weak.lock());
+            if (!self) return;
+            self->unwrittenDeletes_.erase(*id);
+            self->refreshSysMsg();
+        });
+    });
 }
 
 void HVUISysMessageViewControllerV2::dispatchMsg(const std::shared_ptr<HVChatData>& data) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
-    // Reads the store again, marks everything read and rebuilds the records.
+    // Reads the store again, queues marking everything read and rebuilds the records.
     void reInitData();
     void appendMessageToArray(const std::shared_ptr<HVModelMessage>& message);
     // Queued on the main loop: rebuilds the records and the table.
@@ -69,6 +71,8 @@ public:
     const std::shared_ptr<PLRRefreshTableHeaderView>& refreshHeaderView() const { return refreshHeaderView_; }
 
 private:
+    // Queues marking the messages shown read (ScreenWrites); the counts' notifications follow the write.
+    static void markRead(const HVSysMessageDataManager::Messages& shown);
     void initUI();
     void reloadTableViewDataSource();
     void doneLoadingTableViewData();
@@ -81,6 +85,8 @@ private:
 
     std::shared_ptr<UITableView> sysMessageTableView_;
     HVSysMessageDataManager::Messages sysMsgList_;
+    // Messages deleted on a swipe whose delete has not been written yet: hidden from every read.
+    std::set<int64_t> unwrittenDeletes_;
     // The system message of each section (a message with an empty text has none).
     HVSysMessageDataManager::Messages shownSysMsgs_;
     std::vector<std::shared_ptr<HVModelMessage>> chatMsgArray_;

@@ -268,7 +268,11 @@ std::string HVUIOrgMemberDetailInfoController::transmitText() const {
 
 void HVUIOrgMemberDetailInfoController::keep() {
     if (!member_ || !keepButton_) return;
-    if (HVOrganizationBuzManager::keep(member_, !keepButton_->isSelected())) keepButton_->setSelected(!keepButton_->isSelected());
+    const bool kept = !keepButton_->isSelected();
+    keepButton_->setSelected(kept);
+    HVOrganizationBuzManager::keep(member_, kept, [button = std::weak_ptr<UIButton>(keepButton_), kept] {
+        if (const auto shown = button.lock()) shown->setSelected(!kept);
+    });
 }
 
 std::shared_ptr<MessageComposeViewController> HVUIOrgMemberDetailInfoController::textComposer() {

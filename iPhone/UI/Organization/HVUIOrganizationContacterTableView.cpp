@@ -6,7 +6,6 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/ScreenUtils.h"
 #include "Platform/Foundation/RunLoop.h"
-#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
@@ -50,11 +49,7 @@ std::shared_ptr<HVUIOrganizationContacterTableView> HVUIOrganizationContacterTab
     Rect frame, const std::shared_ptr<UIViewController>& ownController, bool reset) {
     auto tree = create(frame, std::nullopt, kSelectMode, ownController);
     if (!tree->isCurrentDisplayView()) {
-        if (reset) {
-            // Known main-thread write, kept for now: the directory's selection marks cleared.
-            const StoreWaitCheck::Allowance allowed("the directory's selections cleared as a chooser opens");
-            HVOrganizaionManager::resetSelected();
-        }
+        if (reset) HVOrganizaionManager::resetSelected();
         store()->setCurrentDisplayView(static_cast<const void*>(tree.get()));
         tree->reloadDataAndRefreshTableView();
     }
@@ -145,11 +140,7 @@ void HVUIOrganizationContacterTableView::reloadDataAndRefreshTableView() {
     refreshHeaderView_->plrRefreshScrollViewDataSourceDidFinishedLoading(*this);
     const std::any current = store()->currentDisplayView();
     if (current.has_value() && !isCurrentDisplayView()) return;
-    {
-        // Known main-thread write, kept for now: the directory's marks of the user's own branch.
-        const StoreWaitCheck::Allowance allowed("the directory's own-branch marks written as it is shown");
-        store()->reloadPersonalOrganization(orgId_);
-    }
+    store()->reloadPersonalOrganization(orgId_);
     if (selectMode_ || editMode_) setTableFooterView(std::make_shared<UIView>());
     bringSubviewToFront(topSearch_->searchBlackBgView());
     reloadData();

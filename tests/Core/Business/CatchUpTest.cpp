@@ -80,6 +80,12 @@ protected:
         }
         return times;
     }
+    bool asked(uint32_t command) const {
+        for (const auto& frame : service.receivedFrames()) {
+            if (frame.packet.command == command) return true;
+        }
+        return false;
+    }
     int64_t storedSyncTime() const {
         return std::stoll("0" + HVSettings::getInstance()->getPrivateSettings("syncMsgTime"));
     }
@@ -514,6 +520,9 @@ TEST_F(CatchUpTest, ABigCatchUpLetsTheGroupsAndTheDirectoryLandBeforeItsLastTran
                                       HVOrganizaionManager::kDownloaded);
     signIn();
     waitFor([] { return SynchManager::getInstance().applying(); }, "the catch-up being stored");
+    // The directory is asked once its pages' queue has made its tables: both questions are in
+    // before the clock moves, or their delayed answers would wait for another move.
+    waitFor([&] { return asked(4106) && asked(14102); }, "the group and directory questions");
     advance(1s);  // the group and directory answers go out now
     expectCatchUpStoredWhole(1000);
     HVNotificationCenter::removeObserver(&events);

@@ -11,13 +11,14 @@ using HVOrganizaionManagerTest = test::OrganisationStoreFixture;
 
 TEST_F(HVOrganizaionManagerTest, ADownloadWithoutASessionEndsAtOnceAndDoesNotBlockTheNext) {
     int downloads = 0;
-    HVNotificationCenter::addObserver(this, [&](const Notification&) { ++downloads; }, HVOrganizaionManager::kDownloaded);
+    // The end is announced on the download's queue, which asks first for the file.
+    HVNotificationCenter::addObserver(
+        this, [&](const Notification&) { loop().post([&] { ++downloads; }); }, HVOrganizaionManager::kDownloaded);
     store()->getNewestOrgFromServer();
-    loop().runPending();
+    ASSERT_TRUE(loop().runUntil([&] { return downloads == 1; })) << "the first download's end";
     EXPECT_FALSE(store()->isDownloading());
     store()->getNewestOrgFromServer();
-    loop().runPending();
-    EXPECT_EQ(downloads, 2);
+    ASSERT_TRUE(loop().runUntil([&] { return downloads == 2; })) << "the second download's end";
     HVNotificationCenter::removeObserver(this);
 }
 
@@ -40,6 +41,7 @@ TEST_F(HVOrganizaionManagerTest, AResetClearsTheSelectionAndTheNextStoreOpensThe
     const auto before = store();
     HVOrganizaionManager::reset();
     EXPECT_NE(store(), before);
+    marksWritten();
     EXPECT_EQ(integer("select selected from organizationTree where struct_id = 1"), 0);
 }
 

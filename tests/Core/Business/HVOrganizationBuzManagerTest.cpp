@@ -164,7 +164,7 @@ TEST_F(HVOrganizationBuzManagerTest, AChangeOfTheTreeOrItsMembersIsReadThroughTh
 TEST_F(HVOrganizationBuzManagerTest, KeptMembersAndLookupsGoThroughTheOrganisationFile) {
     const auto member = HVOrganizationBuzManager::getOrganizationMemberByMobile("13800007");
     ASSERT_TRUE(member);
-    EXPECT_TRUE(HVOrganizationBuzManager::keep(member, true));
+    HVOrganizationBuzManager::keep(member, true, {});
     EXPECT_TRUE(HVOrganizationBuzManager::isMemberKeeped("13800007"));
     EXPECT_EQ(HVOrganizationBuzManager::getAllKeepedMembers().size(), 1u);
     EXPECT_EQ(HVOrganizationBuzManager::getParentStruct(*member->memberID())->structID, 10);

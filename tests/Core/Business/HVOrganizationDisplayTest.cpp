@@ -72,18 +72,25 @@ TEST_F(HVOrganizationDisplayTest, TickingGoesDownUntickingGoesDownAndUp) {
     store()->unfoldTheStructAtRow(rowOf(10));
     store()->unfoldTheStructAtRow(rowOf(100));
     store()->selectTheStruct(*node(1));
+    EXPECT_EQ(store()->numOfSelectMembers(), 8u);
+    EXPECT_EQ(store()->getAllSelectMembers().size(), 7u);
+    marksWritten();
     EXPECT_EQ(integer("select count(*) from organizationTree where selected = 0"), 0);
     EXPECT_EQ(store()->numOfSelectMembers(), 8u);
     EXPECT_EQ(store()->getAllSelectMembers().size(), 7u);
 
     store()->deselectTheMember(*member(301));
+    EXPECT_FALSE(store()->memberIsSelected(*member(301)));
+    marksWritten();
     EXPECT_EQ(selected(), (std::vector<std::string>{"11", "12", "21", "22", "23", "24", "25", "32", "104"}));
     EXPECT_FALSE(store()->memberIsSelected(*member(301)));
     store()->selectTheMember(*member(301));
     EXPECT_TRUE(store()->memberIsSelected(*member(301)));
+    marksWritten();
     EXPECT_EQ(integer("select selected from organizationTree where struct_id = 10"), 0);
 
     store()->deselectTheStruct(*node(12));
+    marksWritten();
     EXPECT_EQ(integer("select selected from organizationTree where struct_id = 1"), 0);
     HVOrganizaionManager::resetSelected();
     EXPECT_EQ(store()->numOfSelectMembers(), 0u);
@@ -100,6 +107,8 @@ TEST_F(HVOrganizationDisplayTest, BranchMemberCountsStayRightAcrossTicksFoldsAnd
     store()->selectTheStruct(*node(10));
     store()->foldTheStructAtRow(rowOf(10));
     HVOrganizaionManager::resetSelected();
+    EXPECT_EQ(counts(), (std::vector<int64_t>{8, 3, 1}));
+    marksWritten();
     EXPECT_EQ(counts(), (std::vector<int64_t>{8, 3, 1}));
 
     // A member entry written while a read that began before it goes on: that read counts what it
@@ -143,6 +152,7 @@ TEST_F(HVOrganizationDisplayTest, ABranchCreatedShowsAsItsParentIsUnfoldedFolded
         node->name = "new " + std::to_string(id);
         return node;
     };
+    marksWritten();
     EXPECT_TRUE(store()->createOrgStructResponse(created(500, 10)));   // unfolded
     EXPECT_TRUE(store()->createOrgStructResponse(created(501, 100)));  // folded
     EXPECT_TRUE(store()->createOrgStructResponse(created(502, 11)));   // never unfolded
@@ -157,6 +167,7 @@ TEST_F(HVOrganizationDisplayTest, ABranchCreatedShowsAsItsParentIsUnfoldedFolded
 
 TEST_F(HVOrganizationDisplayTest, DeletingABranchMovesItsEntriesToTheRootAndSparesAPrefixSibling) {
     store()->reloadPersonalOrganization(test::OrganisationStoreFixture::kOrg);
+    marksWritten();
     ASSERT_EQ(codeOf(104).rfind(codeOf(10), 0), 0u);
     EXPECT_TRUE(store()->deleteOrgStructsResponse({10, 12345}));
     EXPECT_EQ(integer("select count(*) from organizationTree where struct_id in (10, 100)"), 0);

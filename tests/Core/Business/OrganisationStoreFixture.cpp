@@ -1,8 +1,12 @@
 #include "tests/Core/Business/OrganisationStoreFixture.h"
 
+#include <gtest/gtest.h>
+
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 namespace quenta::test {
 
@@ -21,6 +25,11 @@ OrganisationStoreFixture::~OrganisationStoreFixture() {
     HVSettings::setPrivateSettingsStorage(nullptr);
     HVDatabaseManager::setLoginMobileSource({});
     HVDatabaseManager::setOrganizationQueueSource({});
+}
+
+void OrganisationStoreFixture::marksWritten() {
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30))) << "the marks' writes";
+    RunLoop::main().runPending();  // where the store lets the marks go
 }
 
 void OrganisationStoreFixture::branch(int64_t id, int64_t parent, const std::string& name, int64_t seq) {

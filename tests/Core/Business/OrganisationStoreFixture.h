@@ -28,6 +28,8 @@ protected:
     // Codes, levels and paths of every row inserted.
     static void code();
     static std::string codeOf(int64_t structId);
+    // Waits until the marks and folds queued so far are in the file and the store reads the file.
+    static void marksWritten();
 };
 
 }  // namespace quenta::test

@@ -9,6 +9,8 @@
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelMessageGroupMember.h"
+#include "Platform/Foundation/RunLoop.h"
+#include "Platform/Foundation/ScreenWrites.h"
 
 namespace quenta::test {
 
@@ -92,6 +94,9 @@ void ContactsScreenFixture::selectDirectoryMember(int64_t memberId) {
 }
 
 void ContactsScreenFixture::selectDirectoryMembers(int64_t firstId, int count) {
+    // After the marks a screen queued (an opening chooser's clearing), as a later writer.
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
+    RunLoop::main().runPending();
     HVOrganizaionManager::getInstance()->dbQueue()->updateDatabase([&](SQLiteDatabase& db) {
         db.executeUpdate("update organizationTree set selected = 1 where member_id >= ? and member_id < ?", firstId,
                          firstId + count);

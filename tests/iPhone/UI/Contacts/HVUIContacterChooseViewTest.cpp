@@ -7,11 +7,13 @@
 
 #include "Core/Business/HVContactBuzManager.h"
 #include "Core/Business/Sync/HVServiceSyncManager.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImage.h"
 #include "Platform/UIKit/UILabel.h"
 #include "iPhone/UI/Contacts/CreateNewMemberViewController.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Contacts/PersonalContactsFixture.h"
 
 namespace quenta {
@@ -130,6 +132,7 @@ TEST_F(HVUIContacterChooseViewTest, ANewMemberIsStoredHandedBackChosenAndSynchro
     advance(1s);
 
     EXPECT_FALSE(presentedForm());
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
     const auto stored = HVContactBuzManager().findContactWithMobile(std::string("13800000009"));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->inActivedCard()->alias(), " 王五 ") << "the name as typed";
@@ -139,6 +142,31 @@ TEST_F(HVUIContacterChooseViewTest, ANewMemberIsStoredHandedBackChosenAndSynchro
     EXPECT_EQ(numbers(*source), (std::vector<std::string>{"13800000001", "13800000009"})) << "a leading blank files under #";
     HVServiceSyncManager::getInstance()->waitForSyncQueue();
     EXPECT_TRUE(HVServiceSyncManager::getInstance()->contactSyncRequest());
+}
+
+// A catch-up may hold the user's main file for a while: the new member is chosen and the form
+// closes at once, and the store keeps it once the other writer lets go.
+TEST_F(HVUIContacterChooseViewTest, ANewMemberMadeWhileAnotherWriterHoldsTheStoreIsChosenAtOnceAndStoredOnceItLetsGo) {
+    const auto chooser = openChooser();
+    chooser->createNewMember();
+    advance(1s);
+    const auto form = std::dynamic_pointer_cast<CreateNewMemberViewController>(presentedForm()->topViewController());
+    ASSERT_TRUE(form);
+    form->nameTextField()->setText("王五");
+    form->phoneTextField()->setText("13800000009");
+    test::EventLog log;
+    test::OtherStoreWriter writer(log.recorder());
+    form->doneCreate();
+    advance(1s);
+    log("saved");
+    EXPECT_FALSE(presentedForm());
+    EXPECT_EQ(numbers(*personal(*chooser)), std::vector<std::string>{"13800000009"});
+    EXPECT_EQ(chooser->countLabel()->text(), "（已选1人）");
+    writer.letGo();
+
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"saved", "the other writer let go"}));
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
+    EXPECT_TRUE(HVContactBuzManager().findContactWithMobile(std::string("13800000009")));
 }
 
 // A reload takes the rows back from the table's pool: no cell is made for a row already shown, and

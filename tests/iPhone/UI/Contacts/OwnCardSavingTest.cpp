@@ -9,6 +9,7 @@
 #include "Core/Model/HVModelMySelfCard.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/UIKit/UIActionSheet.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImage.h"
@@ -16,6 +17,7 @@
 #include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
 #include "iPhone/UI/Contacts/UITableCellContacter.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Contacts/ContactWayRecords.h"
 #include "tests/support/SignedInScreenFixture.h"
 #include "tools/local-service/ContactDesk.h"
@@ -45,6 +47,15 @@ protected:
         screen->setMySelfCard(HVModelMySelfCard::mySelfCardToCommonCard(own));
         push(screen);
         return screen;
+    }
+    // A contact 李四 with a mobile, stored; its id.
+    static Number storeLiSi() {
+        auto contact = std::make_shared<HVModelContact>();
+        auto local = std::make_shared<HVModelContactCard>();
+        local->setAlias("李四");
+        local->setContactWayList({test::wayOf(1, "手机", "13700000001")});
+        contact->setInActivedCard(local);
+        return HVContactBuzManager().insertContact(contact);
     }
     std::string alertText() {
         const auto alert = driver().currentAlert();
@@ -138,12 +149,7 @@ TEST_F(OwnCardSavingTest, ARefreshTheFormDidNotAskForLeavesItOpen) {
 }
 
 TEST_F(OwnCardSavingTest, AContactIsStoredMarkedAndSynchronisedAndDeletingItSendsNothing) {
-    auto contact = std::make_shared<HVModelContact>();
-    auto local = std::make_shared<HVModelContactCard>();
-    local->setAlias("李四");
-    local->setContactWayList({test::wayOf(1, "手机", "13700000001")});
-    contact->setInActivedCard(local);
-    const Number id = HVContactBuzManager().insertContact(contact);
+    const Number id = storeLiSi();
     ASSERT_TRUE(id);
     const auto stored = HVContactBuzManager().findContactWithID(id);
 
@@ -172,9 +178,51 @@ TEST_F(OwnCardSavingTest, AContactIsStoredMarkedAndSynchronisedAndDeletingItSend
     driver().pressSheetButton(0);
     advance(1s);
     EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
     EXPECT_FALSE(HVContactBuzManager().findContactWithID(id));
     settle();
     EXPECT_EQ(framesOf(4101), syncs);
+}
+
+// A catch-up may hold the user's main file for a while: saving and deleting a contact leave the
+// form at once, and the store follows once the other writer lets go.
+TEST_F(OwnCardSavingTest, SavingAndDeletingAContactWhileAnotherWriterHoldsTheStoreLeaveAtOnceAndLandOnceItLetsGo) {
+    const Number id = storeLiSi();
+    ASSERT_TRUE(id);
+    const auto open = [&] {
+        auto screen = std::make_shared<ContacterUpdateViewController>();
+        screen->setContacterData(HVContactBuzManager().findContactWithID(id));
+        push(screen);
+        return screen;
+    };
+
+    test::EventLog log;
+    auto writer = std::make_unique<test::OtherStoreWriter>(log.recorder());
+    const auto saving = open();
+    saving->firstNameTextField()->setText("李四四");
+    saving->saveBarItem()->tap();
+    advance(1s);
+    EXPECT_NE(topController(), saving);
+    log("saved");
+    writer->letGo();
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"saved", "the other writer let go"}));
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
+    EXPECT_EQ(HVContactBuzManager().findContactWithID(id)->inActivedCard()->alias(), "李四四");
+
+    test::EventLog deleting;
+    writer = std::make_unique<test::OtherStoreWriter>(deleting.recorder());
+    const auto screen = open();
+    const auto deleteRow = screen->contactDelBtnTableView();
+    screen->scrollView()->scrollRectToVisible(deleteRow->frame(), false);
+    ASSERT_TRUE(driver().selectRow(*deleteRow, NSIndexPath{0, 0}));
+    driver().pressSheetButton(0);
+    advance(1s);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    deleting("deleted");
+    writer->letGo();
+    EXPECT_EQ(deleting.events(), (std::vector<std::string>{"deleted", "the other writer let go"}));
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
+    EXPECT_FALSE(HVContactBuzManager().findContactWithID(id));
 }
 
 TEST_F(OwnCardSavingTest, ANewHeadPictureReachesTheCardAndTheWaitEnds) {

@@ -9,6 +9,7 @@
 #include "Core/Model/HVModelMessageGroup.h"
 #include "Core/Model/HVModelOrganizationMember.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/SQLite/SQLiteDatabase.h"
 #include "Platform/UIKit/MailComposeViewController.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -24,6 +25,7 @@
 #include "iPhone/UI/Groups/HVUIGroupMemberController.h"
 #include "iPhone/UI/Groups/HVUIGroupMemberTagController.h"
 #include "iPhone/UI/Groups/HVUIQunPreMsgByLoginController.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Groups/GroupScreenFixture.h"
 
 namespace quenta::test {
@@ -37,7 +39,9 @@ constexpr const char* kOther = "13700000009";
 class GroupMemberDetailTest : public GroupScreenFixture {
 protected:
     ~GroupMemberDetailTest() override {
-        // The directory file outlives the test's user; the next test starts without one.
+        // The directory file outlives the test's user; the next test starts without one, nor with
+        // a keep still queued.
+        EXPECT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
         HVOrganizaionManager::getInstance()->dbQueue()->updateDatabase([](SQLiteDatabase& db) {
             for (const char* table : {"organizationTree", "organizationMember", "organization", "organizationMember_keep"})
                 db.executeUpdate(std::string("delete from ") + table);
@@ -201,6 +205,26 @@ TEST_F(GroupMemberDetailTest, TheKeepToggleFlipsWithTheStoredChoice) {
     EXPECT_TRUE(HVOrganizationBuzManager::isMemberKeeped(kPeer));
     detail->keepTapped(*detail->keepToggle());
     EXPECT_FALSE(HVOrganizationBuzManager::isMemberKeeped(kPeer));
+}
+
+// Another writer (a directory download) may hold the directory's file for a while: the keep shows
+// at once and is stored once the writer lets go.
+TEST_F(GroupMemberDetailTest, AKeepMadeWhileAnotherWriterHoldsTheDirectoryShowsAtOnceAndIsStoredOnceItLetsGo) {
+    fillDirectory();
+    const int64_t id = makeGroup(kMobile, {person(kPeer, "甲")});
+    const auto detail = openDetail(id, kPeer);
+    ASSERT_TRUE(detail->keepToggle());
+    EventLog log;
+    OtherStoreWriter writer(log.recorder(), HVOrganizaionManager::getInstance()->dbQueue());
+    detail->keepTapped(*detail->keepToggle());
+    log("kept");
+    EXPECT_TRUE(detail->keepToggle()->isSelected());
+    EXPECT_TRUE(HVOrganizationBuzManager::isMemberKeeped(kPeer));
+    writer.letGo();
+
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"kept", "the other writer let go"}));
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
+    EXPECT_TRUE(HVOrganizationBuzManager::database().isMemberKeeped(kPeer)) << "stored";
 }
 
 // Rights come from the member's own group, not from the group that happens to be open.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/More/HVUISysMessageViewControllerV2Test.h"
 
 namespace quenta::test {
@@ -28,6 +29,7 @@ TEST_F(HVUISysMessageViewControllerV2Test, OpeningMarksEveryMessageReadAndPostsT
     open();
     waitFor([&] { return queries(6102).size() == 1; }, "the newer-messages query");
     advance(1s);
+    waitFor([&] { return !posted.empty(); }, "the counts' notifications after the messages are marked read");
     EXPECT_EQ(HVSysMessageDataManager().getUnReadCount(), 0);
     EXPECT_EQ(posted, (std::map<std::string, int>{{MessageDispatcher::kSystemMessageRefresh, 1},
                                                   {MessageDispatcher::kMessageGroupList, 1}}));
@@ -49,6 +51,21 @@ TEST_F(HVUISysMessageViewControllerV2Test, OpeningMarksEveryMessageReadAndPostsT
     EXPECT_EQ(bubble->backgroundImageView()->frame().size.height,
               bubble->data()->currSize().height - 10);
     EXPECT_EQ(table.rectForRowAtIndexPath({2, 0}).size.height, bubble->data()->currSize().height);
+}
+
+// A catch-up may hold the user's main file for a while: the messages show at once and are
+// marked read once the other writer lets go.
+TEST_F(HVUISysMessageViewControllerV2Test, OpeningWhileAnotherWriterHoldsTheStoreShowsTheMessagesAtOnceAndReadsThemOnceItLetsGo) {
+    storeMessages(2);
+    EventLog log;
+    OtherStoreWriter writer(log.recorder());
+    open();
+    log("opened");
+    EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"通知 1", "通知 2"}));
+    writer.letGo();
+
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"opened", "the other writer let go"}));
+    waitFor([&] { return HVSysMessageDataManager().getUnReadCount() == 0; }, "the messages marked read");
 }
 
 TEST_F(HVUISysMessageViewControllerV2Test, HeadersNameTodayYesterdayTheDayAndTheYear) {
@@ -77,12 +94,35 @@ TEST_F(HVUISysMessageViewControllerV2Test, ASwipeDeletesTheShownMessageAndItStay
     advance(1s);
     EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"一", "四"}));
 
+    settleBackgroundWork();  // the restart comes after the delete is written
     navigation->popToRootViewControllerAnimated(false);
     screen.reset();
     HVDatabaseManager::resetInstance();  // the store is opened afresh from its file
     open();
     EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"一", "四"}));
     EXPECT_EQ(HVSysMessageDataManager().getAllSysMessages().size(), 3u);
+}
+
+// A catch-up may hold the user's main file for a while: the swiped row goes at once, a refresh
+// before the delete is written does not bring it back, and the delete is kept once the writer lets go.
+TEST_F(HVUISysMessageViewControllerV2Test, ASwipeWhileAnotherWriterHoldsTheStoreHidesTheRowAtOnceAndDeletesItOnceItLetsGo) {
+    HVSysMessageDataManager().insertSysMessages({sysMessage(1, "一", now()), sysMessage(2, "二", now())});
+    open();
+    EventLog log;
+    OtherStoreWriter writer(log.recorder());
+    ASSERT_TRUE(driver().swipeDelete(*screen->sysMessageTableView(), {0, 0}));
+    log("swiped");
+    advance(1s);
+    EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"二"}));
+    HVNotificationCenter::postNotificationName(MessageDispatcher::kSystemMessageRefresh);
+    advance(1s);
+    EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"二"}));
+    writer.letGo();
+
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"swiped", "the other writer let go"}));
+    waitFor([&] { return HVSysMessageDataManager().getAllSysMessages().size() == 1; }, "the delete written");
+    advance(1s);
+    EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"二"}));
 }
 
 TEST_F(HVUISysMessageViewControllerV2Test, PullingDownAsksForTenBeforeTheOldestAndStopsLoadingAfterTwoSeconds) {

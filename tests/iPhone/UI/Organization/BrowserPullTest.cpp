@@ -10,6 +10,7 @@
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 #include "tests/Core/Business/OrganisationFixture.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Organization/OrganizationScreenFixture.h"
 #include "tests/support/ScreenDriver.h"
 #include "tests/support/ScreenTest.h"
@@ -61,6 +62,22 @@ protected:
     std::shared_ptr<HVUIOrganizationContacterNewTableView> browser;
     service::CommandHandler statusStep = service.handlerOf(ProtocolQueryOrgModifiedStatus::kCode);
 };
+
+// Another writer (a catch-up's, a download's) may hold the directory's file for a while: the pull
+// shows its loading header at once, and the download asks the service once the writer lets go.
+TEST_F(BrowserPullTest, APullWhileAnotherWriterHoldsTheDirectoryShowsLoadingAtOnceAndAsksOnceItLetsGo) {
+    const size_t asked = statusRequests();
+    EventLog log;
+    OtherStoreWriter writer(log.recorder(), HVOrganizaionManager::getInstance()->dbQueue());
+    driver.drag(*browser, {0, -80});
+    driver.endDrag(*browser);
+    log("pulled");
+    EXPECT_EQ(browser->refreshHeaderView()->state(), RefreshState::loading);
+    writer.letGo();
+
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"pulled", "the other writer let go"}));
+    waitFor([&] { return statusRequests() > asked; }, "the first step of the download");
+}
 
 TEST_F(BrowserPullTest, AShortDownloadKeepsTheHeaderLoadingUntilOneSecond) {
     downloadTakes(300ms);

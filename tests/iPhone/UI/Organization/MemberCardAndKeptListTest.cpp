@@ -13,6 +13,7 @@
 #include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrgMemberKeepedViewController.h"
 #include "tests/Core/Business/OrganisationFile.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Organization/OrganizationScreenFixture.h"
 #include "tests/support/DrawnCorners.h"
 
@@ -184,6 +185,25 @@ TEST_F(MemberCardTest, TheMemberFormsDeleteButtonKeepsItsPicturesEndsAtTheirWidt
     }
 }
 
+// Another writer (a directory download) may hold the directory's file for a while: the keep shows
+// at once and is stored once the writer lets go.
+TEST_F(MemberCardTest, AKeepMadeWhileAnotherWriterHoldsTheDirectoryShowsAtOnceAndIsStoredOnceItLetsGo) {
+    const auto card = openCard(member(kManagerMember));
+    EventLog log;
+    OtherStoreWriter writer(log.recorder(), store()->dbQueue());
+    card->keep();
+    log("kept");
+    EXPECT_TRUE(card->keepButton()->isSelected());
+    EXPECT_TRUE(HVOrganizationBuzManager::isMemberKeeped("13900000101"));
+    ASSERT_EQ(openKeptList()->keepedMembers().size(), 1u);
+    writer.letGo();
+
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"kept", "the other writer let go"}));
+    marksWritten();
+    EXPECT_EQ(OrganisationFile::integer("select count(*) from organizationMember_keep where mobile = '13900000101'"), 1);
+    EXPECT_TRUE(HVOrganizationBuzManager::isMemberKeeped("13900000101"));
+}
+
 TEST_F(MemberCardTest, KeptMembersAreListedKeptTwiceFailsAndTheCopyOutlivesTheDirectory) {
     const auto list = openKeptList();
     EXPECT_FALSE(list->noMemberView()->isHidden());
@@ -192,8 +212,10 @@ TEST_F(MemberCardTest, KeptMembersAreListedKeptTwiceFailsAndTheCopyOutlivesTheDi
     const auto second = openCard(member(kManagerMember));  // opened before the first one keeps
     first->keep();
     EXPECT_TRUE(first->keepButton()->isSelected());
-    second->keep();  // the store refuses a second copy
-    EXPECT_FALSE(second->keepButton()->isSelected());
+    second->keep();
+    EXPECT_TRUE(second->keepButton()->isSelected()) << "shown at once";
+    marksWritten();
+    EXPECT_FALSE(second->keepButton()->isSelected()) << "the store refused a second copy";
 
     navigation->popToViewController(*list, false);
     advance(1s);

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizaionManager.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISearchBar.h"
 #include "iPhone/UI/Contacts/HVUIGroupChooseView.h"
 #include "iPhone/UI/Contacts/HVUIGroupMemberChooseController.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Contacts/ContactsScreenFixture.h"
 
 namespace quenta {
@@ -243,6 +245,51 @@ TEST_F(HVUIContacterChooseViewControllerTest, CancelPopsWithoutCallingTheDelegat
     EXPECT_TRUE(delegate->results.empty());
 }
 
+// Another writer (a directory download) may hold the directory's file for a while: the person's
+// folds and ticks show at once from what the tree holds, and done hands every member ticked
+// before it; the file takes the marks once the writer lets go.
+TEST_F(HVUIContacterChooseViewControllerTest, FoldsAndTicksMadeWhileAnotherWriterHoldsTheDirectoryShowAtOnceAndDoneHandsTheTicked) {
+    addBranch(1, 0, "Org");
+    addDirectoryMembers(10, 2);
+    const auto directory = HVOrganizaionManager::getInstance();
+    directory->makeStructSequeueAndLevel();
+    open();
+    const auto tree = std::dynamic_pointer_cast<UITableView>(chooser->viewArray().at(0)->contacterView());
+    ASSERT_TRUE(tree);
+    tree->layoutIfNeeded();
+    ASSERT_EQ(tree->numberOfRowsInSection(0), 1);
+    // What the branch's row shows.
+    const auto unfolded = [&] { return directory->structForDisplayAtRow(0)->unfold.value_or(0) != 0; };
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(10)));
+
+    test::EventLog log;
+    test::OtherStoreWriter writer(log.recorder(), directory->dbQueue());
+    ASSERT_TRUE(driver().selectRow(*tree, {0, 0}));
+    EXPECT_EQ(tree->numberOfRowsInSection(0), 3) << "unfolded at once";
+    EXPECT_TRUE(unfolded());
+    ASSERT_TRUE(driver().selectRow(*tree, {0, 0}));
+    EXPECT_EQ(tree->numberOfRowsInSection(0), 1) << "folded at once";
+    EXPECT_FALSE(unfolded());
+    ASSERT_TRUE(driver().selectRow(*tree, {0, 0}));
+    ASSERT_EQ(tree->numberOfRowsInSection(0), 3);
+    ASSERT_TRUE(driver().selectRow(*tree, {0, 2}));
+    EXPECT_EQ(count(), "（已选1人）");
+    tree->reloadData();
+    EXPECT_EQ(tree->numberOfRowsInSection(0), 3) << "a read after the taps keeps them";
+    EXPECT_TRUE(unfolded());
+    ASSERT_TRUE(driver().tap(*chooser->doneBtn()));
+    log("done");
+    writer.letGo();
+
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"done", "the other writer let go"}));
+    ASSERT_EQ(delegate->results.size(), 1u);
+    EXPECT_EQ(mobilesOf(delegate->results[0]), std::vector<std::string>{"13810000011"});
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(10)));
+    loop().runPending();
+    EXPECT_EQ(directory->numOfSelectMembers(), 1u) << "the file holds the tick";
+    EXPECT_EQ(tree->numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(unfolded());
+}
 
 // The directory's search bar moves up over the segments while it is used and stays in sight above
 // them, with its 确定 to end the search; the results it lists leave the done bar below them, so a
