@@ -6,6 +6,7 @@
 #include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Foundation/ProcessState.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tests/support/SlowBuildFactor.h"
 
@@ -38,7 +39,8 @@ void ManualClockTest::settleBackgroundWork() {
     for (int round = 0; round < 500; ++round) {
         RunLoop::main().runPending();
         if (Dispatch::waitUntilGlobalQueueIdle(std::chrono::milliseconds(10)) &&
-            Dispatch::waitingQueue().waitUntilIdle(std::chrono::milliseconds(10)) && RunLoop::main().runPending() == 0) {
+            Dispatch::waitingQueue().waitUntilIdle(std::chrono::milliseconds(10)) &&
+            ScreenWrites::waitUntilWritten(std::chrono::milliseconds(10)) && RunLoop::main().runPending() == 0) {
             return;
         }
     }
