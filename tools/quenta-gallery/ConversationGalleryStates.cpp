@@ -93,6 +93,8 @@ std::shared_ptr<HVUISingleChatDetailController> chatOnTop(const std::shared_ptr<
     chat->setHidesBottomBarWhenPushed(true);
     delegate->nvGroup()->pushViewController(chat, false);
     Dispatch::waitUntilGlobalQueueIdle(std::chrono::seconds(5));  // the first page of the store
+    // The page is shown once the layout queue has laid out its newest message.
+    HVUserMessageBuzManager::defaultDialogMsgCache().waitUntilLaidOut(std::chrono::seconds(5));
     RunLoop::main().runPending();
     return chat;
 }
