@@ -44,7 +44,7 @@ HVUISysMessageViewControllerV2::HVUISysMessageViewControllerV2() {
         if (style == UITableViewCell::EditingStyle::remove) deleteSection(path.section);
     };
     tableDelegate_->heightForRowAtIndexPath = [this](UITableView&, NSIndexPath path) {
-        return chatMsgArray_[path.section]->chatData->currSize().height;
+        return modelOf(path.section)->currSize().height;
     };
     tableDelegate_->heightForHeaderInSection = [](UITableView&, int) { return kHeaderHeight; };
     tableDelegate_->viewForHeaderInSection = [this](UITableView&, int section) { return headerView(section); };
@@ -150,12 +150,11 @@ void HVUISysMessageViewControllerV2::reInitData() {
     });
     markRead(sysMsgList_);
     chatMsgArray_.clear();
-    chatSectionArray_.clear();
     shownSysMsgs_.clear();
     for (const auto& message : sysMsgList_) {
         auto record = HVModelMessage::msgWithContent(message->msg.value_or(""));
         if (!record) continue;  // an empty text shows nothing
-        record->date = message->createTime;
+        record->date = message->createTime.value_or(CoreUtils::getLongFormatWithNowDate());
         appendMessageToArray(record);
         shownSysMsgs_.push_back(message);
     }
@@ -179,13 +178,7 @@ void HVUISysMessageViewControllerV2::markRead(const HVSysMessageDataManager::Mes
 }
 
 void HVUISysMessageViewControllerV2::appendMessageToArray(const std::shared_ptr<HVModelMessage>& message) {
-    if (!message) return;
-    if (!message->date) message->date = CoreUtils::getLongFormatWithNowDate();
-    chatSectionArray_.push_back(message->dateStr());
-    if (!message->chatData) message->chatData = HVChatData::initWithMsg(message, kBubbleMaxWidth);
-    message->chatData->isChecked = false;
-    message->readed = 1;
-    chatMsgArray_.push_back(message);
+    if (message) chatMsgArray_.push_back(message);
 }
 
 void HVUISysMessageViewControllerV2::refreshSysMsg() {
@@ -206,21 +199,21 @@ std::shared_ptr<UITableViewCell> HVUISysMessageViewControllerV2::cellForSection(
         cell->setSelectionStyle(UITableViewCell::SelectionStyle::none);
     }
     const auto& record = chatMsgArray_[section];
-    if (record->state) record->chatData->sendState = record->sendState();
+    const auto& model = modelOf(section);
+    if (record->state) model->sendState = record->sendState();
     const auto shown = std::dynamic_pointer_cast<HVChatCellView>(cell->chatCell());
-    if (shown && shown->data() == record->chatData) return cell;
+    if (shown && shown->data() == model) return cell;
     // The cell places the bubble (x -10) whenever it lays out.
     cell->setChatCell(createChatCellView(section));
     return cell;
 }
 
 std::shared_ptr<HVChatCellViewForSys> HVUISysMessageViewControllerV2::createChatCellView(int section) {
-    const auto& record = chatMsgArray_[section];
-    const auto& data = record->chatData;
+    const auto& data = modelOf(section);
     data->type = HVChatData::kReceived;
     data->title = kSenderTitle;
     data->headerImage = std::string();
-    data->setCreateTime(record->timeStr());
+    data->setCreateTime(chatMsgArray_[section]->timeStr());
     if (!bubbleDelegate_) {
         bubbleDelegate_ = std::make_shared<HVChatCellViewelegate>();
         std::weak_ptr<UIViewController> weak = weak_from_this();
@@ -234,6 +227,10 @@ std::shared_ptr<HVChatCellViewForSys> HVUISysMessageViewControllerV2::createChat
     bubble->setContextMenuFlag(HVChatCellView::kMenuCopy);
     bubble->setMyTag(section);
     return bubble;
+}
+
+const std::shared_ptr<HVChatData>& HVUISysMessageViewControllerV2::modelOf(int section) {
+    return models_.of(chatMsgArray_[section]);
 }
 
 std::string HVUISysMessageViewControllerV2::headerText(const HVModelMessage& message) const {

@@ -11,6 +11,7 @@
 #include "Platform/UIKit/UITableView.h"
 #include "Platform/UIKit/UIViewController.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderDelegate.h"
+#include "iPhone/UI/Shared/ChatDataAtWidth.h"
 
 namespace quenta {
 
@@ -28,7 +29,8 @@ struct HVSystemMessageRequestDelegate;
 // stored one read (the conversation list and the badge hear it once); a swipe deletes one from the
 // store; the bubble's menu copies or forwards the text; pulling the list down asks the service for
 // the page before the oldest, and newer ones are asked for once when the view loads. The list
-// follows "HVNOTIFY_SYSTEM_MESSAGE_REFRESH" while the screen exists. Main thread only.
+// follows "HVNOTIFY_SYSTEM_MESSAGE_REFRESH" while the screen exists. The screen never writes the
+// records it shows: their display models are kept beside them. Main thread only.
 class HVUISysMessageViewControllerV2 : public UIViewController,
                                        public PLRRefreshTableHeaderDelegate,
                                        public UIScrollViewDelegate {
@@ -49,6 +51,7 @@ public:
 
     // Reads the store again, queues marking everything read and rebuilds the records.
     void reInitData();
+    // Shows a dated record as it stands, after the others.
     void appendMessageToArray(const std::shared_ptr<HVModelMessage>& message);
     // Queued on the main loop: rebuilds the records and the table.
     void refreshSysMsg();
@@ -80,6 +83,8 @@ private:
     std::shared_ptr<UITableViewCell> cellForSection(UITableView& table, int section);
     std::shared_ptr<HVChatCellViewForSys> createChatCellView(int section);
     std::shared_ptr<UIView> headerView(int section);
+    // The display model of a section's record.
+    const std::shared_ptr<HVChatData>& modelOf(int section);
     double footerHeight(const UITableView& table, int section) const;
     void deleteSection(int section);
 
@@ -90,7 +95,7 @@ private:
     // The system message of each section (a message with an empty text has none).
     HVSysMessageDataManager::Messages shownSysMsgs_;
     std::vector<std::shared_ptr<HVModelMessage>> chatMsgArray_;
-    std::vector<std::string> chatSectionArray_;
+    ChatDataAtWidth models_{kBubbleMaxWidth};
     std::string todayStr_;
     std::string yestodayStr_;
     std::shared_ptr<HVSystemMessageRequest> requestNewest_;

@@ -53,6 +53,24 @@ TEST_F(HVUISysMessageViewControllerV2Test, OpeningMarksEveryMessageReadAndPostsT
     EXPECT_EQ(table.rectForRowAtIndexPath({2, 0}).size.height, bubble->data()->currSize().height);
 }
 
+// The screen lays out the records it shows without writing them: their display models are kept
+// beside them, as every list of messages keeps its own.
+TEST_F(HVUISysMessageViewControllerV2Test, TheRecordsShownAreNotWrittenByTheScreen) {
+    storeMessages(2);
+    open();
+    auto handed = HVModelMessage::msgWithContent("另一条");
+    handed->date = now();
+    screen->appendMessageToArray(handed);
+    screen->sysMessageTableView()->reloadData();
+
+    EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"通知 1", "通知 2", "另一条"}));
+    for (const auto& record : screen->chatMsgArray()) {
+        SCOPED_TRACE(record->msgText.value_or(""));
+        EXPECT_FALSE(record->chatData) << "the screen set the record's model";
+        EXPECT_EQ(record->readed, 0) << "the screen marked the record";
+    }
+}
+
 // A catch-up may hold the user's main file for a while: the messages show at once and are
 // marked read once the other writer lets go.
 TEST_F(HVUISysMessageViewControllerV2Test, OpeningWhileAnotherWriterHoldsTheStoreShowsTheMessagesAtOnceAndReadsThemOnceItLetsGo) {

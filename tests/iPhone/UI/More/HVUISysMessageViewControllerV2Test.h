@@ -54,9 +54,16 @@ protected:
         screen = std::make_shared<HVUISysMessageViewControllerV2>();
         push(screen);
     }
+    // The texts of the bubbles the table shows, scrolled into view or not.
     std::vector<std::string> bubbleTexts() const {
+        auto& table = *screen->sysMessageTableView();
         std::vector<std::string> texts;
-        for (const auto& record : screen->chatMsgArray()) texts.push_back(record->chatData->msgText);
+        for (int section = 0; section < table.numberOfSections(); ++section) {
+            const auto cell = std::dynamic_pointer_cast<HVChatTableViewCell>(
+                table.dataSource()->cellForRowAtIndexPath(table, {section, 0}));
+            const auto bubble = cell ? std::dynamic_pointer_cast<HVChatCellViewForSys>(cell->chatCell()) : nullptr;
+            texts.push_back(bubble ? bubble->data()->msgText : "?");
+        }
         return texts;
     }
     std::string headerText(int section) {
