@@ -195,6 +195,13 @@ void WebHalvomeViewController::webViewDidStartLoad(UIWebView&) {
     indicator_->startAnimating();
 }
 
+void WebHalvomeViewController::hideIndicator() {
+    if (hideTimer_) RunLoop::main().cancel(hideTimer_);
+    hideTimer_ = 0;
+    indicatorBackground_->setHidden(true);
+    indicator_->stopAnimating();
+}
+
 void WebHalvomeViewController::hideIndicatorSoon() {
     if (hideTimer_) RunLoop::main().cancel(hideTimer_);
     std::weak_ptr<UIViewController> weak = shared_from_this();
@@ -202,8 +209,7 @@ void WebHalvomeViewController::hideIndicatorSoon() {
         const auto self = std::static_pointer_cast<WebHalvomeViewController>(weak.lock());
         if (!self) return;
         self->hideTimer_ = 0;
-        self->indicatorBackground_->setHidden(true);
-        self->indicator_->stopAnimating();
+        self->hideIndicator();
     });
 }
 
@@ -221,7 +227,13 @@ void WebHalvomeViewController::webViewDidFinishLoad(UIWebView& webView) {
     });
 }
 
-void WebHalvomeViewController::didFailLoadWithError(UIWebView&) {
+void WebHalvomeViewController::didFailLoadWithError(UIWebView& webView) {
+    // Without an engine no page shows, a message of ours neither, and no load follows: the web
+    // view says why, alone.
+    if (!webView.unavailableText().empty()) {
+        documentLoading_ = false;
+        return hideIndicator();
+    }
     if (std::exchange(documentLoading_, false)) return showFailure(kCannotShowText);
     hideIndicatorSoon();
 }

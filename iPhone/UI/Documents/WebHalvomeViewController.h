@@ -30,6 +30,7 @@ struct NSGetResourceDelegate;
 // only for a UTF-8 page and when changeCaption allows. Documents are shown with scripts off and may
 // read only their own cache folder; an error is shown as escaped text. Answers that arrive after
 // the screen went reach nobody. A document whose file cannot be shown says so instead of a blank page.
+// Where the web engine cannot start, the web view's reason shows alone, the indicator stopped.
 class WebHalvomeViewController : public UIViewController,
                                  public UIWebViewDelegate,
                                  public UIActionSheetDelegate,
@@ -95,6 +96,8 @@ private:
     void showText(const Bytes& bytes);
     void showFailure(const std::string& text);
     void startDownload();
+    void hideIndicator();
+    // A tenth later, unless a load starts meanwhile.
     void hideIndicatorSoon();
     void saveToMyDocuments();
     void shareToConversation();

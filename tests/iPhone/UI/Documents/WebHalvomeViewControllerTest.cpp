@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Platform/UIKit/UILabel.h"
 #include "tests/iPhone/UI/Documents/WebHalvomeViewControllerTest.h"
 
 namespace quenta::test {
@@ -175,6 +176,46 @@ TEST_F(WebHalvomeViewControllerTest, ADocumentThatCannotBeShownSaysSo) {
     EXPECT_EQ(engine(*viewer).loads().size(), 2u);
     advance(1s);
     EXPECT_FALSE(viewer->isLoadingIndicatorShown());
+}
+
+// Where the web engine cannot start, every load fails as it is made and nothing will load after
+// it: the viewer shows the web view's reason alone, its indicator stopped as the load fails.
+TEST_F(WebHalvomeViewControllerTest, WithAnEngineThatCannotStartOnlyTheReasonShowsAndNothingLoads) {
+    struct EngineThatCannotStart : RecordingWebEngine {
+        std::optional<std::string> unavailableReason() const override { return "图形环境不可用"; }
+    };
+    setWebEngineFactory([] { return std::make_unique<EngineThatCannotStart>(); });
+    const HVResourceInfo pdf = resourceInfo("doc-6", "方案.pdf", "application/pdf");
+    cached(pdf, Bytes{'%', 'P', 'D', 'F'});
+    const HVResourceInfo text = resourceInfo("doc-7", "说明.txt", "text/plain");
+    cached(text, Bytes{'a'});
+    const struct {
+        const char* name;
+        std::function<void(WebHalvomeViewController&)> configure;
+    } cases[] = {
+        {"an address", [](auto& v) { v.setUrl("http://127.0.0.1/help"); }},
+        {"an HTML text", [](auto& v) { v.setloadHtml("<p>x</p>"); }},
+        {"a stored document", [&](auto& v) { v.setResInfo(pdf); }},
+        {"a stored text", [&](auto& v) { v.setResInfo(text); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto viewer = std::make_shared<WebHalvomeViewController>();
+        c.configure(*viewer);
+        navigation->pushViewController(viewer, false);
+        EXPECT_FALSE(viewer->isLoadingIndicatorShown()) << "the indicator outlived the failed load";
+        std::vector<std::string> shown;
+        for (const auto& view : viewer->webView()->subviews()) {
+            if (const auto label = std::dynamic_pointer_cast<UILabel>(view)) shown.push_back(label->text());
+        }
+        EXPECT_EQ(shown, (std::vector<std::string>{"无法显示网页：图形环境不可用"}));
+        advance(1s);
+        EXPECT_FALSE(viewer->isLoadingIndicatorShown());
+        EXPECT_TRUE(engine(*viewer).loads().empty());
+        navigation->popViewControllerAnimated(false);
+        advance(1s);
+    }
+    setWebEngineFactory(nullptr);
 }
 
 TEST_F(WebHalvomeViewControllerTest, AServerNameWithParentStepsStaysInsideTheDocumentCache) {
