@@ -91,7 +91,6 @@ void HVDeleteQunMessagesRequest::clearDocuments(const std::vector<int64_t>& serv
         message->attachmentName.reset();
         message->attachResID.reset();
         message->mimeType.reset();
-        message->chatData.reset();
         message->contentType = kPlainText;
         messages->updateMessage(message);
     }
