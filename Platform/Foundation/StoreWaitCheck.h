@@ -8,9 +8,9 @@ namespace quenta::StoreWaitCheck {
 // for seconds, and the window would draw nothing meanwhile. A store calls check() before a wait for
 // its write queue; while the check is on (the test programs turn it on), such a wait on the main
 // thread, made by the main loop's work (its tasks, timers and window events, a test's taps among
-// them), prints the store and what waited on standard error and aborts the program, unless an
-// Allowance is held on the thread. A test's own body, which fills its stores on the main thread
-// before the loop runs, is not checked.
+// them, and every screen's load, appearance and layout), prints the store and what waited on
+// standard error and aborts the program, unless an Allowance is held on the thread. A test's own
+// body, which fills its stores on the main thread before the loop runs, is not checked.
 void check(const std::string& store, const char* what);
 void setEnabled(bool on);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Platform/Foundation/RunLoopWork.h"
 #include "Platform/UIKit/Canvas.h"
 #include "Platform/UIKit/MainThreadCheck.h"
 #include "Platform/UIKit/UIGestureRecognizer.h"
@@ -261,7 +262,7 @@ void UIView::layoutIfNeeded() {
     if (state_->needsLayout) {
         requireMainThread("UIView::layoutSubviews");
         state_->needsLayout = false;
-        layoutSubviews();
+        RunLoopWork::runAsEvent([this] { layoutSubviews(); });
     }
     const auto children = state_->subviews;  // layoutSubviews of a child may reorder its siblings
     // A view marked again while it was laid out (it added a subview) keeps the marks above it, so

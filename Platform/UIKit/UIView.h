@@ -132,7 +132,8 @@ public:
     void setAutoresizesSubviews(bool autoresizes);
 
     // Layout runs on demand: setNeedsLayout marks the view, layoutIfNeeded calls layoutSubviews on
-    // every marked view below and including this one, visiting only branches holding a mark.
+    // every marked view below and including this one, visiting only branches holding a mark, each
+    // as the main loop's work (RunLoopWork) wherever the pass starts.
     void setNeedsLayout();
     bool needsLayout() const;
     void layoutIfNeeded();

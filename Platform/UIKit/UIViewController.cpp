@@ -1,5 +1,6 @@
 #include "Platform/UIKit/UIViewController.h"
 
+#include "Platform/Foundation/RunLoopWork.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UITabBarController.h"
@@ -17,9 +18,11 @@ std::shared_ptr<UIWindow> windowOf(const std::shared_ptr<UIView>& view) {
 
 std::shared_ptr<UIView> UIViewController::view() {
     if (!view_) {
-        loadView();
-        if (!view_) view_ = std::make_shared<UIView>(UIApplication::sharedApplication().applicationFrame());
-        viewDidLoad();
+        RunLoopWork::runAsEvent([this] {
+            loadView();
+            if (!view_) view_ = std::make_shared<UIView>(UIApplication::sharedApplication().applicationFrame());
+            viewDidLoad();
+        });
     }
     return view_;
 }
@@ -149,12 +152,14 @@ void UIViewController::beginAppearanceTransition(bool appearing, bool animated) 
     if (appearing == isAppearing()) return;
     appearance_ = appearing ? Appearance::appearing : Appearance::disappearing;
     animatedTransition_ = animated;
-    if (appearing) {
-        view();
-        viewWillAppear(animated);
-    } else {
-        viewWillDisappear(animated);
-    }
+    RunLoopWork::runAsEvent([&] {
+        if (appearing) {
+            view();
+            viewWillAppear(animated);
+        } else {
+            viewWillDisappear(animated);
+        }
+    });
     for (const auto& child : shownChildren())
         if (child) child->beginAppearanceTransition(appearing, animated);
 }
@@ -162,10 +167,10 @@ void UIViewController::beginAppearanceTransition(bool appearing, bool animated) 
 void UIViewController::endAppearanceTransition() {
     if (appearance_ == Appearance::appearing) {
         appearance_ = Appearance::appeared;
-        viewDidAppear(animatedTransition_);
+        RunLoopWork::runAsEvent([this] { viewDidAppear(animatedTransition_); });
     } else if (appearance_ == Appearance::disappearing) {
         appearance_ = Appearance::disappeared;
-        viewDidDisappear(animatedTransition_);
+        RunLoopWork::runAsEvent([this] { viewDidDisappear(animatedTransition_); });
     } else {
         return;
     }

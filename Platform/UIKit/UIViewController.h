@@ -32,7 +32,8 @@ public:
     UIViewController(const UIViewController&) = delete;
     UIViewController& operator=(const UIViewController&) = delete;
 
-    // The view: built by loadView() and then viewDidLoad() on first use.
+    // The view: built by loadView() and then viewDidLoad() on first use, as the main loop's work
+    // (RunLoopWork) wherever it is asked for, as appearance and disappearance are.
     std::shared_ptr<UIView> view();
     bool isViewLoaded() const { return view_ != nullptr; }
     // For loadView() overrides.

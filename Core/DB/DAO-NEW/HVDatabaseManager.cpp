@@ -9,6 +9,7 @@
 #include "Platform/Foundation/PrivateFolder.h"
 #include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
+#include "Platform/Foundation/StoreWaitCheck.h"
 
 namespace quenta {
 
@@ -106,6 +107,9 @@ std::optional<std::filesystem::path> HVDatabaseManager::currentUserFolder() {
 std::shared_ptr<HVDatabaseQueue> HVDatabaseManager::openCurrentUserFile() {
     const std::optional<std::filesystem::path> folder = currentUserFolder();
     if (!folder) return nullptr;
+    // Known main-thread write, kept for now: a screen that reads the file before sign-in's queued
+    // open opens it itself, its indexes made as part of the open.
+    const StoreWaitCheck::Allowance allowed("a store opened on first use");
     HVDbHelper helper(kMainFileName, HVDbSchema::kVersion, *folder);
     std::shared_ptr<HVDatabaseQueue> queue = helper.getDataBase();
     if (queue) HVMessageStoreIndexes::createIndexes(*queue);
