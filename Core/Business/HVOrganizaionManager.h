@@ -276,10 +276,15 @@ private:
     // The walk up the tree from a node's parent; it ends at the root, at a node the tree does not
     // hold, or when it comes back to a node it passed.
     std::vector<int64_t> ancestors(Number parentId) const;
-    std::vector<int64_t> nodeAndSubtree(const HVModelOrganizationStruct& node) const;
-    // The member's entries: struct id and parent id.
-    std::vector<std::pair<int64_t, int64_t>> entriesOf(const HVModelOrganizationMember& member) const;
-    void markSelected(const std::vector<int64_t>& structIds, bool selected);
+    struct MemberEntry {
+        HVOrganizationUnwrittenMarks::Entry row;
+        int64_t parentId = 0;
+    };
+    // The member's entries in the tree.
+    std::vector<MemberEntry> entriesOf(const HVModelOrganizationMember& member) const;
+    // Marks the rows, and every row below the branch with the code `subtreeOf`, and queues their write.
+    void markSelected(const std::vector<HVOrganizationUnwrittenMarks::Entry>& entries, const std::optional<std::string>& subtreeOf,
+                      bool selected);
     struct SelectedEntry {
         int64_t memberId = 0;
         bool memberStored = false;

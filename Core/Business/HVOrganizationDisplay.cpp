@@ -1,4 +1,5 @@
 // The display tree of the directory screen, the selection of branches and members, the search.
+#include <algorithm>
 #include <set>
 #include <unordered_set>
 
@@ -16,6 +17,44 @@ using HVOrganizationDisplayTable::subtreeHigh;
 using HVOrganizationDisplayTable::subtreeLow;
 
 int64_t firstInteger(SQLiteResultSet rows) { return rows.next() ? rows.longForColumn(0) : 0; }
+
+// The selected member entries through their index by code, and the condition of a stretch of code
+// order (two bounds) or of the rows without a code.
+constexpr std::string_view kSelectedCount = "SELECT count(*) FROM organizationTree b WHERE b.selected = 1 AND b.type = 1";
+constexpr std::string_view kInStretch = " AND b.code >= ? AND b.code < ?";
+constexpr std::string_view kUncoded = " AND b.code IS NULL";
+// Above every code (no UTF-8 text begins with this byte).
+constexpr std::string_view kAfterEveryCode = "\xF5";
+
+std::string with(std::string_view statement, std::string_view condition) { return std::string(statement).append(condition); }
+
+struct Stretch {
+    std::string low;
+    std::string high;
+};
+
+// The stretches of code order outside the subtrees of the branches (none inside another's); rows
+// without a code lie outside them too.
+std::vector<Stretch> outsideSubtrees(std::vector<std::string> branchCodes) {
+    std::sort(branchCodes.begin(), branchCodes.end());
+    std::vector<Stretch> stretches;
+    std::string low;
+    for (const auto& code : branchCodes) {
+        stretches.push_back({low, subtreeLow(code)});
+        low = subtreeHigh(code);
+    }
+    stretches.push_back({low, std::string(kAfterEveryCode)});
+    return stretches;
+}
+
+// The member entries selected in the file outside the subtrees: only the selected rows around
+// them are visited.
+int64_t selectedOutside(SQLiteDatabase& db, const std::vector<std::string>& branchCodes) {
+    int64_t selected = firstInteger(db.executeQuery(with(kSelectedCount, kUncoded)));
+    for (const auto& stretch : outsideSubtrees(branchCodes))
+        selected += firstInteger(db.executeQuery(with(kSelectedCount, kInStretch), stretch.low, stretch.high));
+    return selected;
+}
 }  // namespace
 
 // The display rows and selection marks change as the person taps: each change is shown at once
@@ -199,74 +238,103 @@ std::vector<int64_t> HVOrganizaionManager::ancestors(Number parentId) const {
     return ancestors;
 }
 
-void HVOrganizaionManager::markSelected(const std::vector<int64_t>& structIds, bool selected) {
+void HVOrganizaionManager::markSelected(const std::vector<HVOrganizationUnwrittenMarks::Entry>& entries,
+                                        const std::optional<std::string>& subtreeOf, bool selected) {
     const uint64_t change = marks_.begin();
-    for (const int64_t id : structIds) marks_.setSelected(id, selected, change);
-    writeMarks(change, [structIds, selected](SQLiteDatabase& db) {
-        for (const int64_t id : structIds) {
+    std::vector<int64_t> ids;
+    for (const auto& entry : entries) {
+        marks_.setSelected(entry, selected, change);
+        ids.push_back(entry.structId);
+    }
+    if (subtreeOf) marks_.setSubtreeSelected(*subtreeOf, selected, change);
+    writeMarks(change, [ids = std::move(ids), subtreeOf, selected](SQLiteDatabase& db) {
+        for (const int64_t id : ids) {
             if (!db.executeUpdate("UPDATE organizationTree SET selected = ? WHERE struct_id = ?", selected ? 1 : 0, id)) return false;
         }
-        return true;
+        return !subtreeOf || db.executeUpdate("UPDATE organizationTree SET selected = ? WHERE code >= ? AND code < ?", selected ? 1 : 0,
+                                              subtreeLow(*subtreeOf), subtreeHigh(*subtreeOf));
     });
 }
 
-std::vector<int64_t> HVOrganizaionManager::nodeAndSubtree(const HVModelOrganizationStruct& node) const {
-    std::vector<int64_t> ids;
-    if (node.structID) ids.push_back(*node.structID);
-    if (node.type != HVOrganizationDatabase::kBranch || !dbQueue_) return ids;
-    const std::string code = node.code.value_or("");
-    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet rows = db.executeQuery("SELECT struct_id FROM organizationTree WHERE code >= ? AND code < ?",
-                                               subtreeLow(code), subtreeHigh(code));
-        while (rows.next()) ids.push_back(rows.longForColumn(0));
-    });
-    return ids;
-}
-
-std::vector<std::pair<int64_t, int64_t>> HVOrganizaionManager::entriesOf(const HVModelOrganizationMember& member) const {
-    std::vector<std::pair<int64_t, int64_t>> entries;  // struct id, parent id
+std::vector<HVOrganizaionManager::MemberEntry> HVOrganizaionManager::entriesOf(const HVModelOrganizationMember& member) const {
+    std::vector<MemberEntry> entries;
     if (!dbQueue_) return entries;
     dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet rows = db.executeQuery("SELECT struct_id, parent_id FROM organizationTree WHERE member_id = ?", member.memberID());
-        while (rows.next()) entries.emplace_back(rows.longForColumn(0), rows.longForColumn(1));
+        SQLiteResultSet rows =
+                db.executeQuery("SELECT struct_id, code, parent_id FROM organizationTree WHERE member_id = ?", member.memberID());
+        while (rows.next()) entries.push_back({{rows.longForColumn(0), rows.stringForColumn(1), true}, rows.longForColumn(2)});
     });
     return entries;
 }
 
-void HVOrganizaionManager::selectTheStruct(const HVModelOrganizationStruct& node) { markSelected(nodeAndSubtree(node), true); }
+namespace {
+
+HVOrganizationUnwrittenMarks::Entry rowOf(const HVModelOrganizationStruct& node) {
+    return {node.structID.value_or(0), node.code.value_or(""), node.type == HVOrganizationDatabase::kMemberEntry};
+}
+
+// The branches above an entry: their own rows lose their ticks with it.
+void addBranches(std::vector<HVOrganizationUnwrittenMarks::Entry>& entries, const std::vector<int64_t>& ancestors) {
+    for (const int64_t ancestor : ancestors) entries.push_back({ancestor, "", false});
+}
+
+std::optional<std::string> subtreeOf(const HVModelOrganizationStruct& node) {
+    if (node.type != HVOrganizationDatabase::kBranch) return std::nullopt;
+    return node.code.value_or("");
+}
+
+}  // namespace
+
+// A branch is one mark of its subtree, however many members it holds.
+void HVOrganizaionManager::selectTheStruct(const HVModelOrganizationStruct& node) { markSelected({rowOf(node)}, subtreeOf(node), true); }
 
 void HVOrganizaionManager::deselectTheStruct(const HVModelOrganizationStruct& node) {
-    auto ids = nodeAndSubtree(node);
-    for (const int64_t ancestor : ancestors(node.parentID)) ids.push_back(ancestor);
-    markSelected(ids, false);
+    std::vector<HVOrganizationUnwrittenMarks::Entry> entries{rowOf(node)};
+    addBranches(entries, ancestors(node.parentID));
+    markSelected(entries, subtreeOf(node), false);
 }
 
 void HVOrganizaionManager::selectTheMember(const HVModelOrganizationMember& member) {
-    std::vector<int64_t> ids;
-    for (const auto& [entry, parent] : entriesOf(member)) ids.push_back(entry);
-    markSelected(ids, true);
+    std::vector<HVOrganizationUnwrittenMarks::Entry> entries;
+    for (const auto& entry : entriesOf(member)) entries.push_back(entry.row);
+    markSelected(entries, std::nullopt, true);
 }
 
 void HVOrganizaionManager::deselectTheMember(const HVModelOrganizationMember& member) {
-    std::vector<int64_t> ids;
-    for (const auto& [entry, parent] : entriesOf(member)) {
-        ids.push_back(entry);
-        for (const int64_t ancestor : ancestors(parent)) ids.push_back(ancestor);
+    std::vector<HVOrganizationUnwrittenMarks::Entry> entries;
+    for (const auto& entry : entriesOf(member)) {
+        entries.push_back(entry.row);
+        addBranches(entries, ancestors(entry.parentId));
     }
-    markSelected(ids, false);
+    markSelected(entries, std::nullopt, false);
 }
 
 std::vector<HVOrganizaionManager::SelectedEntry> HVOrganizaionManager::selectedEntries() const {
     std::vector<SelectedEntry> entries;
     if (!dbQueue_) return entries;
-    dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-        SQLiteResultSet rows = db.executeQuery("SELECT b.struct_id, b.member_id, b.selected, a.member_id IS NOT NULL FROM "
-                                               "organizationTree b LEFT JOIN organizationMember a ON a.member_id = b.member_id "
-                                               "WHERE b.type = 1");
+    constexpr std::string_view kRows = "SELECT b.struct_id, b.code, b.member_id, b.selected, a.member_id IS NOT NULL FROM "
+                                       "organizationTree b LEFT JOIN organizationMember a ON a.member_id = b.member_id "
+                                       "WHERE b.type = 1";
+    constexpr std::string_view kSelected = " AND b.selected = 1";
+    std::unordered_set<int64_t> visited;
+    const auto take = [&](SQLiteResultSet rows) {
         while (rows.next()) {
-            if (!marks_.selected(rows.longForColumn(0), rows.boolForColumn(2))) continue;
-            entries.push_back({rows.longForColumn(1), rows.boolForColumn(3)});
+            const int64_t id = rows.longForColumn(0);
+            if (!visited.insert(id).second || !marks_.selected(id, rows.stringForColumn(1), rows.boolForColumn(3))) continue;
+            entries.push_back({rows.longForColumn(2), rows.boolForColumn(4)});
         }
+    };
+    // Rows the file holds selected where no mark decides, and the rows of the ticked marks: the
+    // subtrees and entries unticked since are never visited.
+    const auto where = marks_.coverage();
+    dbQueue_->queryInSnapshot([&](SQLiteDatabase& db) {
+        if (!where.everyRow) {
+            take(db.executeQuery(with(with(kRows, kSelected), kUncoded)));
+            for (const auto& stretch : outsideSubtrees(where.outermostBranches))
+                take(db.executeQuery(with(with(kRows, kSelected), kInStretch), stretch.low, stretch.high));
+        }
+        for (const auto& code : where.tickedBranches) take(db.executeQuery(with(kRows, kInStretch), subtreeLow(code), subtreeHigh(code)));
+        for (const int64_t id : where.tickedEntries) take(db.executeQuery(with(kRows, " AND b.struct_id = ?"), id));
     });
     return entries;
 }
@@ -283,21 +351,40 @@ bool HVOrganizaionManager::memberIsSelected(const HVModelOrganizationMember& mem
     bool selected = false;
     if (dbQueue_) {
         dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-            SQLiteResultSet rows = db.executeQuery("SELECT struct_id, selected FROM organizationTree WHERE member_id = ? ", member.memberID());
-            while (!selected && rows.next()) selected = marks_.selected(rows.longForColumn(0), rows.boolForColumn(1));
+            SQLiteResultSet rows =
+                    db.executeQuery("SELECT struct_id, code, selected FROM organizationTree WHERE member_id = ? ", member.memberID());
+            while (!selected && rows.next())
+                selected = marks_.selected(rows.longForColumn(0), rows.stringForColumn(1), rows.boolForColumn(2));
         });
     }
     return selected;
 }
 
 uint32_t HVOrganizaionManager::numOfSelectMembers() const {
-    if (marks_.holdsSelections()) return static_cast<uint32_t>(selectedEntries().size());
+    if (!dbQueue_) return 0;
     int64_t count = 0;
-    if (dbQueue_) {
-        dbQueue_->queryInDatabase([&](SQLiteDatabase& db) {
-            count = firstInteger(db.executeQuery("SELECT count(*) FROM organizationTree WHERE selected = 1 and type = 1"));
-        });
+    if (!marks_.holdsSelections()) {
+        dbQueue_->queryInDatabase([&](SQLiteDatabase& db) { count = firstInteger(db.executeQuery(kSelectedCount)); });
+        return static_cast<uint32_t>(count);
     }
+    // The branches' member counts are the tree's own (kept); the file's selected rows are read
+    // only outside the marks: nothing per member the person ticked.
+    count = marks_.selectedMemberEntries({
+        [this](const std::string& code) {
+            int64_t members = 0;
+            dbQueue_->queryInDatabase([&](SQLiteDatabase& db) { members = memberCounts_ ? memberCounts_->count(db, code) : 0; });
+            return members;
+        },
+        [this](const std::vector<std::string>& branchCodes, const std::vector<int64_t>& entries) {
+            int64_t selected = 0;
+            dbQueue_->queryInSnapshot([&](SQLiteDatabase& db) {
+                selected = selectedOutside(db, branchCodes);
+                for (const int64_t entry : entries)
+                    selected -= firstInteger(db.executeQuery("SELECT selected FROM organizationTree WHERE struct_id = ?", entry));
+            });
+            return selected;
+        },
+    });
     return static_cast<uint32_t>(count);
 }
 

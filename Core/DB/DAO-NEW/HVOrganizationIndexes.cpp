@@ -8,7 +8,7 @@
 namespace quenta::HVOrganizationIndexes {
 
 namespace {
-constexpr std::array<std::string_view, 8> kStatements{
+constexpr std::array<std::string_view, 9> kStatements{
         // children of a node by kind, in code order, and their counts
         "CREATE INDEX IF NOT EXISTS organizationTree_parent_type_code_index ON organizationTree(parent_id, type, code)",
         // subtrees by code range (member counts of a branch read the kind from the index too),
@@ -21,6 +21,9 @@ constexpr std::array<std::string_view, 8> kStatements{
         // the selected rows (counts and the chosen members of the contact chooser), kept small: only
         // selected rows enter it
         "CREATE INDEX IF NOT EXISTS organizationTree_selected_index ON organizationTree(member_id) WHERE selected = 1",
+        // the selected member entries by code: the chooser counts those of a subtree, and of the
+        // whole tree, through the selected rows alone
+        "CREATE INDEX IF NOT EXISTS organizationTree_selected_code_index ON organizationTree(code) WHERE selected = 1 AND type = 1",
         // members of one organisation, and all members, in name order (search)
         "CREATE INDEX IF NOT EXISTS organizationMember_org_name_index ON organizationMember(org_id, name)",
         "CREATE INDEX IF NOT EXISTS organizationMember_name_index ON organizationMember(name, mobile)",

@@ -80,11 +80,15 @@ void CreateNewMemberViewController::doneCreate() {
     card->setContactWayList({way});
     contact->setInActivedCard(card);
     // Chosen at once; stored without waiting for the store, which another writer (a catch-up) may
-    // hold for a while. The write gets a record of its own: the chooser shows this one.
+    // hold for a while. The write gets a record of its own: the chooser shows this one, and takes
+    // it away again when the store refuses it.
     if (const auto chooser = chooser_.lock()) chooser->addDefaultContacter(contact);
-    ScreenWrites::queue([stored = contact->copy()] {
+    ScreenWrites::queue([stored = contact->copy(), shown = contact, chooser = chooser_] {
         if (!HVContactBuzManager().insertContact(stored)) {
-            Dispatch::async_main([] { alert(kNotStored); });
+            Dispatch::async_main([shown, chooser] {
+                if (const auto showing = chooser.lock()) showing->removeDefaultContacter(shown);
+                alert(kNotStored);
+            });
             return;
         }
         HVServiceSyncManager::getInstance()->syncContactReq();

@@ -11,9 +11,10 @@ class HVUIContacterChooseViewController;
 
 // "添加联系人": a name and a mobile number become a personal contact while people are being chosen:
 // it is stored, handed back to the chooser (which shows it chosen) and sent to the service by the
-// contact synchronisation. A missing name or number, a number that is no mobile number, or a store
-// that refuses the contact is told to the user and the form stays with what was typed. Presented
-// modally by the chooser; main thread only.
+// contact synchronisation. A missing name or number, or a number that is no mobile number, is told
+// to the user and the form stays with what was typed. Otherwise the form closes at once and the
+// contact is stored on the screens' writes queue; a store that refuses it is told to the user and
+// the chooser takes the contact away again. Presented modally by the chooser; main thread only.
 class CreateNewMemberViewController : public UIViewController {
 public:
     static constexpr const char* kTitle = "添加联系人";

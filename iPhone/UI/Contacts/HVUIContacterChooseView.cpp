@@ -180,6 +180,17 @@ void HVUIContacterChooseView::addContacter(const std::shared_ptr<HVModelContact>
     reloadData();
 }
 
+void HVUIContacterChooseView::removeContacter(const std::shared_ptr<HVModelContact>& contact) {
+    const auto ofContact = [&contact](const std::shared_ptr<HVModelUniversalContacter>& record) { return record->contacter() == contact; };
+    std::erase_if(selectedContacterSet_, ofContact);
+    std::erase_if(selectionOrder_, ofContact);
+    std::erase_if(contacterListArray_, ofContact);
+    for (auto& section : allSectionArray_) std::erase_if(section.InSectionValues, ofContact);
+    rebuildSections();
+    tellOwner();
+    reloadData();
+}
+
 std::shared_ptr<HVModelUniversalContacter> HVUIContacterChooseView::recordAt(UITableView& table, NSIndexPath indexPath) const {
     if (&table != this) return panel_->results().recordAt<HVModelUniversalContacter>(indexPath.row);
     return ContactLetterSections::recordAt(sectionArray_, indexPath);

@@ -22,7 +22,7 @@ using HVSection = LetterSection<std::shared_ptr<HVModelUniversalContacter>>;
 // "个人通讯录", the chooser's source of personal contacts: one row per mobile number of a contact, in
 // lettered sections with an index and a search bar (at most 30 characters); a tap chooses or
 // unchooses the number. The contacts are read once, when the view is made; a contact handed in
-// through addContacter (a new one) is shown chosen. Main thread only; made with initWithFrame().
+// through addContacter (a new one) is shown chosen, until removeContacter takes it away. Main thread only; made with initWithFrame().
 class HVUIContacterChooseView : public UITableView, public ChooseContacterView {
 public:
     static constexpr const char* kTitle = "个人通讯录";
@@ -41,6 +41,8 @@ public:
 
     // Adds the contact's mobile numbers as chosen rows at their sorted places.
     void addContacter(const std::shared_ptr<HVModelContact>& contact);
+    // Takes away the rows addContacter added for the contact, chosen or not (a store that refused it).
+    void removeContacter(const std::shared_ptr<HVModelContact>& contact);
     // Chooses or unchooses the record (one that carries a mobile number).
     void toggle(const std::shared_ptr<HVModelUniversalContacter>& record);
     bool isChosen(const std::shared_ptr<HVModelUniversalContacter>& record) const {

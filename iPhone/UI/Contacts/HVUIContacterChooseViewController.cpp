@@ -121,6 +121,12 @@ void HVUIContacterChooseViewController::addDefaultContacter(const std::shared_pt
     }
 }
 
+void HVUIContacterChooseViewController::removeDefaultContacter(const std::shared_ptr<HVModelContact>& contact) {
+    for (const auto& source : viewArray_) {
+        if (const auto personal = std::dynamic_pointer_cast<HVUIContacterChooseView>(source)) personal->removeContacter(contact);
+    }
+}
+
 void HVUIContacterChooseViewController::createNewMember() {
     auto form = std::make_shared<CreateNewMemberViewController>();
     form->setChooseContacterVC(std::static_pointer_cast<HVUIContacterChooseViewController>(shared_from_this()));

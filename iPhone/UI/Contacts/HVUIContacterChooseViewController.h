@@ -66,6 +66,8 @@ public:
     void addViewsWithDefaultType(const std::vector<int>& kinds);
     // Hands a new contact to the first personal-contacts source, which shows it chosen.
     void addDefaultContacter(const std::shared_ptr<HVModelContact>& contact);
+    // Takes a contact addDefaultContacter handed in away again (the store refused it).
+    void removeDefaultContacter(const std::shared_ptr<HVModelContact>& contact);
     // Opens the new member form over the chooser and shows the personal-contacts source.
     void createNewMember();
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "tests/Core/Business/OrganisationStoreFixture.h"
@@ -94,6 +96,42 @@ TEST_F(HVOrganizationDisplayTest, TickingGoesDownUntickingGoesDownAndUp) {
     EXPECT_EQ(integer("select selected from organizationTree where struct_id = 1"), 0);
     HVOrganizaionManager::resetSelected();
     EXPECT_EQ(store()->numOfSelectMembers(), 0u);
+}
+
+// A tick of a branch marks its subtree: the count of selected member entries comes from the
+// marks over what the file holds, the same before and after the marks are written.
+TEST_F(HVOrganizationDisplayTest, TheSelectedCountOfOverlappingTicksIsTheFilesOnceWritten) {
+    const auto tick = [](int64_t id) { return [id] { store()->selectTheStruct(*node(id)); }; };
+    const auto untick = [](int64_t id) { return [id] { store()->deselectTheStruct(*node(id)); }; };
+    const auto tickMember = [](int64_t id) { return [id] { store()->selectTheMember(*member(id)); }; };
+    const auto untickMember = [](int64_t id) { return [id] { store()->deselectTheMember(*member(id)); }; };
+    const auto written = [this] { marksWritten(); };
+    const struct {
+        const char* name;
+        std::vector<std::function<void()>> steps;
+        uint32_t selected;
+    } cases[] = {
+        {"the root", {tick(1)}, 8},
+        {"the root but a branch", {tick(1), untick(10)}, 5},
+        {"a branch, then a member inside it twice", {tick(10), tickMember(301)}, 3},
+        {"the root but a member of two entries", {tick(1), untickMember(301)}, 6},
+        {"a branch ticked inside an unticked one", {tick(1), untick(10), tick(100)}, 6},
+        {"an empty branch after the clearing", {tick(100), [] { HVOrganizaionManager::resetSelected(); }, tick(11)}, 0},
+        {"a written root, then a branch unticked", {tick(1), written, untick(10)}, 5},
+        {"a written branch, then a member unticked", {tick(10), written, untickMember(301)}, 1},
+        {"a written branch, then an empty one", {tick(10), written, tick(12)}, 3},
+        {"a written member, then its branch unticked and the root ticked", {tickMember(302), written, untick(10), tick(1)}, 8},
+    };
+    store()->reloadPersonalOrganization(kOrg);
+    for (const auto& c : cases) {
+        HVOrganizaionManager::resetSelected();
+        marksWritten();
+        for (const auto& step : c.steps) step();
+        EXPECT_EQ(store()->numOfSelectMembers(), c.selected) << c.name << ": shown at once";
+        marksWritten();
+        EXPECT_EQ(integer("select count(*) from organizationTree where type = 1 and selected = 1"), c.selected) << c.name << ": written";
+        EXPECT_EQ(store()->numOfSelectMembers(), c.selected) << c.name;
+    }
 }
 
 TEST_F(HVOrganizationDisplayTest, BranchMemberCountsStayRightAcrossTicksFoldsAndWritesOfTheTree) {

@@ -47,19 +47,6 @@ MessagingFixture::MessagingFixture()
                                       HVOrganizationStartup::kHomeBranchDownloaded);
 }
 
-MessagingFixture::StoreLock::StoreLock()
-    : holder_(std::make_unique<SQLiteDatabase>(HVDatabaseManager::getInstance()->innerDatabase()->path())) {
-    HVDatabaseManager::getInstance()->innerDatabase()->setBusyTimeout(std::chrono::milliseconds(20));
-    EXPECT_TRUE(holder_->open(SQLiteDatabase::OpenMode::ReadWriteCreate));
-    EXPECT_TRUE(holder_->beginTransaction()) << holder_->lastErrorMessage();
-}
-
-MessagingFixture::StoreLock::~StoreLock() { release(); }
-
-void MessagingFixture::StoreLock::release() {
-    if (holder_->isInTransaction()) holder_->rollback();
-}
-
 std::unique_ptr<MessagingFixture::StoreLock> MessagingFixture::lockStoreWhenIdle() {
     waitFor([&] { return firstImports > 0; }, "the directory's first import");
     settleBackgroundWork();

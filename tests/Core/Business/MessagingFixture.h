@@ -11,6 +11,7 @@
 #include "Core/Utils/RecordingToastPresenter.h"
 #include "Platform/Foundation/Bytes.h"
 #include "Platform/SQLite/SQLiteDatabase.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
 #include "tools/local-service/GroupDesk.h"
 #include "tools/local-service/MessageDesk.h"
@@ -45,17 +46,8 @@ protected:
     // at once, stored without waiting (HVUserMessageBuzManager::storeOwnMessage), then handed to
     // the send road.
     std::shared_ptr<HVModelMessage> sendFromScreen(const std::string& dialogId, const std::string& text);
-    // Another connection's write lock on the user's file, from its making until release() or its
-    // end: the client's writes wait 20 ms for it, then are refused.
-    class StoreLock {
-    public:
-        StoreLock();
-        ~StoreLock();
-        void release();
-
-    private:
-        std::unique_ptr<SQLiteDatabase> holder_;
-    };
+    // Another connection's write lock on the user's file.
+    using StoreLock = OtherProgramLock;
     // Locks the user's file once the start-up's writes have ended (the directory's first import
     // marked, the background work settled).
     std::unique_ptr<StoreLock> lockStoreWhenIdle();

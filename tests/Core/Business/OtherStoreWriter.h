@@ -8,7 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Platform/SQLite/SQLiteDatabase.h"
 #include "tests/support/SlowBuildFactor.h"
 
 namespace quenta::test {
@@ -49,6 +52,29 @@ public:
 private:
     std::promise<void> release_;
     std::thread thread_;
+};
+
+// Another program's write lock on a store's file (the user's main file unless another is given),
+// from its making until release() or its end: the client's writes wait 20 ms for it, then are
+// refused.
+class OtherProgramLock {
+public:
+    explicit OtherProgramLock(const std::shared_ptr<HVDatabaseQueue>& file = HVDatabaseManager::getInstance()->innerDatabase())
+        : holder_(file->path()) {
+        file->setBusyTimeout(std::chrono::milliseconds(20));
+        EXPECT_TRUE(holder_.open(SQLiteDatabase::OpenMode::ReadWriteCreate));
+        EXPECT_TRUE(holder_.beginTransaction()) << holder_.lastErrorMessage();
+    }
+    ~OtherProgramLock() { release(); }
+    OtherProgramLock(const OtherProgramLock&) = delete;
+    OtherProgramLock& operator=(const OtherProgramLock&) = delete;
+
+    void release() {
+        if (holder_.isInTransaction()) holder_.rollback();
+    }
+
+private:
+    SQLiteDatabase holder_;
 };
 
 // What happened, in order, told from any thread: a test notes its own steps beside the writer's end.

@@ -41,6 +41,17 @@ protected:
     std::shared_ptr<UINavigationController> presentedForm() const {
         return std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController());
     }
+    // The new member form the chooser presents, filled in.
+    std::shared_ptr<CreateNewMemberViewController> filledNewMemberForm(HVUIContacterChooseViewController& chooser) {
+        chooser.createNewMember();
+        advance(1s);
+        const auto sheet = presentedForm();
+        const auto form = sheet ? std::dynamic_pointer_cast<CreateNewMemberViewController>(sheet->topViewController()) : nullptr;
+        if (!form) return nullptr;
+        form->nameTextField()->setText("王五");
+        form->phoneTextField()->setText("13800000009");
+        return form;
+    }
     static std::shared_ptr<HVUIContacterChooseView> personal(const HVUIContacterChooseViewController& chooser) {
         return std::dynamic_pointer_cast<HVUIContacterChooseView>(chooser.viewArray().at(0));
     }
@@ -148,12 +159,8 @@ TEST_F(HVUIContacterChooseViewTest, ANewMemberIsStoredHandedBackChosenAndSynchro
 // closes at once, and the store keeps it once the other writer lets go.
 TEST_F(HVUIContacterChooseViewTest, ANewMemberMadeWhileAnotherWriterHoldsTheStoreIsChosenAtOnceAndStoredOnceItLetsGo) {
     const auto chooser = openChooser();
-    chooser->createNewMember();
-    advance(1s);
-    const auto form = std::dynamic_pointer_cast<CreateNewMemberViewController>(presentedForm()->topViewController());
+    const auto form = filledNewMemberForm(*chooser);
     ASSERT_TRUE(form);
-    form->nameTextField()->setText("王五");
-    form->phoneTextField()->setText("13800000009");
     test::EventLog log;
     test::OtherStoreWriter writer(log.recorder());
     form->doneCreate();
@@ -167,6 +174,33 @@ TEST_F(HVUIContacterChooseViewTest, ANewMemberMadeWhileAnotherWriterHoldsTheStor
     EXPECT_EQ(log.events(), (std::vector<std::string>{"saved", "the other writer let go"}));
     ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
     EXPECT_TRUE(HVContactBuzManager().findContactWithMobile(std::string("13800000009")));
+}
+
+// Another program keeps the user's file locked, so the store refuses the new member: the chooser,
+// which showed it chosen at once, takes it away again and the person is told.
+TEST_F(HVUIContacterChooseViewTest, ANewMemberTheStoreRefusesIsTakenOutOfTheChooserAndTheRefusalIsTold) {
+    store("Zoe", {way(1, "13800000001", "手机")});
+    const auto chooser = openChooser();
+    const auto source = personal(*chooser);
+    ASSERT_TRUE(driver().selectRow(*source, {0, 0}));
+    const auto form = filledNewMemberForm(*chooser);
+    ASSERT_TRUE(form);
+    test::OtherProgramLock lock;
+    form->doneCreate();
+    advance(1s);
+    EXPECT_EQ(numbers(*source), (std::vector<std::string>{"13800000009", "13800000001"})) << "shown at once";
+    EXPECT_EQ(chooser->countLabel()->text(), "（已选2人）");
+
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(30)));
+    advance(1s);
+    lock.release();
+    EXPECT_EQ(numbers(*source), std::vector<std::string>{"13800000001"});
+    EXPECT_EQ(chooser->countLabel()->text(), "（已选1人）");
+    ASSERT_EQ(source->getSelectContacters().size(), 1u);
+    EXPECT_EQ(source->getSelectContacters()[0]->contactWay()->value(), "13800000001") << "the earlier choice stays";
+    ASSERT_EQ(UIAlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(UIAlertView::visibleAlerts()[0]->message(), CreateNewMemberViewController::kNotStored);
+    EXPECT_FALSE(HVContactBuzManager().findContactWithMobile(std::string("13800000009")));
 }
 
 // A reload takes the rows back from the table's pool: no cell is made for a row already shown, and
