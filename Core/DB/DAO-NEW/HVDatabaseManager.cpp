@@ -3,12 +3,15 @@
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDbSchema.h"
 #include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/MobileNumber.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/PrivateFolder.h"
 #include "Platform/Foundation/ProcessState.h"
 #include "Platform/Foundation/ProgramShutdown.h"
+#include "Platform/Foundation/StoreWaitCheck.h"
 
 namespace quenta {
 
@@ -31,6 +34,11 @@ std::mutex& creationMutex() {
 std::shared_ptr<HVDatabaseManager>& sharedInstance() {
     static std::shared_ptr<HVDatabaseManager> instance;
     return instance;
+}
+// Whether openOffTheMainThread() queued an opening that has not ended; under sharedMutex.
+bool& openingQueued() {
+    static bool queued = false;
+    return queued;
 }
 std::mutex& sourceMutex() {
     static std::mutex mutex;
@@ -60,6 +68,7 @@ std::string currentLoginMobile() {
 
 std::shared_ptr<HVDatabaseManager> HVDatabaseManager::getInstance() {
     if (auto existing = currentInstance()) return existing;
+    StoreWaitCheck::check(kMainFileName, "its opening");
     std::lock_guard creating(creationMutex());
     if (auto existing = currentInstance()) return existing;
     auto made = std::make_shared<HVDatabaseManager>();  // opens the file outside sharedMutex
@@ -68,6 +77,24 @@ std::shared_ptr<HVDatabaseManager> HVDatabaseManager::getInstance() {
     ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &sharedInstance(), [] { resetInstance(); });
     ProcessState::addReset(&sharedInstance(), [] { resetInstance(); });
     return made;
+}
+
+bool HVDatabaseManager::isOpen() { return currentInstance() != nullptr; }
+
+void HVDatabaseManager::openOffTheMainThread() {
+    {
+        std::lock_guard lock(sharedMutex());
+        if (sharedInstance() || openingQueued()) return;
+        openingQueued() = true;
+    }
+    Dispatch::waitingQueue().async([] {
+        getInstance();
+        {
+            std::lock_guard lock(sharedMutex());
+            openingQueued() = false;
+        }
+        HVNotificationCenter::postNotificationName(kOpened);
+    });
 }
 
 void HVDatabaseManager::resetInstance() {
