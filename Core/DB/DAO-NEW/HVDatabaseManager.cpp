@@ -82,11 +82,14 @@ std::shared_ptr<HVDatabaseManager> HVDatabaseManager::getInstance() {
 bool HVDatabaseManager::isOpen() { return currentInstance() != nullptr; }
 
 void HVDatabaseManager::openOffTheMainThread() {
+    bool open = false;
     {
         std::lock_guard lock(sharedMutex());
-        if (sharedInstance() || openingQueued()) return;
-        openingQueued() = true;
+        if (openingQueued()) return;  // kOpened follows its end
+        open = sharedInstance() != nullptr;
+        openingQueued() = !open;
     }
+    if (open) return HVNotificationCenter::postNotificationName(kOpened);
     Dispatch::waitingQueue().async([] {
         getInstance();
         {

@@ -52,7 +52,8 @@ public:
     // Whether the shared manager is made, so that getInstance() answers at once.
     static bool isOpen();
     // Makes the shared manager on the queue of blocking waits (sign-in, a screen that needs it
-    // first), once while none is made; kOpened follows on the main thread.
+    // first), once while none is made; kOpened follows on the main thread, also when it was made
+    // already (at once when called there).
     static void openOffTheMainThread();
     // Drops the shared manager, so the next getInstance() opens the current user's file again
     // (tests; the program switches users with resetDatabase()). A manager taken before stays

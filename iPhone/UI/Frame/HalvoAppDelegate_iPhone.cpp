@@ -131,6 +131,7 @@ bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& appli
 
 void HalvoAppDelegate_iPhone::showWindow(std::shared_ptr<UIViewController> controller) {
     if (!controller && !HVDatabaseManager::isOpen()) return showMainWindowOnceTheStoreOpens();
+    stopAwaitingStore();  // a start window asked for meanwhile stays
     if (appStartController_) {
         if (appStartController_->isViewLoaded()) appStartController_->view()->removeFromSuperview();
         appStartController_.reset();
@@ -160,16 +161,15 @@ void HalvoAppDelegate_iPhone::showMainWindowOnceTheStoreOpens() {
     showWaitView(true);
     if (!std::exchange(awaitingStore_, true)) {
         HVNotificationCenter::addObserver(
-                this,
-                [this](const Notification&) {
-                    HVNotificationCenter::removeObserver(this, HVDatabaseManager::kOpened);
-                    awaitingStore_ = false;
-                    showWaitView(false);
-                    showMainWindow();
-                },
-                HVDatabaseManager::kOpened);
+                this, [this](const Notification&) { showMainWindow(); }, HVDatabaseManager::kOpened);
     }
     HVDatabaseManager::openOffTheMainThread();
+}
+
+void HalvoAppDelegate_iPhone::stopAwaitingStore() {
+    if (!std::exchange(awaitingStore_, false)) return;
+    HVNotificationCenter::removeObserver(this, HVDatabaseManager::kOpened);
+    showWaitView(false);
 }
 
 void HalvoAppDelegate_iPhone::showBlackStrip() {

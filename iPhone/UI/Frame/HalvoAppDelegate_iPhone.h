@@ -105,6 +105,8 @@ private:
     // (its opening may wait for another writer of the file): until it is open, the loading panel
     // shows over the window there is, and the main window comes when it opens.
     void showMainWindowOnceTheStoreOpens();
+    // Ends that wait and its panel: the store opened, or another window was asked for.
+    void stopAwaitingStore();
     void showBlackStrip();
     // Cancels the network work and disconnects; ends the process past the survived entries.
     void inActiveApp();

@@ -32,6 +32,7 @@
 #include "iPhone/UI/Frame/HVNewcomerGuide.h"
 #include "iPhone/UI/Frame/PZAppStart.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
+#include "iPhone/UI/Login/HVLogin.h"
 #include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Frame/FrameFixture.h"
 #include "tools/local-service/OrganisationDesk.h"
@@ -144,40 +145,58 @@ TEST_F(HalvoAppDelegateLaunchTest, AStoredSignInReachesTheMainWindowSignedInToTh
 
 // The user's message store opens off the main thread: another writer holding it (a catch-up of an
 // earlier run, another program) holds up neither the launch nor its sign-in. The loading panel shows
-// until the store is open; the main window then shows what the store holds.
-TEST_F(HalvoAppDelegateLaunchTest, AMessageStoreHeldByAnotherWriterShowsTheLoadingPanelThenTheStoredConversation) {
-    storeSeenGuide();
-    storeSignIn();
-    auto earlier = std::make_shared<HVModelMessage>();
-    earlier->messageType = 1;
-    earlier->address = earlier->dialogId = "13800000001";
-    earlier->flags = 2;
-    earlier->readed = 0;
-    earlier->state = 0;
-    earlier->contentType = 0;
-    earlier->serverID = 1001;
-    earlier->msgText = "昨天的消息";
-    earlier->date = 1'700'000'000'000;
-    // Stored by an earlier run.
-    HVDatabaseManager::resetInstance();
-    HVDatabaseManager::setLoginMobileSource([] { return std::string(kMobile); });
-    ASSERT_TRUE(HVUserMessageBuzManager().addMessage(earlier, 1));
-    settleBackgroundWork();
-    HVUserMessageBuzManager::resetCache();
-    HVDatabaseManager::resetInstance();  // as at a launch: nothing has opened the store yet
-    test::EventLog log;
-    // Another connection to the file, as another program's.
-    HVDbHelper otherConnection(HVDatabaseManager::kMainFileName, HVDbSchema::kVersion, DataLocations::documents() / kMobile);
-    test::OtherStoreWriter writer(log.recorder(), otherConnection.getDataBase());
+// until the store is open. A launch with a stored sign-in, one conversation stored by an earlier run,
+// and another connection to the file holding a write transaction from before the launch.
+class HeldStoreLaunchTest : public HalvoAppDelegateLaunchTest {
+protected:
+    HeldStoreLaunchTest() {
+        storeSeenGuide();
+        storeSignIn();
+        HVDatabaseManager::resetInstance();
+        HVDatabaseManager::setLoginMobileSource([] { return std::string(kMobile); });
+        storeEarlierConversation();
+        HVDatabaseManager::resetInstance();  // as at a launch: nothing has opened the store yet
+        otherConnection = std::make_unique<HVDbHelper>(HVDatabaseManager::kMainFileName, HVDbSchema::kVersion,
+                                                       DataLocations::documents() / kMobile);
+        writer = std::make_unique<test::OtherStoreWriter>(log.recorder(), otherConnection->getDataBase());
+    }
 
-    beginLaunch();
-    log("launched");
-    EXPECT_TRUE(delegate->awaitingStore());
-    EXPECT_EQ(delegate->appTabController(), nullptr);
-    ASSERT_TRUE(delegate->hvWaiting());
-    EXPECT_EQ(delegate->hvWaiting()->messageLabel()->text(), "\n数据加载中...");
-    EXPECT_EQ(delegate->hvWaiting()->superview(), delegate->window);
-    writer.letGo();
+    void storeEarlierConversation() {
+        auto earlier = std::make_shared<HVModelMessage>();
+        earlier->messageType = 1;
+        earlier->address = earlier->dialogId = kPeer;
+        earlier->flags = 2;
+        earlier->readed = 0;
+        earlier->state = 0;
+        earlier->contentType = 0;
+        earlier->serverID = 1001;
+        earlier->msgText = "昨天的消息";
+        earlier->date = 1'700'000'000'000;
+        ASSERT_TRUE(HVUserMessageBuzManager().addMessage(earlier, 1));
+        settleBackgroundWork();
+        HVUserMessageBuzManager::resetCache();
+    }
+
+    // Launches while the writer holds the file; the launch returns with the loading panel shown.
+    void launchWhileHeld() {
+        beginLaunch();
+        log("launched");
+        EXPECT_TRUE(delegate->awaitingStore());
+        EXPECT_EQ(delegate->appTabController(), nullptr);
+        ASSERT_TRUE(delegate->hvWaiting());
+        EXPECT_EQ(delegate->hvWaiting()->messageLabel()->text(), "\n数据加载中...");
+        EXPECT_EQ(delegate->hvWaiting()->superview(), delegate->window);
+    }
+
+    static constexpr const char* kPeer = "13800000001";
+    test::EventLog log;
+    std::unique_ptr<HVDbHelper> otherConnection;
+    std::unique_ptr<test::OtherStoreWriter> writer;
+};
+
+TEST_F(HeldStoreLaunchTest, TheLaunchShowsTheLoadingPanelThenTheMainWindowWithTheStoredConversation) {
+    launchWhileHeld();
+    writer->letGo();
 
     waitFor([&] { return !delegate->awaitingStore(); }, "the main window once the message store is open");
     EXPECT_EQ(log.events(), (std::vector<std::string>{"launched", "the other writer let go"}));
@@ -188,7 +207,21 @@ TEST_F(HalvoAppDelegateLaunchTest, AMessageStoreHeldByAnotherWriterShowsTheLoadi
     list->refreshMsgGroupListDataInner();
     std::vector<std::string> names;
     for (const auto& row : list->groupMuArray()) names.push_back(row->getName());
-    EXPECT_EQ(names, (std::vector<std::string>{"13800000001", "Quenta使"}));  // the system messages' row last
+    EXPECT_EQ(names, (std::vector<std::string>{kPeer, "Quenta使"}));  // the system messages' row last
+}
+
+// A refused sign-in leads to a start window while the store opens: that window stays.
+TEST_F(HeldStoreLaunchTest, AStartWindowAskedForWhileTheStoreOpensStaysWhenItHasOpened) {
+    launchWhileHeld();
+    delegate->showLoginWindow(kMobile);
+    EXPECT_FALSE(delegate->hvWaiting());
+    writer->letGo();
+
+    waitFor([] { return HVDatabaseManager::isOpen(); }, "the message store's opening");
+    loop().runPending();  // what its end posted to the main loop
+    EXPECT_TRUE(std::dynamic_pointer_cast<HVLogin>(startScreen()));
+    EXPECT_EQ(delegate->appTabController(), nullptr);
+    EXPECT_FALSE(delegate->hvWaiting());
 }
 
 // A start with a stored sign-in on a user's folder spoilt before the launch, run until the loading
