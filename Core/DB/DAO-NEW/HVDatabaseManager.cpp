@@ -3,8 +3,10 @@
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/DB/DAO-NEW/HVDbSchema.h"
 #include "Core/DB/DAO-NEW/HVMessageStoreIndexes.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/MobileNumber.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/PrivateFolder.h"
 #include "Platform/Foundation/ProcessState.h"
@@ -32,6 +34,11 @@ std::mutex& creationMutex() {
 std::shared_ptr<HVDatabaseManager>& sharedInstance() {
     static std::shared_ptr<HVDatabaseManager> instance;
     return instance;
+}
+// Whether openOffTheMainThread() queued an opening that has not ended; under sharedMutex.
+bool& openingQueued() {
+    static bool queued = false;
+    return queued;
 }
 std::mutex& sourceMutex() {
     static std::mutex mutex;
@@ -61,6 +68,7 @@ std::string currentLoginMobile() {
 
 std::shared_ptr<HVDatabaseManager> HVDatabaseManager::getInstance() {
     if (auto existing = currentInstance()) return existing;
+    StoreWaitCheck::check(kMainFileName, "its opening");
     std::lock_guard creating(creationMutex());
     if (auto existing = currentInstance()) return existing;
     auto made = std::make_shared<HVDatabaseManager>();  // opens the file outside sharedMutex
@@ -69,6 +77,27 @@ std::shared_ptr<HVDatabaseManager> HVDatabaseManager::getInstance() {
     ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &sharedInstance(), [] { resetInstance(); });
     ProcessState::addReset(&sharedInstance(), [] { resetInstance(); });
     return made;
+}
+
+bool HVDatabaseManager::isOpen() { return currentInstance() != nullptr; }
+
+void HVDatabaseManager::openOffTheMainThread() {
+    bool open = false;
+    {
+        std::lock_guard lock(sharedMutex());
+        if (openingQueued()) return;  // kOpened follows its end
+        open = sharedInstance() != nullptr;
+        openingQueued() = !open;
+    }
+    if (open) return HVNotificationCenter::postNotificationName(kOpened);
+    Dispatch::waitingQueue().async([] {
+        getInstance();
+        {
+            std::lock_guard lock(sharedMutex());
+            openingQueued() = false;
+        }
+        HVNotificationCenter::postNotificationName(kOpened);
+    });
 }
 
 void HVDatabaseManager::resetInstance() {
@@ -107,9 +136,6 @@ std::optional<std::filesystem::path> HVDatabaseManager::currentUserFolder() {
 std::shared_ptr<HVDatabaseQueue> HVDatabaseManager::openCurrentUserFile() {
     const std::optional<std::filesystem::path> folder = currentUserFolder();
     if (!folder) return nullptr;
-    // Known main-thread write, kept for now: a screen that reads the file before sign-in's queued
-    // open opens it itself, its indexes made as part of the open.
-    const StoreWaitCheck::Allowance allowed("a store opened on first use");
     HVDbHelper helper(kMainFileName, HVDbSchema::kVersion, *folder);
     std::shared_ptr<HVDatabaseQueue> queue = helper.getDataBase();
     if (queue) HVMessageStoreIndexes::createIndexes(*queue);

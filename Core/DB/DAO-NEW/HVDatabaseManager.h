@@ -39,10 +39,22 @@ public:
     // Answers the login mobile number of the signed-in user, empty when nobody is signed in.
     using LoginMobileSource = std::function<std::string()>;
 
+    // Posted on the main thread when an opening begun by openOffTheMainThread() has ended: the
+    // shared manager is made (its file opened, or found unusable and named by HVDbHelper).
+    static constexpr const char* kOpened = "HVNOTIFY_MESSAGE_STORE_OPENED";
+
     // The shared manager, opened on the current user's file at first use. The file opens outside
     // the lock that guards the shared manager, so a task on a store's queue may ask for it while
-    // another thread opens a file.
+    // another thread opens a file. Opening may wait for another writer of the file (its indexes),
+    // and a second caller waits for an opening under way: the main thread's work asks only once
+    // isOpen() (StoreWaitCheck names a wait for the opening).
     static std::shared_ptr<HVDatabaseManager> getInstance();
+    // Whether the shared manager is made, so that getInstance() answers at once.
+    static bool isOpen();
+    // Makes the shared manager on the queue of blocking waits (sign-in, a screen that needs it
+    // first), once while none is made; kOpened follows on the main thread, also when it was made
+    // already (at once when called there).
+    static void openOffTheMainThread();
     // Drops the shared manager, so the next getInstance() opens the current user's file again
     // (tests; the program switches users with resetDatabase()). A manager taken before stays
     // usable by its holder, on the file it had.

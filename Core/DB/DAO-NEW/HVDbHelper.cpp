@@ -5,7 +5,6 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/StderrReport.h"
-#include "Platform/Foundation/StoreWaitCheck.h"
 
 namespace quenta {
 
@@ -17,9 +16,6 @@ HVDbHelper::~HVDbHelper() { close(); }
 std::shared_ptr<HVDatabaseQueue> HVDbHelper::getDataBase() {
     std::lock_guard lock(mutex_);
     if (innerDataBase_) return innerDataBase_;
-    // Known main-thread write, kept for now: a store is opened (its schema brought to its version)
-    // on whichever thread first asks for it, a screen's among them.
-    const StoreWaitCheck::Allowance allowed("a store opened on first use");
     Error why;
     std::shared_ptr<HVDatabaseQueue> queue = openFile(why);
     if (!queue && SQLiteDatabase::isDamage(why.code)) queue = replaceDamagedFile(why);

@@ -1,5 +1,7 @@
 #include "iPhone/UI/Frame/HalvoAppDelegate_iPhone.h"
 
+#include <utility>
+
 #include "Core/Business/HVMessageGroupBuzManager.h"
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
@@ -7,6 +9,7 @@
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Network/Session/MessageDispatcher.h"
 #include "Core/Network/Session/SessionManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
@@ -127,6 +130,8 @@ bool HalvoAppDelegate_iPhone::didFinishLaunchingWithOptions(UIApplication& appli
 }
 
 void HalvoAppDelegate_iPhone::showWindow(std::shared_ptr<UIViewController> controller) {
+    if (!controller && !HVDatabaseManager::isOpen()) return showMainWindowOnceTheStoreOpens();
+    stopAwaitingStore();  // a start window asked for meanwhile stays
     if (appStartController_) {
         if (appStartController_->isViewLoaded()) appStartController_->view()->removeFromSuperview();
         appStartController_.reset();
@@ -150,6 +155,21 @@ void HalvoAppDelegate_iPhone::showWindow(std::shared_ptr<UIViewController> contr
     if (!isGuide) showBlackStrip();
     // The first import's wait stays over whatever window comes.
     if (hvWaiting_) window->bringSubviewToFront(hvWaiting_);
+}
+
+void HalvoAppDelegate_iPhone::showMainWindowOnceTheStoreOpens() {
+    showWaitView(true);
+    if (!std::exchange(awaitingStore_, true)) {
+        HVNotificationCenter::addObserver(
+                this, [this](const Notification&) { showMainWindow(); }, HVDatabaseManager::kOpened);
+    }
+    HVDatabaseManager::openOffTheMainThread();
+}
+
+void HalvoAppDelegate_iPhone::stopAwaitingStore() {
+    if (!std::exchange(awaitingStore_, false)) return;
+    HVNotificationCenter::removeObserver(this, HVDatabaseManager::kOpened);
+    showWaitView(false);
 }
 
 void HalvoAppDelegate_iPhone::showBlackStrip() {

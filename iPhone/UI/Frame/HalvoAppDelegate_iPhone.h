@@ -71,7 +71,9 @@ public:
 
     void updateBadge(int unused);
     void showWaitView(bool show);
-    // The wait view of the first import while one exists.
+    // Whether the main window waits for the message store to open, its loading panel shown.
+    bool awaitingStore() const { return awaitingStore_; }
+    // The wait view of the first import, or of the message store's opening, while one exists.
     const std::shared_ptr<HVWaitingView>& hvWaiting() const { return hvWaiting_; }
     // The update notice (also asked for by the more tab's version check).
     void showUpdateAlert() override;
@@ -99,6 +101,12 @@ private:
     void addObservers();
     void removeObservers();
     void initUI();
+    // The main window's screens read the user's message store, which opens off the main thread
+    // (its opening may wait for another writer of the file): until it is open, the loading panel
+    // shows over the window there is, and the main window comes when it opens.
+    void showMainWindowOnceTheStoreOpens();
+    // Ends that wait and its panel: the store opened, or another window was asked for.
+    void stopAwaitingStore();
     void showBlackStrip();
     // Cancels the network work and disconnects; ends the process past the survived entries.
     void inActiveApp();
@@ -124,6 +132,7 @@ private:
     std::shared_ptr<HVUIContactListViewController> contactListViewController_;
     std::shared_ptr<HVGuideView> guideView_;
     std::shared_ptr<HVWaitingView> hvWaiting_;
+    bool awaitingStore_ = false;
     bool hasAddObserver_ = false;
     bool hasInitUI_ = false;
     bool isUpdateAlerted_ = false;

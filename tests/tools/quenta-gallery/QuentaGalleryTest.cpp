@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Platform/Host/HostWindow.h"
 #include "Platform/Host/ViewTreeInput.h"
 #include "Platform/UIKit/UIImage.h"
@@ -129,6 +130,7 @@ TEST_F(GalleryAgainstWindowTest, TheNavigationBarOfTheMoreTabIsDrawnAlike) {
 
     const test::SignedInStore store;
     auto delegate = std::make_shared<HalvoAppDelegate_iPhone>();
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     delegate->appTabController()->setSelectedIndex(3);
     ViewTreeInput input;

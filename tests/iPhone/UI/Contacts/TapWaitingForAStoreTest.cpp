@@ -25,5 +25,16 @@ TEST_F(TapWaitingForAStoreTest, ATapThatWaitsForTheStoreAbortsTheProgram) {
     EXPECT_DEATH(driver().tap(*button), "the main thread waits for the write queue of");
 }
 
+// The message store opens off the main thread only: a tap that asks for it before it is open would
+// open it, or wait for an opening under way.
+TEST_F(TapWaitingForAStoreTest, ATapThatAsksForTheMessageStoreBeforeItIsOpenAbortsTheProgram) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HVDatabaseManager::resetInstance();
+    auto button = std::make_shared<UIButton>(Rect{20, 100, 100, 44});
+    button->addTarget(button.get(), [](UIControl&) { HVDatabaseManager::getInstance(); }, UIControl::touchUpInside);
+    root->view()->addSubview(button);
+    EXPECT_DEATH(driver().tap(*button), "the write queue of Halvo18.db \\(its opening\\)");
+}
+
 }  // namespace
 }  // namespace quenta

@@ -7,6 +7,7 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ToastPresenter.h"
+#include "Platform/Foundation/RunLoopWork.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "iPhone/UI/Frame/PZAppStart.h"
 #include "tests/support/AlwaysReachable.h"
@@ -57,7 +58,14 @@ void FrameFixture::storeSignIn() { ASSERT_TRUE(HVSettings::getInstance()->loginW
 
 void FrameFixture::storeMobileOnly() { HVSettings::getInstance()->setLoginMobileNumber(kMobile); }
 
-void FrameFixture::launch() { UIApplication::sharedApplication().launch(); }
+void FrameFixture::beginLaunch() {
+    RunLoopWork::runAsEvent([] { UIApplication::sharedApplication().launch(); });
+}
+
+void FrameFixture::launch() {
+    beginLaunch();
+    if (delegate->awaitingStore()) waitFor([&] { return !delegate->awaitingStore(); }, "the message store's opening");
+}
 
 void FrameFixture::waitFor(const std::function<bool()>& condition, const char* what) {
     ASSERT_TRUE(loop().runUntil(condition)) << "waiting for " << what;

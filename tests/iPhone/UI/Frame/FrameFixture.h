@@ -28,6 +28,10 @@ protected:
     static void storeSignIn();
     // Only the mobile number: the user's store exists, but no automatic sign-in.
     static void storeMobileOnly();
+    // Launches as the system does, as the main loop's work (the store-wait check sees what it waits
+    // for); the main window may still await the message store's opening.
+    void beginLaunch();
+    // Launches and, when the main window awaits the message store, runs the loop until it shows.
     void launch();
     void waitFor(const std::function<bool()>& condition, const char* what);
     // From now on the service answers every update query with this package.

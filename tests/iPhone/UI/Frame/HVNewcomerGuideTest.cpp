@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImageView.h"
@@ -105,6 +106,7 @@ TEST_F(HVNewcomerGuideTest, OnlyTheButtonOfTheLastPageEndsTheGuide) {
 TEST_F(HVNewcomerGuideTest, EndingTheGuideWithAStoredSignInShowsTheMainWindow) {
     storeSignIn();
     const auto guide = launchIntoGuide();
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     guide->showMainWindow();
     EXPECT_EQ(delegate->appStartController(), nullptr);
     EXPECT_EQ(delegate->window->rootViewController(), delegate->appTabController());

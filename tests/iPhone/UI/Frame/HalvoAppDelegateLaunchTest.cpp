@@ -10,8 +10,10 @@
 
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
+#include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/DB/DAO-NEW/HVDbHelper.h"
+#include "Core/DB/DAO-NEW/HVDbSchema.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ToastPresenter.h"
@@ -24,10 +26,14 @@
 #include "Platform/UIKit/UIImageView.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIToastView.h"
+#include "iPhone/UI/Chat/GroupListViewController.h"
+#include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Frame/HVNewcomerGuide.h"
 #include "iPhone/UI/Frame/PZAppStart.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
+#include "iPhone/UI/Login/HVLogin.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Frame/FrameFixture.h"
 #include "tools/local-service/OrganisationDesk.h"
 
@@ -94,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(StoredSettings, FirstWindowTest,
 TEST_F(HalvoAppDelegateLaunchTest, TheSplashCurlsAwayAfterTheLaunchTurnAndIsClearedAfterItsFade) {
     storeSeenGuide();
     storeSignIn();
+    HVDatabaseManager::getInstance();  // the main window comes at once, its store open
     launch();
     const auto splash = PZAppStart::splashWindow();
     ASSERT_TRUE(splash);
@@ -134,6 +141,87 @@ TEST_F(HalvoAppDelegateLaunchTest, AStoredSignInReachesTheMainWindowSignedInToTh
     waitFor([] { return HVSettings::getInstance()->sysStatus() == HVSettings::kStatusOnline; }, "the sign-in");
     EXPECT_EQ(delegate->window->rootViewController(), delegate->appTabController());
     EXPECT_TRUE(UIAlertView::visibleAlerts().empty());
+}
+
+// The user's message store opens off the main thread: another writer holding it (a catch-up of an
+// earlier run, another program) holds up neither the launch nor its sign-in. The loading panel shows
+// until the store is open. A launch with a stored sign-in, one conversation stored by an earlier run,
+// and another connection to the file holding a write transaction from before the launch.
+class HeldStoreLaunchTest : public HalvoAppDelegateLaunchTest {
+protected:
+    HeldStoreLaunchTest() {
+        storeSeenGuide();
+        storeSignIn();
+        HVDatabaseManager::resetInstance();
+        HVDatabaseManager::setLoginMobileSource([] { return std::string(kMobile); });
+        storeEarlierConversation();
+        HVDatabaseManager::resetInstance();  // as at a launch: nothing has opened the store yet
+        otherConnection = std::make_unique<HVDbHelper>(HVDatabaseManager::kMainFileName, HVDbSchema::kVersion,
+                                                       DataLocations::documents() / kMobile);
+        writer = std::make_unique<test::OtherStoreWriter>(log.recorder(), otherConnection->getDataBase());
+    }
+
+    void storeEarlierConversation() {
+        auto earlier = std::make_shared<HVModelMessage>();
+        earlier->messageType = 1;
+        earlier->address = earlier->dialogId = kPeer;
+        earlier->flags = 2;
+        earlier->readed = 0;
+        earlier->state = 0;
+        earlier->contentType = 0;
+        earlier->serverID = 1001;
+        earlier->msgText = "昨天的消息";
+        earlier->date = 1'700'000'000'000;
+        ASSERT_TRUE(HVUserMessageBuzManager().addMessage(earlier, 1));
+        settleBackgroundWork();
+        HVUserMessageBuzManager::resetCache();
+    }
+
+    // Launches while the writer holds the file; the launch returns with the loading panel shown.
+    void launchWhileHeld() {
+        beginLaunch();
+        log("launched");
+        EXPECT_TRUE(delegate->awaitingStore());
+        EXPECT_EQ(delegate->appTabController(), nullptr);
+        ASSERT_TRUE(delegate->hvWaiting());
+        EXPECT_EQ(delegate->hvWaiting()->messageLabel()->text(), "\n数据加载中...");
+        EXPECT_EQ(delegate->hvWaiting()->superview(), delegate->window);
+    }
+
+    static constexpr const char* kPeer = "13800000001";
+    test::EventLog log;
+    std::unique_ptr<HVDbHelper> otherConnection;
+    std::unique_ptr<test::OtherStoreWriter> writer;
+};
+
+TEST_F(HeldStoreLaunchTest, TheLaunchShowsTheLoadingPanelThenTheMainWindowWithTheStoredConversation) {
+    launchWhileHeld();
+    writer->letGo();
+
+    waitFor([&] { return !delegate->awaitingStore(); }, "the main window once the message store is open");
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"launched", "the other writer let go"}));
+    EXPECT_EQ(delegate->window->rootViewController(), delegate->appTabController());
+    delegate->selectMessageTab();
+    const auto list = std::dynamic_pointer_cast<GroupListViewController>(delegate->nvGroup()->viewControllers().front());
+    ASSERT_TRUE(list);
+    list->refreshMsgGroupListDataInner();
+    std::vector<std::string> names;
+    for (const auto& row : list->groupMuArray()) names.push_back(row->getName());
+    EXPECT_EQ(names, (std::vector<std::string>{kPeer, "Quenta使"}));  // the system messages' row last
+}
+
+// A refused sign-in leads to a start window while the store opens: that window stays.
+TEST_F(HeldStoreLaunchTest, AStartWindowAskedForWhileTheStoreOpensStaysWhenItHasOpened) {
+    launchWhileHeld();
+    delegate->showLoginWindow(kMobile);
+    EXPECT_FALSE(delegate->hvWaiting());
+    writer->letGo();
+
+    waitFor([] { return HVDatabaseManager::isOpen(); }, "the message store's opening");
+    loop().runPending();  // what its end posted to the main loop
+    EXPECT_TRUE(std::dynamic_pointer_cast<HVLogin>(startScreen()));
+    EXPECT_EQ(delegate->appTabController(), nullptr);
+    EXPECT_FALSE(delegate->hvWaiting());
 }
 
 // A start with a stored sign-in on a user's folder spoilt before the launch, run until the loading

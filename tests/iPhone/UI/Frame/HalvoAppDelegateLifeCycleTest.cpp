@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVServiceInit.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/RetiredClient.h"
 #include "Core/Network/Session/SessionManager.h"
 #include "Core/Utils/HVNotificationCenter.h"
@@ -28,6 +29,7 @@ protected:
 
     // Builds the tabs, which ask the service for an update, and waits for its answer.
     void buildTabs() {
+        HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
         awaitUpdateAnswer([this] { delegate->showMainWindow(); });
     }
 
@@ -156,6 +158,7 @@ TEST_F(HalvoAppDelegateLifeCycleTest, TheBoxSuppressesTheNoticeForThatMinimumVer
 }
 
 TEST_F(HalvoAppDelegateLifeCycleTest, ARejectedSignInLeadsOnceToThePhoneNumberScreenKeepingTheTabs) {
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     const auto tabs = delegate->appTabController();
     postLogin(2, "密码错误");
@@ -182,6 +185,7 @@ TEST_F(HalvoAppDelegateLifeCycleTest, ARejectedSignInLeadsOnceToThePhoneNumberSc
 }
 
 TEST_F(HalvoAppDelegateLifeCycleTest, ADroppedSignInLeadsOnceToAFreshStart) {
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     const auto tabs = delegate->appTabController();
     postLogin(-2);
@@ -197,6 +201,7 @@ TEST_F(HalvoAppDelegateLifeCycleTest, ADroppedSignInLeadsOnceToAFreshStart) {
 }
 
 TEST_F(HalvoAppDelegateLifeCycleTest, ASignInResultWithoutANumericCodeChangesNothing) {
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     HVNotificationCenter::postNotificationName(SessionManager::kLoginAnnouncement, {},
                                                {{"stateCode", std::string("2")}, {"stateDesc", int64_t{5}}});
@@ -207,6 +212,7 @@ TEST_F(HalvoAppDelegateLifeCycleTest, ASignInResultWithoutANumericCodeChangesNot
 }
 
 TEST_F(HalvoAppDelegateLifeCycleTest, ASignInReactionDoesNothingWhileAStartWindowShows) {
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     postLogin(2, "密码错误");
     const auto shown = std::make_shared<HVGetCheckCode>();
@@ -220,6 +226,7 @@ TEST_F(HalvoAppDelegateLifeCycleTest, TheServiceOffersAnUpdateAfterSignInAndTheN
     desk.setUpdatePackage(nlohmann::json{{"updateType", 0}, {"versionMajor", "2.0"}, {"versionMin", "1.5"},
                                          {"packageUrl", "https://example.com/p"}, {"packageDesc", "新功能"}});
     storeSignIn();
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     HVServiceInit::getInstance()->activeApp();
     waitFor([] { return !UIAlertView::visibleAlerts().empty(); }, "the update notice");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVSysMessageDataManager.h"
@@ -60,6 +61,7 @@ protected:
 };
 
 TEST_F(HalvoAppDelegateMainWindowTest, TheMainWindowHasFourLookedAfterTabsOpenOnTheDepartmentTab) {
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     const auto tabs = delegate->appTabController();
     ASSERT_EQ(tabs->viewControllers().size(), 4u);
@@ -89,6 +91,7 @@ TEST_F(HalvoAppDelegateMainWindowTest, TheBadgeCountsUnreadItemsUpToNinetyNine) 
         int64_t unread;
         std::optional<std::string> badge;
     };
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     int64_t stored = 0;
     for (const Case& c : {Case{0, std::nullopt}, Case{99, "99"}, Case{100, "..."}}) {
@@ -103,6 +106,7 @@ TEST_F(HalvoAppDelegateMainWindowTest, TheBadgeCountsUnreadItemsUpToNinetyNine) 
 
 TEST_F(HalvoAppDelegateMainWindowTest, ShowingTheMainWindowAgainKeepsItsTabsUntilTheUserSignsOut) {
     offerUpdate("1.5", false);
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     const auto tabs = delegate->appTabController();
     const auto conversations = delegate->nvGroup();
@@ -132,6 +136,7 @@ TEST_F(HalvoAppDelegateMainWindowTest, OneBlackStripCoversTheStatusBarOfEveryWin
         return count;
     };
     EXPECT_EQ(strips(), 1u);
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     delegate->showWindow(std::make_shared<HVGetCheckCode>());
     EXPECT_EQ(strips(), 1u);
@@ -139,6 +144,7 @@ TEST_F(HalvoAppDelegateMainWindowTest, OneBlackStripCoversTheStatusBarOfEveryWin
 }
 
 TEST_F(HalvoAppDelegateMainWindowTest, SelectingTheDepartmentTabRefreshesTheContactList) {
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     const auto list = contacts();
     ASSERT_TRUE(list);
@@ -168,6 +174,7 @@ TEST_F(HalvoAppDelegateMainWindowTest, SelectingATabBeforeTheFirstMainWindowDoes
 }
 
 TEST_F(HalvoAppDelegateMainWindowTest, TheWaitViewCoversTheFirstImportOnly) {
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     HVNotificationCenter::postNotificationName(HVServiceInit::kSyncBegin);
     const auto waiting = delegate->hvWaiting();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UITabBarController.h"
 #include "iPhone/UI/Login/HVGetCheckCode.h"
@@ -17,6 +18,7 @@ TEST_F(HalvoAppDelegateTest, TheMainWindowOpensOnTheDepartmentTabAndKeepsItsTabs
     UIApplication::sharedApplication().setDelegate(delegate);
     ASSERT_EQ(HalvoAppDelegate_iPhone::sharedAppDelegate(), delegate);
 
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     auto tabs = delegate->appTabController();
     ASSERT_TRUE(tabs);

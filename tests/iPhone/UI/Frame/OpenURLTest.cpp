@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/CryptoFun.h"
 #include "Core/Utils/CryptoSettings.h"
@@ -245,6 +246,7 @@ TEST_F(PaymentReportTest, WithoutTheServiceCertificateNothingIsSent) {
 // Documents --------------------------------------------------------------------------------------
 
 TEST_F(OpenURLTest, ADocumentIsCopiedUnderItsUnescapedNameAndOfferedOnTheConversationTab) {
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     delegate->nvGroup()->pushViewController(std::make_shared<StandInViewController>("深处"), false);
     ASSERT_EQ(delegate->appTabController()->selectedIndex(), 1u);
@@ -272,6 +274,7 @@ TEST_F(OpenURLTest, ADocumentIsCopiedUnderItsUnescapedNameAndOfferedOnTheConvers
 }
 
 TEST_F(OpenURLTest, ANameFromTheURLNeverLeavesTheDocumentCache) {
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     struct Case {
         fs::path source;  // below the inbox
@@ -293,6 +296,7 @@ TEST_F(OpenURLTest, ANameFromTheURLNeverLeavesTheDocumentCache) {
 }
 
 TEST_F(OpenURLTest, ADocumentThatCannotBeCopiedIsNotOffered) {
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     for (const std::string& url : {fileURL(home() / "missing.pdf"), fileURL(home()), std::string("https://example.com/a.pdf")}) {
         open(url);
@@ -310,6 +314,7 @@ TEST_F(OpenURLTest, ADocumentOpenedBeforeTheMainWindowIsCopiedAndChangesNothingV
     EXPECT_EQ(delegate->appTabController(), nullptr) << "the tab interface was never built";
     EXPECT_EQ(UIWindow::keyWindow()->rootViewController(), startWindow);
 
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     delegate->showMainWindow();
     delegate->showWindow(std::make_shared<StandInViewController>("再次开始"));
     const auto laterStart = UIWindow::keyWindow()->rootViewController();

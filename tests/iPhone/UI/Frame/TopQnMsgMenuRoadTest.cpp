@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
 #include "iPhone/UI/Documents/HVUICreateAudioConferenceViewController.h"
@@ -14,8 +15,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The conversation list's menu leads through the contact chooser to another area's screens.
-using TopQnMsgMenuRoadTest = test::TopPopMenuFixture;
+// The conversation list's menu leads through the contact chooser to another area's screens. The
+// menu shows in the main window, which comes once the message store is open.
+class TopQnMsgMenuRoadTest : public test::TopPopMenuFixture {
+protected:
+    TopQnMsgMenuRoadTest() { HVDatabaseManager::getInstance(); }
+};
 
 TEST_F(TopQnMsgMenuRoadTest, WorkGroupEntryLeadsThroughTheChooserToTheGroupCreationInPlaceOfTheChooser) {
     auto menu = makeMenu<HVUITopQnMsgMenu>();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "iPhone/UI/Activity/HVSurveyPage.h"
 #include "iPhone/UI/Contacts/ContacterMobiles.h"
 #include "iPhone/UI/Contacts/HVUIContacterChooseViewController.h"
@@ -76,6 +77,7 @@ TEST_F(HVUISingleChatDetailControllerTest, AReplyArrivingWhileTheConversationIsS
     UIApplication::sharedApplication().setDelegate(app);
     UIApplication::sharedApplication().launch();
     const std::shared_ptr<void> uninstall(nullptr, [](void*) { UIApplication::sharedApplication().setDelegate(nullptr); });
+    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
     app->showMainWindow();  // past the newcomer guide a fresh data folder shows first
     advance(1s);
     const auto conversations = std::dynamic_pointer_cast<GroupListViewController>(app->nvGroup()->viewControllers().front());

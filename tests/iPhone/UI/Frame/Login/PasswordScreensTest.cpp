@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/UIKit/UIAlertView.h"
@@ -46,6 +47,7 @@ protected:
     }
     // The change screen pushed on the more tab of the main window.
     std::shared_ptr<HVChangePasswordController> changeScreen() {
+        HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
         app->showMainWindow();
         app->appTabController()->setSelectedIndex(3);
         auto screen = std::make_shared<HVChangePasswordController>();
