@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -278,12 +279,17 @@ TEST_F(HVSettingsTest, AQueuedSettingIsAnsweredAtOnceAndARefusedOneGivesTheStore
         SCOPED_TRACE(c.name);
         settings()->setPrivateSettings(c.plainKey, 1);
         storage->failWrites(c.refuse);
+        // An earlier screen write under way: these two wait behind it.
+        std::promise<void> earlierWrite;
+        ScreenWrites::queue([ended = earlierWrite.get_future().share()] { ended.wait(); });
         int refusals = 0;
         const auto refused = [&refusals] { ++refusals; };
         settings()->queuePrivateSettings(c.plainKey, 3, refused);
         settings()->queueEncodePrivateSettings(c.encodedKey, archive, refused);
         EXPECT_EQ(settings()->getPrivateSettings(c.plainKey), "3") << "answered before it is written";
         EXPECT_EQ(settings()->getEncodeObjectInPrivateSettings(c.encodedKey), archive);
+        EXPECT_EQ(storage->stored(c.plainKey), "1");
+        earlierWrite.set_value();
         ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(10) * test::kSlowBuildFactor));
         loop().runPending();
         EXPECT_EQ(settings()->getPrivateSettings(c.plainKey), c.read);

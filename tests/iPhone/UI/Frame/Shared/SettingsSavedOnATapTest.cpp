@@ -9,6 +9,7 @@
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/RunLoopWork.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/Host/ViewTreeInput.h"
 #include "Platform/UIKit/UITouch.h"
 #include "Platform/UIKit/UISwitch.h"
@@ -43,7 +44,9 @@ protected:
         std::function<Road()> open;
         std::string shown;
         std::string text;  // the setting's text the tap chose
+        std::string shownRefused;  // what the screen shows once the file refused that text
     };
+    static constexpr const char* kHintAgain = "not ticked, the hint again";
 
     // The "以后不再提示" box of the hint on top; null for none.
     static std::shared_ptr<UIButton> notAgainBox() {
@@ -85,8 +88,92 @@ protected:
             RunLoopWork::runAsEvent([&] { input.touch(phase, at); });
         }
     }
+    // The user's main file refuses every new setting while `refuse` holds (reads go on).
+    static void refuseSettingWrites(bool refuse) {
+        HVDatabaseManager::getInstance()->innerDatabase()->updateDatabase([refuse](SQLiteDatabase& db) {
+            db.executeUpdate(refuse ? "CREATE TRIGGER refuse_settings BEFORE INSERT ON halvo_settings "
+                                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"
+                                    : "DROP TRIGGER refuse_settings");
+        });
+    }
     static std::string storedText(const char* key) {
         return HVDatabaseManager::getInstance()->getSettingsDatabase().getValue(key).value_or("<none>");
+    }
+
+    // The five roads.
+    std::vector<Case> cases() {
+        const Account::List accounts{std::make_shared<Account>("我", kMobile, true), std::make_shared<Account>("某公司", "Org-7")};
+        const std::string chosenAccounts = [&] {
+            const Account::List chosen{std::make_shared<Account>("我", kMobile, false), std::make_shared<Account>("某公司", "Org-7", true)};
+            return Base64::encode(Account::archive(chosen));
+        }();
+        return {
+            {"the reminder's SMS cost hint", HVUIActivityRecordController::kHideHintsKey, "1",
+             [&] {
+                 const int64_t id = addActivity(31, HVModelActivity::kVote, group, kMobile, {"a"});
+                 storedGroup()->mode = 3;
+                 const auto screen = open(1, {kColleague, kOther}, id);
+                 return hintRoad([screen] { screen->listButton()->sendActionsForControlEvents(UIControl::touchUpInside); });
+             },
+             "ticked, no hint again", std::to_string(1 | HVUIActivityRecordController::kSmsCostHint), kHintAgain},
+            {"the anonymous survey's hint", HVUIStartSurveyController::kHideOvertHintKey, "0",
+             [&] {
+                 const auto screen = HVUIStartSurveyController::initWithQunId(group);
+                 push(screen);
+                 return hintRoad([screen] {
+                     if (screen->survey()->overt == 0) screen->setOvert();
+                     screen->setOvert();
+                 });
+             },
+             "ticked, no hint again", "1", kHintAgain},
+            {"the open vote's hint", HVUIActivityVoteTableView::kHideAnonymityHintKey, "0",
+             [&] {
+                 storedGroup()->mode = 0;
+                 const auto vote = std::make_shared<HVUIActivityVoteTableView>(Rect{0, 0, 320, 400}, group);
+                 const auto anonymous = std::dynamic_pointer_cast<UIButton>(vote->customToolbarButtom());
+                 anonymous->sendActionsForControlEvents(UIControl::touchUpInside);
+                 return hintRoad([vote, anonymous] {
+                     if (vote->activity()->overt == 1) anonymous->sendActionsForControlEvents(UIControl::touchUpInside);
+                     anonymous->sendActionsForControlEvents(UIControl::touchUpInside);
+                 });
+             },
+             "ticked, no hint again", "1", kHintAgain},
+            {"the group's SMS participation alert", HVUIGroupSettingsController::kShowFreeModeAlertKey, "1",
+             [&] {
+                 auto stored = std::make_shared<HVModelMessageGroup>(*storedGroup());
+                 stored->selfIsManager = true;
+                 stored->mode = 3;
+                 const auto screen = std::make_shared<HVUIGroupSettingsController>();
+                 screen->setMsgGroup(stored);
+                 push(screen);
+                 const auto toggle = screen->switchOf(HVUIGroupSettingsController::Section::freeMode);
+                 return hintRoad([toggle] {
+                     toggle->setOn(true);
+                     toggle->sendActionsForControlEvents(UIControl::valueChanged);
+                 });
+             },
+             "ticked, no hint again", "0", kHintAgain},
+            {"the pay account chosen", Account::kSettingKey, Base64::encode(Account::archive(accounts)),
+             [this, accounts] {
+                 const auto chooser = std::make_shared<HVUISelectPayAccountController>();
+                 const auto list = std::make_shared<Account::List>();
+                 for (const auto& account : accounts) list->push_back(std::make_shared<Account>(*account));
+                 chooser->setPayAccountArray(list);
+                 chooser->setDelegate(owner);
+                 push(chooser);
+                 chooser->tableView()->layoutIfNeeded();
+                 EXPECT_TRUE(driver().selectRow(*chooser->tableView(), {0, 1}));
+                 return Road{[chooser] { RunLoopWork::runAsEvent([chooser] { chooser->popBack(); }); },
+                             [this, list] {
+                                 std::string shown;
+                                 for (const auto& account : *list) shown += account->isDefault ? "chosen " : "- ";
+                                 shown += topController() == navigation->viewControllers().front() ? "back" : "still open";
+                                 const auto alerts = UIAlertView::visibleAlerts();
+                                 return alerts.empty() ? shown : shown + ", " + alerts.back()->message();
+                             }};
+             },
+             "- chosen back", chosenAccounts, std::string("chosen - back, ") + HVUISelectPayAccountController::kStoreFailedText},
+        };
     }
 
     ViewTreeInput input;
@@ -94,77 +181,7 @@ protected:
 };
 
 TEST_F(SettingsSavedOnATapTest, ATapWhileAnotherWriterHoldsTheFileReturnsAtOnceShowsTheChoiceAndIsStoredOnceItLetsGo) {
-    const Account::List accounts{std::make_shared<Account>("我", kMobile, true), std::make_shared<Account>("某公司", "Org-7")};
-    const std::string chosenAccounts = [&] {
-        const Account::List chosen{std::make_shared<Account>("我", kMobile, false), std::make_shared<Account>("某公司", "Org-7", true)};
-        return Base64::encode(Account::archive(chosen));
-    }();
-    const std::vector<Case> cases{
-        {"the reminder's SMS cost hint", HVUIActivityRecordController::kHideHintsKey, "1",
-         [&] {
-             const int64_t id = addActivity(31, HVModelActivity::kVote, group, kMobile, {"a"});
-             storedGroup()->mode = 3;
-             const auto screen = open(1, {kColleague, kOther}, id);
-             return hintRoad([screen] { screen->listButton()->sendActionsForControlEvents(UIControl::touchUpInside); });
-         },
-         "ticked, no hint again", std::to_string(1 | HVUIActivityRecordController::kSmsCostHint)},
-        {"the anonymous survey's hint", HVUIStartSurveyController::kHideOvertHintKey, "0",
-         [&] {
-             const auto screen = HVUIStartSurveyController::initWithQunId(group);
-             push(screen);
-             return hintRoad([screen] {
-                 if (screen->survey()->overt == 0) screen->setOvert();
-                 screen->setOvert();
-             });
-         },
-         "ticked, no hint again", "1"},
-        {"the open vote's hint", HVUIActivityVoteTableView::kHideAnonymityHintKey, "0",
-         [&] {
-             storedGroup()->mode = 0;
-             const auto vote = std::make_shared<HVUIActivityVoteTableView>(Rect{0, 0, 320, 400}, group);
-             const auto anonymous = std::dynamic_pointer_cast<UIButton>(vote->customToolbarButtom());
-             anonymous->sendActionsForControlEvents(UIControl::touchUpInside);
-             return hintRoad([vote, anonymous] {
-                 if (vote->activity()->overt == 1) anonymous->sendActionsForControlEvents(UIControl::touchUpInside);
-                 anonymous->sendActionsForControlEvents(UIControl::touchUpInside);
-             });
-         },
-         "ticked, no hint again", "1"},
-        {"the group's SMS participation alert", HVUIGroupSettingsController::kShowFreeModeAlertKey, "1",
-         [&] {
-             auto stored = std::make_shared<HVModelMessageGroup>(*storedGroup());
-             stored->selfIsManager = true;
-             stored->mode = 3;
-             const auto screen = std::make_shared<HVUIGroupSettingsController>();
-             screen->setMsgGroup(stored);
-             push(screen);
-             const auto toggle = screen->switchOf(HVUIGroupSettingsController::Section::freeMode);
-             return hintRoad([toggle] {
-                 toggle->setOn(true);
-                 toggle->sendActionsForControlEvents(UIControl::valueChanged);
-             });
-         },
-         "ticked, no hint again", "0"},
-        {"the pay account chosen", Account::kSettingKey, Base64::encode(Account::archive(accounts)),
-         [&] {
-             const auto chooser = std::make_shared<HVUISelectPayAccountController>();
-             const auto list = std::make_shared<Account::List>();
-             for (const auto& account : accounts) list->push_back(std::make_shared<Account>(*account));
-             chooser->setPayAccountArray(list);
-             chooser->setDelegate(owner);
-             push(chooser);
-             chooser->tableView()->layoutIfNeeded();
-             EXPECT_TRUE(driver().selectRow(*chooser->tableView(), {0, 1}));
-             return Road{[chooser] { RunLoopWork::runAsEvent([chooser] { chooser->popBack(); }); },
-                         [this, list] {
-                             std::string shown;
-                             for (const auto& account : *list) shown += account->isDefault ? "chosen " : "- ";
-                             return shown + (topController() == navigation->viewControllers().front() ? "back" : "still open");
-                         }};
-         },
-         "- chosen back", chosenAccounts},
-    };
-    for (const Case& c : cases) {
+    for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         HVDatabaseManager::getInstance()->getSettingsDatabase().setVaue(c.before, c.key);
         HVSettings::getInstance()->loadPrivateSettings();
@@ -180,8 +197,31 @@ TEST_F(SettingsSavedOnATapTest, ATapWhileAnotherWriterHoldsTheFileReturnsAtOnceS
         writer.letGo();
 
         EXPECT_EQ(events.events(), (std::vector<std::string>{"tapped", "the other writer let go"}));
-        waitFor([&] { return storedText(c.key) == c.text; }, "the setting written once the file is free");
+        ASSERT_TRUE(ScreenWrites::waitUntilWritten(OtherStoreWriter::kGivesUp)) << "the setting written once the file is free";
+        EXPECT_EQ(storedText(c.key), c.text);
         EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(c.key), c.text);
+        UIAlertView::dismissAll();
+        navigation->popToRootViewControllerAnimated(false);
+    }
+}
+
+// A write the file refuses gives every read the stored value back, and the screen shows it again:
+// the tick taken off (so the hint comes again), the marks put back with the failure said.
+TEST_F(SettingsSavedOnATapTest, ARefusedWriteGivesTheStoredValueBackAndTheScreenShowsItAgain) {
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        HVDatabaseManager::getInstance()->getSettingsDatabase().setVaue(c.before, c.key);
+        HVSettings::getInstance()->loadPrivateSettings();
+        const Road road = c.open();
+
+        refuseSettingWrites(true);
+        road.tap();
+        ASSERT_TRUE(ScreenWrites::waitUntilWritten(OtherStoreWriter::kGivesUp));
+        loop().runPending();
+        EXPECT_EQ(road.shown(), c.shownRefused);
+        EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(c.key), c.before);
+        EXPECT_EQ(storedText(c.key), c.before);
+        refuseSettingWrites(false);
         UIAlertView::dismissAll();
         navigation->popToRootViewControllerAnimated(false);
     }
