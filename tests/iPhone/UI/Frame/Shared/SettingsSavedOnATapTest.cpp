@@ -88,6 +88,16 @@ protected:
             RunLoopWork::runAsEvent([&] { input.touch(phase, at); });
         }
     }
+    // The case's screen, opened with its setting's text before the tap in the file.
+    Road openOn(const Case& c) {
+        HVDatabaseManager::getInstance()->getSettingsDatabase().setVaue(c.before, c.key);
+        HVSettings::getInstance()->loadPrivateSettings();
+        return c.open();
+    }
+    void close() {
+        UIAlertView::dismissAll();
+        navigation->popToRootViewControllerAnimated(false);
+    }
     // The user's main file refuses every new setting while `refuse` holds (reads go on).
     static void refuseSettingWrites(bool refuse) {
         HVDatabaseManager::getInstance()->innerDatabase()->updateDatabase([refuse](SQLiteDatabase& db) {
@@ -183,9 +193,7 @@ protected:
 TEST_F(SettingsSavedOnATapTest, ATapWhileAnotherWriterHoldsTheFileReturnsAtOnceShowsTheChoiceAndIsStoredOnceItLetsGo) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        HVDatabaseManager::getInstance()->getSettingsDatabase().setVaue(c.before, c.key);
-        HVSettings::getInstance()->loadPrivateSettings();
-        const Road road = c.open();
+        const Road road = openOn(c);
 
         EventLog events;
         OtherStoreWriter writer(events.recorder());
@@ -200,8 +208,7 @@ TEST_F(SettingsSavedOnATapTest, ATapWhileAnotherWriterHoldsTheFileReturnsAtOnceS
         ASSERT_TRUE(ScreenWrites::waitUntilWritten(OtherStoreWriter::kGivesUp)) << "the setting written once the file is free";
         EXPECT_EQ(storedText(c.key), c.text);
         EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(c.key), c.text);
-        UIAlertView::dismissAll();
-        navigation->popToRootViewControllerAnimated(false);
+        close();
     }
 }
 
@@ -210,9 +217,7 @@ TEST_F(SettingsSavedOnATapTest, ATapWhileAnotherWriterHoldsTheFileReturnsAtOnceS
 TEST_F(SettingsSavedOnATapTest, ARefusedWriteGivesTheStoredValueBackAndTheScreenShowsItAgain) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
-        HVDatabaseManager::getInstance()->getSettingsDatabase().setVaue(c.before, c.key);
-        HVSettings::getInstance()->loadPrivateSettings();
-        const Road road = c.open();
+        const Road road = openOn(c);
 
         refuseSettingWrites(true);
         road.tap();
@@ -222,8 +227,7 @@ TEST_F(SettingsSavedOnATapTest, ARefusedWriteGivesTheStoredValueBackAndTheScreen
         EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(c.key), c.before);
         EXPECT_EQ(storedText(c.key), c.before);
         refuseSettingWrites(false);
-        UIAlertView::dismissAll();
-        navigation->popToRootViewControllerAnimated(false);
+        close();
     }
 }
 
