@@ -32,7 +32,7 @@ public:
 
 class SettingsSavedOnATapTest : public HVUIActivityRecordControllerTest {
 protected:
-    // What a person does before the tap, the tap itself, and what the screen shows after it.
+    // The tap (main-loop work), and what the screen shows after it.
     struct Road {
         std::function<void()> tap;
         std::function<std::string()> shown;
