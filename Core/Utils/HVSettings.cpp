@@ -14,9 +14,11 @@
 #include "Platform/Foundation/AtomicFile.h"
 #include "Platform/Foundation/Configuration.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/DispatchQueue.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/PrivateFolder.h"
 #include "Platform/Foundation/ProcessState.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 namespace quenta {
@@ -280,12 +282,35 @@ void HVSettings::setPrivateSettings(const std::string& key, std::optional<int64_
 }
 
 std::optional<Bytes> HVSettings::getEncodeObjectInPrivateSettings(const std::string& key) const {
-    const std::optional<std::string> text = readStorage(key);
+    std::optional<std::string> text = privateSettings_.held(key);
+    if (!text) text = readStorage(key);
     return text ? Base64::decode(*text) : std::nullopt;
 }
 
 void HVSettings::setEncodePrivateSettings(const std::string& key, const Bytes& archive) {
     storePrivate(weak_from_this(), privateSettings_, key, Base64::encode(archive));
+}
+
+void HVSettings::queuePrivateSettings(const std::string& key, int64_t value, std::function<void()> refused) {
+    queuePrivate(key, std::to_string(value), std::move(refused));
+}
+
+void HVSettings::queueEncodePrivateSettings(const std::string& key, const Bytes& archive, std::function<void()> refused) {
+    queuePrivate(key, Base64::encode(archive), std::move(refused));
+}
+
+void HVSettings::queuePrivate(const std::string& key, std::string text, std::function<void()> refused) {
+    const uint64_t holding = privateSettings_.hold(key, text);
+    ScreenWrites::queue([self = shared_from_this(), key, text = std::move(text), holding, refused = std::move(refused)] {
+        bool written = true;
+        try {
+            storePrivate(self, self->privateSettings_, key, text);
+        } catch (const std::exception&) {
+            written = false;
+        }
+        self->privateSettings_.letGo(key, holding);
+        if (!written && refused) Dispatch::async_main(refused);
+    });
 }
 
 bool HVSettings::isFirstLogin() { return !textIsTrue(getPrivateSettings(kFirstSyncSucced)); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -118,10 +119,17 @@ public:
     // Stores the number's decimal text (true as "1"); no value stores nothing. Throws the
     // storage's NamedException when the write fails.
     void setPrivateSettings(const std::string& key, std::optional<int64_t> value);
-    // An archive stored as Base64 text, read from the storage on every call; none when none is
-    // stored or the text is not Base64.
+    // An archive stored as Base64 text, read from the storage on every call (unless a screen's write
+    // of it is under way); none when none is stored or the text is not Base64.
     std::optional<Bytes> getEncodeObjectInPrivateSettings(const std::string& key) const;
     void setEncodePrivateSettings(const std::string& key, const Bytes& archive);
+    // A private setting chosen on a screen, stored as the two above store it: every read answers it
+    // at once, and its write is queued with the screens' writes (ScreenWrites), so that another
+    // writer holding the user's file holds back no tap. A write the store refuses is let go, so that
+    // reads answer the stored value again (the store names the refusal), and `refused` runs on the
+    // main loop, for the screen to show that value again.
+    void queuePrivateSettings(const std::string& key, int64_t value, std::function<void()> refused);
+    void queueEncodePrivateSettings(const std::string& key, const Bytes& archive, std::function<void()> refused);
 
     // True unless the first contact synchronisation succeeded.
     bool isFirstLogin();
@@ -218,6 +226,8 @@ private:
         std::lock_guard lock(fieldsMutex_);
         field = std::move(value);
     }
+    // The one road of the two queued writes above.
+    void queuePrivate(const std::string& key, std::string text, std::function<void()> refused);
     // The mobile number and digest stored together: none, or one that cannot be written, removes the
     // stored digest.
     bool storeLogin(const std::string& mobile, const std::optional<Bytes>& digest, Error* error);

@@ -8,24 +8,24 @@ void PrivateSettingsCache::reset() {
     ++generation_;
 }
 
-std::optional<std::string> PrivateSettingsCache::cached(const std::string& key) const {
-    std::lock_guard lock(mutex_);
+std::optional<std::string> PrivateSettingsCache::knownLocked(const std::string& key) const {
+    if (const auto found = held_.find(key); found != held_.end()) return found->second.text;
     if (!values_) return std::nullopt;
-    const auto it = values_->find(key);
-    if (it == values_->end()) return std::nullopt;
-    return it->second;
+    const auto found = values_->find(key);
+    return found == values_->end() ? std::nullopt : std::optional(found->second);
 }
 
 std::string PrivateSettingsCache::get(const std::string& key, const StoreReader& readStore) {
-    if (std::optional<std::string> text = cached(key)) return *text;
+    {
+        std::lock_guard lock(mutex_);
+        if (std::optional<std::string> text = knownLocked(key)) return *text;
+    }
     std::lock_guard miss(missMutex_);
     uint64_t generation = 0;
     {
         std::lock_guard lock(mutex_);
-        if (values_) {
-            // Another thread may have read the key while this one waited.
-            if (const auto it = values_->find(key); it != values_->end()) return it->second;
-        }
+        // Another thread may have read the key while this one waited.
+        if (std::optional<std::string> text = knownLocked(key)) return *text;
         generation = generation_;
     }
     std::string text = readStore(key).value_or(std::string());
@@ -38,6 +38,23 @@ void PrivateSettingsCache::invalidate(const std::string& key) {
     std::lock_guard lock(mutex_);
     if (values_) values_->erase(key);
     ++generation_;
+}
+
+uint64_t PrivateSettingsCache::hold(const std::string& key, std::string text) {
+    std::lock_guard lock(mutex_);
+    held_[key] = {std::move(text), ++holdings_};
+    return holdings_;
+}
+
+void PrivateSettingsCache::letGo(const std::string& key, uint64_t holding) {
+    std::lock_guard lock(mutex_);
+    if (const auto found = held_.find(key); found != held_.end() && found->second.holding == holding) held_.erase(found);
+}
+
+std::optional<std::string> PrivateSettingsCache::held(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    const auto found = held_.find(key);
+    return found == held_.end() ? std::nullopt : std::optional(found->second.text);
 }
 
 }  // namespace quenta

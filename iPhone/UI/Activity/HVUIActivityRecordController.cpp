@@ -10,7 +10,6 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/Outcome.h"
-#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
@@ -21,6 +20,7 @@
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Shared/ActivityViews.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
+#include "iPhone/UI/Shared/TickPutBack.h"
 
 namespace quenta {
 
@@ -208,11 +208,11 @@ void HVUIActivityRecordController::showAlert(const std::string& text, int64_t ta
 }
 
 void HVUIActivityRecordController::btnNoShowClick(UIButton& box) {
-    box.setSelected(!box.isSelected());
+    const bool ticked = !box.isSelected();
+    box.setSelected(ticked);
     const int64_t bits = hiddenHints();
-    // Known main-thread write, kept for now: one settings row.
-    const StoreWaitCheck::Allowance allowed("the hints' setting saved on a tap");
-    HVSettings::getInstance()->setPrivateSettings(kHideHintsKey, box.isSelected() ? bits | box.tag() : bits & ~int64_t{box.tag()});
+    HVSettings::getInstance()->queuePrivateSettings(kHideHintsKey, ticked ? bits | box.tag() : bits & ~int64_t{box.tag()},
+                                                    tickPutBackOnRefusal(box, ticked));
 }
 
 void HVUIActivityRecordController::alertView(UIAlertView&, int32_t) { sendReminder(); }

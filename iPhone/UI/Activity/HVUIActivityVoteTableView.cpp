@@ -4,7 +4,6 @@
 #include "Core/Model/HVModelActivity.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ScreenUtils.h"
-#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
@@ -14,6 +13,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UIPickerView.h"
+#include "iPhone/UI/Shared/TickPutBack.h"
 #include "iPhone/UI/Activity/HVUIEditingScreen.h"
 
 namespace quenta {
@@ -238,10 +238,9 @@ void HVUIActivityVoteTableView::showAnonymityHint() {
     box->addTarget(
         this,
         [](UIControl& sender) {
-            sender.setSelected(!sender.isSelected());
-            // Known main-thread write, kept for now: one settings row.
-            const StoreWaitCheck::Allowance allowed("the anonymity hint's setting saved on a tap");
-            HVSettings::getInstance()->setPrivateSettings(kHideAnonymityHintKey, sender.isSelected() ? 1 : 0);
+            const bool ticked = !sender.isSelected();
+            sender.setSelected(ticked);
+            HVSettings::getInstance()->queuePrivateSettings(kHideAnonymityHintKey, ticked ? 1 : 0, tickPutBackOnRefusal(sender, ticked));
         },
         UIControl::touchUpInside);
     alert->addSubview(box);

@@ -8,7 +8,6 @@
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIBarButtonItem.h"
 #include "Platform/UIKit/UIButton.h"
@@ -23,6 +22,7 @@
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/TickPutBack.h"
 
 namespace quenta {
 
@@ -376,10 +376,9 @@ void HVUIStartSurveyController::showOvertHint() {
     box->addTarget(
         this,
         [](UIControl& sender) {
-            sender.setSelected(!sender.isSelected());
-            // Known main-thread write, kept for now: one settings row.
-            const StoreWaitCheck::Allowance allowed("the overt survey hint's setting saved on a tap");
-            HVSettings::getInstance()->setPrivateSettings(kHideOvertHintKey, sender.isSelected() ? 1 : 0);
+            const bool ticked = !sender.isSelected();
+            sender.setSelected(ticked);
+            HVSettings::getInstance()->queuePrivateSettings(kHideOvertHintKey, ticked ? 1 : 0, tickPutBackOnRefusal(sender, ticked));
         },
         UIControl::touchUpInside);
     alert->addSubview(box);

@@ -1,6 +1,6 @@
 #include "iPhone/UI/Contacts/HVUISelectPayAccountController.h"
 
-#include <exception>
+#include <vector>
 
 #include "Core/Utils/ModalAlert.h"
 #include "Platform/UIKit/UIButton.h"
@@ -71,13 +71,18 @@ void HVUISelectPayAccountController::didSelectRow(UITableView& table, NSIndexPat
 
 void HVUISelectPayAccountController::popBack() {
     const int chosen = lastIndexPath_.value_or(0);
-    for (size_t i = 0; i < count(); ++i) (*payAccountArray_)[i]->isDefault = static_cast<int>(i) == chosen;
-    try {
-        HVUISelectableAccount::store(payAccountArray_ ? *payAccountArray_ : HVUISelectableAccount::List());
-    } catch (const std::exception&) {
-        ModalAlert::say(kStoreFailedText);
-        return;
+    std::vector<bool> marked;
+    for (size_t i = 0; i < count(); ++i) {
+        marked.push_back((*payAccountArray_)[i]->isDefault);
+        (*payAccountArray_)[i]->isDefault = static_cast<int>(i) == chosen;
     }
+    const HVUISelectableAccount::List shown = payAccountArray_ ? *payAccountArray_ : HVUISelectableAccount::List();
+    // Refused, the owner's list gets its marks back and the owner shows them again.
+    HVUISelectableAccount::store(shown, [shown, marked = std::move(marked), delegate = delegate_] {
+        for (size_t i = 0; i < shown.size(); ++i) shown[i]->isDefault = marked[i];
+        ModalAlert::say(kStoreFailedText);
+        if (const auto owner = delegate.lock()) owner->refreshPayAccount();
+    });
     if (const auto delegate = delegate_.lock()) delegate->refreshPayAccount();
     if (const auto navigation = navigationController()) navigation->popViewControllerAnimated(true);
 }

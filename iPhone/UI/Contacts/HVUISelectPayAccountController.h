@@ -9,7 +9,8 @@
 
 namespace quenta {
 
-// Told after the chosen pay account has been stored.
+// Told when the chosen pay account is shown: after "确定" (its write queued), and again when the
+// store refuses it.
 class HVSelectPayAccountDelegate {
 public:
     virtual ~HVSelectPayAccountDelegate() = default;
@@ -18,7 +19,9 @@ public:
 
 // "选择账户": the owner's pay-account list with a checkmark on the chosen one. A tap moves the
 // checkmark only; "确定" marks the checked account (the first when none is) as the default,
-// stores the whole list and tells the owner; the back button changes and stores nothing.
+// stores the whole list (HVUISelectableAccount::store), tells the owner and goes back; a refused
+// write puts the marks back, says kStoreFailedText and tells the owner again. The back button
+// changes and stores nothing.
 class HVUISelectPayAccountController : public UIViewController {
 public:
     using Accounts = std::shared_ptr<HVUISelectableAccount::List>;

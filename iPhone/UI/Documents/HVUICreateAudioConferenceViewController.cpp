@@ -220,11 +220,8 @@ void HVUICreateAudioConferenceViewController::initPayAccount() {
     const auto own = HVMyselfCardDataManager().findMySelfCard();
     payAccount_.push_back(std::make_shared<HVUISelectableAccount>(own ? own->alias.value_or("") : std::string(),
                                                                   HVSettings::getInstance()->loginMobileNumber(), true));
-    try {
-        HVUISelectableAccount::store(payAccount_);
-    } catch (const std::exception&) {
-        // The list still serves this screen; it is made again next time.
-    }
+    // Refused, the list still serves this screen; it is made again next time.
+    HVUISelectableAccount::store(payAccount_, {});
 }
 
 std::shared_ptr<HVUISelectableAccount> HVUICreateAudioConferenceViewController::getSelectedPayAccount() const {

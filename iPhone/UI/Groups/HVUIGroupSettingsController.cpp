@@ -13,7 +13,6 @@
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ModalAlert.h"
-#include "Platform/Foundation/StoreWaitCheck.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIButton.h"
 #include "Platform/UIKit/UIImage.h"
@@ -29,6 +28,7 @@
 #include "iPhone/UI/Groups/HVUIWelcomeMsgViewController.h"
 #include "iPhone/UI/Shared/GroupLabel.h"
 #include "iPhone/UI/Shared/GroupNotificationValues.h"
+#include "iPhone/UI/Shared/TickPutBack.h"
 
 namespace quenta {
 
@@ -438,10 +438,9 @@ void HVUIGroupSettingsController::EnableFreeModePressed(UISwitch& sender) {
     noShowBox_->addTarget(
         this,
         [](UIControl& box) {
-            box.setSelected(!box.isSelected());
-            // Known main-thread write, kept for now: one settings row.
-            const StoreWaitCheck::Allowance allowed("the free mode alert's setting saved on a tap");
-            HVSettings::getInstance()->setPrivateSettings(kShowFreeModeAlertKey, box.isSelected() ? 0 : 1);
+            const bool ticked = !box.isSelected();
+            box.setSelected(ticked);
+            HVSettings::getInstance()->queuePrivateSettings(kShowFreeModeAlertKey, ticked ? 0 : 1, tickPutBackOnRefusal(box, ticked));
         },
         UIControl::touchUpInside);
     freeModeAlert_->addSubview(noShowBox_);

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Core/Utils/HVSettings.h"
-#include "Platform/Foundation/StoreWaitCheck.h"
 
 namespace quenta {
 
@@ -36,10 +35,8 @@ HVUISelectableAccount::List HVUISelectableAccount::load() {
     return stored ? unarchive(*stored) : List();
 }
 
-void HVUISelectableAccount::store(const List& accounts) {
-    // Known main-thread write, kept for now: one settings row.
-    const StoreWaitCheck::Allowance allowed("the selectable accounts' setting saved");
-    HVSettings::getInstance()->setEncodePrivateSettings(kSettingKey, archive(accounts));
+void HVUISelectableAccount::store(const List& accounts, std::function<void()> refused) {
+    HVSettings::getInstance()->queueEncodePrivateSettings(kSettingKey, archive(accounts), std::move(refused));
 }
 
 std::shared_ptr<HVUISelectableAccount> HVUISelectableAccount::getSelectedPayAccount(const List& accounts,

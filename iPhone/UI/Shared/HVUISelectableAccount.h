@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,10 @@ public:
 
     // The signed-in user's stored list; empty when none is stored or it does not read.
     static List load();
-    // Stores the list for the signed-in user; throws when the store refuses it.
-    static void store(const List& accounts);
+    // Stores the list for the signed-in user: load() answers it at once and the write is queued
+    // (HVSettings::queueEncodePrivateSettings); `refused` runs on the main loop when the store
+    // refuses it, load() answering the stored list again.
+    static void store(const List& accounts, std::function<void()> refused);
     // The account chosen in a list: the first marked default; else the last that is the user's own
     // (its account is the login mobile number); else none.
     static std::shared_ptr<HVUISelectableAccount> getSelectedPayAccount(const List& accounts,

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <mutex>
@@ -21,7 +22,9 @@
 #include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/DataLocations.h"
 #include "Platform/Foundation/NamedException.h"
+#include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/Foundation/UserDefaults.h"
+#include "tests/support/SlowBuildFactor.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace quenta {
@@ -252,6 +255,49 @@ TEST_F(HVSettingsTest, EncodedSettingsAreBase64OfTheArchiveReadOnEveryCall) {
     EXPECT_EQ(settings()->getEncodeObjectInPrivateSettings("never"), std::nullopt);
     storage->setValue("not*base64!", "payAccount");
     EXPECT_EQ(settings()->getEncodeObjectInPrivateSettings("payAccount"), std::nullopt);
+}
+
+// A setting chosen on a screen is answered at once by every read, plain or encoded, and written on
+// the screens' writes queue; a refused one is let go, the stored value answers again and the screen
+// is told on the main loop.
+TEST_F(HVSettingsTest, AQueuedSettingIsAnsweredAtOnceAndARefusedOneGivesTheStoredValueBack) {
+    settings()->loadPrivateSettings();
+    const Bytes archive = {0x5b, 0x5d};
+    struct Case {
+        const char* name;
+        bool refuse;
+        std::string plainKey, encodedKey;
+        std::string read;
+        std::optional<Bytes> encoded;
+        int refusals;
+    };
+    const Case cases[] = {
+        {"written", false, "hideHints", "payAccount", "3", archive, 0},
+        {"refused", true, "hideOvertHint", "otherAccount", "1", std::nullopt, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings()->setPrivateSettings(c.plainKey, 1);
+        storage->failWrites(c.refuse);
+        // An earlier screen write under way: these two wait behind it.
+        std::promise<void> earlierWrite;
+        ScreenWrites::queue([ended = earlierWrite.get_future().share()] { ended.wait(); });
+        int refusals = 0;
+        const auto refused = [&refusals] { ++refusals; };
+        settings()->queuePrivateSettings(c.plainKey, 3, refused);
+        settings()->queueEncodePrivateSettings(c.encodedKey, archive, refused);
+        EXPECT_EQ(settings()->getPrivateSettings(c.plainKey), "3") << "answered before it is written";
+        EXPECT_EQ(settings()->getEncodeObjectInPrivateSettings(c.encodedKey), archive);
+        EXPECT_EQ(storage->stored(c.plainKey), "1");
+        earlierWrite.set_value();
+        ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(10) * test::kSlowBuildFactor));
+        loop().runPending();
+        EXPECT_EQ(settings()->getPrivateSettings(c.plainKey), c.read);
+        EXPECT_EQ(storage->stored(c.plainKey), c.read);
+        EXPECT_EQ(settings()->getEncodeObjectInPrivateSettings(c.encodedKey), c.encoded);
+        EXPECT_EQ(refusals, c.refusals) << "told on the main loop";
+        storage->failWrites(false);
+    }
 }
 
 TEST_F(HVSettingsTest, StatusTimelineOnTheMainLoop) {

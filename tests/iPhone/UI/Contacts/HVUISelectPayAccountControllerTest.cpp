@@ -48,7 +48,7 @@ protected:
 
 TEST_F(HVUISelectPayAccountControllerTest, ArchiveKeepsEveryFieldAndAnythingUnreadableIsAnEmptyList) {
     const Account::List list{std::make_shared<Account>("张三", kMobile, false), std::make_shared<Account>("某公司", "Org-7", true)};
-    Account::store(list);
+    Account::store(list, {});
     const auto back = Account::load();
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0]->name, "张三");
