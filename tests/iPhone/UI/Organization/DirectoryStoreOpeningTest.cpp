@@ -9,7 +9,9 @@
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/CustomUIkit/HVUINoDataTipView.h"
 #include "iPhone/UI/CustomUIkit/PLRRefreshTableHeaderView.h"
+#include "iPhone/UI/Organization/HVUIOrgMemberDetailInfoController.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
+#include "iPhone/UI/Organization/OrganizationPaths.h"
 #include "tests/Core/Business/OrganisationFixture.h"
 #include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Organization/OrganizationScreenFixture.h"
@@ -26,8 +28,11 @@ protected:
         directory.generate(kMobile, "Tester", {1, 20, 100, 3});
         signIn();
         download();
-        window->setRootViewController(std::make_shared<UINavigationController>(owner));
+        window->setRootViewController(navigation);
         window->makeKeyAndVisible();
+        const auto home = HVOrganizationBuzManager::getHomeBranch();
+        member = HVOrganizationBuzManager::getOrganizationMemberByID(HVOrganizationBuzManager::memberAtIndex(0, home->structID)->orgMemberID);
+        department = OrganizationPaths::department(HVOrganizationBuzManager::getParentStruct(member->memberID())->path);
         HVOrganizaionManager::reset();
         HVOrganizationBuzManager::resetCache();
         HVOrganizaionManager::install();
@@ -47,6 +52,10 @@ protected:
     EventLog log;
     std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>();
     std::shared_ptr<TitleOwner> owner = std::make_shared<TitleOwner>();
+    std::shared_ptr<UINavigationController> navigation = std::make_shared<UINavigationController>(owner);
+    // A member of the home branch, and the department its card shows.
+    std::shared_ptr<HVModelOrganizationMember> member;
+    std::string department;
 };
 
 // The department tab's browser, made as the tab loads (main-loop work), shows its loading header
@@ -72,6 +81,24 @@ TEST_F(DirectoryStoreOpeningTest, TheBrowserMadeWhileAnotherWriterHoldsTheFileLo
     EXPECT_EQ(browser->refreshHeaderView()->state(), RefreshState::normal);
     EXPECT_TRUE(browser->noDataTip()->isHidden());
     EXPECT_EQ(owner->navigationItem().title(), HVOrganizationBuzManager::getHomeBranch()->name.value_or(""));
+}
+
+// A member card opened before the store is (from a conversation) shows the member it was given at
+// once, and its department once the store is open.
+TEST_F(DirectoryStoreOpeningTest, TheMemberCardOpenedWhileAnotherWriterHoldsTheFileShowsItsDepartmentOnceTheStoreOpens) {
+    const auto card = std::make_shared<HVUIOrgMemberDetailInfoController>();
+    card->setMember(member);
+    {
+        OtherStoreWriter writer(log.recorder(), directoryFile());
+        RunLoopWork::runAsEvent([&] { navigation->pushViewController(card, false); });
+        log("the card shown");
+        ASSERT_EQ(card->fields().size(), 5u);
+        EXPECT_EQ(card->fields()[0].value, "") << "the store is opening";
+        EXPECT_EQ(card->fields()[2].value, member->mobile().value_or(""));
+        writer.letGo();
+    }
+    waitFor([&] { return card->fields()[0].value == department; }, "the card's department");
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"the card shown", "the other writer let go", "the store opened"}));
 }
 
 }  // namespace
