@@ -7,8 +7,10 @@
 #include "Core/DB/DAO-NEW/HVOrganizationDisplayTable.h"
 #include "Core/DB/DAO-NEW/HVOrganizationIndexes.h"
 #include "Core/DB/DAO-NEW/HVStoreWrite.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Platform/Foundation/ProcessState.h"
+#include "Platform/Foundation/RunLoop.h"
 #include "Platform/Foundation/NamedException.h"
 #include "Platform/Foundation/ProgramShutdown.h"
 #include "Platform/Foundation/ScreenWrites.h"
@@ -21,6 +23,12 @@ namespace {
 // How long a test's end waits for the download's first step and the marks' writes.
 constexpr std::chrono::seconds kSettle{30};
 
+// Held while the store opens, which may wait for another writer: only getInstance() takes it.
+std::mutex& openingMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+// Guards the shared store and whether its opening is queued; never held across a wait.
 std::mutex& instanceMutex() {
     static std::mutex mutex;
     return mutex;
@@ -28,6 +36,14 @@ std::mutex& instanceMutex() {
 std::shared_ptr<HVOrganizaionManager>& sharedInstance() {
     static std::shared_ptr<HVOrganizaionManager> instance;
     return instance;
+}
+bool& openingQueued() {
+    static bool queued = false;
+    return queued;
+}
+std::shared_ptr<HVOrganizaionManager> currentInstance() {
+    std::lock_guard lock(instanceMutex());
+    return sharedInstance();
 }
 
 // Only the selected rows, found through their index: the whole directory is not rewritten.
@@ -37,37 +53,72 @@ bool clearSelections(SQLiteDatabase& db) { return db.executeUpdate("UPDATE organ
 HVOrganizaionManager::HVOrganizaionManager() = default;
 
 std::shared_ptr<HVOrganizaionManager> HVOrganizaionManager::getInstance() {
-    std::lock_guard lock(instanceMutex());
-    auto& instance = sharedInstance();
-    if (!instance) {
-        instance.reset(new HVOrganizaionManager());
-        instance->open();
-        HVDatabaseManager::setOrganizationQueueSource([] { return getInstance()->dbQueue(); });
-        // Between two tests a download's first step and the selection's clearing end before the
-        // file is let go.
-        ProcessState::addReset(&instance, [] {
-            std::shared_ptr<HVOrganizaionManager> previous;
-            {
-                std::lock_guard lock(instanceMutex());
-                previous = sharedInstance();
-            }
-            if (previous) previous->pageWrites_.waitUntilIdle(kSettle);
-            reset();
-            ScreenWrites::waitUntilWritten(kSettle);
-        });
-        ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &instance, [] {
-            std::shared_ptr<HVOrganizaionManager> previous;  // let go outside the lock
-            std::lock_guard lock(instanceMutex());
-            previous.swap(sharedInstance());
-        });
+    if (auto open = currentInstance()) return open;
+    StoreWaitCheck::check(kFileName, "the directory's store opened");
+    std::lock_guard opening(openingMutex());
+    if (auto open = currentInstance()) return open;
+    std::shared_ptr<HVOrganizaionManager> made(new HVOrganizaionManager());
+    made->open();
+    {
+        std::lock_guard lock(instanceMutex());
+        sharedInstance() = made;
     }
-    return instance;
+    install();
+    // Between two tests a download's first step and the selection's clearing end before the
+    // file is let go.
+    ProcessState::addReset(&sharedInstance(), [] {
+        if (const auto previous = currentInstance()) previous->pageWrites_.waitUntilIdle(kSettle);
+        reset();
+        ScreenWrites::waitUntilWritten(kSettle);
+    });
+    ProgramShutdown::add(ProgramShutdown::Step::ReleaseServices, &sharedInstance(), [] {
+        std::shared_ptr<HVOrganizaionManager> previous;  // let go outside the lock
+        std::lock_guard lock(instanceMutex());
+        previous.swap(sharedInstance());
+    });
+    return made;
+}
+
+std::shared_ptr<HVOrganizaionManager> HVOrganizaionManager::ifOpen() {
+    if (auto open = currentInstance()) return open;
+    openInBackground();
+    return nullptr;
+}
+
+void HVOrganizaionManager::openInBackground() {
+    if (HVSettings::getInstance()->loginMobileNumber().empty()) return;
+    {
+        std::lock_guard lock(instanceMutex());
+        if (sharedInstance() || openingQueued()) return;
+        openingQueued() = true;
+    }
+    Dispatch::waitingQueue().async([] {
+        getInstance();
+        {
+            std::lock_guard lock(instanceMutex());
+            openingQueued() = false;
+        }
+        HVNotificationCenter::postNotificationName(kOpened);
+    });
+}
+
+void HVOrganizaionManager::downloadNewest() {
+    if (const auto open = currentInstance()) {
+        open->getNewestOrgFromServer();
+    } else {
+        Dispatch::waitingQueue().async([] { getInstance()->getNewestOrgFromServer(); });
+    }
 }
 
 void HVOrganizaionManager::install() {
-    // Until the first read opens the store, which then answers for itself.
+    // The main loop's readers find no file until the store is open (its opening is then started
+    // for them); the others wait for it.
     HVDatabaseManager::setOrganizationQueueSource([]() -> std::shared_ptr<HVDatabaseQueue> {
         if (HVSettings::getInstance()->loginMobileNumber().empty()) return nullptr;
+        if (RunLoop::isMainThread()) {
+            const auto open = ifOpen();
+            return open ? open->dbQueue() : nullptr;
+        }
         return getInstance()->dbQueue();
     });
 }
@@ -107,9 +158,6 @@ void HVOrganizaionManager::resetSelected() {
 }
 
 void HVOrganizaionManager::open() {
-    // Known main-thread write, kept for now: the directory's store is opened (its indexes made, a
-    // stale download time forgotten) on whichever thread first asks for it, a screen's among them.
-    const StoreWaitCheck::Allowance allowed("the directory's store opened on first use");
     if (const auto folder = HVSettings::getInstance()->getCurrDBPath()) {
         HVDbHelper file(kFileName, HVDbSchema::kVersion, *folder);
         dbQueue_ = file.getDataBase();

@@ -58,6 +58,8 @@ class HVOrganizaionManager : public HVOrganizationRequestDelegate,
                              public std::enable_shared_from_this<HVOrganizaionManager> {
 public:
     static constexpr const char* kFileName = "HalvoOrg.db";
+    // Posted on the main loop once an opening started by openInBackground() has the store open.
+    static constexpr const char* kOpened = "HVNOTIFY_ORGANIZATION_OPENED";
     static constexpr const char* kDownloadStarted = "HVNOTIFY_ORGANIZATION_DOWNLOAD_STARTED";
     static constexpr const char* kDownloaded = "HVNOTIFY_ORGANIZATION_DOWNLOADED";
     // kDownloaded's user info: true when the directory was brought up to date, false when the
@@ -78,11 +80,22 @@ public:
     using Members = std::vector<std::shared_ptr<HVModelOrganizationMember>>;
     using Ids = std::vector<int64_t>;
 
-    // The shared store, opened on the current user's file at first use.
+    // The shared store, opened on the current user's file at first use. Opening makes the file's
+    // indexes and may clear a stale download time in the main file, either of which may wait for
+    // another writer (a catch-up): the main loop's work never calls it before the store is open
+    // (the store-wait check aborts a test program that does), it asks ifOpen().
     static std::shared_ptr<HVOrganizaionManager> getInstance();
+    // The shared store when it is open; else none, and its opening is started (openInBackground).
+    // Never waits: a screen that finds none shows its loading state and fills at kOpened.
+    static std::shared_ptr<HVOrganizaionManager> ifOpen();
+    // Opens the signed-in user's store on the queue of blocking waits, once, and posts kOpened on
+    // the main loop when it is open (sign-in, and the first screen that asks before). Nothing while
+    // no one is signed in.
+    static void openInBackground();
     // At program start: the directory's readers reach the store before anything else has used it
     // (a restart shows the stored directory at once); while no one is signed in they read nothing
-    // and the store stays unopened.
+    // and the store stays unopened. A reader on the main thread reads nothing until the store is
+    // open, and starts its opening.
     static void install();
     // Lets the shared store go and queues the clearing of every selection after the screens'
     // writes (ScreenWrites); the next getInstance opens the then signed-in user's file. A download
@@ -104,6 +117,9 @@ public:
     // the file on the pages' queue.
     void getNewestOrgFromServer();
     bool isDownloading() const;
+    // Starts a download as getNewestOrgFromServer does, on the queue of blocking waits when the
+    // store is not open yet. Never waits: a screen's refresh.
+    static void downloadNewest();
     // The main connection ended: a download running on the shared store ends as failed at once (its
     // answers can come no more), so the next sign-in's start-up starts one again. Main loop.
     static void connectionLost();

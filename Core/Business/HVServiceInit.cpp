@@ -106,6 +106,7 @@ void HVServiceInit::afterLogin() {
     // The user's main file is opened now, on the queue of blocking waits: making its indexes may
     // wait for another writer (a catch-up), and a screen must not be the first to open it.
     HVDatabaseManager::openOffTheMainThread();
+    if (const auto directory = provided<DirectoryServices>()) directory->openStore();
     HVSettings::getInstance()->loadPrivateSettings();
     if (const auto contacts = provided<ContactServices>()) contacts->signedIn();
     bool start = false;

@@ -29,6 +29,8 @@ public:
     // Start-up: the newest directory, then the head photos of the home branch's members, on
     // `stepQueue` when one is given.
     virtual void syncMyOrganizationAndMemberPhotos(std::weak_ptr<DispatchQueue> /*stepQueue*/) {}
+    // Sign-in: the store opened on the queue of blocking waits, so that no screen is the first to open it.
+    virtual void openStore() {}
     // The main connection ended: a download running ends, for the next sign-in to start again.
     virtual void connectionLost() {}
     // The per-user state let go after a change of user: the store first, the cache last.

@@ -12,6 +12,8 @@ void OrganizationDirectoryServices::syncMyOrganizationAndMemberPhotos(std::weak_
     HVOrganizationStartup::getInstance()->syncMyOrganizationAndMemberPhotos(std::move(stepQueue));
 }
 
+void OrganizationDirectoryServices::openStore() { HVOrganizaionManager::openInBackground(); }
+
 void OrganizationDirectoryServices::connectionLost() { HVOrganizaionManager::connectionLost(); }
 
 void OrganizationDirectoryServices::resetOrganizationStore() { HVOrganizaionManager::reset(); }

@@ -8,6 +8,7 @@ namespace quenta {
 class OrganizationDirectoryServices : public DirectoryServices {
 public:
     void syncMyOrganizationAndMemberPhotos(std::weak_ptr<DispatchQueue> stepQueue) override;
+    void openStore() override;
     void connectionLost() override;
     void resetOrganizationStore() override;
     void resetOrganizationCache() override;

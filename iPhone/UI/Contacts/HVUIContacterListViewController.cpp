@@ -108,7 +108,7 @@ void HVUIContacterListViewController::orgRegister() { ContactRootActions::pushOr
 
 void HVUIContacterListViewController::createContact() { ContactRootActions::pushNewContact(*this); }
 
-void HVUIContacterListViewController::autoRefresh() { HVOrganizaionManager::getInstance()->getNewestOrgFromServer(); }
+void HVUIContacterListViewController::autoRefresh() { HVOrganizaionManager::downloadNewest(); }
 
 void HVUIContacterListViewController::removeInfoView() {
     if (!infoView_) return;

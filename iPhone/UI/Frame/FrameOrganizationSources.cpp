@@ -1,5 +1,6 @@
 #include "iPhone/UI/Frame/FrameOrganizationSources.h"
 
+#include "iPhone/UI/Frame/ChooseSourceAwaitingDirectory.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
 #include "Core/Business/HVOrganizaionManager.h"
@@ -34,6 +35,7 @@ HVOrganizationSources::TreeView FrameOrganizationSources::makeContactsTree(
 
 std::shared_ptr<ChooseContacterView> FrameOrganizationSources::makeChooseSource(
     Rect frame, const std::shared_ptr<UIViewController>& owner) {
+    if (!HVOrganizaionManager::ifOpen()) return ChooseSourceAwaitingDirectory::create(frame, owner);
     auto tree = HVUIOrganizationContacterTableView::initWithFrame(frame, owner, true);
     tree->setSearchModeOffset(-44);
     return tree;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationBuzManager.h"
 #include "Core/Business/HVUserMessageBuzManager.h"
 #include "Core/Model/HVModelContactCard.h"
 #include "Core/Model/ReceivedName.h"
+#include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
 #include "Core/Utils/ImageHelper.h"
 #include "Core/Utils/ScreenUtils.h"
@@ -80,6 +82,7 @@ HVUIOrgMemberDetailInfoController::HVUIOrgMemberDetailInfoController() {
 }
 
 HVUIOrgMemberDetailInfoController::~HVUIOrgMemberDetailInfoController() {
+    HVNotificationCenter::removeObserver(this);
     if (request_) request_->setDelegate(nullptr);
 }
 
@@ -131,6 +134,17 @@ void HVUIOrgMemberDetailInfoController::viewDidLoad() {
         if (auto controller = self()) controller->imageClick(control);
     };
     buildFields();
+    // Shown before the directory's store is open: the department and the keep once it is.
+    if (!HVOrganizaionManager::ifOpen()) {
+        HVNotificationCenter::addObserver(
+            this, [self](const Notification&) {
+                if (const auto controller = self()) {
+                    controller->buildFields();
+                    controller->tableView_->reloadData();
+                }
+            },
+            HVOrganizaionManager::kOpened);
+    }
     // Someone who does not use the system yet can be invited (also instead of editing).
     if (member_ && !member_->mobile().value_or("").empty() && member_->registered().value_or(0) == 0) {
         navigationItem().setRightBarButtonItem(std::make_shared<UIBarButtonItem>("邀请安装", UIBarButtonItem::Style::plain, [self] {

@@ -100,7 +100,8 @@ void HVUIOrganizationContacterNewTableView::setUp(const std::shared_ptr<UIViewCo
     noDataTip_ = std::make_shared<HVUINoDataTipView>(bounds());
     noDataTip_->setTipText(kNoDataTip);
     addSubview(noDataTip_);
-    directoryLoading_ = HVOrganizaionManager::getInstance()->isDownloading();
+    const auto store = HVOrganizaionManager::ifOpen();
+    directoryLoading_ = !store || store->isDownloading();
     countNode();
     if (directoryLoading_ && showsEmptyOrganizationList()) refreshHeaderView_->showLoading(*this);
 
@@ -123,6 +124,11 @@ void HVUIOrganizationContacterNewTableView::setUp(const std::shared_ptr<UIViewCo
             if (auto browser = weak.lock()) browser->respondForOrganizationDownloadFinished();
         },
         HVOrganizaionManager::kDownloaded);
+    HVNotificationCenter::addObserver(
+        this, [weak](const Notification&) {
+            if (auto browser = weak.lock()) browser->respondForStoreOpened();
+        },
+        HVOrganizaionManager::kOpened);
     HVNotificationCenter::addObserver(
         this, [weak](const Notification&) {
             if (auto browser = weak.lock()) browser->refreshOrganizationView();
@@ -323,7 +329,8 @@ std::shared_ptr<UITableViewCell> HVUIOrganizationContacterNewTableView::cellForS
     detail->setFrame({detail->frame().origin.x, detail->frame().origin.y, 310 - detail->frame().origin.x, detail->frame().size.height});
     detail->setLineBreakMode(UILineBreakMode::middleTruncation);
     detail->setText(OrganizationPaths::searchDetail(HVOrganizationBuzManager::getParentPath(member->memberID()), member->position()));
-    cell->setSelectState(HVOrganizaionManager::getInstance()->memberIsSelected(*member));
+    const auto store = HVOrganizaionManager::ifOpen();
+    cell->setSelectState(store && store->memberIsSelected(*member));
     return cell;
 }
 
@@ -359,7 +366,7 @@ void HVUIOrganizationContacterNewTableView::reloadTableViewDataSource() {
     RunLoop::main().postAfter(std::chrono::duration_cast<Duration>(std::chrono::duration<double>(kPullMinimumSeconds)), [weak] {
         if (auto browser = std::static_pointer_cast<HVUIOrganizationContacterNewTableView>(weak.lock())) browser->doneLoadingTableViewData();
     });
-    HVOrganizaionManager::getInstance()->getNewestOrgFromServer();
+    HVOrganizaionManager::downloadNewest();
 }
 
 void HVUIOrganizationContacterNewTableView::doneLoadingTableViewData() {
@@ -378,6 +385,19 @@ void HVUIOrganizationContacterNewTableView::respondForOrganizationDownloadFinish
     directoryLoading_ = false;
     reloading_ = false;
     if (!delayReloading_) finishPull();
+}
+
+void HVUIOrganizationContacterNewTableView::respondForStoreOpened() {
+    const auto store = HVOrganizaionManager::ifOpen();
+    if (!store) return;  // let go again since (a change of user): the next opening is announced too
+    directoryLoading_ = store->isDownloading();
+    // The branch asked for could not be read before: the browser stands at the home branch.
+    if (atOrganizationList() && HVOrganizationBuzManager::getHomeBranch()) goToHomeBranch();
+    if (directoryLoading_ || reloading_) {
+        refreshOrganizationView();
+    } else {
+        finishPull();
+    }
 }
 
 void HVUIOrganizationContacterNewTableView::finishPull() {

@@ -83,6 +83,8 @@ public:
     void respondForOrganizationDownloadStarted();
     // The directory was downloaded (also after a failure).
     void respondForOrganizationDownloadFinished();
+    // The directory's store opened (the browser shows its loading state until then).
+    void respondForStoreOpened();
 
     // Pull-down refresh.
     void plrRefreshTableHeaderDidTriggerRefresh(PLRRefreshTableHeaderView& header) override;
@@ -142,7 +144,7 @@ private:
     uint32_t numOfBranch_ = 0;
     HVStack<std::shared_ptr<ViewStackInfo>> viewInfoStack_;
     double searchModeOffset_ = 0;
-    bool directoryLoading_ = false;  // a directory download runs
+    bool directoryLoading_ = false;  // the directory's store is opening, or a download runs
     bool reloading_ = false;
     bool delayReloading_ = false;
     std::weak_ptr<UIViewController> ownController_;

@@ -107,7 +107,7 @@ TEST_F(BrowserPullTest, ALongDownloadKeepsTheHeaderLoadingUntilItEnds) {
     EXPECT_GT(browser->numOfMember() + browser->numOfBranch(), 0u);
 }
 
-TEST_F(BrowserPullTest, AfterARestartTheStoredDirectoryShowsAtOnceWithoutTheEmptyTip) {
+TEST_F(BrowserPullTest, AfterARestartTheStoredDirectoryShowsOnceItsStoreOpensWithoutTheEmptyTip) {
     // A new program on the same data: nothing has opened the directory's store yet.
     browser->removeFromSuperview();
     HVOrganizaionManager::reset();
@@ -115,15 +115,18 @@ TEST_F(BrowserPullTest, AfterARestartTheStoredDirectoryShowsAtOnceWithoutTheEmpt
     HVOrganizationBuzManager::resetCache();
     HVServiceInit::install();
 
-    // As the department tab makes it: at the user's home branch, or the list of organisations.
+    // As the department tab makes it: at the user's home branch, or the list of organisations
+    // while the store is still opening.
     const auto home = HVOrganizationBuzManager::getHomeBranch();
     const auto restarted = HVUIOrganizationContacterNewTableView::create(owner->view()->bounds(),
                                                                          home ? home->structID : Number(), owner);
     owner->view()->addSubview(restarted);
     restarted->layoutIfNeeded();
     restarted->onViewWillAppear();
+    EXPECT_TRUE(restarted->noDataTip()->isHidden()) << "the store is opening";
+    waitFor([&] { return restarted->numberOfRowsInSection(0) + restarted->numberOfRowsInSection(1) > 0; },
+            "the stored directory's rows");
     EXPECT_TRUE(restarted->noDataTip()->isHidden());
-    EXPECT_GT(restarted->numberOfRowsInSection(0) + restarted->numberOfRowsInSection(1), 0);
     EXPECT_EQ(owner->navigationItem().title(), browser->nameOfContacterView()) << "the home branch, as before the restart";
 }
 
@@ -178,6 +181,7 @@ TEST_F(BrowserFirstDownloadTest, WhileTheFirstDownloadRunsTheListLoadsAndOnlyAnE
 }
 
 TEST_F(BrowserFirstDownloadTest, ABrowserMadeWhileTheDownloadRunsLoadsAndWithoutADownloadTheStoreDecidesAtOnce) {
+    store();  // open, as after the sign-in
     const auto offline = showBrowser();
     EXPECT_FALSE(offline->noDataTip()->isHidden()) << "no download runs: the empty store is what there is";
     EXPECT_EQ(visibleHeaderText(*offline), "");

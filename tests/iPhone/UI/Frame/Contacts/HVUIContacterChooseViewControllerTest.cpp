@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVOrganizaionManager.h"
+#include "Core/Utils/HVNotificationCenter.h"
+#include "Platform/Foundation/RunLoopWork.h"
 #include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIImageView.h"
@@ -289,6 +291,42 @@ TEST_F(HVUIContacterChooseViewControllerTest, FoldsAndTicksMadeWhileAnotherWrite
     EXPECT_EQ(directory->numOfSelectMembers(), 1u) << "the file holds the tick";
     EXPECT_EQ(tree->numberOfRowsInSection(0), 3);
     EXPECT_TRUE(unfolded());
+}
+
+// The chooser opened before the directory's store is open, while another writer holds its file:
+// its directory segment shows the loading strip at once, and the tree in its place once the store
+// opens.
+TEST_F(HVUIContacterChooseViewControllerTest, OpenedWhileTheDirectoryOpensBehindAnotherWriterItLoadsThenShowsTheTree) {
+    addBranch(1, 0, "Org");
+    addDirectoryMembers(10, 2);
+    const auto file = HVOrganizaionManager::getInstance()->dbQueue();
+    HVOrganizaionManager::getInstance()->makeStructSequeueAndLevel();
+    HVOrganizaionManager::reset();  // a new program on the same data
+    test::EventLog log;
+    HVNotificationCenter::addObserver(this, [&](const Notification&) { log("the store opened"); }, HVOrganizaionManager::kOpened);
+    const auto directoryView = [&] { return chooser->viewArray().at(0)->contacterView(); };
+    {
+        test::OtherStoreWriter writer(log.recorder(), file);
+        RunLoopWork::runAsEvent([&] {
+            chooser->setDelegate(delegate);
+            navigation->pushViewController(chooser, false);
+        });
+        log("the chooser shown");
+        EXPECT_TRUE(test::findViews<UITableView>(directoryView()).empty());
+        EXPECT_EQ(test::labelTexts(directoryView()), std::vector<std::string>{"数据加载中..."});
+        EXPECT_EQ(count(), "（已选0人）");
+        writer.letGo();
+    }
+    ASSERT_TRUE(loop().runUntil([&] { return std::dynamic_pointer_cast<UITableView>(directoryView()) != nullptr; }))
+        << "waiting for the tree";
+    HVNotificationCenter::removeObserver(this);
+
+    EXPECT_EQ(log.events(), (std::vector<std::string>{"the chooser shown", "the other writer let go", "the store opened"}));
+    const auto tree = std::dynamic_pointer_cast<UITableView>(directoryView());
+    EXPECT_EQ(tree->superview(), chooser->view());
+    EXPECT_FALSE(tree->isHidden());
+    tree->layoutIfNeeded();
+    EXPECT_EQ(tree->numberOfRowsInSection(0), 1) << "the branch";
 }
 
 // The directory's search bar moves up over the segments while it is used and stays in sight above
