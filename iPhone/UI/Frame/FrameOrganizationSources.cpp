@@ -1,6 +1,7 @@
 #include "iPhone/UI/Frame/FrameOrganizationSources.h"
 
 #include "iPhone/UI/Frame/ChooseSourceAwaitingDirectory.h"
+#include "iPhone/UI/Frame/ContactsTreeAwaitingDirectory.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterNewTableView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
 #include "Core/Business/HVOrganizaionManager.h"
@@ -22,6 +23,7 @@ HVOrganizationSources::HostedView FrameOrganizationSources::makeBrowser(
 
 HVOrganizationSources::TreeView FrameOrganizationSources::makeContactsTree(
     Rect frame, double searchModeOffset, const std::shared_ptr<UIViewController>& owner) {
+    if (!HVOrganizaionManager::ifOpen()) return ContactsTreeAwaitingDirectory::create(frame, searchModeOffset, owner);
     auto tree = HVUIOrganizationContacterTableView::create(frame, std::nullopt, 0, owner);
     tree->setSearchModeOffset(searchModeOffset);
     std::weak_ptr<HVUIOrganizationContacterTableView> weak = tree;

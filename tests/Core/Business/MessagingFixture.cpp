@@ -25,6 +25,7 @@ MessagingFixture::MessagingFixture()
     desk.addAccount(kPeer, kPeerPassword);
     HVServiceInit::install();
     HVDatabaseManager::resetInstance();
+    HVDatabaseManager::getInstance();  // the user's file is open before any screen, as sign-in leaves it
     ResourceManager::setSession(std::make_shared<LocalResourceSession>(service.port()));
     ResourceManager::resetInstance();
     HVServiceInit::getInstance()->setCanSync(true);

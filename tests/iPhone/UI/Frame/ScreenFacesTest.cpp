@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Core/Business/HVMyselfCardDataManager.h"
+#include "Core/Business/HVOrganizaionManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Contacts/HVMySelfCardViewController.h"
@@ -68,6 +70,8 @@ TEST_F(ScreenFacesTest, WithNoNavigationInstalledATapOnAnotherAreasScreenOpensNo
 }
 
 TEST_F(ScreenFacesTest, WithNoOrganisationSourcesTheContactsTabShowsNoTreeAndSaysSo) {
+    HVDatabaseManager::getInstance();  // both opened at sign-in, before the main window
+    HVOrganizaionManager::getInstance();
     const auto openContacts = [&] {
         auto contacts = std::make_shared<HVUIContacterListViewController>();
         navigation->pushViewController(contacts, false);

@@ -115,7 +115,8 @@ TEST_F(HVUISysMessageViewControllerV2Test, ASwipeDeletesTheShownMessageAndItStay
     settleBackgroundWork();  // the restart comes after the delete is written
     navigation->popToRootViewControllerAnimated(false);
     screen.reset();
-    HVDatabaseManager::resetInstance();  // the store is opened afresh from its file
+    HVDatabaseManager::resetInstance();  // the store is opened afresh from its file, as sign-in does
+    HVDatabaseManager::getInstance();
     open();
     EXPECT_EQ(bubbleTexts(), (std::vector<std::string>{"一", "四"}));
     EXPECT_EQ(HVSysMessageDataManager().getAllSysMessages().size(), 3u);

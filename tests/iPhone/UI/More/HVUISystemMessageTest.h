@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Core/Business/HVAdInfoDataManager.h"
+#include "Core/DB/DAO-NEW/HVDatabaseManager.h"
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/CoreUtils.h"
 #include "Core/Utils/HVSettings.h"
@@ -47,6 +48,7 @@ protected:
     }
     // The tab's screen shown in a window, as the main window holds it.
     void show() {
+        HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
         navigation = std::make_shared<UINavigationController>(screen);
         window->setRootViewController(navigation);
         window->makeKeyAndVisible();
