@@ -36,6 +36,7 @@
 #include "iPhone/UI/Frame/ScreenFaces.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableView.h"
 #include "iPhone/UI/Organization/HVUIOrganizationContacterTableViewCell.h"
+#include "iPhone/UI/Shared/ContacterChooseDelegate.h"
 
 namespace quenta {
 namespace {
@@ -172,6 +173,9 @@ void BM_WholeOrganisationTick(benchmark::State& state) {
     Directory directory;
     const auto window = std::make_shared<UIWindow>(Rect{0, 0, 320, 568});
     auto screen = std::make_shared<HVUIContacterChooseViewController>();
+    // 确定 hands the choice on only to a delegate: without one it would measure nothing.
+    const auto delegate = std::make_shared<ContacterChooseDelegate>();
+    screen->setDelegate(delegate);
     window->setRootViewController(std::make_shared<UINavigationController>(screen));
     window->makeKeyAndVisible();
     RunLoop::main().runPending();
