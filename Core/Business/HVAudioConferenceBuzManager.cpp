@@ -123,6 +123,10 @@ bool HVAudioConferenceBuzManager::updateConferenceMember(const HVModelAudioConfe
     return HVBuzTransaction::run([&] { database().updateConferenceMember(member); });
 }
 
+bool HVAudioConferenceBuzManager::updateStatusOfMemberOnLine(const Number& memberId, int64_t status) {
+    return HVBuzTransaction::run([&] { database().updateStatusOfMemberOnLine(memberId, status); });
+}
+
 void HVAudioConferenceBuzManager::storeMembers(const Members& members) {
     const auto store = database();
     for (const auto& member : members) {

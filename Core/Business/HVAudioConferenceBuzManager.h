@@ -44,6 +44,9 @@ public:
     static bool updateConferencePage(const Conferences& conferences);
     static bool removeConference(const Number& conId);
     static bool updateConferenceMember(const HVModelAudioConferenceMember& member);
+    // The stored member gets the status unless it is off line already (a member who left stays so,
+    // whatever answer comes after the event of its leaving); true also when no member is stored.
+    static bool updateStatusOfMemberOnLine(const Number& memberId, int64_t status);
     // The conference's participants become exactly the list.
     static bool updateConferenceMembers(const Members& members, const Number& conId);
     static bool addConferenceMembers(const Members& members);

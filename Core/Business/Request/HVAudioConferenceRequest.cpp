@@ -280,15 +280,12 @@ void HVAudioConferenceRequest::controlAudioConferenceMemberWithConId(int64_t con
             self.setFields(conId, memberId, code, self.qunId());
             const bool hangsUp = code.starts_with(ProtocolAudioConMemberControl::kKick) ||
                                  code.starts_with(ProtocolAudioConMemberControl::kHangup);
-            // A member not stored here has nothing to change: the control still succeeded.
-            const auto stored = hangsUp ? Buz::getConferenceMemberById(memberId) : nullptr;
-            if (stored) {
-                HVModelAudioConferenceMember changed(*stored);
-                changed.setStatus(kStatusHangingUp);
-                if (!Buz::updateConferenceMember(changed)) {
-                    self.storeFailed();
-                    return;
-                }
+            // The service's event of the leaving arrives apart from this answer and may have been
+            // applied already: a member off line stays so. A member not stored here has nothing to
+            // change: the control still succeeded.
+            if (hangsUp && !Buz::updateStatusOfMemberOnLine(memberId, kStatusHangingUp)) {
+                self.storeFailed();
+                return;
             }
             self.onRequestResponse();
         },

@@ -221,6 +221,13 @@ void HVAudioConferenceDatabase::updateConferenceMember(const HVModelAudioConfere
                         ", conId=" + HVRowValues::describe(m.conId()) + "}");
 }
 
+void HVAudioConferenceDatabase::updateStatusOfMemberOnLine(const Number& memberId, int64_t status) const {
+    throwConferenceErrorUnless(
+            executeUpdate("UPDATE audioConferenceMember SET status = ? WHERE id = ? AND coalesce(status, -1) NOT IN (0, 1)",
+                          status, memberId),
+            "updateStatusOfMemberOnLine:" + HVRowValues::describe(memberId));
+}
+
 void HVAudioConferenceDatabase::removeConferenceMember(const Number& memberId) const {
     throwConferenceErrorUnless(executeUpdate("DELETE FROM audioConferenceMember WHERE id = ?", memberId),
                 "removeConferenceMember:" + HVRowValues::describe(memberId));

@@ -64,6 +64,9 @@ public:
     void updateConferenceList(const Conferences& conferences, const Number& groupId) const;
 
     void updateConferenceMember(const HVModelAudioConferenceMember& member) const;
+    // Gives the stored member the status unless it is off line (status 0 or 1), in one statement:
+    // a member who already left, or one not stored, keeps what it has.
+    void updateStatusOfMemberOnLine(const Number& memberId, int64_t status) const;
     void removeConferenceMember(const Number& memberId) const;
     void removeConferenceMembersByConId(const Number& conId) const;
 

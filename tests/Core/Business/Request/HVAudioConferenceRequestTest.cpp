@@ -153,15 +153,49 @@ TEST_F(HVAudioConferenceRequestTest, KickingAMemberStoresItHangingUpAndOtherCont
     EXPECT_FALSE(request->memberId());
 }
 
+// The service's event of a kick or hang-up and the control's answer arrive apart and may be applied
+// in either order: an answer applied after the event leaves the member off line, not hanging up.
+TEST_F(HVAudioConferenceRequestTest, AControlAnsweredAfterItsEventLeavesTheMemberOffLine) {
+    const int64_t id = createConference(7);
+    struct Case {
+        size_t member;
+        std::string code;
+        std::string event;
+    };
+    const std::vector<Case> cases{{0, "kick", "MemberKicked"}, {1, "hangup", "MemberLeave"}};
+    service.on(15106, service::Script::delayed(5s, service::Script::answerState(0, "")));
+    size_t controls = 0;
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.code);
+        const auto memberId = *storedMember(id, each.member)->memberId();
+        request->controlAudioConferenceMemberWithConId(id, memberId, each.code);
+        waitFor([&] { return framesOf(15106) == controls + 1; }, "the control at the service");
+        conferences.memberEvent(id, memberId, each.event);
+        waitForPosts(Request::kMemberEvent, ++controls);
+        ASSERT_EQ(Buz::getConferenceMemberById(memberId)->status(), 1);
+        advance(5s);
+        waitForOutcomes(1 + controls);
+        EXPECT_EQ(outcomes.back(), "response 0");
+        EXPECT_EQ(Buz::getConferenceMemberById(memberId)->status(), 1) << "off line, not hanging up";
+    }
+}
+
 TEST_F(HVAudioConferenceRequestTest, KickingAMemberNotStoredHereSucceedsAndLeavesTheRequestUsable) {
     const int64_t id = createConference(7);
     const auto ann = *storedMember(id, 0)->memberId();
     ASSERT_TRUE(Buz::removeConferenceMember(ann));
+    const size_t updates = posts[Request::kUpdate].size();
     request->controlAudioConferenceMemberWithConId(id, ann, "hangup");
     waitForOutcomes(2);
     EXPECT_EQ(outcomes.back(), "response 0");
     EXPECT_FALSE(request->isRequesting());
-    EXPECT_FALSE(Buz::getConferenceMemberById(ann));
+    // The service's event of the leaving, sent after the answer, names a member unknown here: the
+    // conference is read again and the member stored as the service lists it, off line.
+    waitForPosts(Request::kUpdate, updates + 1);
+    EXPECT_EQ(framesOf(15103), 1u);
+    EXPECT_TRUE(posts[Request::kMemberEvent].empty());
+    ASSERT_TRUE(Buz::getConferenceMemberById(ann));
+    EXPECT_EQ(Buz::getConferenceMemberById(ann)->status(), 1);
     request->queryAudioConferenceRecordList(id);
     waitForOutcomes(3);
     EXPECT_EQ(outcomes.back(), "response 0");
