@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     // write that joins a transaction is seen only once the transaction ends; by default a write
     // is seen at once.
     virtual void afterWriteIsSeen(std::function<void()> action) const { action(); }
+    // The signed-in user's storage, which stays theirs after a change of user: a write queued now
+    // lands where the person who chose it keeps their settings, whoever is signed in when it runs.
+    virtual std::shared_ptr<const HVPrivateSettingsStorage> ofSignedInUser() const = 0;
 };
 
 }  // namespace quenta

@@ -107,15 +107,14 @@ private:
     const std::string& key_;
 };
 
-// Stores a private value of `owner`, whose cache is `cache`. The cached text is dropped when the
-// write ends, thrown out of or not, and again once other threads see the write (inside a
-// transaction: when it ends), so that a read in between cannot keep the older text.
-void storePrivate(const std::weak_ptr<HVSettings>& owner, PrivateSettingsCache& cache, const std::string& key,
-                  const std::string& text) {
+// Stores a private value of `owner`, whose cache is `cache`, in `storage`. The cached text is
+// dropped when the write ends, thrown out of or not, and again once other threads see the write
+// (inside a transaction: when it ends), so that a read in between cannot keep the older text.
+void storePrivate(const HVPrivateSettingsStorage& storage, const std::weak_ptr<HVSettings>& owner,
+                  PrivateSettingsCache& cache, const std::string& key, const std::string& text) {
     InvalidateOnExit invalidate(cache, key);
-    const auto storage = requireStorage(key);
-    storage->setValue(text, key);
-    storage->afterWriteIsSeen([owner, cache = &cache, key] {
+    storage.setValue(text, key);
+    storage.afterWriteIsSeen([owner, cache = &cache, key] {
         if (const auto alive = owner.lock()) cache->invalidate(key);
     });
 }
@@ -278,7 +277,7 @@ void HVSettings::loadPrivateSettings() { privateSettings_.reset(); }
 std::string HVSettings::getPrivateSettings(const std::string& key) { return privateSettings_.get(key, readStorage); }
 
 void HVSettings::setPrivateSettings(const std::string& key, std::optional<int64_t> value) {
-    if (value) storePrivate(weak_from_this(), privateSettings_, key, std::to_string(*value));
+    if (value) storePrivate(*requireStorage(key), weak_from_this(), privateSettings_, key, std::to_string(*value));
 }
 
 std::optional<Bytes> HVSettings::getEncodeObjectInPrivateSettings(const std::string& key) const {
@@ -288,7 +287,7 @@ std::optional<Bytes> HVSettings::getEncodeObjectInPrivateSettings(const std::str
 }
 
 void HVSettings::setEncodePrivateSettings(const std::string& key, const Bytes& archive) {
-    storePrivate(weak_from_this(), privateSettings_, key, Base64::encode(archive));
+    storePrivate(*requireStorage(key), weak_from_this(), privateSettings_, key, Base64::encode(archive));
 }
 
 void HVSettings::queuePrivateSettings(const std::string& key, int64_t value, std::function<void()> refused) {
@@ -300,11 +299,15 @@ void HVSettings::queueEncodePrivateSettings(const std::string& key, const Bytes&
 }
 
 void HVSettings::queuePrivate(const std::string& key, std::string text, std::function<void()> refused) {
+    // Taken now: another user may have signed in by the time the write runs.
+    const auto storage = registered(&Hooks::storage);
+    auto chooserStorage = storage ? storage->ofSignedInUser() : nullptr;
     const uint64_t holding = privateSettings_.hold(key, text);
-    ScreenWrites::queue([self = shared_from_this(), key, text = std::move(text), holding, refused = std::move(refused)] {
-        bool written = true;
+    ScreenWrites::queue([self = shared_from_this(), chooserStorage = std::move(chooserStorage), key,
+                         text = std::move(text), holding, refused = std::move(refused)] {
+        bool written = chooserStorage != nullptr;
         try {
-            storePrivate(self, self->privateSettings_, key, text);
+            if (chooserStorage) storePrivate(*chooserStorage, self, self->privateSettings_, key, text);
         } catch (const std::exception&) {
             written = false;
         }

@@ -125,9 +125,10 @@ public:
     void setEncodePrivateSettings(const std::string& key, const Bytes& archive);
     // A private setting chosen on a screen, stored as the two above store it: every read answers it
     // at once, and its write is queued with the screens' writes (ScreenWrites), so that another
-    // writer holding the user's file holds back no tap. A write the store refuses is let go, so that
-    // reads answer the stored value again (the store names the refusal), and `refused` runs on the
-    // main loop, for the screen to show that value again.
+    // writer holding the user's file holds back no tap. The write lands in the storage of the user
+    // signed in at the call, also when another has signed in since. A write the store refuses is
+    // let go, so that reads answer the stored value again (the store names the refusal), and
+    // `refused` runs on the main loop, for the screen to show that value again.
     void queuePrivateSettings(const std::string& key, int64_t value, std::function<void()> refused);
     void queueEncodePrivateSettings(const std::string& key, const Bytes& archive, std::function<void()> refused);
 

@@ -1,6 +1,7 @@
 #include "Core/DB/DAO-NEW/HVSettingsDatabaseStorage.h"
 
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/DB/DAO-NEW/HVSettingsDatabase.h"
 #include "Core/Utils/HVSettings.h"
 
 namespace quenta {
@@ -10,20 +11,28 @@ void HVSettingsDatabaseStorage::install() {
     HVSettings::setPrivateSettingsStorage(std::make_shared<HVSettingsDatabaseStorage>());
 }
 
+std::shared_ptr<HVDatabaseQueue> HVSettingsDatabaseStorage::file() const {
+    return file_ ? *file_ : HVDatabaseManager::getInstance()->innerDatabase();
+}
+
 std::optional<std::string> HVSettingsDatabaseStorage::valueForKey(const std::string& key) const {
-    return HVDatabaseManager::getInstance()->getSettingsDatabase().getValue(key);
+    return HVSettingsDatabase(file()).getValue(key);
 }
 
 void HVSettingsDatabaseStorage::setValue(const std::string& value, const std::string& key) const {
-    HVDatabaseManager::getInstance()->getSettingsDatabase().setVaue(value, key);
+    HVSettingsDatabase(file()).setVaue(value, key);
 }
 
 void HVSettingsDatabaseStorage::afterWriteIsSeen(std::function<void()> action) const {
-    if (const auto queue = HVDatabaseManager::getInstance()->innerDatabase()) {
+    if (const auto queue = file()) {
         queue->afterWriteEnds(std::move(action));
     } else {
         action();
     }
+}
+
+std::shared_ptr<const HVPrivateSettingsStorage> HVSettingsDatabaseStorage::ofSignedInUser() const {
+    return std::shared_ptr<const HVSettingsDatabaseStorage>(new HVSettingsDatabaseStorage(file()));
 }
 
 }  // namespace quenta

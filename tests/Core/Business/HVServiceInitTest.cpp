@@ -15,7 +15,10 @@
 #include "Core/Network/Session/SessionMaintainer.h"
 #include "Core/Utils/HVNotificationCenter.h"
 #include "Core/Utils/HVSettings.h"
+#include "Platform/Foundation/Base64.h"
 #include "Platform/Foundation/DataLocations.h"
+#include "Platform/Foundation/ScreenWrites.h"
+#include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/Core/Network/Session/CountingPushHandler.h"
 #include "tests/Core/Network/Session/SessionFixture.h"
 #include "tools/local-service/GroupDesk.h"
@@ -327,6 +330,68 @@ TEST_F(HVServiceInitTest, SwitchUserForgetsTheUserAndTheNextSignInResetsEverythi
     auto firstFile = HVDatabaseQueue::databaseQueueWithPath(DataLocations::documents() / kMobile / HVDatabaseManager::kMainFileName);
     ASSERT_TRUE(firstFile);
     EXPECT_FALSE(HVSettingsDatabase(firstFile).getValue("syncIsAll"));
+}
+
+// Settings chosen on a screen while another writer holds the user's file are written once it lets
+// go, into the file of the user who chose them, though another user signed in meanwhile: the other
+// user's file keeps its own values (stored or none) and their reads answer those throughout.
+TEST_F(HVServiceInitTest, SettingsQueuedBeforeASwitchOfUserLandInTheFileOfTheUserWhoChoseThem) {
+    constexpr const char* kOther = "13955555555";
+    signIn();
+    waitFor([&] { return init()->hasAfterLogin() && HVDatabaseManager::isOpen(); }, "the first user's file");
+    const auto firstFile = HVDatabaseManager::getInstance()->innerDatabase();
+    const Bytes account = {0x5b, 0x5d};
+    struct Case {
+        const char* key;
+        std::function<void(HVSettings&, std::function<void()> refused)> tap;
+        std::string chosen;     // the text the first user's tap stores
+        std::string othersOwn;  // the other user's stored text; empty: none stored
+    };
+    const Case cases[] = {
+        {"hideHints", [](HVSettings& settings, auto refused) { settings.queuePrivateSettings("hideHints", 3, refused); },
+         "3", "1"},
+        {"hideOvertHint", [](HVSettings& settings, auto refused) { settings.queuePrivateSettings("hideOvertHint", 1, refused); },
+         "1", ""},
+        {"payAccount",
+         [&account](HVSettings& settings, auto refused) { settings.queueEncodePrivateSettings("payAccount", account, refused); },
+         Base64::encode(account), ""},
+    };
+    test::EventLog events;
+    test::OtherStoreWriter catchUp(events.recorder(), firstFile);
+    for (const Case& c : cases) {
+        c.tap(*HVSettings::getInstance(), [&events, key = std::string(c.key)] { events("refused " + key); });
+    }
+
+    init()->switchUser();
+    desk.addAccount(kOther, "other");
+    ASSERT_TRUE(HVSettings::getInstance()->loginWithName(kOther, "other"));
+    init()->afterLogin();  // the per-user reset: the other user's file
+    const auto otherFile = HVDatabaseManager::getInstance()->innerDatabase();
+    ASSERT_EQ(otherFile->path().parent_path().filename(), kOther);
+    std::vector<std::string> othersOwn;
+    for (const Case& c : cases) {
+        if (!c.othersOwn.empty()) HVSettingsDatabase(otherFile).setVaue(c.othersOwn, c.key);
+        othersOwn.push_back(c.othersOwn);
+    }
+    const auto othersReads = [&] {
+        std::vector<std::string> texts;
+        for (const Case& c : cases) texts.push_back(HVSettings::getInstance()->getPrivateSettings(c.key));
+        return texts;
+    };
+    EXPECT_EQ(othersReads(), othersOwn) << "while the first user's writes wait";
+    events("the other user signed in");
+
+    catchUp.letGo();
+    ASSERT_TRUE(ScreenWrites::waitUntilWritten(std::chrono::seconds(10) * test::kSlowBuildFactor));
+    loop().runPending();
+    EXPECT_EQ(othersReads(), othersOwn) << "once they landed";
+    HVSettings::getInstance()->loadPrivateSettings();  // as a reconnect does: read from the file again
+    EXPECT_EQ(othersReads(), othersOwn) << "read from the file again";
+    for (const Case& c : cases) {
+        EXPECT_EQ(HVSettingsDatabase(firstFile).getValue(c.key), c.chosen) << c.key;
+        EXPECT_EQ(HVSettingsDatabase(otherFile).getValue(c.key).value_or(""), c.othersOwn) << c.key;
+    }
+    EXPECT_EQ(events.events(), (std::vector<std::string>{"the other user signed in", "the other writer let go"}));
 }
 
 }  // namespace

@@ -30,8 +30,8 @@
 namespace quenta {
 namespace {
 
-// Private settings in memory, counting the reads that reach it.
-class CountingStorage : public HVPrivateSettingsStorage {
+// Private settings in memory, counting the reads that reach it; one user's only.
+class CountingStorage : public HVPrivateSettingsStorage, public std::enable_shared_from_this<CountingStorage> {
 public:
     std::optional<std::string> valueForKey(const std::string& key) const override {
         std::lock_guard lock(mutex_);
@@ -44,6 +44,7 @@ public:
         if (failWrites_) throw NamedException("HVSettingDatabase exception", "setvalue " + value + ", key:" + key);
         values_[key] = value;
     }
+    std::shared_ptr<const HVPrivateSettingsStorage> ofSignedInUser() const override { return shared_from_this(); }
 
     int reads(const std::string& key) const {
         std::lock_guard lock(mutex_);
