@@ -124,10 +124,13 @@ TEST_F(BrowserPullTest, AfterARestartTheStoredDirectoryShowsOnceItsStoreOpensWit
     restarted->layoutIfNeeded();
     restarted->onViewWillAppear();
     EXPECT_TRUE(restarted->noDataTip()->isHidden()) << "the store is opening";
-    waitFor([&] { return restarted->numberOfRowsInSection(0) + restarted->numberOfRowsInSection(1) > 0; },
-            "the stored directory's rows");
+    // The store may have opened before the browser was made (then at the list of organisations): its
+    // opening's announcement moves it to the home branch.
+    waitFor([&] {
+        return restarted->numberOfRowsInSection(0) + restarted->numberOfRowsInSection(1) > 0 &&
+               owner->navigationItem().title() == browser->nameOfContacterView();
+    }, "the stored directory's rows at the home branch, as before the restart");
     EXPECT_TRUE(restarted->noDataTip()->isHidden());
-    EXPECT_EQ(owner->navigationItem().title(), browser->nameOfContacterView()) << "the home branch, as before the restart";
 }
 
 // The browser over the list of organisations of a signed-in user whose store holds no directory yet
