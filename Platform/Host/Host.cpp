@@ -67,7 +67,7 @@ Host::Host(HostInput& input, std::function<void()> onClose)
 }
 
 void Host::repaintChanges() {
-    for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();  // layout may mark more
+    UIWindow::layoutScreenIfNeeded();  // layout may mark more
     UIWebView::placeAll();
     const Rect area = UIWindow::takeScreenDirtyRect();
     if (!area.size.isEmpty()) window_.repaint(area);

@@ -30,9 +30,9 @@ public:
     Host& operator=(const Host&) = delete;
 
     HostWindow& window() { return window_; }
-    // Lays the visible windows out where marked, then asks the window to repaint the part of the
-    // screen marked since the last call, and nothing when nothing was marked, and brings the input
-    // method up to date. The main loop calls it before each wait.
+    // Lays the screen out where marked (windows, sheets and alerts), then asks the window to repaint
+    // the part of the screen marked since the last call, and nothing when nothing was marked, and
+    // brings the input method up to date. The main loop calls it before each wait.
     void repaintChanges();
 
 private:

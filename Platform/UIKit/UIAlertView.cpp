@@ -20,7 +20,6 @@ ShownList<UIAlertView>& shownAlerts() {
 // The look of the drawn box.
 constexpr double kAlertCornerRadius = 12;
 constexpr double kSeparatorWidth = 0.5;
-constexpr UIColor kBoxColour{0.97, 0.97, 0.97, 1};
 constexpr UIColor kAlertSeparatorColour{0.78, 0.78, 0.8, 1};
 constexpr UIColor kAlertButtonColour{0, 0.48, 1, 1};
 
@@ -127,8 +126,8 @@ Rect UIAlertView::messageFrame() const {
 void UIAlertView::drawContent(Canvas& canvas) const {
     const Rect box = bounds();
     canvas.fillRoundedRect(box, kAlertCornerRadius, kBoxColour);
-    canvas.drawText(title_, centred(titleFont(), UIColor::rgba(0, 0, 0)), titleFrame().offsetBy(box.minX(), box.minY()));
-    canvas.drawText(message_, centred(messageFont(), UIColor::rgba(0, 0, 0)),
+    canvas.drawText(title_, centred(titleFont(), kTextColour), titleFrame().offsetBy(box.minX(), box.minY()));
+    canvas.drawText(message_, centred(messageFont(), kTextColour),
                     messageFrame().offsetBy(box.minX(), box.minY()));
     for (int32_t index = 0; index < numberOfButtons(); ++index) {
         const Rect button = buttonFrame(index).offsetBy(box.minX(), box.minY());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Platform/UIKit/UIAlertViewDelegate.h"
+#include "Platform/UIKit/UIColor.h"
 #include "Platform/UIKit/UIFont.h"
 #include "Platform/UIKit/UITextField.h"
 #include "Platform/UIKit/UIView.h"
@@ -29,6 +30,10 @@ public:
     // makes them.
     static UIFont titleFont() { return UIFont::boldSystemFontOfSize(17); }
     static UIFont messageFont() { return UIFont::systemFontOfSize(15); }
+    // The light box, and the dark colour of its title and message: text a screen adds to the alert
+    // reads in it too.
+    static constexpr UIColor kBoxColour{0.97, 0.97, 0.97, 1};
+    static constexpr UIColor kTextColour{0, 0, 0, 1};
 
     UIAlertView(std::string title, std::string message, std::weak_ptr<UIAlertViewDelegate> delegate,
                 std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles);

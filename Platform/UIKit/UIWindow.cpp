@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "Platform/UIKit/UIActionSheet.h"
+#include "Platform/UIKit/UIAlertView.h"
 #include "Platform/UIKit/UIApplication.h"
 #include "Platform/UIKit/UIScreen.h"
 #include "Platform/UIKit/UIViewController.h"
@@ -134,6 +136,12 @@ std::vector<std::shared_ptr<UIWindow>> UIWindow::windows() {
     std::stable_sort(visible.begin(), visible.end(),
                      [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
     return visible;
+}
+
+void UIWindow::layoutScreenIfNeeded() {
+    for (const auto& window : windows()) window->layoutIfNeeded();
+    for (const auto& sheet : UIActionSheet::visibleSheets()) sheet->layoutIfNeeded();
+    for (const auto& alert : UIAlertView::visibleAlerts()) alert->layoutIfNeeded();
 }
 
 std::shared_ptr<UIView> UIWindow::hitTestScreen(Point point) {

@@ -43,6 +43,10 @@ public:
     static std::vector<std::shared_ptr<UIWindow>> windows();
     // The view a touch at the screen point lands on: hit-tested in the windows from the front.
     static std::shared_ptr<UIView> hitTestScreen(Point point);
+    // Lays out, where marked, everything drawn on the screen: the visible windows, then the
+    // visible action sheets and alerts over them (views of no window, so a window's pass misses
+    // the buttons and labels a screen adds to them).
+    static void layoutScreenIfNeeded();
 
     // Whether anything in the window changed since it was last drawn; a new window needs drawing.
     bool needsDisplay() const { return needsDisplay_; }

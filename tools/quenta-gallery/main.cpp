@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     for (const auto& state : galleryStates()) {
         const auto window = state.build();
         window->makeKeyAndVisible();
-        window->layoutIfNeeded();
+        UIWindow::layoutScreenIfNeeded();
         const QImage image = ViewRenderer::renderScreen(kPhoneScreen.size, UIScreen::mainScreen().scale());
         for (const auto& text : cutTexts(*window, kPhoneScreen)) {
             std::fprintf(stderr, "cut text: %s: %s\n", state.name.c_str(), text.c_str());

@@ -19,6 +19,7 @@
 #include "iPhone/UI/CustomUIkit/HVUIImageControl.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/HintAlert.h"
 #include "iPhone/UI/Shared/ScreenNavigation.h"
 #include "iPhone/UI/Shared/TickPutBack.h"
 
@@ -193,18 +194,11 @@ void HVUIActivityRecordController::showAlert(const std::string& text, int64_t ta
         return;
     }
     auto self = std::dynamic_pointer_cast<UIAlertViewDelegate>(shared_from_this());
-    auto alert = std::make_shared<UIAlertView>("提示", "\n\n\n\n\n\n", std::weak_ptr<UIAlertViewDelegate>(self), "知道了",
-                                               std::vector<std::string>{});
-    auto message = label({20, 30, 240, 110}, text, UIFont::systemFontOfSize(16), UIColor::white(1));
-    message->setNumberOfLines(10);
-    alert->addSubview(message);
-    auto box = ActivityViews::tickBox({20, 130, 32, 32});
-    box->setTag(static_cast<int>(tag));
-    box->addTarget(this, [this](UIControl& sender) { btnNoShowClick(static_cast<UIButton&>(sender)); },
-                   UIControl::touchUpInside);
-    alert->addSubview(box);
-    alert->addSubview(label({55, 135, 240, 20}, "以后不再提示", UIFont::boldSystemFontOfSize(16), UIColor::white(1)));
-    alert->show();
+    const HintAlert hint(text, {6, {20, 30, 240, 110}, 10, 130}, self);
+    hint.notAgainBox->setTag(static_cast<int>(tag));
+    hint.notAgainBox->addTarget(this, [this](UIControl& sender) { btnNoShowClick(static_cast<UIButton&>(sender)); },
+                                UIControl::touchUpInside);
+    hint.alert->show();
 }
 
 void HVUIActivityRecordController::btnNoShowClick(UIButton& box) {

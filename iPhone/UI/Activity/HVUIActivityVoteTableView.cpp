@@ -13,6 +13,7 @@
 #include "Platform/UIKit/UINavigationController.h"
 #include "Platform/UIKit/UINavigationItem.h"
 #include "Platform/UIKit/UIPickerView.h"
+#include "iPhone/UI/Shared/HintAlert.h"
 #include "iPhone/UI/Shared/TickPutBack.h"
 #include "iPhone/UI/Activity/HVUIEditingScreen.h"
 
@@ -229,13 +230,8 @@ void HVUIActivityVoteTableView::setAnonymity() {
 void HVUIActivityVoteTableView::showAnonymityHint() {
     // Shown until "以后不再提示" is ticked: no stored choice shows it.
     if (HVSettings::getInstance()->getPrivateSettings(kHideAnonymityHintKey) == "1") return;
-    auto alert = std::make_shared<UIAlertView>("提示", "\n\n\n\n\n", std::weak_ptr<UIAlertViewDelegate>(), "知道了",
-                                               std::vector<std::string>{});
-    auto text = label({20, 40, 240, 60}, "取消匿名投票后，所有成员可以查看各选项的投票人。", UIFont::systemFontOfSize(16), UIColor::white(1));
-    text->setNumberOfLines(3);
-    alert->addSubview(text);
-    auto box = ActivityViews::tickBox({20, 110, 32, 32});
-    box->addTarget(
+    const HintAlert hint("取消匿名投票后，所有成员可以查看各选项的投票人。", {5, {20, 40, 240, 60}, 3, 110}, {});
+    hint.notAgainBox->addTarget(
         this,
         [](UIControl& sender) {
             const bool ticked = !sender.isSelected();
@@ -243,9 +239,7 @@ void HVUIActivityVoteTableView::showAnonymityHint() {
             HVSettings::getInstance()->queuePrivateSettings(kHideAnonymityHintKey, ticked ? 1 : 0, tickPutBackOnRefusal(sender, ticked));
         },
         UIControl::touchUpInside);
-    alert->addSubview(box);
-    alert->addSubview(label({55, 115, 240, 20}, "以后不再提示", UIFont::boldSystemFontOfSize(16), UIColor::white(1)));
-    alert->show();
+    hint.alert->show();
 }
 
 }  // namespace quenta

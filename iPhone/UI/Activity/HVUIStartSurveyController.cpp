@@ -22,6 +22,7 @@
 #include "iPhone/UI/CustomUIkit/BackButtonItem.h"
 #include "iPhone/UI/CustomUIkit/HVWaitingView.h"
 #include "iPhone/UI/Shared/ActivityViews.h"
+#include "iPhone/UI/Shared/HintAlert.h"
 #include "iPhone/UI/Shared/TickPutBack.h"
 
 namespace quenta {
@@ -367,13 +368,8 @@ void HVUIStartSurveyController::setOvert() {
 void HVUIStartSurveyController::showOvertHint() {
     // Shown until "以后不再提示" is ticked: no stored choice shows it.
     if (HVSettings::getInstance()->getPrivateSettings(kHideOvertHintKey) == "1") return;
-    auto alert = std::make_shared<UIAlertView>("提示", "\n\n\n\n", std::weak_ptr<UIAlertViewDelegate>(), "知道了",
-                                               std::vector<std::string>{});
-    auto text = ActivityViews::label({20, 40, 240, 60}, "勾选匿名调查后，调查将采用不记名方式。", UIFont::systemFontOfSize(16), UIColor::white(1));
-    text->setNumberOfLines(3);
-    alert->addSubview(text);
-    auto box = ActivityViews::tickBox({20, 100, 32, 32});
-    box->addTarget(
+    const HintAlert hint("勾选匿名调查后，调查将采用不记名方式。", {4, {20, 40, 240, 60}, 3, 100}, {});
+    hint.notAgainBox->addTarget(
         this,
         [](UIControl& sender) {
             const bool ticked = !sender.isSelected();
@@ -381,9 +377,7 @@ void HVUIStartSurveyController::showOvertHint() {
             HVSettings::getInstance()->queuePrivateSettings(kHideOvertHintKey, ticked ? 1 : 0, tickPutBackOnRefusal(sender, ticked));
         },
         UIControl::touchUpInside);
-    alert->addSubview(box);
-    alert->addSubview(ActivityViews::label({55, 105, 240, 20}, "以后不再提示", UIFont::boldSystemFontOfSize(16), UIColor::white(1)));
-    alert->show();
+    hint.alert->show();
 }
 
 void HVUIStartSurveyController::setReward() {

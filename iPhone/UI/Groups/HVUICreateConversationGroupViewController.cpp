@@ -247,7 +247,7 @@ void HVUICreateConversationGroupViewController::showTierAlert(const std::string&
     auto text = std::make_shared<UILabel>(Rect{12, 40, 260, 40});
     text->setNumberOfLines(0);
     text->setFont(UIFont::systemFontOfSize(16));
-    text->setTextColor(UIColor::white(1));
+    text->setTextColor(UIAlertView::kTextColour);
     text->setText(serviceText);
     alert_->addSubview(text);
     std::weak_ptr<HVUICreateConversationGroupViewController> weak = self();
@@ -263,7 +263,7 @@ void HVUICreateConversationGroupViewController::showTierAlert(const std::string&
             UIControl::touchUpInside);
         auto label = std::make_shared<UILabel>(Rect{60, y, 210, 32});
         label->setFont(UIFont::systemFontOfSize(16));
-        label->setTextColor(UIColor::white(1));
+        label->setTextColor(UIAlertView::kTextColour);
         label->setText(GroupSizeTiers::kTiers[tier].label);
         alert_->addSubview(button);
         alert_->addSubview(label);

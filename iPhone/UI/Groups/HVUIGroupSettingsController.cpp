@@ -28,6 +28,7 @@
 #include "iPhone/UI/Groups/HVUIWelcomeMsgViewController.h"
 #include "iPhone/UI/Shared/GroupLabel.h"
 #include "iPhone/UI/Shared/GroupNotificationValues.h"
+#include "iPhone/UI/Shared/HintAlert.h"
 #include "iPhone/UI/Shared/TickPutBack.h"
 
 namespace quenta {
@@ -426,15 +427,10 @@ void HVUIGroupSettingsController::EnableFreeModePressed(UISwitch& sender) {
         sendFreeMode();
         return;
     }
-    freeModeAlert_ = std::make_shared<UIAlertView>("提示", std::string(12, '\n'), std::weak_ptr<UIAlertViewDelegate>(self()),
-                                                   "知道了", std::vector<std::string>());
+    const HintAlert hint(kFreeModeExplanation, {12, {20, 20, 240, 240}, 10, 250}, std::weak_ptr<UIAlertViewDelegate>(self()));
+    freeModeAlert_ = hint.alert;
     freeModeAlert_->setTag(kFreeModeAlertTag);
-    auto explanation = groupLabel(Rect{20, 20, 240, 240}, kFreeModeExplanation, UIFont::systemFontOfSize(16), UIColor::rgba(1, 1, 1));
-    explanation->setNumberOfLines(10);
-    freeModeAlert_->addSubview(explanation);
-    noShowBox_ = std::make_shared<UIButton>(Rect{20, 250, 32, 32});
-    noShowBox_->setImage(UIImage::imageNamed("multi_selected_default"), UIControl::normal);
-    noShowBox_->setImage(UIImage::imageNamed("multi_selected_total"), UIControl::selected);
+    noShowBox_ = hint.notAgainBox;
     noShowBox_->addTarget(
         this,
         [](UIControl& box) {
@@ -443,8 +439,6 @@ void HVUIGroupSettingsController::EnableFreeModePressed(UISwitch& sender) {
             HVSettings::getInstance()->queuePrivateSettings(kShowFreeModeAlertKey, ticked ? 0 : 1, tickPutBackOnRefusal(box, ticked));
         },
         UIControl::touchUpInside);
-    freeModeAlert_->addSubview(noShowBox_);
-    freeModeAlert_->addSubview(groupLabel(Rect{55, 255, 240, 20}, "以后不再提示", UIFont::boldSystemFontOfSize(16), UIColor::rgba(1, 1, 1)));
     freeModeAlert_->show();
 }
 

@@ -65,12 +65,12 @@ std::shared_ptr<HVModelMessage> received(const std::string& from, int64_t server
     return message;
 }
 
-// What the window's host does while the main loop has nothing to run: lays the windows out and
+// What the window's host does while the main loop has nothing to run: lays the screen out and
 // paints what changed, then sleeps until woken.
 class PaintingEventSource : public RunLoop::EventSource {
 public:
     void waitForEvents(std::optional<Duration> timeout) override {
-        for (const auto& window : UIWindow::windows()) window->layoutIfNeeded();
+        UIWindow::layoutScreenIfNeeded();
         if (!UIWindow::takeScreenDirtyRect().size.isEmpty()) {
             QPainter painter(&frame_);
             ViewRenderer::paintWindows(painter, kScale);

@@ -1,7 +1,8 @@
 // A setting chosen on a screen ("以后不再提示", the pay account) is kept in the user's main file,
 // which another writer (a catch-up) may hold for seconds. The tap never waits for it: it returns at
 // once, the screen shows the change, every read answers the new value, and the file holds it once
-// the other writer lets go.
+// the other writer lets go. The hints that offer "以后不再提示" read on their alert and show their
+// box, ticked or not.
 #include <gtest/gtest.h>
 
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
@@ -11,14 +12,18 @@
 #include "Platform/Foundation/RunLoopWork.h"
 #include "Platform/Foundation/ScreenWrites.h"
 #include "Platform/Host/ViewTreeInput.h"
-#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UIImageView.h"
+#include "Platform/UIKit/UILabel.h"
 #include "Platform/UIKit/UISwitch.h"
+#include "Platform/UIKit/UITouch.h"
+#include "Platform/UIKit/UIWindow.h"
 #include "iPhone/UI/Activity/HVUIActivityVoteTableView.h"
 #include "iPhone/UI/Activity/HVUIStartSurveyController.h"
 #include "iPhone/UI/Contacts/HVUISelectPayAccountController.h"
 #include "iPhone/UI/Groups/HVUIGroupSettingsController.h"
 #include "tests/Core/Business/OtherStoreWriter.h"
 #include "tests/iPhone/UI/Activity/HVUIActivityRecordControllerTest.h"
+#include "tests/support/ColourContrast.h"
 
 namespace quenta::test {
 namespace {
@@ -227,6 +232,43 @@ TEST_F(SettingsSavedOnATapTest, ARefusedWriteGivesTheStoredValueBackAndTheScreen
         EXPECT_EQ(HVSettings::getInstance()->getPrivateSettings(c.key), c.before);
         EXPECT_EQ(storedText(c.key), c.before);
         refuseSettingWrites(false);
+        close();
+    }
+}
+
+// Each hint, laid out as the window's host lays the screen out before each wait: its text and the
+// box's label read on the light alert, and the box shows its picture before and after the tick.
+TEST_F(SettingsSavedOnATapTest, AHintReadsOnItsAlertAndShowsItsBoxTickedOrNot) {
+    for (const Case& c : cases()) {
+        if (c.shownRefused != kHintAgain) continue;
+        SCOPED_TRACE(c.name);
+        openOn(c);
+        const auto alert = UIAlertView::visibleAlerts().back();
+        std::vector<std::string> texts;
+        for (const auto& view : alert->subviews()) {
+            const auto label = std::dynamic_pointer_cast<UILabel>(view);
+            if (!label) continue;
+            texts.push_back(label->text());
+            EXPECT_GE(contrast(label->textColor(), UIAlertView::kBoxColour), kReadableContrast) << label->text();
+        }
+        EXPECT_EQ(texts.size(), 2u) << "the hint's text and the box's label";
+        EXPECT_EQ(texts.back(), "以后不再提示");
+
+        const auto box = notAgainBox();
+        ASSERT_TRUE(box);
+        for (const bool ticked : {false, true}) {
+            SCOPED_TRACE(ticked ? "ticked" : "not ticked");
+            if (ticked) tapInTheWindow(*box);
+            UIWindow::layoutScreenIfNeeded();
+            ASSERT_EQ(box->isSelected(), ticked);
+            const auto& picture = box->imageView();
+            EXPECT_FALSE(picture->isHidden());
+            EXPECT_EQ(picture->image(), box->imageForState(ticked ? UIControl::selected : UIControl::normal));
+            EXPECT_FALSE(picture->frame().size.isEmpty()) << "the picture takes room in the box";
+            EXPECT_EQ(picture->frame().intersection(box->bounds()), picture->frame()) << "within the box";
+        }
+        EXPECT_NE(box->imageForState(UIControl::selected), box->imageForState(UIControl::normal));
+        ASSERT_TRUE(ScreenWrites::waitUntilWritten(OtherStoreWriter::kGivesUp));
         close();
     }
 }
