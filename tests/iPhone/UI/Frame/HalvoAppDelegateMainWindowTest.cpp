@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/DB/DAO-NEW/HVDatabaseManager.h"
+#include "Core/Business/HVOrganizaionManager.h"
 #include "Core/Business/HVOrganizationStartup.h"
 #include "Core/Business/HVServiceInit.h"
 #include "Core/Business/HVSysMessageDataManager.h"
@@ -174,7 +175,10 @@ TEST_F(HalvoAppDelegateMainWindowTest, SelectingATabBeforeTheFirstMainWindowDoes
 }
 
 TEST_F(HalvoAppDelegateMainWindowTest, TheWaitViewCoversTheFirstImportOnly) {
-    HVDatabaseManager::getInstance();  // opened at sign-in, before the main window
+    // Both opened at sign-in, before the main window: the directory's opening forgets the first
+    // import of a fresh file, which the import marks only after it.
+    HVDatabaseManager::getInstance();
+    HVOrganizaionManager::getInstance();
     delegate->showMainWindow();
     HVNotificationCenter::postNotificationName(HVServiceInit::kSyncBegin);
     const auto waiting = delegate->hvWaiting();
