@@ -1,7 +1,7 @@
 #include "Core/DB/DamagedStoreFile.h"
 
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "Platform/Foundation/Clock.h"
@@ -11,12 +11,19 @@ namespace quenta::DamagedStoreFile {
 namespace {
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm"};
 
+// The clock's UTC time as "YYYYMMDD-HHMMSS", worked out by the calendar alone: the C library's time
+// functions share its time zone state with the main thread's reading of the zone.
 std::string timeText() {
-    const std::time_t seconds = static_cast<std::time_t>(Clock::current()->wallMillis() / 1000);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
+    using namespace std::chrono;
+    const sys_seconds now{seconds{Clock::current()->wallMillis() / 1000}};
+    const sys_days day = floor<days>(now);
+    const year_month_day date{day};
+    const hh_mm_ss time{now - day};
     char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    std::snprintf(text, sizeof text, "%04d%02u%02u-%02ld%02ld%02lld", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
+                  static_cast<long long>(time.seconds().count()));
     return text;
 }
 
